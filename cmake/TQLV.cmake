@@ -1,0 +1,95 @@
+# Shared build rules for the suite's libraries, programs and tests.
+
+set(TQLV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# Qt modules every Qt target links, so that one precompiled header fits all.
+set(TQLV_QT_LIBS Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Xml Qt5::Network Qt5::Concurrent)
+
+# One precompiled header of the Qt modules, reused by every Qt target.
+add_library(tqlv_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_dummy.cpp)
+target_link_libraries(tqlv_pch PUBLIC ${TQLV_QT_LIBS} Qt5::Test)
+target_compile_options(tqlv_pch PRIVATE ${TQLV_WARNINGS})
+target_precompile_headers(tqlv_pch PRIVATE
+    <QtCore/QtCore>
+    <QtGui/QtGui>
+    <QtWidgets/QtWidgets>
+    <QtXml/QtXml>
+    <QtNetwork/QtNetwork>
+    <QtTest/QtTest>
+)
+
+function(_tqlv_qt_setup target)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON AUTOUIC ON)
+    target_compile_options(${target} PRIVATE ${TQLV_WARNINGS})
+    target_link_libraries(${target} PRIVATE Qt5::Test)
+    target_precompile_headers(${target} REUSE_FROM tqlv_pch)
+endfunction()
+
+# tqlv_add_library(<name> [QT] SOURCES ... [LIBS ...])
+# A static library of one folder; QT links the Qt modules and reuses the PCH.
+function(tqlv_add_library name)
+    cmake_parse_arguments(A "QT" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${A_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    if(A_QT)
+        target_link_libraries(${name} PUBLIC ${TQLV_QT_LIBS})
+        _tqlv_qt_setup(${name})
+    else()
+        target_compile_options(${name} PRIVATE ${TQLV_WARNINGS})
+    endif()
+    if(A_LIBS)
+        target_link_libraries(${name} PUBLIC ${A_LIBS})
+    endif()
+endfunction()
+
+# tqlv_add_program(<name> [QT] SOURCES ... [LIBS ...])
+function(tqlv_add_program name)
+    cmake_parse_arguments(A "QT" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    if(A_QT)
+        target_link_libraries(${name} PRIVATE ${TQLV_QT_LIBS})
+        _tqlv_qt_setup(${name})
+    else()
+        target_compile_options(${name} PRIVATE ${TQLV_WARNINGS})
+    endif()
+    if(A_LIBS)
+        target_link_libraries(${name} PRIVATE ${A_LIBS})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY TQLV_PROGRAMS ${name})
+endfunction()
+
+# tqlv_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [LABELS ...] [RESOURCE_LOCK ...])
+# A QtTest or GoogleTest program registered with CTest, run headless.
+function(tqlv_add_test name)
+    cmake_parse_arguments(A "GTEST" "TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${TQLV_QT_LIBS} ${A_LIBS})
+    _tqlv_qt_setup(${name})
+    if(A_GTEST)
+        find_package(GTest REQUIRED)
+        target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+    endif()
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT A_TIMEOUT)
+        set(A_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${A_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TQLV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TQLV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    if(A_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
+    endif()
+    if(A_RESOURCE_LOCK)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_RESOURCE_LOCK}")
+    endif()
+endfunction()
+
+# tqlv_add_translations(<target> <ts files...>)
+# Builds .qm files into bin/Translation at build time.
+function(tqlv_add_translations target)
+    set_source_files_properties(${ARGN} PROPERTIES OUTPUT_LOCATION ${TQLV_TRANSLATION_DIR})
+    qt5_add_translation(qm_files ${ARGN})
+    add_custom_target(${target}_qm ALL DEPENDS ${qm_files})
+    add_dependencies(${target} ${target}_qm)
+endfunction()
