@@ -1,0 +1,81 @@
+// Camera SDK and media library codes to suite codes, and their texts.
+
+#include "YVSInterface.h"
+
+#include <QCoreApplication>
+
+namespace YVSInterface {
+
+namespace {
+
+// SDK codes (bit 31 set) that have a suite meaning of their own.
+struct CodeMap {
+    quint32 sdkCode;
+    int suiteCode;
+};
+const CodeMap kSdkToSuite[] = {
+    {0x80000007u, -106},  // timeout while starting the stream
+    {0x80000008u, -106},  // device or stream not reachable
+    {0x8000000Au, -106},  // stream channel could not be opened
+};
+
+struct CodeText {
+    int code;
+    const char* text;
+};
+const CodeText kTexts[] = {
+    {0, QT_TRANSLATE_NOOP("UtilKit", "Success.")},
+    {-1, QT_TRANSLATE_NOOP("UtilKit", "Operation failed.")},
+    {-2, QT_TRANSLATE_NOOP("UtilKit", "Insufficient memory.")},
+    {-4, QT_TRANSLATE_NOOP("UtilKit", "Invalid object or parameter.")},
+    {-17, QT_TRANSLATE_NOOP("UtilKit", "The image source is not acquiring or playing.")},
+    {-20, QT_TRANSLATE_NOOP("UtilKit", "The image format does not support this pixel type.")},
+    {-24, QT_TRANSLATE_NOOP("UtilKit", "No image data.")},
+    {-25, QT_TRANSLATE_NOOP("UtilKit", "Insufficient disk space or file write error.")},
+    {-26, QT_TRANSLATE_NOOP("UtilKit", "Invalid frame rate.")},
+    {-28, QT_TRANSLATE_NOOP("UtilKit", "Insufficient memory for the image buffers.")},
+    {-29, QT_TRANSLATE_NOOP("UtilKit", "Failed to remove the invalid file.")},
+    {-30, QT_TRANSLATE_NOOP("UtilKit", "No write permission for the folder.")},
+    {-31, QT_TRANSLATE_NOOP("UtilKit", "The file path is too long.")},
+    {-32, QT_TRANSLATE_NOOP("UtilKit", "Invalid resolution.")},
+    {-106, QT_TRANSLATE_NOOP("UtilKit", "Network error.")},
+};
+const char kUnknownText[] = QT_TRANSLATE_NOOP("UtilKit", "Unknown error.");
+
+} // namespace
+
+int SDKCode2YVSCode(int sdkCode)
+{
+    if (sdkCode == 0)
+        return 0;
+    for (const CodeMap& m : kSdkToSuite) {
+        if (m.sdkCode == quint32(sdkCode))
+            return m.suiteCode;
+    }
+    // Unmapped codes keep their bit pattern: negative, distinct and printable.
+    return sdkCode < 0 ? sdkCode : -sdkCode;
+}
+
+QString GenerateYVSErrorDesc(int suiteCode)
+{
+    for (const CodeText& t : kTexts) {
+        if (t.code == suiteCode)
+            return QCoreApplication::translate("UtilKit", t.text);
+    }
+    return QCoreApplication::translate("UtilKit", kUnknownText);
+}
+
+QString GenerateSDKCode(int suiteCode)
+{
+    quint32 shown = quint32(suiteCode);
+    // A mapped suite code shows the SDK code it came from (first entry wins).
+    for (const CodeMap& m : kSdkToSuite) {
+        if (m.suiteCode == suiteCode) {
+            shown = m.sdkCode;
+            break;
+        }
+    }
+    return QStringLiteral("[Error Code:0x%1]").arg(QStringLiteral("%1").arg(shown, 8, 16, QLatin1Char('0')).toUpper());
+}
+
+} // namespace YVSInterface

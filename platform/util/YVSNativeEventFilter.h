@@ -1,0 +1,38 @@
+#ifndef YVSNATIVEEVENTFILTER_H
+#define YVSNATIVEEVENTFILTER_H
+
+#include <QAbstractNativeEventFilter>
+#include <QString>
+
+class QWidget;
+class YVSNativeEventFilterPrivate;
+
+// Receives the messages other programs of the suite send to this one and hands
+// them to the main window: the language change becomes the custom event 1100,
+// the close message closes the window. On Linux the messages come over a
+// per-user local socket named after the program; window messages do not exist.
+class YVSNativeEventFilter : public QAbstractNativeEventFilter
+{
+public:
+    static const int LanguageChangeMessage = 2048;
+    static const int CloseMessage = 16;          // WM_CLOSE
+    static const int LanguageChangeEventType = 1100;
+
+    explicit YVSNativeEventFilter(QWidget* mainWindow);
+    // serverName: the socket name (default: the program's base name).
+    YVSNativeEventFilter(QWidget* mainWindow, const QString& serverName);
+    ~YVSNativeEventFilter() override;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
+
+    bool isListening() const;
+    QString serverName() const;
+    // Hands one message to the main window as a window message would arrive.
+    void deliverMessage(int message, qintptr wParam, qintptr lParam);
+
+private:
+    Q_DISABLE_COPY(YVSNativeEventFilter)
+    YVSNativeEventFilterPrivate* d;
+};
+
+#endif // YVSNATIVEEVENTFILTER_H
