@@ -1,0 +1,250 @@
+#include "MpPixelConverter.h"
+
+#include "ClipWorks.h"
+#include "MpDemosaic.h"
+#include "MpPixelFormat.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int kRingRows = 2 * MpDemosaic::kReach + 1;
+
+// Mirror about the first and last index, so that a mirrored Bayer site keeps its colour.
+inline int mirror(int i, int n)
+{
+    if (i < 0)
+        i = -i;
+    if (i >= n)
+        i = 2 * n - 2 - i;
+    return std::clamp(i, 0, n - 1);
+}
+
+// One row of width samples, starting at pixel index first, reduced to 8 bits.
+void unpackRow8(const MpPixelFormat &f, const uint8_t *src, uint64_t first, uint32_t width, uint8_t *out)
+{
+    switch (f.sample) {
+    case MpPixelFormat::Byte:
+        std::memcpy(out, src + first, width);
+        break;
+    case MpPixelFormat::Word: {
+        const uint8_t *p = src + 2 * first;
+        const int shift = f.bits - 8;
+        for (uint32_t x = 0; x < width; ++x) {
+            const unsigned v = unsigned(p[2 * x] | (p[2 * x + 1] << 8)) >> shift;
+            out[x] = uint8_t(v > 255 ? 255 : v);   // bits above the depth are noise
+        }
+        break;
+    }
+    case MpPixelFormat::Packed: {
+        // Two pixels in three bytes; bytes 0 and 2 hold the eight upper bits of the
+        // first and the second pixel, byte 1 their low bits.
+        uint32_t x = 0;
+        const uint8_t *g = src + (first / 2) * 3;
+        if (first & 1) {
+            out[x++] = g[2];
+            g += 3;
+        }
+        for (; x + 1 < width; x += 2, g += 3) {
+            out[x] = g[0];
+            out[x + 1] = g[2];
+        }
+        if (x < width)
+            out[x] = g[0];
+        break;
+    }
+    }
+}
+
+// BT.601 full range, as cameras deliver it; coefficients in 1/1024.
+inline void yuvToRgb(int y, int u, int v, uint8_t &r, uint8_t &g, uint8_t &b)
+{
+    const int d = u - 128, e = v - 128;
+    r = uint8_t(std::clamp(y + ((1436 * e + 512) >> 10), 0, 255));
+    g = uint8_t(std::clamp(y - ((352 * d + 731 * e + 512) >> 10), 0, 255));
+    b = uint8_t(std::clamp(y + ((1815 * d + 512) >> 10), 0, 255));
+}
+
+bool growTo(std::vector<uint8_t> &v, size_t n)
+{
+    if (v.size() >= n)
+        return true;
+    try {
+        v.resize(n);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool MpPixelConverter::canConvert(uint32_t srcType, uint32_t dstType)
+{
+    const MpPixelFormat src = MpPixelFormat::of(srcType);
+    if (src.kind == MpPixelFormat::Unknown)
+        return false;
+    if (dstType == YV_MP_PIXEL_MONO8)
+        return src.kind == MpPixelFormat::Mono;
+    return dstType == YV_MP_PIXEL_RGB8 || dstType == YV_MP_PIXEL_BGRA8;
+}
+
+int MpPixelConverter::convert(const Job &job, uint64_t *written)
+{
+    if (written)
+        *written = 0;
+    if (!job.src || !job.dst || job.width == 0 || job.height == 0)
+        return YV_MP_E_PARAM;
+    if (!canConvert(job.srcType, job.dstType))
+        return YV_MP_E_SUPPORT;
+    const MpPixelFormat src = MpPixelFormat::of(job.srcType);
+    const uint64_t dstLen = MpPixelFormat::of(job.dstType).imageSize(job.width, job.height);
+    if (job.srcLen < src.imageSize(job.width, job.height) || job.dstSize < dstLen)
+        return YV_MP_E_BUFSIZE;
+    if (!growTo(m_row, job.width) || !growTo(m_rgbRow, size_t(job.width) * 3))
+        return YV_MP_E_NOMEM;
+    if (src.kind == MpPixelFormat::Bayer) {
+        const size_t stride = size_t(job.width) + 2 * MpDemosaic::kReach;
+        if (!growTo(m_ring, stride * kRingRows))
+            return YV_MP_E_NOMEM;
+        m_ringRows.assign(kRingRows, -1);
+    }
+
+    switch (job.dstType) {
+    case YV_MP_PIXEL_MONO8:
+        if (src.sample == MpPixelFormat::Byte) {
+            std::memcpy(job.dst, job.src, size_t(dstLen));
+        } else {
+            for (uint32_t y = 0; y < job.height; ++y)
+                unpackRow8(src, job.src, uint64_t(y) * job.width, job.width, job.dst + size_t(y) * job.width);
+        }
+        break;
+    case YV_MP_PIXEL_RGB8:
+        toColour<3, 0, 2>(job, src);
+        break;
+    case YV_MP_PIXEL_BGRA8:
+        toColour<4, 2, 0>(job, src);
+        break;
+    }
+    if (written)
+        *written = dstLen;
+    return YV_MP_OK;
+}
+
+const uint8_t *MpPixelConverter::grayRow(const Job &job, const MpPixelFormat &src, uint32_t y, uint8_t *out)
+{
+    const uint64_t first = uint64_t(y) * job.width;
+    if (src.sample == MpPixelFormat::Byte)
+        return job.src + first;
+    unpackRow8(src, job.src, first, job.width, out);
+    return out;
+}
+
+// Source row y (mirrored into the image) as 8-bit samples readable kReach columns
+// beyond either end. Each row is unpacked once per frame.
+const uint8_t *MpPixelConverter::bayerSourceRow(const Job &job, const MpPixelFormat &src, int y)
+{
+    constexpr int reach = MpDemosaic::kReach;
+    const int w = int(job.width);
+    y = mirror(y, int(job.height));
+    const int slot = y % kRingRows;
+    uint8_t *row = m_ring.data() + size_t(slot) * size_t(w + 2 * reach) + reach;
+    if (m_ringRows[size_t(slot)] != y) {
+        unpackRow8(src, job.src, uint64_t(y) * job.width, job.width, row);
+        for (int k = 1; k <= reach; ++k) {
+            row[-k] = row[mirror(-k, w)];
+            row[w - 1 + k] = row[mirror(w - 1 + k, w)];
+        }
+        m_ringRows[size_t(slot)] = y;
+    }
+    return row;
+}
+
+template <int Bpp, int R, int B>
+void MpPixelConverter::toColour(const Job &job, const MpPixelFormat &src)
+{
+    const uint32_t w = job.width;
+    const size_t dstStride = size_t(w) * Bpp;
+    for (uint32_t y = 0; y < job.height; ++y) {
+        uint8_t *out = job.dst + dstStride * y;
+        switch (src.kind) {
+        case MpPixelFormat::Mono: {
+            const uint8_t *g = grayRow(job, src, y, m_row.data());
+            for (uint32_t x = 0; x < w; ++x) {
+                uint8_t *p = out + Bpp * x;
+                p[0] = p[1] = p[2] = g[x];
+                if (Bpp == 4)
+                    p[3] = 255;
+            }
+            break;
+        }
+        case MpPixelFormat::Bayer: {
+            MpDemosaic::Row row;
+            for (int d = 0; d < kRingRows; ++d)
+                row.rows[d] = bayerSourceRow(job, src, int(y) + d - MpDemosaic::kReach);
+            row.width = int(w);
+            row.redRow = int(y & 1) == src.redY;
+            // Column 0 holds red in a red row when the red column is 0, blue in a blue
+            // row when the red column is 1.
+            row.evenOwnColour = row.redRow ? src.redX == 0 : src.redX == 1;
+            uint8_t *rgb = (Bpp == 3 && R == 0) ? out : m_rgbRow.data();
+            MpDemosaic::interpolate(job.interpolation, row, rgb);
+            if (job.matrix)
+                MpDemosaic::applyMatrix(job.matrix, rgb, int(w));
+            if (rgb != out) {
+                for (uint32_t x = 0; x < w; ++x) {
+                    uint8_t *p = out + Bpp * x;
+                    p[R] = rgb[3 * x];
+                    p[1] = rgb[3 * x + 1];
+                    p[B] = rgb[3 * x + 2];
+                    if (Bpp == 4)
+                        p[3] = 255;
+                }
+            }
+            break;
+        }
+        case MpPixelFormat::Yuv422: {
+            const uint8_t *s = job.src + size_t(y) * w * 2;
+            // Offsets of Y0, U, Y1, V inside a four-byte group.
+            const int y0 = src.uyvy ? 1 : 0, u = src.uyvy ? 0 : 1;
+            const int y1 = y0 + 2, v = u + 2;
+            for (uint32_t x = 0; x < w; x += 2) {
+                // Both pixels of a pair share one U and V; odd widths still store the pair.
+                const uint8_t *q = s + 2 * (x & ~1u);
+                uint8_t *p = out + Bpp * x;
+                yuvToRgb(q[y0], q[u], q[v], p[R], p[1], p[B]);
+                if (Bpp == 4)
+                    p[3] = 255;
+                if (x + 1 < w) {
+                    yuvToRgb(q[y1], q[u], q[v], p[Bpp + R], p[Bpp + 1], p[Bpp + B]);
+                    if (Bpp == 4)
+                        p[Bpp + 3] = 255;
+                }
+            }
+            break;
+        }
+        case MpPixelFormat::Rgb: {
+            const int sb = src.bytesPerPixel;
+            const uint8_t *s = job.src + size_t(y) * w * size_t(sb);
+            if (sb == Bpp && src.r == R && src.b == B && Bpp == 3) {
+                std::memcpy(out, s, dstStride);
+                break;
+            }
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint8_t *q = s + size_t(sb) * x;
+                uint8_t *p = out + Bpp * x;
+                p[R] = q[src.r];
+                p[1] = q[src.g];
+                p[B] = q[src.b];
+                if (Bpp == 4)
+                    p[3] = sb == 4 ? q[3] : 255;
+            }
+            break;
+        }
+        case MpPixelFormat::Unknown:
+            break;
+        }
+    }
+}

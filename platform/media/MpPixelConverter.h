@@ -1,0 +1,46 @@
+// Pixel conversion of one handle. Keeps its row buffers between frames, so converting
+// frames of the same or a smaller width allocates nothing.
+#ifndef MPPIXELCONVERTER_H
+#define MPPIXELCONVERTER_H
+
+#include <cstdint>
+#include <vector>
+
+class MpPixelFormat;
+
+class MpPixelConverter
+{
+public:
+    struct Job {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        uint32_t srcType = 0;
+        const uint8_t *src = nullptr;
+        uint64_t srcLen = 0;
+        uint32_t dstType = 0;
+        uint8_t *dst = nullptr;
+        uint64_t dstSize = 0;
+        uint32_t interpolation = 3;
+        // Colour correction of Bayer sources, row-major, 1024 = 1.0; null for none.
+        const int32_t *matrix = nullptr;
+    };
+
+    // Returns 0 or a YV_MP_E_* code; written receives the destination bytes.
+    int convert(const Job &job, uint64_t *written = nullptr);
+
+    // Whether convert() turns srcType into dstType.
+    static bool canConvert(uint32_t srcType, uint32_t dstType);
+
+private:
+    template <int Bpp, int R, int B>
+    void toColour(const Job &job, const MpPixelFormat &src);
+    const uint8_t *grayRow(const Job &job, const MpPixelFormat &src, uint32_t y, uint8_t *out);
+    const uint8_t *bayerSourceRow(const Job &job, const MpPixelFormat &src, int y);
+
+    std::vector<uint8_t> m_ring;        // padded 8-bit source rows for the Bayer kernels
+    std::vector<int> m_ringRows;        // source row held by each ring slot, -1 for none
+    std::vector<uint8_t> m_row;         // one 8-bit row
+    std::vector<uint8_t> m_rgbRow;      // one RGB8 row
+};
+
+#endif

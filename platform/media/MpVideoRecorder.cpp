@@ -1,0 +1,226 @@
+#include "MpVideoRecorder.h"
+
+#include "MpPixelFormat.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstring>
+#include <mutex>
+#include <new>
+
+namespace {
+
+// MPEG-4 Part 2 allows no time base denominator above this.
+constexpr int kMaxTimeBase = 65535;
+constexpr int kGopSize = 25;
+
+// Frames are converted with the interpolation the client uses by default.
+constexpr uint32_t kRecordInterpolation = YV_MP_INTERPOLATION_OPTIMAL;
+
+const AVCodec *findEncoder(uint32_t container)
+{
+    if (container == YV_MP_CONTAINER_MP4) {
+        if (const AVCodec *c = avcodec_find_encoder_by_name("libx264"))
+            return c;
+        if (const AVCodec *c = avcodec_find_encoder(AV_CODEC_ID_H264))
+            return c;
+    }
+    return avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+}
+
+void quietLogs()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+
+} // namespace
+
+MpVideoRecorder::~MpVideoRecorder()
+{
+    stop();
+}
+
+int MpVideoRecorder::start(const YV_MP_RECORD_PARAM &p)
+{
+    stop();
+    quietLogs();
+    if (!p.pPath || p.pPath[0] == '\0' || p.nWidth < 2 || p.nHeight < 2 || !(p.fFrameRate > 0.0f))
+        return YV_MP_E_PARAM;
+    if (p.nContainer != YV_MP_CONTAINER_MP4 && p.nContainer != YV_MP_CONTAINER_AVI)
+        return YV_MP_E_PARAM;
+    const MpPixelFormat src = MpPixelFormat::of(p.nPixelType);
+    if (!MpPixelConverter::canConvert(p.nPixelType, YV_MP_PIXEL_RGB8))
+        return YV_MP_E_SUPPORT;
+
+    m_pixelType = p.nPixelType;
+    m_width = p.nWidth;
+    m_height = p.nHeight;
+    m_frameSize = uint32_t(src.imageSize(p.nWidth, p.nHeight));
+    m_direct = p.nPixelType == YV_MP_PIXEL_MONO8 || p.nPixelType == YV_MP_PIXEL_RGB8;
+    m_nextPts = 0;
+    if (!m_direct) {
+        try {
+            m_rgb.resize(size_t(m_width) * m_height * 3);
+        } catch (const std::bad_alloc &) {
+            return YV_MP_E_NOMEM;
+        }
+    }
+
+    const std::string path(p.pPath, strnlen(p.pPath, YV_MP_PATH_SIZE));
+    const char *shortName = p.nContainer == YV_MP_CONTAINER_AVI ? "avi" : "mp4";
+    if (avformat_alloc_output_context2(&m_format, nullptr, shortName, path.c_str()) < 0 || !m_format) {
+        m_format = nullptr;
+        return YV_MP_E_NOMEM;
+    }
+    const AVCodec *codec = findEncoder(p.nContainer);
+    m_stream = codec ? avformat_new_stream(m_format, nullptr) : nullptr;
+    m_encoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+    m_frame = av_frame_alloc();
+    m_packet = av_packet_alloc();
+    if (!m_stream || !m_encoder || !m_frame || !m_packet) {
+        release();
+        return codec ? YV_MP_E_NOMEM : YV_MP_E_ENCODE;
+    }
+
+    // 4:2:0 needs even sizes; an odd last row or column is left out.
+    m_encoder->width = int(m_width & ~1u);
+    m_encoder->height = int(m_height & ~1u);
+    m_encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+    m_encoder->framerate = av_d2q(double(p.fFrameRate), kMaxTimeBase);
+    m_encoder->time_base = av_inv_q(m_encoder->framerate);
+    m_encoder->bit_rate = int64_t(p.nBitRate) * 1000;
+    m_encoder->gop_size = kGopSize;
+    if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
+        m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (codec->id == AV_CODEC_ID_H264)
+        av_opt_set(m_encoder->priv_data, "preset", "veryfast", 0);
+    if (avcodec_open2(m_encoder, codec, nullptr) < 0
+        || avcodec_parameters_from_context(m_stream->codecpar, m_encoder) < 0) {
+        release();
+        return YV_MP_E_ENCODE;
+    }
+    m_stream->time_base = m_encoder->time_base;
+    m_stream->avg_frame_rate = m_encoder->framerate;
+    m_stream->r_frame_rate = m_encoder->framerate;
+
+    m_frame->format = m_encoder->pix_fmt;
+    m_frame->width = m_encoder->width;
+    m_frame->height = m_encoder->height;
+    if (av_frame_get_buffer(m_frame, 0) < 0) {
+        release();
+        return YV_MP_E_NOMEM;
+    }
+    const AVPixelFormat inFormat = p.nPixelType == YV_MP_PIXEL_MONO8 ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_RGB24;
+    m_scaler = sws_getContext(m_encoder->width, m_encoder->height, inFormat, m_encoder->width, m_encoder->height,
+                              AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
+    if (!m_scaler) {
+        release();
+        return YV_MP_E_NOMEM;
+    }
+    if (avio_open(&m_format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) {
+        release();
+        return YV_MP_E_FILE;
+    }
+    if (avformat_write_header(m_format, nullptr) < 0) {
+        release();
+        return YV_MP_E_FILE;
+    }
+    m_headerWritten = true;
+    return YV_MP_OK;
+}
+
+int MpVideoRecorder::input(const uint8_t *data, uint32_t len, const int32_t *matrix)
+{
+    if (!isRunning())
+        return YV_MP_E_STATE;
+    if (!data)
+        return YV_MP_E_PARAM;
+    if (len < m_frameSize)
+        return YV_MP_E_BUFSIZE;
+
+    const uint8_t *plane = data;
+    int stride = int(m_width) * (m_pixelType == YV_MP_PIXEL_MONO8 ? 1 : 3);
+    if (!m_direct) {
+        MpPixelConverter::Job job;
+        job.width = m_width;
+        job.height = m_height;
+        job.srcType = m_pixelType;
+        job.src = data;
+        job.srcLen = len;
+        job.dstType = YV_MP_PIXEL_RGB8;
+        job.dst = m_rgb.data();
+        job.dstSize = m_rgb.size();
+        job.interpolation = kRecordInterpolation;
+        job.matrix = matrix;
+        const int rc = m_converter.convert(job);
+        if (rc != YV_MP_OK)
+            return rc;
+        plane = m_rgb.data();
+        stride = int(m_width) * 3;
+    }
+    if (av_frame_make_writable(m_frame) < 0)
+        return YV_MP_E_NOMEM;
+    const uint8_t *planes[4] = {plane, nullptr, nullptr, nullptr};
+    const int strides[4] = {stride, 0, 0, 0};
+    sws_scale(m_scaler, planes, strides, 0, m_encoder->height, m_frame->data, m_frame->linesize);
+    m_frame->pts = m_nextPts++;
+    return encode(m_frame);
+}
+
+int MpVideoRecorder::encode(AVFrame *frame)
+{
+    if (avcodec_send_frame(m_encoder, frame) < 0)
+        return YV_MP_E_ENCODE;
+    for (;;) {
+        const int rc = avcodec_receive_packet(m_encoder, m_packet);
+        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
+            return YV_MP_OK;
+        if (rc < 0)
+            return YV_MP_E_ENCODE;
+        av_packet_rescale_ts(m_packet, m_encoder->time_base, m_stream->time_base);
+        m_packet->stream_index = m_stream->index;
+        const int written = av_interleaved_write_frame(m_format, m_packet);
+        av_packet_unref(m_packet);
+        if (written < 0)
+            return YV_MP_E_FILE;   // mostly a full disk
+    }
+}
+
+int MpVideoRecorder::stop()
+{
+    if (!isRunning())
+        return YV_MP_OK;
+    int rc = YV_MP_OK;
+    if (m_headerWritten) {
+        rc = encode(nullptr);
+        if (av_write_trailer(m_format) < 0 && rc == YV_MP_OK)
+            rc = YV_MP_E_FILE;
+    }
+    if (m_format->pb && avio_closep(&m_format->pb) < 0 && rc == YV_MP_OK)
+        rc = YV_MP_E_FILE;   // the last bytes did not reach the disk
+    release();
+    return rc;
+}
+
+void MpVideoRecorder::release()
+{
+    if (m_format && m_format->pb)
+        avio_closep(&m_format->pb);
+    avformat_free_context(m_format);
+    m_format = nullptr;
+    m_stream = nullptr;
+    avcodec_free_context(&m_encoder);
+    av_frame_free(&m_frame);
+    av_packet_free(&m_packet);
+    sws_freeContext(m_scaler);
+    m_scaler = nullptr;
+    m_headerWritten = false;
+}
