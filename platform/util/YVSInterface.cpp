@@ -38,7 +38,6 @@ const char kDefaultBasicFeatureFilter[] = "TQLV";
 struct State {
     QMutex mutex;
     QHash<int, QString> folderOverrides;
-    QSet<QString> createdFolders;
     QHash<QString, QString> facts;
     QString procRoot;
     QString sysRoot;
@@ -108,17 +107,11 @@ QString folder(Test::Folder f)
         path = defaultFolder(f);
     path = cleanFolder(path);
 
-    QMutexLocker lock(&s.mutex);
-    if (!s.createdFolders.contains(path)) {
-        if (f == Test::Runtime) {
-            // Sockets live here: private to the user.
-            QDir().mkpath(path);
+    if (!QFileInfo(path).isDir()) {
+        QDir().mkpath(path);
+        // Sockets live in the runtime folder: private to the user.
+        if (f == Test::Runtime)
             ::chmod(QFile::encodeName(path).constData(), 0700);
-        } else {
-            QDir().mkpath(path);
-        }
-        if (QFileInfo(path).isDir())
-            s.createdFolders.insert(path);
     }
     return path;
 }
@@ -461,7 +454,6 @@ void resetAll()
     QMutexLocker lock(&state().mutex);
     State& s = state();
     s.folderOverrides.clear();
-    s.createdFolders.clear();
     s.facts.clear();
     s.procRoot.clear();
     s.sysRoot.clear();

@@ -148,6 +148,10 @@ void killProcess(const QString& name);
 // verb: "LANG", "CLOSE", "RAISE", "TITLE" or a raw "MSG <id> <wParam> <lParam>".
 // False when the program does not run or does not answer in time.
 bool sendToolMessage(const QString& programBaseName, const QString& verb, int timeoutMs = 5000);
+// One request line to a running program; its reply line, "" when none.
+QString toolRequest(const QString& programBaseName, const QString& line, int timeoutMs = 5000);
+// The socket a program listens on for these messages.
+QString toolSocketPath(const QString& programBaseName);
 
 // ---- ping (no shell; answered = exit code 0)
 bool pingAnswers(const QString& ipv4, int timeoutMs = 30000);
