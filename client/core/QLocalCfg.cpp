@@ -1,0 +1,544 @@
+#include "QLocalCfg.h"
+
+#include "YVSInterface.h"
+#include "YVSLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSettings>
+
+#include <exception>
+
+namespace {
+
+const char kConfigFileName[] = "/LocalConfig.ini";
+const char kDefaultLangue[] = "ENG";
+const int kMinSDKBufferSize = 2;
+const int kDefaultRenderGridGap = 30;
+const char kDefaultRenderGridColor[] = "#FF0000";
+const int kDefaultIgnoreNum = 100;
+
+template <typename T> T fromVariant(const QVariant& v);
+template <> int fromVariant<int>(const QVariant& v) { return v.toInt(); }
+template <> bool fromVariant<bool>(const QVariant& v) { return v.toBool(); }
+template <> float fromVariant<float>(const QVariant& v) { return v.toFloat(); }
+template <> QString fromVariant<QString>(const QVariant& v) { return v.toString(); }
+
+// Symbols typed with Shift on a main key block; their names already say Shift.
+bool isShiftedSymbol(int key)
+{
+    switch (key) {
+    case Qt::Key_Exclam: case Qt::Key_QuoteDbl: case Qt::Key_NumberSign: case Qt::Key_Dollar:
+    case Qt::Key_Percent: case Qt::Key_Ampersand: case Qt::Key_ParenLeft: case Qt::Key_ParenRight:
+    case Qt::Key_Asterisk: case Qt::Key_Plus: case Qt::Key_Colon: case Qt::Key_Less:
+    case Qt::Key_Greater: case Qt::Key_Question: case Qt::Key_At: case Qt::Key_AsciiCircum:
+    case Qt::Key_Underscore: case Qt::Key_BraceLeft: case Qt::Key_Bar: case Qt::Key_BraceRight:
+    case Qt::Key_AsciiTilde:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool holds(int modifiers, Qt::KeyboardModifier m)
+{
+    return (modifiers & int(m)) != 0;
+}
+
+QMutex g_instanceLock;
+QLocalCfg* g_instance = nullptr;
+bool g_destroyed = false;
+
+} // namespace
+
+QLocalCfg* QLocalCfg::GetInstance()
+{
+    QMutexLocker lock(&g_instanceLock);
+    if (g_instance)
+        return g_instance;
+    const bool late = g_destroyed;
+    if (late)
+        YVS_LOG_WARN(QStringLiteral("Settings requested after they were released; reloading the saved file"));
+    QLocalCfg* cfg = new QLocalCfg;
+    cfg->m_recreated = late;
+    if (!cfg->LoadConfig()) {
+        delete cfg;
+        return nullptr;
+    }
+    g_instance = cfg;
+    return g_instance;
+}
+
+void QLocalCfg::DestroyInstance()
+{
+    QLocalCfg* cfg = nullptr;
+    {
+        QMutexLocker lock(&g_instanceLock);
+        cfg = g_instance;
+        g_instance = nullptr;
+        if (cfg)
+            g_destroyed = true;
+    }
+    delete cfg;
+}
+
+QLocalCfg::QLocalCfg()
+    : QObject(nullptr)
+#define QLOCALCFG_INIT(Type, Stem, Key, Default, Absent) , m_##Stem(Default)
+    QLOCALCFG_PLAIN_KEYS(QLOCALCFG_INIT)
+#undef QLOCALCFG_INIT
+#define QLOCALCFG_SHORTCUT_INIT(Stem, Key, Action, Modifiers, KeyCode) \
+    , m_##Stem##ModifierKey(int(Modifiers)), m_##Stem##ShortcutKey(int(KeyCode))
+    QLOCALCFG_SHORTCUTS(QLOCALCFG_SHORTCUT_INIT)
+#undef QLOCALCFG_SHORTCUT_INIT
+    , m_Langue(QLatin1String(kDefaultLangue))
+    , m_RenderGridColor(QLatin1String(kDefaultRenderGridColor))
+{
+}
+
+QLocalCfg::~QLocalCfg()
+{
+    SaveConfig();
+}
+
+QString QLocalCfg::configPath() const
+{
+    return YVSInterface::programDataPath() + QLatin1String(kConfigFileName);
+}
+
+bool QLocalCfg::LoadConfig()
+{
+    try {
+        InitKeyNameMap();
+        if (!QFileInfo::exists(configPath())) {
+            // First start: images go below the user's data folder.
+            const QString data = YVSInterface::userDataPath() + QStringLiteral("/Data");
+            QDir().mkpath(data);
+            QMutexLocker lock(&m_lock);
+            if (m_OutputFolder.isEmpty())
+                m_OutputFolder = data;
+            return true;
+        }
+        if (!readFile())
+            return false;
+        CheckShortcutKeys();
+        return true;
+    } catch (const std::exception& e) {
+        YVS_LOG_CRITICAL(QStringLiteral("Reading the settings failed: %1").arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        YVS_LOG_CRITICAL(QStringLiteral("Reading the settings failed"));
+    }
+    return false;
+}
+
+bool QLocalCfg::readFile()
+{
+    QSettings s(configPath(), QSettings::IniFormat);
+    QMutexLocker lock(&m_lock);
+#define QLOCALCFG_READ(Type, Stem, Key, Default, Absent) \
+    m_##Stem = fromVariant<Type>(s.value(QStringLiteral(Key), QVariant::fromValue<Type>(Absent)));
+    QLOCALCFG_PLAIN_KEYS(QLOCALCFG_READ)
+#undef QLOCALCFG_READ
+#define QLOCALCFG_READ_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode) \
+    m_##Stem##ModifierKey = s.value(QStringLiteral("ModifierKey/" Key), 0).toInt(); \
+    m_##Stem##ShortcutKey = s.value(QStringLiteral("ShortcutKey/" Key), 0).toInt();
+    QLOCALCFG_SHORTCUTS(QLOCALCFG_READ_SHORTCUT)
+#undef QLOCALCFG_READ_SHORTCUT
+
+    m_SupportOtherCameraFeature = s.value(QStringLiteral("General/SupportOtherCameraFeature"), 1).toInt() > 0;
+    m_FirstStartClient = s.value(QStringLiteral("Common/FirstStartClient"), true).toBool();
+    m_Langue = s.value(QStringLiteral("Feature/Langue"), QLatin1String(kDefaultLangue)).toString();
+    if (m_Langue.isEmpty())
+        m_Langue = QLatin1String(kDefaultLangue);
+    m_SDKBufferSize = s.value(QStringLiteral("Buffers/SDKBufferSize"), kMinSDKBufferSize).toInt();
+    m_FrameShowFlag = s.value(QStringLiteral("View/FrameShowFlage"), 0).toInt();
+    m_SelfDefineFrameShowFlag = s.value(QStringLiteral("View/SelfDefineFrameShowFlage"), QString()).toString();
+
+    // Gap and colour keep their built-in values unless a text is stored.
+    if (!s.value(QStringLiteral("RenderGridEditor/Gap")).toString().isEmpty())
+        m_RenderGridGap = s.value(QStringLiteral("RenderGridEditor/Gap")).toInt();
+    const QString color = s.value(QStringLiteral("RenderGridEditor/Color")).toString();
+    if (!color.isEmpty())
+        m_RenderGridColor = color;
+
+    m_StayTopCameras = s.value(QStringLiteral("StayTop/Cameras"), QString()).toString().split(
+        QLatin1Char(';'), Qt::SkipEmptyParts);
+
+    m_CustomLayouts.clear();
+    const int count = s.beginReadArray(QStringLiteral("CustomLayout"));
+    for (int i = 0; i < count; ++i) {
+        s.setArrayIndex(i);
+        CustomLayout layout;
+        layout.LayoutInfo = s.value(QStringLiteral("LayoutInfo")).toString();
+        layout.LayoutName = s.value(QStringLiteral("LayoutName")).toString();
+        m_CustomLayouts.append(layout);
+    }
+    s.endArray();
+
+    m_IgnoreNum = s.value(QStringLiteral("InsideParameter/IgnoreNum"), kDefaultIgnoreNum).toInt();
+    return true;
+}
+
+void QLocalCfg::SaveConfig()
+{
+    QSettings s(configPath(), QSettings::IniFormat);
+    QMutexLocker lock(&m_lock);
+#define QLOCALCFG_WRITE(Type, Stem, Key, Default, Absent) \
+    s.setValue(QStringLiteral(Key), QVariant::fromValue<Type>(m_##Stem));
+    QLOCALCFG_PLAIN_KEYS(QLOCALCFG_WRITE)
+#undef QLOCALCFG_WRITE
+#define QLOCALCFG_WRITE_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode) \
+    s.setValue(QStringLiteral("ModifierKey/" Key), m_##Stem##ModifierKey); \
+    s.setValue(QStringLiteral("ShortcutKey/" Key), m_##Stem##ShortcutKey);
+    QLOCALCFG_SHORTCUTS(QLOCALCFG_WRITE_SHORTCUT)
+#undef QLOCALCFG_WRITE_SHORTCUT
+
+    // General/SupportOtherCameraFeature is read-only: never written.
+    s.setValue(QStringLiteral("Common/FirstStartClient"), false);
+    s.setValue(QStringLiteral("Feature/Langue"), m_Langue);
+    s.setValue(QStringLiteral("Buffers/SDKBufferSize"), m_SDKBufferSize);
+    s.setValue(QStringLiteral("View/FrameShowFlage"), m_FrameShowFlag);
+    s.setValue(QStringLiteral("View/SelfDefineFrameShowFlage"), m_SelfDefineFrameShowFlag);
+    s.setValue(QStringLiteral("RenderGridEditor/Gap"), m_RenderGridGap);
+    s.setValue(QStringLiteral("RenderGridEditor/Color"), m_RenderGridColor);
+
+    QString stayTop;
+    for (const QString& serial : qAsConst(m_StayTopCameras))
+        stayTop += serial + QLatin1Char(';');
+    s.setValue(QStringLiteral("StayTop/Cameras"), stayTop);
+
+    s.beginWriteArray(QStringLiteral("CustomLayout"), m_CustomLayouts.size());
+    for (int i = 0; i < m_CustomLayouts.size(); ++i) {
+        s.setArrayIndex(i);
+        s.setValue(QStringLiteral("LayoutName"), m_CustomLayouts.at(i).LayoutName);
+        s.setValue(QStringLiteral("LayoutInfo"), m_CustomLayouts.at(i).LayoutInfo);
+    }
+    s.endArray();
+
+    if (m_IgnoreNumChanged)
+        s.setValue(QStringLiteral("InsideParameter/IgnoreNum"), m_IgnoreNum);
+    // Write errors lose the changes silently, as the file's users expect.
+    s.sync();
+}
+
+// ---------------------------------------------------------------- accessors
+
+#define QLOCALCFG_DEFINE(Type, Stem, Key, Default, Absent) \
+    Type QLocalCfg::Get##Stem() const \
+    { \
+        QMutexLocker lock(&m_lock); \
+        return m_##Stem; \
+    } \
+    void QLocalCfg::Set##Stem(Type value) \
+    { \
+        QMutexLocker lock(&m_lock); \
+        m_##Stem = value; \
+    }
+QLOCALCFG_PLAIN_KEYS(QLOCALCFG_DEFINE)
+#undef QLOCALCFG_DEFINE
+
+#define QLOCALCFG_DEFINE_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode) \
+    QLOCALCFG_DEFINE_INT(Stem##ModifierKey) \
+    QLOCALCFG_DEFINE_INT(Stem##ShortcutKey)
+#define QLOCALCFG_DEFINE_INT(Name) \
+    int QLocalCfg::Get##Name() const \
+    { \
+        QMutexLocker lock(&m_lock); \
+        return m_##Name; \
+    } \
+    void QLocalCfg::Set##Name(int value) \
+    { \
+        QMutexLocker lock(&m_lock); \
+        m_##Name = value; \
+    }
+QLOCALCFG_SHORTCUTS(QLOCALCFG_DEFINE_SHORTCUT)
+#undef QLOCALCFG_DEFINE_SHORTCUT
+#undef QLOCALCFG_DEFINE_INT
+
+bool QLocalCfg::GetSupportOtherCameraFeature() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_SupportOtherCameraFeature;
+}
+
+bool QLocalCfg::GetFirstStartClient() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_FirstStartClient;
+}
+
+QString QLocalCfg::GetLangue() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_Langue;
+}
+
+void QLocalCfg::SetLangue(const QString& value)
+{
+    QMutexLocker lock(&m_lock);
+    m_Langue = value;
+}
+
+int QLocalCfg::GetSDKBufferSize()
+{
+    QMutexLocker lock(&m_lock);
+    if (m_SDKBufferSize < kMinSDKBufferSize)
+        m_SDKBufferSize = kMinSDKBufferSize;
+    return m_SDKBufferSize;
+}
+
+void QLocalCfg::SetSDKBufferSize(int value)
+{
+    QMutexLocker lock(&m_lock);
+    m_SDKBufferSize = value;
+}
+
+void QLocalCfg::GetFrameShowFlag(int& mask, QString& list) const
+{
+    QMutexLocker lock(&m_lock);
+    mask = m_FrameShowFlag;
+    list = m_SelfDefineFrameShowFlag;
+}
+
+void QLocalCfg::SetFrameShowFlag(int mask, const QString& list)
+{
+    QMutexLocker lock(&m_lock);
+    m_FrameShowFlag = mask;
+    m_SelfDefineFrameShowFlag = list;
+}
+
+int QLocalCfg::GetRenderGridGap() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_RenderGridGap;
+}
+
+void QLocalCfg::SetRenderGridGap(int value)
+{
+    QMutexLocker lock(&m_lock);
+    m_RenderGridGap = value;
+}
+
+QString QLocalCfg::GetRenderGridColor() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_RenderGridColor;
+}
+
+void QLocalCfg::SetRenderGridColor(const QString& value)
+{
+    QMutexLocker lock(&m_lock);
+    m_RenderGridColor = value;
+}
+
+QStringList QLocalCfg::GetStayTopCameras() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_StayTopCameras;
+}
+
+void QLocalCfg::SetStayTopCamera(const QString& serial, bool add)
+{
+    QMutexLocker lock(&m_lock);
+    if (add) {
+        if (!m_StayTopCameras.contains(serial, Qt::CaseSensitive))
+            m_StayTopCameras.append(serial);
+    } else {
+        m_StayTopCameras.removeAll(serial);
+    }
+}
+
+CustomLayoutList QLocalCfg::GetCustomLayouts() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_CustomLayouts;
+}
+
+void QLocalCfg::SetCustomLayouts(const CustomLayoutList& layouts)
+{
+    QMutexLocker lock(&m_lock);
+    m_CustomLayouts = layouts;
+}
+
+QString QLocalCfg::GetCustomLayoutInfo(const QString& name) const
+{
+    QMutexLocker lock(&m_lock);
+    for (const CustomLayout& l : m_CustomLayouts) {
+        if (l.LayoutName == name)
+            return l.LayoutInfo;
+    }
+    return QString();
+}
+
+QPoint QLocalCfg::GetCrossImagePoint() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_CrossImagePoint;
+}
+
+void QLocalCfg::SetCrossImagePoint(const QPoint& point)
+{
+    QMutexLocker lock(&m_lock);
+    m_CrossImagePoint = point;
+}
+
+int QLocalCfg::GetIgnoreNum() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_IgnoreNum;
+}
+
+void QLocalCfg::SetIgnoreNum(int value, bool changed)
+{
+    QMutexLocker lock(&m_lock);
+    m_IgnoreNum = value;
+    m_IgnoreNumChanged = changed;
+}
+
+// ---------------------------------------------------------------- shortcuts
+
+void QLocalCfg::CheckShortcutKeys()
+{
+    QMutexLocker lock(&m_lock);
+#define QLOCALCFG_CHECK_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode) \
+    if (Action != 12 && m_##Stem##ShortcutKey == 0) { \
+        m_##Stem##ModifierKey = int(Modifiers); \
+        m_##Stem##ShortcutKey = int(KeyCode); \
+    }
+    QLOCALCFG_SHORTCUTS(QLOCALCFG_CHECK_SHORTCUT)
+#undef QLOCALCFG_CHECK_SHORTCUT
+    // The service panel's hot key is fixed, whatever the file holds.
+    m_ServicePanelModifierKey = int(Qt::ControlModifier | Qt::AltModifier);
+    m_ServicePanelShortcutKey = int(Qt::Key_M);
+}
+
+void QLocalCfg::InitKeyNameMap()
+{
+    QMap<int, QString> map;
+    map.insert(Qt::Key_Tab, QStringLiteral("Tab"));
+    map.insert(Qt::Key_Backtab, QStringLiteral("Shift+Tab"));
+    map.insert(Qt::Key_Backspace, QStringLiteral("BackSpace"));
+    map.insert(Qt::Key_Return, QStringLiteral("Return"));
+    map.insert(Qt::Key_Enter, QStringLiteral("Enter"));
+    map.insert(Qt::Key_Insert, QStringLiteral("Ins"));
+    // Delete cancels a shortcut on the settings page.
+    map.insert(Qt::Key_Delete, QStringLiteral("None"));
+    map.insert(Qt::Key_Pause, QStringLiteral("Pause"));
+    map.insert(Qt::Key_Print, QStringLiteral("Print"));
+    map.insert(Qt::Key_SysReq, QStringLiteral("SysReq"));
+    map.insert(Qt::Key_Clear, QStringLiteral("Clear"));
+    map.insert(Qt::Key_Home, QStringLiteral("Home"));
+    map.insert(Qt::Key_End, QStringLiteral("End"));
+    map.insert(Qt::Key_Left, QStringLiteral("Left"));
+    map.insert(Qt::Key_Up, QStringLiteral("Up"));
+    map.insert(Qt::Key_Right, QStringLiteral("Right"));
+    map.insert(Qt::Key_Down, QStringLiteral("Down"));
+    map.insert(Qt::Key_PageUp, QStringLiteral("PgUp"));
+    map.insert(Qt::Key_PageDown, QStringLiteral("PgDown"));
+    for (int i = 0; i < 12; ++i)
+        map.insert(Qt::Key_F1 + i, QStringLiteral("F%1").arg(i + 1));
+    map.insert(Qt::Key_Space, QStringLiteral("Space"));
+    // Printable keys: the Qt code is the character's own code.
+    for (char c = '0'; c <= '9'; ++c)
+        map.insert(c, QString(QLatin1Char(c)));
+    for (char c = 'A'; c <= 'Z'; ++c)
+        map.insert(c, QString(QLatin1Char(c)));
+    static const char symbols[] = "~!@#$%^&*()_+{}:\"|<>?`-=[];'\\,./";
+    for (const char* p = symbols; *p; ++p)
+        map.insert(*p, QString(QLatin1Char(*p)));
+    QMutexLocker lock(&m_lock);
+    m_KeyNameMap = map;
+}
+
+bool QLocalCfg::shortcutOf(int action, int* modifiers, int* key) const
+{
+    QMutexLocker lock(&m_lock);
+#define QLOCALCFG_PAIR(Stem, Key, Action, Modifiers, KeyCode) \
+    if (action == Action) { \
+        *modifiers = m_##Stem##ModifierKey; \
+        *key = m_##Stem##ShortcutKey; \
+        return true; \
+    }
+    QLOCALCFG_SHORTCUTS(QLOCALCFG_PAIR)
+#undef QLOCALCFG_PAIR
+    *modifiers = -1;
+    *key = -1;
+    return false;
+}
+
+QString QLocalCfg::GetShortcutKeyText(int action, bool* noName) const
+{
+    if (noName)
+        *noName = false;
+    int modifiers = -1;
+    int key = -1;
+    shortcutOf(action, &modifiers, &key);
+    RemoveShiftForSymbolKey(key, modifiers);
+    const QString modText = GetModifierText(modifiers);
+
+    QString keyName;
+    {
+        QMutexLocker lock(&m_lock);
+        keyName = m_KeyNameMap.value(key);
+    }
+    if (keyName.isEmpty() && key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != -1) {
+        if (noName) {
+            *noName = true;
+            return QString();
+        }
+    }
+    if (modText.isEmpty())
+        return keyName;
+    if (!keyName.isEmpty())
+        return modText + QStringLiteral(" + ") + keyName;
+    if (noName)
+        *noName = true;
+    return modText;
+}
+
+QString QLocalCfg::GetModifierText(int modifiers)
+{
+    QStringList parts;
+    if (holds(modifiers, Qt::ShiftModifier))
+        parts << QStringLiteral("Shift");
+    if (holds(modifiers, Qt::ControlModifier))
+        parts << QStringLiteral("Ctrl");
+    if (holds(modifiers, Qt::AltModifier))
+        parts << QStringLiteral("Alt");
+    return parts.join(QStringLiteral(" + "));
+}
+
+bool QLocalCfg::GetKeypadAlternateKey(int key, int modifiers, int& outKey, int& outModifiers)
+{
+    outKey = key;
+    outModifiers = modifiers;
+    const bool keypad = holds(modifiers, Qt::KeypadModifier);
+    const bool shift = holds(modifiers, Qt::ShiftModifier);
+    const bool starOrPlus = key == Qt::Key_Asterisk || key == Qt::Key_Plus;
+    if (keypad && !shift) {
+        outModifiers &= ~int(Qt::KeypadModifier);
+        if (starOrPlus)
+            outModifiers |= int(Qt::ShiftModifier);
+        return true;
+    }
+    if (!keypad && !shift) {
+        outModifiers |= int(Qt::KeypadModifier);
+        return true;
+    }
+    if (shift && !keypad) {
+        outModifiers |= int(Qt::KeypadModifier);
+        if (starOrPlus) {
+            outModifiers &= ~int(Qt::ShiftModifier);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void QLocalCfg::RemoveShiftForSymbolKey(int key, int& modifiers)
+{
+    if (holds(modifiers, Qt::ShiftModifier) && !holds(modifiers, Qt::KeypadModifier) && isShiftedSymbol(key))
+        modifiers &= ~int(Qt::ShiftModifier);
+}
