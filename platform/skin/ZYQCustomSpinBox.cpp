@@ -1,0 +1,62 @@
+#include "ZYQCustomSpinBox.h"
+
+#include <QLineEdit>
+
+ZYQCustomSpinBox::ZYQCustomSpinBox(QWidget* parent, int style)
+    : QSpinBox(parent)
+    , ZYQCustomObject(this)
+{
+    setProperty("StyleSelector", QString::number(style));
+}
+
+ZYQCustomSpinBox::ZYQCustomSpinBox(QWidget* parent, const QString& style)
+    : ZYQCustomSpinBox(parent)
+{
+    setProperty("StyleSelector", style);
+}
+
+void ZYQCustomSpinBox::stepBy(int steps)
+{
+    QSpinBox::stepBy(steps);
+    m_commit.stepped();
+}
+
+void ZYQCustomSpinBox::keyPressEvent(QKeyEvent* event)
+{
+    QSpinBox::keyPressEvent(event);
+    if (ZYQStepCommit::isCommitKey(event))
+        emit SigSaveParam();
+}
+
+void ZYQCustomSpinBox::keyReleaseEvent(QKeyEvent* event)
+{
+    QSpinBox::keyReleaseEvent(event);
+    if (!event->isAutoRepeat() && m_commit.settle())
+        emit SigSaveParam();
+}
+
+void ZYQCustomSpinBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QSpinBox::mouseReleaseEvent(event);
+    if (m_commit.settle())
+        emit SigSaveParam();
+}
+
+void ZYQCustomSpinBox::wheelEvent(QWheelEvent* event)
+{
+    QSpinBox::wheelEvent(event);
+    if (m_commit.settle())
+        emit SigSaveParam();
+}
+
+void ZYQCustomSpinBox::focusInEvent(QFocusEvent* event)
+{
+    QSpinBox::focusInEvent(event);
+    emit SigForceIn();
+}
+
+void ZYQCustomSpinBox::focusOutEvent(QFocusEvent* event)
+{
+    QSpinBox::focusOutEvent(event);
+    emit SigForceOut();
+}

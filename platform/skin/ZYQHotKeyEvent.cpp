@@ -1,0 +1,7 @@
+#include "ZYQHotKeyEvent.h"
+
+ZYQHotKeyEvent::ZYQHotKeyEvent(int shortcutType)
+    : QEvent(HotKeyEventType)
+    , m_shortcutType(shortcutType)
+{
+}
