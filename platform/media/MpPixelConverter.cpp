@@ -8,7 +8,36 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define MP_X86 1
+#endif
+
 namespace {
+
+#ifdef MP_X86
+// The upper bytes of 16 packed pixels (24 bytes): bytes 0 and 2 of each 3-byte group.
+// Two overlapping loads, so nothing past the 24 bytes is read.
+__attribute__((target("ssse3"))) uint32_t packedUpperSsse3(const uint8_t *g, uint32_t pairs, uint8_t *out)
+{
+    const __m128i first = _mm_setr_epi8(0, 2, 3, 5, 6, 8, 9, 11, 12, 14, -128, -128, -128, -128, -128, -128);
+    const __m128i second = _mm_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, -128, -128, 7, 9, 10, 12, 13, 15);
+    uint32_t done = 0;
+    for (; done + 8 <= pairs; done += 8, g += 24, out += 16) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(g));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(g + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out),
+                         _mm_or_si128(_mm_shuffle_epi8(lo, first), _mm_shuffle_epi8(hi, second)));
+    }
+    return done;
+}
+
+bool hasSsse3()
+{
+    static const bool yes = __builtin_cpu_supports("ssse3");
+    return yes;
+}
+#endif
 
 constexpr int kRingRows = 2 * MpDemosaic::kReach + 1;
 
@@ -47,6 +76,13 @@ void unpackRow8(const MpPixelFormat &f, const uint8_t *src, uint64_t first, uint
             out[x++] = g[2];
             g += 3;
         }
+#ifdef MP_X86
+        if (hasSsse3()) {
+            const uint32_t pairs = packedUpperSsse3(g, (width - x) / 2, out + x);
+            x += 2 * pairs;
+            g += 3 * pairs;
+        }
+#endif
         for (; x + 1 < width; x += 2, g += 3) {
             out[x] = g[0];
             out[x + 1] = g[2];
