@@ -1,0 +1,141 @@
+#include "YVSInterface.h"
+#include "YVSLog.h"
+#include "YVSLogger.h"
+
+#include <QtTest>
+
+class tst_YVSLogger : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void fileAppenderWithPattern();
+    void levelThreshold();
+    void rollingKeepsBackups();
+    void missingOrBadFileIsSkipped_data();
+    void missingOrBadFileIsSkipped();
+    void patternFields();
+
+private:
+    QString writeConf(const QByteArray& text);
+    static QString readAll(const QString& path);
+    QScopedPointer<QTemporaryDir> m_root;
+};
+
+void tst_YVSLogger::init()
+{
+    m_root.reset(new QTemporaryDir);
+    qputenv("TQLV_ROOT", m_root->path().toUtf8());
+    QCoreApplication::setApplicationName("TQLV");
+}
+
+void tst_YVSLogger::cleanup()
+{
+    YVSLogger::reset();
+}
+
+QString tst_YVSLogger::writeConf(const QByteArray& text)
+{
+    const QString path = m_root->path() + "/log4qt_YVS.conf";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(text);
+    return path;
+}
+
+QString tst_YVSLogger::readAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+void tst_YVSLogger::fileAppenderWithPattern()
+{
+    YVSInterface::initLog4qtConfig(writeConf(
+        "# client log\n"
+        "log4j.rootLogger=DEBUG, A1\n"
+        "log4j.appender.A1=org.apache.log4j.FileAppender\n"
+        "log4j.appender.A1.File=${USERDATA}/${APPNAME}Log/TQLV.log\n"
+        "log4j.appender.A1.Append=false\n"
+        "log4j.appender.A1.layout=org.apache.log4j.PatternLayout\n"
+        "log4j.appender.A1.layout.ConversionPattern=[%p] %m (%F:%L %M)%n\n"));
+    const QString file = YVSInterface::userDataPath() + "/TQLVLog/TQLV.log";
+    QCOMPARE(YVSLogger::currentLogFile(), file);
+    YVS_LOG_CRITICAL(QString("CAMERA_POINT_NULL_RETURN"));
+    const int line = __LINE__ - 1;
+    qWarning("plain warning");
+    const QString text = readAll(file);
+    QVERIFY2(text.startsWith(QString("[ERROR] CAMERA_POINT_NULL_RETURN (tst_YVSLogger.cpp:%1 ").arg(line)), qPrintable(text));
+    // The function is named; its exact form is the compiler's.
+    QVERIFY(text.section('\n', 0, 0).contains("fileAppenderWithPattern"));
+    QVERIFY(text.contains("[WARN] plain warning"));
+}
+
+void tst_YVSLogger::levelThreshold()
+{
+    YVSInterface::initLog4qtConfig(writeConf(
+        "log4j.rootLogger=WARN, F\n"
+        "log4j.appender.F=org.apache.log4j.FileAppender\n"
+        "log4j.appender.F.File=out.log\n"));
+    YVS_LOG_DEBUG(QString("hidden"));
+    YVS_LOG_INFO(QString("hidden too"));
+    YVS_LOG_WARN(QString("shown"));
+    // A relative file is placed beside the configuration.
+    const QString text = readAll(m_root->path() + "/out.log");
+    QCOMPARE(text, QString("shown\n"));
+}
+
+void tst_YVSLogger::rollingKeepsBackups()
+{
+    YVSInterface::initLog4qtConfig(writeConf(
+        "log4j.rootLogger=INFO, R\n"
+        "log4j.appender.R=org.apache.log4j.RollingFileAppender\n"
+        "log4j.appender.R.File=${PROGRAMDATA}/roll.log\n"
+        "log4j.appender.R.MaxFileSize=1KB\n"
+        "log4j.appender.R.MaxBackupIndex=2\n"
+        "log4j.appender.R.layout.ConversionPattern=%m%n\n"));
+    const QString base = YVSInterface::programDataPath() + "/roll.log";
+    const QString line(99, 'x');
+    for (int i = 0; i < 60; ++i)
+        qInfo("%02d%s", i, qPrintable(line));
+    QVERIFY(QFileInfo(base).size() <= 1024);
+    QVERIFY(QFileInfo::exists(base + ".1"));
+    QVERIFY(QFileInfo::exists(base + ".2"));
+    QVERIFY(!QFileInfo::exists(base + ".3"));
+    QVERIFY(readAll(base).contains("59x"));
+    QVERIFY(readAll(base + ".1").size() <= 1024);
+}
+
+void tst_YVSLogger::missingOrBadFileIsSkipped_data()
+{
+    QTest::addColumn<QByteArray>("conf");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("no root logger") << QByteArray("log4j.appender.A=org.apache.log4j.ConsoleAppender\n") << true;
+    QTest::newRow("unknown appender") << QByteArray("log4j.rootLogger=DEBUG, A\nlog4j.appender.A=Foo\n") << true;
+    QTest::newRow("file without path") << QByteArray("log4j.rootLogger=DEBUG, A\nlog4j.appender.A=org.apache.log4j.FileAppender\n") << true;
+}
+
+void tst_YVSLogger::missingOrBadFileIsSkipped()
+{
+    QFETCH(QByteArray, conf);
+    QFETCH(bool, exists);
+    const QString path = exists ? writeConf(conf) : m_root->path() + "/none.conf";
+    QVERIFY(!YVSLogger::configure(path));
+    QCOMPARE(YVSLogger::currentLogFile(), QString());
+}
+
+void tst_YVSLogger::patternFields()
+{
+    QMessageLogContext ctx("src/dir/file.cpp", 42, "void f()", "cat");
+    QCOMPARE(YVSLogger::format("%-5p|%5p|%L|%F|%M|%c|%%|%m", QtInfoMsg, ctx, "msg"),
+             QString("INFO | INFO|42|file.cpp|void f()|cat|%|msg"));
+    const QString d = YVSLogger::format("%d{yyyy}", QtDebugMsg, ctx, QString());
+    QCOMPARE(d, QString::number(QDate::currentDate().year()));
+}
+
+QTEST_GUILESS_MAIN(tst_YVSLogger)
+#include "tst_YVSLogger.moc"

@@ -1,0 +1,125 @@
+#include "YVSInterface.h"
+
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace YVSInterface;
+
+class tst_YVSProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void processIDFromFixture();
+    void processIDSeesItself();
+    void killProcessEndsOnlyOurProgram();
+    void ping();
+
+private:
+    QScopedPointer<QTemporaryDir> m_root;
+};
+
+void tst_YVSProcess::init()
+{
+    m_root.reset(new QTemporaryDir);
+    qputenv("TQLV_ROOT", m_root->path().toUtf8());
+    Test::resetAll();
+}
+
+void tst_YVSProcess::cleanup()
+{
+    Test::resetAll();
+}
+
+void tst_YVSProcess::processIDFromFixture()
+{
+    QTemporaryDir proc;
+    auto addProcess = [&](int pid, const QString& exe, const QByteArray& cmdline) {
+        const QString dir = proc.path() + "/" + QString::number(pid);
+        QDir().mkpath(dir);
+        if (!exe.isEmpty())
+            QFile::link(exe, dir + "/exe");
+        QFile f(dir + "/cmdline");
+        f.open(QIODevice::WriteOnly);
+        f.write(cmdline);
+    };
+    // Names longer than the 15 characters of comm still match.
+    addProcess(101, "/opt/TQLV/bin/TQ_Import_Export_Features", QByteArray());
+    addProcess(102, "/opt/TQLV/bin/TQ_Import_Export_Features", QByteArray());
+    addProcess(103, QString(), QByteArray("/opt/TQLV/bin/TQ_LogViewer\0-x\0", 30));
+    addProcess(104, "/usr/bin/import_export_features", QByteArray());
+    QDir().mkpath(proc.path() + "/self");
+    Test::setProcRoot(proc.path());
+
+    QList<qint64> ids;
+    QCOMPARE(processID("Import_Export_Features", ids), qint64(2));
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, (QList<qint64>{101, 102}));
+    processID("LogViewer", ids);
+    QCOMPARE(ids, QList<qint64>{103});
+    processID("Firmware_Updater", ids);
+    QVERIFY(ids.isEmpty());
+}
+
+void tst_YVSProcess::processIDSeesItself()
+{
+    QList<qint64> ids;
+    processID(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), ids);
+    QVERIFY(ids.contains(QCoreApplication::applicationPid()));
+}
+
+void tst_YVSProcess::killProcessEndsOnlyOurProgram()
+{
+    // A program file of our own folder, and the same program from elsewhere.
+    const QString name = QString("tqlv_sleeper_%1").arg(QCoreApplication::applicationPid());
+    const QString ours = QCoreApplication::applicationDirPath() + "/" + name;
+    const QString foreign = m_root->path() + "/" + name;
+    QVERIFY(QFile::copy("/bin/sleep", ours));
+    QVERIFY(QFile::copy("/bin/sleep", foreign));
+    QFile::setPermissions(ours, QFile::ReadOwner | QFile::ExeOwner);
+    QFile::setPermissions(foreign, QFile::ReadOwner | QFile::ExeOwner);
+
+    QProcess a, b;
+    a.start(ours, {"30"});
+    b.start(foreign, {"30"});
+    QVERIFY(a.waitForStarted());
+    QVERIFY(b.waitForStarted());
+    QList<qint64> ids;
+    QTRY_COMPARE(processID(name, ids), qint64(2));
+
+    killProcess(name);
+    QVERIFY(a.waitForFinished(5000));
+    QCOMPARE(a.exitStatus(), QProcess::CrashExit);  // ended by a signal
+    QCOMPARE(b.state(), QProcess::Running);
+    killProcess("../" + name);  // never a path
+    QCOMPARE(b.state(), QProcess::Running);
+
+    b.kill();
+    b.waitForFinished();
+    QFile::remove(ours);
+    QFile::remove(foreign);
+}
+
+void tst_YVSProcess::ping()
+{
+    QVERIFY(!pingAnswers("127.0.0."));
+    QVERIFY(!pingAnswers("-c 1 127.0.0.1"));
+    QStringList asked;
+    Test::setPingResponder([&asked](const QString& ip) {
+        asked << ip;
+        return ip.endsWith(".11");
+    });
+    QVERIFY(pingAnswers("192.168.1.11"));
+    QVERIFY(!pingAnswers("192.168.1.12"));
+    QCOMPARE(asked, (QStringList{"192.168.1.11", "192.168.1.12"}));
+    Test::setPingResponder(nullptr);
+    if (QStandardPaths::findExecutable("ping").isEmpty())
+        QSKIP("no ping program on this host");
+    QVERIFY(pingAnswers("127.0.0.1", 10000));
+}
+
+QTEST_GUILESS_MAIN(tst_YVSProcess)
+#include "tst_YVSProcess.moc"
