@@ -1,0 +1,212 @@
+#include "RenderTarget.h"
+
+#include "RenderWindowHook.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QPainter>
+#include <QSet>
+#include <QTransform>
+#include <QWidget>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+struct WindowRegistry
+{
+    QMutex lock;
+    QHash<WId, std::shared_ptr<RenderTarget>> targets;
+    QSet<WId> pendingAttach;
+};
+
+WindowRegistry& registry()
+{
+    static WindowRegistry* s_pRegistry = new WindowRegistry;   // outlives every static target
+    return *s_pRegistry;
+}
+
+// Maps image pixels to the pixels of the frame turned counter-clockwise by angle.
+QTransform rotationTransform(const QSize& size, float angle)
+{
+    QTransform turn;
+    turn.rotate(-angle);   // Qt's positive angle turns clockwise on screen
+    const QRectF bounds = turn.mapRect(QRectF(QPointF(0, 0), QSizeF(size)));
+    return turn * QTransform::fromTranslate(-bounds.left(), -bounds.top());
+}
+
+QRectF toPixels(const RenderTarget::RectF& r, const QRectF& whole)
+{
+    return QRectF(whole.x() + r.left * whole.width(), whole.y() + r.top * whole.height(),
+                  (r.right - r.left) * whole.width(), (r.bottom - r.top) * whole.height());
+}
+
+void copyPixels(QImage& dst, const QImage& src)
+{
+    if (dst.size() != src.size() || dst.format() != src.format())
+        dst = QImage(src.size(), src.format());
+    const int rowBytes = std::min(dst.bytesPerLine(), src.bytesPerLine());
+    if (dst.bytesPerLine() == src.bytesPerLine()) {
+        std::memcpy(dst.bits(), src.constBits(), size_t(src.sizeInBytes()));
+        return;
+    }
+    for (int y = 0; y < src.height(); ++y)
+        std::memcpy(dst.scanLine(y), src.constScanLine(y), size_t(rowBytes));
+}
+
+} // namespace
+
+RenderTarget::~RenderTarget() = default;
+
+std::shared_ptr<RenderTarget> RenderTarget::find(WId hWnd)
+{
+    WindowRegistry& reg = registry();
+    QMutexLocker locker(&reg.lock);
+    return reg.targets.value(hWnd);
+}
+
+std::shared_ptr<RenderTarget> RenderTarget::attach(QWidget* pWidget)
+{
+    if (!pWidget)
+        return nullptr;
+    if (auto* pHook = pWidget->findChild<RenderWindowHook*>(QString(), Qt::FindDirectChildrenOnly))
+        return pHook->target();
+    std::shared_ptr<RenderTarget> pTarget(new RenderTarget);
+    new RenderWindowHook(pWidget, pTarget);   // owned by the widget
+    return pTarget;
+}
+
+void RenderTarget::requestAttach(WId hWnd)
+{
+    QCoreApplication* pApp = QCoreApplication::instance();
+    if (!pApp || !hWnd)
+        return;
+    {
+        WindowRegistry& reg = registry();
+        QMutexLocker locker(&reg.lock);
+        if (reg.targets.contains(hWnd) || reg.pendingAttach.contains(hWnd))
+            return;
+        reg.pendingAttach.insert(hWnd);
+    }
+    QMetaObject::invokeMethod(pApp, [hWnd] {
+        {
+            WindowRegistry& reg = registry();
+            QMutexLocker locker(&reg.lock);
+            reg.pendingAttach.remove(hWnd);
+        }
+        attach(QWidget::find(hWnd));
+    }, Qt::QueuedConnection);
+}
+
+void RenderTarget::registerWindow(WId hWnd, const std::shared_ptr<RenderTarget>& pTarget)
+{
+    WindowRegistry& reg = registry();
+    QMutexLocker locker(&reg.lock);
+    reg.targets.insert(hWnd, pTarget);
+}
+
+void RenderTarget::unregisterWindow(WId hWnd, const RenderTarget* pTarget)
+{
+    WindowRegistry& reg = registry();
+    QMutexLocker locker(&reg.lock);
+    auto it = reg.targets.find(hWnd);
+    if (it != reg.targets.end() && it.value().get() == pTarget)
+        reg.targets.erase(it);
+}
+
+void RenderTarget::present(const QImage& frame, quint64 frameKey, const Scene& scene)
+{
+    if (frame.isNull())
+        return;
+    {
+        QMutexLocker locker(&m_lock);
+        const bool newFrame = frameKey != m_frameKey || m_frame.isNull();
+        if (!newFrame && scene == m_scene)
+            return;   // a redraw of the same picture (the sub view redraws every 30 ms)
+        if (newFrame) {
+            copyPixels(m_frame, frame);
+            m_frameKey = frameKey;
+        }
+        m_scene = scene;
+        ++m_presentCount;
+    }
+    requestUpdate();
+}
+
+void RenderTarget::requestUpdate()
+{
+    if (m_updatePending.exchange(true))
+        return;   // one queued update serves every frame until the widget repaints
+    QMutexLocker locker(&m_lock);
+    if (m_pHook)
+        QMetaObject::invokeMethod(m_pHook, "onUpdateRequested", Qt::QueuedConnection);
+    else
+        m_updatePending = false;
+}
+
+void RenderTarget::detachHook()
+{
+    QMutexLocker locker(&m_lock);
+    m_pHook = nullptr;
+}
+
+bool RenderTarget::hasFrame() const
+{
+    QMutexLocker locker(&m_lock);
+    return !m_frame.isNull();
+}
+
+QSize RenderTarget::frameSize() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_frame.size();
+}
+
+void RenderTarget::paint(QPainter& painter, const QRect& bounds)
+{
+    QMutexLocker locker(&m_lock);
+    ++m_paintCount;
+    if (m_frame.isNull() || bounds.isEmpty())
+        return;
+
+    painter.save();
+    painter.fillRect(bounds, Qt::black);
+
+    const QTransform toRotated = rotationTransform(m_frame.size(), m_scene.angle);
+    const QRectF rotated = toRotated.mapRect(QRectF(QPointF(0, 0), QSizeF(m_frame.size())));
+    const QRectF source = toPixels(m_scene.source, QRectF(QPointF(0, 0), rotated.size()));
+    const QRectF destination = toPixels(m_scene.destination, QRectF(bounds));
+    if (source.width() > 0 && source.height() > 0 && destination.width() > 0 && destination.height() > 0) {
+        const qreal sx = destination.width() / source.width();
+        const qreal sy = destination.height() / source.height();
+        const QTransform view = QTransform::fromTranslate(-source.x(), -source.y())
+            * QTransform::fromScale(sx, sy) * QTransform::fromTranslate(destination.x(), destination.y());
+        const QTransform imageToWindow = toRotated * view;
+
+        bool smooth = m_scene.filter == Filter::Smooth;
+        if (m_scene.filter == Filter::Auto)
+            smooth = sx > 1.0 || sy > 1.0;
+        painter.setClipRect(destination, Qt::IntersectClip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        painter.setWorldTransform(imageToWindow);
+        painter.drawImage(QPointF(0, 0), m_frame);
+
+        painter.setWorldTransform(QTransform());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QRectF imageRect(QPointF(0, 0), QSizeF(m_frame.size()));
+        for (const Overlay& overlay : m_scene.overlays) {
+            QRectF r = imageToWindow.mapRect(toPixels(overlay.rect, imageRect));
+            // Keep the whole line inside the rectangle, so a marker on the border stays visible.
+            const qreal half = overlay.width / 2.0;
+            r.adjust(half, half, -half, -half);
+            QPen pen(overlay.colour);
+            pen.setWidthF(overlay.width);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r);
+        }
+    }
+    painter.restore();
+}
