@@ -1,0 +1,271 @@
+// Recordings through a real media handle, opened again with FFmpeg.
+#include "ClipWorks.h"
+
+#include <QtTest>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+class Handle
+{
+public:
+    Handle() : h(YV_MP_CreateHandle()) {}
+    ~Handle() { YV_MP_DestroyHandle(h); }
+    YV_MP_HANDLE h;
+};
+
+struct Recording {
+    int frames = 0;             // decoded frames
+    int width = 0, height = 0;
+    double rate = 0;
+    AVCodecID codec = AV_CODEC_ID_NONE;
+    QColor centre;              // centre pixel of the first frame
+};
+
+// Demuxes and decodes every frame of the first video stream.
+bool readBack(const QString &path, Recording &out)
+{
+    AVFormatContext *fmt = nullptr;
+    if (avformat_open_input(&fmt, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return false;
+    bool ok = avformat_find_stream_info(fmt, nullptr) >= 0;
+    const int index = ok ? av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
+    AVCodecContext *dec = nullptr;
+    if (index >= 0) {
+        AVStream *st = fmt->streams[index];
+        out.codec = st->codecpar->codec_id;
+        out.width = st->codecpar->width;
+        out.height = st->codecpar->height;
+        out.rate = av_q2d(st->avg_frame_rate);
+        dec = avcodec_alloc_context3(avcodec_find_decoder(st->codecpar->codec_id));
+        ok = dec && avcodec_parameters_to_context(dec, st->codecpar) >= 0 && avcodec_open2(dec, nullptr, nullptr) >= 0;
+    } else {
+        ok = false;
+    }
+    AVPacket *pkt = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    auto drain = [&] {
+        while (avcodec_receive_frame(dec, frame) >= 0) {
+            if (out.frames++ == 0) {
+                uint8_t rgb[3 * 4096];
+                uint8_t *planes[1] = {rgb};
+                int strides[1] = {3 * frame->width};
+                SwsContext *sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format),
+                                                 frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr,
+                                                 nullptr, nullptr);
+                const int row = frame->height / 2;
+                // Convert only the centre row.
+                const uint8_t *src[4];
+                int srcStride[4];
+                for (int i = 0; i < 4; ++i) {
+                    src[i] = frame->data[i] ? frame->data[i] + (i == 0 ? row : row / 2) * frame->linesize[i] : nullptr;
+                    srcStride[i] = frame->linesize[i];
+                }
+                sws_scale(sws, src, srcStride, 0, 2, planes, strides);
+                sws_freeContext(sws);
+                const uint8_t *c = rgb + 3 * (frame->width / 2);
+                out.centre = QColor(c[0], c[1], c[2]);
+            }
+        }
+    };
+    while (ok && av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == index && avcodec_send_packet(dec, pkt) >= 0)
+            drain();
+        av_packet_unref(pkt);
+    }
+    if (ok) {
+        avcodec_send_packet(dec, nullptr);
+        drain();
+    }
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&dec);
+    avformat_close_input(&fmt);
+    return ok;
+}
+
+int start(YV_MP_HANDLE h, uint32_t type, int w, int hgt, float fps, uint32_t kbits, uint32_t container,
+          const QString &path, char (&pathBuffer)[YV_MP_PATH_SIZE])
+{
+    memset(pathBuffer, 0, sizeof pathBuffer);
+    const QByteArray utf8 = path.toUtf8();
+    memcpy(pathBuffer, utf8.constData(), size_t(qMin(utf8.size(), YV_MP_PATH_SIZE - 1)));
+    YV_MP_RECORD_PARAM p;
+    memset(&p, 0, sizeof p);
+    p.nPixelType = type;
+    p.nWidth = uint16_t(w);
+    p.nHeight = uint16_t(hgt);
+    p.fFrameRate = fps;
+    p.nBitRate = kbits;
+    p.nContainer = container;
+    p.pPath = pathBuffer;
+    return YV_MP_SetRecordParam(h, &p);
+}
+
+// A frame of the type showing one flat colour (mono types: its green).
+Bytes flatFrame(uint32_t type, int w, int h, QColor c, int seed)
+{
+    Bytes b;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // A moving dot keeps the encoder honest about frames being distinct.
+            const bool dot = x == (seed % w) && y == h / 4;
+            switch (type) {
+            case YV_MP_PIXEL_MONO8:
+                b.push_back(dot ? 255 : uint8_t(c.green()));
+                break;
+            case YV_MP_PIXEL_RGB8:
+                b.push_back(uint8_t(c.red()));
+                b.push_back(uint8_t(c.green()));
+                b.push_back(dot ? 255 : uint8_t(c.blue()));
+                break;
+            default: {   // BayerRG8
+                const bool redRow = (y & 1) == 0, redCol = (x & 1) == 0;
+                b.push_back(uint8_t(redRow ? (redCol ? c.red() : c.green()) : (redCol ? c.green() : c.blue())));
+            }
+            }
+        }
+    return b;
+}
+
+bool near(QColor a, QColor b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace
+
+class tst_VideoRecording : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+    void framesSizeAndRate_data();
+    void framesSizeAndRate();
+    void bitRate();
+    void refusals();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_VideoRecording::framesSizeAndRate_data()
+{
+    QTest::addColumn<uint>("container");
+    QTest::addColumn<uint>("pixelType");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<float>("fps");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("codec");
+    const uint avi = YV_MP_CONTAINER_AVI, mp4 = YV_MP_CONTAINER_MP4;
+    QTest::newRow("AVI Mono8 25 fps") << avi << uint(YV_MP_PIXEL_MONO8) << 64 << 48 << 25.0f << 30 << int(AV_CODEC_ID_MPEG4);
+    QTest::newRow("AVI BayerRG8 12.5 fps") << avi << uint(YV_MP_PIXEL_BAYRG8) << 96 << 64 << 12.5f << 17 << int(AV_CODEC_ID_MPEG4);
+    QTest::newRow("MP4 RGB8 30 fps") << mp4 << uint(YV_MP_PIXEL_RGB8) << 80 << 64 << 30.0f << 45 << int(AV_CODEC_ID_H264);
+    QTest::newRow("MP4 BayerRG8 odd size") << mp4 << uint(YV_MP_PIXEL_BAYRG8) << 65 << 49 << 15.0f << 10 << int(AV_CODEC_ID_H264);
+}
+
+void tst_VideoRecording::framesSizeAndRate()
+{
+    QFETCH(uint, container);
+    QFETCH(uint, pixelType);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(float, fps);
+    QFETCH(int, frames);
+    QFETCH(int, codec);
+
+    const QColor colour(200, 60, 40);
+    const QString path = m_dir.filePath(QString("rec_%1_%2.%3").arg(QTest::currentDataTag()).arg(pixelType)
+                                            .arg(container == YV_MP_CONTAINER_AVI ? "avi" : "mp4"));
+    Handle hd;
+    char pathBuffer[YV_MP_PATH_SIZE];
+    QCOMPARE(start(hd.h, pixelType, width, height, fps, 2000, container, path, pathBuffer), int(YV_MP_OK));
+    for (int i = 0; i < frames; ++i) {
+        const Bytes f = flatFrame(pixelType, width, height, colour, i);
+        QCOMPARE(YV_MP_InputData(hd.h, f.data(), uint32_t(f.size())), int(YV_MP_OK));
+    }
+    QCOMPARE(YV_MP_StopRecord(hd.h), int(YV_MP_OK));
+
+    Recording r;
+    QVERIFY(readBack(path, r));
+    QCOMPARE(r.frames, frames);
+    QCOMPARE(r.width, width & ~1);   // 4:2:0 video drops an odd last column and row
+    QCOMPARE(r.height, height & ~1);
+    QVERIFY2(qAbs(r.rate - fps) < 0.01, qPrintable(QString::number(r.rate)));
+    QCOMPARE(int(r.codec), codec);
+    const QColor expected = pixelType == YV_MP_PIXEL_MONO8 ? QColor(60, 60, 60) : colour;
+    QVERIFY2(near(r.centre, expected, 16), qPrintable(r.centre.name()));
+}
+
+// The bit rate is the encoder's target, in kbit/s.
+void tst_VideoRecording::bitRate()
+{
+    const int w = 160, h = 120, frames = 50;
+    const float fps = 25;
+    qint64 sizes[2];
+    const uint32_t rates[2] = {128, 8164};
+    for (int k = 0; k < 2; ++k) {
+        const QString path = m_dir.filePath(QString("rate%1.avi").arg(rates[k]));
+        Handle hd;
+        char pathBuffer[YV_MP_PATH_SIZE];
+        QCOMPARE(start(hd.h, YV_MP_PIXEL_MONO8, w, h, fps, rates[k], YV_MP_CONTAINER_AVI, path, pathBuffer), int(YV_MP_OK));
+        Bytes f(size_t(w * h));
+        uint32_t s = 1;
+        for (int i = 0; i < frames; ++i) {
+            // A moving ramp with fine grain: compressible, but not for free.
+            for (int p = 0; p < w * h; ++p) {
+                s = s * 1103515245u + 12345u;
+                f[size_t(p)] = uint8_t((p % w + p / w + 3 * i) + ((s >> 16) & 31));
+            }
+            QCOMPARE(YV_MP_InputData(hd.h, f.data(), uint32_t(f.size())), int(YV_MP_OK));
+        }
+        QCOMPARE(YV_MP_StopRecord(hd.h), int(YV_MP_OK));
+        sizes[k] = QFileInfo(path).size();
+    }
+    // Two seconds: the high rate spends many times the low one's bytes, within its budget.
+    QVERIFY2(sizes[1] < qint64(rates[1]) * 1000 / 8 * 2 * 3 / 2, qPrintable(QString::number(sizes[1])));
+    QVERIFY2(sizes[1] > 4 * sizes[0], qPrintable(QString("%1 %2").arg(sizes[0]).arg(sizes[1])));
+}
+
+void tst_VideoRecording::refusals()
+{
+    Handle hd;
+    char pathBuffer[YV_MP_PATH_SIZE];
+    const Bytes frame(64 * 48, 1);
+    QCOMPARE(YV_MP_InputData(hd.h, frame.data(), uint32_t(frame.size())), int(YV_MP_E_STATE));
+    QCOMPARE(YV_MP_StopRecord(hd.h), int(YV_MP_OK));   // nothing running
+
+    const QString noFolder = m_dir.filePath("missing/a.avi");
+    QCOMPARE(start(hd.h, YV_MP_PIXEL_MONO8, 64, 48, 25, 1000, YV_MP_CONTAINER_AVI, noFolder, pathBuffer), int(YV_MP_E_FILE));
+    QCOMPARE(start(hd.h, YV_MP_PIXEL_MONO8, 64, 48, 0, 1000, YV_MP_CONTAINER_AVI, m_dir.filePath("a.avi"), pathBuffer),
+             int(YV_MP_E_PARAM));
+    QCOMPARE(start(hd.h, 77, 64, 48, 25, 1000, YV_MP_CONTAINER_AVI, m_dir.filePath("b.avi"), pathBuffer),
+             int(YV_MP_E_SUPPORT));
+
+    const QString path = m_dir.filePath("c.mp4");
+    QCOMPARE(start(hd.h, YV_MP_PIXEL_MONO8, 64, 48, 25, 1000, YV_MP_CONTAINER_MP4, path, pathBuffer), int(YV_MP_OK));
+    QCOMPARE(YV_MP_InputData(hd.h, frame.data(), uint32_t(frame.size() - 1)), int(YV_MP_E_BUFSIZE));
+    QCOMPARE(YV_MP_InputData(hd.h, frame.data(), uint32_t(frame.size())), int(YV_MP_OK));
+    // Destroying the handle finishes the file.
+    YV_MP_DestroyHandle(hd.h);
+    hd.h = nullptr;
+    Recording r;
+    QVERIFY(readBack(path, r));
+    QCOMPARE(r.frames, 1);
+    QCOMPARE(YV_MP_InputData(nullptr, frame.data(), 1), int(YV_MP_E_HANDLE));
+}
+
+QTEST_GUILESS_MAIN(tst_VideoRecording)
+#include "tst_VideoRecording.moc"
