@@ -1,21 +1,14 @@
 // Image files and JPEG frames through a real media handle, read back with Qt.
-#include "ClipWorks.h"
+#include "MediaTestHandle.h"
 
 #include <QtTest>
 
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-class Handle
-{
-public:
-    Handle() : h(YV_MP_CreateHandle()) {}
-    ~Handle() { YV_MP_DestroyHandle(h); }
-    YV_MP_HANDLE h;
-};
+using Handle = MediaTestHandle;
 
 void copyPath(char *field, const QString &path)
 {
@@ -51,17 +44,6 @@ Bytes rgbPicture(int w, int h)
             b.push_back(uint8_t(y * 255 / (h - 1)));
             b.push_back(90);
         }
-    return b;
-}
-
-Bytes noise(size_t n)
-{
-    Bytes b(n);
-    uint32_t s = 99;
-    for (auto &v : b) {
-        s = s * 1103515245u + 12345u;
-        v = uint8_t(s >> 16);
-    }
     return b;
 }
 
@@ -172,7 +154,7 @@ void tst_ImageFiles::saveAndRead()
 void tst_ImageFiles::jpegQuality()
 {
     const int w = 64, h = 64;
-    const Bytes data = noise(size_t(w * h * 3));
+    const Bytes data = MediaTestHandle::noise(size_t(w * h * 3));
     const QImage source(data.data(), w, h, 3 * w, QImage::Format_RGB888);
     Handle hd;
     const QString low = m_dir.filePath("q50.jpg"), high = m_dir.filePath("q99.jpg");
@@ -361,7 +343,7 @@ void tst_ImageFiles::jpegFrame()
     QCOMPARE(YV_MP_Decode(hd.h, &p), int(YV_MP_OK));
     QVERIFY(qAbs(int(out[3 * 50 + 1]) - 100) <= 2);
 
-    const Bytes junk = noise(500);
+    const Bytes junk = MediaTestHandle::noise(500);
     p.pSrcData = junk.data();
     p.nSrcDataLen = uint32_t(junk.size());
     QCOMPARE(YV_MP_Decode(hd.h, &p), int(YV_MP_E_DECODE));

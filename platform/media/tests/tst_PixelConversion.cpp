@@ -1,12 +1,11 @@
 // Pixel conversion through a real media handle: every source type against known output.
-#include "ClipWorks.h"
+#include "MediaTestHandle.h"
 
 #include <QtTest>
 
 #include <functional>
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
 Q_DECLARE_METATYPE(Bytes)
 
 namespace {
@@ -64,12 +63,9 @@ std::vector<unsigned> mosaic(int w, int h, int redX, int redY, int bits, const s
     return s;
 }
 
-class Handle
+class Handle : public MediaTestHandle
 {
 public:
-    Handle() : h(YV_MP_CreateHandle()) {}
-    ~Handle() { YV_MP_DestroyHandle(h); }
-    YV_MP_HANDLE h;
 
     int convert(uint32_t srcType, const Bytes &src, int w, int h_, uint32_t dstType, Bytes &dst,
                 uint32_t interpolation = YV_MP_INTERPOLATION_OPTIMAL, uint32_t dstSize = 0)
@@ -358,12 +354,7 @@ void tst_PixelConversion::bayerQuickWindow()
 void tst_PixelConversion::bayerQuickNoise()
 {
     const int w = 37, h = 4;
-    Bytes src(size_t(w * h));
-    uint32_t seed = 7;
-    for (auto &b : src) {
-        seed = seed * 1103515245u + 12345u;
-        b = uint8_t(seed >> 16);
-    }
+    const Bytes src = MediaTestHandle::noise(size_t(w * h), 7);
     auto sample = [&](int x, int y) {
         x = x >= w ? 2 * w - 2 - x : x;
         y = y >= h ? 2 * h - 2 - y : y;

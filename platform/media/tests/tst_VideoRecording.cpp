@@ -1,5 +1,5 @@
 // Recordings through a real media handle, opened again with FFmpeg.
-#include "ClipWorks.h"
+#include "MediaTestHandle.h"
 
 #include <QtTest>
 
@@ -11,17 +11,10 @@ extern "C" {
 
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-class Handle
-{
-public:
-    Handle() : h(YV_MP_CreateHandle()) {}
-    ~Handle() { YV_MP_DestroyHandle(h); }
-    YV_MP_HANDLE h;
-};
+using Handle = MediaTestHandle;
 
 struct Recording {
     int frames = 0;             // decoded frames
