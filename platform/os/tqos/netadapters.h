@@ -1,0 +1,77 @@
+#pragma once
+// Network adapters as the suite's code looks them up: the IP stack's adapter list,
+// the present network devices of a bus, and the adapter's own key of named values.
+//
+// Linux: /sys/class/net (under TQLV_SYSROOT) and getifaddrs. An adapter's driver key
+// is the network class GUID, a backslash and its interface index in four digits; its
+// NetCfgInstanceId is the interface name. Of the standard keywords, "*JumboPacket" is
+// the MTU plus the 14-byte Ethernet header.
+// Simulated (TQLV_PLATFORM_ADAPTERS=sim): the store keys
+//   HKLM\SOFTWARE\TQLV\Sim\Adapters\<name>      Description, Index, IPAddress, SubnetMask,
+//                                               OperStatus, Speed (Mbit/s), Mtu, Driver
+//   HKLM\SYSTEM\CurrentControlSet\Enum\<PCI|USB>\<device>\<instance>
+//                                               ClassGUID, FriendlyName, DeviceDesc, Driver
+//   HKLM\SYSTEM\CurrentControlSet\Control\Class\<driver key>   the adapter's values
+
+#include <QString>
+#include <QVector>
+
+namespace tqos {
+
+// The network adapter device class.
+inline const char kNetClassGuid[] = "{4D36E972-E325-11CE-BFC1-08002BE10318}";
+
+// Operational states, numbered as the IP stack's interface table numbers them.
+enum AdapterOperStatus {
+    OperNonOperational = 0,
+    OperUnreachable = 1,
+    OperDisconnected = 2,
+    OperConnecting = 3,
+    OperConnected = 4,
+    OperOperational = 5,
+};
+
+enum class AdapterBus { Other, Pci, Usb };
+
+struct AdapterAddress
+{
+    QString address; // dotted IPv4
+    QString mask;
+};
+
+// One adapter of the IP stack.
+struct NetAdapter
+{
+    QString name;        // the interface name, equal to the device's NetCfgInstanceId
+    QString description; // a human name, unique among the adapters
+    quint32 index = 0;   // interface index
+    QVector<AdapterAddress> ipv4;
+    QString mac;         // "aa:bb:cc:dd:ee:ff", empty when it has none
+    int mtu = 0;
+    int operStatus = OperNonOperational;
+    qint64 speedMbps = -1; // as the kernel reports it; -1 when it reports none (link down)
+    QString driver;        // kernel driver, empty for a virtual adapter
+    AdapterBus bus = AdapterBus::Other;
+};
+
+// One present network device as the device manager lists it.
+struct NetDevice
+{
+    QString friendlyName; // equal to the adapter's description
+    QString description;  // the model name without a "#n" suffix
+    QString driverKey;
+    QString instanceId;   // "PCI\VEN_8086&DEV_15B8\0000:00:1f.6", "USB\VID_0B95&PID_1790\..."
+};
+
+// Every adapter of the IP stack but loopback, in interface index order.
+QVector<NetAdapter> listAdapters();
+
+// The present Ethernet devices of an enumerator, "PCI" or "USB". Adapters on no bus
+// (bridges, veth, bonds) are listed under "PCI": they own addresses and an MTU too.
+QVector<NetDevice> listNetDevices(const QString &enumerator);
+
+// A value of the adapter's key: "NetCfgInstanceId", "DriverDesc", "*JumboPacket".
+// False when the key or the value does not exist.
+bool readAdapterValue(const QString &driverKey, const QString &valueName, QString *value);
+
+} // namespace tqos

@@ -1,0 +1,288 @@
+// Adapters from /sys/class/net (read under the sysroot) and the kernel's address list.
+#include "tqos/netadapters_p.h"
+
+#include "tqos/platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTextStream>
+
+#include <algorithm>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
+namespace tqos {
+namespace linuxnet {
+
+namespace {
+
+const char kNetClassPath[] = "/sys/class/net";
+const char kDevicesPath[] = "/sys/devices";
+const char kUdevData[] = "/run/udev/data/n";
+const char *const kPciIdsFiles[] = {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids"};
+const int kArphrdEther = 1;     // Ethernet link type in .../type
+const int kArphrdLoopback = 772;
+const int kEthHeaderBytes = 14; // what the jumbo keyword counts beyond the MTU
+
+struct Interface
+{
+    NetAdapter adapter;
+    int linkType = 0;
+    QString model;      // name before a "#n" suffix
+    QString instanceId;
+};
+
+QString attr(const QString &dir, const char *name, bool *ok = nullptr)
+{
+    return readHostLine(dir + QLatin1Char('/') + QLatin1String(name), ok);
+}
+
+QString linkName(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? QFileInfo(info.symLinkTarget()).fileName() : QString();
+}
+
+int operStatus(const QString &state, uint flags)
+{
+    if (state == QLatin1String("up"))
+        return OperOperational;
+    if (state == QLatin1String("dormant") || state == QLatin1String("testing"))
+        return OperConnecting;
+    if (state == QLatin1String("notpresent"))
+        return OperNonOperational;
+    if (state == QLatin1String("unknown")) {
+        // Drivers without carrier reporting (tun, dummy) say "unknown" while they work.
+        const uint running = IFF_UP | IFF_RUNNING;
+        return (flags & running) == running ? OperOperational : OperDisconnected;
+    }
+    return OperDisconnected; // down, lowerlayerdown
+}
+
+QString pciIdsName(const QString &vendorId, const QString &deviceId)
+{
+    for (const char *file : kPciIdsFiles) {
+        QFile ids(hostPath(QLatin1String(file)));
+        if (!ids.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        QString vendor;
+        bool inVendor = false;
+        while (!ids.atEnd()) {
+            const QByteArray raw = ids.readLine();
+            if (raw.startsWith('#') || raw.trimmed().isEmpty())
+                continue;
+            if (raw.startsWith("\t\t"))
+                continue;
+            if (raw.startsWith('\t')) {
+                if (inVendor && raw.mid(1, 4).toLower() == deviceId.toLatin1())
+                    return vendor + QLatin1Char(' ') + QString::fromUtf8(raw.mid(5)).trimmed();
+                continue;
+            }
+            if (inVendor)
+                break; // the vendor's devices are over
+            if (raw.left(4).toLower() == vendorId.toLatin1()) {
+                inVendor = true;
+                vendor = QString::fromUtf8(raw.mid(4)).trimmed();
+            }
+        }
+        if (inVendor)
+            return vendor;
+    }
+    return QString();
+}
+
+QString udevModel(quint32 index)
+{
+    const QStringList lines = QString::fromUtf8(readHostFile(hostPath(QLatin1String(kUdevData)) + QString::number(index)))
+                                  .split(QLatin1Char('\n'));
+    QString vendor, model;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("E:ID_MODEL_FROM_DATABASE=")))
+            model = line.section(QLatin1Char('='), 1).trimmed();
+        else if (line.startsWith(QLatin1String("E:ID_VENDOR_FROM_DATABASE=")))
+            vendor = line.section(QLatin1Char('='), 1).trimmed();
+    }
+    if (model.isEmpty())
+        return QString();
+    return vendor.isEmpty() ? model : vendor + QLatin1Char(' ') + model;
+}
+
+QString hexId(const QString &text)
+{
+    QString id = text.trimmed().toLower();
+    if (id.startsWith(QLatin1String("0x")))
+        id.remove(0, 2);
+    return id.rightJustified(4, QLatin1Char('0'));
+}
+
+// The bus device the interface sits on: the first USB device or PCI function above it.
+void findBus(const QString &ifaceDir, Interface *iface)
+{
+    const QString devicesRoot = QFileInfo(hostPath(QLatin1String(kDevicesPath))).canonicalFilePath();
+    QString dir = QFileInfo(ifaceDir + QLatin1String("/device")).canonicalFilePath();
+    NetAdapter &a = iface->adapter;
+    a.driver = linkName(ifaceDir + QLatin1String("/device/driver"));
+    while (!dir.isEmpty() && !devicesRoot.isEmpty() && dir.startsWith(devicesRoot + QLatin1Char('/'))) {
+        const QString subsystem = linkName(dir + QLatin1String("/subsystem"));
+        if (subsystem == QLatin1String("usb") && QFileInfo::exists(dir + QLatin1String("/idVendor"))) {
+            a.bus = AdapterBus::Usb;
+            const QString serial = attr(dir, "serial");
+            iface->instanceId = QStringLiteral("USB\\VID_%1&PID_%2\\%3")
+                                    .arg(hexId(attr(dir, "idVendor")).toUpper(), hexId(attr(dir, "idProduct")).toUpper(),
+                                         serial.isEmpty() ? QFileInfo(dir).fileName() : serial);
+            if (iface->model.isEmpty()) {
+                const QString maker = attr(dir, "manufacturer"), product = attr(dir, "product");
+                iface->model = (maker + QLatin1Char(' ') + product).trimmed();
+            }
+            return;
+        }
+        if (subsystem == QLatin1String("pci")) {
+            a.bus = AdapterBus::Pci;
+            const QString vendor = hexId(attr(dir, "vendor")), device = hexId(attr(dir, "device"));
+            iface->instanceId = QStringLiteral("PCI\\VEN_%1&DEV_%2\\%3")
+                                    .arg(vendor.toUpper(), device.toUpper(), QFileInfo(dir).fileName());
+            if (iface->model.isEmpty())
+                iface->model = pciIdsName(vendor, device);
+            return;
+        }
+        dir = QFileInfo(dir).path();
+    }
+}
+
+void addAddresses(QVector<Interface> &ifaces)
+{
+    // The address list is the running kernel's; a fixture tree has none.
+    if (!sysroot().isEmpty())
+        return;
+    ifaddrs *list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return;
+    for (ifaddrs *it = list; it; it = it->ifa_next) {
+        if (!it->ifa_addr || it->ifa_addr->sa_family != AF_INET || !it->ifa_name)
+            continue;
+        // An alias label ("eth0:1") belongs to its interface.
+        const QString name = QString::fromLocal8Bit(it->ifa_name).section(QLatin1Char(':'), 0, 0);
+        auto found = std::find_if(ifaces.begin(), ifaces.end(),
+                                  [&](const Interface &i) { return i.adapter.name == name; });
+        if (found == ifaces.end())
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        char mask[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in *>(it->ifa_addr)->sin_addr, text, sizeof text);
+        if (it->ifa_netmask)
+            inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in *>(it->ifa_netmask)->sin_addr, mask, sizeof mask);
+        found->adapter.ipv4.append({QString::fromLatin1(text), QString::fromLatin1(mask)});
+    }
+    freeifaddrs(list);
+}
+
+QVector<Interface> scanInterfaces()
+{
+    QVector<Interface> ifaces;
+    const QString base = hostPath(QLatin1String(kNetClassPath));
+    const QStringList names = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString &name : names) {
+        const QString dir = base + QLatin1Char('/') + name;
+        Interface iface;
+        NetAdapter &a = iface.adapter;
+        bool ok = false;
+        a.index = attr(dir, "ifindex", &ok).toUInt();
+        if (!ok || a.index == 0)
+            continue;
+        iface.linkType = attr(dir, "type").toInt();
+        const uint flags = attr(dir, "flags").toUInt(nullptr, 16);
+        if (iface.linkType == kArphrdLoopback || (flags & IFF_LOOPBACK))
+            continue;
+        a.name = name;
+        a.mtu = attr(dir, "mtu").toInt();
+        a.operStatus = operStatus(attr(dir, "operstate"), flags);
+        const qint64 speed = attr(dir, "speed", &ok).toLongLong();
+        // SPEED_UNKNOWN is -1; older kernels print it unsigned.
+        a.speedMbps = ok && speed >= 0 && speed < qint64(0xFFFFFFFF) ? speed : -1;
+        if (iface.linkType == kArphrdEther)
+            a.mac = attr(dir, "address");
+        iface.model = udevModel(a.index);
+        findBus(dir, &iface);
+        if (iface.model.isEmpty())
+            iface.model = a.driver.isEmpty() ? name : a.driver;
+        if (iface.instanceId.isEmpty())
+            iface.instanceId = QStringLiteral("ROOT\\NET\\") + name;
+        ifaces.append(iface);
+    }
+    std::sort(ifaces.begin(), ifaces.end(),
+              [](const Interface &x, const Interface &y) { return x.adapter.index < y.adapter.index; });
+
+    // Two cards of one model need told-apart names, as the device manager gives them.
+    QHash<QString, int> seen;
+    for (Interface &iface : ifaces) {
+        const int n = ++seen[iface.model.toLower()];
+        iface.adapter.description = n == 1 ? iface.model : QStringLiteral("%1 #%2").arg(iface.model).arg(n);
+    }
+    addAddresses(ifaces);
+    return ifaces;
+}
+
+QString driverKeyOf(quint32 index)
+{
+    return QStringLiteral("%1\\%2").arg(QLatin1String(kNetClassGuid)).arg(index, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QVector<NetAdapter> listAdapters()
+{
+    QVector<NetAdapter> adapters;
+    for (const Interface &iface : scanInterfaces())
+        adapters.append(iface.adapter);
+    return adapters;
+}
+
+QVector<NetDevice> listNetDevices(const QString &enumerator)
+{
+    const bool usb = enumerator.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0;
+    if (!usb && enumerator.compare(QLatin1String("PCI"), Qt::CaseInsensitive) != 0)
+        return {};
+    QVector<NetDevice> devices;
+    for (const Interface &iface : scanInterfaces()) {
+        if (iface.linkType != kArphrdEther || (iface.adapter.bus == AdapterBus::Usb) != usb)
+            continue;
+        devices.append({iface.adapter.description, iface.model, driverKeyOf(iface.adapter.index), iface.instanceId});
+    }
+    return devices;
+}
+
+bool readAdapterValue(const QString &driverKey, const QString &valueName, QString *value)
+{
+    const QString prefix = QLatin1String(kNetClassGuid) + QLatin1Char('\\');
+    if (!driverKey.startsWith(prefix, Qt::CaseInsensitive))
+        return false;
+    bool ok = false;
+    const quint32 index = driverKey.mid(prefix.size()).toUInt(&ok);
+    if (!ok)
+        return false;
+    for (const Interface &iface : scanInterfaces()) {
+        if (iface.adapter.index != index)
+            continue;
+        QString v;
+        if (valueName.compare(QLatin1String("NetCfgInstanceId"), Qt::CaseInsensitive) == 0)
+            v = iface.adapter.name;
+        else if (valueName.compare(QLatin1String("DriverDesc"), Qt::CaseInsensitive) == 0)
+            v = iface.model;
+        else if (valueName.compare(QLatin1String("*JumboPacket"), Qt::CaseInsensitive) == 0 && iface.linkType == kArphrdEther)
+            v = QString::number(iface.adapter.mtu + kEthHeaderBytes);
+        else
+            return false;
+        if (value)
+            *value = v;
+        return true;
+    }
+    return false;
+}
+
+} // namespace linuxnet
+} // namespace tqos
