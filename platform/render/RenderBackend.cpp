@@ -169,8 +169,10 @@ RenderBackend::Status RenderBackend::init(Layout layout)
     if (imageFormat(layout) == QImage::Format_Invalid)
         return Status::Format;
     QMutexLocker locker(&m_lock);
-    if (layout != m_layout)
+    if (layout != m_layout) {
         m_frame = QImage();
+        m_buffers.clear();
+    }
     m_layout = layout;
     return Status::Ok;
 }
@@ -258,40 +260,67 @@ RenderBackend::Status RenderBackend::updateFrame(const unsigned char* pData, uns
         return Status::Param;
     const QImage::Format format = imageFormat(m_layout);
     const QSize size{ int(nWidth), int(nHeight) };
-    if (m_frame.size() != size || m_frame.format() != format)
-        m_frame = QImage(size, format);   // only on a new geometry; reused otherwise
-    if (m_frame.isNull())
+    m_frame = QImage();   // drop our own share, so the buffer can be chosen again
+    QImage* pBuffer = writableBuffer(size, format);
+    if (!pBuffer)
         return Status::Param;
+    QImage& frame = *pBuffer;
 
     switch (m_layout) {
     case Layout::Mono8:
-        copyRows(pData, m_frame, 1);
+        copyRows(pData, frame, 1);
         break;
     case Layout::Mono10:
-        convertMonoWords(pData, m_frame, 2);
+        convertMonoWords(pData, frame, 2);
         break;
     case Layout::Mono12:
-        convertMonoWords(pData, m_frame, 4);
+        convertMonoWords(pData, frame, 4);
         break;
     case Layout::Mono10Packed:
     case Layout::Mono12Packed:
-        convertMonoPacked(pData, m_frame);
+        convertMonoPacked(pData, frame);
         break;
     case Layout::Uyvy:
-        convertYuv422(pData, m_frame, 1, 0, 3, 2);
+        convertYuv422(pData, frame, 1, 0, 3, 2);
         break;
     case Layout::Yuyv:
-        convertYuv422(pData, m_frame, 0, 1, 2, 3);
+        convertYuv422(pData, frame, 0, 1, 2, 3);
         break;
     case Layout::Rgb8:
     case Layout::Bgr8:
-        copyRows(pData, m_frame, 3);
+        copyRows(pData, frame, 3);
         break;
     case Layout::None:
         break;
     }
+    m_frame = frame;
     m_frameKey = nextFrameKey();
     return Status::Ok;
+}
+
+QImage* RenderBackend::writableBuffer(const QSize& size, QImage::Format format)
+{
+    // A main and a sub window each hold one buffer; one more is being written.
+    const size_t kMaxBuffers = 4;
+    for (QImage& buffer : m_buffers) {
+        if (buffer.size() != size || buffer.format() != format)
+            buffer = QImage();
+        else if (buffer.isDetached())
+            return &buffer;
+    }
+    for (QImage& buffer : m_buffers) {
+        if (buffer.isNull()) {
+            buffer = QImage(size, format);
+            return buffer.isNull() ? nullptr : &buffer;
+        }
+    }
+    if (m_buffers.size() < kMaxBuffers) {
+        m_buffers.emplace_back(size, format);
+        return m_buffers.back().isNull() ? nullptr : &m_buffers.back();
+    }
+    // Every buffer still shown somewhere: write into a private copy of the first.
+    m_buffers.front().detach();
+    return &m_buffers.front();
 }
 
 RenderBackend::Status RenderBackend::display(unsigned int nPort, WId hWnd)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class RenderBackend
 {
@@ -105,7 +106,13 @@ private:
 
     mutable QMutex m_lock;
     Layout m_layout = Layout::None;
-    QImage m_frame;
+    QImage* writableBuffer(const QSize& size, QImage::Format format);
+
+    // Targets share the shown buffer instead of copying it; an upload writes
+    // into a buffer no target holds any more, so buffers are reused, not
+    // reallocated per frame.
+    std::vector<QImage> m_buffers;
+    QImage m_frame;   // the latest upload, shared with m_buffers
     quint64 m_frameKey = 0;
     bool m_presented = false;
     std::map<unsigned int, Port> m_ports;

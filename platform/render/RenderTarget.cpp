@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -40,19 +39,6 @@ QRectF toPixels(const RenderTarget::RectF& r, const QRectF& whole)
 {
     return QRectF(whole.x() + r.left * whole.width(), whole.y() + r.top * whole.height(),
                   (r.right - r.left) * whole.width(), (r.bottom - r.top) * whole.height());
-}
-
-void copyPixels(QImage& dst, const QImage& src)
-{
-    if (dst.size() != src.size() || dst.format() != src.format())
-        dst = QImage(src.size(), src.format());
-    const int rowBytes = std::min(dst.bytesPerLine(), src.bytesPerLine());
-    if (dst.bytesPerLine() == src.bytesPerLine()) {
-        std::memcpy(dst.bits(), src.constBits(), size_t(src.sizeInBytes()));
-        return;
-    }
-    for (int y = 0; y < src.height(); ++y)
-        std::memcpy(dst.scanLine(y), src.constScanLine(y), size_t(rowBytes));
 }
 
 } // namespace
@@ -125,7 +111,7 @@ void RenderTarget::present(const QImage& frame, quint64 frameKey, const Scene& s
         if (!newFrame && scene == m_scene)
             return;   // a redraw of the same picture (the sub view redraws every 30 ms)
         if (newFrame) {
-            copyPixels(m_frame, frame);
+            m_frame = frame;   // shares the renderer's buffer; the renderer never writes a shared one
             m_frameKey = frameKey;
         }
         m_scene = scene;
@@ -189,8 +175,13 @@ void RenderTarget::paint(QPainter& painter, const QRect& bounds)
             smooth = sx > 1.0 || sy > 1.0;
         painter.setClipRect(destination, Qt::IntersectClip);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        painter.setWorldTransform(imageToWindow);
-        painter.drawImage(QPointF(0, 0), m_frame);
+        if (toRotated.isIdentity()) {
+            // Qt's scaled-blit path; a full transform goes through the slower texture fill.
+            painter.drawImage(destination, m_frame, source);
+        } else {
+            painter.setWorldTransform(imageToWindow);
+            painter.drawImage(QPointF(0, 0), m_frame);
+        }
 
         painter.setWorldTransform(QTransform());
         painter.setRenderHint(QPainter::Antialiasing, false);

@@ -77,8 +77,8 @@ public:
     // Asks the GUI thread to attach a target to the widget of that id. Any thread.
     static void requestAttach(WId hWnd);
 
-    // Takes a copy of the frame (into a buffer reused while the geometry stays)
-    // and asks the widget to repaint. frameKey names the frame: the same key and
+    // Takes the frame (a shallow copy: the renderer writes only buffers no
+    // target holds) and asks the widget to repaint. frameKey names the frame: the same key and
     // scene again change nothing. Any thread.
     void present(const QImage& frame, quint64 frameKey, const Scene& scene);
 
