@@ -1,0 +1,319 @@
+// Handles, open and close, device loss, and the helpers the other files share.
+#include "CamHandle_p.h"
+#include "GvcpClient.h"
+#include "VirtualCamera.h"
+
+#include <cstring>
+#include <unordered_set>
+
+namespace {
+
+std::mutex g_registryMutex;
+std::unordered_set<CamHandle *> g_handles;
+
+void onControlLost(ArvDevice *, gpointer user)
+{
+    // Runs on Aravis's heartbeat thread; the handle may be going away.
+    YV_ExceptionCallBack cb = nullptr;
+    void *cbUser = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_registryMutex);
+        CamHandle *h = static_cast<CamHandle *>(user);
+        if (!g_handles.count(h))
+            return;
+        if (h->lost.exchange(true))
+            return;
+        std::lock_guard<std::mutex> cbLock(h->callbackMutex);
+        cb = h->exceptionCallback;
+        cbUser = h->exceptionUser;
+    }
+    if (cb)
+        cb(YV_EXCEPTION_DEV_DISCONNECT, cbUser);
+}
+
+GInetAddress *inetFromU32(uint32_t ip)
+{
+    guint8 bytes[4] = { guint8(ip >> 24), guint8(ip >> 16), guint8(ip >> 8), guint8(ip) };
+    return g_inet_address_new_from_bytes(bytes, G_SOCKET_FAMILY_IPV4);
+}
+
+int createHandle(void **handle, const YV_CC_DEVICE_INFO *info, bool withLog)
+{
+    if (!handle || !info)
+        return YV_E_HANDLE;
+    CamHandle *h = new CamHandle;
+    h->info = *info;
+    h->withLog = withLog;
+    camRegister(h);
+    *handle = h;
+    return YV_OK;
+}
+
+// Runs Aravis's packet size negotiation once and puts the old value back, so
+// that asking for the optimum never changes the camera.
+int probeOptimalPacketSize(ArvDevice *device)
+{
+    if (!ARV_IS_GV_DEVICE(device))
+        return YV_E_SUPPORT;
+    GError *error = nullptr;
+    gint64 before = arv_device_get_integer_feature_value(device, "GevSCPSPacketSize", &error);
+    if (error)
+        return camErrorCode(&error);
+    guint size = arv_gv_device_auto_packet_size(ARV_GV_DEVICE(device), &error);
+    int result = error ? camErrorCode(&error) : (size > 0 ? int(size) : YV_E_UNKNOW);
+    arv_device_set_integer_feature_value(device, "GevSCPSPacketSize", before, &error);
+    g_clear_error(&error);
+    return result;
+}
+
+} // namespace
+
+void camRegister(CamHandle *h)
+{
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    g_handles.insert(h);
+}
+
+bool camUnregister(CamHandle *h)
+{
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    return g_handles.erase(h) > 0;
+}
+
+CamHandle *camLookup(void *handle)
+{
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    CamHandle *h = static_cast<CamHandle *>(handle);
+    return (h && g_handles.count(h)) ? h : nullptr;
+}
+
+ArvDevice *camDevice(CamHandle *h)
+{
+    return h ? h->device : nullptr;
+}
+
+uint32_t camTransport(const YV_CC_DEVICE_INFO *info)
+{
+    // The 64-bit client fills @612, the tools' prefix copies carry @12.
+    if (info->nTLayerType != 0)
+        return uint32_t(info->nTLayerType);
+    return info->nTLayerTypeMirror;
+}
+
+void camCopyField(char *dst, size_t size, const char *src)
+{
+    std::memset(dst, 0, size);
+    if (src)
+        std::memcpy(dst, src, std::min(size, std::strlen(src)));
+}
+
+int camErrorCode(GError **error, int fallback)
+{
+    if (!error || !*error)
+        return YV_OK;
+    int code = fallback;
+    GError *e = *error;
+    if (e->domain == arv_device_error_quark()) {
+        switch (e->code) {
+        case ARV_DEVICE_ERROR_WRONG_FEATURE: code = YV_E_GC_WRONG_TYPE; break;
+        case ARV_DEVICE_ERROR_FEATURE_NOT_FOUND: code = YV_E_GC_NODE_NOT_FOUND; break;
+        case ARV_DEVICE_ERROR_NOT_CONNECTED: code = YV_E_NETER; break;
+        case ARV_DEVICE_ERROR_PROTOCOL_ERROR: code = YV_E_PROTOCOL; break;
+        case ARV_DEVICE_ERROR_TRANSFER_ERROR: code = YV_E_NETER; break;
+        case ARV_DEVICE_ERROR_TIMEOUT: code = YV_E_TIMEOUT; break;
+        case ARV_DEVICE_ERROR_NOT_FOUND: code = YV_E_NETER; break;
+        default: break;
+        }
+    } else if (e->domain == arv_gc_error_quark()) {
+        switch (e->code) {
+        case ARV_GC_ERROR_OUT_OF_RANGE:
+        case ARV_GC_ERROR_ENUM_ENTRY_NOT_FOUND: code = YV_E_GC_OUT_OF_RANGE; break;
+        case ARV_GC_ERROR_NODE_NOT_FOUND: code = YV_E_GC_NODE_NOT_FOUND; break;
+        case ARV_GC_ERROR_READ_ONLY: code = YV_E_GC_ACCESS_DENIED; break;
+        case ARV_GC_ERROR_SET_FROM_STRING_UNDEFINED:
+        case ARV_GC_ERROR_GET_AS_STRING_UNDEFINED: code = YV_E_GC_WRONG_TYPE; break;
+        default: code = YV_E_GC_EVALUATION; break;
+        }
+    }
+    g_clear_error(error);
+    return code;
+}
+
+extern "C" {
+
+void YV_CC_SetVirtualCameraEnabled(bool bEnable)
+{
+    VirtualCamera::setEnabled(bEnable);
+}
+
+bool YV_CC_IsVirtualCameraEnabled(void)
+{
+    return VirtualCamera::enabled();
+}
+
+int YV_CC_CreateHandle(void **handle, const YV_CC_DEVICE_INFO *pstDevInfo)
+{
+    return createHandle(handle, pstDevInfo, true);
+}
+
+int YV_CC_CreateHandleWithoutLog(void **handle, const YV_CC_DEVICE_INFO *pstDevInfo)
+{
+    return createHandle(handle, pstDevInfo, false);
+}
+
+int YV_CC_CreateHandleByGenTL(void **handle, const YV_CC_DEVICE_INFO *pstDevInfo)
+{
+    // No GenTL consumer on this platform: the handle exists, opening fails.
+    return createHandle(handle, pstDevInfo, true);
+}
+
+int YV_CC_OpenDevice(void *handle, unsigned int nAccessMode, unsigned int)
+{
+    CamHandle *h = camLookup(handle);
+    if (!h)
+        return YV_E_HANDLE;
+    if (nAccessMode != YV_ACCESS_Exclusive && nAccessMode != YV_ACCESS_Control && nAccessMode != YV_ACCESS_Monitor)
+        return YV_E_HANDLE;
+    std::lock_guard<std::recursive_mutex> lock(h->mutex);
+    if (h->device)
+        return YV_E_CALLORDER;
+
+    GError *error = nullptr;
+    ArvDevice *device = nullptr;
+    const uint32_t transport = camTransport(&h->info);
+    if (VirtualCamera::isVirtual(&h->info)) {
+        int code = YV_OK;
+        std::shared_ptr<VirtualCamera> vc = VirtualCamera::acquire(&code);
+        if (!vc)
+            return code;
+        code = vc->claim(nAccessMode);
+        if (code != YV_OK)
+            return code;
+        h->virtualCamera = vc;
+        device = vc->device();
+        g_object_ref(device);
+    } else if (transport == YV_GIGE_DEVICE) {
+        const YV_GIGE_DEVICE_INFO &g = h->info.SpecialInfo.stGigEInfo;
+        if (g.nCurrentIp == 0)
+            return YV_E_HANDLE;
+        uint32_t local = g.nNetExport ? g.nNetExport : GvcpClient::localAddressFor(g.nCurrentIp);
+        GInetAddress *ifAddr = inetFromU32(local);
+        GInetAddress *devAddr = inetFromU32(g.nCurrentIp);
+        device = arv_gv_device_new(ifAddr, devAddr, &error);
+        g_object_unref(ifAddr);
+        g_object_unref(devAddr);
+        if (!device)
+            return camErrorCode(&error, YV_E_NETER);
+        ArvGvDevice *gv = ARV_GV_DEVICE(device);
+        if (nAccessMode == YV_ACCESS_Monitor) {
+            // A data receiver must not hold the control channel.
+            if (arv_gv_device_is_controller(gv))
+                arv_gv_device_leave_control(gv, nullptr);
+        } else if (!arv_gv_device_is_controller(gv)) {
+            g_object_unref(device);
+            return YV_E_BUSY;
+        }
+    } else if (transport == YV_USB_DEVICE) {
+        const char *guid = h->info.SpecialInfo.stUsb3VInfo.chDeviceGUID;
+        char id[65] = {};
+        std::memcpy(id, guid, 64);
+        if (!id[0])
+            return YV_E_HANDLE;
+        device = arv_open_device(id, &error);
+        if (!device)
+            return camErrorCode(&error, YV_E_NETER);
+    } else {
+        return YV_E_SUPPORT;
+    }
+
+    h->device = device;
+    h->accessMode = nAccessMode;
+    h->lost = false;
+    if (!h->virtualCamera) {
+        h->controlLostId = g_signal_connect(device, "control-lost", G_CALLBACK(onControlLost), h);
+        h->optimalPacketSize = nAccessMode == YV_ACCESS_Monitor ? YV_E_SUPPORT : probeOptimalPacketSize(device);
+    } else {
+        h->optimalPacketSize = 1500; // the virtual link's MTU
+    }
+    return YV_OK;
+}
+
+int YV_CC_OpenDeviceForUpgrade(void *handle, unsigned int nAccessMode, unsigned int nSwitchoverKey)
+{
+    return YV_CC_OpenDevice(handle, nAccessMode, nSwitchoverKey);
+}
+
+int YV_CC_CloseDevice(void *handle)
+{
+    CamHandle *h = camLookup(handle);
+    if (!h)
+        return YV_E_HANDLE;
+    std::lock_guard<std::recursive_mutex> lock(h->mutex);
+    if (!h->device)
+        return YV_E_CALLORDER;
+    camStreamRelease(h);
+    if (h->controlLostId) {
+        g_signal_handler_disconnect(h->device, h->controlLostId);
+        h->controlLostId = 0;
+    }
+    g_object_unref(h->device);
+    h->device = nullptr;
+    if (h->virtualCamera) {
+        h->virtualCamera->release(h->accessMode);
+        h->virtualCamera.reset();
+    }
+    h->accessMode = 0;
+    return YV_OK;
+}
+
+int YV_CC_DestroyHandle(void *handle)
+{
+    CamHandle *h = camLookup(handle);
+    if (!h)
+        return YV_E_HANDLE;
+    YV_CC_CloseDevice(h);
+    camUnregister(h);
+    {
+        std::lock_guard<std::mutex> lock(h->streamMutex);
+        for (auto &held : h->framesOut)
+            g_object_unref(held.first);
+        h->framesOut.clear();
+    }
+    delete h;
+    return YV_OK;
+}
+
+int YV_CC_RegisterExceptionCallBack(void *handle, YV_ExceptionCallBack cbException, void *pUser)
+{
+    CamHandle *h = camLookup(handle);
+    if (!h)
+        return YV_E_HANDLE;
+    std::lock_guard<std::mutex> lock(h->callbackMutex);
+    h->exceptionCallback = cbException;
+    h->exceptionUser = cbException ? pUser : nullptr;
+    return YV_OK;
+}
+
+int YV_CC_RegisterAllEventCallBack(void *handle, YV_EventCallBack cbEvent, void *pUser)
+{
+    CamHandle *h = camLookup(handle);
+    if (!h)
+        return YV_E_HANDLE;
+    std::lock_guard<std::mutex> lock(h->callbackMutex);
+    h->eventCallback = cbEvent;
+    h->eventUser = cbEvent ? pUser : nullptr;
+    return YV_OK;
+}
+
+int YV_CC_GetOptimalPacketSize(void *handle)
+{
+    CamHandle *h = camLookup(handle);
+    if (!h)
+        return YV_E_HANDLE;
+    std::lock_guard<std::recursive_mutex> lock(h->mutex);
+    if (!h->device)
+        return YV_E_CALLORDER;
+    return h->optimalPacketSize;
+}
+
+} // extern "C"

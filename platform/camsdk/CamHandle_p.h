@@ -1,0 +1,75 @@
+// Private state of one SDK handle, shared by the layer's source files only.
+#ifndef CAMHANDLE_P_H
+#define CAMHANDLE_P_H
+
+#include "YVCameraControl.h"
+
+#include <arv.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <map>
+
+class VirtualCamera;
+
+struct CamHandle
+{
+    YV_CC_DEVICE_INFO info {};
+    bool withLog = true;
+
+    // Guards the device, the GenICam engine (not thread-safe in Aravis) and
+    // the settings below. Never held while waiting for a frame.
+    std::recursive_mutex mutex;
+    ArvDevice *device = nullptr;
+    std::shared_ptr<VirtualCamera> virtualCamera;
+    unsigned int accessMode = 0;
+    gulong controlLostId = 0;
+    int optimalPacketSize = YV_E_SUPPORT;
+
+    // Stream state: its own lock so that a waiting GetImageBuffer does not
+    // block node access from other threads.
+    std::mutex streamMutex;
+    ArvStream *stream = nullptr;
+    unsigned int streamGeneration = 0;
+    std::map<ArvBuffer *, unsigned int> framesOut; // frames the caller holds, by stream generation
+    unsigned int imageNodeNum = 3;
+    bool throwAbnormal = true;
+    bool grabbing = false;
+    guint64 lastHostTimeUs = 0;
+
+    std::mutex callbackMutex;
+    YV_ExceptionCallBack exceptionCallback = nullptr;
+    void *exceptionUser = nullptr;
+    YV_EventCallBack eventCallback = nullptr;
+    void *eventUser = nullptr;
+    std::atomic<bool> lost { false };
+};
+
+// Handle registry: a stale or foreign pointer is rejected, never dereferenced.
+CamHandle *camLookup(void *handle);
+void camRegister(CamHandle *h);
+bool camUnregister(CamHandle *h);
+
+// Maps an Aravis/GLib error to a layer code; clears the error.
+int camErrorCode(GError **error, int fallback = YV_E_UNKNOW);
+
+// The open device of a handle, or null (the caller returns YV_E_CALLORDER).
+ArvDevice *camDevice(CamHandle *h);
+
+// Feature node by name, or null with the code set.
+ArvGcNode *camNode(CamHandle *h, const char *name, int *code);
+
+// Access mode in GenApi numbering (0..4) of a node.
+YV_XML_AccessMode camAccessMode(ArvGcNode *node);
+
+// Stops and releases the stream of a handle (with the device lock held).
+void camStreamRelease(CamHandle *h);
+
+// The transport code of a block, whichever copy the producer filled.
+uint32_t camTransport(const YV_CC_DEVICE_INFO *info);
+
+// Copies a text into a fixed field; not terminated when it fills the field.
+void camCopyField(char *dst, size_t size, const char *src);
+
+#endif // CAMHANDLE_P_H

@@ -1,0 +1,398 @@
+#include "VirtualCamera.h"
+#include "CamHandle_p.h"
+
+#include <glib/gstdio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+extern const char g_virtualCameraXml[];
+extern const size_t g_virtualCameraXmlSize;
+
+namespace {
+
+// Identity of the virtual camera: stable, and on loopback so that anything
+// sent to it (ping, GVCP) never leaves the host.
+const char kSerial[] = "TQVC00001";
+const char kVendor[] = "TQLV";
+const char kModel[] = "TQ-VC5000";
+const char kVersion[] = "1.2.0";
+const char kFirmware[] = "V1.2.0 build 240101";
+const char kInfo[] = "Virtual area-scan camera";
+const uint32_t kMacHigh = 0x0254;
+const uint32_t kMacLow = 0x51564301;
+const uint32_t kIp = 0x7F000002;      // 127.0.0.2
+const uint32_t kMask = 0xFF000000;
+const uint32_t kAdapterIp = 0x7F000001;
+const uint32_t kMarker = 0x54515643;  // "TQVC" in the layer's part of the block
+const uint32_t kSensorWidth = 2448;
+const uint32_t kSensorHeight = 2048;
+
+// Registers (see virtualcam/TQLV_VirtualCamera.xml).
+enum : uint32_t {
+    R_MAC_HIGH = 0x0008, R_MAC_LOW = 0x000C, R_IP_CONFIG = 0x0014, R_CURRENT_IP = 0x0024,
+    R_CURRENT_MASK = 0x0034, R_CURRENT_GATEWAY = 0x0044, R_VENDOR = 0x0048, R_MODEL = 0x0068,
+    R_VERSION = 0x0088, R_INFO = 0x00A8, R_SERIAL = 0x00D8, R_USER_NAME = 0x00E8,
+    R_PERSISTENT_IP = 0x064C, R_PERSISTENT_MASK = 0x065C, R_TIMESTAMP_VALUE = 0x0948,
+    R_PACKET_SIZE = 0x0D04,
+    R_WIDTH = 0x100, R_HEIGHT = 0x104, R_BIN_H = 0x108, R_BIN_V = 0x10C, R_GAIN = 0x110,
+    R_SENSOR_HEIGHT = 0x118, R_SENSOR_WIDTH = 0x11C, R_EXPOSURE = 0x120, R_ACQUISITION = 0x124,
+    R_PIXEL_FORMAT = 0x128, R_ACQ_MODE = 0x12C, R_OFFSET_X = 0x130, R_OFFSET_Y = 0x134,
+    R_FRAME_PERIOD = 0x138,
+    R_FIRMWARE = 0x1000, R_BOARD_TYPE = 0x1024, R_TEMPERATURE = 0x1028, R_LINK_SPEED = 0x102C,
+    R_THROUGHPUT_LIMIT = 0x1034, R_REVERSE_X = 0x1040, R_REVERSE_Y = 0x1044,
+    R_AOI = 0x1060, R_HDR_SHUTTER = 0x10B0, R_TRIGGER_SELECTOR = 0x10E0, R_TRIGGER_MODE = 0x10E4,
+    R_TRIGGER_SOURCE = 0x10E8, R_BALANCE_RATIO = 0x1110, R_GAMMA = 0x1128, R_SHARPNESS = 0x1134,
+    R_HUE = 0x113C, R_SATURATION = 0x1144, R_BRIGHTNESS = 0x1150, R_CCM = 0x1170,
+    R_LUT_ENABLE = 0x11A0, R_USER_SET_CURRENT = 0x1340, R_USER_SET_SELECTOR = 0x1344,
+    R_USER_SET_DEFAULT = 0x1350, R_EVENT_SELECTOR = 0x1320, R_LUT = 0x2000,
+};
+
+const uint32_t kAcqSingleFrame = 0;
+const uint32_t kTriggerSoftwareSource = 7;
+
+// What a user set holds: the fake camera's own registers, ours and the LUT.
+struct Range { uint32_t begin, end; };
+const Range kUserSetRanges[] = { { 0x100, 0x140 }, { 0x1020, 0x1300 }, { R_LUT, R_LUT + 4096 } };
+
+std::mutex g_instanceMutex;
+std::weak_ptr<VirtualCamera> g_instance;
+std::atomic<int> g_enabled { -1 };
+
+void putBe32(uint8_t *p, uint32_t v)
+{
+    p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
+}
+
+} // namespace
+
+bool VirtualCamera::enabled()
+{
+    int e = g_enabled.load();
+    if (e < 0) {
+        const char *env = std::getenv("TQLV_VIRTUAL_CAMERA");
+        e = (env && std::strcmp(env, "0") == 0) ? 0 : 1;
+        g_enabled.store(e);
+    }
+    return e != 0;
+}
+
+void VirtualCamera::setEnabled(bool enable)
+{
+    g_enabled.store(enable ? 1 : 0);
+}
+
+void VirtualCamera::fillDeviceInfo(YV_CC_DEVICE_INFO *info)
+{
+    std::memset(info, 0, sizeof(*info));
+    info->nMajorVer = 2;
+    info->nMinorVer = 0;
+    info->nMacAddrHigh = kMacHigh;
+    info->nMacAddrLow = kMacLow;
+    info->nTLayerType = YV_GIGE_DEVICE;
+    info->nTLayerTypeMirror = YV_GIGE_DEVICE;
+    YV_GIGE_DEVICE_INFO &g = info->SpecialInfo.stGigEInfo;
+    g.nIpCfgOption = YV_IP_CURRENT_STATIC | YV_IP_CURRENT_DHCP | YV_IP_CURRENT_LLA;
+    g.nCurrentIpCfg = YV_IP_CURRENT_STATIC | YV_IP_CURRENT_LLA;
+    g.nCurrentIp = kIp;
+    g.nCurrentSubNetMask = kMask;
+    g.nDefultGateWay = 0;
+    camCopyField(g.chManufacturerName, sizeof g.chManufacturerName, kVendor);
+    camCopyField(g.chModelName, sizeof g.chModelName, kModel);
+    camCopyField(g.chDeviceVersion, sizeof g.chDeviceVersion, kVersion);
+    camCopyField(g.chManufacturerSpecificInfo, sizeof g.chManufacturerSpecificInfo, kInfo);
+    camCopyField(g.chSerialNumber, sizeof g.chSerialNumber, kSerial);
+    g.nNetExport = kAdapterIp;
+    g.nReserved[0] = kMarker;
+
+    // A live instance reports the name the user gave it.
+    std::shared_ptr<VirtualCamera> vc;
+    {
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        vc = g_instance.lock();
+    }
+    if (vc && vc->m_fake) {
+        char name[16] = {};
+        arv_fake_camera_read_memory(vc->m_fake, R_USER_NAME, sizeof name, name);
+        std::memcpy(g.chUserDefinedName, name, sizeof name);
+    }
+}
+
+bool VirtualCamera::isVirtual(const YV_CC_DEVICE_INFO *info)
+{
+    return camTransport(info) == YV_GIGE_DEVICE && info->SpecialInfo.stGigEInfo.nReserved[0] == kMarker;
+}
+
+std::shared_ptr<VirtualCamera> VirtualCamera::acquire(int *code)
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    std::shared_ptr<VirtualCamera> vc = g_instance.lock();
+    if (vc)
+        return vc;
+    vc.reset(new VirtualCamera);
+    if (!vc->create(code))
+        return nullptr;
+    g_instance = vc;
+    return vc;
+}
+
+bool VirtualCamera::create(int *code)
+{
+    // Aravis's fake camera loads its description from a file name; ours is
+    // compiled in, so it goes through a private temporary file.
+    static std::string path;
+    GError *error = nullptr;
+    gchar *name = nullptr;
+    gint fd = g_file_open_tmp("tqlv-vcam-XXXXXX.xml", &name, &error);
+    if (fd < 0) {
+        *code = camErrorCode(&error, YV_E_RESOURCE);
+        return false;
+    }
+    bool written = write(fd, g_virtualCameraXml, g_virtualCameraXmlSize) == ssize_t(g_virtualCameraXmlSize);
+    close(fd);
+    path = name;
+    g_free(name);
+    if (!written) {
+        g_unlink(path.c_str());
+        *code = YV_E_RESOURCE;
+        return false;
+    }
+    arv_set_fake_camera_genicam_filename(path.c_str());
+    m_device = arv_fake_device_new(kSerial, &error);
+    g_unlink(path.c_str());
+    if (!m_device) {
+        *code = camErrorCode(&error, YV_E_RESOURCE);
+        return false;
+    }
+    m_fake = arv_fake_device_get_fake_camera(ARV_FAKE_DEVICE(m_device));
+    initRegisters();
+    snapshot(m_userSets[0]);
+    arv_fake_camera_set_fill_pattern(m_fake, &VirtualCamera::fillPattern, this);
+    return true;
+}
+
+VirtualCamera::~VirtualCamera()
+{
+    if (m_fake)
+        arv_fake_camera_set_fill_pattern(m_fake, nullptr, nullptr);
+    if (m_device)
+        g_object_unref(m_device);
+}
+
+uint32_t VirtualCamera::reg(uint32_t address) const
+{
+    guint32 v = 0;
+    arv_fake_camera_read_register(m_fake, address, &v);
+    return v;
+}
+
+void VirtualCamera::setReg(uint32_t address, uint32_t value)
+{
+    arv_fake_camera_write_register(m_fake, address, value);
+}
+
+void VirtualCamera::initRegisters()
+{
+    auto putText = [this](uint32_t address, size_t size, const char *text) {
+        std::vector<char> field(size, 0);
+        std::memcpy(field.data(), text, std::min(size, std::strlen(text)));
+        arv_fake_camera_write_memory(m_fake, address, guint32(size), field.data());
+    };
+    putText(R_VENDOR, 32, kVendor);
+    putText(R_MODEL, 32, kModel);
+    putText(R_VERSION, 32, kVersion);
+    putText(R_INFO, 48, kInfo);
+    putText(R_SERIAL, 16, kSerial);
+    putText(R_USER_NAME, 16, "");
+    putText(R_FIRMWARE, 32, kFirmware);
+    setReg(R_MAC_HIGH, kMacHigh);
+    setReg(R_MAC_LOW, kMacLow);
+    setReg(R_IP_CONFIG, 0x5);
+    setReg(R_CURRENT_IP, kIp);
+    setReg(R_CURRENT_MASK, kMask);
+    setReg(R_CURRENT_GATEWAY, 0);
+    setReg(R_PERSISTENT_IP, kIp);
+    setReg(R_PERSISTENT_MASK, kMask);
+    setReg(R_PACKET_SIZE, 1500);
+
+    setReg(R_SENSOR_WIDTH, kSensorWidth);
+    setReg(R_SENSOR_HEIGHT, kSensorHeight);
+    setReg(R_WIDTH, kSensorWidth);
+    setReg(R_HEIGHT, kSensorHeight);
+    setReg(R_OFFSET_X, 0);
+    setReg(R_OFFSET_Y, 0);
+    setReg(R_BIN_H, 1);
+    setReg(R_BIN_V, 1);
+    setReg(R_PIXEL_FORMAT, YV_PIXEL_Mono8);
+    setReg(R_ACQ_MODE, 2);
+    setReg(R_ACQUISITION, 0);
+    setReg(R_FRAME_PERIOD, 40000);
+    setReg(R_EXPOSURE, 10000);
+    setReg(R_GAIN, 0);
+
+    setReg(R_BOARD_TYPE, 0x0500);
+    setReg(R_TEMPERATURE, 425);
+    setReg(R_LINK_SPEED, 1000);
+    setReg(R_THROUGHPUT_LIMIT, 125000000);
+    for (uint32_t i = 0; i < 2; ++i) {
+        setReg(R_AOI + i * 32 + 8, kSensorWidth);
+        setReg(R_AOI + i * 32 + 12, kSensorHeight);
+    }
+    for (uint32_t i = 0; i < 4; ++i)
+        setReg(R_HDR_SHUTTER + i * 4, 10000);
+    setReg(R_TRIGGER_SELECTOR, 6);
+    setReg(R_TRIGGER_SOURCE, kTriggerSoftwareSource);
+    for (uint32_t i = 0; i < 3; ++i)
+        setReg(R_BALANCE_RATIO + i * 4, 1024);
+    setReg(R_GAMMA, 1000);
+    setReg(R_SHARPNESS, 50);
+    setReg(R_HUE, 128);
+    setReg(R_SATURATION, 128);
+    setReg(R_BRIGHTNESS, 100);
+    for (uint32_t i = 0; i < 9; ++i)
+        setReg(R_CCM + i * 4, (i % 4 == 0) ? 1000 : 0);
+    for (uint32_t i = 0; i < 1024; ++i)
+        setReg(R_LUT + i * 4, i * 4);
+    setReg(R_EVENT_SELECTOR, 0x9000);
+}
+
+void VirtualCamera::snapshot(std::vector<uint8_t> &set) const
+{
+    set.clear();
+    for (const Range &r : kUserSetRanges) {
+        size_t at = set.size();
+        set.resize(at + (r.end - r.begin));
+        arv_fake_camera_read_memory(m_fake, r.begin, r.end - r.begin, set.data() + at);
+    }
+}
+
+void VirtualCamera::restore(const std::vector<uint8_t> &set)
+{
+    size_t at = 0;
+    for (const Range &r : kUserSetRanges) {
+        if (at + (r.end - r.begin) > set.size())
+            return;
+        arv_fake_camera_write_memory(m_fake, r.begin, r.end - r.begin, set.data() + at);
+        at += r.end - r.begin;
+    }
+    setReg(R_ACQUISITION, 0);
+}
+
+int VirtualCamera::claim(unsigned int accessMode)
+{
+    if (accessMode == YV_ACCESS_Monitor)
+        return YV_OK;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_hasController)
+        return YV_E_BUSY;
+    m_hasController = true;
+    return YV_OK;
+}
+
+void VirtualCamera::release(unsigned int accessMode)
+{
+    if (accessMode == YV_ACCESS_Monitor)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_hasController = false;
+}
+
+void VirtualCamera::onCommand(const char *name)
+{
+    std::string n(name);
+    if (n == "TriggerSoftware") {
+        if (reg(R_TRIGGER_MODE) == 1 && reg(R_TRIGGER_SOURCE) == kTriggerSoftwareSource)
+            ++m_pendingTriggers;
+    } else if (n == "AcquisitionStart") {
+        m_pendingTriggers = 0;
+    } else if (n == "UserSetSave") {
+        uint32_t s = reg(R_USER_SET_SELECTOR);
+        if (s >= 1 && s <= 3) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            snapshot(m_userSets[s]);
+        }
+    } else if (n == "UserSetLoad") {
+        uint32_t s = reg(R_USER_SET_SELECTOR);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A set never saved holds the factory values.
+        restore(s <= 3 && !m_userSets[s].empty() ? m_userSets[s] : m_userSets[0]);
+        setReg(R_USER_SET_CURRENT, s <= 3 ? s : 0);
+    } else if (n == "DeviceReset") {
+        uint32_t s = reg(R_USER_SET_DEFAULT);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        restore(s <= 3 && !m_userSets[s].empty() ? m_userSets[s] : m_userSets[0]);
+        setReg(R_USER_SET_CURRENT, s <= 3 ? s : 0);
+        m_pendingTriggers = 0;
+    } else if (n == "GevTimestampControlLatch") {
+        guint64 ns = guint64(g_get_monotonic_time()) * 1000u;
+        uint8_t be[8];
+        putBe32(be, uint32_t(ns >> 32));
+        putBe32(be + 4, uint32_t(ns));
+        arv_fake_camera_write_memory(m_fake, R_TIMESTAMP_VALUE, 8, be);
+    }
+}
+
+bool VirtualCamera::acceptFrame()
+{
+    if (reg(R_ACQUISITION) == 0)
+        return false;
+    if (reg(R_TRIGGER_MODE) == 1) {
+        if (reg(R_TRIGGER_SOURCE) != kTriggerSoftwareSource)
+            return false; // no hardware lines on a virtual camera
+        int pending = m_pendingTriggers.load();
+        do {
+            if (pending <= 0)
+                return false;
+        } while (!m_pendingTriggers.compare_exchange_weak(pending, pending - 1));
+        ++m_triggerCount;
+    }
+    if (reg(R_ACQ_MODE) == kAcqSingleFrame)
+        setReg(R_ACQUISITION, 0);
+    return true;
+}
+
+size_t VirtualCamera::frameLength(ArvBuffer *buffer) const
+{
+    size_t bits = (arv_buffer_get_image_pixel_format(buffer) >> 16) & 0xFF;
+    size_t len = (size_t(arv_buffer_get_image_width(buffer)) * size_t(arv_buffer_get_image_height(buffer)) * bits + 7) / 8;
+    return len;
+}
+
+void VirtualCamera::fillFrameInfo(ArvBuffer *buffer, YV_FRAME_OUT_INFO *info)
+{
+    guint64 ts = arv_buffer_get_timestamp(buffer);
+    info->nSecondCount = uint32_t(ts / 1000000000u);
+    // Cycles and offset as a GigE camera counts them: 8000 cycles a second.
+    info->nCycleCount = uint32_t((ts % 1000000000u) / 125000u);
+    info->nCycleOffset = uint32_t(ts % 125000u);
+    info->fGain = float(reg(R_GAIN)) / 100.0f;
+    info->fExposureTime = float(reg(R_EXPOSURE));
+    info->nRed = reg(R_BALANCE_RATIO);
+    info->nGreen = reg(R_BALANCE_RATIO + 4);
+    info->nBlue = reg(R_BALANCE_RATIO + 8);
+    info->nFrameCounter = uint32_t(arv_buffer_get_frame_id(buffer));
+    info->nTriggerIndex = m_triggerCount.load();
+    info->nOffsetX = uint16_t(reg(R_OFFSET_X));
+    info->nOffsetY = uint16_t(reg(R_OFFSET_Y));
+    info->nChunkWidth = uint16_t(arv_buffer_get_image_width(buffer));
+    info->nChunkHeight = uint16_t(arv_buffer_get_image_height(buffer));
+
+    // Brightness from a sparse sample of the first byte plane.
+    size_t size = 0;
+    const uint8_t *data = static_cast<const uint8_t *>(arv_buffer_get_data(buffer, &size));
+    size_t len = frameLength(buffer);
+    if (data && len > 0) {
+        uint64_t sum = 0, n = 0;
+        for (size_t i = 0; i < len; i += 97, ++n)
+            sum += data[i];
+        info->nAverageBrightness = uint32_t(sum / n);
+    }
+}
+
+void VirtualCamera::fillPattern(ArvBuffer *buffer, void *data, guint32, guint32, ArvPixelFormat format)
+{
+    static_cast<VirtualCamera *>(data)->render(buffer, format);
+}

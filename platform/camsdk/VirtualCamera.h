@@ -1,0 +1,67 @@
+// The built-in virtual camera: Aravis's fake device with our GenICam XML and
+// a moving test pattern on which the image features act.
+#ifndef VIRTUALCAMERA_H
+#define VIRTUALCAMERA_H
+
+#include "YVCameraControl.h"
+
+#include <arv.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class VirtualCamera
+{
+public:
+    ~VirtualCamera();
+    VirtualCamera(const VirtualCamera &) = delete;
+    VirtualCamera &operator=(const VirtualCamera &) = delete;
+
+    // One instance per process, shared by every handle that opens it, so that
+    // all of them see the same registers.
+    static std::shared_ptr<VirtualCamera> acquire(int *code);
+
+    // The enumeration block of the virtual camera, and the test for it.
+    static void fillDeviceInfo(YV_CC_DEVICE_INFO *info);
+    static bool isVirtual(const YV_CC_DEVICE_INFO *info);
+    static bool enabled();
+    static void setEnabled(bool enable);
+
+    ArvDevice *device() const { return m_device; }
+
+    // Control privilege: one controller at a time, monitors always.
+    int claim(unsigned int accessMode);
+    void release(unsigned int accessMode);
+
+    // Behaviour of commands run through the layer.
+    void onCommand(const char *name);
+    // Whether a produced frame is delivered; stopped acquisition and waiting
+    // triggers drop it, as the sensor would not have exposed it.
+    bool acceptFrame();
+    void fillFrameInfo(ArvBuffer *buffer, YV_FRAME_OUT_INFO *info);
+    size_t frameLength(ArvBuffer *buffer) const;
+
+private:
+    VirtualCamera() = default;
+    bool create(int *code);
+    void initRegisters();
+    uint32_t reg(uint32_t address) const;
+    void setReg(uint32_t address, uint32_t value);
+    void snapshot(std::vector<uint8_t> &set) const;
+    void restore(const std::vector<uint8_t> &set);
+    static void fillPattern(ArvBuffer *buffer, void *data, guint32 exposureUs, guint32 gain,
+                            ArvPixelFormat format);
+    void render(ArvBuffer *buffer, guint32 format);
+
+    ArvDevice *m_device = nullptr;
+    ArvFakeCamera *m_fake = nullptr;
+    std::mutex m_mutex;
+    bool m_hasController = false;
+    std::atomic<int> m_pendingTriggers { 0 };
+    std::atomic<uint32_t> m_triggerCount { 0 };
+    std::vector<uint8_t> m_userSets[4];
+};
+
+#endif // VIRTUALCAMERA_H

@@ -1,0 +1,78 @@
+// Runs arv-fake-gv-camera-0.8 on 127.0.0.1 with our XML for one test: a real
+// GigE Vision device (GVCP and GVSP) on loopback.
+#ifndef FAKEGVCAMERA_H
+#define FAKEGVCAMERA_H
+
+#include "YVCameraControl.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QString>
+#include <QThread>
+
+#include <cstring>
+
+class FakeGvCamera
+{
+public:
+    ~FakeGvCamera() { stop(); }
+
+    static QString xmlPath()
+    {
+        return qEnvironmentVariable("TQLV_SOURCE_DIR") + "/platform/camsdk/virtualcam/TQLV_VirtualCamera.xml";
+    }
+
+    // Starts the process and waits until enumeration lists it.
+    bool start(const QString &serial, YV_CC_DEVICE_INFO *info, QString *why)
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start("arv-fake-gv-camera-0.8", { "-i", "127.0.0.1", "-s", serial, "-g", xmlPath() });
+        if (!m_process.waitForStarted(5000)) {
+            *why = "arv-fake-gv-camera-0.8 did not start: " + m_process.errorString();
+            return false;
+        }
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            if (m_process.state() != QProcess::Running) {
+                *why = "the fake camera exited (is 127.0.0.1:3956 in use?): " + QString::fromLocal8Bit(m_process.readAll());
+                return false;
+            }
+            YV_DEVICE_LIST list {};
+            if (YV_CC_EnumDevices(YV_GIGE_DEVICE, &list) == YV_OK) {
+                for (unsigned i = 0; i < list.nDeviceNum; ++i) {
+                    const char *sn = list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chSerialNumber;
+                    if (QByteArray(sn, int(strnlen(sn, 16))) == serial.toLatin1()) {
+                        *info = *list.pDeviceInfo[i];
+                        return true;
+                    }
+                }
+            }
+            QThread::msleep(100);
+        }
+        *why = "the fake camera never answered a discovery";
+        return false;
+    }
+
+    // A hard device loss: no goodbye on the control channel.
+    void kill()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    void stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(3000))
+                kill();
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+#endif // FAKEGVCAMERA_H
