@@ -83,6 +83,12 @@ void QLocalCfg::DestroyInstance()
     delete cfg;
 }
 
+void QLocalCfg::ClearDestroyedMark()
+{
+    QMutexLocker lock(&g_instanceLock);
+    g_destroyed = false;
+}
+
 QLocalCfg::QLocalCfg()
     : QObject(nullptr)
 #define QLOCALCFG_INIT(Type, Stem, Key, Default, Absent) , m_##Stem(Default)

@@ -94,6 +94,8 @@ class QLocalCfg : public QObject
 public:
     static QLocalCfg* GetInstance();
     static void DestroyInstance();
+    // Starts a new life cycle: the next GetInstance is an ordinary first use.
+    static void ClearDestroyedMark();
 
     QLocalCfg();
     ~QLocalCfg() override;
