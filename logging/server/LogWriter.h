@@ -1,0 +1,67 @@
+#pragma once
+
+#include "LogRing.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// Writes the records of the ring to SDK_00.log below the log root and rolls it over
+// to SDK_01.log at the size limit. A record leaves the ring only once it is written.
+class LogWriter
+{
+public:
+    static constexpr uint32_t kDefaultSizeLimit = 10485760;
+    static constexpr uint32_t kDefaultLevelMask = 7;
+    static constexpr const char *kFolderName = "TQSdkLog";
+    static constexpr const char *kCurrentFile = "SDK_00.log";
+    static constexpr const char *kPreviousFile = "SDK_01.log";
+
+    explicit LogWriter(const std::string &strRoot);
+    ~LogWriter();
+    LogWriter(const LogWriter &) = delete;
+    LogWriter &operator=(const LogWriter &) = delete;
+
+    // Opens SDK_00.log for appending and starts the writer thread: 0 or kNoResource.
+    uint32_t Create();
+    // Receive thread only: 0, kNotReady, kNoResource (ring full) or kBadArgument (too long).
+    uint32_t Put(const uint8_t *pData, uint32_t nLength, uint32_t nLevel);
+    void SetSizeLimit(uint32_t nBytes);
+    void SetLevelMask(uint32_t nMask);
+    // Writes what the ring still holds, then ends the writer thread.
+    void Stop();
+
+    uint64_t WrittenCount() const;
+    // Records the ring still held when the writer had to give up at stop.
+    uint64_t UnwrittenAtStop() const;
+
+    static std::string LogFolder(const std::string &strRoot);
+
+private:
+    void Run();
+    bool Open(bool bTruncate);
+    bool WriteFront(const LogRing::Slot &slot);
+    void Rotate();
+    void WaitForRecord();
+    bool PauseBeforeRetry();
+
+    std::string m_strFolder;
+    std::string m_strCurrent;
+    std::string m_strPrevious;
+    int m_fd = -1;
+    uint64_t m_nPosition = 0;
+    uint32_t m_nPartial = 0;  // bytes of the front record already in the file
+    LogRing m_ring;
+    std::atomic<bool> m_bRunning { false };
+    std::atomic<uint32_t> m_nSizeLimit { kDefaultSizeLimit };
+    std::atomic<uint32_t> m_nLevelMask { kDefaultLevelMask };
+    std::atomic<uint64_t> m_nWritten { 0 };
+    std::atomic<uint64_t> m_nUnwritten { 0 };
+    std::thread m_thread;
+    std::mutex m_wakeLock;
+    std::condition_variable m_wake;
+    std::atomic<bool> m_bWaiting { false };
+};

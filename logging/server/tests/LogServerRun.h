@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// One run of the real TQLogServer: a copy of the program in a fresh root (Path.ini
+// is read beside the program), a free loopback port, and a socket to send records.
+class LogServerRun
+{
+public:
+    explicit LogServerRun(const QString &strAppFolderName = QStringLiteral("app"));
+    ~LogServerRun();
+
+    QString root() const;
+    QString program() const;
+    QString logRoot() const;
+    QString logPath(const QString &strName) const;  // a file in TQSdkLog
+    quint16 port() const { return m_nPort; }
+    QProcess &process() { return m_process; }
+
+    void writePathIni(const QByteArray &content);
+    void writeLogRootPathIni();
+    void writeServerIni(const QByteArray &content);
+    QByteArray readLog(const QString &strName) const;
+    qint64 logSize(const QString &strName) const;  // -1 when absent
+
+    // Starts the program; with bWaitBound it returns once the port is taken.
+    bool start(const QStringList &arguments = {}, bool bWaitBound = true);
+    void send(const QByteArray &datagram) const;
+    // True once the service has taken every queued datagram off its socket.
+    bool waitReceived(int nTimeoutMs = 10000) const;
+    // SIGTERM, then the exit: true for a normal exit with code 0.
+    bool stop();
+    QByteArray output() const { return m_output; }
+    // The figure the program prints at its stop, -1 when absent.
+    qint64 reportedRingDrops() const;
+
+    static quint16 freePort();
+    static bool stopSignalsHandled(qint64 nPid);
+    static bool hasExited(qint64 nPid);
+    // The port's socket on 127.0.0.1 and its receive queue in bytes (-1 when unbound).
+    static qint64 receiveQueue(quint16 nPort);
+
+private:
+    QTemporaryDir m_root;
+    QString m_strAppFolder;
+    quint16 m_nPort = 0;
+    int m_nSender = -1;
+    QProcess m_process;
+    QByteArray m_output;
+};
