@@ -249,7 +249,8 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     }
     if (path.isEmpty())
         return QString();
-    path = QDir::fromNativeSeparators(path);
+    // Callers and stored files expect "/" whatever the dialog or the answer used.
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!suffix.isEmpty() && !suffixAccepted(QFileInfo(path).suffix(), accepted))
         path += QLatin1Char('.') + suffix;
     return path;
@@ -273,7 +274,7 @@ QString getExistingDirectory(QWidget* parent, const QString& caption, const QStr
         Test::Internal::ModalGuard guard;
         path = QFileDialog::getExistingDirectory(dialogParent(parent), caption, start, options);
     }
-    return QDir::fromNativeSeparators(path);
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 } // namespace ZYQCustom

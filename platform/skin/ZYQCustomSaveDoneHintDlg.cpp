@@ -57,7 +57,7 @@ void ZYQCustomSaveDoneHintDlg::SetMsgText(const QString& message, const QString&
     QString p = path;
     if (p.startsWith(kExplorerSelect))
         p = p.mid(kExplorerSelect.size());
-    m_path = QDir::fromNativeSeparators(p);
+    m_path = p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     m_message->setText(message);
     m_pathLabel->setText(m_path);
 }

@@ -24,9 +24,10 @@ bool ZYQCustomTreeWidget::isItemEnableCopy(const QModelIndex& index)
 
 void ZYQCustomTreeWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (m_enableCopy && event->matches(QKeySequence::Copy)) {
+    // Qt's views copy on their own; the kit decides instead.
+    if (event->matches(QKeySequence::Copy)) {
         const QModelIndex index = currentIndex();
-        if (index.isValid() && isItemEnableCopy(index))
+        if (m_enableCopy && index.isValid() && isItemEnableCopy(index))
             QGuiApplication::clipboard()->setText(index.data(Qt::DisplayRole).toString());
         event->accept();
         return;
