@@ -2,6 +2,9 @@
 
 set(TQLV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Log lines keep their file, line and function in release builds too.
+add_compile_definitions(QT_MESSAGELOGCONTEXT)
+
 # Qt modules every Qt target links, so that one precompiled header fits all.
 set(TQLV_QT_LIBS Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Xml Qt5::Network Qt5::Concurrent)
 

@@ -35,6 +35,7 @@ private slots:
     void removeIllegalChar();
     void errorTexts_data();
     void errorTexts();
+    void errorTextsTranslated();
     void sdkCodes_data();
     void sdkCodes();
     void filtersAndTools();
@@ -336,6 +337,17 @@ void tst_YVSInterface::errorTexts()
     QFETCH(int, code);
     QFETCH(QString, text);
     QCOMPARE(GenerateYVSErrorDesc(code), text);
+}
+
+void tst_YVSInterface::errorTextsTranslated()
+{
+    QTranslator zh;
+    QVERIFY(zh.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/UtilKit_zh_CN.qm"));
+    QCoreApplication::installTranslator(&zh);
+    QCOMPARE(GenerateYVSErrorDesc(-106), QString::fromUtf8("网络错误。"));
+    QCOMPARE(GenerateYVSErrorDesc(-12345), QString::fromUtf8("未知错误。"));
+    QCoreApplication::removeTranslator(&zh);
+    QCOMPARE(GenerateYVSErrorDesc(-106), QString("Network error."));
 }
 
 void tst_YVSInterface::sdkCodes_data()

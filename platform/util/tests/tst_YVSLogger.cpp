@@ -17,6 +17,8 @@ private slots:
     void missingOrBadFileIsSkipped_data();
     void missingOrBadFileIsSkipped();
     void patternFields();
+    void shippedConfigurations_data();
+    void shippedConfigurations();
 
 private:
     QString writeConf(const QByteArray& text);
@@ -135,6 +137,24 @@ void tst_YVSLogger::patternFields()
              QString("INFO | INFO|42|file.cpp|void f()|cat|%|msg"));
     const QString d = YVSLogger::format("%d{yyyy}", QtDebugMsg, ctx, QString());
     QCOMPARE(d, QString::number(QDate::currentDate().year()));
+}
+
+void tst_YVSLogger::shippedConfigurations_data()
+{
+    QTest::addColumn<QString>("conf");
+    for (const char* name : {"YVS", "IP", "Bandwidth", "Firmware", "IEFeatures"})
+        QTest::newRow(name) << QString("/log4qt/log4qt_%1.conf").arg(name);
+}
+
+void tst_YVSLogger::shippedConfigurations()
+{
+    QFETCH(QString, conf);
+    QVERIFY(YVSLogger::configure(qEnvironmentVariable("TQLV_BIN_DIR") + conf));
+    // The diagnostic bundle collects <user data>/<program>Log.
+    const QString file = YVSInterface::userDataPath() + "/TQLVLog/TQLV.log";
+    QCOMPARE(YVSLogger::currentLogFile(), file);
+    qInfo("started");
+    QVERIFY(readAll(file).contains("INFO  started (tst_YVSLogger.cpp:"));
 }
 
 QTEST_GUILESS_MAIN(tst_YVSLogger)
