@@ -122,7 +122,7 @@ void LogService::Receive()
         if (endpoint->Receive(request) == kOk) {
             const uint32_t level = LogServerConfig::LevelOf(request.pBuffer, request.nLength);
             std::lock_guard<std::mutex> guard(m_lock);
-            if (m_pWriter && m_pWriter->Put(request.pBuffer, request.nLength, level) == kNoResource)
+            if (m_pWriter && m_pWriter->Put(request.pBuffer, request.nLength, level, kRingWaitUs) == kNoResource)
                 m_nRingDrops.fetch_add(1, std::memory_order_relaxed);
         } else if (request.nSetupStatus != kOk) {
             endpoint.reset();

@@ -16,6 +16,9 @@ class LogService
 {
 public:
     static constexpr uint32_t kReceiveTimeoutUs = 10000;
+    // How long a record waits for a ring slot before it is dropped. Meanwhile the socket's
+    // buffer holds what follows, so a disk stall of the writer loses nothing.
+    static constexpr uint32_t kRingWaitUs = 500000;
     static constexpr int kConfigPasses = 300;    // LogServer.ini is read again after this many passes
     static constexpr int kMaxSetupPasses = 10;   // gives up on the socket after this many passes since the last read
     static constexpr int kSetupRetrySeconds = 10;

@@ -53,11 +53,20 @@ uint32_t LogWriter::Create()
     return kOk;
 }
 
-uint32_t LogWriter::Put(const uint8_t *pData, uint32_t nLength, uint32_t nLevel)
+uint32_t LogWriter::Put(const uint8_t *pData, uint32_t nLength, uint32_t nLevel, uint32_t nWaitUs)
 {
     if (!m_bRunning.load(std::memory_order_relaxed))
         return kNotReady;
-    const uint32_t result = m_ring.Put(pData, nLength, nLevel);
+    uint32_t result = m_ring.Put(pData, nLength, nLevel);
+    if (result == kNoResource && nWaitUs) {
+        std::unique_lock<std::mutex> lock(m_wakeLock);
+        m_bProducerWaiting.store(true, std::memory_order_seq_cst);
+        m_space.wait_for(lock, std::chrono::microseconds(nWaitUs), [&] {
+            result = m_ring.Put(pData, nLength, nLevel);
+            return result != kNoResource || !m_bRunning.load();
+        });
+        m_bProducerWaiting.store(false, std::memory_order_relaxed);
+    }
     if (result == kOk) {
         // Pairs with the writer publishing m_bWaiting before it looks at the ring again.
         std::atomic_thread_fence(std::memory_order_seq_cst);
@@ -153,6 +162,17 @@ void LogWriter::WaitForRecord()
     m_bWaiting.store(false, std::memory_order_relaxed);
 }
 
+void LogWriter::PopFront()
+{
+    m_ring.PopFront();
+    // Pairs with the receive thread publishing m_bProducerWaiting before it tries again.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (m_bProducerWaiting.load(std::memory_order_relaxed)) {
+        std::lock_guard<std::mutex> guard(m_wakeLock);
+        m_space.notify_one();
+    }
+}
+
 bool LogWriter::PauseBeforeRetry()
 {
     // While stopping nobody waits for the disk to come back.
@@ -175,7 +195,7 @@ void LogWriter::Run()
             continue;
         }
         if ((slot->nLevel & m_nLevelMask.load(std::memory_order_relaxed)) == 0) {
-            m_ring.PopFront();
+            PopFront();
             continue;
         }
         if ((m_fd < 0 && !Open(false)) || !WriteFront(*slot)) {
@@ -183,7 +203,7 @@ void LogWriter::Run()
                 break;
             continue;
         }
-        m_ring.PopFront();
+        PopFront();
         m_nWritten.fetch_add(1, std::memory_order_relaxed);
         if (m_nPosition >= m_nSizeLimit.load(std::memory_order_relaxed))
             Rotate();

@@ -27,8 +27,9 @@ public:
 
     // Opens SDK_00.log for appending and starts the writer thread: 0 or kNoResource.
     uint32_t Create();
-    // Receive thread only: 0, kNotReady, kNoResource (ring full) or kBadArgument (too long).
-    uint32_t Put(const uint8_t *pData, uint32_t nLength, uint32_t nLevel);
+    // Receive thread only: 0, kNotReady, kNoResource (ring still full after waiting up to
+    // nWaitUs for a slot) or kBadArgument (too long).
+    uint32_t Put(const uint8_t *pData, uint32_t nLength, uint32_t nLevel, uint32_t nWaitUs = 0);
     void SetSizeLimit(uint32_t nBytes);
     void SetLevelMask(uint32_t nMask);
     // Writes what the ring still holds, then ends the writer thread.
@@ -46,6 +47,7 @@ private:
     bool WriteFront(const LogRing::Slot &slot);
     void Rotate();
     void WaitForRecord();
+    void PopFront();
     bool PauseBeforeRetry();
 
     std::string m_strFolder;
@@ -63,5 +65,7 @@ private:
     std::thread m_thread;
     std::mutex m_wakeLock;
     std::condition_variable m_wake;
-    std::atomic<bool> m_bWaiting { false };
+    std::atomic<bool> m_bWaiting { false };          // the writer waits for a record
+    std::condition_variable m_space;
+    std::atomic<bool> m_bProducerWaiting { false };  // the receive thread waits for a slot
 };

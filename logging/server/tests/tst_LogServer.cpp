@@ -285,14 +285,16 @@ void TestLogServer::fullRingDropsAndStopWritesTheRest()
     ::close(filler);
     QVERIFY(run.start());
 
-    // The ring keeps 60 records; the 61st finds it full.
+    // The ring keeps 60 records. The 61st waits for a slot while the 62nd stays queued
+    // on the socket; once the 62nd is taken off the socket, the 61st has been dropped.
     QByteArray expected;
-    for (int i = 1; i <= 61; ++i) {
+    for (int i = 1; i <= 60; ++i) {
         const QByteArray record = "W record " + QByteArray::number(i) + "\n";
         run.send(record);
-        if (i <= 60)
-            expected += record;
+        expected += record;
     }
+    run.send("W record 61\n");
+    run.send("W record 62\n");
     QVERIFY(run.waitReceived());
     run.process().terminate();
 
@@ -310,9 +312,14 @@ void TestLogServer::fullRingDropsAndStopWritesTheRest()
     drain();
     ::close(reader);
     QVERIFY(run.stop());
+    // The 62nd, still waiting for a slot when the stop came, is written once the pipe
+    // drains, unless its own wait ran out first.
+    const qint64 dropped = run.reportedRingDrops();
+    QVERIFY2(dropped == 1 || dropped == 2, run.output().constData());
+    if (dropped == 1)
+        expected += "W record 62\n";
     QCOMPARE(piped.size(), filled + expected.size());
     QCOMPARE(piped.mid(int(filled)), expected);
-    QCOMPARE(run.reportedRingDrops(), 1);
 }
 
 void TestLogServer::logFileSymlinkNotFollowed()
