@@ -233,13 +233,11 @@ void QLocalCfg::SaveConfig()
 #define QLOCALCFG_DEFINE(Type, Stem, Key, Default, Absent) \
     Type QLocalCfg::Get##Stem() const \
     { \
-        QMutexLocker lock(&m_lock); \
-        return m_##Stem; \
+        return locked(m_##Stem); \
     } \
     void QLocalCfg::Set##Stem(Type value) \
     { \
-        QMutexLocker lock(&m_lock); \
-        m_##Stem = value; \
+        store(m_##Stem, value); \
     }
 QLOCALCFG_PLAIN_KEYS(QLOCALCFG_DEFINE)
 #undef QLOCALCFG_DEFINE
@@ -250,13 +248,11 @@ QLOCALCFG_PLAIN_KEYS(QLOCALCFG_DEFINE)
 #define QLOCALCFG_DEFINE_INT(Name) \
     int QLocalCfg::Get##Name() const \
     { \
-        QMutexLocker lock(&m_lock); \
-        return m_##Name; \
+        return locked(m_##Name); \
     } \
     void QLocalCfg::Set##Name(int value) \
     { \
-        QMutexLocker lock(&m_lock); \
-        m_##Name = value; \
+        store(m_##Name, value); \
     }
 QLOCALCFG_SHORTCUTS(QLOCALCFG_DEFINE_SHORTCUT)
 #undef QLOCALCFG_DEFINE_SHORTCUT
@@ -264,26 +260,22 @@ QLOCALCFG_SHORTCUTS(QLOCALCFG_DEFINE_SHORTCUT)
 
 bool QLocalCfg::GetSupportOtherCameraFeature() const
 {
-    QMutexLocker lock(&m_lock);
-    return m_SupportOtherCameraFeature;
+    return locked(m_SupportOtherCameraFeature);
 }
 
 bool QLocalCfg::GetFirstStartClient() const
 {
-    QMutexLocker lock(&m_lock);
-    return m_FirstStartClient;
+    return locked(m_FirstStartClient);
 }
 
 QString QLocalCfg::GetLangue() const
 {
-    QMutexLocker lock(&m_lock);
-    return m_Langue;
+    return locked(m_Langue);
 }
 
 void QLocalCfg::SetLangue(const QString& value)
 {
-    QMutexLocker lock(&m_lock);
-    m_Langue = value;
+    store(m_Langue, value);
 }
 
 int QLocalCfg::GetSDKBufferSize()
@@ -296,8 +288,7 @@ int QLocalCfg::GetSDKBufferSize()
 
 void QLocalCfg::SetSDKBufferSize(int value)
 {
-    QMutexLocker lock(&m_lock);
-    m_SDKBufferSize = value;
+    store(m_SDKBufferSize, value);
 }
 
 void QLocalCfg::GetFrameShowFlag(int& mask, QString& list) const
@@ -316,32 +307,27 @@ void QLocalCfg::SetFrameShowFlag(int mask, const QString& list)
 
 int QLocalCfg::GetRenderGridGap() const
 {
-    QMutexLocker lock(&m_lock);
-    return m_RenderGridGap;
+    return locked(m_RenderGridGap);
 }
 
 void QLocalCfg::SetRenderGridGap(int value)
 {
-    QMutexLocker lock(&m_lock);
-    m_RenderGridGap = value;
+    store(m_RenderGridGap, value);
 }
 
 QString QLocalCfg::GetRenderGridColor() const
 {
-    QMutexLocker lock(&m_lock);
-    return m_RenderGridColor;
+    return locked(m_RenderGridColor);
 }
 
 void QLocalCfg::SetRenderGridColor(const QString& value)
 {
-    QMutexLocker lock(&m_lock);
-    m_RenderGridColor = value;
+    store(m_RenderGridColor, value);
 }
 
 QStringList QLocalCfg::GetStayTopCameras() const
 {
-    QMutexLocker lock(&m_lock);
-    return m_StayTopCameras;
+    return locked(m_StayTopCameras);
 }
 
 void QLocalCfg::SetStayTopCamera(const QString& serial, bool add)
@@ -357,14 +343,12 @@ void QLocalCfg::SetStayTopCamera(const QString& serial, bool add)
 
 CustomLayoutList QLocalCfg::GetCustomLayouts() const
 {
-    QMutexLocker lock(&m_lock);
-    return m_CustomLayouts;
+    return locked(m_CustomLayouts);
 }
 
 void QLocalCfg::SetCustomLayouts(const CustomLayoutList& layouts)
 {
-    QMutexLocker lock(&m_lock);
-    m_CustomLayouts = layouts;
+    store(m_CustomLayouts, layouts);
 }
 
 QString QLocalCfg::GetCustomLayoutInfo(const QString& name) const
@@ -379,20 +363,17 @@ QString QLocalCfg::GetCustomLayoutInfo(const QString& name) const
 
 QPoint QLocalCfg::GetCrossImagePoint() const
 {
-    QMutexLocker lock(&m_lock);
-    return m_CrossImagePoint;
+    return locked(m_CrossImagePoint);
 }
 
 void QLocalCfg::SetCrossImagePoint(const QPoint& point)
 {
-    QMutexLocker lock(&m_lock);
-    m_CrossImagePoint = point;
+    store(m_CrossImagePoint, point);
 }
 
 int QLocalCfg::GetIgnoreNum() const
 {
-    QMutexLocker lock(&m_lock);
-    return m_IgnoreNum;
+    return locked(m_IgnoreNum);
 }
 
 void QLocalCfg::SetIgnoreNum(int value, bool changed)

@@ -170,6 +170,17 @@ private:
     QString configPath() const;
     bool readFile();
     bool shortcutOf(int action, int* modifiers, int* key) const;
+    // Whole values for readers on other threads.
+    template <typename T> T locked(const T& member) const
+    {
+        QMutexLocker lock(&m_lock);
+        return member;
+    }
+    template <typename T> void store(T& member, const T& value)
+    {
+        QMutexLocker lock(&m_lock);
+        member = value;
+    }
 
     mutable QMutex m_lock;
 

@@ -94,11 +94,8 @@ bool YVSCalculator::run(const QByteArray& formula, Value* result)
 
 YVSCalculator::Value YVSCalculator::ternary()
 {
-    if (++m_depth > MaxDepth) {
-        fail(QStringLiteral("Formula nested deeper than %1 levels.").arg(MaxDepth));
-        --m_depth;
+    if (!enter())
         return Value();
-    }
     Value cond = binary(0);
     skipSpaces();
     if (!failed() && accept("?")) {
@@ -194,10 +191,8 @@ YVSCalculator::Value YVSCalculator::power()
     skipSpaces();
     if (failed() || !accept("**"))
         return base;
-    if (++m_depth > MaxDepth) {
-        fail(QStringLiteral("Formula nested deeper than %1 levels.").arg(MaxDepth));
+    if (!enter())
         return Value();
-    }
     const Value exp = power();  // right-associative
     --m_depth;
     if (failed())
@@ -227,10 +222,8 @@ YVSCalculator::Value YVSCalculator::unary()
         const char c = m_text.at(m_pos);
         if (c == '-' || c == '+' || c == '~' || c == '!') {
             ++m_pos;
-            if (++m_depth > MaxDepth) {
-                fail(QStringLiteral("Formula nested deeper than %1 levels.").arg(MaxDepth));
+            if (!enter())
                 return Value();
-            }
             const Value v = unary();
             --m_depth;
             if (failed())
@@ -333,10 +326,8 @@ YVSCalculator::Value YVSCalculator::identifier()
     skipSpaces();
     if (m_pos < m_text.size() && m_text.at(m_pos) == '(') {
         ++m_pos;
-        if (++m_depth > MaxDepth) {
-            fail(QStringLiteral("Formula nested deeper than %1 levels.").arg(MaxDepth));
+        if (!enter())
             return Value();
-        }
         const Value arg = ternary();
         --m_depth;
         skipSpaces();
@@ -475,6 +466,16 @@ bool YVSCalculator::accept(const char* token)
         return false;
     m_pos += len;
     return true;
+}
+
+bool YVSCalculator::enter()
+{
+    // Deep nesting in a hostile file must not exhaust the stack.
+    if (++m_depth <= MaxDepth)
+        return true;
+    --m_depth;
+    fail(QStringLiteral("Formula nested deeper than %1 levels.").arg(MaxDepth));
+    return false;
 }
 
 void YVSCalculator::fail(const QString& message)

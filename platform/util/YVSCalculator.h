@@ -52,6 +52,7 @@ private:
     void skipSpaces();
     bool accept(const char* token);
     int matchOperator(int level);
+    bool enter();  // one nesting level deeper; false past MaxDepth
     void fail(const QString& message);
     bool failed() const { return !m_error.isEmpty(); }
 
