@@ -59,6 +59,12 @@ QString LogServerRun::logPath(const QString &strName) const
     return logRoot() + QStringLiteral("/TQSdkLog/") + strName;
 }
 
+void LogServerRun::useDefaultPort()
+{
+    m_bDefaultPort = true;
+    m_nPort = 12345;
+}
+
 void LogServerRun::writePathIni(const QByteArray &content)
 {
     QFile file(m_strAppFolder + QStringLiteral("/Path.ini"));
@@ -99,7 +105,10 @@ qint64 LogServerRun::logSize(const QString &strName) const
 bool LogServerRun::start(const QStringList &arguments, bool bWaitBound)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TQLV_LOG_PORT"), QString::number(m_nPort));
+    if (m_bDefaultPort)
+        environment.remove(QStringLiteral("TQLV_LOG_PORT"));
+    else
+        environment.insert(QStringLiteral("TQLV_LOG_PORT"), QString::number(m_nPort));
     m_process.setProcessEnvironment(environment);
     m_process.setProgram(program());
     m_process.setArguments(arguments);

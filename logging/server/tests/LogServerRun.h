@@ -19,6 +19,8 @@ public:
     QString logRoot() const;
     QString logPath(const QString &strName) const;  // a file in TQSdkLog
     quint16 port() const { return m_nPort; }
+    // Leaves the port setting out, so that the program listens on its default port.
+    void useDefaultPort();
     QProcess &process() { return m_process; }
 
     void writePathIni(const QByteArray &content);
@@ -48,6 +50,7 @@ private:
     QTemporaryDir m_root;
     QString m_strAppFolder;
     quint16 m_nPort = 0;
+    bool m_bDefaultPort = false;
     int m_nSender = -1;
     QProcess m_process;
     QByteArray m_output;
