@@ -1,0 +1,3 @@
+#include "IYVSListen.h"
+
+IYVSListen::~IYVSListen() = default;

@@ -1,0 +1,121 @@
+#include "YVSListenManager.h"
+
+#include "IYVSListen.h"
+
+#include <QMutexLocker>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+std::atomic<YVSListenManager*> g_instance{nullptr};
+QMutex g_instanceMutex;
+} // namespace
+
+YVSListenManager* YVSListenManager::instance()
+{
+    YVSListenManager* hub = g_instance.load(std::memory_order_acquire);
+    if (hub)
+        return hub;
+    QMutexLocker lock(&g_instanceMutex);
+    hub = g_instance.load(std::memory_order_relaxed);
+    if (!hub) {
+        hub = new YVSListenManager;
+        g_instance.store(hub, std::memory_order_release);
+    }
+    return hub;
+}
+
+void YVSListenManager::destroyInstance()
+{
+    QMutexLocker lock(&g_instanceMutex);
+    delete g_instance.exchange(nullptr);
+}
+
+void YVSListenManager::addListen(IYVSListen* listener, int level)
+{
+    if (!listener || level < 0 || level >= kLevels)
+        return;
+    QMutexLocker lock(&m_mutex);
+    if (!m_lists[level].contains(listener))
+        m_lists[level].append(listener);
+}
+
+void YVSListenManager::removeListen(IYVSListen* listener)
+{
+    if (!listener)
+        return;
+    QMutexLocker lock(&m_mutex);
+    for (QVector<IYVSListen*>& list : m_lists) {
+        const int i = list.indexOf(listener);
+        if (i >= 0) {
+            list.remove(i);
+            break;
+        }
+    }
+    // A worker may be inside this listener right now (code 4); the caller is about to delete it.
+    const Qt::HANDLE self = QThread::currentThreadId();
+    auto busyElsewhere = [&]() {
+        for (const ActiveCall& call : qAsConst(m_active)) {
+            if (call.listener == listener && call.thread != self)
+                return true;
+        }
+        return false;
+    };
+    while (busyElsewhere())
+        m_callEnded.wait(&m_mutex);
+}
+
+void YVSListenManager::notifyAll(int nNotifyCode, void* pParam)
+{
+    const Qt::HANDLE self = QThread::currentThreadId();
+    for (int level = 0; level < kLevels; ++level) {
+        QVector<IYVSListen*> copy;
+        {
+            QMutexLocker lock(&m_mutex);
+            copy = m_lists[level];
+        }
+        for (IYVSListen* listener : qAsConst(copy)) {
+            {
+                QMutexLocker lock(&m_mutex);
+                // Removed by an earlier handler of this pass (and maybe deleted): skip it.
+                if (!m_lists[level].contains(listener))
+                    continue;
+                m_active.append({listener, self});
+            }
+            listener->OnNotify(nNotifyCode, pParam);
+            {
+                QMutexLocker lock(&m_mutex);
+                for (int i = m_active.size() - 1; i >= 0; --i) {
+                    if (m_active.at(i).listener == listener && m_active.at(i).thread == self) {
+                        m_active.remove(i);
+                        break;
+                    }
+                }
+            }
+            m_callEnded.wakeAll();
+        }
+    }
+}
+
+void YVSListenManager::notifyListen(IYVSListen* listener, int nNotifyCode, void* pParam)
+{
+    if (listener)
+        listener->OnNotify(nNotifyCode, pParam);
+}
+
+int YVSListenManager::listenCount(int level) const
+{
+    if (level < 0 || level >= kLevels)
+        return 0;
+    QMutexLocker lock(&m_mutex);
+    return m_lists[level].size();
+}
+
+bool YVSListenManager::contains(IYVSListen* listener, int level) const
+{
+    if (level < 0 || level >= kLevels)
+        return false;
+    QMutexLocker lock(&m_mutex);
+    return m_lists[level].contains(listener);
+}

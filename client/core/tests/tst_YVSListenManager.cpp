@@ -1,0 +1,208 @@
+#include "IYVSListen.h"
+#include "YVSListenManager.h"
+
+#include <QAtomicInt>
+#include <QThread>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Records who heard what, in order, into a shared journal.
+class Probe : public IYVSListen
+{
+public:
+    Probe(QString name, QStringList* journal)
+        : m_name(std::move(name))
+        , m_journal(journal)
+    {
+    }
+    void OnNotify(int code, void* payload) override
+    {
+        if (m_journal)
+            m_journal->append(QStringLiteral("%1:%2").arg(m_name).arg(code));
+        lastPayload = payload;
+        if (onNotify)
+            onNotify(code);
+    }
+    std::function<void(int)> onNotify;
+    void* lastPayload = nullptr;
+
+private:
+    QString m_name;
+    QStringList* m_journal;
+};
+
+// Counts calls; its data is overwritten when it dies, so a call after deletion shows.
+class Counter : public IYVSListen
+{
+public:
+    ~Counter() override { alive = 0; }
+    void OnNotify(int code, void* payload) override
+    {
+        Q_UNUSED(code)
+        QVERIFY(alive == 0xC0FFEE);
+        auto* info = static_cast<YVSStopRecordInfo*>(payload);
+        if (info)
+            seen.fetchAndAddRelaxed(info->nErrorCode == -25 ? 1 : 0);
+    }
+    volatile int alive = 0xC0FFEE;
+    static QAtomicInt seen;
+};
+QAtomicInt Counter::seen;
+
+} // namespace
+
+class tst_YVSListenManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        YVSListenManager::destroyInstance();
+        m_journal.clear();
+    }
+    void cleanupTestCase() { YVSListenManager::destroyInstance(); }
+
+    void levelsInOrder()
+    {
+        Probe a(QStringLiteral("A"), &m_journal), b(QStringLiteral("B"), &m_journal), c(QStringLiteral("C"), &m_journal);
+        auto* hub = YVSListenManager::instance();
+        hub->addListen(&a, 2);
+        hub->addListen(&b, 1);
+        hub->addListen(&c, 1);
+        hub->notifyAll(9, nullptr);
+        QCOMPARE(m_journal, QStringList({"B:9", "C:9", "A:9"}));
+    }
+
+    void duplicatesAndLevels()
+    {
+        Probe a(QStringLiteral("A"), &m_journal);
+        auto* hub = YVSListenManager::instance();
+        hub->addListen(&a, 1);
+        hub->addListen(&a, 1);
+        QCOMPARE(hub->listenCount(1), 1);
+        hub->addListen(&a, 2);
+        hub->addListen(&a, 3);  // ignored
+        hub->addListen(&a, -1); // ignored
+        hub->notifyAll(0, nullptr);
+        QCOMPARE(m_journal, QStringList({"A:0", "A:0"}));
+        QCOMPARE(hub->listenCount(0) + hub->listenCount(1) + hub->listenCount(2), 2);
+    }
+
+    void removeTakesLowestLevelFirst()
+    {
+        Probe a(QStringLiteral("A"), &m_journal);
+        auto* hub = YVSListenManager::instance();
+        hub->addListen(&a, 0);
+        hub->addListen(&a, 1);
+        hub->removeListen(&a);
+        QVERIFY(!hub->contains(&a, 0));
+        QVERIFY(hub->contains(&a, 1));
+        hub->removeListen(&a);
+        QVERIFY(!hub->contains(&a, 1));
+        hub->removeListen(&a); // not registered: no effect
+    }
+
+    void payloadPassedThrough()
+    {
+        Probe a(QStringLiteral("A"), &m_journal);
+        auto* hub = YVSListenManager::instance();
+        hub->addListen(&a, 1);
+        YVSStopRecordInfo info;
+        info.lCameraID = 3;
+        info.nErrorCode = -25;
+        hub->notifyAll(YVSListenCode::RecordingStopped, &info);
+        QCOMPARE(a.lastPayload, static_cast<void*>(&info));
+        QCOMPARE(sizeof(YVSStopRecordInfo), size_t(12));
+    }
+
+    void notifyListenOnlyThatListener()
+    {
+        Probe a(QStringLiteral("A"), &m_journal), b(QStringLiteral("B"), &m_journal);
+        auto* hub = YVSListenManager::instance();
+        hub->addListen(&a, 1);
+        hub->notifyListen(&b, 10, nullptr);
+        hub->notifyListen(nullptr, 11, nullptr);
+        QCOMPARE(m_journal, QStringList({"B:10"}));
+    }
+
+    // A handler that removes (and deletes) a later listener of its own level must not reach
+    // it, and must not make the hub skip anyone else.
+    void removalDuringNotify()
+    {
+        auto* hub = YVSListenManager::instance();
+        Probe b(QStringLiteral("B"), &m_journal), d(QStringLiteral("D"), &m_journal), a(QStringLiteral("A"), &m_journal);
+        auto* c = new Probe(QStringLiteral("C"), &m_journal);
+        hub->addListen(&b, 1);
+        hub->addListen(c, 1);
+        hub->addListen(&d, 1);
+        hub->addListen(&a, 2);
+        b.onNotify = [&](int) {
+            hub->removeListen(&b); // itself
+            hub->removeListen(c);
+            delete c;
+            c = nullptr;
+        };
+        hub->notifyAll(2, nullptr);
+        QCOMPARE(m_journal, QStringList({"B:2", "D:2", "A:2"}));
+        m_journal.clear();
+        hub->notifyAll(2, nullptr);
+        QCOMPARE(m_journal, QStringList({"D:2", "A:2"}));
+    }
+
+    void addDuringNotifyReachesLaterLevel()
+    {
+        auto* hub = YVSListenManager::instance();
+        Probe b(QStringLiteral("B"), &m_journal), late(QStringLiteral("L"), &m_journal);
+        hub->addListen(&b, 1);
+        b.onNotify = [&](int) { hub->addListen(&late, 2); };
+        hub->notifyAll(5, nullptr);
+        QCOMPARE(m_journal, QStringList({"B:5", "L:5"}));
+    }
+
+    // Code 4 arrives on the save/record thread while the GUI thread keeps adding, removing and
+    // deleting listeners: no call may reach a deleted listener.
+    void code4FromWorkerWhileListenersChange()
+    {
+        auto* hub = YVSListenManager::instance();
+        Counter::seen = 0;
+        Counter stable;
+        hub->addListen(&stable, 1);
+        QAtomicInt stop(0);
+        QAtomicInt sent(0);
+        std::unique_ptr<QThread> worker(QThread::create([&]() {
+            while (!stop.loadAcquire()) {
+                YVSStopRecordInfo info;
+                info.lCameraID = 1;
+                info.bFromRecording = true;
+                info.nErrorCode = -25;
+                YVSListenManager::instance()->notifyAll(YVSListenCode::RecordingStopped, &info);
+                sent.fetchAndAddRelaxed(1);
+            }
+        }));
+        worker->start();
+        for (int i = 0; i < 3000; ++i) {
+            auto* l = new Counter;
+            hub->addListen(l, i % 3);
+            if (i % 7 == 0)
+                QThread::yieldCurrentThread();
+            hub->removeListen(l);
+            delete l;
+        }
+        QTRY_VERIFY(sent.loadRelaxed() > 10);
+        stop.storeRelease(1);
+        QVERIFY(worker->wait(10000));
+        QVERIFY(Counter::seen.loadRelaxed() >= sent.loadRelaxed());
+        hub->removeListen(&stable);
+    }
+
+private:
+    QStringList m_journal;
+};
+
+QTEST_GUILESS_MAIN(tst_YVSListenManager)
+#include "tst_YVSListenManager.moc"
