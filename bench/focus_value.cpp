@@ -25,7 +25,7 @@ std::vector<uint8_t> makeFrame()
 
 void setRate(benchmark::State &state)
 {
-    state.counters["MPix/s"] = benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MPix"] = benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_MemcpyFrame(benchmark::State &state)
