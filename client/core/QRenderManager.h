@@ -1,0 +1,200 @@
+#pragma once
+
+#include "FastRender.h"
+#include "QRenderPacer.h"
+#include "YvRender.h"
+
+#include <QCoreApplication>
+#include <QFuture>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+
+class QDataProcessManager;
+
+// Shows the frames of one view in a window through FastRender ("D3D") or
+// YvRender ("GDI"). A render loop on a pool thread pulls the owner's latest
+// frame through the copy callback, converts it when the renderer cannot take
+// its pixel format, uploads and displays it, paced to the target rate. A
+// second port shows the whole image in an overview window with a marker
+// around the part the main window shows.
+//
+// Lock order on the render thread: the frame lock, then the owner's frame lock
+// (inside the copy callback); for conversions the frame lock, then the display lock.
+class QRenderManager
+{
+    Q_DECLARE_TR_FUNCTIONS(QRenderManager)
+
+public:
+    // Writes the owner's current acquisition frame rate.
+    typedef void (*RateCallback)(float* pFrameRate, void* pUser);
+    // Copies the owner's latest frame to the start of the buffer and its 256-byte
+    // frame-information record into the last 256 bytes of nSize; sets *pCopied.
+    // Copies nothing when nSize cannot hold the frame plus the record.
+    typedef void (*CopyCallback)(unsigned char* pBuffer, unsigned int nSize, bool* pCopied, void* pUser);
+    // Each uploaded frame, unconverted; runs on the render thread under a lock: copy only.
+    typedef void (*DisplayFrameCallback)(const unsigned char* pData, unsigned int nSize, unsigned int nWidth,
+                                         unsigned int nHeight, int nAngle, int nPixelFormat, void* pUser);
+
+    static constexpr int kNoCamera = -1;
+    static constexpr int kWhiteBalancePreview = -999;
+    static constexpr int kGDIEngine = 1;
+    static constexpr unsigned int kFrameInfoSize = 256;
+    static constexpr unsigned int kJpegPixelType = 0x80180001u;
+
+    explicit QRenderManager(int nCameraId);
+    ~QRenderManager();
+    QRenderManager(const QRenderManager&) = delete;
+    QRenderManager& operator=(const QRenderManager&) = delete;
+
+    // Lifecycle and configuration.
+    void InitRender(int nPixelFormat, unsigned int nWidth, unsigned int nHeight, unsigned int nFrameSize,
+                    int nEngine, bool bDisplayAllowed);
+    int StartRender();
+    int StopRender();
+    void SetFrameCallbacks(RateCallback pfnRate, CopyCallback pfnCopy, void* pUser);
+    void SetDisplayWnd(WId hWnd);
+    void SetDisplayFrameCallback(DisplayFrameCallback pfnCallback, void* pUser);
+    void InputFrameData(const unsigned char* pData, unsigned int nLength);
+    void SetNewFrameFlag(bool bNew);
+    void SetGrabbingState(bool bGrabbing);
+    void SetDisplayRate(int nRate);
+    void SetInterpolationMethod(int nMethod);
+    void ChangeLiveView();
+    bool IsLiveViewOn() const;
+    bool IsGDIRenderEngine() const;
+    bool IsRenderStarted() const;
+    bool IsRenderReady() const;
+    float GetActualRenderRate() const;
+    int GetCameraId() const { return m_nCameraId; }
+    QString GetName() const { return m_strName; }
+
+    // Sub port (overview), display regions, rotation and the D3D options.
+    bool AddSubPort(WId hWnd, bool bWithCallback);
+    void DelSubPort();
+    int SetMainDisplayRect(const tagFRRectF* pSrc, const tagFRRectF* pDst);
+    int SetSubDisplayRect(const tagFRRectF* pSrc, const tagFRRectF* pDst);
+    void ResetRotate();
+    void RotatePlus90();
+    void RotateMinus90();
+    void ReapplyRotate();
+    bool IsNotRotated() const;
+    bool IsRotated180() const;
+    bool IsRotated270() const;
+    bool IsWidthHeightSwapped() const;
+    float GetRotateAngle() const;
+    void SetFRFilterMode(int nMode);
+    void SetFRVMode(bool bOn);
+    bool RedisplayFrame();
+    tagFRRectF GetSubMarkerRect() const;
+
+    // The pacing clock of the render loop (tests drive it).
+    void SetPacingClock(QRenderPacer::Clock clock);
+
+    // Pixel-format tables; -1 (renderer formats) for a format the renderer does not take.
+    static int GetGDIPixelFormat(int nPixelFormat);
+    static int GetFRPixelFormat(int nPixelFormat);
+    static unsigned int CalcGDIDisplaySize(int nPixelFormat, unsigned int nWidth, unsigned int nHeight);
+    static unsigned int CalcFRDisplaySize(int nPixelFormat, unsigned int nWidth, unsigned int nHeight);
+    // The media library's pixel type; 0 for an unlisted format.
+    static int GetMediaPixelType(int nPixelFormat);
+    static bool IsBayerPixelFormat(int nPixelFormat);
+    static QString GetPixelFormatName(int nPixelFormat);
+    // The sub marker for a main region and the active engine's angle (GDI angles turn the other way).
+    static tagFRRectF CalcSubMarker(const tagFRRectF& main, float fAngle, bool bGDI);
+    // Shifts each range back into 0..1, keeping its size.
+    static tagFRRectF NormaliseRegion(const tagFRRectF& region);
+
+private:
+    unsigned int RenderThreadFunc();
+    unsigned int SubRenderThreadFunc();
+    int SubRenderDrawCallBack();
+    static int MainDrawCallBack(void* hHandle, unsigned int nPort, void* pUser);
+    static int SubDrawTrampoline(void* hHandle, unsigned int nPort, void* pUser);
+
+    bool CheckRenderHandle();
+    bool InitGDIRender(tagYVRPixelFormat eFormat, tagYVREngine eEngine, unsigned int nReserved);
+    bool InitFastRender(tagFRPixelFormat eFormat, tagFRRenderEngine eEngine, unsigned int nReserved);
+    void DestroyGDIHandle();
+    void DestroyFRHandle();
+    void DisplayGDIRender();
+    void DisplayFRRender();
+    bool GetFRLastStatusInfo();
+    void PromptD3DFailure();
+    bool EnsureDisplayBuffer();
+    void ChangeGDIToDisplayFrame();
+    void ChangeFRToDisplayFrame();
+    void ConvertToDisplayFrame(int nDstMediaType);
+    int ParserJPG();
+    void AfterUpload();
+    int DisplayFrameAngle() const;
+    int ActiveAngle() const;
+    void SendFRRotation(unsigned int nPort);
+    void AfterGDIRotation();
+    void WaitRenderLoop();
+
+    // Flags are written by the GUI and owner threads and read by the loops.
+    std::atomic<bool> m_bD3DFailurePrompted{false};
+    std::atomic<bool> m_bRenderStarted{false};
+    std::atomic<bool> m_bRenderReady{false};
+    std::atomic<bool> m_bGrabbing{false};
+    std::atomic<bool> m_bStopRender{false};
+    std::atomic<bool> m_bStopSubRender{false};
+    std::atomic<bool> m_bLiveViewOn{true};
+    std::atomic<bool> m_bDisplayAllowed{true};
+    std::atomic<bool> m_bUploadOnce{false};
+    std::atomic<bool> m_bFrameValid{false};
+    std::atomic<bool> m_bHandleReady{false};
+    std::atomic<bool> m_bResetPacing{false};
+    const int m_nCameraId;
+
+    RateCallback m_pfnRate = nullptr;
+    CopyCallback m_pfnCopy = nullptr;
+    void* m_pCallbackUser = nullptr;
+
+    std::atomic<int> m_nPixelFormat{-1};
+    int m_nD3DFormat = -1;
+    int m_nGDIFormat = -1;
+    QFuture<unsigned int> m_displayThread;
+    QFuture<unsigned int> m_subViewThread;
+    std::atomic<WId> m_hDisplayWnd{0};
+    std::atomic<WId> m_hSubWnd{0};
+    const unsigned int m_nSubPort = 1;
+    QDataProcessManager* m_pMedia = nullptr;
+    std::atomic<int> m_nEngine{0};
+    const unsigned int m_nMainPort = 0;
+    std::atomic<FR_HANDLE> m_hFastRender{nullptr};
+    std::atomic<int> m_nDisplayRate{30};
+    std::atomic<YVR_HANDLE> m_hGDIRender{nullptr};
+
+    std::atomic<unsigned int> m_nFrameSize{0};
+    std::atomic<unsigned int> m_nFrameCapacity{0};
+    std::atomic<unsigned int> m_nDisplaySize{0};
+    unsigned int m_nDisplayCapacity = 0;
+    std::atomic<unsigned char*> m_pFrameBuffer{nullptr};   // frame capacity + 256 bytes of frame information
+    QMutex m_frameLock;
+    unsigned char* m_pDisplayBuffer = nullptr;
+    QMutex m_displayLock;
+    std::atomic<bool> m_bRegionApplied{false};
+    std::atomic<unsigned int> m_nWidth{0};
+    std::atomic<unsigned int> m_nHeight{0};
+
+    QRenderPacer m_pacer;
+    QString m_strName;
+    std::atomic<float> m_fCameraFrameRate{30.0f};
+
+    // Read by the sub port's draw callback while the GUI thread writes them.
+    mutable QMutex m_viewLock;
+    tagYVRRotate m_gdiRotate;
+    tagFRRectF m_subMarker = { 0.0f, 1.0f, 0.0f, 1.0f };
+    tagFRRotate m_frRotate = { nullptr, 0 };
+    tagFRRotateItem m_frRotateItem = { 0, 0, 0, 0.0f };
+    tagFRRectF m_mainRegion = { 0.0f, 1.0f, 0.0f, 1.0f };
+
+    std::atomic<int> m_nInterpolation{3};
+    QMutex m_callbackLock;   // display-frame callback against its replacement
+    DisplayFrameCallback m_pfnDisplayFrame = nullptr;
+    void* m_pDisplayFrameUser = nullptr;
+    unsigned int m_nLastSubError = 0;
+};

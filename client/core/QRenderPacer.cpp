@@ -1,0 +1,101 @@
+#include "QRenderPacer.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer s_timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return s_timer.elapsed();
+}
+
+} // namespace
+
+QRenderPacer::QRenderPacer()
+    : m_clock(monotonicMs)
+{
+}
+
+void QRenderPacer::SetClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock(monotonicMs);
+}
+
+qint64 QRenderPacer::Now() const
+{
+    return m_clock();
+}
+
+void QRenderPacer::Reset()
+{
+    m_fActualRenderRate = 0.0f;
+    m_nDisplayedCount = 0;
+    m_nPreviousCount = 0;
+    m_nCountAtLastCheck = 0;
+    m_fRateElapsed = 0.0f;
+    m_bRateMeasured = false;
+    m_nLastDisplayTick = 0;
+    m_nCarry = 0;
+}
+
+float QRenderPacer::TargetRate(float fCameraFrameRate, int nDisplayRate, bool bGrabbing)
+{
+    const float rate = bGrabbing ? std::min(fCameraFrameRate, float(nDisplayRate)) : 0.0f;
+    return std::max(rate, kMinDisplayRate);
+}
+
+unsigned int QRenderPacer::IntervalMs(float fTargetRate)
+{
+    return unsigned(1000.0 / double(fTargetRate));
+}
+
+bool QRenderPacer::IsTimeToDisplay(float fCameraFrameRate, int nDisplayRate, bool bGrabbing)
+{
+    const float target = TargetRate(fCameraFrameRate, nDisplayRate, bGrabbing);
+    const unsigned int interval = IntervalMs(target);
+    if (m_nDisplayedCount == 0) {
+        m_nPacingStart = Now();
+        m_nLastDisplayTick = 0;
+        m_nCarry = 0;
+    }
+    const unsigned int now = unsigned(Now() - m_nPacingStart);
+    const unsigned int due = m_nCarry + now - m_nLastDisplayTick;
+    if (due > interval || m_nLastDisplayTick == 0 || m_nLastDisplayTick > now) {
+        m_nLastDisplayTick = now;
+        m_nCarry = due > interval ? (due - interval) % interval : 0;
+        return true;
+    }
+    // Catch up once the measured rate lags the target. Before the first
+    // measurement the rate reads 0, which would mean drawing unpaced for a second.
+    if (m_bRateMeasured && std::floor(m_fActualRenderRate.load() + 0.5f) < std::floor(target)) {
+        m_nLastDisplayTick = now;
+        m_nCarry = 0;
+        return true;
+    }
+    return false;
+}
+
+void QRenderPacer::UpdateActualRenderRate()
+{
+    const qint64 now = Now();
+    m_fRateElapsed = float(now - m_nRateStart);
+    if (m_nDisplayedCount == 0) {
+        m_nRateStart = now;
+    } else if (m_fRateElapsed >= 1000.0f) {
+        m_fActualRenderRate = float(m_nDisplayedCount - m_nPreviousCount) * (1000.0f / m_fRateElapsed);
+        m_bRateMeasured = true;
+        m_nPreviousCount = m_nDisplayedCount;
+        m_nRateStart = now;
+        m_fRateElapsed = 0.0f;
+    } else {
+        m_nCountAtLastCheck = m_nDisplayedCount;
+    }
+}
