@@ -24,8 +24,11 @@ void ZYQCustomDoubleSpinBox::stepBy(int steps)
 void ZYQCustomDoubleSpinBox::keyPressEvent(QKeyEvent* event)
 {
     QDoubleSpinBox::keyPressEvent(event);
-    if (ZYQStepCommit::isCommitKey(event))
+    if (ZYQStepCommit::isCommitKey(event)) {
+        // Enter commits the value; it must not also press the dialog's default button.
+        event->accept();
         emit SigSaveParam();
+    }
 }
 
 void ZYQCustomDoubleSpinBox::keyReleaseEvent(QKeyEvent* event)

@@ -24,8 +24,11 @@ void ZYQCustomSpinBox::stepBy(int steps)
 void ZYQCustomSpinBox::keyPressEvent(QKeyEvent* event)
 {
     QSpinBox::keyPressEvent(event);
-    if (ZYQStepCommit::isCommitKey(event))
+    if (ZYQStepCommit::isCommitKey(event)) {
+        // Enter commits the value; it must not also press the dialog's default button.
+        event->accept();
         emit SigSaveParam();
+    }
 }
 
 void ZYQCustomSpinBox::keyReleaseEvent(QKeyEvent* event)
