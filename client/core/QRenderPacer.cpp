@@ -66,7 +66,9 @@ bool QRenderPacer::IsTimeToDisplay(float fCameraFrameRate, int nDisplayRate, boo
         m_nLastDisplayTick = 0;
         m_nCarry = 0;
     }
-    const unsigned int now = unsigned(Now() - m_nPacingStart);
+    // Ticks count from 1, so that a last tick of 0 means "nothing displayed yet"
+    // and the first millisecond does not answer yes on every poll.
+    const unsigned int now = unsigned(Now() - m_nPacingStart) + 1;
     const unsigned int due = m_nCarry + now - m_nLastDisplayTick;
     if (due > interval || m_nLastDisplayTick == 0 || m_nLastDisplayTick > now) {
         m_nLastDisplayTick = now;
