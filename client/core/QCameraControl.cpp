@@ -16,9 +16,10 @@ const int STRING_BUFFER_SIZE = 256;
 const int STRING_MAX_BYTES = 255;
 
 // SDK codes are logged as signed base-16 numbers: the top bit shows as "-".
+// (Qt 5 would print a negative int as its 64-bit two's complement.)
 QString codeText(int nCode)
 {
-    return QString::number(nCode, 16);
+    return nCode < 0 ? QString("-") + QString::number(-qint64(nCode), 16) : QString::number(nCode, 16);
 }
 
 bool isAccessible(YV_XML_AccessMode mode)
