@@ -23,7 +23,7 @@ QStringList keyParts(const QString &key)
 QString keyFolder(const QString &key, bool create)
 {
     const QString root = SimStore::root();
-    if (root.isEmpty())
+    if (root.isEmpty() || (create && !QDir().mkpath(root)))
         return QString();
     const QStringList parts = keyParts(key);
     if (parts.contains(QLatin1String(".")) || parts.contains(QLatin1String("..")))
