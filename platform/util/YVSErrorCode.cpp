@@ -15,9 +15,14 @@ struct CodeMap {
 };
 const CodeMap kSdkToSuite[] = {
     {0x80000007u, -106},  // timeout while starting the stream
-    {0x80000008u, -106},  // device or stream not reachable
-    {0x8000000Au, -106},  // stream channel could not be opened
+    {0x80000008u, -106},  // device not reachable, connection lost
+    {0x8000000Au, -106},  // transport protocol error
 };
+
+// The SDK code this thread mapped last: several SDK codes share one suite
+// code, and callers turn a code into text right after mapping it.
+thread_local quint32 t_lastSdkCode = 0;
+thread_local int t_lastSuiteCode = 0;
 
 struct CodeText {
     int code;
@@ -49,8 +54,11 @@ int SDKCode2YVSCode(int sdkCode)
     if (sdkCode == 0)
         return 0;
     for (const CodeMap& m : kSdkToSuite) {
-        if (m.sdkCode == quint32(sdkCode))
+        if (m.sdkCode == quint32(sdkCode)) {
+            t_lastSdkCode = m.sdkCode;
+            t_lastSuiteCode = m.suiteCode;
             return m.suiteCode;
+        }
     }
     // Unmapped codes keep their bit pattern: negative, distinct and printable.
     return sdkCode < 0 ? sdkCode : -sdkCode;
@@ -68,11 +76,15 @@ QString GenerateYVSErrorDesc(int suiteCode)
 QString GenerateSDKCode(int suiteCode)
 {
     quint32 shown = quint32(suiteCode);
-    // A mapped suite code shows the SDK code it came from (first entry wins).
-    for (const CodeMap& m : kSdkToSuite) {
-        if (m.suiteCode == suiteCode) {
-            shown = m.sdkCode;
-            break;
+    // A mapped suite code shows the SDK code it came from.
+    if (suiteCode != 0 && suiteCode == t_lastSuiteCode) {
+        shown = t_lastSdkCode;
+    } else {
+        for (const CodeMap& m : kSdkToSuite) {
+            if (m.suiteCode == suiteCode) {
+                shown = m.sdkCode;
+                break;
+            }
         }
     }
     return QStringLiteral("[Error Code:0x%1]").arg(QStringLiteral("%1").arg(shown, 8, 16, QLatin1Char('0')).toUpper());

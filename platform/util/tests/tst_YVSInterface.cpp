@@ -357,7 +357,8 @@ void tst_YVSInterface::sdkCodes_data()
     QTest::addColumn<QString>("codeText");
     QTest::newRow("success") << quint32(0) << 0 << "[Error Code:0x00000000]";
     QTest::newRow("stream timeout") << quint32(0x80000007) << -106 << "[Error Code:0x80000007]";
-    QTest::newRow("not reachable") << quint32(0x80000008) << -106 << "[Error Code:0x80000007]";
+    QTest::newRow("not reachable") << quint32(0x80000008) << -106 << "[Error Code:0x80000008]";
+    QTest::newRow("protocol") << quint32(0x8000000A) << -106 << "[Error Code:0x8000000A]";
     QTest::newRow("unmapped keeps pattern") << quint32(0x80000123) << int(0x80000123) << "[Error Code:0x80000123]";
     QTest::newRow("tolerated") << quint32(0x80000004) << int(0x80000004) << "[Error Code:0x80000004]";
 }
