@@ -447,6 +447,25 @@ void tst_YVSInterface::memoryTexts()
     Test::setFact("cpu", "Test CPU");
     QCOMPARE(cpu(), QString("Test CPU"));
     QCOMPARE(systemName(), int(YVS_SYSTEM_NAME_LINUX));
+
+    // Display controllers only (PCI class 0x03), in bus order.
+    QTemporaryDir sys;
+    auto addPci = [&](const QString& slot, const QByteArray& cls, const QByteArray& vendor, const QByteArray& device) {
+        const QString dir = sys.path() + "/bus/pci/devices/" + slot;
+        QDir().mkpath(dir);
+        for (const auto& kv : {qMakePair(QString("class"), cls), qMakePair(QString("vendor"), vendor),
+                               qMakePair(QString("device"), device)}) {
+            QFile f(dir + "/" + kv.first);
+            f.open(QIODevice::WriteOnly);
+            f.write(kv.second + "\n");
+        }
+    };
+    Test::setSysRoot(sys.path());
+    QCOMPARE(graphicsChips(), QString("Unknown"));
+    addPci("0000:00:02.0", "0x030000", "0xfff1", "0x0001");
+    addPci("0000:00:03.0", "0x020000", "0xfff1", "0x0002");
+    addPci("0000:01:00.0", "0x030200", "0xfff2", "0x0003");
+    QCOMPARE(graphicsChips(), QString("PCI fff1:0001; PCI fff2:0003"));
 }
 
 QTEST_GUILESS_MAIN(tst_YVSInterface)
