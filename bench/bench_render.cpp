@@ -4,6 +4,9 @@
 // a QImage and paints it scaled (the least any Qt viewer does).
 #include "ClipWorks.h"
 #include "FastRender.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "QRenderManager.h"
 #include "RenderTarget.h"
 #include "YvRender.h"
 
@@ -11,6 +14,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstring>
@@ -61,8 +65,9 @@ private:
 
 void waitForPaint(const std::function<quint64()>& paints, quint64 before)
 {
+    // Block between events, so that waiting costs no CPU time.
     while (paints() == before)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void reportFrames(benchmark::State& state)
@@ -203,6 +208,55 @@ void BM_FastRender_RGB8(benchmark::State& state)
     reportFrames(state);
 }
 
+// The render manager as a grabbing camera drives it: the copy callback hands
+// over the latest frame, the loop paces, converts, uploads and displays, the
+// GUI thread paints. One iteration is one painted frame; with the display rate
+// 60 the CPU time per iteration is the cost of live view at 60 fps.
+struct ManagerFeeder
+{
+    static void copy(unsigned char* pBuffer, unsigned int nSize, bool* pCopied, void* pUser)
+    {
+        auto* f = static_cast<ManagerFeeder*>(pUser);
+        *pCopied = false;
+        if (nSize < f->frame.size() + QRenderManager::kFrameInfoSize)
+            return;
+        std::memcpy(pBuffer, f->frame.data(), f->frame.size());
+        *pCopied = true;
+    }
+    static void rate(float* pRate, void*) { *pRate = 1000.0f; }
+    std::vector<uchar> frame;
+};
+
+void managerRun(benchmark::State& state, unsigned int pixelFormat, int engine)
+{
+    ManagerFeeder feeder;
+    feeder.frame = testPattern(1);
+    Window window;
+    QRenderManager manager(-1);
+    manager.SetFrameCallbacks(&ManagerFeeder::rate, &ManagerFeeder::copy, &feeder);
+    manager.SetDisplayWnd(window.widget.winId());
+    manager.SetDisplayRate(int(state.range(0)));
+    manager.InitRender(int(pixelFormat), kWidth, kHeight, unsigned(feeder.frame.size()), engine, true);
+    manager.StartRender();
+    manager.SetGrabbingState(true);
+    // Settle: the first frames attach the window and create the renderer.
+    for (int i = 0; i < 5; ++i) {
+        const quint64 before = window.target->paintCount();
+        waitForPaint([&] { return window.target->paintCount(); }, before);
+    }
+    for (auto _ : state) {
+        const quint64 before = window.target->paintCount();
+        waitForPaint([&] { return window.target->paintCount(); }, before);
+    }
+    manager.StopRender();
+    reportFrames(state);
+}
+
+void BM_RenderManager_D3D_Mono8(benchmark::State& state) { managerRun(state, 0x01080001u, 0); }
+void BM_RenderManager_GDI_Mono8(benchmark::State& state) { managerRun(state, 0x01080001u, QRenderManager::kGDIEngine); }
+void BM_RenderManager_D3D_BayerRG8(benchmark::State& state) { managerRun(state, 0x01080009u, 0); }
+void BM_RenderManager_GDI_BayerRG8(benchmark::State& state) { managerRun(state, 0x01080009u, QRenderManager::kGDIEngine); }
+
 } // namespace
 
 BENCHMARK(BM_Baseline_PlainQt_Mono8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
@@ -211,12 +265,21 @@ BENCHMARK(BM_YvRender_Mono8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTi
 BENCHMARK(BM_Baseline_PlainQt_RGB8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_FastRender_RGB8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_FastRender_BayerRG8)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+// Argument: the display rate (60 as offered to users; 1000 lifts the cap).
+BENCHMARK(BM_RenderManager_D3D_Mono8)->Arg(60)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RenderManager_GDI_Mono8)->Arg(60)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RenderManager_D3D_BayerRG8)->Arg(60)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RenderManager_GDI_BayerRG8)->Arg(60)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QTemporaryDir root;
+    qputenv("TQLV_ROOT", root.path().toUtf8());
+    QLocalCfg::GetInstance();
+    QFunction::GetInstance();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

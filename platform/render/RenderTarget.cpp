@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPainter>
+#include <QRegion>
 #include <QSet>
 #include <QTransform>
 #include <QWidget>
@@ -157,12 +158,17 @@ void RenderTarget::paint(QPainter& painter, const QRect& bounds)
         return;
 
     painter.save();
-    painter.fillRect(bounds, Qt::black);
 
     const QTransform toRotated = rotationTransform(m_frame.size(), m_scene.angle);
     const QRectF rotated = toRotated.mapRect(QRectF(QPointF(0, 0), QSizeF(m_frame.size())));
     const QRectF source = toPixels(m_scene.source, QRectF(QPointF(0, 0), rotated.size()));
     const QRectF destination = toPixels(m_scene.destination, QRectF(bounds));
+    // Black around the picture only; the picture itself covers the rest.
+    const QRect inner(QPoint(int(std::ceil(destination.left())), int(std::ceil(destination.top()))),
+                      QPoint(int(std::floor(destination.right())) - 1, int(std::floor(destination.bottom())) - 1));
+    const QRegion outside = QRegion(bounds) - QRegion(inner.intersected(bounds));
+    for (const QRect& r : outside)
+        painter.fillRect(r, Qt::black);
     if (source.width() > 0 && source.height() > 0 && destination.width() > 0 && destination.height() > 0) {
         const qreal sx = destination.width() / source.width();
         const qreal sy = destination.height() / source.height();
