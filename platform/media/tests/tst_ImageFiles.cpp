@@ -116,7 +116,7 @@ void tst_ImageFiles::saveAndRead()
     QFETCH(uint, pixelType);
     QFETCH(int, tolerance);
 
-    const int w = 48, h = 32;
+    const int w = 47, h = 31;   // odd: rows are not 4-byte aligned
     Bytes data;
     QImage expected;
     if (pixelType == YV_MP_PIXEL_MONO12) {
