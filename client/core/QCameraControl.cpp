@@ -124,28 +124,19 @@ bool QCameraControl::readable(const QString &strName, bool bCheckAccess)
 bool QCameraControl::GetIntegerNodeValue(const QString &strName, _YVCC_INTVALUE_EX_T *pValue, int *pErrCode,
                                          bool bCheckAccess)
 {
-    if (strName.isEmpty() || !pValue || !m_hHandle || !readable(strName, bCheckAccess))
-        return false;
-    std::memset(pValue, 0, sizeof(*pValue));
-    return finishNodeCall(strName, YV_CC_GetIntValueEx(m_hHandle, strName.toLocal8Bit().constData(), pValue), pErrCode);
+    return getNodeValue(strName, pValue, pErrCode, bCheckAccess, YV_CC_GetIntValueEx);
 }
 
 bool QCameraControl::GetFloatNodeValue(const QString &strName, _YVCC_FLOATVALUE_T *pValue, int *pErrCode,
                                        bool bCheckAccess)
 {
-    if (strName.isEmpty() || !pValue || !m_hHandle || !readable(strName, bCheckAccess))
-        return false;
-    std::memset(pValue, 0, sizeof(*pValue));
-    return finishNodeCall(strName, YV_CC_GetFloatValue(m_hHandle, strName.toLocal8Bit().constData(), pValue), pErrCode);
+    return getNodeValue(strName, pValue, pErrCode, bCheckAccess, YV_CC_GetFloatValue);
 }
 
 bool QCameraControl::GetEnumNodeValue(const QString &strName, _YVCC_ENUMVALUE_T *pValue, int *pErrCode,
                                       bool bCheckAccess)
 {
-    if (strName.isEmpty() || !pValue || !m_hHandle || !readable(strName, bCheckAccess))
-        return false;
-    std::memset(pValue, 0, sizeof(*pValue));
-    return finishNodeCall(strName, YV_CC_GetEnumValue(m_hHandle, strName.toLocal8Bit().constData(), pValue), pErrCode);
+    return getNodeValue(strName, pValue, pErrCode, bCheckAccess, YV_CC_GetEnumValue);
 }
 
 bool QCameraControl::GetBoolNodeValue(const QString &strName, bool *pValue, int *pErrCode, bool bCheckAccess)

@@ -3,6 +3,8 @@
 
 #include "YVCameraControl.h"
 
+#include <cstring>
+
 #include <QDomDocument>
 #include <QString>
 
@@ -98,6 +100,15 @@ public:
 private:
     bool finishNodeCall(const QString &strName, int nCode, int *pErrCode);
     bool readable(const QString &strName, bool bCheckAccess);
+    // Shared path of the typed getters: checks, zeroes the record, calls the SDK getter.
+    template <typename T, typename Getter>
+    bool getNodeValue(const QString &strName, T *pValue, int *pErrCode, bool bCheckAccess, Getter fnGet)
+    {
+        if (strName.isEmpty() || !pValue || !m_hHandle || !readable(strName, bCheckAccess))
+            return false;
+        std::memset(pValue, 0, sizeof(*pValue));
+        return finishNodeCall(strName, fnGet(m_hHandle, strName.toLocal8Bit().constData(), pValue), pErrCode);
+    }
     int forceIpCall(int (*call)(void *, unsigned int, unsigned int, unsigned int), unsigned int a, unsigned int b,
                     unsigned int c);
 
