@@ -1,23 +1,8 @@
-// Calls of transports, statistics, file access, conversions, events and
-// firmware that this layer does not serve yet: they answer "not supported".
+// Transport calls: GigE Vision, USB3 Vision, Camera Link and stream statistics.
+// Not served yet: these answer "not supported".
 #include "YVCameraControl.h"
 
 extern "C" {
-
-int YV_CC_HB_Decode(void *handle, YV_CC_HB_DECODE_PARAM *pstDecodeParam)
-{
-    return YV_E_SUPPORT;
-}
-
-int YV_CC_ConvertPixelType(void *handle, YV_CC_PIXEL_CONVERT_PARAM *pstCvtParam)
-{
-    return YV_E_SUPPORT;
-}
-
-int YV_CC_RotateImage(void *handle, YV_CC_ROTATE_IMAGE_PARAM *pstRotateParam)
-{
-    return YV_E_SUPPORT;
-}
 
 bool YV_CC_IsDriverWorking(void *handle)
 {
@@ -25,21 +10,6 @@ bool YV_CC_IsDriverWorking(void *handle)
 }
 
 int YV_CC_GetAllMatchInfo(void *handle, _YV_ALL_MATCH_INFO_ *pstInfo)
-{
-    return YV_E_SUPPORT;
-}
-
-int YV_CC_FileAccessRead(void *handle, YV_CC_FILE_ACCESS *pstFileAccess)
-{
-    return YV_E_SUPPORT;
-}
-
-int YV_CC_FileAccessWrite(void *handle, YV_CC_FILE_ACCESS *pstFileAccess)
-{
-    return YV_E_SUPPORT;
-}
-
-int YV_CC_GetFileAccessProgress(void *handle, YV_CC_FILE_ACCESS_PROGRESS *pstProgress)
 {
     return YV_E_SUPPORT;
 }
@@ -130,26 +100,6 @@ int YV_CAML_GetDeviceBauderate(void *handle, unsigned int *pnCurrentBaudrate)
 }
 
 int YV_CAML_SetDeviceBauderate(void *handle, unsigned int nBaudrate)
-{
-    return YV_E_SUPPORT;
-}
-
-int YV_CC_GetBoardDeviceType(void *handle, YV_CC_BOARD_DEVICE_TYPE *pstBoardType)
-{
-    return YV_E_SUPPORT;
-}
-
-int YV_CC_ReadDebugInfo(void *handle, unsigned int nType, void *pBuffer, unsigned int nBufferSize)
-{
-    return YV_E_SUPPORT;
-}
-
-int YV_CC_LocalUpgrade(void *handle, const char *strFilePath)
-{
-    return YV_E_SUPPORT;
-}
-
-int YV_CC_GetUpgradeProcess(void *handle, unsigned int *pnProcess)
 {
     return YV_E_SUPPORT;
 }
