@@ -1,0 +1,857 @@
+// The camera task: construction, connection, device loss, the grab loop and frame access.
+#include "QCameraTask.h"
+
+#include "QCameraControl.h"
+#include "QDataProcessManager.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "StructDeviceInfo.h"
+#include "YVSInterface.h"
+#include "YVSLog.h"
+
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+
+const int kCodeNullObject = -4;
+const int kCodeNotGrabbing = -17;
+const unsigned int kJpegType = 0x80180001u;
+const unsigned int kMono8 = 0x01080001u;
+const unsigned int kHBFlag = 0x80000000u;
+const unsigned int kNoPixelType = 0xFFFFFFFFu;
+const int kNoCameraId = -1;
+
+// Slow cameras get a short poll, so that stopping stays quick.
+const float kSlowCameraRate = 10.0f;
+const unsigned int kSlowPollMs = 100;
+const unsigned int kPollMs = 1000;
+// Fast cameras lose little time after a failed poll.
+const float kFastCameraRate = 100.0f;
+const unsigned long kFastRetrySleepMs = 1;
+const unsigned long kRetrySleepMs = 5;
+const qint64 kRateWindowMs = 1000;
+// A chunk mode that reads false leaves only the time stamp bit.
+const unsigned int kChunkOffMask = 1;
+
+std::atomic<QCameraTask::EventLogHandler> g_eventLogHandler{nullptr};
+
+// Decoded bytes per pixel of the HB types; 0 for a type that is not HB-compressed.
+unsigned int hbFactor(unsigned int nType)
+{
+    switch (nType) {
+    case 0x81080001u:
+        return 1;
+    case 0x81100003u: case 0x810C0004u: case 0x81100005u: case 0x810C0006u: case 0x81100007u:
+    case 0x8210001Fu: case 0x82100032u:
+        return 2;
+    case 0x82180014u: case 0x82180015u:
+        return 3;
+    case 0x82200016u: case 0x82200017u:
+        return 4;
+    default:
+        break;
+    }
+    if ((nType >= 0x81080008u && nType <= 0x8108000Bu) || (nType >= 0x8110000Cu && nType <= 0x81100013u)
+        || (nType >= 0x810C0026u && nType <= 0x810C002Du))
+        return 4;
+    return 0;
+}
+
+unsigned char* allocFrame(unsigned int nImageBytes)
+{
+    return new (std::nothrow) unsigned char[size_t(nImageBytes) + QCameraTask::kFrameInfoSize];
+}
+
+void freeFrame(unsigned char*& pBuffer)
+{
+    delete[] pBuffer;
+    pBuffer = nullptr;
+}
+
+void logNullObject()
+{
+    YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
+}
+
+// The frame-information record and the decoder's embedded block name these fields alike.
+template <typename Source>
+void fillEmbedded(StructEmbeddedInfo& e, const Source& s)
+{
+    e.nSecondCount = s.nSecondCount;
+    e.nCycleCount = s.nCycleCount;
+    e.nCycleOffset = s.nCycleOffset;
+    e.fGain = s.fGain;
+    e.fExposureTime = s.fExposureTime;
+    e.fExposureMultiplier = 1.0f;
+    e.nAverageBrightness = s.nAverageBrightness;
+    e.nRed = s.nRed;
+    e.nGreen = s.nGreen;
+    e.nBlue = s.nBlue;
+    e.nFrameCounter = s.nFrameCounter;
+    e.nTriggerCount = s.nTriggerIndex;
+    e.nLineInput = int32_t(s.nInput);
+    e.nLineOutput = int32_t(s.nOutput);
+    e.nOffsetX = s.nOffsetX;
+    e.nOffsetY = s.nOffsetY;
+}
+
+} // namespace
+
+QCameraTask::QCameraTask(int nCameraId, const StructDeviceInfo& stDeviceInfo)
+    : m_nCameraId(nCameraId)
+    , m_stDeviceInfo(stDeviceInfo.stDevInfo)
+{
+    std::memset(&m_stEmbeddedInfo, 0, sizeof(m_stEmbeddedInfo));
+    std::memset(&m_stCurFrame, 0, sizeof(m_stCurFrame));
+    std::memset(&m_stSpareFrame, 0, sizeof(m_stSpareFrame));
+    try {
+        m_pDriveRoot = new wchar_t[kDriveRootLength]();
+        m_pCameraControl = new QCameraControl(stDeviceInfo);
+        m_pDataProcess = new QDataProcessManager(nCameraId);
+        m_pRenderManager = new QRenderManager(nCameraId);
+    } catch (const std::bad_alloc&) {
+        delete m_pDataProcess;
+        delete m_pCameraControl;
+        delete[] m_pDriveRoot;
+        throw;
+    }
+    m_pRenderManager->SetFrameCallbacks(&QCameraTask::FrameRateCallback, &QCameraTask::CopyFrameCallback, this);
+}
+
+QCameraTask::~QCameraTask()
+{
+    if (m_nCameraId != kNoCameraId) {
+        if (QFunction* hub = QFunction::GetInstance())
+            hub->Notify(m_nCameraId, QFunction::NotifyTaskDestroyed);
+    }
+    m_bStopGrab = true;
+    m_bStopSave = true;
+    DisConnectCamera();
+    // A failed close leaves the device open: no late device-loss call may reach this task.
+    StopLoops();
+    if (m_nState != StateClosed && m_pCameraControl)
+        m_pCameraControl->RegisterExceptionCallBack(nullptr, nullptr);
+
+    delete[] m_pDriveRoot;
+    m_pDriveRoot = nullptr;
+    // The render thread reads the frames through the copy callback: it goes first.
+    delete m_pRenderManager;
+    m_pRenderManager = nullptr;
+    delete m_pDataProcess;
+    m_pDataProcess = nullptr;
+    ReleaseFrames();
+    delete m_pCameraControl;
+    m_pCameraControl = nullptr;
+    freeFrame(m_pDecodeBuffer);
+    freeFrame(m_pRecordBuffer);
+    delete[] m_pConvertBuffer;
+    m_pConvertBuffer = nullptr;
+    delete m_pSavePool;
+    m_pSavePool = nullptr;
+}
+
+// ------------------------------------------------------------ connection
+
+int QCameraTask::ConnectCamera(unsigned int nAccessMode)
+{
+    if (m_nState != StateClosed)
+        return 0;
+    if (!m_pCameraControl) {
+        logNullObject();
+        return kCodeNullObject;
+    }
+    int nRet = m_pCameraControl->ConnectCamera(nAccessMode);
+    if (nRet != YV_OK)
+        return YVSInterface::SDKCode2YVSCode(nRet);
+    m_nState = StateOpen;
+
+    nRet = m_pCameraControl->RegisterExceptionCallBack(&QCameraTask::ExceptionCallBack, this);
+    if (nRet != YV_OK)
+        return YVSInterface::SDKCode2YVSCode(nRet);
+    m_pCameraControl->RegisterAllEventCallBack(&QCameraTask::EventCallBack, this);
+    if (m_pDataProcess)
+        m_pDataProcess->CreateHandle();
+
+    bool bActive = false;
+    m_bChunkNodeReadable = m_pCameraControl->GetBoolNodeValue(QStringLiteral("ChunkModeActive"), &bActive, nullptr, true);
+    m_bChunkModeActive = m_bChunkNodeReadable && bActive;
+    return 0;
+}
+
+int QCameraTask::DisConnectCamera()
+{
+    if (!m_pCameraControl || !m_pRenderManager) {
+        logNullObject();
+        return kCodeNullObject;
+    }
+    m_pCameraControl->RegisterAllEventCallBack(nullptr, nullptr);
+    m_pRenderManager->StopRender();
+    if (m_nState == StateGrabbing) {
+        const int nRet = StopGrabbing();
+        if (nRet != 0)
+            return nRet;
+    }
+    // The render thread is stopped: the held frames can go back before the handle closes.
+    ReleaseFrames();
+    const int nRet = m_pCameraControl->DisConnectCamera(false);
+    if (nRet != YV_OK)
+        return YVSInterface::SDKCode2YVSCode(nRet);
+    m_nState = StateClosed;
+    m_bHasImage = false;
+    m_bDisplayWndSet = false;
+    if (m_pDataProcess)
+        m_pDataProcess->DestroyHandle();
+    DeleteSavePool();
+    return 0;
+}
+
+void QCameraTask::DisConnectOfflineCamera()
+{
+    if (m_pCameraControl && m_pRenderManager) {
+        m_pCameraControl->RegisterAllEventCallBack(nullptr, nullptr);
+        m_pRenderManager->StopRender();
+    }
+    StopLoops();
+    if (m_nState == StateGrabbing && m_pCameraControl) {
+        m_pCameraControl->StopGrabbing();
+        AfterGrabbingStopped();
+    }
+    if (m_pDataProcess)
+        m_pDataProcess->DestroyHandle();
+    DeleteSavePool();
+    m_nState = StateClosed;
+    m_bHasImage = false;
+    m_bDisplayWndSet = false;
+    ReleaseFrames();
+    if (m_pCameraControl)
+        m_pCameraControl->DisConnectCamera(true);
+}
+
+void QCameraTask::SetDisconnectCallback(DisconnectCallback pfnCallback, QObject* pReceiver)
+{
+    QMutexLocker locker(&m_callbackLock);
+    m_pfnDisconnect = pfnCallback;
+    m_pDisconnectReceiver = pReceiver;
+}
+
+void QCameraTask::SetCameraName(const QString& strName)
+{
+    m_strDisplayName = strName;
+    QString strSource = strName;
+    YVSInterface::RemoveIllegalChar(strSource);
+    m_strSourceName = strSource;
+}
+
+void QCameraTask::SetCameraKey(const QString&)
+{
+}
+
+QString QCameraTask::GetSourceName()
+{
+    return m_strSourceName;
+}
+
+int QCameraTask::GetCameraState() const
+{
+    return m_nState;
+}
+
+bool QCameraTask::IsConnected() const
+{
+    return m_nState != StateClosed;
+}
+
+bool QCameraTask::IsGrabbing() const
+{
+    return m_nState == StateGrabbing;
+}
+
+int QCameraTask::GetDeviceType() const
+{
+    return m_stDeviceInfo.nTLayerType;
+}
+
+QString QCameraTask::GetLastErrorInfo() const
+{
+    return QString();
+}
+
+void QCameraTask::SetEventLogHandler(EventLogHandler pfnHandler)
+{
+    g_eventLogHandler = pfnHandler;
+}
+
+void QCameraTask::ExceptionCallBack(unsigned int nMsgType, void* pUser)
+{
+    if (pUser && nMsgType == YV_EXCEPTION_DEV_DISCONNECT)
+        static_cast<QCameraTask*>(pUser)->DeviceLost();
+}
+
+void QCameraTask::EventCallBack(YV_EVENT_INFO* pEventInfo, void* pUser)
+{
+    if (!pUser)
+        return;
+    if (EventLogHandler pfnHandler = g_eventLogHandler.load())
+        pfnHandler(static_cast<QCameraTask*>(pUser)->m_nCameraId, pEventInfo);
+}
+
+void QCameraTask::DeviceLost()
+{
+    StopLoops();
+    {
+        QMutexLocker locker(&m_callbackLock);
+        if (m_pfnDisconnect) {
+            // The receiver's teardown (DisConnectOfflineCamera) follows on its own thread.
+            m_pfnDisconnect(m_pDisconnectReceiver, m_nCameraId);
+            return;
+        }
+    }
+    m_nState = StateClosed;
+}
+
+void QCameraTask::StopLoops()
+{
+    m_bStopGrab = true;
+    m_grabFuture.waitForFinished();
+    m_bStopSave = true;
+    m_saveFuture.waitForFinished();
+}
+
+void QCameraTask::StartMissingLoops()
+{
+    if (!m_grabFuture.isRunning()) {
+        m_bStopGrab = false;
+        m_grabFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { return GrabThreadFunc(); });
+    }
+    if (!m_saveFuture.isRunning()) {
+        m_bStopSave = false;
+        m_saveFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { return SaveThreadFunc(); });
+    }
+}
+
+void QCameraTask::AfterGrabbingStopped()
+{
+    XML_TLParamsLock(false);
+    DeleteSavePool();
+    if (m_pRenderManager)
+        m_pRenderManager->SetGrabbingState(false);
+    m_nState = StateOpen;
+    m_bRecording = false;
+    m_bAutoSave = false;
+    m_nSavedImageCount = 0;
+    m_nSaveStepCount = 0;
+    m_nFileIndex = 0;
+}
+
+void QCameraTask::DeleteSavePool()
+{
+    QMutexLocker locker(&m_recordLock);
+    delete m_pSavePool;
+    m_pSavePool = nullptr;
+}
+
+void QCameraTask::ReleaseFrames()
+{
+    QMutexLocker locker(&m_frameLock);
+    if (m_pCameraControl) {
+        m_pCameraControl->FreeImageBuffer(&m_stCurFrame);
+        m_pCameraControl->FreeImageBuffer(&m_stSpareFrame);
+    }
+    std::memset(&m_stCurFrame, 0, sizeof(m_stCurFrame));
+    std::memset(&m_stSpareFrame, 0, sizeof(m_stSpareFrame));
+}
+
+// -------------------------------------------------------------- grabbing
+
+int QCameraTask::StartGrabbing()
+{
+    if (m_nState == StateGrabbing) {
+        // After a failed stop the SDK still streams but the loops have ended.
+        StartMissingLoops();
+        return 0;
+    }
+    m_nFrameCount = 0;
+    m_nRateWindowStart = 0;
+    m_nRateWindowLast = 0;
+    m_fFrameRate = 0.0f;
+    m_fBandwidth = 0.0f;
+    m_bStopGrab = false;
+    m_bStopSave = false;
+    m_nWidth = 0;
+    m_nHeight = 0;
+    // Frames held from an earlier run go back to the SDK.
+    ReleaseFrames();
+    if (!m_pCameraControl) {
+        logNullObject();
+        return kCodeNullObject;
+    }
+    const int nRet = m_pCameraControl->StartGrabbing();
+    if (nRet != YV_OK)
+        return YVSInterface::SDKCode2YVSCode(nRet);
+
+    bool bActive = false;
+    m_pCameraControl->GetBoolNodeValue(QStringLiteral("ChunkModeActive"), &bActive, nullptr, true);
+    m_bChunkModeActive = bActive;
+    if (bActive)
+        m_bRereadChunk = true;
+    else
+        m_bRereadFrameSpec = true;
+    XML_TLParamsLock(true);
+    StartMissingLoops();
+    m_nState = StateGrabbing;
+    return 0;
+}
+
+int QCameraTask::StopGrabbing()
+{
+    if (m_nState != StateGrabbing)
+        return kCodeNotGrabbing;
+    if (!m_pCameraControl) {
+        logNullObject();
+        return kCodeNullObject;
+    }
+    const int nRet = m_pCameraControl->StopGrabbing();
+    StopLoops();
+    if (nRet != YV_OK)
+        return YVSInterface::SDKCode2YVSCode(nRet);
+    AfterGrabbingStopped();
+    return 0;
+}
+
+void QCameraTask::SetFrameSizeCallback(FrameSizeCallback pfnCallback, QObject* pReceiver)
+{
+    QMutexLocker locker(&m_callbackLock);
+    m_pfnFrameSize = pfnCallback;
+    m_pFrameSizeReceiver = pReceiver;
+}
+
+float QCameraTask::GetBandwidth() const
+{
+    return m_fBandwidth;
+}
+
+float QCameraTask::GetActualFrameRate() const
+{
+    return m_fFrameRate;
+}
+
+unsigned int QCameraTask::GetFrameCount() const
+{
+    return m_nFrameCount;
+}
+
+bool QCameraTask::HasImage() const
+{
+    return m_bHasImage;
+}
+
+void QCameraTask::MeasureFrameRate()
+{
+    const qint64 nElapsed = m_rateTimer.isValid() ? m_rateTimer.elapsed() : 0;
+    m_nRateWindowElapsed = int(nElapsed);
+    const unsigned int nCount = m_nFrameCount;
+    if (nCount == 0) {
+        m_rateTimer.start();
+        return;
+    }
+    if (nElapsed < kRateWindowMs) {
+        m_nRateWindowLast = nCount;
+        return;
+    }
+    // No new frame since the last check: the rate keeps its value.
+    if (m_nRateWindowLast < nCount) {
+        if (nElapsed != 0)
+            m_fFrameRate = float(nCount - m_nRateWindowStart) * (1000.0f / float(nElapsed));
+        m_nRateWindowStart = nCount;
+        m_nRateWindowLast = nCount;
+        m_rateTimer.restart();
+        m_nRateWindowElapsed = 0;
+    }
+}
+
+bool QCameraTask::DecodeCurrentFrame(unsigned char* pDst, unsigned int nCapacity, YV_CC_HB_DECODE_PARAM& stParam)
+{
+    std::memset(&stParam, 0, sizeof(stParam));
+    stParam.pSrcBuf = m_stCurFrame.pBufAddr;
+    stParam.nSrcLen = m_stCurFrame.stFrameInfo.nFrameLen;
+    stParam.pDstBuf = pDst;
+    stParam.nDstBufSize = nCapacity;
+    return m_pCameraControl && m_pCameraControl->HB_Decode(&stParam) == YV_OK;
+}
+
+unsigned int QCameraTask::GrabThreadFunc()
+{
+    if (!m_pCameraControl)
+        return 1;
+    m_bSavePoolTried = false;
+    while (!m_bStopGrab) {
+        MeasureFrameRate();
+        const float fRate = m_fFrameRate;
+        m_fBandwidth = float(m_stCurFrame.stFrameInfo.nFrameLen) * fRate * 8.0f / 1000.0f / 1000.0f;
+        const unsigned int nTimeout = fRate < kSlowCameraRate ? kSlowPollMs : kPollMs;
+
+        m_pCameraControl->FreeImageBuffer(&m_stSpareFrame);
+        if (m_pCameraControl->GetImageBuffer(&m_stSpareFrame, nTimeout) != YV_OK) {
+            QThread::msleep(fRate > kFastCameraRate ? kFastRetrySleepMs : kRetrySleepMs);
+            continue;
+        }
+
+        YV_FRAME_OUT_INFO stLocal;
+        bool bCompressed = false;
+        bool bDecoded = false;
+        bool bChanged = false;
+        unsigned int nSize = 0;
+        unsigned int nDecodedLen = 0;
+        unsigned int nType = 0;
+        {
+            QMutexLocker frameLocker(&m_frameLock);
+            std::swap(m_stCurFrame, m_stSpareFrame);
+            stLocal = m_stCurFrame.stFrameInfo;
+            const unsigned int nFactor = hbFactor(stLocal.enPixelType);
+            bCompressed = nFactor != 0;
+            m_bFrameCompressed = bCompressed;
+            if (bCompressed) {
+                nType = stLocal.enPixelType & ~kHBFlag;
+                const uint64_t nEstimate = uint64_t(stLocal.nWidth) * stLocal.nHeight * nFactor;
+                nSize = unsigned(std::max<uint64_t>(nEstimate, m_nCapacity));
+            } else {
+                nType = stLocal.enPixelType;
+                nSize = stLocal.nFrameLen;
+            }
+            {
+                QMutexLocker decodeLocker(&m_decodeLock);
+                if (nSize > m_nCapacity && m_pDecodeBuffer)
+                    freeFrame(m_pDecodeBuffer);
+                if (!m_pDecodeBuffer)
+                    m_pDecodeBuffer = allocFrame(nSize);
+                if (bCompressed && m_pDecodeBuffer) {
+                    YV_CC_HB_DECODE_PARAM stParam;
+                    bDecoded = DecodeCurrentFrame(m_pDecodeBuffer, nSize, stParam);
+                    if (!bDecoded && stParam.nDstBufLen > nSize) {
+                        // The SDK said how much it needs: grow once and decode again.
+                        const unsigned int nNeed = stParam.nDstBufLen;
+                        freeFrame(m_pDecodeBuffer);
+                        m_pDecodeBuffer = allocFrame(nNeed);
+                        if (m_pDecodeBuffer) {
+                            nSize = nNeed;
+                            bDecoded = DecodeCurrentFrame(m_pDecodeBuffer, nSize, stParam);
+                        }
+                    }
+                    if (bDecoded) {
+                        RereadFrameSpecRegister();
+                        TakeDecodedInfo(stParam.stEmbeddedInfo);
+                        nType = stParam.enDstPixelType;
+                        nDecodedLen = stParam.nDstBufLen;
+                    }
+                }
+            }
+            if (stLocal.nHeight != m_nHeight || stLocal.nWidth != m_nWidth || nType != m_nPixelType) {
+                m_bGeometryChanged = true;
+                bChanged = true;
+            }
+        }
+
+        unsigned int nRenderSize = nSize;
+        if (m_bGeometryChanged) {
+            m_nWidth = stLocal.nWidth;
+            m_nHeight = stLocal.nHeight;
+            m_nPixelType = nType;
+            if (nType == kJpegType) {
+                // The display needs room for the decoded RGB image, not for the stream.
+                YV_MP_IMAGE_INFO stInfo;
+                std::memset(&stInfo, 0, sizeof(stInfo));
+                stInfo.pSrcData = m_stCurFrame.pBufAddr;
+                stInfo.nSrcDataLen = m_stCurFrame.stFrameInfo.nFrameLen;
+                stInfo.nSrcFormat = 1;
+                if (m_pDataProcess && m_pDataProcess->GetImageInfo(&stInfo) == 0)
+                    nRenderSize = stInfo.nLineSize * stInfo.nHeight;
+                else
+                    nRenderSize = unsigned(stLocal.nWidth) * stLocal.nHeight * 3;
+                nSize = std::max(nSize, nRenderSize);
+            }
+            QLocalCfg* pCfg = QLocalCfg::GetInstance();
+            const int nEngine = pCfg ? pCfg->GetRenderEngine() : QRenderManager::kGDIEngine;
+            if (m_pRenderManager) {
+                m_pRenderManager->InitRender(int(nType), stLocal.nWidth, stLocal.nHeight, nRenderSize, nEngine,
+                                             IsSupportedPixelType());
+                m_pRenderManager->StartRender();
+                m_pRenderManager->SetGrabbingState(true);
+            }
+            m_bGeometryChanged = false;
+        }
+
+        ++m_nFrameCount;
+        m_bHasImage = true;
+        // A decoded frame is as long as the decoder said; a failed one keeps the reserved size.
+        if (bCompressed)
+            stLocal.nFrameLen = bDecoded ? nDecodedLen : nSize;
+        stLocal.enPixelType = nType;
+
+        if (nSize > m_nCapacity) {
+            m_nCapacity = nSize;
+            {
+                QMutexLocker recordLocker(&m_recordLock);
+                freeFrame(m_pRecordBuffer);
+                if (m_pSavePool) {
+                    m_bSavePoolTried = false;
+                    delete m_pSavePool;
+                    m_pSavePool = nullptr;
+                }
+            }
+            QMutexLocker decodeLocker(&m_decodeLock);
+            // A plain frame's buffer was sized for the stream; a JPEG frame needs the decoded size.
+            if (!bCompressed)
+                freeFrame(m_pDecodeBuffer);
+            if (!m_pDecodeBuffer)
+                m_pDecodeBuffer = allocFrame(m_nCapacity);
+        }
+
+        if (bChanged) {
+            QMutexLocker locker(&m_callbackLock);
+            if (m_pfnFrameSize && m_pFrameSizeReceiver)
+                m_pfnFrameSize(int(stLocal.nWidth), int(stLocal.nHeight), m_pFrameSizeReceiver);
+        }
+
+        if (!bCompressed) {
+            const bool bChunk = m_bChunkNodeReadable;
+            if (bChunk)
+                RereadChunkRegister();
+            else
+                RereadFrameSpecRegister();
+            QMutexLocker frameLocker(&m_frameLock);
+            TakeFrameInfo(stLocal, bChunk);
+        }
+
+        if (m_bRecording || m_bAutoSave)
+            QueueForSaving(bCompressed, stLocal);
+    }
+    return 0;
+}
+
+void QCameraTask::QueueForSaving(bool bCompressed, const YV_FRAME_OUT_INFO& stLocalInfo)
+{
+    const unsigned int nCapacity = m_nCapacity;
+    const unsigned int nFrameSize = nCapacity + kFrameInfoSize;
+    {
+        QMutexLocker recordLocker(&m_recordLock);
+        if (!m_pRecordBuffer)
+            m_pRecordBuffer = allocFrame(nCapacity);
+    }
+    if (!m_pSavePool && !m_bSavePoolTried)
+        CreateSavePool(nFrameSize);
+
+    QMutexLocker frameLocker(&m_frameLock);
+    QMutexLocker decodeLocker(&m_decodeLock);
+    if (!m_pDecodeBuffer)
+        return;
+    if (!bCompressed && m_stCurFrame.pBufAddr)
+        std::memcpy(m_pDecodeBuffer, m_stCurFrame.pBufAddr, std::min(m_stCurFrame.stFrameInfo.nFrameLen, nCapacity));
+    std::memcpy(m_pDecodeBuffer + nCapacity, &stLocalInfo, kFrameInfoSize);
+    if (m_pSavePool)
+        m_pSavePool->PushFrame(m_pDecodeBuffer, nFrameSize);
+}
+
+// --------------------------------------------------------- frame access
+
+bool QCameraTask::GetCurrentFrameData(unsigned char* pBuffer, unsigned int nSize)
+{
+    if (!pBuffer)
+        return false;
+    QMutexLocker locker(&m_frameLock);
+    const YV_FRAME_OUT_INFO& stInfo = m_stCurFrame.stFrameInfo;
+    if (m_nFrameCount == 0 || m_bGeometryChanged || !m_stCurFrame.pBufAddr)
+        return false;
+    if (uint64_t(nSize) < uint64_t(stInfo.nFrameLen) + kFrameInfoSize)
+        return false;
+    unsigned char* pInfo = pBuffer + nSize - kFrameInfoSize;
+    if (m_bFrameCompressed) {
+        YV_CC_HB_DECODE_PARAM stParam;
+        if (!DecodeCurrentFrame(pBuffer, nSize - kFrameInfoSize, stParam))
+            return false;
+        // The copy describes what it holds: the decoded length and type.
+        YV_FRAME_OUT_INFO stDecoded = stInfo;
+        stDecoded.nFrameLen = stParam.nDstBufLen;
+        stDecoded.enPixelType = stParam.enDstPixelType;
+        std::memcpy(pInfo, &stDecoded, kFrameInfoSize);
+        return true;
+    }
+    std::memcpy(pBuffer, m_stCurFrame.pBufAddr, stInfo.nFrameLen);
+    std::memcpy(pInfo, &stInfo, kFrameInfoSize);
+    return true;
+}
+
+void QCameraTask::CopyFrameCallback(unsigned char* pBuffer, unsigned int nSize, bool* pCopied, void* pUser)
+{
+    const bool bCopied = pUser && static_cast<QCameraTask*>(pUser)->GetCurrentFrameData(pBuffer, nSize);
+    if (pCopied)
+        *pCopied = bCopied;
+}
+
+void QCameraTask::FrameRateCallback(float* pFrameRate, void* pUser)
+{
+    if (pFrameRate && pUser)
+        *pFrameRate = static_cast<QCameraTask*>(pUser)->m_fFrameRate;
+}
+
+bool QCameraTask::GetFrameSpecInfo(YV_FRAME_OUT_INFO* pstInfo)
+{
+    if (!pstInfo)
+        return false;
+    QMutexLocker locker(&m_frameLock);
+    bool bHasBuffer = false;
+    {
+        QMutexLocker decodeLocker(&m_decodeLock);
+        bHasBuffer = m_pDecodeBuffer != nullptr;
+    }
+    if (!bHasBuffer || m_nFrameCount == 0)
+        return false;
+    *pstInfo = m_stCurFrame.stFrameInfo;
+    return true;
+}
+
+QString QCameraTask::GetHostTimeStampText()
+{
+    QMutexLocker locker(&m_frameLock);
+    bool bHasBuffer = false;
+    {
+        QMutexLocker decodeLocker(&m_decodeLock);
+        bHasBuffer = m_pDecodeBuffer != nullptr;
+    }
+    if (!bHasBuffer || m_nFrameCount == 0)
+        return QString();
+    return QString("%1").arg(qint64(m_stCurFrame.stFrameInfo.nHostTimeStamp), 16, 10, QChar('0'));
+}
+
+void QCameraTask::GetEmbeddedInfo(int& nMask, StructEmbeddedInfo& stInfo)
+{
+    nMask = int(m_nEmbeddedMask.load());
+    QMutexLocker locker(&m_frameLock);
+    stInfo = m_stEmbeddedInfo;
+}
+
+void QCameraTask::GetImageSize(unsigned int& nWidth, unsigned int& nHeight) const
+{
+    nWidth = m_nWidth;
+    nHeight = m_nHeight;
+}
+
+bool QCameraTask::IsChunkNodeReadable() const
+{
+    return m_bChunkNodeReadable;
+}
+
+bool QCameraTask::IsChunkModeActive() const
+{
+    return m_bChunkModeActive;
+}
+
+void QCameraTask::TakeFrameInfo(const YV_FRAME_OUT_INFO& stInfo, bool bChunk)
+{
+    fillEmbedded(m_stEmbeddedInfo, stInfo);
+    m_stEmbeddedInfo.nWidth = bChunk ? stInfo.nChunkWidth : stInfo.nWidth;
+    m_stEmbeddedInfo.nHeight = bChunk ? stInfo.nChunkHeight : stInfo.nHeight;
+}
+
+void QCameraTask::TakeDecodedInfo(const YV_HB_EMBEDDED_INFO& stInfo)
+{
+    fillEmbedded(m_stEmbeddedInfo, stInfo);
+    m_stEmbeddedInfo.nWidth = stInfo.nWidth;
+    m_stEmbeddedInfo.nHeight = stInfo.nHeight;
+}
+
+void QCameraTask::RereadFrameSpecRegister()
+{
+    if (!m_bRereadFrameSpec.exchange(false) || !m_pCameraControl)
+        return;
+    _YVCC_INTVALUE_EX_T stValue;
+    if (m_pCameraControl->GetIntegerNodeValue(QStringLiteral("FrameSpecInfo_Reg"), &stValue, nullptr, true))
+        m_nEmbeddedMask = unsigned(stValue.nCurValue);
+}
+
+void QCameraTask::RereadChunkRegister()
+{
+    if (!m_bRereadChunk.exchange(false) || !m_pCameraControl)
+        return;
+    bool bActive = false;
+    if (!m_pCameraControl->GetBoolNodeValue(QStringLiteral("ChunkModeActive"), &bActive, nullptr, true) || !bActive) {
+        m_nEmbeddedMask = kChunkOffMask;
+        return;
+    }
+    _YVCC_INTVALUE_EX_T stValue;
+    if (m_pCameraControl->GetIntegerNodeValue(QStringLiteral("ChunkEnable_Reg"), &stValue, nullptr, true))
+        m_nEmbeddedMask = unsigned(stValue.nCurValue);
+}
+
+// ---------------------------------------------------------- pixel formats
+
+bool QCameraTask::GetPixelFormat(unsigned int& nPixelType)
+{
+    if (m_pCameraControl) {
+        _YVCC_ENUMVALUE_T stValue;
+        if (m_pCameraControl->GetEnumNodeValue(QStringLiteral("ImageCompressionMode"), &stValue, nullptr, true)
+            && stValue.nCurValue == 1) {
+            nPixelType = kJpegType;
+            return true;
+        }
+        if (m_pCameraControl->GetEnumNodeValue(QStringLiteral("PixelFormat"), &stValue, nullptr, true)) {
+            nPixelType = stValue.nCurValue;
+            return true;
+        }
+    }
+    YVS_LOG_CRITICAL("GetPixelFormat failed.");
+    return false;
+}
+
+bool QCameraTask::IsSupportedPixelType()
+{
+    unsigned int nType = m_nPixelType;
+    if (m_nState != StateGrabbing && !GetPixelFormat(nType))
+        nType = m_nPixelType;
+    return IsSupportedType(nType);
+}
+
+bool QCameraTask::IsSupportedType(unsigned int nType)
+{
+    switch (nType) {
+    case YV_PIXEL_Mono8: case YV_PIXEL_Mono10: case YV_PIXEL_Mono12: case YV_PIXEL_Mono16:
+    case YV_PIXEL_Mono10Packed: case YV_PIXEL_Mono12Packed:
+    case YV_PIXEL_YUV422Packed: case YV_PIXEL_YUV422_YUYV: case YV_PIXEL_RGB8Packed: case YV_PIXEL_BGR8Packed:
+    case kJpegType:
+        return true;
+    default:
+        break;
+    }
+    return (nType >= YV_PIXEL_BayerGR8 && nType <= YV_PIXEL_BayerBG8)
+        || (nType >= YV_PIXEL_BayerGR10 && nType <= YV_PIXEL_BayerBG12)
+        || (nType >= YV_PIXEL_BayerGR16 && nType <= YV_PIXEL_BayerBG16)
+        || (nType >= YV_PIXEL_BayerGR10Packed && nType <= YV_PIXEL_BayerBG12Packed);
+}
+
+bool QCameraTask::IsMono8Image() const
+{
+    return m_nPixelType == kMono8 && m_bHasImage;
+}
+
+bool QCameraTask::IsColorPixelFormat()
+{
+    unsigned int nType = kNoPixelType;
+    return GetPixelFormat(nType) && m_pRenderManager && QRenderManager::IsBayerPixelFormat(int(nType));
+}
+
+QString QCameraTask::GetRawFileSuffix(bool bWithFrameRate)
+{
+    QString strSuffix = QString("_w%1_h%2_p%3")
+                            .arg(m_nWidth.load(), 0, 10)
+                            .arg(m_nHeight.load(), 0, 10)
+                            .arg(QRenderManager::GetPixelFormatName(int(m_nPixelType.load())));
+    if (bWithFrameRate)
+        strSuffix = QString("%1_f%2").arg(strSuffix).arg(double(std::round(m_fFrameRate.load())));
+    return strSuffix;
+}

@@ -1,0 +1,346 @@
+#ifndef QCAMERATASK_H
+#define QCAMERATASK_H
+
+#include "QFrameBufManager.h"
+#include "QRenderManager.h"
+#include "RecordInterface.h"
+#include "YVCameraControl.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+
+class QCameraControl;
+class QDataProcessManager;
+class QDomDocument;
+class QObject;
+struct StructDeviceInfo;
+
+// The embedded information of the latest frame: 18 values of 32 bits, in the
+// order the render view and the embedded-information table read them.
+struct StructEmbeddedInfo {
+    uint32_t nSecondCount;          // time stamp parts
+    uint32_t nCycleCount;
+    uint32_t nCycleOffset;
+    float fGain;
+    float fExposureTime;            // the view shows fExposureTime * fExposureMultiplier
+    float fExposureMultiplier;      // always 1.0
+    uint32_t nAverageBrightness;
+    uint32_t nRed;
+    uint32_t nGreen;
+    uint32_t nBlue;
+    uint32_t nFrameCounter;
+    uint32_t nTriggerCount;
+    int32_t nLineInput;
+    int32_t nLineOutput;
+    uint32_t nOffsetX;
+    uint32_t nOffsetY;
+    uint32_t nWidth;
+    uint32_t nHeight;
+};
+static_assert(sizeof(StructEmbeddedInfo) == 18 * 4, "embedded information block");
+
+// Everything one open camera needs: the SDK handle and GenICam document (camera
+// control), the media library (data processor), the display (render manager),
+// the grab loop with its frame buffers and the save/record loop with its pool.
+//
+// Locks: the frame lock before the decode-buffer lock, everywhere. The
+// record-buffer lock is taken alone; it also guards the save pool's existence.
+// The render thread holds the render manager's lock when it takes the frame lock,
+// so the grab loop never reconfigures the render manager under the frame lock.
+class QCameraTask : public RecordInterface
+{
+public:
+    enum State { StateClosed = 0, StateOpen = 1, StateGrabbing = 2 };
+
+    // Runs on the SDK's thread after the device was lost.
+    typedef void (*DisconnectCallback)(QObject* pReceiver, int nCameraId);
+    // Runs on the grab thread after the frame geometry changed.
+    typedef void (*FrameSizeCallback)(int nWidth, int nHeight, QObject* pReceiver);
+    // Each displayed frame (the render manager's display-frame callback).
+    typedef QRenderManager::DisplayFrameCallback HistogramCallback;
+    // The event log's entry for a camera event; runs on the SDK's event thread.
+    typedef void (*EventLogHandler)(int nCameraId, YV_EVENT_INFO* pEventInfo);
+
+    static constexpr unsigned int kFrameInfoSize = 256;
+    static constexpr int kDriveRootLength = 16;
+
+    // Throws std::bad_alloc when a member object cannot be created.
+    QCameraTask(int nCameraId, const StructDeviceInfo& stDeviceInfo);
+    ~QCameraTask();
+    QCameraTask(const QCameraTask&) = delete;
+    QCameraTask& operator=(const QCameraTask&) = delete;
+
+    // RecordInterface, in its slot order.
+    bool IsRecording() override;
+    QString GetRecordPath() override;
+    int StopRecord() override;
+    bool IsAutoSave() override;
+    int SetAutoSave(bool bOn) override;
+    QString GetSourceName() override;
+    int GetRecordMode() override;
+    int StartRecord(QString strPath, int nType) override;
+    QString GetRawFileSuffix(bool bWithFrameRate) override;
+
+    // Connection, callbacks and device loss.
+    int ConnectCamera(unsigned int nAccessMode);
+    int DisConnectCamera();
+    void DisConnectOfflineCamera();
+    void SetDisconnectCallback(DisconnectCallback pfnCallback, QObject* pReceiver);
+    void SetCameraName(const QString& strName);
+    void SetCameraKey(const QString& strKey);
+    int GetCameraState() const;
+    bool IsConnected() const;
+    bool IsGrabbing() const;
+    int GetDeviceType() const;
+    int GetCameraId() const { return m_nCameraId; }
+    QString GetLastErrorInfo() const;
+    // Process-wide: the event log installs its entry here (null removes it).
+    static void SetEventLogHandler(EventLogHandler pfnHandler);
+
+    // Grabbing and statistics.
+    int StartGrabbing();
+    int StopGrabbing();
+    void SetFrameSizeCallback(FrameSizeCallback pfnCallback, QObject* pReceiver);
+    float GetBandwidth() const;
+    float GetActualFrameRate() const;
+    unsigned int GetFrameCount() const;
+    bool HasImage() const;
+
+    // Frame access and embedded information.
+    bool GetCurrentFrameData(unsigned char* pBuffer, unsigned int nSize);
+    bool GetFrameSpecInfo(YV_FRAME_OUT_INFO* pstInfo);
+    QString GetHostTimeStampText();
+    void GetEmbeddedInfo(int& nMask, StructEmbeddedInfo& stInfo);
+    void GetImageSize(unsigned int& nWidth, unsigned int& nHeight) const;
+    bool IsChunkNodeReadable() const;
+    bool IsChunkModeActive() const;
+    bool IsChunkSupported() const { return IsChunkNodeReadable(); }
+    // Selects which mask bits mark the embedded items.
+    bool IsAltEmbeddedLayout() const { return IsChunkModeActive(); }
+
+    // Pixel formats.
+    bool GetPixelFormat(unsigned int& nPixelType);
+    bool IsSupportedPixelType();
+    bool IsMono8Image() const;
+    bool IsColorPixelFormat();
+    bool IsBayerPixelFormat() { return IsColorPixelFormat(); }
+    static bool IsSupportedType(unsigned int nPixelType);
+
+    // Automatic saving and the save/record loop.
+    unsigned int GetSavedImageCount() const;
+    unsigned int GetRecordFrameCount() const { return GetSavedImageCount(); }
+    void GetRecordCounters(FrameBufUsage* pUsage);
+    int SaveOneImage();
+    int SnapPicture(const QString& strPath, int nSaveType);
+    int SnapRawData(const QString& strPath);
+
+    // Recording.
+    void SetRecordMode(int nMode);
+    void SaveRecord();
+
+    // Saving the current frame, pixel export and the GenICam XML.
+    int SaveCurrentFrame(const QString& strPath, int nImageType, bool bTestPermission);
+    int SnapCurrentPicture(const QString& strPath, int nSaveType);
+    int SnapCurrentRawData(const QString& strPath);
+    int RGBExport(const QString& strPath);
+    bool SaveGenICamXml(const QString& strPath);
+
+    // GenICam nodes.
+    bool GetIntegerNodeValue(const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode = nullptr,
+                             bool bCheckAccess = false);
+    bool GetFloatNodeValue(const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode = nullptr,
+                           bool bCheckAccess = false);
+    bool GetEnumNodeValue(const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode = nullptr,
+                          bool bCheckAccess = false);
+    bool GetBoolNodeValue(const QString& strName, bool* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
+    bool GetStringNodeValue(const QString& strName, QString& strValue, int64_t* pMaxLength = nullptr,
+                            int* pErrCode = nullptr, bool bCheckAccess = false);
+    bool SetIntegerNodeValue(const QString& strName, int64_t nValue, int* pErrCode = nullptr);
+    bool SetFloatNodeValue(const QString& strName, float fValue, int* pErrCode = nullptr);
+    bool SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pErrCode = nullptr);
+    bool SetBoolNodeValue(const QString& strName, bool bValue, int* pErrCode = nullptr);
+    bool SetStringNodeValue(const QString& strName, const QString& strValue, int* pErrCode = nullptr);
+    bool SetCommandNodeValue(const QString& strName, int* pErrCode = nullptr);
+    YV_XML_AccessMode GetNodeAccessMode(const QString& strName, int* pErrCode = nullptr);
+    void GetXmlDocument(QDomDocument& domDocument);
+    bool ReadMemory(const int64_t* pAddress, void* pBuffer, int64_t nLength, int* pErrCode = nullptr);
+    bool WriteMemory(const int64_t* pAddress, const void* pBuffer, int64_t nLength, int* pErrCode = nullptr);
+    bool GetActualLineRate(int64_t& nLineRate);
+
+    // Feature files, transport and device settings: suite codes.
+    int ClearGenIcamBuffers();
+    int LoadFeatures(const QString& strFile);
+    int SaveFeatures(const QString& strFile);
+    int GetDeviceBauderate(unsigned int& nBaudrate);
+    int SetDeviceBauderate(unsigned int nBaudrate);
+    int GetSupportBauderates(unsigned int& nBaudrates);
+    int GetGigeGvcpTimeout(unsigned int& nMillisec);
+    int SetGigeGvcpTimeout(unsigned int nMillisec);
+    int GetGigeGvspTimeout(unsigned int& nMillisec);
+    int SetGigeGvspTimeout(unsigned int nMillisec);
+    int GetGigeRetryGvcpTimes(unsigned int& nTimes);
+    int SetGigeRetryGvcpTimes(unsigned int nTimes);
+    int GetUsbTransferSize(unsigned int& nSize);
+    int SetUsbTransferSize(unsigned int nSize);
+    int GetUsbTransferWays(unsigned int& nWays);
+    int SetUsbTransferWays(unsigned int nWays);
+    int setResendInfo(bool bEnable, unsigned int nPercent, unsigned int nTime);
+    int SetTransmissionType(_YV_TRANSMISSION_TYPE_T* pstType);
+    int SetImageNodeNum(unsigned int nNum);
+    int OnSetThrowAbnormalImage(bool bThrow);
+    int GetMatchInfoDetect(_YV_ALL_MATCH_INFO_* pstInfo);
+    int FileAccessRead(const QString& strLocalFile, const QString& strDeviceFile);
+    int FileAccessWrite(const QString& strLocalFile, const QString& strDeviceFile);
+    int FileAccessProgress(int64_t& nTotal, int64_t& nCompleted);
+    int ForceIP(unsigned int nIP, unsigned int nSubNetMask, unsigned int nDefaultGateWay);
+    int ForceIPType(unsigned int nType);
+    unsigned int GetOptimalPacketSize();
+    bool IsDriverWorking();
+    int XML_TLParamsLock(bool bLock);
+    void SetTriggerMode(int nMode);
+    QString GetGenTLTransportType() const;
+    bool IsOtherCamera() const;
+    void SetInterpolationMethod(int nMethod);
+    int GetInterpolationMethod() const;
+    void SetBayerInterpolation(int nMethod) { SetInterpolationMethod(nMethod); }
+    int GetBayerInterpolation() const { return GetInterpolationMethod(); }
+
+    // Display forwards to the render manager.
+    void SetDisplayWnd(WId hWnd);
+    void SetDisplayMode(int nRate);
+    int SetMainDisplayRect(const tagFRRectF* pSrc, const tagFRRectF* pDst);
+    int SetSubDisplayRect(const tagFRRectF* pSrc, const tagFRRectF* pDst);
+    bool AddSubPort(WId hWnd, bool bWithCallback);
+    void DelSubPort();
+    void ChangeLiveView();
+    bool IsLiveViewOn() const;
+    bool RedisplayFrame();
+    bool IsRenderReady() const;
+    void StopRender();
+    void SetFRFilterMode(int nMode);
+    void SetFRVMode(int nMode);
+    void SetHistogramCallback(HistogramCallback pfnCallback, void* pUser);
+    bool IsGDIRenderEngine() const;
+    float GetActualRenderRate() const;
+    void ResetRotate();
+    void RotatePlus90();
+    void RotateMinus90();
+    void ReapplyRotate();
+    float GetRotateAngle() const;
+    bool IsNotRotated() const;
+    bool IsRotated180() const;
+    bool IsRotated270() const;
+    bool IsWidthHeightSwapped() const;
+
+private:
+    // SDK and render manager callbacks; pUser is the task.
+    static void ExceptionCallBack(unsigned int nMsgType, void* pUser);
+    static void EventCallBack(YV_EVENT_INFO* pEventInfo, void* pUser);
+    static void CopyFrameCallback(unsigned char* pBuffer, unsigned int nSize, bool* pCopied, void* pUser);
+    static void FrameRateCallback(float* pFrameRate, void* pUser);
+
+    // Connection and the loops.
+    void DeviceLost();
+    void StopLoops();
+    void StartMissingLoops();
+    void AfterGrabbingStopped();
+    void DeleteSavePool();
+    void ReleaseFrames();
+    unsigned int GrabThreadFunc();
+    void MeasureFrameRate();
+    bool DecodeCurrentFrame(unsigned char* pDst, unsigned int nCapacity, YV_CC_HB_DECODE_PARAM& stParam);
+    void TakeFrameInfo(const YV_FRAME_OUT_INFO& stInfo, bool bChunk);
+    void TakeDecodedInfo(const YV_HB_EMBEDDED_INFO& stInfo);
+    void RereadFrameSpecRegister();
+    void RereadChunkRegister();
+    void QueueForSaving(bool bCompressed, const YV_FRAME_OUT_INFO& stLocalInfo);
+
+    // Automatic saving and recording.
+    unsigned int SaveThreadFunc();
+    void CreateSavePool(unsigned int nFrameSize);
+    void RunSaveSchedule();
+    void SendStopNotify(bool bShowImg, bool bFromRecording, int nErrorCode);
+    void SetDriveRoot(const QString& strPath);
+    bool IsDiskFull(const QString& strPath, quint64 nNeed) const;
+    static qint64 MemoryTextToBytes(const QString& strText);
+    int WritePicture(const unsigned char* pFrame, QMutex& lock, const QString& strPath, int nSaveType);
+    int WriteRawData(const unsigned char* pFrame, QMutex& lock, const QString& strPath);
+    int CheckSavedFile(const QString& strPath, int nWriteResult);
+
+    // Accessors: logs a failed SDK code and maps it to a suite code.
+    static int MapSdkCode(int nSdkCode, const char* pszOperation, int nBase);
+
+    int m_nRecordMode = 0;
+    std::atomic<bool> m_bFrameCompressed{false};
+    std::atomic<bool> m_bRecording{false};
+    std::atomic<bool> m_bAutoSave{false};
+    std::atomic<bool> m_bStopGrab{false};
+    std::atomic<bool> m_bStopSave{false};
+    std::atomic<bool> m_bRereadFrameSpec{false};
+    std::atomic<bool> m_bRereadChunk{false};
+    std::atomic<bool> m_bHasImage{false};
+    std::atomic<bool> m_bDisplayWndSet{false};
+    std::atomic<bool> m_bSavePoolTried{false};
+    std::atomic<bool> m_bChunkNodeReadable{false};
+    std::atomic<bool> m_bChunkModeActive{false};
+    QMutex m_frameLock;
+    QMutex m_decodeLock;
+    QMutex m_recordLock;
+    unsigned char* m_pDecodeBuffer = nullptr;     // capacity + 256 bytes
+    unsigned char* m_pRecordBuffer = nullptr;     // capacity + 256 bytes
+    unsigned char* m_pConvertBuffer = nullptr;
+    unsigned int m_nConvertBufferSize = 0;
+    std::atomic<unsigned int> m_nHeight{0};
+    std::atomic<unsigned int> m_nWidth{0};
+    std::atomic<unsigned int> m_nCapacity{0};
+    std::atomic<unsigned int> m_nFrameCount{0};
+    unsigned int m_nRateWindowStart = 0;
+    unsigned int m_nRateWindowLast = 0;
+    unsigned int m_nFileIndex = 0;
+    std::atomic<unsigned int> m_nSavedImageCount{0};
+    unsigned int m_nSaveStepCount = 0;
+    std::atomic<int> m_nInterpolationMethod{3};
+    int m_nMediaRecordMode = 3;
+    int m_nRateWindowElapsed = 0;                 // milliseconds
+    unsigned int m_nSameTimeStampCount = 0;
+    QCameraControl* m_pCameraControl = nullptr;
+    QDataProcessManager* m_pDataProcess = nullptr;
+    QRenderManager* m_pRenderManager = nullptr;
+    std::atomic<int> m_nState{StateClosed};
+    QFuture<unsigned int> m_grabFuture;
+    QFuture<unsigned int> m_saveFuture;
+    QDateTime m_saveScheduleStart;
+    QDateTime m_saveScheduleNext;
+    std::atomic<unsigned int> m_nPixelType{0xFFFFFFFFu};
+    QString m_strDisplayName;
+    QString m_strSourceName;
+    QString m_strOutputPath;
+    QString m_strLastTimeStamp;
+    QElapsedTimer m_rateTimer;
+    QFrameBufManager* m_pSavePool = nullptr;
+    DisconnectCallback m_pfnDisconnect = nullptr;
+    QObject* m_pDisconnectReceiver = nullptr;
+    FrameSizeCallback m_pfnFrameSize = nullptr;
+    QObject* m_pFrameSizeReceiver = nullptr;
+    wchar_t* m_pDriveRoot = nullptr;              // kDriveRootLength characters
+    int m_nCameraId;
+    std::atomic<unsigned int> m_nEmbeddedMask{0};
+    std::atomic<float> m_fFrameRate{0.0f};        // frames per second
+    std::atomic<float> m_fBandwidth{0.0f};        // megabits per second
+    FrameBufUsage m_stPoolUsage = {0, 0, 0};
+    StructEmbeddedInfo m_stEmbeddedInfo;
+    YV_CC_DEVICE_INFO m_stDeviceInfo;
+    YV_FRAME_OUT m_stCurFrame;                    // the latest frame, valid under the frame lock
+    YV_FRAME_OUT m_stSpareFrame;                  // the one before it, freed on the next pass
+    std::atomic<bool> m_bGeometryChanged{false};
+    // Both callbacks are swapped and called under it, so an unregistered receiver is never called.
+    QMutex m_callbackLock;
+};
+
+#endif // QCAMERATASK_H
