@@ -381,15 +381,34 @@ void VirtualCamera::fillFrameInfo(ArvBuffer *buffer, YV_FRAME_OUT_INFO *info)
     info->nChunkHeight = uint16_t(arv_buffer_get_image_height(buffer));
 
     // Brightness from a sparse sample of the first byte plane.
+    if (takeBrightness(buffer, &info->nAverageBrightness))
+        return;
     size_t size = 0;
     const uint8_t *data = static_cast<const uint8_t *>(arv_buffer_get_data(buffer, &size));
-    size_t len = frameLength(buffer);
-    if (data && len > 0) {
-        uint64_t sum = 0, n = 0;
-        for (size_t i = 0; i < len; i += 97, ++n)
-            sum += data[i];
-        info->nAverageBrightness = uint32_t(sum / n);
+    if (data) {
+        BrightnessSample sample;
+        sample.feed(data, frameLength(buffer));
+        info->nAverageBrightness = sample.value();
     }
+}
+
+void VirtualCamera::noteBrightness(ArvBuffer *buffer, uint32_t value)
+{
+    const guint64 id = arv_buffer_get_frame_id(buffer);
+    std::lock_guard<std::mutex> lock(m_brightnessMutex);
+    m_brightness[id % (sizeof m_brightness / sizeof m_brightness[0])] = Brightness { buffer, id, value };
+}
+
+bool VirtualCamera::takeBrightness(ArvBuffer *buffer, uint32_t *value)
+{
+    const guint64 id = arv_buffer_get_frame_id(buffer);
+    std::lock_guard<std::mutex> lock(m_brightnessMutex);
+    Brightness &b = m_brightness[id % (sizeof m_brightness / sizeof m_brightness[0])];
+    if (b.buffer != buffer || b.frameId != id)
+        return false;
+    *value = b.value;
+    b.buffer = nullptr;
+    return true;
 }
 
 void VirtualCamera::fillPattern(ArvBuffer *buffer, void *data, guint32, guint32, ArvPixelFormat format)

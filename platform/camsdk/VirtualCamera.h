@@ -55,6 +55,29 @@ private:
                             ArvPixelFormat format);
     void render(ArvBuffer *buffer, guint32 format);
 
+    // Mean of every 97th byte of a frame, fed in order as the bytes appear.
+    struct BrightnessSample
+    {
+        uint64_t sum = 0, count = 0;
+        size_t next = 0;
+        void feed(const uint8_t *frame, size_t end)
+        {
+            for (; next < end; next += 97, ++count)
+                sum += frame[next];
+        }
+        uint32_t value() const { return count ? uint32_t(sum / count) : 0; }
+    };
+    // The render measures brightness while the rows are still in cache, as a
+    // camera fills its chunk; the frame information picks it up by frame.
+    struct Brightness
+    {
+        ArvBuffer *buffer = nullptr;
+        guint64 frameId = 0;
+        uint32_t value = 0;
+    };
+    void noteBrightness(ArvBuffer *buffer, uint32_t value);
+    bool takeBrightness(ArvBuffer *buffer, uint32_t *value);
+
     ArvDevice *m_device = nullptr;
     ArvFakeCamera *m_fake = nullptr;
     std::mutex m_mutex;
@@ -62,6 +85,8 @@ private:
     std::atomic<int> m_pendingTriggers { 0 };
     std::atomic<uint32_t> m_triggerCount { 0 };
     std::vector<uint8_t> m_userSets[4];
+    std::mutex m_brightnessMutex;
+    Brightness m_brightness[16]; // by frame id; a frame held longer is sampled again
 };
 
 #endif // VIRTUALCAMERA_H

@@ -110,9 +110,12 @@ void VirtualCamera::render(ArvBuffer *buffer, guint32 format)
     };
     const int (*cfa)[2] = orders[bayer ? order : 0];
 
+    const size_t frameLen = (size_t(w) * h * bits + 7) / 8;
+    BrightnessSample brightness;
     std::vector<uint16_t> level(w);
     uint8_t *row = out;
     for (uint32_t y = 0; y < h; ++y) {
+        brightness.feed(out, std::min(size_t(row - out), frameLen)); // the rows done so far
         const uint32_t sy = oy + (revY ? (h - 1 - y) : y) * bv;
         for (uint32_t x = 0; x < w; ++x) {
             const uint32_t sx = ox + (revX ? (w - 1 - x) : x) * bh;
@@ -203,4 +206,6 @@ void VirtualCamera::render(ArvBuffer *buffer, guint32 format)
             break;
         }
     }
+    brightness.feed(out, frameLen);
+    noteBrightness(buffer, brightness.value());
 }
