@@ -2,7 +2,7 @@
 // GetImageBuffer/FreeImageBuffer, next to plain Aravis pop/push on the same
 // virtual camera at its maximum frame rate. The two run in alternating rounds
 // (ABBA) so that load on a shared machine falls on both alike; the summary
-// gives the medians and the layer-to-Aravis ratios.
+// gives the medians and the layer-to-Aravis ratios of paired rounds.
 #include "VirtualCamera.h"
 #include "YVCameraControl.h"
 
@@ -27,15 +27,15 @@ struct Format
     int width;
     int height;
     const char *pixelFormat;
-    int frames; // per round, about one to two seconds
+    int frames; // per round, under half a second: short rounds share load bursts
 };
 
 const Format kFormats[] = {
-    { "1920x1080_Mono8", 1920, 1080, "Mono8", 300 },
-    { "2448x2048_BayerRG8", 2448, 2048, "BayerRG8", 150 },
+    { "1920x1080_Mono8", 1920, 1080, "Mono8", 100 },
+    { "2448x2048_BayerRG8", 2448, 2048, "BayerRG8", 40 },
 };
-const int kBlocks = 3;       // ABBA blocks: each path runs 2 x kBlocks rounds
-const int kWarmupFrames = 5; // the first frames after a start are not timed
+const int kBlocks = 10;      // ABBA blocks: each path runs 2 x kBlocks rounds
+const int kWarmupFrames = 3; // the first frames after a start are not timed
 const unsigned kBuffers = 3; // the layer's default buffer count
 const unsigned kTimeoutMs = 2000;
 
@@ -205,29 +205,46 @@ void registerRounds()
     }
 }
 
-double median(std::vector<double> v)
+struct Spread
+{
+    double median, low, high; // median and quartiles
+};
+
+Spread spread(std::vector<double> v)
 {
     if (v.empty())
-        return 0;
+        return { 0, 0, 0 };
     std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+    const size_t n = v.size();
+    const double m = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return { m, v[n / 4], v[(3 * n) / 4 < n ? (3 * n) / 4 : n - 1] };
 }
 
-double medianOf(const std::vector<Figures> &runs, double Figures::*field)
+// Round k of the layer and round k of Aravis ran back to back; the ratio of
+// each such pair cancels most of the load both saw.
+void printFigure(const char *format, const char *figure, const char *unit, const std::vector<Figures> &l,
+                 const std::vector<Figures> &a, double Figures::*field, double *ratio)
 {
-    std::vector<double> v;
-    for (const Figures &f : runs)
-        v.push_back(f.*field);
-    return median(v);
+    std::vector<double> lv, av, rv;
+    for (size_t k = 0; k < l.size() && k < a.size(); ++k) {
+        lv.push_back(l[k].*field);
+        av.push_back(a[k].*field);
+        if (a[k].*field > 0)
+            rv.push_back(l[k].*field / (a[k].*field));
+    }
+    const Spread r = spread(rv);
+    std::printf("%-20s %-7s %10.1f %10.1f %8.3f  %.3f..%.3f  %s\n", format, figure, spread(lv).median,
+                spread(av).median, r.median, r.low, r.high, unit);
+    *ratio = r.median;
 }
 
-// Medians of both paths and their ratios; "within 5 %" means at most 5 % fewer
-// frames per second and at most 5 % more CPU per frame than plain Aravis.
+// "Within 5 %": at most 5 % fewer frames per second and at most 5 % more
+// process CPU per frame than plain Aravis, by the median of the pair ratios.
 void printSummary()
 {
-    std::printf("\nCamera layer vs plain Aravis (medians of %d rounds each)\n", 2 * kBlocks);
-    std::printf("%-20s %-6s %10s %10s %8s\n", "format", "figure", "layer", "aravis", "ratio");
+    std::printf("\nCamera layer vs plain Aravis: medians of %d rounds each, ratio = median of the paired\n"
+                "rounds (layer / aravis) with its quartiles\n", 2 * kBlocks);
+    std::printf("%-20s %-7s %10s %10s %8s  %-12s\n", "format", "figure", "layer", "aravis", "ratio", "quartiles");
     for (const Format &fmt : kFormats) {
         const std::vector<Figures> &l = g_results[std::string(fmt.name) + "/layer"];
         const std::vector<Figures> &a = g_results[std::string(fmt.name) + "/aravis"];
@@ -235,15 +252,11 @@ void printSummary()
             std::printf("%-20s no figures\n", fmt.name);
             continue;
         }
-        const double lf = medianOf(l, &Figures::fps), af = medianOf(a, &Figures::fps);
-        const double lc = medianOf(l, &Figures::cpuUs), ac = medianOf(a, &Figures::cpuUs);
-        const double lt = medianOf(l, &Figures::callerUs), at = medianOf(a, &Figures::callerUs);
-        std::printf("%-20s %-6s %10.1f %10.1f %8.3f\n", fmt.name, "fps", lf, af, lf / af);
-        std::printf("%-20s %-6s %10.1f %10.1f %8.3f  (us per frame, whole process)\n", "", "cpu", lc, ac, lc / ac);
-        std::printf("%-20s %-6s %10.1f %10.1f %8.3f  (us per frame, grabbing thread)\n", "", "caller", lt, at,
-                    at > 0 ? lt / at : 0.0);
-        const bool within = lf >= 0.95 * af && lc <= 1.05 * ac;
-        std::printf("%-20s within 5 %%: %s\n", "", within ? "yes" : "NO");
+        double fps = 0, cpu = 0, caller = 0;
+        printFigure(fmt.name, "fps", "", l, a, &Figures::fps, &fps);
+        printFigure("", "cpu", "us per frame, whole process", l, a, &Figures::cpuUs, &cpu);
+        printFigure("", "caller", "us per frame, grabbing thread (mostly wake-ups)", l, a, &Figures::callerUs, &caller);
+        std::printf("%-20s within 5 %%: %s\n", "", fps >= 0.95 && cpu <= 1.05 ? "yes" : "NO");
     }
 }
 
