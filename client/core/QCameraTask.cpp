@@ -399,10 +399,12 @@ int QCameraTask::StartGrabbing()
     bool bActive = false;
     m_pCameraControl->GetBoolNodeValue(QStringLiteral("ChunkModeActive"), &bActive, nullptr, true);
     m_bChunkModeActive = bActive;
-    if (bActive)
-        m_bRereadChunk = true;
-    else
+    if (!bActive)
         m_bRereadFrameSpec = true;
+    // A camera with chunk support parses the chunk layout also while chunk mode is
+    // off, so its mask is read again either way (it becomes 1 then).
+    if (bActive || m_bChunkNodeReadable)
+        m_bRereadChunk = true;
     XML_TLParamsLock(true);
     StartMissingLoops();
     m_nState = StateGrabbing;
@@ -452,6 +454,16 @@ bool QCameraTask::HasImage() const
     return m_bHasImage;
 }
 
+unsigned int QCameraTask::PollTimeoutMs(float fFrameRate)
+{
+    return fFrameRate < kSlowCameraRate ? kSlowPollMs : kPollMs;
+}
+
+unsigned long QCameraTask::RetrySleepMs(float fFrameRate)
+{
+    return fFrameRate > kFastCameraRate ? kFastRetrySleepMs : kRetrySleepMs;
+}
+
 void QCameraTask::MeasureFrameRate()
 {
     const qint64 nElapsed = m_rateTimer.isValid() ? m_rateTimer.elapsed() : 0;
@@ -495,11 +507,10 @@ unsigned int QCameraTask::GrabThreadFunc()
         MeasureFrameRate();
         const float fRate = m_fFrameRate;
         m_fBandwidth = float(m_stCurFrame.stFrameInfo.nFrameLen) * fRate * 8.0f / 1000.0f / 1000.0f;
-        const unsigned int nTimeout = fRate < kSlowCameraRate ? kSlowPollMs : kPollMs;
 
         m_pCameraControl->FreeImageBuffer(&m_stSpareFrame);
-        if (m_pCameraControl->GetImageBuffer(&m_stSpareFrame, nTimeout) != YV_OK) {
-            QThread::msleep(fRate > kFastCameraRate ? kFastRetrySleepMs : kRetrySleepMs);
+        if (m_pCameraControl->GetImageBuffer(&m_stSpareFrame, PollTimeoutMs(fRate)) != YV_OK) {
+            QThread::msleep(RetrySleepMs(fRate));
             continue;
         }
 

@@ -111,6 +111,9 @@ public:
     float GetActualFrameRate() const;
     unsigned int GetFrameCount() const;
     bool HasImage() const;
+    // The grab loop's poll time-out and its sleep after a failed poll, by the measured rate.
+    static unsigned int PollTimeoutMs(float fFrameRate);
+    static unsigned long RetrySleepMs(float fFrameRate);
 
     // Frame access and embedded information.
     bool GetCurrentFrameData(unsigned char* pBuffer, unsigned int nSize);

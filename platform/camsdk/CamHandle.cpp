@@ -235,6 +235,7 @@ int YV_CC_OpenDevice(void *handle, unsigned int nAccessMode, unsigned int)
     } else {
         h->optimalPacketSize = 1500; // the virtual link's MTU
     }
+    camTransportOpened(h);
     return YV_OK;
 }
 

@@ -2,6 +2,7 @@
 #ifndef CAMHANDLE_P_H
 #define CAMHANDLE_P_H
 
+#include "CamTransport_p.h"
 #include "YVCameraControl.h"
 
 #include <arv.h>
@@ -26,6 +27,7 @@ struct CamHandle
     unsigned int accessMode = 0;
     gulong controlLostId = 0;
     int optimalPacketSize = YV_E_SUPPORT;
+    CamTransportState transport;
 
     // Stream state: its own lock so that a waiting GetImageBuffer does not
     // block node access from other threads.

@@ -36,6 +36,9 @@ int startStream(CamHandle *h, bool sendStart)
     std::lock_guard<std::mutex> slock(h->streamMutex);
     if (h->grabbing)
         return YV_E_CALLORDER;
+    int own = YV_OK;
+    if (camTransportStartOwnStream(h, sendStart, &own))
+        return own;
     GError *error = nullptr;
     gint64 payload = arv_device_get_integer_feature_value(h->device, "PayloadSize", &error);
     if (error || payload <= 0) {
@@ -46,6 +49,7 @@ int startStream(CamHandle *h, bool sendStart)
         return camErrorCode(&error, YV_E_RESOURCE);
     for (unsigned int i = 0; i < h->imageNodeNum; ++i)
         arv_stream_push_buffer(stream, arv_buffer_new(size_t(payload), nullptr));
+    camTransportStreamCreated(h, stream);
     h->stream = stream;
     ++h->streamGeneration;
     h->grabbing = true;
@@ -76,7 +80,8 @@ int stopStream(CamHandle *h, bool sendStop)
             return YV_E_CALLORDER;
     }
     int code = YV_OK;
-    if (sendStop) {
+    // A monitor does not own the acquisition.
+    if (sendStop && h->accessMode != YV_ACCESS_Monitor) {
         GError *error = nullptr;
         arv_device_execute_command(h->device, "AcquisitionStop", &error);
         // A lost device cannot stop; the stream still goes.
@@ -94,6 +99,7 @@ void camStreamRelease(CamHandle *h)
     {
         std::lock_guard<std::mutex> slock(h->streamMutex);
         stream = h->stream;
+        camTransportStreamEnded(h, stream);
         h->stream = nullptr;
         h->grabbing = false;
     }
@@ -155,6 +161,9 @@ int YV_CC_GetImageBuffer(void *handle, YV_FRAME_OUT *pstFrame, unsigned int nMse
     CamHandle *h = camLookup(handle);
     if (!h || !pstFrame)
         return YV_E_HANDLE;
+    int own = YV_OK;
+    if (camTransportPopFrame(h, pstFrame, nMsec, &own))
+        return own;
     ArvStream *stream = nullptr;
     bool throwAbnormal = true;
     unsigned int generation = 0;
@@ -239,6 +248,8 @@ int YV_CC_FreeImageBuffer(void *handle, YV_FRAME_OUT *pstFrame)
         return YV_E_HANDLE;
     if (!pstFrame)
         return YV_OK;
+    if (camTransportFreeFrame(h, pstFrame))
+        return YV_OK;
     ArvBuffer *buffer = heldBuffer(pstFrame);
     if (!buffer)
         return YV_OK; // zeroed or already freed
@@ -263,6 +274,8 @@ int YV_CC_ClearImageBuffer(void *handle)
     CamHandle *h = camLookup(handle);
     if (!h)
         return YV_E_HANDLE;
+    if (camTransportClearFrames(h))
+        return YV_OK;
     std::lock_guard<std::mutex> slock(h->streamMutex);
     if (!h->stream)
         return YV_OK;

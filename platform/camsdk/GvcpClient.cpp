@@ -1,23 +1,36 @@
 #include "GvcpClient.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 const uint8_t kKey = 0x42;
 const uint8_t kFlagAck = 0x01;
+const uint8_t kFlagScheduled = 0x80;
 const uint16_t kDiscoveryCmd = 0x0002;
 const uint16_t kDiscoveryAck = 0x0003;
+const uint16_t kForceIpCmd = 0x0004;
+const uint16_t kForceIpAck = 0x0005;
 const uint16_t kReadRegCmd = 0x0080;
 const uint16_t kReadRegAck = 0x0081;
-const int kRetries = 2;
+const uint16_t kWriteRegCmd = 0x0082;
+const uint16_t kWriteRegAck = 0x0083;
+const uint16_t kActionCmd = 0x0100;
+const uint16_t kActionAck = 0x0101;
+const uint16_t kStatusAccessDenied = 0x8006;
+const uint16_t kStatusBusy = 0x8007;
+const uint32_t kLimitedBroadcast = 0xFFFFFFFFu;
 
 std::atomic<uint16_t> g_requestId { 1 };
 
@@ -32,6 +45,16 @@ uint16_t nextId()
     return id ? id : g_requestId++; // 0 is not a valid request id
 }
 
+// Command header: key, flags, command, payload length, request id.
+void putHeader(uint8_t *p, uint8_t flags, uint16_t command, uint16_t length, uint16_t id)
+{
+    p[0] = kKey;
+    p[1] = flags;
+    put16(p + 2, command);
+    put16(p + 4, length);
+    put16(p + 6, id);
+}
+
 sockaddr_in addressOf(uint32_t ip, uint16_t port)
 {
     sockaddr_in a {};
@@ -41,7 +64,119 @@ sockaddr_in addressOf(uint32_t ip, uint16_t port)
     return a;
 }
 
+int statusCode(uint16_t status)
+{
+    if (status == 0)
+        return YV_OK;
+    return (status == kStatusAccessDenied || status == kStatusBusy) ? YV_E_BUSY : YV_E_PROTOCOL;
+}
+
+// Bound to every address, so that answers sent to the subnet or as a
+// broadcast arrive too.
+int openSocket()
+{
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    sockaddr_in any = addressOf(INADDR_ANY, 0);
+    if (bind(fd, reinterpret_cast<sockaddr *>(&any), sizeof any) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+struct Adapter {
+    uint32_t ip;
+    int index;
+};
+
+// IPv4 adapters that are up; with onlyIp set, just the one holding it.
+std::vector<Adapter> adapters(uint32_t onlyIp)
+{
+    std::vector<Adapter> out;
+    ifaddrs *list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return out;
+    for (ifaddrs *i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP))
+            continue;
+        const uint32_t ip = ntohl(reinterpret_cast<sockaddr_in *>(i->ifa_addr)->sin_addr.s_addr);
+        if (onlyIp ? ip != onlyIp : (i->ifa_flags & IFF_LOOPBACK) != 0)
+            continue;
+        out.push_back({ ip, int(if_nametoindex(i->ifa_name)) });
+        if (onlyIp)
+            break;
+    }
+    freeifaddrs(list);
+    return out;
+}
+
+// Sends out of one adapter (index > 0) and from one source address
+// (srcIp != 0); otherwise the routing table decides.
+bool sendVia(int fd, const uint8_t *packet, size_t len, uint32_t dstIp, uint16_t port, int index, uint32_t srcIp)
+{
+    sockaddr_in dst = addressOf(dstIp, port);
+    iovec iov { const_cast<uint8_t *>(packet), len };
+    msghdr msg {};
+    msg.msg_name = &dst;
+    msg.msg_namelen = sizeof dst;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    if (index > 0 || srcIp) {
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        cmsghdr *c = CMSG_FIRSTHDR(&msg);
+        c->cmsg_level = IPPROTO_IP;
+        c->cmsg_type = IP_PKTINFO;
+        c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+        in_pktinfo info {};
+        info.ipi_ifindex = index;
+        info.ipi_spec_dst.s_addr = htonl(srcIp);
+        std::memcpy(CMSG_DATA(c), &info, sizeof info);
+    }
+    return sendmsg(fd, &msg, 0) == ssize_t(len);
+}
+
+// Reads acknowledgements of one request until the time is up or onAck
+// returns true.
+void collectAcks(int fd, uint16_t ackCode, uint16_t id, unsigned int timeoutMs,
+                 const std::function<bool(uint32_t source, const uint8_t *ack, size_t len)> &onAck)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    uint8_t ack[576];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return;
+        pollfd p { fd, POLLIN, 0 };
+        if (poll(&p, 1, int(left)) <= 0)
+            return;
+        sockaddr_in from {};
+        socklen_t fromLen = sizeof from;
+        ssize_t n = recvfrom(fd, ack, sizeof ack, 0, reinterpret_cast<sockaddr *>(&from), &fromLen);
+        if (n >= 8 && be16(ack + 2) == ackCode && be16(ack + 6) == id
+            && onAck(ntohl(from.sin_addr.s_addr), ack, size_t(n)))
+            return;
+    }
+}
+
 } // namespace
+
+GvcpClient::GvcpClient(uint32_t deviceIp, uint16_t port, unsigned int timeoutMs, unsigned int retries)
+    : m_fd(openSocket()), m_deviceIp(deviceIp), m_port(port ? port : kPort), m_timeoutMs(timeoutMs), m_retries(retries)
+{
+}
+
+GvcpClient::~GvcpClient()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
 
 uint32_t GvcpClient::localAddressFor(uint32_t deviceIp)
 {
@@ -61,42 +196,64 @@ uint32_t GvcpClient::localAddressFor(uint32_t deviceIp)
     return local;
 }
 
-bool GvcpClient::transact(uint32_t deviceIp, const uint8_t *cmd, size_t cmdLen, uint16_t ackCode,
-                          uint8_t *ack, size_t ackCap, size_t *ackLen, unsigned int timeoutMs)
+int GvcpClient::transact(const uint8_t *cmd, size_t cmdLen, uint16_t ackCode, uint8_t *ack, size_t ackCap,
+                         size_t *ackLen)
 {
-    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_in dst = addressOf(deviceIp, kPort);
-    bool ok = false;
+    if (m_fd < 0)
+        return YV_E_NETER;
     const uint16_t id = be16(cmd + 6);
-    for (int attempt = 0; attempt <= kRetries && !ok; ++attempt) {
-        if (sendto(fd, cmd, cmdLen, 0, reinterpret_cast<sockaddr *>(&dst), sizeof dst) != ssize_t(cmdLen))
-            break;
-        pollfd p { fd, POLLIN, 0 };
-        while (poll(&p, 1, int(timeoutMs)) > 0) {
-            ssize_t n = recv(fd, ack, ackCap, 0);
-            if (n >= 8 && be16(ack + 2) == ackCode && be16(ack + 6) == id) {
-                ok = be16(ack) == 0; // status
-                *ackLen = size_t(n);
-                break;
-            }
-        }
+    *ackLen = 0;
+    // A retry repeats the request id, so the device can tell it apart.
+    for (unsigned int attempt = 0; attempt <= m_retries; ++attempt) {
+        if (!sendVia(m_fd, cmd, cmdLen, m_deviceIp, m_port, 0, 0))
+            return YV_E_NETER;
+        collectAcks(m_fd, ackCode, id, m_timeoutMs, [&](uint32_t source, const uint8_t *a, size_t n) {
+            if (source != m_deviceIp)
+                return false;
+            *ackLen = std::min(n, ackCap);
+            std::memcpy(ack, a, *ackLen);
+            return true;
+        });
         if (*ackLen)
-            break;
+            return statusCode(be16(ack));
     }
-    close(fd);
-    return ok;
+    return YV_E_TIMEOUT;
+}
+
+int GvcpClient::readRegister(uint32_t address, uint32_t *value)
+{
+    uint8_t cmd[12];
+    putHeader(cmd, kFlagAck, kReadRegCmd, 4, nextId());
+    put32(cmd + 8, address);
+    uint8_t ack[64] = {};
+    size_t len = 0;
+    int code = transact(cmd, sizeof cmd, kReadRegAck, ack, sizeof ack, &len);
+    if (code == YV_OK && len < 12)
+        code = YV_E_PROTOCOL;
+    if (code == YV_OK)
+        *value = be32(ack + 8);
+    return code;
+}
+
+int GvcpClient::writeRegister(uint32_t address, uint32_t value)
+{
+    uint8_t cmd[16];
+    putHeader(cmd, kFlagAck, kWriteRegCmd, 8, nextId());
+    put32(cmd + 8, address);
+    put32(cmd + 12, value);
+    uint8_t ack[64] = {};
+    size_t len = 0;
+    return transact(cmd, sizeof cmd, kWriteRegAck, ack, sizeof ack, &len);
 }
 
 bool GvcpClient::discover(uint32_t deviceIp, YV_CC_DEVICE_INFO *info, unsigned int timeoutMs)
 {
-    uint8_t cmd[8] = { kKey, kFlagAck, 0, 0, 0, 0, 0, 0 };
-    put16(cmd + 2, kDiscoveryCmd);
-    put16(cmd + 6, nextId());
+    GvcpClient client(deviceIp, kPort, timeoutMs);
+    uint8_t cmd[8];
+    putHeader(cmd, kFlagAck, kDiscoveryCmd, 0, nextId());
     uint8_t ack[8 + 256] = {};
     size_t len = 0;
-    if (!transact(deviceIp, cmd, sizeof cmd, kDiscoveryAck, ack, sizeof ack, &len, timeoutMs) || len < 8 + 248)
+    if (client.transact(cmd, sizeof cmd, kDiscoveryAck, ack, sizeof ack, &len) != YV_OK || len < 8 + 248)
         return false;
     const uint8_t *d = ack + 8;
     info->nMajorVer = be16(d);
@@ -120,14 +277,78 @@ bool GvcpClient::discover(uint32_t deviceIp, YV_CC_DEVICE_INFO *info, unsigned i
 
 bool GvcpClient::readRegister(uint32_t deviceIp, uint32_t address, uint32_t *value, unsigned int timeoutMs)
 {
-    uint8_t cmd[12] = { kKey, kFlagAck, 0, 0, 0, 4, 0, 0 };
-    put16(cmd + 2, kReadRegCmd);
-    put16(cmd + 6, nextId());
-    put32(cmd + 8, address);
-    uint8_t ack[64] = {};
-    size_t len = 0;
-    if (!transact(deviceIp, cmd, sizeof cmd, kReadRegAck, ack, sizeof ack, &len, timeoutMs) || len < 12)
-        return false;
-    *value = be32(ack + 8);
-    return true;
+    GvcpClient client(deviceIp, kPort, timeoutMs);
+    return client.readRegister(address, value) == YV_OK;
+}
+
+int GvcpClient::forceIp(uint32_t adapterIp, uint16_t port, uint16_t macHigh, uint32_t macLow, uint32_t ip,
+                        uint32_t mask, uint32_t gateway, unsigned int timeoutMs, unsigned int retries)
+{
+    const std::vector<Adapter> via = adapterIp ? adapters(adapterIp) : std::vector<Adapter>();
+    if (via.empty())
+        return YV_E_NETER;
+    int fd = openSocket();
+    if (fd < 0)
+        return YV_E_NETER;
+    // Payload: MAC at 2..7, address at 20, mask at 36, gateway at 52.
+    uint8_t cmd[8 + 56] = {};
+    const uint16_t id = nextId();
+    putHeader(cmd, kFlagAck, kForceIpCmd, 56, id);
+    put16(cmd + 8 + 2, macHigh);
+    put32(cmd + 8 + 4, macLow);
+    put32(cmd + 8 + 20, ip);
+    put32(cmd + 8 + 36, mask);
+    put32(cmd + 8 + 52, gateway);
+    int code = YV_E_TIMEOUT;
+    for (unsigned int attempt = 0; attempt <= retries && code == YV_E_TIMEOUT; ++attempt) {
+        if (!sendVia(fd, cmd, sizeof cmd, kLimitedBroadcast, port ? port : kPort, via.front().index, adapterIp)) {
+            code = YV_E_NETER;
+            break;
+        }
+        collectAcks(fd, kForceIpAck, id, timeoutMs, [&](uint32_t, const uint8_t *ack, size_t) {
+            code = statusCode(be16(ack));
+            return true;
+        });
+    }
+    close(fd);
+    return code;
+}
+
+int GvcpClient::issueAction(const YV_ACTION_CMD_INFO &cmd, uint32_t destIp, uint32_t adapterIp,
+                            const std::function<void(const ActionAnswer &)> &onAnswer)
+{
+    const std::vector<Adapter> via = adapters(adapterIp);
+    if (via.empty())
+        return YV_E_NETER;
+    int fd = openSocket();
+    if (fd < 0)
+        return YV_E_NETER;
+    const bool scheduled = cmd.bActionTimeEnable != 0;
+    uint8_t packet[8 + 20] = {};
+    const uint16_t id = nextId();
+    const uint16_t length = scheduled ? 20 : 12;
+    putHeader(packet, uint8_t((cmd.nTimeOut ? kFlagAck : 0) | (scheduled ? kFlagScheduled : 0)), kActionCmd, length, id);
+    put32(packet + 8, cmd.nDeviceKey);
+    put32(packet + 12, cmd.nGroupKey);
+    put32(packet + 16, cmd.nGroupMask);
+    if (scheduled) {
+        put32(packet + 20, uint32_t(uint64_t(cmd.nActionTime) >> 32));
+        put32(packet + 24, uint32_t(uint64_t(cmd.nActionTime)));
+    }
+    bool sent = false;
+    if (destIp == kLimitedBroadcast) {
+        // The limited broadcast leaves by whichever adapter it is sent from.
+        for (const Adapter &a : via)
+            sent |= sendVia(fd, packet, 8 + length, destIp, kPort, a.index, a.ip);
+    } else {
+        sent = sendVia(fd, packet, 8 + length, destIp, kPort, 0, adapterIp);
+    }
+    if (sent && cmd.nTimeOut) {
+        collectAcks(fd, kActionAck, id, cmd.nTimeOut, [&](uint32_t source, const uint8_t *ack, size_t) {
+            onAnswer({ source, be16(ack) });
+            return false; // every device may answer
+        });
+    }
+    close(fd);
+    return sent ? YV_OK : YV_E_NETER;
 }

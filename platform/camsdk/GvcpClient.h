@@ -1,16 +1,41 @@
 // Small GigE Vision control protocol client for what Aravis does not offer:
-// the full discovery answer of one device and register reads without control.
+// the full discovery answer of one device, register access without an open
+// device, FORCEIP by MAC and action commands.
 #ifndef GVCPCLIENT_H
 #define GVCPCLIENT_H
 
 #include "YVCameraControl.h"
 
 #include <cstdint>
+#include <functional>
 
 class GvcpClient
 {
 public:
     static const uint16_t kPort = 3956;
+
+    // Bootstrap registers the layer touches.
+    static const uint32_t kRegIpConfig = 0x0014;
+    static const uint32_t kRegCurrentIp = 0x0024;
+    static const uint32_t kRegCurrentMask = 0x0034;
+    static const uint32_t kRegCurrentGateway = 0x0044;
+    static const uint32_t kRegPersistentIp = 0x064C;
+    static const uint32_t kRegPersistentMask = 0x065C;
+    static const uint32_t kRegPersistentGateway = 0x066C;
+    static const uint32_t kRegCcp = 0x0A00;
+    static const uint32_t kCcpControl = 0x2;
+
+    // One control session: all commands leave from one socket, so that a
+    // control privilege taken here covers the later writes.
+    GvcpClient(uint32_t deviceIp, uint16_t port = kPort, unsigned int timeoutMs = 300, unsigned int retries = 2);
+    ~GvcpClient();
+    GvcpClient(const GvcpClient &) = delete;
+    GvcpClient &operator=(const GvcpClient &) = delete;
+
+    // Layer codes: YV_OK, YV_E_TIMEOUT, YV_E_BUSY (access denied or busy),
+    // YV_E_PROTOCOL (any other refusal), YV_E_NETER (no socket).
+    int readRegister(uint32_t address, uint32_t *value);
+    int writeRegister(uint32_t address, uint32_t value);
 
     // Asks one device (unicast) for its discovery answer and fills the GigE
     // part of a block from it. False when nothing answered.
@@ -22,9 +47,29 @@ public:
     // The host address the route to a device leaves from (0 when unknown).
     static uint32_t localAddressFor(uint32_t deviceIp);
 
+    // FORCEIP_CMD by MAC, broadcast from one host adapter, so that it also
+    // reaches a device in another subnet. Waits for the acknowledgement.
+    static int forceIp(uint32_t adapterIp, uint16_t port, uint16_t macHigh, uint32_t macLow, uint32_t ip,
+                       uint32_t mask, uint32_t gateway, unsigned int timeoutMs, unsigned int retries);
+
+    struct ActionAnswer {
+        uint32_t sourceIp;
+        uint16_t status;
+    };
+    // ACTION_CMD to a dotted destination, from one adapter (adapterIp != 0)
+    // or every IPv4 adapter. With ackTimeoutMs > 0 every acknowledgement that
+    // arrives within that time is passed on. Layer code of the sending.
+    static int issueAction(const YV_ACTION_CMD_INFO &cmd, uint32_t destIp, uint32_t adapterIp,
+                           const std::function<void(const ActionAnswer &)> &onAnswer);
+
 private:
-    static bool transact(uint32_t deviceIp, const uint8_t *cmd, size_t cmdLen, uint16_t ackCode,
-                         uint8_t *ack, size_t ackCap, size_t *ackLen, unsigned int timeoutMs);
+    int transact(const uint8_t *cmd, size_t cmdLen, uint16_t ackCode, uint8_t *ack, size_t ackCap, size_t *ackLen);
+
+    int m_fd = -1;
+    uint32_t m_deviceIp;
+    uint16_t m_port;
+    unsigned int m_timeoutMs;
+    unsigned int m_retries;
 };
 
 #endif // GVCPCLIENT_H

@@ -22,11 +22,26 @@ public:
         return qEnvironmentVariable("TQLV_SOURCE_DIR") + "/platform/camsdk/virtualcam/TQLV_VirtualCamera.xml";
     }
 
+    // Options for the next start: more arguments (such as "-r" for lost
+    // packets), another description, or a network namespace to run in (the
+    // caller then enumerates from the namespace at the other end).
+    void setArguments(const QStringList &arguments) { m_arguments = arguments; }
+    void setXml(const QString &path) { m_xml = path; }
+    void setNamespace(const QString &ns, const QString &address)
+    {
+        m_namespace = ns;
+        m_address = address;
+    }
+
     // Starts the process and waits until enumeration lists it.
     bool start(const QString &serial, YV_CC_DEVICE_INFO *info, QString *why)
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start("arv-fake-gv-camera-0.8", { "-i", "127.0.0.1", "-s", serial, "-g", xmlPath() });
+        QStringList args { "arv-fake-gv-camera-0.8", "-i", m_address, "-s", serial, "-g", m_xml.isEmpty() ? xmlPath() : m_xml };
+        args << m_arguments;
+        if (!m_namespace.isEmpty())
+            args = QStringList { "netns", "exec", m_namespace } + args;
+        m_process.start(m_namespace.isEmpty() ? args.takeFirst() : QString("ip"), args);
         if (!m_process.waitForStarted(5000)) {
             *why = "arv-fake-gv-camera-0.8 did not start: " + m_process.errorString();
             return false;
@@ -73,6 +88,10 @@ public:
 
 private:
     QProcess m_process;
+    QStringList m_arguments;
+    QString m_xml;
+    QString m_namespace;
+    QString m_address = "127.0.0.1";
 };
 
 #endif // FAKEGVCAMERA_H

@@ -1,0 +1,190 @@
+// QCameraTask against a real GigE Vision device on loopback: grabbing, the
+// frame-spec layout of embedded information and device loss.
+#include "../../../platform/camsdk/tests/FakeGvCamera.h"
+#include "QCameraTask.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "StructDeviceInfo.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Receives the device-loss call on the SDK's thread.
+class LossRecorder : public QObject
+{
+public:
+    static void callback(QObject* pReceiver, int nCameraId)
+    {
+        auto* self = static_cast<LossRecorder*>(pReceiver);
+        self->m_nCameraId = nCameraId;
+        // The loops have ended before the call: the count no longer moves.
+        self->m_nFramesAtLoss = self->m_pTask ? self->m_pTask->GetFrameCount() : 0;
+        self->m_nCalls.fetch_add(1);
+    }
+    QCameraTask* m_pTask = nullptr;
+    std::atomic<int> m_nCalls{0};
+    std::atomic<int> m_nCameraId{0};
+    std::atomic<unsigned> m_nFramesAtLoss{0};
+};
+
+} // namespace
+
+class tst_QCameraTaskGigE : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    FakeGvCamera m_fake;
+    YV_CC_DEVICE_INFO m_info {};
+
+    void startFake(const QString& serial)
+    {
+        QString why;
+        QVERIFY2(m_fake.start(serial, &m_info, &why), qPrintable(why));
+    }
+    StructDeviceInfo deviceRecord() const
+    {
+        StructDeviceInfo st;
+        st.nCameraID = 3;
+        st.stDevInfo = m_info;
+        return st;
+    }
+    static bool waitForFrames(QCameraTask& task, unsigned nFrames)
+    {
+        QDeadlineTimer deadline(15000);
+        while (task.GetFrameCount() < nFrames && !deadline.hasExpired())
+            QTest::qWait(10);
+        return task.GetFrameCount() >= nFrames;
+    }
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void grabsAndParsesFrameSpecInformation();
+    void deviceLossCallsTheRegisteredCallbackOnce();
+    void deviceLossWithoutCallbackClosesTheTask();
+};
+
+void tst_QCameraTaskGigE::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+    YV_CC_SetVirtualCameraEnabled(false);
+}
+
+void tst_QCameraTaskGigE::cleanup()
+{
+    m_fake.stop();
+}
+
+void tst_QCameraTaskGigE::cleanupTestCase()
+{
+    QLocalCfg::DestroyInstance();
+    QFunction::DestroyInstance();
+}
+
+void tst_QCameraTaskGigE::grabsAndParsesFrameSpecInformation()
+{
+    // The same description without "ChunkModeActive": a camera that embeds frame-spec information.
+    QTemporaryDir source;
+    QVERIFY(source.isValid());
+    QFile original(FakeGvCamera::xmlPath());
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QByteArray xml = original.readAll();
+    xml.replace("\"ChunkModeActive\"", "\"ChunkModeSwitch\"").replace(">ChunkModeActive<", ">ChunkModeSwitch<");
+    QVERIFY(QDir().mkpath(source.path() + "/platform/camsdk/virtualcam"));
+    QFile copy(source.path() + "/platform/camsdk/virtualcam/TQLV_VirtualCamera.xml");
+    QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(xml) == xml.size());
+    copy.close();
+    const QByteArray sourceDir = qgetenv("TQLV_SOURCE_DIR");
+    qputenv("TQLV_SOURCE_DIR", source.path().toLocal8Bit());
+    startFake("TQFAKE11");
+    qputenv("TQLV_SOURCE_DIR", sourceDir);
+
+    void* h = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&h, &m_info), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
+    QCOMPARE(YV_CC_SetIntValueEx(h, "FrameSpecInfo_Reg", 0x1FF), YV_OK);
+    QCOMPARE(YV_CC_SetIntValueEx(h, "ChunkEnable_Reg", 0x2F), YV_OK);
+    YV_CC_DestroyHandle(h);
+
+    QCameraTask task(3, deviceRecord());
+    QCOMPARE(task.ConnectCamera(YV_ACCESS_Exclusive), 0);
+    QVERIFY(!task.IsChunkNodeReadable());
+    QCOMPARE(task.StartGrabbing(), 0);
+    QVERIFY(waitForFrames(task, 3));
+
+    unsigned int w = 0, hgt = 0;
+    task.GetImageSize(w, hgt);
+    QVERIFY(w > 0 && hgt > 0);
+    std::vector<unsigned char> buffer(w * hgt + 256);
+    QVERIFY(task.GetCurrentFrameData(buffer.data(), unsigned(buffer.size())));
+    YV_FRAME_OUT_INFO stFrame;
+    std::memcpy(&stFrame, buffer.data() + w * hgt, sizeof(stFrame));
+    QCOMPARE(stFrame.nWidth, quint16(w));
+    QCOMPARE(stFrame.enPixelType, YV_PIXEL_Mono8);
+    int nMask = 0;
+    StructEmbeddedInfo stInfo {};
+    task.GetEmbeddedInfo(nMask, stInfo);
+    QCOMPARE(nMask, 0x1FF);
+    QCOMPARE(stInfo.nWidth, w);
+    QCOMPARE(stInfo.nHeight, hgt);
+    QCOMPARE(stInfo.fExposureMultiplier, 1.0f);
+    QCOMPARE(task.StopGrabbing(), 0);
+    QCOMPARE(task.DisConnectCamera(), 0);
+}
+
+void tst_QCameraTaskGigE::deviceLossCallsTheRegisteredCallbackOnce()
+{
+    startFake("TQFAKE12");
+    QCameraTask task(3, deviceRecord());
+    LossRecorder recorder;
+    recorder.m_pTask = &task;
+    task.SetDisconnectCallback(&LossRecorder::callback, &recorder);
+    QCOMPARE(task.ConnectCamera(YV_ACCESS_Exclusive), 0);
+    QCOMPARE(task.StartGrabbing(), 0);
+    QVERIFY(waitForFrames(task, 3));
+
+    m_fake.kill();
+    // The fake camera's heartbeat time-out is 3 s.
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.m_nCalls.load(), 1, 20000);
+    QCOMPARE(recorder.m_nCameraId.load(), 3);
+    QCOMPARE(task.GetFrameCount(), recorder.m_nFramesAtLoss.load());
+    // The teardown is left to the receiver.
+    QCOMPARE(task.GetCameraState(), int(QCameraTask::StateGrabbing));
+    task.DisConnectOfflineCamera();
+    QCOMPARE(task.GetCameraState(), int(QCameraTask::StateClosed));
+    QVERIFY(!task.HasImage());
+    QCOMPARE(recorder.m_nCalls.load(), 1);
+}
+
+void tst_QCameraTaskGigE::deviceLossWithoutCallbackClosesTheTask()
+{
+    startFake("TQFAKE13");
+    QCameraTask task(3, deviceRecord());
+    QCOMPARE(task.ConnectCamera(YV_ACCESS_Exclusive), 0);
+    QCOMPARE(task.StartGrabbing(), 0);
+    QVERIFY(waitForFrames(task, 3));
+
+    m_fake.kill();
+    QTRY_COMPARE_WITH_TIMEOUT(task.GetCameraState(), int(QCameraTask::StateClosed), 20000);
+    const unsigned nFrames = task.GetFrameCount();
+    unsigned int w = 0, h = 0;
+    task.GetImageSize(w, h);
+    // The last frame stays readable until the task is closed.
+    std::vector<unsigned char> buffer(w * h + 256);
+    QVERIFY(task.GetCurrentFrameData(buffer.data(), unsigned(buffer.size())));
+    QCOMPARE(task.GetFrameCount(), nFrames);
+    // Destroying the task after the loss must not hang on the dead device.
+}
+
+QTEST_MAIN(tst_QCameraTaskGigE)
+#include "tst_QCameraTaskGigE.moc"

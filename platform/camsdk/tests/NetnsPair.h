@@ -1,0 +1,110 @@
+// Two network namespaces joined by a veth pair, made and removed by a test:
+// the "camera" end holds 10.213.7.1/24, the "host" end 10.213.7.2/24. Nothing
+// sent inside them reaches any other network. Needs root.
+#ifndef NETNSPAIR_H
+#define NETNSPAIR_H
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+class NetnsPair
+{
+public:
+    static constexpr uint32_t kCameraIp = 0x0AD50701; // 10.213.7.1
+    static constexpr uint32_t kHostIp = 0x0AD50702;   // 10.213.7.2
+    static constexpr const char *kCameraAddress = "10.213.7.1";
+    static constexpr const char *kHostAddress = "10.213.7.2";
+
+    NetnsPair()
+    {
+        const QString base = QString("tqlv%1%2").arg(QCoreApplication::applicationPid()).arg(s_count++);
+        m_camera = base + "c";
+        m_host = base + "h";
+    }
+    ~NetnsPair() { destroy(); }
+    NetnsPair(const NetnsPair &) = delete;
+    NetnsPair &operator=(const NetnsPair &) = delete;
+
+    QString camera() const { return m_camera; }
+    QString host() const { return m_host; }
+
+    bool create(QString *why)
+    {
+        const QList<QStringList> steps = {
+            { "netns", "add", m_camera },
+            { "netns", "add", m_host },
+            // Made inside the camera side, so no interface ever shows in the machine's own namespace.
+            { "-n", m_camera, "link", "add", "veth0", "type", "veth", "peer", "name", "veth1", "netns", m_host },
+            { "-n", m_camera, "addr", "add", QString(kCameraAddress) + "/24", "broadcast", "10.213.7.255", "dev", "veth0" },
+            { "-n", m_host, "addr", "add", QString(kHostAddress) + "/24", "broadcast", "10.213.7.255", "dev", "veth1" },
+            { "-n", m_camera, "link", "set", "lo", "up" },
+            { "-n", m_host, "link", "set", "lo", "up" },
+            { "-n", m_camera, "link", "set", "veth0", "up" },
+            { "-n", m_host, "link", "set", "veth1", "up" },
+            // The camera side's multicast leaves by its only link.
+            { "-n", m_camera, "route", "add", "224.0.0.0/4", "dev", "veth0" },
+        };
+        m_made = true;
+        for (const QStringList &step : steps) {
+            QProcess ip;
+            ip.setProcessChannelMode(QProcess::MergedChannels);
+            ip.start("ip", step);
+            if (!ip.waitForFinished(10000) || ip.exitStatus() != QProcess::NormalExit || ip.exitCode() != 0) {
+                *why = "ip " + step.join(' ') + ": " + QString::fromLocal8Bit(ip.readAll());
+                destroy();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void destroy()
+    {
+        if (!m_made)
+            return;
+        m_made = false;
+        for (const QString &ns : { m_camera, m_host })
+            QProcess::execute("ip", { "netns", "del", ns });
+    }
+
+    // Runs the calling thread inside a namespace while it lives; sockets made
+    // meanwhile stay there.
+    class Inside
+    {
+    public:
+        explicit Inside(const QString &ns)
+        {
+            m_previous = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+            const int fd = open(("/var/run/netns/" + ns).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+            m_ok = m_previous >= 0 && fd >= 0 && setns(fd, CLONE_NEWNET) == 0;
+            if (fd >= 0)
+                close(fd);
+        }
+        ~Inside()
+        {
+            if (m_ok)
+                setns(m_previous, CLONE_NEWNET);
+            if (m_previous >= 0)
+                close(m_previous);
+        }
+        bool ok() const { return m_ok; }
+
+    private:
+        int m_previous = -1;
+        bool m_ok = false;
+    };
+
+private:
+    static inline int s_count = 0;
+    QString m_camera;
+    QString m_host;
+    bool m_made = false;
+};
+
+#endif // NETNSPAIR_H
