@@ -356,6 +356,8 @@ bool VirtualCamera::acceptFrame()
 
 size_t VirtualCamera::frameLength(ArvBuffer *buffer) const
 {
+    if (const Encoded *e = encoded(buffer))
+        return e->length;
     size_t bits = (arv_buffer_get_image_pixel_format(buffer) >> 16) & 0xFF;
     size_t len = (size_t(arv_buffer_get_image_width(buffer)) * size_t(arv_buffer_get_image_height(buffer)) * bits + 7) / 8;
     return len;
@@ -380,6 +382,11 @@ void VirtualCamera::fillFrameInfo(ArvBuffer *buffer, YV_FRAME_OUT_INFO *info)
     info->nChunkWidth = uint16_t(arv_buffer_get_image_width(buffer));
     info->nChunkHeight = uint16_t(arv_buffer_get_image_height(buffer));
 
+    if (const Encoded *e = encoded(buffer)) {
+        info->enPixelType = e->pixelType;
+        info->nAverageBrightness = e->brightness;
+        return;
+    }
     // Brightness from a sparse sample of the first byte plane.
     if (takeBrightness(buffer, &info->nAverageBrightness))
         return;

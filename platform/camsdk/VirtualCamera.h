@@ -55,6 +55,16 @@ private:
                             ArvPixelFormat format);
     void render(ArvBuffer *buffer, guint32 format);
 
+    // What the compression mode made of a rendered frame (none: raw).
+    struct Encoded
+    {
+        uint32_t pixelType;
+        uint32_t length;
+        uint32_t brightness; // of the raw pixels, which the stream no longer holds
+    };
+    static const Encoded *encoded(ArvBuffer *buffer);
+    void compressFrame(ArvBuffer *buffer, guint32 format);
+
     // Mean of every 97th byte of a frame, fed in order as the bytes appear.
     struct BrightnessSample
     {

@@ -208,4 +208,5 @@ void VirtualCamera::render(ArvBuffer *buffer, guint32 format)
     }
     brightness.feed(out, frameLen);
     noteBrightness(buffer, brightness.value());
+    compressFrame(buffer, format);
 }

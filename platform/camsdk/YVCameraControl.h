@@ -34,6 +34,15 @@ extern "C" {
 #define YV_E_PROTOCOL               ((int)0x8000000A) /* transport protocol error */
 #define YV_E_UNKNOW                 ((int)0x800000FF)
 
+/* Device file access. */
+#define YV_E_FILE_NOT_FOUND         ((int)0x80000200) /* no such device file, or the local file is missing */
+#define YV_E_FILE_REFUSED           ((int)0x80000201) /* the device refused a file operation */
+#define YV_E_FILE_SHORT             ((int)0x80000202) /* the device took or gave fewer bytes than asked */
+#define YV_E_FILE_IO                ((int)0x80000203) /* the local file could not be read or written */
+
+/* Frame data that is neither of the layer's compressed format nor JPEG, or is damaged. */
+#define YV_E_FRAME_DATA             ((int)0x80000300)
+
 /* GenICam node failures: all tolerated by the feature-file engines. */
 #define YV_E_GC_NODE_NOT_FOUND      ((int)0x80000100)
 #define YV_E_GC_NOT_IMPLEMENTED     ((int)0x80000101)

@@ -537,8 +537,7 @@ void tst_VirtualCamera::callsOnBadHandlesFail()
     QCOMPARE(YV_CC_DestroyHandle(&dummy), YV_E_HANDLE);
     YV_FRAME_OUT frame {};
     QCOMPARE(YV_CC_FreeImageBuffer(&dummy, &frame), YV_E_HANDLE);
-    // The calls of the transports not served yet say so.
-    QCOMPARE(YV_CC_HB_Decode(m_h, nullptr), YV_E_SUPPORT);
+    QCOMPARE(YV_CC_HB_Decode(&dummy, nullptr), YV_E_HANDLE);
 }
 
 QTEST_GUILESS_MAIN(tst_VirtualCamera)
