@@ -53,14 +53,15 @@ static_assert(sizeof(StructEmbeddedInfo) == 18 * 4, "embedded information block"
 // record-buffer lock is taken alone; it also guards the save pool's existence.
 // The render thread holds the render manager's lock when it takes the frame lock,
 // so the grab loop never reconfigures the render manager under the frame lock.
-class QCameraTask : public RecordInterface
+class QCameraTask final : public RecordInterface
 {
 public:
     enum State { StateClosed = 0, StateOpen = 1, StateGrabbing = 2 };
 
     // Runs on the SDK's thread after the device was lost.
     typedef void (*DisconnectCallback)(QObject* pReceiver, int nCameraId);
-    // Runs on the grab thread after the frame geometry changed.
+    // Runs on the grab thread after the frame geometry changed, under the lock that
+    // SetFrameSizeCallback takes: it must not wait for the thread that unregisters it.
     typedef void (*FrameSizeCallback)(int nWidth, int nHeight, QObject* pReceiver);
     // Each displayed frame (the render manager's display-frame callback).
     typedef QRenderManager::DisplayFrameCallback HistogramCallback;
