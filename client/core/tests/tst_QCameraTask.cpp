@@ -91,6 +91,9 @@ private slots:
     void rawFileSuffixNamesGeometryFormatAndRate();
     void chunkLayoutFillsEmbeddedInformation_data();
     void chunkLayoutFillsEmbeddedInformation();
+    void compressedFramesAreDecoded_data();
+    void compressedFramesAreDecoded();
+    void jpegFramesAreCopiedAsTheyCame();
     void onlyRegisteredTasksAnnounceTheirEnd();
 };
 
@@ -299,6 +302,76 @@ void tst_QCameraTask::chunkLayoutFillsEmbeddedInformation()
     StructEmbeddedInfo stLater {};
     task.GetEmbeddedInfo(nMask, stLater);
     QVERIFY(stLater.nFrameCounter > stFirst.nFrameCounter);
+}
+
+void tst_QCameraTask::compressedFramesAreDecoded_data()
+{
+    QTest::addColumn<unsigned>("format");
+    QTest::addColumn<unsigned>("decodedLength");
+    QTest::newRow("Mono8") << YV_PIXEL_Mono8 << 320u * 240u;
+    // Sized by the generous estimate (4 bytes a pixel), reported by what the decoder wrote.
+    QTest::newRow("BayerRG8") << YV_PIXEL_BayerRG8 << 320u * 240u;
+    QTest::newRow("Mono12Packed") << YV_PIXEL_Mono12Packed << 320u * 240u * 3 / 2;
+}
+
+void tst_QCameraTask::compressedFramesAreDecoded()
+{
+    QFETCH(unsigned, format);
+    QFETCH(unsigned, decodedLength);
+    setEnum("PixelFormat", format);
+    setEnum("ImageCompressionMode", 2);
+    setInt("FrameSpecInfo_Reg", 0x1FF);
+    setFloat("Gain", 3.0f);
+    QCameraTask task(7, deviceRecord());
+    SizeRecorder recorder;
+    task.SetFrameSizeCallback(&SizeRecorder::callback, &recorder);
+    QVERIFY(startAndWait(task));
+
+    YV_FRAME_OUT_INFO stSdk;
+    QVERIFY(task.GetFrameSpecInfo(&stSdk));
+    QCOMPARE(stSdk.enPixelType, format | YV_PIXEL_HB_FLAG);
+    QVERIFY(stSdk.nFrameLen < decodedLength);
+    QCOMPARE(recorder.sizes(), QList<QSize>() << QSize(320, 240));
+    QCOMPARE(task.GetRawFileSuffix(false).section("_p", 1), QRenderManager::GetPixelFormatName(int(format)));
+
+    std::vector<unsigned char> buffer(decodedLength + 256);
+    QVERIFY(task.GetCurrentFrameData(buffer.data(), unsigned(buffer.size())));
+    YV_FRAME_OUT_INFO stCopy;
+    std::memcpy(&stCopy, buffer.data() + decodedLength, sizeof(stCopy));
+    QCOMPARE(stCopy.enPixelType, format);
+    QCOMPARE(stCopy.nFrameLen, decodedLength);
+    // Too little room for the decoded image is a failure, not a half-filled buffer.
+    QVERIFY(!task.GetCurrentFrameData(buffer.data(), decodedLength + 255));
+
+    int nMask = 0;
+    StructEmbeddedInfo stInfo {};
+    task.GetEmbeddedInfo(nMask, stInfo);
+    QCOMPARE(nMask, 0x1FF);
+    QCOMPARE(stInfo.fGain, 3.0f);
+    QCOMPARE(stInfo.fExposureMultiplier, 1.0f);
+    QCOMPARE(stInfo.nWidth, 320u);
+    QCOMPARE(stInfo.nHeight, 240u);
+}
+
+void tst_QCameraTask::jpegFramesAreCopiedAsTheyCame()
+{
+    setEnum("ImageCompressionMode", 1);
+    QCameraTask task(7, deviceRecord());
+    QVERIFY(task.ConnectCamera(YV_ACCESS_Exclusive) == 0);
+    unsigned int nType = 0;
+    QVERIFY(task.GetPixelFormat(nType));
+    QCOMPARE(nType, YV_PIXEL_JPEG);
+    QVERIFY(task.IsSupportedPixelType());
+    QVERIFY(startAndWait(task));
+
+    YV_FRAME_OUT_INFO stSdk;
+    QVERIFY(task.GetFrameSpecInfo(&stSdk));
+    QCOMPARE(stSdk.enPixelType, YV_PIXEL_JPEG);
+    std::vector<unsigned char> buffer(stSdk.nFrameLen + 256);
+    QVERIFY(task.GetCurrentFrameData(buffer.data(), unsigned(buffer.size())));
+    QCOMPARE(buffer[0], (unsigned char)0xFF);
+    QCOMPARE(buffer[1], (unsigned char)0xD8);
+    QVERIFY(!task.IsMono8Image());
 }
 
 void tst_QCameraTask::onlyRegisteredTasksAnnounceTheirEnd()
