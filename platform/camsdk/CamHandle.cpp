@@ -1,5 +1,7 @@
 // Handles, open and close, device loss, and the helpers the other files share.
 #include "CamHandle_p.h"
+#include "CamEventDispatcher.h"
+#include "CamLogSender.h"
 #include "GvcpClient.h"
 #include "VirtualCamera.h"
 
@@ -23,6 +25,7 @@ void onControlLost(ArvDevice *, gpointer user)
             return;
         if (h->lost.exchange(true))
             return;
+        CAM_LOG_ERROR(h, "Check the camera's power and network cable.", "Device lost.");
         std::lock_guard<std::mutex> cbLock(h->callbackMutex);
         cb = h->exceptionCallback;
         cbUser = h->exceptionUser;
@@ -46,6 +49,7 @@ int createHandle(void **handle, const YV_CC_DEVICE_INFO *info, bool withLog)
     h->withLog = withLog;
     camRegister(h);
     *handle = h;
+    CAM_LOG_INFO(h, "Create handle.");
     return YV_OK;
 }
 
@@ -167,9 +171,24 @@ int YV_CC_CreateHandleByGenTL(void **handle, const YV_CC_DEVICE_INFO *pstDevInfo
     return createHandle(handle, pstDevInfo, true);
 }
 
+static int openDevice(CamHandle *h, unsigned int nAccessMode);
+
 int YV_CC_OpenDevice(void *handle, unsigned int nAccessMode, unsigned int)
 {
     CamHandle *h = camLookup(handle);
+    if (!h)
+        return YV_E_HANDLE;
+    const int code = openDevice(h, nAccessMode);
+    if (code == YV_OK)
+        CAM_LOG_INFO(h, "Open device succeeded (access mode %u).", nAccessMode);
+    else
+        CAM_LOG_ERROR(h, "Check that the camera is reachable and not in use by another program.",
+                      "Open device failed (access mode %u) [0x%08X].", nAccessMode, unsigned(code));
+    return code;
+}
+
+static int openDevice(CamHandle *h, unsigned int nAccessMode)
+{
     if (!h)
         return YV_E_HANDLE;
     if (nAccessMode != YV_ACCESS_Exclusive && nAccessMode != YV_ACCESS_Control && nAccessMode != YV_ACCESS_Monitor)
@@ -235,6 +254,7 @@ int YV_CC_OpenDevice(void *handle, unsigned int nAccessMode, unsigned int)
     } else {
         h->optimalPacketSize = 1500; // the virtual link's MTU
     }
+    camEventsOpen(h);
     camTransportOpened(h);
     return YV_OK;
 }
@@ -252,6 +272,7 @@ int YV_CC_CloseDevice(void *handle)
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
     if (!h->device)
         return YV_E_CALLORDER;
+    camEventsClose(h);
     camStreamRelease(h);
     if (h->controlLostId) {
         g_signal_handler_disconnect(h->device, h->controlLostId);
@@ -264,6 +285,7 @@ int YV_CC_CloseDevice(void *handle)
         h->virtualCamera.reset();
     }
     h->accessMode = 0;
+    CAM_LOG_INFO(h, "Close device.");
     return YV_OK;
 }
 
@@ -273,7 +295,9 @@ int YV_CC_DestroyHandle(void *handle)
     if (!h)
         return YV_E_HANDLE;
     YV_CC_CloseDevice(h);
+    CAM_LOG_INFO(h, "Destroy handle.");
     camUnregister(h);
+    camEventsForget(h);
     {
         std::lock_guard<std::mutex> lock(h->streamMutex);
         for (auto &held : h->framesOut)
@@ -300,9 +324,13 @@ int YV_CC_RegisterAllEventCallBack(void *handle, YV_EventCallBack cbEvent, void 
     CamHandle *h = camLookup(handle);
     if (!h)
         return YV_E_HANDLE;
-    std::lock_guard<std::mutex> lock(h->callbackMutex);
-    h->eventCallback = cbEvent;
-    h->eventUser = cbEvent ? pUser : nullptr;
+    {
+        std::lock_guard<std::mutex> lock(h->callbackMutex);
+        h->eventCallback = cbEvent;
+        h->eventUser = cbEvent ? pUser : nullptr;
+    }
+    // Once this returns, the callback it replaced runs no more.
+    CamEventDispatcher::instance().barrier();
     return YV_OK;
 }
 

@@ -86,6 +86,8 @@ int stopStream(CamHandle *h, bool sendStop)
         arv_device_execute_command(h->device, "AcquisitionStop", &error);
         // A lost device cannot stop; the stream still goes.
         code = h->lost ? YV_OK : camErrorCode(&error);
+        if (code == YV_OK && h->virtualCamera)
+            h->virtualCamera->onCommand("AcquisitionStop");
     }
     camStreamRelease(h);
     return code;

@@ -19,8 +19,6 @@ namespace {
 const char kSerial[] = "TQVC00001";
 const char kVendor[] = "TQLV";
 const char kModel[] = "TQ-VC5000";
-const char kVersion[] = "1.2.0";
-const char kFirmware[] = "V1.2.0 build 240101";
 const char kInfo[] = "Virtual area-scan camera";
 const uint32_t kMacHigh = 0x0254;
 const uint32_t kMacLow = 0x51564301;
@@ -102,7 +100,7 @@ void VirtualCamera::fillDeviceInfo(YV_CC_DEVICE_INFO *info)
     g.nDefultGateWay = 0;
     camCopyField(g.chManufacturerName, sizeof g.chManufacturerName, kVendor);
     camCopyField(g.chModelName, sizeof g.chModelName, kModel);
-    camCopyField(g.chDeviceVersion, sizeof g.chDeviceVersion, kVersion);
+    camCopyField(g.chDeviceVersion, sizeof g.chDeviceVersion, deviceVersion().c_str());
     camCopyField(g.chManufacturerSpecificInfo, sizeof g.chManufacturerSpecificInfo, kInfo);
     camCopyField(g.chSerialNumber, sizeof g.chSerialNumber, kSerial);
     g.nNetExport = kAdapterIp;
@@ -176,6 +174,7 @@ bool VirtualCamera::create(int *code)
 
 VirtualCamera::~VirtualCamera()
 {
+    stopUpgrade();
     if (m_fake)
         arv_fake_camera_set_fill_pattern(m_fake, nullptr, nullptr);
     if (m_device)
@@ -203,11 +202,10 @@ void VirtualCamera::initRegisters()
     };
     putText(R_VENDOR, 32, kVendor);
     putText(R_MODEL, 32, kModel);
-    putText(R_VERSION, 32, kVersion);
     putText(R_INFO, 48, kInfo);
     putText(R_SERIAL, 16, kSerial);
     putText(R_USER_NAME, 16, "");
-    putText(R_FIRMWARE, 32, kFirmware);
+    writeVersions();
     setReg(R_MAC_HIGH, kMacHigh);
     setReg(R_MAC_LOW, kMacLow);
     setReg(R_IP_CONFIG, 0x5);
@@ -308,6 +306,10 @@ void VirtualCamera::onCommand(const char *name)
             ++m_pendingTriggers;
     } else if (n == "AcquisitionStart") {
         m_pendingTriggers = 0;
+        m_endAfterFrame = false;
+        raiseEvent(kEventAcquisitionStart, guint64(g_get_real_time()) * 1000u);
+    } else if (n == "AcquisitionStop") {
+        raiseEvent(kEventAcquisitionEnd, guint64(g_get_real_time()) * 1000u);
     } else if (n == "UserSetSave") {
         uint32_t s = reg(R_USER_SET_SELECTOR);
         if (s >= 1 && s <= 3) {
@@ -349,8 +351,10 @@ bool VirtualCamera::acceptFrame()
         } while (!m_pendingTriggers.compare_exchange_weak(pending, pending - 1));
         ++m_triggerCount;
     }
-    if (reg(R_ACQ_MODE) == kAcqSingleFrame)
+    if (reg(R_ACQ_MODE) == kAcqSingleFrame) {
         setReg(R_ACQUISITION, 0);
+        m_endAfterFrame = true;
+    }
     return true;
 }
 
@@ -366,6 +370,12 @@ size_t VirtualCamera::frameLength(ArvBuffer *buffer) const
 void VirtualCamera::fillFrameInfo(ArvBuffer *buffer, YV_FRAME_OUT_INFO *info)
 {
     guint64 ts = arv_buffer_get_timestamp(buffer);
+    // Frame events carry the frame's own time stamp (the buffers' clock).
+    const guint64 exposureEnd = ts + guint64(reg(R_EXPOSURE)) * 1000u;
+    raiseEvent(kEventFrameStart, ts, arv_buffer_get_frame_id(buffer));
+    raiseEvent(kEventExposureEnd, exposureEnd, arv_buffer_get_frame_id(buffer));
+    if (m_endAfterFrame.exchange(false))
+        raiseEvent(kEventAcquisitionEnd, exposureEnd);
     info->nSecondCount = uint32_t(ts / 1000000000u);
     // Cycles and offset as a GigE camera counts them: 8000 cycles a second.
     info->nCycleCount = uint32_t((ts % 1000000000u) / 125000u);

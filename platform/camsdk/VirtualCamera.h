@@ -8,8 +8,11 @@
 #include <arv.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 class VirtualCamera
@@ -43,6 +46,21 @@ public:
     void fillFrameInfo(ArvBuffer *buffer, YV_FRAME_OUT_INFO *info);
     size_t frameLength(ArvBuffer *buffer) const;
 
+    // Device events (EventSelector values), raised while their notification is on.
+    static const uint16_t kEventAcquisitionStart = 0x9000;
+    static const uint16_t kEventAcquisitionEnd = 0x9001;
+    static const uint16_t kEventFrameStart = 0x9002;
+    static const uint16_t kEventExposureEnd = 0x9003;
+    void raiseEvent(uint16_t id, uint64_t timestampNs, uint64_t blockId = 0);
+
+    // The firmware the device runs. It outlives the instance, as a flash would.
+    static std::string firmwareVersion();
+    static std::string deviceVersion();
+    // Checks a firmware image and writes it in steps on a thread of its own;
+    // the new version is in place when the progress reaches 100.
+    int startUpgrade(std::vector<uint8_t> image);
+    int upgradeProgress(unsigned int *progress) const;
+
 private:
     VirtualCamera() = default;
     bool create(int *code);
@@ -54,6 +72,9 @@ private:
     static void fillPattern(ArvBuffer *buffer, void *data, guint32 exposureUs, guint32 gain,
                             ArvPixelFormat format);
     void render(ArvBuffer *buffer, guint32 format);
+    void writeVersions();
+    void runUpgrade(std::string version);
+    void stopUpgrade();
 
     // What the compression mode made of a rendered frame (none: raw).
     struct Encoded
@@ -94,7 +115,14 @@ private:
     bool m_hasController = false;
     std::atomic<int> m_pendingTriggers { 0 };
     std::atomic<uint32_t> m_triggerCount { 0 };
+    std::atomic<bool> m_endAfterFrame { false }; // a single frame ends the acquisition
     std::vector<uint8_t> m_userSets[4];
+    mutable std::mutex m_upgradeMutex;
+    std::condition_variable m_upgradeWake;
+    std::thread m_upgrade;
+    bool m_upgradeStarted = false;
+    bool m_upgradeAbort = false;
+    unsigned int m_upgradeProgress = 0;
     std::mutex m_brightnessMutex;
     Brightness m_brightness[16]; // by frame id; a frame held longer is sampled again
 };

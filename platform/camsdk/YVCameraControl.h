@@ -34,6 +34,10 @@ extern "C" {
 #define YV_E_PROTOCOL               ((int)0x8000000A) /* transport protocol error */
 #define YV_E_UNKNOW                 ((int)0x800000FF)
 
+/* Firmware upgrade. */
+#define YV_E_FIRMWARE_FILE          ((int)0x80000400) /* the firmware file cannot be read */
+#define YV_E_FIRMWARE_REFUSED       ((int)0x80000401) /* the device refused the firmware file */
+
 /* Device file access. */
 #define YV_E_FILE_NOT_FOUND         ((int)0x80000200) /* no such device file, or the local file is missing */
 #define YV_E_FILE_REFUSED           ((int)0x80000201) /* the device refused a file operation */
