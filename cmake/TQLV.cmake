@@ -77,9 +77,11 @@ function(tqlv_add_test name)
     if(NOT A_TIMEOUT)
         set(A_TIMEOUT 300)
     endif()
+    # The camera layer sends its log records to the log service's port; tests
+    # point them at the discard port so a log service test sees only its own.
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${A_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TQLV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TQLV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TQLV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TQLV_SOURCE_DIR=${CMAKE_SOURCE_DIR};TQLV_LOG_PORT=9")
     if(A_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
     endif()
