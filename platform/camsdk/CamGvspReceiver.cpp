@@ -66,8 +66,6 @@ int CamGvspReceiver::start(const Config &config)
 {
     m_config = config;
     m_token = g_nextToken++;
-    // Extended ids make the header longest and so the packets' data shortest.
-    m_minPerPacket = config.packetSize > kIpUdpOverhead + 20 ? config.packetSize - kIpUdpOverhead - 20 : 1;
     m_slots.clear();
     for (unsigned int i = 0; i < std::max(1u, config.bufferCount); ++i) {
         m_slots.emplace_back(new Slot);
@@ -200,7 +198,7 @@ void CamGvspReceiver::onPacket(const uint8_t *p, size_t n)
         s->received = 0;
         s->payloadPackets = 0;
         s->expected = m_config.payloadSize;
-        s->got.assign(s->data.size() / m_minPerPacket + 2, 0);
+        s->got.clear();
         m_filling = s;
     }
     Slot *s = m_filling;
@@ -218,10 +216,19 @@ void CamGvspReceiver::onPacket(const uint8_t *p, size_t n)
         const uint32_t bits = (s->pixelType >> 16) & 0xFF;
         s->expected = std::min(s->data.size(), size_t(uint64_t(s->width) * s->height * bits / 8));
     } else if (format == kFormatPayload && packetId >= 1) {
-        const size_t perPacket = m_config.packetSize > kIpUdpOverhead + header
-            ? m_config.packetSize - kIpUdpOverhead - header : len;
-        const size_t offset = size_t(packetId - 1) * perPacket;
-        if (packetId < s->got.size() && offset + len <= s->data.size() && !s->got[packetId]) {
+        // Every payload packet but the last is full, so the first one tells
+        // the size that places the others; the device's packet size only
+        // stands in until it comes.
+        if (packetId == 1)
+            m_perPacket = len;
+        else if (!m_perPacket)
+            m_perPacket = m_config.packetSize > kIpUdpOverhead + header ? m_config.packetSize - kIpUdpOverhead - header : len;
+        const size_t offset = size_t(packetId - 1) * m_perPacket;
+        if (offset + len > s->data.size())
+            return;
+        if (packetId >= s->got.size())
+            s->got.resize(packetId + 1, 0);
+        if (!s->got[packetId]) {
             std::memcpy(s->data.data() + offset, d, len);
             s->got[packetId] = 1;
             s->received += len;
@@ -237,8 +244,7 @@ void CamGvspReceiver::closeFrame(bool trailerSeen)
     Slot *s = m_filling;
     m_filling = nullptr;
     m_lastBlock = s->block;
-    const size_t perPacket = m_config.packetSize > kIpUdpOverhead + 8 ? m_config.packetSize - kIpUdpOverhead - 8 : 1;
-    const uint32_t wanted = uint32_t((s->expected + perPacket - 1) / perPacket) + 2;
+    const uint32_t wanted = m_perPacket ? uint32_t((s->expected + m_perPacket - 1) / m_perPacket) + 2 : 2;
     const uint32_t seen = s->payloadPackets + (s->leader ? 1 : 0) + (trailerSeen ? 1 : 0);
     s->lostPackets = wanted > seen ? wanted - seen : 0;
     const bool complete = s->leader && trailerSeen && s->received >= s->expected;

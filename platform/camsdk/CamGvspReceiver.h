@@ -57,7 +57,7 @@ private:
 
     Config m_config;
     uint32_t m_token = 0;
-    size_t m_minPerPacket = 1;
+    size_t m_perPacket = 0;          // data bytes of a full payload packet
     int m_fd = -1;
     int m_wakeFd = -1;
     std::thread m_thread;
