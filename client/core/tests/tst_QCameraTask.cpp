@@ -94,6 +94,7 @@ private slots:
     void compressedFramesAreDecoded_data();
     void compressedFramesAreDecoded();
     void jpegFramesAreCopiedAsTheyCame();
+    void cameraEventsReachTheEventLogWithTheCameraId();
     void onlyRegisteredTasksAnnounceTheirEnd();
 };
 
@@ -372,6 +373,26 @@ void tst_QCameraTask::jpegFramesAreCopiedAsTheyCame()
     QCOMPARE(buffer[0], (unsigned char)0xFF);
     QCOMPARE(buffer[1], (unsigned char)0xD8);
     QVERIFY(!task.IsMono8Image());
+}
+
+void tst_QCameraTask::cameraEventsReachTheEventLogWithTheCameraId()
+{
+    static QMutex lock;
+    static QList<QPair<int, int>> events;
+    events.clear();
+    QCameraTask::SetEventLogHandler([](int nCameraId, YV_EVENT_INFO* pEvent) {
+        QMutexLocker locker(&lock);
+        events << qMakePair(nCameraId, int(pEvent->nEventID));
+    });
+    setEnum("EventSelector", 0x9000);   // AcquisitionStart
+    setEnum("EventNotification", 1);
+    {
+        QCameraTask task(7, deviceRecord());
+        QVERIFY(startAndWait(task));
+        QTRY_VERIFY([] { QMutexLocker locker(&lock); return events.contains(qMakePair(7, 0x9000)); }());
+    }
+    setEnum("EventNotification", 0);
+    QCameraTask::SetEventLogHandler(nullptr);
 }
 
 void tst_QCameraTask::onlyRegisteredTasksAnnounceTheirEnd()
