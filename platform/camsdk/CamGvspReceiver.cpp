@@ -29,10 +29,11 @@ uint16_t be16(const uint8_t *p) { return uint16_t(p[0] << 8 | p[1]); }
 uint32_t be32(const uint8_t *p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 uint64_t be64(const uint8_t *p) { return uint64_t(be32(p)) << 32 | be32(p + 4); }
 
-uint64_t nowUs()
+// Host time stamps are wall time; the retention goes by a clock that never jumps.
+template<class Clock>
+uint64_t microseconds()
 {
-    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
-                        std::chrono::system_clock::now().time_since_epoch()).count());
+    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count());
 }
 
 } // namespace
@@ -135,7 +136,8 @@ void CamGvspReceiver::run()
             }
         }
         // A frame whose trailer never comes is closed after the retention time.
-        if (m_filling && nowUs() - m_filling->lastPacketUs > uint64_t(m_config.retentionMs) * 1000)
+        if (m_filling && microseconds<std::chrono::steady_clock>() - m_filling->lastPacketUs
+                > uint64_t(m_config.retentionMs) * 1000)
             closeFrame(false);
     }
 }
@@ -202,7 +204,7 @@ void CamGvspReceiver::onPacket(const uint8_t *p, size_t n)
         m_filling = s;
     }
     Slot *s = m_filling;
-    s->lastPacketUs = nowUs();
+    s->lastPacketUs = microseconds<std::chrono::steady_clock>();
     const uint8_t *d = p + header;
     const size_t len = n - header;
     if (format == kFormatLeader && len >= 36) {
@@ -248,7 +250,7 @@ void CamGvspReceiver::closeFrame(bool trailerSeen)
     const uint32_t seen = s->payloadPackets + (s->leader ? 1 : 0) + (trailerSeen ? 1 : 0);
     s->lostPackets = wanted > seen ? wanted - seen : 0;
     const bool complete = s->leader && trailerSeen && s->received >= s->expected;
-    s->hostUs = nowUs();
+    s->hostUs = microseconds<std::chrono::system_clock>();
 
     std::lock_guard<std::mutex> lock(m_mutex);
     m_counters.missingPackets += s->lostPackets;

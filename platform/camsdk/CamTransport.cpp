@@ -1,6 +1,7 @@
 // Transport calls: GigE Vision, USB3 Vision, Camera Link and stream statistics.
 #include "CamGvspReceiver.h"
 #include "CamHandle_p.h"
+#include "CamLogSender.h"
 #include "GvcpClient.h"
 #include "VirtualCamera.h"
 
@@ -9,8 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,9 +51,34 @@ bool isMulticast(uint32_t ip)
     return (ip >> 28) == 0xE;
 }
 
+std::string ipText(uint32_t ip)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    in_addr a { htonl(ip) };
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return text;
+}
+
+// What has no counterpart on this platform is said once per process.
+struct KeptNote
+{
+    std::atomic<bool> said { false };
+    const char *what;
+};
+KeptNote g_keptGvcp { {}, "The GVCP timeout and retry count of the layer's own commands" };
+KeptNote g_keptUsb { {}, "The USB transfer size" };
+KeptNote g_keptCaml { {}, "The Camera Link baud rate of a device without a serial port" };
+KeptNote g_keptDriver { {}, "The GigE Vision filter driver (packet sockets stand in for it)" };
+
+void noteKept(CamHandle *h, KeptNote &note)
+{
+    if (h && h->withLog && !note.said.exchange(true))
+        CAM_LOG_INFO(h, "%s has no counterpart on this platform; the layer keeps it.", note.what);
+}
+
 // Sets a per-handle value when it lies in [lo, hi].
 int store(void *handle, uint32_t transport, unsigned int value, unsigned int lo, unsigned int hi,
-          unsigned int CamTransportState::*field)
+          unsigned int CamTransportState::*field, KeptNote *kept = nullptr)
 {
     Call c(handle, transport);
     if (c.code != YV_OK)
@@ -59,6 +87,8 @@ int store(void *handle, uint32_t transport, unsigned int value, unsigned int lo,
         return YV_E_GC_OUT_OF_RANGE;
     std::lock_guard<std::recursive_mutex> lock(c.h->mutex);
     c.h->transport.*field = value;
+    if (kept)
+        noteKept(c.h, *kept);
     return YV_OK;
 }
 
@@ -318,6 +348,7 @@ bool YV_CC_IsDriverWorking(void *handle)
     CamHandle *h = camLookup(handle);
     if (!h || camTransport(&h->info) != YV_GIGE_DEVICE)
         return false;
+    noteKept(h, g_keptDriver);
     int fd = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
@@ -384,8 +415,13 @@ int YV_GIGE_ForceIpEx(void *handle, unsigned int nIP, unsigned int nSubNetMask, 
     int code = GvcpClient::forceIp(hostAdapter(g), uint16_t(g.nGvcpPort), uint16_t(h->info.nMacAddrHigh),
                                    h->info.nMacAddrLow, nIP, nSubNetMask, nDefaultGateWay, t.gvcpTimeoutMs,
                                    t.gvcpRetries);
-    if (code != YV_OK)
+    if (code != YV_OK) {
+        CAM_LOG_ERROR(h, "Check that the camera is on this adapter's network.", "Force IP %s failed [0x%08X].",
+                      ipText(nIP).c_str(), unsigned(code));
         return code;
+    }
+    CAM_LOG_INFO(h, "Force IP %s, mask %s, gateway %s.", ipText(nIP).c_str(), ipText(nSubNetMask).c_str(),
+                 ipText(nDefaultGateWay).c_str());
     g.nCurrentIp = nIP;
     g.nCurrentSubNetMask = nSubNetMask;
     g.nDefultGateWay = nDefaultGateWay;
@@ -431,8 +467,13 @@ int YV_GIGE_SetIpConfig(void *handle, unsigned int nType)
     }
     if (code == YV_OK)
         code = gvcp.writeRegister(GvcpClient::kRegIpConfig, (config & ~modes) | ((nType >> 24) & modes));
-    if (code == YV_OK)
+    if (code == YV_OK) {
         g.nCurrentIpCfg = (nType >> 24) & modes;
+        CAM_LOG_INFO(h, "Set IP configuration 0x%08X.", nType);
+    } else {
+        CAM_LOG_ERROR(h, "Check that no other application controls the camera.",
+                      "Set IP configuration 0x%08X failed [0x%08X].", nType, unsigned(code));
+    }
     return code;
 }
 
@@ -443,7 +484,7 @@ int YV_GIGE_GetGvcpTimeout(void *handle, unsigned int *pnMillisec)
 
 int YV_GIGE_SetGvcpTimeout(void *handle, unsigned int nMillisec)
 {
-    return store(handle, YV_GIGE_DEVICE, nMillisec, 0, kGvcpTimeoutMax, &CamTransportState::gvcpTimeoutMs);
+    return store(handle, YV_GIGE_DEVICE, nMillisec, 0, kGvcpTimeoutMax, &CamTransportState::gvcpTimeoutMs, &g_keptGvcp);
 }
 
 int YV_GIGE_GetRetryGvcpTimes(void *handle, unsigned int *pnRetryGvcpTimes)
@@ -453,7 +494,8 @@ int YV_GIGE_GetRetryGvcpTimes(void *handle, unsigned int *pnRetryGvcpTimes)
 
 int YV_GIGE_SetRetryGvcpTimes(void *handle, unsigned int nRetryGvcpTimes)
 {
-    return store(handle, YV_GIGE_DEVICE, nRetryGvcpTimes, 0, kGvcpRetriesMax, &CamTransportState::gvcpRetries);
+    return store(handle, YV_GIGE_DEVICE, nRetryGvcpTimes, 0, kGvcpRetriesMax, &CamTransportState::gvcpRetries,
+                 &g_keptGvcp);
 }
 
 int YV_GIGE_GetGvspTimeout(void *handle, unsigned int *pnMillisec)
@@ -559,7 +601,7 @@ int YV_USB_GetTransferSize(void *handle, unsigned int *pnTransferSize)
 int YV_USB_SetTransferSize(void *handle, unsigned int nTransferSize)
 {
     return store(handle, YV_USB_DEVICE, nTransferSize, kUsbTransferSizeMin, kUsbTransferSizeMax,
-                 &CamTransportState::usbTransferSize);
+                 &CamTransportState::usbTransferSize, &g_keptUsb);
 }
 
 int YV_USB_GetTransferWays(void *handle, unsigned int *pnTransferWays)
@@ -604,6 +646,7 @@ int YV_CAML_SetDeviceBauderate(void *handle, unsigned int nBaudrate)
         return YV_E_GC_OUT_OF_RANGE;
     std::lock_guard<std::recursive_mutex> lock(c.h->mutex);
     c.h->transport.camlBaudrate = nBaudrate;
+    noteKept(c.h, g_keptCaml);
     return YV_OK;
 }
 
