@@ -277,9 +277,6 @@ private:
     int WriteRawData(const unsigned char* pFrame, QMutex& lock, const QString& strPath);
     int CheckSavedFile(const QString& strPath, int nWriteResult);
 
-    // Accessors: logs a failed SDK code and maps it to a suite code.
-    static int MapSdkCode(int nSdkCode, const char* pszOperation, int nBase);
-
     int m_nRecordMode = 0;
     std::atomic<bool> m_bFrameCompressed{false};
     std::atomic<bool> m_bRecording{false};

@@ -1,252 +1,364 @@
 // Feature, transport and device accessors, and the display forwards.
 #include "QCameraTask.h"
 
+#include "QCameraControl.h"
+#include "YVSInterface.h"
+#include "YVSLog.h"
+
 #include <QDomDocument>
+#include <QStringList>
+
+#include <cstring>
+
+namespace {
+
+const int kCodeNullObject = -4;
+const int kGenTLDevice = 16;
+
+// Signed in every base: Qt 5 prints a negative int in base 16 as its 64-bit two's complement.
+QString signedText(int nCode, int nBase)
+{
+    return nCode < 0 ? QLatin1Char('-') + QString::number(-qint64(nCode), nBase) : QString::number(nCode, nBase);
+}
+
+// Logs a failed SDK code under the caller's signature and maps it to a suite code.
+int mapSdkCode(int nSdkCode, const char* pszLogText, int nBase, const QMessageLogger& logger)
+{
+    if (nSdkCode != 0 && pszLogText)
+        logger.critical().noquote()
+            << QString("%1 Failed [Error Code : %2]").arg(QLatin1String(pszLogText), signedText(nSdkCode, nBase));
+    return YVSInterface::SDKCode2YVSCode(nSdkCode);
+}
+
+// Byte fields of the device block are not terminated when full.
+QString fieldText(const char* pField, int nWidth)
+{
+    return YVSInterface::GetEncodeQStringFromChar(pField, int(strnlen(pField, size_t(nWidth))));
+}
+
+} // namespace
+
+// Without camera control: -4, after the null log line when bLogNull.
+#define CONTROL_CALL(bLogNull, call, pszLogText, nBase)                                             \
+    do {                                                                                            \
+        if (!m_pCameraControl) {                                                                    \
+            if (bLogNull)                                                                           \
+                YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");                                       \
+            return kCodeNullObject;                                                                 \
+        }                                                                                           \
+        return mapSdkCode(m_pCameraControl->call, pszLogText, nBase, YVS_LOG_CONTEXT);              \
+    } while (0)
 
 bool QCameraTask::GetIntegerNodeValue(const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode,
                                       bool bCheckAccess)
 {
-    return false;
+    return m_pCameraControl && m_pCameraControl->GetIntegerNodeValue(strName, pValue, pErrCode, bCheckAccess);
 }
 
 bool QCameraTask::GetFloatNodeValue(const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode,
                                     bool bCheckAccess)
 {
-    return false;
+    return m_pCameraControl && m_pCameraControl->GetFloatNodeValue(strName, pValue, pErrCode, bCheckAccess);
 }
 
 bool QCameraTask::GetEnumNodeValue(const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode,
                                    bool bCheckAccess)
 {
-    return false;
+    return m_pCameraControl && m_pCameraControl->GetEnumNodeValue(strName, pValue, pErrCode, bCheckAccess);
 }
 
 bool QCameraTask::GetBoolNodeValue(const QString& strName, bool* pValue, int* pErrCode, bool bCheckAccess)
 {
-    return false;
+    // The user looked at the embedded-information switches: the grab loop reads their registers again.
+    if (strName == QLatin1String("FrameSpecInfo"))
+        m_bRereadFrameSpec = true;
+    else if (strName == QLatin1String("ChunkEnable"))
+        m_bRereadChunk = true;
+    return m_pCameraControl && m_pCameraControl->GetBoolNodeValue(strName, pValue, pErrCode, bCheckAccess);
 }
 
 bool QCameraTask::GetStringNodeValue(const QString& strName, QString& strValue, int64_t* pMaxLength, int* pErrCode,
                                      bool bCheckAccess)
 {
-    return false;
+    return m_pCameraControl
+        && m_pCameraControl->GetStringNodeValue(strName, strValue, pMaxLength, pErrCode, bCheckAccess);
 }
 
 bool QCameraTask::SetIntegerNodeValue(const QString& strName, int64_t nValue, int* pErrCode)
 {
-    return false;
+    if (strName == QLatin1String("FrameSpecInfo_Reg"))
+        m_bRereadFrameSpec = true;
+    else if (strName == QLatin1String("ChunkEnable_Reg"))
+        m_bRereadChunk = true;
+    return m_pCameraControl && m_pCameraControl->SetIntegerNodeValue(strName, nValue, pErrCode);
 }
 
 bool QCameraTask::SetFloatNodeValue(const QString& strName, float fValue, int* pErrCode)
 {
-    return false;
+    return m_pCameraControl && m_pCameraControl->SetFloatNodeValue(strName, fValue, pErrCode);
 }
 
 bool QCameraTask::SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pErrCode)
 {
-    return false;
+    return m_pCameraControl && m_pCameraControl->SetEnumNodeValue(strName, nValue, pErrCode);
 }
 
 bool QCameraTask::SetBoolNodeValue(const QString& strName, bool bValue, int* pErrCode)
 {
-    return false;
+    if (strName == QLatin1String("ChunkModeActive"))
+        m_bRereadChunk = true;
+    return m_pCameraControl && m_pCameraControl->SetBoolNodeValue(strName, bValue, pErrCode);
 }
 
 bool QCameraTask::SetStringNodeValue(const QString& strName, const QString& strValue, int* pErrCode)
 {
-    return false;
+    return m_pCameraControl && m_pCameraControl->SetStringNodeValue(strName, strValue, pErrCode);
 }
 
 bool QCameraTask::SetCommandNodeValue(const QString& strName, int* pErrCode)
 {
-    return false;
+    return m_pCameraControl && m_pCameraControl->SetCommandNodeValue(strName, pErrCode);
 }
 
 YV_XML_AccessMode QCameraTask::GetNodeAccessMode(const QString& strName, int* pErrCode)
 {
-    return YV_AM_NI;
+    return m_pCameraControl ? m_pCameraControl->GetNodeAccessMode(strName, pErrCode) : YV_AM_NI;
 }
 
 void QCameraTask::GetXmlDocument(QDomDocument& domDocument)
 {
+    // A deep copy: QDomDocument shares its tree, and callers read it on their own threads.
+    if (m_pCameraControl)
+        domDocument = m_pCameraControl->GetXmlDocument().cloneNode(true).toDocument();
 }
 
 bool QCameraTask::ReadMemory(const int64_t* pAddress, void* pBuffer, int64_t nLength, int* pErrCode)
 {
-    return false;
+    return m_pCameraControl && m_pCameraControl->ReadMemory(pAddress, pBuffer, nLength, pErrCode);
 }
 
 bool QCameraTask::WriteMemory(const int64_t* pAddress, const void* pBuffer, int64_t nLength, int* pErrCode)
 {
-    return false;
+    return m_pCameraControl && m_pCameraControl->WriteMemory(pAddress, pBuffer, nLength, pErrCode);
 }
 
 bool QCameraTask::GetActualLineRate(int64_t& nLineRate)
 {
-    return false;
+    _YVCC_INTVALUE_EX_T stValue;
+    if (!m_pCameraControl || !m_pCameraControl->GetIntegerNodeValue("ResultingLineRate", &stValue, nullptr, true))
+        return false;
+    nLineRate = stValue.nCurValue;
+    return true;
 }
 
 int QCameraTask::ClearGenIcamBuffers()
 {
-    return -4;
+    CONTROL_CALL(false, InvalidateNodes(), "ClearGenIcamBuffers", 16);
 }
 
 int QCameraTask::LoadFeatures(const QString& strFile)
 {
-    return -4;
+    CONTROL_CALL(false, FeatureLoad(strFile), "LoadFeatures", 16);
 }
 
 int QCameraTask::SaveFeatures(const QString& strFile)
 {
-    return -4;
+    CONTROL_CALL(false, FeatureSave(strFile), "SaveFeatures", 16);
 }
 
 int QCameraTask::GetDeviceBauderate(unsigned int& nBaudrate)
 {
-    return -4;
+    CONTROL_CALL(true, GetDeviceBauderate(nBaudrate), "GetDeviceBauderate", 10);
 }
 
 int QCameraTask::SetDeviceBauderate(unsigned int nBaudrate)
 {
-    return -4;
+    CONTROL_CALL(true, SetDeviceBauderate(nBaudrate), "SetDeviceBauderate", 16);
 }
 
 int QCameraTask::GetSupportBauderates(unsigned int& nBaudrates)
 {
-    return -4;
+    CONTROL_CALL(true, GetSupportBauderates(nBaudrates), "GetSupportBauderates", 16);
 }
 
 int QCameraTask::GetGigeGvcpTimeout(unsigned int& nMillisec)
 {
-    return -4;
+    CONTROL_CALL(true, GetGvcpTimeout(nMillisec), "GetGigeGvcpTimeout", 10);
 }
 
 int QCameraTask::SetGigeGvcpTimeout(unsigned int nMillisec)
 {
-    return -4;
+    CONTROL_CALL(true, SetGvcpTimeout(nMillisec), "SetGigeGvcpTimeout", 10);
 }
 
 int QCameraTask::GetGigeGvspTimeout(unsigned int& nMillisec)
 {
-    return -4;
+    CONTROL_CALL(true, GetGvspTimeout(nMillisec), "GetGigeGvspTimeout", 10);
 }
 
 int QCameraTask::SetGigeGvspTimeout(unsigned int nMillisec)
 {
-    return -4;
+    CONTROL_CALL(true, SetGvspTimeout(nMillisec), "SetGigeGvspTimeout", 10);
 }
 
 int QCameraTask::GetGigeRetryGvcpTimes(unsigned int& nTimes)
 {
-    return -4;
+    CONTROL_CALL(true, GetRetryGvcpTimes(nTimes), "GetGigeRetryGvcpTimes", 10);
 }
 
 int QCameraTask::SetGigeRetryGvcpTimes(unsigned int nTimes)
 {
-    return -4;
+    CONTROL_CALL(true, SetRetryGvcpTimes(nTimes), "SetGigeRetryGvcpTimes", 10);
 }
 
 int QCameraTask::GetUsbTransferSize(unsigned int& nSize)
 {
-    return -4;
+    CONTROL_CALL(true, GetTransferSize(nSize), "GetUsbTransferSize", 10);
 }
 
 int QCameraTask::SetUsbTransferSize(unsigned int nSize)
 {
-    return -4;
+    CONTROL_CALL(true, SetTransferSize(nSize), "SetUsbTransferSize", 10);
 }
 
 int QCameraTask::GetUsbTransferWays(unsigned int& nWays)
 {
-    return -4;
+    CONTROL_CALL(true, GetTransferWays(nWays), "GetUsbTransferWays", 10);
 }
 
 int QCameraTask::SetUsbTransferWays(unsigned int nWays)
 {
-    return -4;
+    CONTROL_CALL(true, SetTransferWays(nWays), "SetUsbTransferWays", 10);
 }
 
 int QCameraTask::setResendInfo(bool bEnable, unsigned int nPercent, unsigned int nTime)
 {
-    return -4;
+    CONTROL_CALL(true, SetResend(bEnable ? 1u : 0u, nPercent, nTime), "Set Resend Info", 16);
 }
 
 int QCameraTask::SetTransmissionType(_YV_TRANSMISSION_TYPE_T* pstType)
 {
-    return -4;
+    CONTROL_CALL(false, SetTransmissionType(pstType), "SetTransmissionType", 16);
 }
 
 int QCameraTask::SetImageNodeNum(unsigned int nNum)
 {
-    return -4;
+    CONTROL_CALL(true, SetImageNodeNum(nNum), nullptr, 16);
 }
 
 int QCameraTask::OnSetThrowAbnormalImage(bool bThrow)
 {
-    return -4;
+    CONTROL_CALL(true, SetThrowAbnormalImage(bThrow), nullptr, 16);
 }
 
 int QCameraTask::GetMatchInfoDetect(_YV_ALL_MATCH_INFO_* pstInfo)
 {
-    return -4;
+    CONTROL_CALL(true, GetAllMatchInfo(pstInfo), nullptr, 16);
 }
 
 int QCameraTask::FileAccessRead(const QString& strLocalFile, const QString& strDeviceFile)
 {
-    return -4;
+    CONTROL_CALL(false, FileAccessRead(strLocalFile, strDeviceFile), nullptr, 16);
 }
 
 int QCameraTask::FileAccessWrite(const QString& strLocalFile, const QString& strDeviceFile)
 {
-    return -4;
+    CONTROL_CALL(false, FileAccessWrite(strLocalFile, strDeviceFile), nullptr, 16);
 }
 
 int QCameraTask::FileAccessProgress(int64_t& nTotal, int64_t& nCompleted)
 {
-    return -4;
+    CONTROL_CALL(false, FileAccessProgress(nTotal, nCompleted), nullptr, 16);
 }
 
 int QCameraTask::ForceIP(unsigned int nIP, unsigned int nSubNetMask, unsigned int nDefaultGateWay)
 {
-    return -4;
+    CONTROL_CALL(true, ForceIP(nIP, nSubNetMask, nDefaultGateWay), nullptr, 16);
 }
 
 int QCameraTask::ForceIPType(unsigned int nType)
 {
-    return -4;
+    CONTROL_CALL(true, ForceIPType(nType), nullptr, 16);
 }
 
 unsigned int QCameraTask::GetOptimalPacketSize()
 {
-    return 0xFFFFFFFCu;
+    if (!m_pCameraControl) {
+        YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
+        return unsigned(kCodeNullObject);
+    }
+    // A failed query comes back as an SDK code (bit 31 set); the caller tells it from a size.
+    return m_pCameraControl->GetOptimalPacketSize();
 }
 
 bool QCameraTask::IsDriverWorking()
 {
-    return false;
+    return m_pCameraControl && m_pCameraControl->IsDriverWorking();
 }
 
 int QCameraTask::XML_TLParamsLock(bool bLock)
 {
-    return -4;
+    if (!m_pCameraControl) {
+        YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
+        return kCodeNullObject;
+    }
+    // Cameras without the node grab all the same.
+    m_pCameraControl->SetIntegerNodeValue("TLParamsLocked", bLock ? 1 : 0);
+    return 0;
 }
 
 void QCameraTask::SetTriggerMode(int nMode)
 {
+    if (m_pCameraControl && !m_pCameraControl->SetEnumNodeValue("TriggerMode", unsigned(nMode)))
+        YVS_LOG_CRITICAL("SetTriggerMode failed.");
 }
 
 QString QCameraTask::GetGenTLTransportType() const
 {
-    return QString();
+    if (m_stDeviceInfo.nTLayerType != kGenTLDevice)
+        return QString();
+    const char* pszType = m_stDeviceInfo.SpecialInfo.stGenTLInfo.chTLType;
+    return QString::fromLocal8Bit(pszType, int(strnlen(pszType, sizeof(m_stDeviceInfo.SpecialInfo.stGenTLInfo.chTLType))));
 }
 
 bool QCameraTask::IsOtherCamera() const
 {
-    return false;
+    if (YVSInterface::isNeutralVision())
+        return false;
+    const QStringList vendors = YVSInterface::basicFeatureFilter().split(QLatin1Char('/'), QString::SkipEmptyParts);
+    if (vendors.isEmpty())
+        return false;
+
+    const auto& special = m_stDeviceInfo.SpecialInfo;
+    QString strVendor;
+    switch (m_stDeviceInfo.nTLayerType) {
+    case YV_GIGE_DEVICE:
+        strVendor = fieldText(special.stGigEInfo.chManufacturerName, sizeof(special.stGigEInfo.chManufacturerName));
+        break;
+    case YV_USB_DEVICE:
+        strVendor = fieldText(special.stUsb3VInfo.chManufacturerName, sizeof(special.stUsb3VInfo.chManufacturerName));
+        break;
+    case YV_CAMERALINK_DEVICE:
+        strVendor = fieldText(special.stCamLInfo.chManufacturerName, sizeof(special.stCamLInfo.chManufacturerName));
+        break;
+    case kGenTLDevice:
+        strVendor = fieldText(special.stGenTLInfo.chVendorName, sizeof(special.stGenTLInfo.chVendorName));
+        break;
+    default:
+        break;
+    }
+    if (vendors.contains(strVendor))
+        return false;
+    YVS_LOG_INFO(strVendor);
+    return true;
 }
 
 void QCameraTask::SetInterpolationMethod(int nMethod)
 {
+    if (!m_pRenderManager)
+        return;
+    m_pRenderManager->SetInterpolationMethod(nMethod);
+    m_nInterpolationMethod = nMethod;
 }
 
 int QCameraTask::GetInterpolationMethod() const
@@ -254,120 +366,153 @@ int QCameraTask::GetInterpolationMethod() const
     return m_nInterpolationMethod;
 }
 
-int QCameraTask::MapSdkCode(int nSdkCode, const char* pszOperation, int nBase)
-{
-    return nSdkCode;
-}
-
 void QCameraTask::SetDisplayWnd(WId hWnd)
 {
+    if (!m_pRenderManager)
+        return;
+    m_pRenderManager->SetDisplayWnd(hWnd);
+    m_bDisplayWndSet = hWnd != 0;
 }
 
 void QCameraTask::SetDisplayMode(int nRate)
 {
+    if (m_pRenderManager)
+        m_pRenderManager->SetDisplayRate(nRate);
 }
 
 int QCameraTask::SetMainDisplayRect(const tagFRRectF* pSrc, const tagFRRectF* pDst)
 {
-    return -4;
+    if (!m_pRenderManager) {
+        YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
+        return kCodeNullObject;
+    }
+    return m_pRenderManager->SetMainDisplayRect(pSrc, pDst);
 }
 
 int QCameraTask::SetSubDisplayRect(const tagFRRectF* pSrc, const tagFRRectF* pDst)
 {
-    return -4;
+    if (!m_pRenderManager) {
+        YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
+        return kCodeNullObject;
+    }
+    return m_pRenderManager->SetSubDisplayRect(pSrc, pDst);
 }
 
 bool QCameraTask::AddSubPort(WId hWnd, bool bWithCallback)
 {
-    return false;
+    return m_pRenderManager && m_pRenderManager->AddSubPort(hWnd, bWithCallback);
 }
 
 void QCameraTask::DelSubPort()
 {
+    if (m_pRenderManager)
+        m_pRenderManager->DelSubPort();
 }
 
 void QCameraTask::ChangeLiveView()
 {
+    if (m_pRenderManager)
+        m_pRenderManager->ChangeLiveView();
 }
 
 bool QCameraTask::IsLiveViewOn() const
 {
-    return false;
+    return m_pRenderManager && m_pRenderManager->IsLiveViewOn();
 }
 
 bool QCameraTask::RedisplayFrame()
 {
-    return false;
+    return m_pRenderManager && m_pRenderManager->RedisplayFrame();
 }
 
 bool QCameraTask::IsRenderReady() const
 {
-    return false;
+    return m_pRenderManager && m_pRenderManager->IsRenderReady();
 }
 
 void QCameraTask::StopRender()
 {
+    if (m_pRenderManager)
+        m_pRenderManager->StopRender();
 }
 
 void QCameraTask::SetFRFilterMode(int nMode)
 {
+    if (m_pRenderManager)
+        m_pRenderManager->SetFRFilterMode(nMode);
 }
 
 void QCameraTask::SetFRVMode(int nMode)
 {
+    if (m_pRenderManager)
+        m_pRenderManager->SetFRVMode(nMode != 0);
 }
 
 void QCameraTask::SetHistogramCallback(HistogramCallback pfnCallback, void* pUser)
 {
+    if (m_pRenderManager)
+        m_pRenderManager->SetDisplayFrameCallback(pfnCallback, pUser);
 }
 
 bool QCameraTask::IsGDIRenderEngine() const
 {
-    return false;
+    return m_pRenderManager && m_pRenderManager->IsGDIRenderEngine();
 }
 
 float QCameraTask::GetActualRenderRate() const
 {
-    return -4.0f;
+    if (!m_pRenderManager) {
+        YVS_LOG_CRITICAL("POINT_NULL_RETURN");
+        return -4.0f;
+    }
+    return m_pRenderManager->GetActualRenderRate();
 }
 
 void QCameraTask::ResetRotate()
 {
+    if (m_pRenderManager)
+        m_pRenderManager->ResetRotate();
 }
 
 void QCameraTask::RotatePlus90()
 {
+    if (m_pRenderManager)
+        m_pRenderManager->RotatePlus90();
 }
 
 void QCameraTask::RotateMinus90()
 {
+    if (m_pRenderManager)
+        m_pRenderManager->RotateMinus90();
 }
 
 void QCameraTask::ReapplyRotate()
 {
+    if (m_pRenderManager)
+        m_pRenderManager->ReapplyRotate();
 }
 
 float QCameraTask::GetRotateAngle() const
 {
-    return 0.0f;
+    return m_pRenderManager ? m_pRenderManager->GetRotateAngle() : 0.0f;
 }
 
 bool QCameraTask::IsNotRotated() const
 {
-    return false;
+    return m_pRenderManager && m_pRenderManager->IsNotRotated();
 }
 
 bool QCameraTask::IsRotated180() const
 {
-    return false;
+    return m_pRenderManager && m_pRenderManager->IsRotated180();
 }
 
 bool QCameraTask::IsRotated270() const
 {
-    return false;
+    return m_pRenderManager && m_pRenderManager->IsRotated270();
 }
 
 bool QCameraTask::IsWidthHeightSwapped() const
 {
-    return false;
+    return m_pRenderManager && m_pRenderManager->IsWidthHeightSwapped();
 }
