@@ -1,0 +1,214 @@
+#ifndef QLOCALTASK_H
+#define QLOCALTASK_H
+
+#include "QFrameBufManager.h"
+#include "QRenderManager.h"
+#include "RecordInterface.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <functional>
+
+class QDataProcessManager;
+class QFile;
+class QWidget;
+
+// Stands in for a camera when a render view shows a local image file or raw
+// file: decodes or reads its frames, plays raw recordings at their own rate
+// into its render manager, and saves, exports and records them like a camera
+// task. The view's id (below -1) is the task's camera id.
+//
+// Locks: the render thread holds the render manager's frame lock when it takes
+// the frame lock (copy callback). The save lock guards the save buffer, the
+// decode lock the record decode buffer; each is taken alone.
+class QLocalTask : public QObject, public RecordInterface
+{
+    Q_OBJECT
+
+public:
+    enum PlayState { PlayNone = 0, PlayImage = 1, PlaySingleRaw = 2, PlayPaused = 3, PlayPlaying = 4 };
+    // OnLocalFrameSaveAs types.
+    enum SaveType { SaveBmp = 0, SaveJpeg = 1, SaveRaw = 2, SavePng = 3, SaveTiff = 4 };
+
+    // Longest path the media library's records hold, in UTF-8 bytes.
+    static constexpr int kMaxPathBytes = 256;
+
+    // The playback thread's time: monotonic milliseconds and its sleeps (tests drive both).
+    struct PlaybackClock {
+        std::function<qint64()> now;
+        std::function<void(unsigned int nMs)> sleep;
+    };
+
+    // Asks the user for a raw file's image description (the raw file information
+    // dialog): true with the new path when accepted. The dialogs library builds on
+    // this one, so the program installs its dialog here at start.
+    using RawFileInfoDialog = std::function<bool(const QString& strOldPath, QString& strNewPath)>;
+
+    // Throws std::bad_alloc ("bad allocation") when a member object cannot be created.
+    explicit QLocalTask(int nCameraId);
+    ~QLocalTask() override;
+    QLocalTask(const QLocalTask&) = delete;
+    QLocalTask& operator=(const QLocalTask&) = delete;
+
+    static void SetRawFileInfoDialog(RawFileInfoDialog dialog);
+    // GenICam pixel format of a raw file name's pixel-format name; 0 when unknown.
+    static unsigned int PixelTypeFromName(const QString& strName);
+
+    // RecordInterface, in its slot order.
+    bool IsRecording() override;
+    QString GetRecordPath() override;
+    int StopRecord() override;
+    bool IsAutoSave() override;
+    int SetAutoSave(bool bOn) override;
+    QString GetSourceName() override;
+    int GetRecordMode() override;
+    int StartRecord(QString strPath, int nType) override;
+    QString GetRawFileSuffix(bool bWithFrameRate) override;
+
+    // Files and playback.
+    bool OpenLocalFile(const QString& strPath);
+    void PlayOrPause();
+    // 1 when the information dialog was accepted (the new name is pending), else 0.
+    int EditFileInfo();
+    int GetPlayState() const { return m_nPlayState; }
+    int GetCurrentFrameIndex() const { return m_nCurFrameIndex; }
+    int GetTotalFrameCount() const { return m_nTotalFrames; }
+    int GetCameraId() const { return m_nCameraId; }
+    bool IsImageLoaded() const { return m_bImageLoaded; }
+    bool IsMono8Image() const;
+    QString GetFilePath() const;
+    QString GetFileName() const;
+    void SetPlaybackClock(const PlaybackClock& clock);
+
+    // Saving, export and the recording figures.
+    int OnLocalFrameSaveAs(const QString& strPath, int nType);
+    int RGBExport(const QString& strPath);
+    int SnapCurrentPicture(const QString& strPath, int nImageType);
+    int SnapCurrentRawData(const QString& strPath);
+    int SaveOneImage();
+    void SaveRecord();
+    unsigned int GetSavedImageCount() const { return unsigned(m_nSavedImageCount.load()); }
+    void GetRecordInfo(FrameBufUsage* pUsage);
+
+    // View forwards.
+    bool AddSubPort(WId hWnd, bool bWithCallback);
+    void DelSubPort();
+    void SetDisplayWnd(WId hWnd);
+    int SetMainDisplayRect(const tagFRRectF* pSrc, const tagFRRectF* pDst);
+    // The view's preview area (a QPreviewWidget), not owned: it gets the render
+    // manager and every new image size through its invokable SetRenderManager
+    // (QRenderManager*) and SetFrameSize (int, int).
+    void SetRenderWidget(QWidget* pPreviewWidget);
+    void SetDisplayFrameCallback(QRenderManager::DisplayFrameCallback pfnCallback, void* pUser);
+    bool IsLiveViewOn() const;
+    void SetRecordMode(int nMode);
+
+signals:
+    void SigThreadFinished();
+    void SigFileRename(QString strNewName);
+    void SigErrorInfo(QString strInfo, int nErrorCode);
+    void SigShowLoadingDlg(bool bShow);
+
+public slots:
+    void OnErrorInfo(QString strInfo, int nErrorCode);
+    void ShowLoadingDlg(bool bShow);
+
+private:
+    static void CopyFrameCallback(unsigned char* pBuffer, unsigned int nSize, bool* pCopied, void* pUser);
+    static void FrameRateCallback(float* pFrameRate, void* pUser);
+
+    // Opening and playback.
+    bool GetImageData();
+    bool GetRawDate();
+    void GetRawThreadFunc();
+    bool ReadRawName(const QString& strFileName);
+    bool EnsureFrameBuffer(unsigned int nLength);
+    void UpdatePlaybackRate();
+    void TellPreviewSize();
+    void StopThreads();
+    void StopSaveThread();
+    void StartMissingThreads();
+    void ReportError(const QString& strLog, const QString& strText, int nCode);
+
+    // Saving and recording (the save/record thread and its feed).
+    void SaveThreadFunc();
+    bool FeedSaving();
+    void CreateSavePool();
+    void RunAutoSaveStep();
+    void SendStopNotify(bool bShowImg, bool bFromRecording, int nErrorCode);
+    void WakeSaveThread();
+    void SetDrivePath(const QString& strPath);
+    bool IsDiskFull(const QString& strPath, quint64 nNeed) const;
+    int WriteFrame(const QString& strPath, int nImageType, bool bRaw);
+    void ResetPoolUsage();
+
+    std::atomic<bool> m_bDisplayWndSet{false};
+    std::atomic<bool> m_bStopPlay{false};
+    std::atomic<bool> m_bStopSave{false};
+    std::atomic<bool> m_bPlaying{false};
+    std::atomic<bool> m_bNewFrame{false};
+    std::atomic<bool> m_bRecording{false};
+    std::atomic<bool> m_bAutoSave{false};
+    std::atomic<bool> m_bFramePending{false};
+    std::atomic<bool> m_bPoolTried{false};
+    std::atomic<bool> m_bImageLoaded{false};
+    int m_nOpenCount = 0;
+    qint64 m_nRateElapsed = 0;                   // milliseconds
+    qint64 m_nRateTimerStart = 0;
+    int m_nSameStampCount = 0;
+    int m_nRecordMode = 0;
+    int m_nRecordType = 3;
+    std::atomic<int> m_nCurFrameIndex{0};
+    std::atomic<int> m_nTotalFrames{0};
+    std::atomic<int> m_nFramesRead{0};
+    int m_nPrevFramesRead = 0;
+    std::atomic<unsigned int> m_nWidth{0};
+    std::atomic<unsigned int> m_nHeight{0};
+    std::atomic<unsigned int> m_nFrameLength{0};
+    unsigned int m_nFrameCapacity = 0;           // under the frame lock
+    std::atomic<int> m_nAutoSaveCounter{0};
+    std::atomic<int> m_nSavedImageCount{0};
+    std::atomic<int> m_nIndexCounter{0};
+    unsigned int m_nSaveBufferCapacity = 0;      // under the save lock
+    const int m_nCameraId;
+    std::atomic<float> m_fFileFrameRate{-1.0f};
+    std::atomic<float> m_fPlaybackRate{0.0f};
+    std::atomic<int> m_nPixelFormat{-1};
+    QString m_strPath;                           // these three under the path lock
+    QString m_strFileName;
+    QString m_strNewName;
+    QString m_strLastTimeStamp;
+    QString m_strRecordPath;                     // slot 1: recording file or image folder
+    QString m_strRecordFile;                     // the running recording's file
+    QString m_strImageFolder;                    // folder of automatically saved images
+    QString m_strDrivePath;                      // where free space is measured
+    mutable QMutex m_pathLock;
+    QMutex m_frameLock;
+    QMutex m_decodeLock;
+    QMutex m_saveLock;
+    unsigned char* m_pFrameBuffer = nullptr;
+    unsigned char* m_pSaveBuffer = nullptr;
+    unsigned char* m_pRecordDecodeBuffer = nullptr;
+    QFuture<void> m_playThread;
+    QFuture<void> m_saveThread;
+    QMutex m_threadLock;                         // the two futures
+    QMutex m_idleLock;
+    QWaitCondition m_saveWake;                   // ends the save thread's idle wait
+    QDateTime m_startTime;
+    QDateTime m_lastSaveTime;
+    std::atomic<int> m_nPlayState{PlayNone};
+    QDataProcessManager* m_pMedia = nullptr;
+    QRenderManager* m_pRenderManager = nullptr;
+    QWidget* m_pPreviewWidget = nullptr;
+    std::atomic<QFrameBufManager*> m_pFrameBufPool{nullptr};
+    FrameBufUsage m_stUsage = {0, 0, 0};         // under the save lock
+    PlaybackClock m_clock;
+};
+
+#endif // QLOCALTASK_H
