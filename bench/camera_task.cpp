@@ -50,6 +50,9 @@ const int kBlocks = 3;          // each path runs 2 x kBlocks rounds per format
 const qint64 kRoundMs = 1500;
 const unsigned kWarmupFrames = 5;
 const unsigned kBuffers = 3;    // the camera layer's default frame buffer count
+// The grab loop keeps two SDK frames out (the current one and the one it frees on
+// the next pass); with two more buffers the camera has as many free as the baseline.
+const unsigned kTaskHeldFrames = 2;
 const guint64 kPopTimeoutUs = 2000000;
 
 struct Round
@@ -306,6 +309,8 @@ int main(int argc, char** argv)
     window.resize(1920, 1080);
     window.show();
     g_task->SetDisplayWnd(window.winId());
+    if (g_task->SetImageNodeNum(kBuffers + kTaskHeldFrames) != 0)
+        std::fprintf(stderr, "the task keeps the layer's buffer count\n");
 
     registerRounds();
     benchmark::RunSpecifiedBenchmarks();
