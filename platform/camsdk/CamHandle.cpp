@@ -304,6 +304,10 @@ int YV_CC_DestroyHandle(void *handle)
             g_object_unref(held.first);
         h->framesOut.clear();
     }
+    {
+        // A running file transfer fails on the closed device and ends.
+        std::lock_guard<std::mutex> transfer(h->fileMutex);
+    }
     delete h;
     return YV_OK;
 }

@@ -46,6 +46,12 @@ struct CamHandle
     YV_EventCallBack eventCallback = nullptr;
     void *eventUser = nullptr;
     std::atomic<bool> lost { false };
+
+    // Device file transfers: one at a time; the progress is polled from
+    // other threads without any lock.
+    std::mutex fileMutex;
+    std::atomic<int64_t> fileTotal { 0 };
+    std::atomic<int64_t> fileCompleted { 0 };
 };
 
 // Handle registry: a stale or foreign pointer is rejected, never dereferenced.

@@ -168,6 +168,7 @@ bool VirtualCamera::create(int *code)
     m_fake = arv_fake_device_get_fake_camera(ARV_FAKE_DEVICE(m_device));
     initRegisters();
     snapshot(m_userSets[0]);
+    publishFileSizes();
     arv_fake_camera_set_fill_pattern(m_fake, &VirtualCamera::fillPattern, this);
     return true;
 }
@@ -328,6 +329,8 @@ void VirtualCamera::onCommand(const char *name)
         restore(s <= 3 && !m_userSets[s].empty() ? m_userSets[s] : m_userSets[0]);
         setReg(R_USER_SET_CURRENT, s <= 3 ? s : 0);
         m_pendingTriggers = 0;
+    } else if (n == "FileOperationExecute") {
+        runFileOperation();
     } else if (n == "GevTimestampControlLatch") {
         guint64 ns = guint64(g_get_monotonic_time()) * 1000u;
         uint8_t be[8];

@@ -86,6 +86,12 @@ private:
     static const Encoded *encoded(ArvBuffer *buffer);
     void compressFrame(ArvBuffer *buffer, guint32 format);
 
+    // Device files behind FileOperationExecute; m_mutex guards them.
+    void runFileOperation();
+    void publishFileSizes();
+    const std::vector<uint8_t> &fileContent(uint32_t file) const;
+    size_t fileCapacity(uint32_t file) const;
+
     // Mean of every 97th byte of a frame, fed in order as the bytes appear.
     struct BrightnessSample
     {
@@ -117,6 +123,10 @@ private:
     std::atomic<uint32_t> m_triggerCount { 0 };
     std::atomic<bool> m_endAfterFrame { false }; // a single frame ends the acquisition
     std::vector<uint8_t> m_userSets[4];
+    std::vector<uint8_t> m_userData;
+    std::vector<uint8_t> m_fileStage; // what a write brings, until the close
+    int m_openFile = -1;
+    uint32_t m_openMode = 0;
     mutable std::mutex m_upgradeMutex;
     std::condition_variable m_upgradeWake;
     std::thread m_upgrade;

@@ -1,6 +1,7 @@
 // HB and JPEG frames of the virtual camera against its uncompressed stream,
 // and the decoder's answers to short destinations and damaged data.
 #include "HbCodec.h"
+#include "VirtualCameraInfo.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -23,16 +24,6 @@ struct Frame
     QByteArray data;
     YV_FRAME_OUT_INFO info {};
 };
-
-const YV_CC_DEVICE_INFO *findVirtual(YV_DEVICE_LIST &list)
-{
-    if (YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list) != YV_OK)
-        return nullptr;
-    for (unsigned i = 0; i < list.nDeviceNum; ++i)
-        if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
-            return list.pDeviceInfo[i];
-    return nullptr;
-}
 
 QByteArray jpegDecode(const QByteArray &jpeg, int *width, int *height, int channels)
 {
@@ -97,7 +88,7 @@ private slots:
 void tst_CompressedFrames::initTestCase()
 {
     YV_DEVICE_LIST list {};
-    const YV_CC_DEVICE_INFO *info = findVirtual(list);
+    const YV_CC_DEVICE_INFO *info = findVirtualCamera(list);
     QVERIFY(info);
     m_info = *info;
 }
