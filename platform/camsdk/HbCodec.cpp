@@ -166,23 +166,10 @@ Layout layoutFor(uint32_t type, uint32_t height, size_t length)
     return l;
 }
 
-// Median edge detector over left, above and above-left of the same plane.
-template <typename T>
-inline T predict(const T *x, size_t i, size_t column, size_t rowIndex, const Layout &l)
+inline int med(int a, int b, int c)
 {
-    const size_t row = l.rowSamples;
-    if (rowIndex < l.rowsBack)
-        return column > 0 ? x[i - 1] : (rowIndex > 0 ? x[i - row] : T(0));
-    const size_t up = i - row * l.rowsBack;
-    if (column == 0)
-        return x[up];
-    const int a = x[i - 1], b = x[up], c = x[up - 1];
     const int lo = std::min(a, b), hi = std::max(a, b);
-    if (c >= hi)
-        return T(lo);
-    if (c <= lo)
-        return T(hi);
-    return T(a + b - c);
+    return c >= hi ? lo : (c <= lo ? hi : a + b - c);
 }
 
 template <typename T> inline uint32_t zigzag(T r);
@@ -233,39 +220,32 @@ template <typename F> void forEachSample(size_t n, const Layout &l, F f)
     }
 }
 
-// Column within a row of planes: restarts at each plane so that the left
-// neighbour is always of the same channel.
-struct Cursor
+// Calls f(first, count, rowIndex) for each plane of each row, in order.
+template <typename F> void forEachRun(size_t n, const Layout &l, F f)
 {
-    const Layout &l;
-    size_t column = 0, rowIndex = 0, plane = 0, planeLeft = 0, inRow = 0;
-    explicit Cursor(const Layout &layout) : l(layout) { startRow(); }
-    void startRow()
-    {
-        inRow = 0;
-        plane = 0;
-        column = 0;
-        planeLeft = planeLength(0);
-    }
-    size_t planeLength(size_t j) const
-    {
-        return l.rowSamples > j ? (l.rowSamples - j + l.channels - 1) / l.channels : 0;
-    }
-    void advance()
-    {
-        ++column;
-        if (++inRow == l.rowSamples) {
-            ++rowIndex;
-            startRow();
-            return;
-        }
-        if (--planeLeft == 0) {
-            ++plane;
-            column = 0;
-            planeLeft = planeLength(plane);
+    size_t rowIndex = 0;
+    for (size_t start = 0; start < n; start += l.rowSamples, ++rowIndex) {
+        const size_t m = std::min<size_t>(l.rowSamples, n - start);
+        size_t at = start;
+        for (size_t j = 0; j < l.channels && j < m; ++j) {
+            const size_t count = (m - j + l.channels - 1) / l.channels;
+            f(at, count, rowIndex);
+            at += count;
         }
     }
-};
+}
+
+// Prediction of sample i, the k-th of its run: the median edge detector over
+// left, above and above-left of the same plane; left or above near the edges.
+template <typename T>
+inline int predict(const T *x, size_t i, size_t k, size_t rowIndex, size_t up, const Layout &l)
+{
+    if (rowIndex < l.rowsBack)
+        return k > 0 ? x[i - 1] : (rowIndex > 0 ? x[i - l.rowSamples] : 0);
+    if (k == 0)
+        return x[i - up];
+    return med(x[i - 1], x[i - up], x[i - up - 1]);
+}
 
 // Writes the groups at out and returns the end; out has room for the worst
 // case (one width byte per group plus the samples at full width).
@@ -273,25 +253,28 @@ template <typename T>
 uint8_t *encodeSamples(const uint8_t *pixels, size_t n, const Layout &l, uint8_t *out)
 {
     std::vector<T> &x = planes<T>();
-    x.resize(n);
+    x.resize(2 * n);
     forEachSample(n, l, [&](size_t from, size_t to) { x[to] = load<T>(pixels, from); });
-    Cursor at(l);
-    uint32_t z[kGroup];
+    T *z = x.data() + n; // zigzag residuals
+    const size_t up = size_t(l.rowSamples) * l.rowsBack;
+    forEachRun(n, l, [&](size_t first, size_t count, size_t rowIndex) {
+        const T *v = x.data();
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = first + k;
+            z[i] = T(zigzag<T>(T(v[i] - predict(v, i, k, rowIndex, up, l))));
+        }
+    });
     for (size_t g = 0; g < n; g += kGroup) {
         const size_t count = std::min(kGroup, n - g);
         uint32_t any = 0;
-        for (size_t k = 0; k < count; ++k) {
-            const size_t i = g + k;
-            z[k] = zigzag<T>(T(x[i] - predict(x.data(), i, at.column, at.rowIndex, l)));
-            any |= z[k];
-            at.advance();
-        }
+        for (size_t k = 0; k < count; ++k)
+            any |= z[g + k];
         const uint32_t width = bitWidth(any);
         *out++ = uint8_t(width);
         uint64_t acc = 0;
         uint32_t bits = 0;
         for (size_t k = 0; k < count; ++k) {
-            acc |= uint64_t(z[k]) << bits;
+            acc |= uint64_t(z[g + k]) << bits;
             bits += width;
             while (bits >= 8) {
                 *out++ = uint8_t(acc);
@@ -310,9 +293,9 @@ bool decodeSamples(const uint8_t *in, size_t inLen, size_t n, const Layout &l, u
 {
     std::vector<T> &x = planes<T>();
     x.resize(n);
+    // First the residuals of every group, then the samples from them.
     const uint32_t maxWidth = 8 * sizeof(T);
     size_t pos = 0;
-    Cursor at(l);
     for (size_t g = 0; g < n; g += kGroup) {
         const size_t count = std::min(kGroup, n - g);
         if (pos >= inLen)
@@ -323,26 +306,36 @@ bool decodeSamples(const uint8_t *in, size_t inLen, size_t n, const Layout &l, u
         const size_t bytes = (count * width + 7) / 8;
         if (bytes > inLen - pos)
             return false;
-        const uint32_t mask = width ? (0xFFFFFFFFu >> (32 - width)) : 0;
-        uint64_t acc = 0;
-        uint32_t bits = 0;
-        const uint8_t *p = in + pos;
-        for (size_t k = 0; k < count; ++k) {
-            while (bits < width) {
-                acc |= uint64_t(*p++) << bits;
-                bits += 8;
+        T *z = x.data() + g;
+        if (width == 0) {
+            std::fill(z, z + count, T(0));
+        } else {
+            const uint32_t mask = 0xFFFFFFFFu >> (32 - width);
+            uint64_t acc = 0;
+            uint32_t bits = 0;
+            const uint8_t *p = in + pos;
+            for (size_t k = 0; k < count; ++k) {
+                while (bits < width) {
+                    acc |= uint64_t(*p++) << bits;
+                    bits += 8;
+                }
+                z[k] = T(uint32_t(acc) & mask);
+                acc >>= width;
+                bits -= width;
             }
-            const uint32_t zz = uint32_t(acc) & mask;
-            acc >>= width;
-            bits -= width;
-            const size_t i = g + k;
-            x[i] = T(unzigzag<T>(zz) + predict(x.data(), i, at.column, at.rowIndex, l));
-            at.advance();
         }
         pos += bytes;
     }
     if (pos != inLen)
         return false;
+    const size_t up = size_t(l.rowSamples) * l.rowsBack;
+    forEachRun(n, l, [&](size_t first, size_t count, size_t rowIndex) {
+        T *v = x.data();
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = first + k;
+            v[i] = T(unzigzag<T>(v[i]) + predict(v, i, k, rowIndex, up, l));
+        }
+    });
     forEachSample(n, l, [&](size_t to, size_t from) { store(dst, to, x[from]); });
     return true;
 }
