@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
@@ -66,6 +68,7 @@ public:
 
     void destroy()
     {
+        m_inside.reset();
         if (!m_made)
             return;
         m_made = false;
@@ -100,8 +103,22 @@ public:
         bool m_ok = false;
     };
 
+    // Makes the pair and runs the calling thread at the host end until destroy().
+    bool createAndEnterHost(QString *why)
+    {
+        if (!create(why))
+            return false;
+        m_inside.reset(new Inside(m_host));
+        if (m_inside->ok())
+            return true;
+        *why = "cannot enter " + m_host;
+        destroy();
+        return false;
+    }
+
 private:
     static inline int s_count = 0;
+    std::unique_ptr<Inside> m_inside;
     QString m_camera;
     QString m_host;
     bool m_made = false;

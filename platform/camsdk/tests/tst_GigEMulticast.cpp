@@ -59,7 +59,6 @@ class tst_GigEMulticast : public QObject
 private:
     QTemporaryDir m_dir;
     NetnsPair m_pair;
-    std::unique_ptr<NetnsPair::Inside> m_inside;
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_info {};
     void *m_controller = nullptr;
@@ -81,9 +80,7 @@ void tst_GigEMulticast::initTestCase()
     qputenv("TQLV_ROOT", m_dir.path().toLocal8Bit());
     YV_CC_SetVirtualCameraEnabled(false);
     QString why;
-    QVERIFY2(m_pair.create(&why), qPrintable(why));
-    m_inside.reset(new NetnsPair::Inside(m_pair.host()));
-    QVERIFY(m_inside->ok());
+    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
     QVERIFY2(m_fake.start("TQMCAST1", &m_info, &why), qPrintable(why));
     QCOMPARE(m_info.SpecialInfo.stGigEInfo.nNetExport, NetnsPair::kHostIp);
@@ -113,7 +110,6 @@ void tst_GigEMulticast::cleanup()
 void tst_GigEMulticast::cleanupTestCase()
 {
     m_fake.stop();
-    m_inside.reset();
     m_pair.destroy();
 }
 

@@ -36,7 +36,6 @@ class tst_GigETransport : public QObject
 private:
     QTemporaryDir m_dir;
     NetnsPair m_pair;
-    std::unique_ptr<NetnsPair::Inside> m_inside;
     std::unique_ptr<FakeGvCamera> m_fake;
     QString m_fakeXml;
     QString m_fakeRatio;
@@ -62,15 +61,12 @@ void tst_GigETransport::initTestCase()
     qputenv("TQLV_ROOT", m_dir.path().toLocal8Bit());
     YV_CC_SetVirtualCameraEnabled(false);
     QString why;
-    QVERIFY2(m_pair.create(&why), qPrintable(why));
-    m_inside.reset(new NetnsPair::Inside(m_pair.host()));
-    QVERIFY(m_inside->ok());
+    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
 }
 
 void tst_GigETransport::cleanupTestCase()
 {
     m_fake.reset();
-    m_inside.reset();
     m_pair.destroy();
 }
 

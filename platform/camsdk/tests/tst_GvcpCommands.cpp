@@ -42,7 +42,6 @@ class tst_GvcpCommands : public QObject
 
 private:
     NetnsPair m_pair;
-    std::unique_ptr<NetnsPair::Inside> m_inside;
     std::unique_ptr<GvcpPeer> m_peer;
 
     bool startPeer();
@@ -66,9 +65,7 @@ private slots:
 void tst_GvcpCommands::initTestCase()
 {
     QString why;
-    QVERIFY2(m_pair.create(&why), qPrintable(why));
-    m_inside.reset(new NetnsPair::Inside(m_pair.host()));
-    QVERIFY(m_inside->ok());
+    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
 }
 
 void tst_GvcpCommands::cleanup()
@@ -79,7 +76,6 @@ void tst_GvcpCommands::cleanup()
 void tst_GvcpCommands::cleanupTestCase()
 {
     m_peer.reset();
-    m_inside.reset();
     m_pair.destroy();
 }
 
