@@ -273,9 +273,11 @@ private:
     void SetDriveRoot(const QString& strPath);
     bool IsDiskFull(const QString& strPath, quint64 nNeed) const;
     static qint64 MemoryTextToBytes(const QString& strText);
-    int WritePicture(const unsigned char* pFrame, QMutex& lock, const QString& strPath, int nSaveType);
-    int WriteRawData(const unsigned char* pFrame, QMutex& lock, const QString& strPath);
-    int CheckSavedFile(const QString& strPath, int nWriteResult);
+    // The writers read the frame that the caller holds under its lock.
+    int WritePicture(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath,
+                     int nSaveType);
+    static int WriteRawData(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath);
+    static int CheckSavedFile(const QString& strPath, int nWriteResult);
 
     int m_nRecordMode = 0;
     std::atomic<bool> m_bFrameCompressed{false};
@@ -305,7 +307,7 @@ private:
     unsigned int m_nRateWindowLast = 0;
     unsigned int m_nFileIndex = 0;
     std::atomic<unsigned int> m_nSavedImageCount{0};
-    unsigned int m_nSaveStepCount = 0;
+    std::atomic<unsigned int> m_nSaveStepCount{0};
     std::atomic<int> m_nInterpolationMethod{3};
     int m_nMediaRecordMode = 3;
     int m_nRateWindowElapsed = 0;                 // milliseconds
@@ -342,6 +344,18 @@ private:
     std::atomic<bool> m_bGeometryChanged{false};
     // Both callbacks are swapped and called under it, so an unregistered receiver is never called.
     QMutex m_callbackLock;
+    // Under the record-buffer lock: the byte size of the pool's frames, which is also the
+    // record buffer's, and the information of the frame popped into the record buffer.
+    unsigned int m_nPoolFrameSize = 0;
+    YV_FRAME_OUT_INFO m_stRecordInfo{};
+    // Under the decode-buffer lock: the information of the frame SaveCurrentFrame copied.
+    YV_FRAME_OUT_INFO m_stSnapInfo{};
+    // Frames written into the running recording.
+    std::atomic<unsigned int> m_nRecordedFrames{0};
+    // Guards the three paths: written on the GUI thread, read by the save/record loop.
+    mutable QMutex m_pathLock;
+    QString m_strImageFolder;                     // folder of automatically saved images
+    QString m_strDrivePath;                       // where the loop's free-space test looks
 };
 
 #endif // QCAMERATASK_H
