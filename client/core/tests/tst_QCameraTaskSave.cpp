@@ -386,6 +386,10 @@ void tst_QCameraTaskSave::timeScheduleSavesOnceASecondForItsDuration()
     cfg()->SetImgSaveFixedTimeNum(5);
     cfg()->SetImgSaveFixedTimeUnit(1);
     cfg()->SetImgFormat(0);
+    // A busy disk's sync per file could hold a save past the schedule's tolerance: write to memory where we may.
+    QScopedPointer<SmallFileSystem> disk(g_privateMounts ? new SmallFileSystem(64) : nullptr);
+    const QString folder = disk && disk->isMounted() ? disk->path() : m_out->path();
+    cfg()->SetOutputFolder(folder);
     StopListener listener;
     QCameraTask task(9, deviceRecord());
     QVERIFY(start(task, false));
@@ -393,8 +397,8 @@ void tst_QCameraTaskSave::timeScheduleSavesOnceASecondForItsDuration()
     QVERIFY(waitFor([&] { return !listener.notices().isEmpty(); }, 15000));
     QVERIFY(listener.notices().first().bShowImg);
     QCOMPARE(listener.notices().first().nErrorCode, 0);
-    QCOMPARE(savedFiles(), QStringList() << "Image_1.bmp" << "Image_2.bmp" << "Image_3.bmp" << "Image_4.bmp"
-                                         << "Image_5.bmp");
+    QCOMPARE(QDir(folder + QStringLiteral("/Line 3 leftright")).entryList(QDir::Files, QDir::Name),
+             QStringList() << "Image_1.bmp" << "Image_2.bmp" << "Image_3.bmp" << "Image_4.bmp" << "Image_5.bmp");
     QCOMPARE(task.SetAutoSave(false), 5);
 }
 
