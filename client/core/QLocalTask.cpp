@@ -373,8 +373,10 @@ bool QLocalTask::GetRawDate()
     m_bStopPlay = false;
     {
         QMutexLocker locker(&m_threadLock);
-        if (!m_playThread.isRunning())
+        if (!m_playThread.isRunning()) {
+            m_bPlayEnding = false;
             m_playThread = QtConcurrent::run([this] { GetRawThreadFunc(); });
+        }
     }
     m_bNewFrame = true;
     return true;
@@ -400,26 +402,37 @@ void QLocalTask::PlayOrPause()
 
 void QLocalTask::StartMissingThreads()
 {
-    QMutexLocker locker(&m_threadLock);
-    if (!m_playThread.isRunning()) {
-        m_bStopPlay = false;
-        m_playThread = QtConcurrent::run([this] { GetRawThreadFunc(); });
+    // A playback thread past its last frame is let finish, so that playing again starts anew.
+    if (m_bPlayEnding) {
+        QFuture<void> playThread;
+        {
+            QMutexLocker locker(&m_threadLock);
+            playThread = m_playThread;
+        }
+        playThread.waitForFinished();
     }
+    // The save/record thread starts first: a playback that ends at once stops this one.
+    QMutexLocker locker(&m_threadLock);
     if (!m_saveThread.isRunning()) {
         m_bStopSave = false;
         m_saveThread = QtConcurrent::run([this] { SaveThreadFunc(); });
+    }
+    if (!m_playThread.isRunning()) {
+        m_bStopPlay = false;
+        m_bPlayEnding = false;
+        m_playThread = QtConcurrent::run([this] { GetRawThreadFunc(); });
     }
 }
 
 void QLocalTask::StopSaveThread()
 {
-    m_bStopSave = true;
-    WakeSaveThread();
     QFuture<void> saveThread;
     {
         QMutexLocker locker(&m_threadLock);
+        m_bStopSave = true;
         saveThread = m_saveThread;
     }
+    WakeSaveThread();
     saveThread.waitForFinished();
     m_nAutoSaveCounter = 0;
     m_nIndexCounter = 0;
@@ -457,6 +470,10 @@ void QLocalTask::UpdatePlaybackRate()
 
 void QLocalTask::GetRawThreadFunc()
 {
+    struct EndMark {
+        std::atomic<bool>& bEnding;
+        ~EndMark() { bEnding = true; }
+    } endMark{m_bPlayEnding};
     m_bPoolTried = false;
 
     QString strPath;
@@ -534,6 +551,7 @@ void QLocalTask::GetRawThreadFunc()
         m_clock.sleep(fRate > 0.0f ? unsigned(1000.0f / fRate) : 0u);
     }
 
+    m_bPlayEnding = true;
     file.close();
     m_bPlaying = false;
     StopSaveThread();

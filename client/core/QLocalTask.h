@@ -158,6 +158,7 @@ private:
     std::atomic<bool> m_bFramePending{false};
     std::atomic<bool> m_bPoolTried{false};
     std::atomic<bool> m_bImageLoaded{false};
+    std::atomic<bool> m_bPlayEnding{false};      // the playback thread left its frame loop
     int m_nOpenCount = 0;
     qint64 m_nRateElapsed = 0;                   // milliseconds
     qint64 m_nRateTimerStart = 0;

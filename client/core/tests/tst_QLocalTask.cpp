@@ -401,7 +401,7 @@ void tst_QLocalTask::rawNames()
     QCOMPARE(task.GetSourceName(), QFileInfo(name).completeBaseName());
     if (state == QLocalTask::PlaySingleRaw) {
         // One frame is read, whatever the file holds.
-        QVERIFY(finished.count() == 1 || finished.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
         QVERIFY(task.IsImageLoaded());
         QCOMPARE(task.GetTotalFrameCount(), frames);
         QCOMPARE(task.GetCurrentFrameIndex(), 0);
@@ -453,8 +453,8 @@ void tst_QLocalTask::shownInWindow()
 
 void tst_QLocalTask::playbackPacing()
 {
-    QLocalTask task(-2);
     TestClock clock;
+    QLocalTask task(-2);
     task.SetPlaybackClock(clock.clock(task));
     QSignalSpy finished(&task, &QLocalTask::SigThreadFinished);
     QVERIFY(task.OpenLocalFile(writeRaw("pace_w64_h48_pBayerRG8_f25.raw", rawFrames(10, kMono8Frame))));
@@ -463,7 +463,7 @@ void tst_QLocalTask::playbackPacing()
 
     task.PlayOrPause();
     QCOMPARE(task.GetPlayState(), int(QLocalTask::PlayPlaying));
-    QVERIFY(finished.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
 
     const QList<TestClock::Sleep> sleeps = clock.frameSleeps();
     QCOMPARE(sleeps.size(), 10);
@@ -481,15 +481,15 @@ void tst_QLocalTask::playbackPacing()
 
     // Playing again starts from the first frame.
     task.PlayOrPause();
-    QVERIFY(finished.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 10000);
     QCOMPARE(clock.frameSleeps().size(), 20);
     QCOMPARE(clock.frameSleeps()[10].index, 1);
 }
 
 void tst_QLocalTask::pauseResumeAndStop()
 {
-    QLocalTask task(-2);
     TestClock clock;
+    QLocalTask task(-2);
     QSignalSpy finished(&task, &QLocalTask::SigThreadFinished);
     startHeldPlayback(task, clock, "pause_w64_h48_pMono8_f25.raw", 4);
 
@@ -502,7 +502,7 @@ void tst_QLocalTask::pauseResumeAndStop()
 
     // Resuming steps on from the fifth frame to the end.
     task.PlayOrPause();
-    QVERIFY(finished.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QList<int> indices;
     for (const TestClock::Sleep& s : clock.frameSleeps())
         indices << s.index;
@@ -587,7 +587,7 @@ void tst_QLocalTask::recordingReadBack()
     QVERIFY(task.IsRecording());
     QCOMPARE(task.GetRecordPath(), out);
     clock.resume.release();
-    QVERIFY(finished.wait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QCOMPARE(framesTaken(task), 9);
     QCOMPARE(task.StopRecord(), 0);
     QVERIFY(!task.IsRecording());
@@ -619,7 +619,7 @@ void tst_QLocalTask::stopRecordWithoutFrames()
     QVERIFY(task.GetRecordPath().isEmpty());
     QVERIFY(!task.IsRecording());
     clock.resume.release();
-    QVERIFY(finished.wait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
 }
 
 void tst_QLocalTask::autoSave_data()
@@ -658,7 +658,7 @@ void tst_QLocalTask::autoSave()
     QVERIFY(task.IsAutoSave());
     QCOMPARE(task.GetRecordPath(), folder);
     task.PlayOrPause();
-    QVERIFY(finished.wait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
 
     for (int k = 1; k <= 10; ++k) {
         const QString saved = QString("%1/%2/").arg(folder, source) + pattern.arg(k);
@@ -685,7 +685,7 @@ void tst_QLocalTask::poolRefusedForLackOfMemory()
     QVERIFY(task.OpenLocalFile(writeRaw("mem_w64_h48_pMono8_f25.raw", rawFrames(4, kMono8Frame))));
     QCOMPARE(task.SetAutoSave(true), 0);
     task.PlayOrPause();
-    QVERIFY(finished.wait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QCOMPARE(listener.stops.size(), 1);
     QCOMPARE(listener.stops[0].lCameraID, -5);
     QCOMPARE(listener.stops[0].bShowImg, false);

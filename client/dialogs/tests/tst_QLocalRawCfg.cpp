@@ -211,7 +211,7 @@ void tst_QLocalRawCfg::taskCopiesUnderFreeName()
     QSignalSpy finished(&task, &QLocalTask::SigThreadFinished);
     QVERIFY(task.OpenLocalFile(dir.filePath("cap.raw")));
     QCOMPARE(task.GetPlayState(), int(QLocalTask::PlaySingleRaw));
-    QVERIFY(finished.wait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
 
     const QString copy = dir.filePath("cap_w64_h48_pMono8(2).raw");
     QCOMPARE(renamed.count(), 1);
