@@ -1,0 +1,71 @@
+#ifndef COMMONINTERFACE_H
+#define COMMONINTERFACE_H
+
+// The client's shared state: the windows that find each other, the current
+// camera, the render area's state and layout, and the forwarders to the three
+// statistics windows. GUI thread only, except the device list, which the
+// operate-camera thread reads.
+
+#include <QString>
+
+class IYVSDeviceList;
+class QWidget;
+
+namespace COMMONINTERFACE {
+
+// Window pointers read as null once their window is deleted.
+QWidget* GetMainWindow();
+void SetMainWindow(QWidget* pWidget);
+QWidget* GetCentralWindow();
+void SetCentralWindow(QWidget* pWidget);
+QWidget* GetMultiRenderWidget();
+void SetMultiRenderWidget(QWidget* pWidget);
+IYVSDeviceList* GetDevListWidget();
+void SetDevListWidget(IYVSDeviceList* pDevList);
+
+// -1 when no camera is selected.
+int GetCurrentCameraId();
+void SetCurrentCameraId(int nCameraId);
+// 0 one window, 1 its full screen, 2 multi-window, 3 one view maximised, 4 and 5 full screen of 2 and 3.
+int GetRenderViewState();
+void SetRenderViewState(int nState);
+// 0 none, 1 ROI, 2 AOI.
+int GetDrawRectMode();
+void SetDrawRectMode(int nMode);
+QString GetProjectFilePath();
+void SetProjectFilePath(const QString& strPath);
+bool IsSettingDialogShown();
+void SetSettingDialogShown(bool bShown);
+
+// Layout type: 0 one window, 1 2 x 2, 2 3 x 3, 3 the saved custom layout of that name.
+void SetRenderLayout(int nType, const QString& strName);
+int GetRenderLayout(QString& strName);
+int GetRenderLayoutType();
+
+// The device tree's item type: 3 for a negative id, 8 to 11 by transport layer
+// for a camera in the registry, 8 otherwise.
+int GetCameraItemType(int nCameraId);
+
+// The statistics windows; the forwarders reach them when they implement IYVSCameraTable.
+void SetBandwidthWidget(QWidget* pWidget);
+void SetCollectionWidget(QWidget* pWidget);
+void ResetCollectionWidget();
+void SetImgInfoWidget(QWidget* pWidget);
+void ResetImgInfoWidget();
+
+void BandwidthWidgetAddCamera(long lCameraID);
+void BandwidthWidgetRemoveCamera(long lCameraID);
+// 0; the camera id when the window does not exist.
+int BandwidthWidgetSetValue(long lCameraID, int nValue, int nMinimum, int nMaximum);
+// 0, -1 when the camera has no row; the camera id when the window does not exist.
+int BandwidthWidgetSetCellText(long lCameraID, int nColumn, const QString& strText);
+void CollectionWidgetAddCamera(long lCameraID);
+void CollectionWidgetRemoveCamera(long lCameraID);
+void CollectionWidgetSetCellText(long lCameraID, int nColumn, const QString& strText);
+void ImgInfoWidgetAddCamera(long lCameraID);
+void ImgInfoWidgetRemoveCamera(long lCameraID);
+void ImgInfoWidgetSetCellText(long lCameraID, int nColumn, const QString& strText);
+
+} // namespace COMMONINTERFACE
+
+#endif // COMMONINTERFACE_H

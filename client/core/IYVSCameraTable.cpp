@@ -1,0 +1,3 @@
+#include "IYVSCameraTable.h"
+
+IYVSCameraTable::~IYVSCameraTable() = default;

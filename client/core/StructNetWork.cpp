@@ -1,0 +1,7 @@
+#include "StructNetWork.h"
+
+int StructNetWork::metaTypeId()
+{
+    static const int id = qRegisterMetaType<StructNetWork>("StructNetWork");
+    return id;
+}

@@ -1,0 +1,108 @@
+#ifndef YVSOPERATECAMERATHREAD_H
+#define YVSOPERATECAMERATHREAD_H
+
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <memory>
+
+class IYVSListen;
+class QCameraBasicTask;
+class QCameraTask;
+
+// The one worker that opens, starts, stops and closes cameras, so that the GUI
+// never waits for the SDK. Requests are taken connect first, then start, stop
+// and disconnect; each is reported when it starts and when it ends. The object
+// lives on the GUI thread: its slots turn results into boxes, message-log lines
+// and the codes 10 and 11 for the one result listener.
+class YVSOperateCameraThread : public QThread
+{
+    Q_OBJECT
+public:
+    enum Operate { OperateConnect = 1, OperateDisconnect = 2, OperateStartGrabbing = 3, OperateStopGrabbing = 4 };
+
+    // The result of one operation, handed over by value.
+    class OperateResultInfo
+    {
+    public:
+        int bFailed = 1;
+        int nType = 0;
+        int nCameraId = -1;
+        QString strBoxText;   // a box is shown when not empty
+        QString strBoxDetail;
+        QString strLogText;   // a message-log line is written when not empty
+        QString strLogSource;
+    };
+
+    // The first flag shows the loading dialog; the second is kept with it.
+    struct ShowFlags
+    {
+        unsigned char bShowLoading = 1;
+        unsigned char bSecond = 1;
+    };
+
+    ~YVSOperateCameraThread() override;
+
+    static void addOperate(int nOperate, int nCameraId);
+    static void addOperateList(int nOperate, const QList<int>& cameraIds);
+    // True from the first request until every result has been handled.
+    static bool isThreadRunning();
+    // For the requests that follow; back to 1, 1 when the worker ends.
+    static void setShowFlags(const ShowFlags& stFlags);
+    static void setListen(IYVSListen* pListen);
+    // Returns once the worker is idle. Queued results keep being handled meanwhile
+    // (all GUI events with bProcessEvents, only this thread's results without).
+    static void waitForThreadEnd(bool bProcessEvents);
+
+signals:
+    void sigThreadStart();
+    void sigThreadEnd();
+    void sigOperateStart(OperateResultInfo oOperateInfo);
+    void sigOperateEnd(OperateResultInfo oOperateInfo);
+    void sigUpdateLoadingInfo(QString strInfo);
+
+private slots:
+    void onThreadStart();
+    void onThreadEnd();
+    void onOperateStart(OperateResultInfo oOperateInfo);
+    void onOperateEnd(OperateResultInfo oOperateInfo);
+    void onUpdateLoadingInfo(QString strInfo);
+
+protected:
+    void run() override;
+
+private:
+    YVSOperateCameraThread();
+    static YVSOperateCameraThread* instance();
+
+    void queue(int nOperate, const QList<int>& cameraIds);
+    bool isWorking();
+    // Under the queue lock: the first id of the first non-empty list.
+    bool pickOperate(int& nOperate, int& nCameraId);
+    void perform(OperateResultInfo& stInfo);
+    bool openCamera(OperateResultInfo& stInfo);
+    bool closeCamera(OperateResultInfo& stInfo);
+    bool switchGrabbing(OperateResultInfo& stInfo, bool bStart);
+    // The camera's entry and task, held for one operation; false without task.
+    static bool findTask(int nCameraId, std::shared_ptr<QCameraBasicTask>& pEntry,
+                         std::shared_ptr<QCameraTask>& pTask);
+    void endShowing();
+
+    QMutex m_queueLock;
+    QWaitCondition m_resultHandled;
+    int m_nPendingResults = 0;
+    // Under the queue lock: set by the request that starts a run, cleared when the run ends.
+    bool m_bWorking = false;
+    QMap<int, QList<int>> m_requests;
+    IYVSListen* m_pListen = nullptr;
+    ShowFlags m_stShowFlags;
+};
+
+Q_DECLARE_METATYPE(YVSOperateCameraThread::OperateResultInfo)
+
+#endif // YVSOPERATECAMERATHREAD_H

@@ -1,0 +1,121 @@
+// The device list's side of opening a camera, for tests of the engine below the
+// device list panel: records of real enumerated devices, stored multicast
+// settings, and a gate that holds the worker inside a lookup of one camera.
+#ifndef DEVICELISTFIXTURE_H
+#define DEVICELISTFIXTURE_H
+
+#include "CommonInterface.h"
+#include "IYVSDeviceList.h"
+#include "StructDeviceInfo.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QSemaphore>
+
+#include <cstring>
+
+class DeviceListFixture : public IYVSDeviceList
+{
+public:
+    enum Stage { AtRecord, AtMulticast };
+
+    DeviceListFixture() { COMMONINTERFACE::SetDevListWidget(this); }
+
+    // The first enumerated device of that model, or a blank GigE block.
+    static YV_CC_DEVICE_INFO findDevice(const char* model)
+    {
+        YV_DEVICE_LIST list {};
+        YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list);
+        for (unsigned i = 0; i < list.nDeviceNum; ++i)
+            if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, model, 32) == 0)
+                return *list.pDeviceInfo[i];
+        YV_CC_DEVICE_INFO blank {};
+        blank.nTLayerType = YV_GIGE_DEVICE;
+        return blank;
+    }
+    static YV_CC_DEVICE_INFO virtualCamera() { return findDevice("TQ-VC5000"); }
+
+    void add(long id, const YV_CC_DEVICE_INFO& block, const QString& text, int state = 0)
+    {
+        QMutexLocker locker(&m_lock);
+        StructDeviceInfo record;
+        record.nCameraID = int(id);
+        record.nDeviceState = state;
+        record.stDevInfo = block;
+        m_records[id] = record;
+        m_texts[id] = text;
+    }
+    StructMulticast multicast(long id)
+    {
+        QMutexLocker locker(&m_lock);
+        return m_multicast.value(id);
+    }
+    void storeMulticast(long id, const StructMulticast& info) { setMulticastInfo(id, info); }
+
+    // The next lookup of that camera at that stage waits for release().
+    void gate(long id, Stage stage)
+    {
+        QMutexLocker locker(&m_lock);
+        m_gateId = id;
+        m_gateStage = stage;
+    }
+    // Returns once the worker waits at the gate.
+    void waitAtGate() { m_arrived.acquire(); }
+    void release() { m_open.release(); }
+
+    bool getDeviceInfo(long id, StructDeviceInfo* info) override
+    {
+        pass(id, AtRecord);
+        QMutexLocker locker(&m_lock);
+        if (!m_records.contains(id))
+            return false;
+        *info = m_records[id];
+        return true;
+    }
+    QString getCameraItemText(long id) override
+    {
+        QMutexLocker locker(&m_lock);
+        return m_texts.value(id);
+    }
+    bool isCameraOccupied(long id) override
+    {
+        QMutexLocker locker(&m_lock);
+        const int state = m_records.value(id).nDeviceState;
+        return state == 6 || state == 7;
+    }
+    void updateMulticastInfo(long id, StructMulticast* info) override
+    {
+        pass(id, AtMulticast);
+        QMutexLocker locker(&m_lock);
+        *info = m_multicast.value(id);
+    }
+    void setMulticastInfo(long id, StructMulticast info) override
+    {
+        QMutexLocker locker(&m_lock);
+        m_multicast[id] = info;
+    }
+
+private:
+    void pass(long id, Stage stage)
+    {
+        {
+            QMutexLocker locker(&m_lock);
+            if (id != m_gateId || stage != m_gateStage)
+                return;
+            m_gateId = -100;
+        }
+        m_arrived.release();
+        m_open.acquire();
+    }
+
+    QMutex m_lock;
+    QMap<long, StructDeviceInfo> m_records;
+    QMap<long, QString> m_texts;
+    QMap<long, StructMulticast> m_multicast;
+    long m_gateId = -100;
+    Stage m_gateStage = AtRecord;
+    QSemaphore m_arrived;
+    QSemaphore m_open;
+};
+
+#endif // DEVICELISTFIXTURE_H

@@ -1,0 +1,324 @@
+// The operate-camera thread against the virtual camera: pick order, results,
+// boxes and message-log lines, and the registry walks of start all and stop all.
+#include "DeviceListFixture.h"
+#include "IYVSListen.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "QFunction.h"
+#include "YVSInterface.h"
+#include "YVSListenManager.h"
+#include "YVSOperateCameraThread.h"
+#include "ZYQCustomLoadingDialog.h"
+#include "ZYQCustomTest.h"
+
+#include <QtTest>
+
+using Result = YVSOperateCameraThread::OperateResultInfo;
+
+namespace {
+
+const long kVirtual = 11;
+const long kGhost = 20;   // listed, but no device answers its block
+
+// The central window's part: hears codes 10 and 11.
+class ResultRecorder : public IYVSListen
+{
+public:
+    void OnNotify(int nNotifyCode, void* pParam) override
+    {
+        m_events << qMakePair(nNotifyCode, *static_cast<Result*>(pParam));
+    }
+    QList<int> ids(int nCode) const
+    {
+        QList<int> ids;
+        for (const auto& e : m_events)
+            if (e.first == nCode)
+                ids << e.second.nCameraId;
+        return ids;
+    }
+    QList<Result> results(int nCode) const
+    {
+        QList<Result> list;
+        for (const auto& e : m_events)
+            if (e.first == nCode)
+                list << e.second;
+        return list;
+    }
+    QList<QPair<int, Result>> m_events;
+};
+
+QList<ZYQCustom::Test::Request> requests(ZYQCustom::Test::Kind kind)
+{
+    QList<ZYQCustom::Test::Request> list;
+    for (const auto& r : ZYQCustom::Test::log())
+        if (r.kind == kind)
+            list << r;
+    return list;
+}
+
+} // namespace
+
+class tst_YVSOperateCameraThread : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    DeviceListFixture m_devices;
+    ResultRecorder m_recorder;
+    QSignalSpy* m_messages = nullptr;
+
+    static void run(int nOperate, long id)
+    {
+        YVSOperateCameraThread::addOperate(nOperate, int(id));
+        YVSOperateCameraThread::waitForThreadEnd(true);
+    }
+    static QCameraTask* task(long id)
+    {
+        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(int(id));
+        return pEntry ? pEntry->GetCameraTask() : nullptr;
+    }
+    // Closes as the central window does: the entry goes when the result is in.
+    static void close(long id)
+    {
+        run(YVSOperateCameraThread::OperateDisconnect, id);
+        QCameraTaskManager::GetInstance()->RemoveCameraTask(int(id));
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void picksConnectThenStartThenStopThenDisconnect_data();
+    void picksConnectThenStartThenStopThenDisconnect();
+    void openingAnOpenCameraOnlyReportsTheStart();
+    void failedConnectShowsTheErrorAndLeavesNoEntry();
+    void multicastFailureStaysConnectedWithMulticastOff();
+    void failedStopWritesOneLineAndNoBox();
+    void startAllAndStopAllReachCamerasPastOneStillOpening();
+    void waitWithoutEventsStillHandsOverResults();
+    void showFlagsLastForOneRun();
+};
+
+void tst_YVSOperateCameraThread::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+    const YV_CC_DEVICE_INFO vc = DeviceListFixture::virtualCamera();
+    QVERIFY2(vc.SpecialInfo.stGigEInfo.nCurrentIp != 0 || vc.SpecialInfo.stGigEInfo.chModelName[0],
+             "the virtual camera is not listed");
+    m_devices.add(kVirtual, vc, QStringLiteral("VC"));
+    YV_CC_DEVICE_INFO ghost {};
+    ghost.nTLayerType = YV_GIGE_DEVICE;
+    m_devices.add(kGhost, ghost, QStringLiteral("Ghost"));
+    YVSOperateCameraThread::setListen(&m_recorder);
+    m_messages = new QSignalSpy(QFunction::GetInstance(), &QFunction::SigShowMessage);
+}
+
+void tst_YVSOperateCameraThread::init()
+{
+    m_recorder.m_events.clear();
+    m_messages->clear();
+    ZYQCustom::Test::clearLog();
+}
+
+void tst_YVSOperateCameraThread::cleanup()
+{
+    YVSOperateCameraThread::waitForThreadEnd(true);
+    QCOMPARE(QCameraTaskManager::GetInstance()->GetCameraTaskCount(), 0);
+}
+
+void tst_YVSOperateCameraThread::picksConnectThenStartThenStopThenDisconnect_data()
+{
+    QTest::addColumn<QList<int>>("requests"); // operation, id, operation, id, ...
+    QTest::addColumn<QList<int>>("order");    // ids in the order they are taken
+    QTest::newRow("mixed") << QList<int>{2, 1, 3, 2, 4, 6, 1, 3} << QList<int>{3, 2, 6, 1};
+    QTest::newRow("two connects") << QList<int>{1, 4, 1, 5} << QList<int>{4, 5};
+    QTest::newRow("a list") << QList<int>{2, 7, 3, 8, 3, 9} << QList<int>{8, 9, 7};
+}
+
+void tst_YVSOperateCameraThread::picksConnectThenStartThenStopThenDisconnect()
+{
+    QFETCH(QList<int>, requests);
+    QFETCH(QList<int>, order);
+    // The worker holds at an open of its own while the others are queued together.
+    const long gateId = 90;
+    m_devices.gate(gateId, DeviceListFixture::AtRecord);
+    YVSOperateCameraThread::addOperate(YVSOperateCameraThread::OperateConnect, int(gateId));
+    m_devices.waitAtGate();
+    for (int i = 0; i + 1 < requests.size(); i += 2)
+        YVSOperateCameraThread::addOperate(requests[i], requests[i + 1]);
+    m_devices.release();
+    YVSOperateCameraThread::waitForThreadEnd(true);
+
+    QCOMPARE(m_recorder.ids(YVSListenCode::OperateStart), QList<int>{int(gateId)} + order);
+    // None of these cameras is listed or open: nothing to report.
+    QVERIFY(m_recorder.ids(YVSListenCode::OperateEnd).isEmpty());
+}
+
+void tst_YVSOperateCameraThread::openingAnOpenCameraOnlyReportsTheStart()
+{
+    run(YVSOperateCameraThread::OperateConnect, kVirtual);
+    QVERIFY(task(kVirtual) && task(kVirtual)->IsConnected());
+    QCOMPARE(m_recorder.ids(YVSListenCode::OperateEnd), QList<int>{int(kVirtual)});
+    m_recorder.m_events.clear();
+    m_messages->clear();
+    ZYQCustom::Test::clearLog();
+
+    run(YVSOperateCameraThread::OperateConnect, kVirtual);
+    QCOMPARE(m_recorder.ids(YVSListenCode::OperateStart), QList<int>{int(kVirtual)});
+    QVERIFY(m_recorder.ids(YVSListenCode::OperateEnd).isEmpty());
+    QCOMPARE(m_messages->count(), 0);
+    QVERIFY(requests(ZYQCustom::Test::MessageBox).isEmpty());
+    const auto shown = requests(ZYQCustom::Test::LoadingShow);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text, QStringLiteral("Connecting camera..."));
+    QVERIFY(!ZYQCustomLoadingDialog::isLoading(2));
+    close(kVirtual);
+}
+
+void tst_YVSOperateCameraThread::failedConnectShowsTheErrorAndLeavesNoEntry()
+{
+    run(YVSOperateCameraThread::OperateConnect, kGhost);
+
+    const QList<Result> ends = m_recorder.results(YVSListenCode::OperateEnd);
+    QCOMPARE(ends.size(), 1);
+    const Result r = ends.first();
+    QVERIFY(r.bFailed);
+    QCOMPARE(r.nType, 1);
+    QCOMPARE(r.strBoxDetail, QStringLiteral("Failed to connect camera."));
+    // The suite's description, then the SDK code it came from.
+    const QStringList parts = r.strBoxText.split(QStringLiteral("\r\n"));
+    QCOMPARE(parts.size(), 2);
+    QVERIFY(!parts[0].isEmpty() && !parts[1].isEmpty());
+
+    const auto boxes = requests(ZYQCustom::Test::MessageBox);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, r.strBoxText);
+    QCOMPARE(boxes.first().detail, r.strBoxDetail);
+    QCOMPARE(boxes.first().title, QStringLiteral("Prompt"));
+    QCOMPARE(boxes.first().iconStyle, 3);
+
+    QCOMPARE(m_messages->count(), 1);
+    const QList<QVariant> line = m_messages->first();
+    QCOMPARE(line[0].toInt(), int(QFunction::MsgCritical));
+    QCOMPARE(line[1].toString(), QStringLiteral("Ghost"));
+    QCOMPARE(line[2].toString(), QStringLiteral("Failed to connect camera Ghost.(%1)").arg(r.strBoxText));
+    QVERIFY(!QCameraTaskManager::GetInstance()->FindCameraTask(int(kGhost)));
+}
+
+void tst_YVSOperateCameraThread::multicastFailureStaysConnectedWithMulticastOff()
+{
+    StructMulticast multicast;
+    multicast.bEnable = true;
+    m_devices.storeMulticast(kVirtual, multicast);
+
+    run(YVSOperateCameraThread::OperateConnect, kVirtual);
+
+    const QList<Result> ends = m_recorder.results(YVSListenCode::OperateEnd);
+    QCOMPARE(ends.size(), 1);
+    QCOMPARE(ends.first().bFailed, 0);
+    QCOMPARE(ends.first().strBoxDetail,
+             QStringLiteral("Failed to set multicast. The camera will be connected in non-multicast mode."));
+    QVERIFY(!ends.first().strBoxText.isEmpty());
+    QCOMPARE(requests(ZYQCustom::Test::MessageBox).size(), 1);
+    QVERIFY(task(kVirtual) && task(kVirtual)->IsConnected());
+    const StructMulticast stored = m_devices.multicast(kVirtual);
+    QVERIFY(!stored.bEnable);
+    QCOMPARE(stored.nIP, multicast.nIP);
+    QCOMPARE(m_messages->first()[0].toInt(), int(QFunction::MsgInfo));
+    QCOMPARE(m_messages->first()[2].toString(), QStringLiteral("VC is connected"));
+    close(kVirtual);
+    m_devices.storeMulticast(kVirtual, StructMulticast());
+}
+
+void tst_YVSOperateCameraThread::failedStopWritesOneLineAndNoBox()
+{
+    run(YVSOperateCameraThread::OperateConnect, kVirtual);
+    m_messages->clear();
+    ZYQCustom::Test::clearLog();
+
+    run(YVSOperateCameraThread::OperateStopGrabbing, kVirtual); // not grabbing
+
+    const QList<Result> ends = m_recorder.results(YVSListenCode::OperateEnd);
+    QCOMPARE(ends.size(), 2);
+    QVERIFY(ends.last().bFailed);
+    QVERIFY(requests(ZYQCustom::Test::MessageBox).isEmpty());
+    QCOMPARE(m_messages->count(), 1);
+    QCOMPARE(m_messages->first()[0].toInt(), int(QFunction::MsgCritical));
+    QCOMPARE(m_messages->first()[1].toString(), QStringLiteral("VC"));
+    QCOMPARE(m_messages->first()[2].toString(),
+             QStringLiteral("VC failed to stop acquisition. (%1)").arg(YVSInterface::GenerateYVSErrorDesc(-17)));
+    close(kVirtual);
+}
+
+void tst_YVSOperateCameraThread::startAllAndStopAllReachCamerasPastOneStillOpening()
+{
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    // An IP dialog's entry stands first and has no task.
+    const int dialogId = 30;
+    QVERIFY(pRegistry->AddCameraTask(dialogId));
+    run(YVSOperateCameraThread::OperateConnect, kVirtual);
+    QVERIFY(task(kVirtual));
+
+    // Another camera is being opened: its entry exists, its task not yet.
+    const long openingId = 31;
+    m_devices.add(openingId, YV_CC_DEVICE_INFO {}, QStringLiteral("Slow"));
+    m_devices.gate(openingId, DeviceListFixture::AtMulticast);
+    YVSOperateCameraThread::addOperate(YVSOperateCameraThread::OperateConnect, int(openingId));
+    m_devices.waitAtGate();
+    QVERIFY(pRegistry->FindCameraTask(int(openingId)));
+    QVERIFY(pRegistry->IsAnyCameraOpen());
+    const QList<int> idle = pRegistry->GetCameraIdsInState(QCameraTask::StateOpen);
+    QCOMPARE(idle, QList<int>{int(kVirtual)});
+    YVSOperateCameraThread::addOperateList(YVSOperateCameraThread::OperateStartGrabbing, idle);
+    m_devices.release();
+    YVSOperateCameraThread::waitForThreadEnd(true);
+    QVERIFY(task(kVirtual)->IsGrabbing());
+
+    m_devices.gate(openingId, DeviceListFixture::AtMulticast);
+    YVSOperateCameraThread::addOperate(YVSOperateCameraThread::OperateConnect, int(openingId));
+    m_devices.waitAtGate();
+    const QList<int> grabbing = pRegistry->GetCameraIdsInState(QCameraTask::StateGrabbing);
+    QCOMPARE(grabbing, QList<int>{int(kVirtual)});
+    YVSOperateCameraThread::addOperateList(YVSOperateCameraThread::OperateStopGrabbing, grabbing);
+    m_devices.release();
+    YVSOperateCameraThread::waitForThreadEnd(true);
+    QVERIFY(!task(kVirtual)->IsGrabbing());
+    QVERIFY(task(kVirtual)->IsConnected());
+
+    pRegistry->RemoveCameraTask(dialogId);
+    close(kVirtual);
+}
+
+void tst_YVSOperateCameraThread::waitWithoutEventsStillHandsOverResults()
+{
+    run(YVSOperateCameraThread::OperateConnect, kVirtual);
+    m_recorder.m_events.clear();
+    // The worker waits for the GUI to take its result; the GUI waits for the worker.
+    YVSOperateCameraThread::addOperate(YVSOperateCameraThread::OperateStopGrabbing, int(kVirtual));
+    YVSOperateCameraThread::waitForThreadEnd(false);
+    QVERIFY(!YVSOperateCameraThread::isThreadRunning());
+    QCOMPARE(m_recorder.ids(YVSListenCode::OperateEnd), QList<int>{int(kVirtual)});
+    close(kVirtual);
+}
+
+void tst_YVSOperateCameraThread::showFlagsLastForOneRun()
+{
+    YVSOperateCameraThread::ShowFlags quiet;
+    quiet.bShowLoading = 0;
+    quiet.bSecond = 0;
+    YVSOperateCameraThread::setShowFlags(quiet);
+    run(YVSOperateCameraThread::OperateStopGrabbing, kGhost);
+    QVERIFY(requests(ZYQCustom::Test::LoadingShow).isEmpty());
+    QCOMPARE(m_recorder.ids(YVSListenCode::OperateStart), QList<int>{int(kGhost)});
+
+    run(YVSOperateCameraThread::OperateStopGrabbing, kGhost);
+    QCOMPARE(requests(ZYQCustom::Test::LoadingShow).size(), 1);
+    QVERIFY(!ZYQCustomLoadingDialog::isLoading(2));
+}
+
+QTEST_MAIN(tst_YVSOperateCameraThread)
+#include "tst_YVSOperateCameraThread.moc"
