@@ -4,8 +4,12 @@
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
 
+#include <QDomDocument>
 #include <QtTest>
 
+#include <QWidget>
+
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -41,6 +45,23 @@ public:
 private:
     mutable QMutex m_lock;
     QList<QSize> m_sizes;
+};
+
+// Counts the frames the render loop displays.
+class DisplayCounter
+{
+public:
+    static void callback(const unsigned char*, unsigned int, unsigned int nWidth, unsigned int nHeight, int, int,
+                         void* pUser)
+    {
+        auto* self = static_cast<DisplayCounter*>(pUser);
+        self->m_nWidth = nWidth;
+        self->m_nHeight = nHeight;
+        self->m_nFrames.fetch_add(1);
+    }
+    std::atomic<int> m_nFrames{0};
+    std::atomic<unsigned> m_nWidth{0};
+    std::atomic<unsigned> m_nHeight{0};
 };
 
 } // namespace
@@ -86,6 +107,7 @@ private slots:
     void pollRulesFollowTheMeasuredRate_data();
     void pollRulesFollowTheMeasuredRate();
     void firstFrameOfEveryRunIsAGeometryChange();
+    void firstFrameRestartsTheDisplay();
     void copyOutNeedsRoomForFrameAndRecord();
     void frameRateAndBandwidthFollowTheCamera();
     void rawFileSuffixNamesGeometryFormatAndRate();
@@ -138,6 +160,10 @@ void tst_QCameraTask::connectOpensOnceAndClosesAgain()
     QCOMPARE(task.ConnectCamera(YV_ACCESS_Exclusive), 0);
     QCOMPARE(task.GetCameraState(), int(QCameraTask::StateOpen));
     QVERIFY(task.IsConnected());
+    QDomDocument doc;
+    task.GetXmlDocument(doc);
+    QCOMPARE(doc.documentElement().tagName(), QString("RegisterDescription"));
+    QCOMPARE(doc.documentElement().attribute("ModelName"), QString("TQ-VC5000"));
     QVERIFY(task.IsChunkNodeReadable());
     QVERIFY(!task.IsChunkModeActive());
     unsigned int nType = 0;
@@ -207,6 +233,30 @@ void tst_QCameraTask::firstFrameOfEveryRunIsAGeometryChange()
     QCOMPARE(recorder.sizes().size(), 2);
     QCOMPARE(task.DisConnectCamera(), 0);
     QCOMPARE(task.GetCameraState(), int(QCameraTask::StateClosed));
+}
+
+void tst_QCameraTask::firstFrameRestartsTheDisplay()
+{
+    QWidget window;
+    window.resize(320, 240);
+    window.show();
+    QCameraTask task(7, deviceRecord());
+    DisplayCounter counter;
+    task.SetDisplayWnd(window.winId());
+    task.SetHistogramCallback(&DisplayCounter::callback, &counter);
+    QVERIFY(startAndWait(task));
+    QTRY_VERIFY(counter.m_nFrames.load() > 0);
+    QCOMPARE(counter.m_nWidth.load(), 320u);
+    QCOMPARE(counter.m_nHeight.load(), 240u);
+    QVERIFY(task.IsRenderReady());
+
+    // A stopped display comes back with the first frame of the next run.
+    task.StopRender();
+    QCOMPARE(task.StopGrabbing(), 0);
+    const int nShown = counter.m_nFrames.load();
+    QCOMPARE(task.StartGrabbing(), 0);
+    QTRY_VERIFY(counter.m_nFrames.load() > nShown);
+    task.SetHistogramCallback(nullptr, nullptr);
 }
 
 void tst_QCameraTask::copyOutNeedsRoomForFrameAndRecord()

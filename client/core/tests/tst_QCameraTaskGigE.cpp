@@ -1,6 +1,8 @@
-// QCameraTask against a real GigE Vision device on loopback: grabbing, the
-// frame-spec layout of embedded information and device loss.
+// QCameraTask against a real GigE Vision device in a namespace pair of its own
+// (no other process on the machine can reach it): grabbing, the frame-spec
+// layout of embedded information and device loss.
 #include "../../../platform/camsdk/tests/FakeGvCamera.h"
+#include "../../../platform/camsdk/tests/NetnsPair.h"
 #include "QCameraTask.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
@@ -40,13 +42,17 @@ class tst_QCameraTaskGigE : public QObject
 
 private:
     QTemporaryDir m_root;
+    NetnsPair m_pair;
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_info {};
 
-    void startFake(const QString& serial)
+    bool startFake(const QString& serial)
     {
         QString why;
-        QVERIFY2(m_fake.start(serial, &m_info, &why), qPrintable(why));
+        if (m_fake.start(serial, &m_info, &why))
+            return true;
+        qWarning("%s", qPrintable(why));
+        return false;
     }
     StructDeviceInfo deviceRecord() const
     {
@@ -78,15 +84,21 @@ void tst_QCameraTaskGigE::initTestCase()
     QVERIFY(m_root.isValid());
     qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     YV_CC_SetVirtualCameraEnabled(false);
+    QString why;
+    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
+    m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
 }
 
 void tst_QCameraTaskGigE::cleanup()
 {
     m_fake.stop();
+    m_fake.setXml(QString());
 }
 
 void tst_QCameraTaskGigE::cleanupTestCase()
 {
+    m_fake.stop();
+    m_pair.destroy();
     QLocalCfg::DestroyInstance();
     QFunction::DestroyInstance();
 }
@@ -100,14 +112,11 @@ void tst_QCameraTaskGigE::grabsAndParsesFrameSpecInformation()
     QVERIFY(original.open(QIODevice::ReadOnly));
     QByteArray xml = original.readAll();
     xml.replace("\"ChunkModeActive\"", "\"ChunkModeSwitch\"").replace(">ChunkModeActive<", ">ChunkModeSwitch<");
-    QVERIFY(QDir().mkpath(source.path() + "/platform/camsdk/virtualcam"));
-    QFile copy(source.path() + "/platform/camsdk/virtualcam/TQLV_VirtualCamera.xml");
+    QFile copy(source.path() + "/FrameSpecCamera.xml");
     QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(xml) == xml.size());
     copy.close();
-    const QByteArray sourceDir = qgetenv("TQLV_SOURCE_DIR");
-    qputenv("TQLV_SOURCE_DIR", source.path().toLocal8Bit());
-    startFake("TQFAKE11");
-    qputenv("TQLV_SOURCE_DIR", sourceDir);
+    m_fake.setXml(copy.fileName());
+    QVERIFY(startFake("TQTASK01"));
 
     void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&h, &m_info), YV_OK);
@@ -144,7 +153,7 @@ void tst_QCameraTaskGigE::grabsAndParsesFrameSpecInformation()
 
 void tst_QCameraTaskGigE::deviceLossCallsTheRegisteredCallbackOnce()
 {
-    startFake("TQFAKE12");
+    QVERIFY(startFake("TQTASK02"));
     QCameraTask task(3, deviceRecord());
     LossRecorder recorder;
     recorder.m_pTask = &task;
@@ -168,7 +177,7 @@ void tst_QCameraTaskGigE::deviceLossCallsTheRegisteredCallbackOnce()
 
 void tst_QCameraTaskGigE::deviceLossWithoutCallbackClosesTheTask()
 {
-    startFake("TQFAKE13");
+    QVERIFY(startFake("TQTASK03"));
     QCameraTask task(3, deviceRecord());
     QCOMPARE(task.ConnectCamera(YV_ACCESS_Exclusive), 0);
     QCOMPARE(task.StartGrabbing(), 0);
