@@ -46,7 +46,7 @@ const Format kFormats[] = {
     { "1920x1080_Mono8", 1920, 1080, YV_PIXEL_Mono8 },
     { "1920x1080_BayerRG8", 1920, 1080, YV_PIXEL_BayerRG8 },
 };
-const int kBlocks = 3;          // each path runs 2 x kBlocks rounds per format
+const int kBlocks = 4;          // each path runs 2 x kBlocks rounds per format
 const qint64 kRoundMs = 1500;
 const unsigned kWarmupFrames = 5;
 const unsigned kBuffers = 3;    // the camera layer's default frame buffer count
@@ -236,11 +236,8 @@ void registerRounds()
     }
 }
 
-double median(std::vector<Round> rounds, double Round::*field)
+double median(std::vector<double> v)
 {
-    std::vector<double> v;
-    for (const Round& r : rounds)
-        v.push_back(r.*field);
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
@@ -248,9 +245,27 @@ double median(std::vector<Round> rounds, double Round::*field)
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
+double median(const std::vector<Round>& rounds, double Round::*field)
+{
+    std::vector<double> v;
+    for (const Round& r : rounds)
+        v.push_back(r.*field);
+    return median(v);
+}
+
+// The i-th rounds of the two paths ran next to each other: their ratio sees the same load.
+double pairedRatio(const std::vector<Round>& task, const std::vector<Round>& aravis)
+{
+    std::vector<double> v;
+    for (size_t i = 0; i < task.size() && i < aravis.size(); ++i)
+        if (aravis[i].fps > 0)
+            v.push_back(task[i].fps / aravis[i].fps);
+    return median(v);
+}
+
 void printSummary()
 {
-    std::printf("\nCamera task (rendering offscreen) vs plain Aravis pop/push, medians of %d rounds\n", 2 * kBlocks);
+    std::printf("\nCamera task (rendering offscreen) vs plain Aravis pop/push, %d rounds each\n", 2 * kBlocks);
     std::printf("%-20s %14s %14s %8s\n", "format", "task", "aravis", "ratio");
     for (const Format& fmt : kFormats) {
         const auto& t = g_rounds[std::string(fmt.name) + "/task"];
@@ -259,9 +274,9 @@ void printSummary()
             std::printf("%-20s no figures\n", fmt.name);
             continue;
         }
-        const double tf = median(t, &Round::fps), af = median(a, &Round::fps);
-        std::printf("%-20s %10.1f fps %10.1f fps %8.3f  (goal >= 0.98: %s)\n", fmt.name, tf, af, tf / af,
-                    tf >= 0.98 * af ? "met" : "NOT MET");
+        const double ratio = pairedRatio(t, a);
+        std::printf("%-20s %10.1f fps %10.1f fps %8.3f  (median of paired rounds; goal >= 0.98: %s)\n", fmt.name,
+                    median(t, &Round::fps), median(a, &Round::fps), ratio, ratio >= 0.98 ? "met" : "NOT MET");
         std::printf("%-20s %11.1f us %11.1f us           process CPU per frame\n", "", median(t, &Round::processUs),
                     median(a, &Round::processUs));
         std::printf("%-20s %11.1f us %14s           task's own work per frame (pool threads)\n", "",
