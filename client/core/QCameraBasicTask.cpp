@@ -6,8 +6,6 @@
 #include "YVSInterface.h"
 #include "YVSLog.h"
 
-#include <QMutexLocker>
-
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -81,19 +79,19 @@ QCameraBasicTask* QCameraBasicTask::Create()
 
 QCameraTask* QCameraBasicTask::GetCameraTask() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_pTask.get();
 }
 
 std::shared_ptr<QCameraTask> QCameraBasicTask::GetSharedCameraTask() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_pTask;
 }
 
 QString QCameraBasicTask::GetCameraName() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_strName;
 }
 
@@ -101,7 +99,7 @@ void QCameraBasicTask::SetCameraName(const QString& strName)
 {
     std::shared_ptr<QCameraTask> pTask;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_strName = strName;
         pTask = m_pTask;
     }
@@ -112,14 +110,14 @@ void QCameraBasicTask::SetCameraName(const QString& strName)
 
 void QCameraBasicTask::SetDeviceInfo(int nCameraId, const StructDeviceInfo& stInfo)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_nCameraId.store(nCameraId);
     m_stDeviceInfo = stInfo.stDevInfo;
 }
 
 void QCameraBasicTask::UpdateDeviceInfo(const YV_CC_DEVICE_INFO& stInfo)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_stDeviceInfo = stInfo;
 }
 
@@ -127,19 +125,19 @@ void QCameraBasicTask::GetDeviceInfo(YV_CC_DEVICE_INFO* pInfo) const
 {
     if (!pInfo)
         return;
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     *pInfo = m_stDeviceInfo;
 }
 
 int QCameraBasicTask::GetDeviceType() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_stDeviceInfo.nTLayerType;
 }
 
 QString QCameraBasicTask::GetModelName() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     const TextFields* pFields = textFields(m_stDeviceInfo.nTLayerType);
     if (!pFields)
         return QString();
@@ -149,7 +147,7 @@ QString QCameraBasicTask::GetModelName() const
 
 QString QCameraBasicTask::GetSerialNumber() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     const TextFields* pFields = textFields(m_stDeviceInfo.nTLayerType);
     if (!pFields)
         return QString();
@@ -160,13 +158,13 @@ QString QCameraBasicTask::GetSerialNumber() const
 
 unsigned int QCameraBasicTask::GetCurrentIp() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_stDeviceInfo.SpecialInfo.stGigEInfo.nCurrentIp;
 }
 
 int QCameraBasicTask::GetNetExport() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (unsigned(m_stDeviceInfo.nTLayerType) != YV_GIGE_DEVICE)
         return -1;
     return int(m_stDeviceInfo.SpecialInfo.stGigEInfo.nNetExport);
@@ -176,7 +174,7 @@ int QCameraBasicTask::CreateTask()
 {
     StructDeviceInfo stRecord;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         if (m_pTask)
             return 0;
         stRecord.nCameraID = m_nCameraId.load();
@@ -188,7 +186,7 @@ int QCameraBasicTask::CreateTask()
     } catch (...) {
         return kCodeNoMemory;
     }
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (!m_pTask)
         m_pTask = pTask;
     return 0;
@@ -198,7 +196,7 @@ void QCameraBasicTask::DropTask()
 {
     std::shared_ptr<QCameraTask> pTask;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         pTask.swap(m_pTask);
     }
     // The task goes here unless another thread still holds it; then it goes there.

@@ -3,11 +3,11 @@
 
 #include "YVCameraControl.h"
 
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class QCameraTask;
 struct StructDeviceInfo;
@@ -73,7 +73,7 @@ private:
     int CreateTask();
     void DropTask();
 
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     std::atomic<int> m_nCameraId{-1};
     std::atomic<int> m_nOccupied{0};
     QString m_strName;

@@ -3,8 +3,6 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <atomic>
 #include <new>
@@ -13,7 +11,7 @@ namespace {
 
 std::atomic<QCameraTaskManager*> g_registry{nullptr};
 std::atomic<bool> g_destroyed{false};
-QMutex g_instanceLock;
+std::mutex g_instanceLock;
 
 // A removal this recent still counts as the camera being deleted.
 const qint64 kRecentRemovalMs = 500;
@@ -28,7 +26,7 @@ QCameraTaskManager* QCameraTaskManager::GetInstance()
 {
     if (QCameraTaskManager* pRegistry = g_registry.load())
         return pRegistry;
-    QMutexLocker locker(&g_instanceLock);
+    std::lock_guard<std::mutex> locker(g_instanceLock);
     if (g_destroyed.load())
         return nullptr;
     if (!g_registry.load())
@@ -38,14 +36,14 @@ QCameraTaskManager* QCameraTaskManager::GetInstance()
 
 void QCameraTaskManager::DestroyInstance()
 {
-    QMutexLocker locker(&g_instanceLock);
+    std::lock_guard<std::mutex> locker(g_instanceLock);
     g_destroyed.store(true);
     delete g_registry.exchange(nullptr);
 }
 
 QCameraBasicTask* QCameraTaskManager::AddCameraTask(int nCameraId)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     for (const auto& pEntry : m_entries) {
         if (pEntry->GetCameraId() == nCameraId)
             return nullptr;
@@ -69,7 +67,7 @@ void QCameraTaskManager::RemoveCameraTask(int nCameraId)
         return;
     std::shared_ptr<QCameraBasicTask> pRemoved;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         auto it = std::find_if(m_entries.begin(), m_entries.end(),
                                [nCameraId](const auto& pEntry) { return pEntry->GetCameraId() == nCameraId; });
         if (it == m_entries.end())
@@ -92,7 +90,7 @@ std::shared_ptr<QCameraBasicTask> QCameraTaskManager::FindSharedCameraTask(int n
 {
     if (nCameraId < 0)
         return nullptr;
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     for (const auto& pEntry : m_entries) {
         if (pEntry->GetCameraId() == nCameraId)
             return pEntry;
@@ -102,7 +100,7 @@ std::shared_ptr<QCameraBasicTask> QCameraTaskManager::FindSharedCameraTask(int n
 
 QCameraBasicTask* QCameraTaskManager::GetCameraTaskAt(int nIndex)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (nIndex < 0 || size_t(nIndex) >= m_entries.size())
         return nullptr;
     return m_entries[size_t(nIndex)].get();
@@ -110,13 +108,13 @@ QCameraBasicTask* QCameraTaskManager::GetCameraTaskAt(int nIndex)
 
 int QCameraTaskManager::GetCameraTaskCount()
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return int(m_entries.size());
 }
 
 int QCameraTaskManager::GetCameraCountBySerialNumber(const QString& strSerialNumber)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return int(std::count_if(m_entries.begin(), m_entries.end(), [&strSerialNumber](const auto& pEntry) {
         return pEntry->GetSerialNumber() == strSerialNumber;
     }));
@@ -124,7 +122,7 @@ int QCameraTaskManager::GetCameraCountBySerialNumber(const QString& strSerialNum
 
 std::vector<std::shared_ptr<QCameraBasicTask>> QCameraTaskManager::Snapshot()
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_entries;
 }
 

@@ -3,10 +3,10 @@
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QMutex>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QCameraBasicTask;
@@ -51,7 +51,7 @@ private:
     // Copies of the entries, taken under the lock, for walks that call into tasks.
     std::vector<std::shared_ptr<QCameraBasicTask>> Snapshot();
 
-    QMutex m_lock;
+    std::mutex m_lock;
     std::vector<std::shared_ptr<QCameraBasicTask>> m_entries;
     QList<int> m_deletingIds;
     int m_nLastRemovedId = -1;

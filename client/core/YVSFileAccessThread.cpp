@@ -5,8 +5,6 @@
 #include "QCameraTaskManager.h"
 #include "YVSInterface.h"
 
-#include <QMutexLocker>
-
 namespace {
 
 const int kCodeNullObject = -4;
@@ -29,7 +27,7 @@ void YVSFileAccessThread::SetParam(int nThreadType, const QString& strDeviceFile
 {
     if (isRunning())
         return;
-    QMutexLocker locker(&m_paramLock);
+    std::lock_guard<std::mutex> locker(m_paramLock);
     m_nThreadType = nThreadType;
     m_strDeviceFile = strDeviceFile;
     m_strLocalFile = strLocalFile;
@@ -41,7 +39,7 @@ void YVSFileAccessThread::run()
     QString strDeviceFile;
     QString strLocalFile;
     {
-        QMutexLocker locker(&m_paramLock);
+        std::lock_guard<std::mutex> locker(m_paramLock);
         nType = m_nThreadType;
         strDeviceFile = m_strDeviceFile;
         strLocalFile = m_strLocalFile;

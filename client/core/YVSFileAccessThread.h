@@ -1,9 +1,10 @@
 #ifndef YVSFILEACCESSTHREAD_H
 #define YVSFILEACCESSTHREAD_H
 
-#include <QMutex>
 #include <QString>
 #include <QThread>
+
+#include <mutex>
 
 // Moves one file between the PC and an open camera's file system on its own
 // thread and reports the outcome once. Types: 0 writes the local file to the
@@ -29,7 +30,7 @@ protected:
 private:
     const int m_nCameraId;
     // Written on the GUI thread while idle, read by the run.
-    QMutex m_paramLock;
+    std::mutex m_paramLock;
     int m_nThreadType = TypeNone;
     QString m_strDeviceFile;
     QString m_strLocalFile;

@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QMutexLocker>
 #include <QSharedPointer>
 #include <QWidget>
 
@@ -87,7 +86,7 @@ void YVSOperateCameraThread::queue(int nOperate, const QList<int>& cameraIds)
 {
     bool bStart = false;
     {
-        QMutexLocker locker(&m_queueLock);
+        std::lock_guard<std::mutex> locker(m_queueLock);
         m_requests[nOperate] << cameraIds;
         if (!m_bWorking) {
             m_bWorking = true;
@@ -103,7 +102,7 @@ void YVSOperateCameraThread::queue(int nOperate, const QList<int>& cameraIds)
 
 bool YVSOperateCameraThread::isWorking()
 {
-    QMutexLocker locker(&m_queueLock);
+    std::lock_guard<std::mutex> locker(m_queueLock);
     return m_bWorking;
 }
 
@@ -165,7 +164,7 @@ void YVSOperateCameraThread::run()
 {
     emit sigThreadStart();
     {
-        QMutexLocker locker(&m_queueLock);
+        std::lock_guard<std::mutex> locker(m_queueLock);
         m_nPendingResults = 0;
     }
     for (;;) {
@@ -173,7 +172,7 @@ void YVSOperateCameraThread::run()
         int nCameraId = -1;
         for (;;) {
             {
-                QMutexLocker locker(&m_queueLock);
+                std::lock_guard<std::mutex> locker(m_queueLock);
                 if (!pickOperate(nOperate, nCameraId))
                     break;
             }
@@ -186,9 +185,8 @@ void YVSOperateCameraThread::run()
             emit sigOperateStart(stInfo);
             perform(stInfo);
         }
-        QMutexLocker locker(&m_queueLock);
-        while (m_nPendingResults > 0)
-            m_resultHandled.wait(&m_queueLock);
+        std::unique_lock<std::mutex> locker(m_queueLock);
+        m_resultHandled.wait(locker, [this] { return m_nPendingResults <= 0; });
         // A request queued while the results were handled belongs to this run.
         bool bMore = false;
         for (const QList<int>& ids : qAsConst(m_requests))
@@ -214,7 +212,7 @@ void YVSOperateCameraThread::perform(OperateResultInfo& stInfo)
     if (!bReported)
         return;
     {
-        QMutexLocker locker(&m_queueLock);
+        std::lock_guard<std::mutex> locker(m_queueLock);
         ++m_nPendingResults;
     }
     emit sigOperateEnd(stInfo);
@@ -408,9 +406,9 @@ void YVSOperateCameraThread::onOperateEnd(OperateResultInfo oOperateInfo)
             QFunction::ShowMessage(pHub, oOperateInfo.bFailed ? QFunction::MsgCritical : QFunction::MsgInfo,
                                    oOperateInfo.strLogSource, oOperateInfo.strLogText);
     }
-    QMutexLocker locker(&m_queueLock);
+    std::lock_guard<std::mutex> locker(m_queueLock);
     --m_nPendingResults;
-    m_resultHandled.wakeAll();
+    m_resultHandled.notify_all();
 }
 
 void YVSOperateCameraThread::onUpdateLoadingInfo(QString strInfo)

@@ -4,12 +4,12 @@
 #include <QList>
 #include <QMap>
 #include <QMetaType>
-#include <QMutex>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class IYVSListen;
 class QCameraBasicTask;
@@ -93,8 +93,8 @@ private:
                          std::shared_ptr<QCameraTask>& pTask);
     void endShowing();
 
-    QMutex m_queueLock;
-    QWaitCondition m_resultHandled;
+    std::mutex m_queueLock;
+    std::condition_variable m_resultHandled;
     int m_nPendingResults = 0;
     // Under the queue lock: set by the request that starts a run, cleared when the run ends.
     bool m_bWorking = false;

@@ -9,10 +9,10 @@
 #include "StructDeviceInfo.h"
 
 #include <QMap>
-#include <QMutex>
 #include <QSemaphore>
 
 #include <cstring>
+#include <mutex>
 
 class DeviceListFixture : public IYVSDeviceList
 {
@@ -37,7 +37,7 @@ public:
 
     void add(long id, const YV_CC_DEVICE_INFO& block, const QString& text, int state = 0)
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         StructDeviceInfo record;
         record.nCameraID = int(id);
         record.nDeviceState = state;
@@ -47,7 +47,7 @@ public:
     }
     StructMulticast multicast(long id)
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         return m_multicast.value(id);
     }
     void storeMulticast(long id, const StructMulticast& info) { setMulticastInfo(id, info); }
@@ -55,7 +55,7 @@ public:
     // The next lookup of that camera at that stage waits for release().
     void gate(long id, Stage stage)
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_gateId = id;
         m_gateStage = stage;
     }
@@ -66,7 +66,7 @@ public:
     bool getDeviceInfo(long id, StructDeviceInfo* info) override
     {
         pass(id, AtRecord);
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         if (!m_records.contains(id))
             return false;
         *info = m_records[id];
@@ -74,24 +74,24 @@ public:
     }
     QString getCameraItemText(long id) override
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         return m_texts.value(id);
     }
     bool isCameraOccupied(long id) override
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         const int state = m_records.value(id).nDeviceState;
         return state == 6 || state == 7;
     }
     void updateMulticastInfo(long id, StructMulticast* info) override
     {
         pass(id, AtMulticast);
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         *info = m_multicast.value(id);
     }
     void setMulticastInfo(long id, StructMulticast info) override
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_multicast[id] = info;
     }
 
@@ -99,7 +99,7 @@ private:
     void pass(long id, Stage stage)
     {
         {
-            QMutexLocker locker(&m_lock);
+            std::lock_guard<std::mutex> locker(m_lock);
             if (id != m_gateId || stage != m_gateStage)
                 return;
             m_gateId = -100;
@@ -108,7 +108,7 @@ private:
         m_open.acquire();
     }
 
-    QMutex m_lock;
+    std::mutex m_lock;
     QMap<long, StructDeviceInfo> m_records;
     QMap<long, QString> m_texts;
     QMap<long, StructMulticast> m_multicast;

@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 
 class tst_QCameraTaskManager : public QObject
@@ -22,7 +23,7 @@ private:
     {
         StructDeviceInfo st;
         st.nCameraID = id;
-        std::strncpy(st.stDevInfo.SpecialInfo.stGigEInfo.chSerialNumber, serial, 16);
+        std::memcpy(st.stDevInfo.SpecialInfo.stGigEInfo.chSerialNumber, serial, std::min<size_t>(std::strlen(serial), 16));
         return st;
     }
     static int64_t packetSizeOf(QCameraTask& task)
