@@ -1,6 +1,6 @@
 // QCameraTask against a real GigE Vision device in a namespace pair of its own
-// (no other process on the machine can reach it): grabbing, the frame-spec
-// layout of embedded information and device loss.
+// (no other process on the machine can reach it): grabbing, embedded
+// information without chunks, and device loss.
 #include "../../../platform/camsdk/tests/FakeGvCamera.h"
 #include "../../../platform/camsdk/tests/NetnsPair.h"
 #include "QCameraTask.h"
@@ -105,7 +105,7 @@ void tst_QCameraTaskGigE::cleanupTestCase()
 
 void tst_QCameraTaskGigE::grabsAndParsesFrameSpecInformation()
 {
-    // The same description without "ChunkModeActive": a camera that embeds frame-spec information.
+    // The same description without "ChunkModeActive": a camera that embeds frame information without chunks.
     QTemporaryDir source;
     QVERIFY(source.isValid());
     QFile original(FakeGvCamera::xmlPath());
