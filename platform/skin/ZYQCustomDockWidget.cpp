@@ -1,3 +1,4 @@
+#include <QVariant>
 #include "ZYQCustomDockWidget.h"
 
 #include <QEvent>

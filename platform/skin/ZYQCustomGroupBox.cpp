@@ -1,3 +1,4 @@
+#include <QVariant>
 #include "ZYQCustomGroupBox.h"
 
 ZYQCustomGroupBox::ZYQCustomGroupBox(QWidget* parent, int style)

@@ -1,3 +1,4 @@
+#include <QVariant>
 #include "ZYQCustomLabel.h"
 
 ZYQCustomLabel::ZYQCustomLabel(QWidget* parent, int style)

@@ -1,3 +1,4 @@
+#include <QVariant>
 #include "ZYQCustomPushButton.h"
 
 ZYQCustomPushButton::ZYQCustomPushButton(QWidget* parent, int style)

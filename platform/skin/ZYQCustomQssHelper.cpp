@@ -1,3 +1,4 @@
+#include <QVariant>
 #include "ZYQCustomQssHelper.h"
 
 #include "ZYQCustom.h"

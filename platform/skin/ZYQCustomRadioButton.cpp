@@ -1,3 +1,4 @@
+#include <QVariant>
 #include "ZYQCustomRadioButton.h"
 
 ZYQCustomRadioButton::ZYQCustomRadioButton(QWidget* parent, int style)

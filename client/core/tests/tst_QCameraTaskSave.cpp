@@ -1,6 +1,7 @@
 // QCameraTask's automatic saving, recording, snapshots and exports, against the
 // camera layer's virtual camera, writing into temporary folders (and a small
 // tmpfs for the full disk).
+#include <QDomDocument>
 #include "IYVSListen.h"
 #include "QCameraTask.h"
 #include "QFunction.h"

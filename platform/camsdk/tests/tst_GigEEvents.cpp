@@ -1,6 +1,7 @@
 // Device events of a real GigE Vision device: the layer points the device's
 // message channel at its own socket; the test sends the device's EVENT
 // packets from the device's address on loopback.
+#include <QNetworkDatagram>
 #include "EventCollector.h"
 #include "FakeGvCamera.h"
 #include "YVCameraControl.h"

@@ -1,5 +1,6 @@
 // The layer's own log records, received on a real UDP socket on loopback and
 // read with the log viewer's line rules.
+#include <QNetworkDatagram>
 #include "CamLogSender.h"
 #include "VirtualCameraInfo.h"
 #include "YVCameraControl.h"

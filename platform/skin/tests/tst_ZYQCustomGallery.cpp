@@ -1,5 +1,7 @@
 // One kit window built from every kit class, grabbed to a PNG headless; checks what a user
 // sees and what the callers rely on (sizes, texts, signals), not pixels.
+#include <QMainWindow>
+#include <QPainter>
 #include "SkinCtrl.h"
 
 #include <QtTest>

@@ -1,4 +1,5 @@
 // Sort and check headers, table cell check boxes and progress bars, the tree's copy hook.
+#include <QProgressBar>
 #include "SkinCtrl.h"
 
 #include <QClipboard>
