@@ -2,6 +2,7 @@
 // creation of HALCON images.
 #include "YVision_p.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -225,6 +226,20 @@ void stopAcquisition(StCamHalc &cam)
     YV_CC_SetIntValue(cam.handle, "TLParamsLocked", 0);
 }
 
+// Arms the stream; one armed for a smaller payload is armed again, as its
+// buffers could not take the frame.
+void startGrabbing(StCamHalc &cam, size_t payload)
+{
+    if (cam.grabbingStarted && payload > cam.armedPayload && !cam.acquisitionStarted) {
+        YV_CC_StopGrabbingEx(cam.handle, 0);
+        cam.grabbingStarted = false;
+    }
+    if (!cam.grabbingStarted && YV_CC_StartGrabbingEx(cam.handle, 0) == YV_OK) {
+        cam.grabbingStarted = true;
+        cam.armedPayload = payload;
+    }
+}
+
 // Called with cancel_mutex held; returns with it held.
 Herror GrabImg(Hproc_handle proc, FGInstance *fginst, InstanceData *d, unsigned startAbort, int *filled)
 {
@@ -243,11 +258,11 @@ Herror GrabImg(Hproc_handle proc, FGInstance *fginst, InstanceData *d, unsigned 
     const char *space = fginst->color_space;
     const bool mono = equalsNoCase(space, "gray") || (equalsNoCase(space, "default") && IsMonoPixelFormat(format.nCurValue));
     const size_t frameSize = size_t(payload.nCurValue) * (mono ? 8u : 24u) / bpp;
+    // A decoded frame of more than 8 bits a channel is larger than the frame size.
     if (!growHeap(&cam.convertBuffer, &cam.convertSize, frameSize)
-        || !growHeap(&cam.secondBuffer, &cam.secondSize, frameSize))
+        || !growHeap(&cam.secondBuffer, &cam.secondSize, std::max<size_t>(frameSize, payload.nCurValue)))
         return HACQ_E_IN_USE;
-    if (!cam.grabbingStarted && YV_CC_StartGrabbingEx(cam.handle, 0) == YV_OK)
-        cam.grabbingStarted = true;
+    startGrabbing(cam, payload.nCurValue);
     if (!d->ownBuffers && (d->board->bufferSize < frameSize || !d->frameBuffer[d->readBuffer])) {
         const Herror code = regrowRing(proc, d, frameSize);
         if (code != H_MSG_TRUE)
@@ -442,8 +457,7 @@ Herror FGGrabStartAsync(Hproc_handle, FGInstance *fginst, double)
             unlockInstance(d);
             return HACQ_E_IN_USE;
         }
-        if (!cam.grabbingStarted && YV_CC_StartGrabbingEx(cam.handle, 0) == YV_OK)
-            cam.grabbingStarted = true;
+        startGrabbing(cam, payload.nCurValue);
         YV_CC_SetEnumValueByString(cam.handle, "AcquisitionMode", "Continuous");
         if (!cam.acquisitionStarted) {
             YV_CC_SetIntValue(cam.handle, "TLParamsLocked", 1);

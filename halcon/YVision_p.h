@@ -56,6 +56,8 @@ struct StCamHalc
     int rotation;
     size_t secondSize;
     unsigned char *secondBuffer;
+    // Ours: the payload the stream was armed for, so a grown frame re-arms it.
+    size_t armedPayload;
 };
 
 extern FGClass *g_fgClass;
