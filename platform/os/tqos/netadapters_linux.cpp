@@ -20,6 +20,7 @@
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -74,14 +75,25 @@ int operStatus(const QString &state, uint flags)
 
 
 // udev keys its network data by interface index, which another network namespace
-// reuses: there the file would name a host card. A fixture's pid 1 stands for the host.
+// reuses: there the file would name a host card. Pid 1 stands for the host; where its
+// namespace cannot be read, a namespace that `ip netns` named is not the host's.
 bool inHostNetNamespace()
 {
-    const QString own = QFileInfo(QStringLiteral("/proc/self/ns/net")).symLinkTarget();
+    const QString ownLink = QStringLiteral("/proc/self/ns/net");
     const QFileInfo init(hostPath(QStringLiteral("/proc/1/ns/net")));
-    if (own.isEmpty() || !init.isSymLink())
-        return true; // unreadable: nothing tells us otherwise
-    return QFileInfo(own).fileName() == QFileInfo(init.symLinkTarget()).fileName();
+    if (init.isSymLink() && !init.symLinkTarget().isEmpty())
+        return QFileInfo(QFileInfo(ownLink).symLinkTarget()).fileName() == QFileInfo(init.symLinkTarget()).fileName();
+    struct stat own;
+    if (::stat(ownLink.toLatin1().constData(), &own) != 0)
+        return true;
+    const QString named = hostPath(QStringLiteral("/run/netns"));
+    for (const QString &entry : QDir(named).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat other;
+        if (::stat(QFile::encodeName(named + QLatin1Char('/') + entry).constData(), &other) == 0
+            && other.st_dev == own.st_dev && other.st_ino == own.st_ino)
+            return false;
+    }
+    return true;
 }
 
 // An ethtool request on the named interface of this process's namespace.
