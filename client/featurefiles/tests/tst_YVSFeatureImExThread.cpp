@@ -52,6 +52,7 @@ private slots:
     void exportWritesTheStreamFormat();
     void exportLeavesOutIdentityNetworkAndCommands();
     void exportDumpsSelectedFeaturesInGigEByteOrder();
+    void registerBlockIsListedInHexAndRestored();
     void exportThenCheckFindsOnlySelfChangingValues();
     void changedGainIsListedAndRestored();
     void checkCodes_data();
@@ -140,6 +141,29 @@ void tst_YVSFeatureImExThread::exportDumpsSelectedFeaturesInGigEByteOrder()
     QCOMPARE(m.captured(1).toLongLong(), qint64(0x1110 + 4));
     QCOMPARE(m.captured(2), QStringLiteral("1234"));
     QVERIFY(!text.contains(QStringLiteral("<Name>BalanceRatio</Name>")));
+}
+
+void tst_YVSFeatureImExThread::registerBlockIsListedInHexAndRestored()
+{
+    QVERIFY(m_camera.task()->SetEnumNodeValue(QStringLiteral("BalanceRatioSelector"), 1));
+    QVERIFY(m_camera.task()->SetIntegerNodeValue(QStringLiteral("BalanceRatio"), 1234));
+    const QString file = path(QStringLiteral("ratio.yfs"));
+    YVSFeatureImExThread thread(m_camera.id());
+    QVERIFY(m_camera.run(thread, 4, file));
+    QVERIFY(m_camera.task()->SetIntegerNodeValue(QStringLiteral("BalanceRatio"), 99));
+
+    QVERIFY(m_camera.run(thread, 9, file));
+    bool listed = false;
+    for (const QList<FeatureDiffEntry>& list : *thread.diffMap())
+        for (const FeatureDiffEntry& entry : list)
+            if (entry.strLabel == QLatin1String("BalanceRatio[BalanceRatioSelectorReg:1]")) {
+                listed = true;
+                QCOMPARE(entry.strFileValue, YVSInterface::Int2HexNumberQString(1234));
+                QCOMPARE(entry.strCameraValue, YVSInterface::Int2HexNumberQString(99));
+            }
+    QVERIFY(listed);
+    QVERIFY(m_camera.run(thread, 5, file));
+    QCOMPARE(m_camera.getInt("BalanceRatio"), int64_t(1234));
 }
 
 void tst_YVSFeatureImExThread::exportThenCheckFindsOnlySelfChangingValues()
