@@ -24,6 +24,8 @@ const int kIconFailure = 3;
 const int kCodeNetworkError = -106;
 
 QSharedPointer<YVSOperateCameraThread> g_thread;
+// Any thread may ask for the worker first.
+std::mutex g_threadLock;
 
 QString hexCode(int nCode)
 {
@@ -60,6 +62,7 @@ YVSOperateCameraThread::~YVSOperateCameraThread()
 
 YVSOperateCameraThread* YVSOperateCameraThread::instance()
 {
+    std::lock_guard<std::mutex> lock(g_threadLock);
     if (!g_thread) {
         try {
             g_thread.reset(new YVSOperateCameraThread);
