@@ -155,6 +155,19 @@ QString toolRequest(const QString& programBaseName, const QString& line, int tim
 // The socket a program listens on for these messages.
 QString toolSocketPath(const QString& programBaseName);
 
+// ---- program windows by title (a main window's title is its address)
+// The socket name of the running program whose main window has exactly this
+// title, asking every socket of the runtime folder for its title (perSocketMs
+// each); "" when none. Own sockets are skipped on the GUI thread, which serves them.
+QString findToolWindow(const QString& title, int perSocketMs = 100);
+// By the Chinese title first, then by the English one.
+QString findToolWindow(const QString& chineseTitle, const QString& englishTitle, int perSocketMs = 100);
+// Sends "MSG <id> <wParam> <lParam>" to a window found above; true only when it
+// answered DONE within timeoutMs (a hung program never blocks the sender longer).
+bool sendWindowMessage(const QString& window, int id, qint64 wParam, qint64 lParam, int timeoutMs = 5000);
+// Restores and raises that window; true when it answered DONE.
+bool raiseWindow(const QString& window, int timeoutMs = 5000);
+
 // ---- ping (no shell; answered = exit code 0)
 bool pingAnswers(const QString& ipv4, int timeoutMs = 30000);
 

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +89,39 @@ QString requestLine(const QString& verb)
     return verb;
 }
 
+bool validSocketName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/'));
+}
+
+// One request line, its reply line; "" when none in time. skipOwn: the socket
+// is served by this process's GUI thread, which is the caller and cannot answer.
+QString request(const QString& programBaseName, const QString& line, int timeoutMs, bool skipOwn)
+{
+    if (!validSocketName(programBaseName))
+        return QString();
+    QLocalSocket socket;
+    socket.connectToServer(toolSocketPath(programBaseName));
+    QDeadlineTimer deadline(timeoutMs);
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
+        return QString();
+    if (skipOwn) {
+        struct ucred cred;
+        socklen_t len = sizeof(cred);
+        if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0
+            && qint64(cred.pid) == QCoreApplication::applicationPid())
+            return QString();
+    }
+    socket.write(line.toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+        return QString();
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return QString();
+    }
+    return QString::fromUtf8(socket.readLine()).trimmed();
+}
+
 } // namespace
 
 qint64 processID(const QString& name, QList<qint64>& ids)
@@ -151,26 +185,45 @@ QString toolSocketPath(const QString& programBaseName)
 
 QString toolRequest(const QString& programBaseName, const QString& line, int timeoutMs)
 {
-    if (programBaseName.isEmpty() || programBaseName.contains(QLatin1Char('/')))
-        return QString();
-    QLocalSocket socket;
-    socket.connectToServer(toolSocketPath(programBaseName));
-    QDeadlineTimer deadline(timeoutMs);
-    if (!socket.waitForConnected(int(deadline.remainingTime())))
-        return QString();
-    socket.write(line.toUtf8() + '\n');
-    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-        return QString();
-    while (!socket.canReadLine()) {
-        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return QString();
-    }
-    return QString::fromUtf8(socket.readLine()).trimmed();
+    return request(programBaseName, line, timeoutMs, false);
 }
 
 bool sendToolMessage(const QString& programBaseName, const QString& verb, int timeoutMs)
 {
     return !toolRequest(programBaseName, requestLine(verb), timeoutMs).isEmpty();
+}
+
+QString findToolWindow(const QString& title, int perSocketMs)
+{
+    if (title.isEmpty())
+        return QString();
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool onGuiThread = app && QThread::currentThread() == app->thread();
+    const QStringList sockets = QDir(runtimePath()).entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files,
+                                                             QDir::Name);
+    for (const QString& file : sockets) {
+        const QString name = file.left(file.size() - 5);
+        if (request(name, QStringLiteral("TITLE"), perSocketMs, onGuiThread) == title)
+            return name;
+    }
+    return QString();
+}
+
+QString findToolWindow(const QString& chineseTitle, const QString& englishTitle, int perSocketMs)
+{
+    const QString found = findToolWindow(chineseTitle, perSocketMs);
+    return found.isEmpty() ? findToolWindow(englishTitle, perSocketMs) : found;
+}
+
+bool sendWindowMessage(const QString& window, int id, qint64 wParam, qint64 lParam, int timeoutMs)
+{
+    const QString line = QStringLiteral("MSG %1 %2 %3").arg(id).arg(wParam).arg(lParam);
+    return request(window, line, timeoutMs, false) == QLatin1String("DONE");
+}
+
+bool raiseWindow(const QString& window, int timeoutMs)
+{
+    return request(window, QStringLiteral("RAISE"), timeoutMs, false) == QLatin1String("DONE");
 }
 
 bool pingAnswers(const QString& ipv4, int timeoutMs)

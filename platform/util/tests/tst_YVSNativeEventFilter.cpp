@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <QtWidgets>
 #include <QtConcurrent>
+#include <QtNetwork>
 
 namespace {
 
@@ -31,10 +32,20 @@ private slots:
     void messagesReachTheWindow();
     void absentToolIsFalse();
     void secondCopyDoesNotStealTheSocket();
+    void windowsAreFoundByTheirExactTitle();
+    void aHungProgramIsSkippedAndTimesOut();
 
 private:
     // The server runs in this thread, so the request must come from another.
     static QString requestFromWorker(const QString& name, const QString& verb);
+    template <typename F>
+    static auto fromWorker(F f) -> decltype(f())
+    {
+        QFuture<decltype(f())> future = QtConcurrent::run(f);
+        while (!future.isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return future.result();
+    }
     QScopedPointer<QTemporaryDir> m_root;
 };
 
@@ -97,6 +108,54 @@ void tst_YVSNativeEventFilter::secondCopyDoesNotStealTheSocket()
     YVSNativeEventFilter b(&second, "TQ_System_Info");
     QVERIFY(!b.isListening());
     QCOMPARE(requestFromWorker("TQ_System_Info", "TITLE"), QString("first"));
+}
+
+void tst_YVSNativeEventFilter::windowsAreFoundByTheirExactTitle()
+{
+    ToolWindow english;
+    english.setWindowTitle("Log Viewer");
+    ToolWindow chinese;
+    chinese.setWindowTitle(QString::fromUtf8("日志查看工具"));
+    chinese.showMinimized();
+    YVSNativeEventFilter a(&english, "LogViewer");
+    YVSNativeEventFilter b(&chinese, "OtherLogViewer");
+    QVERIFY(a.isListening() && b.isListening());
+
+    using YVSInterface::findToolWindow;
+    QCOMPARE(fromWorker([] { return findToolWindow("Log Viewer"); }), QString("LogViewer"));
+    QCOMPARE(fromWorker([] { return findToolWindow("Log"); }), QString());
+    QCOMPARE(fromWorker([] { return findToolWindow("log viewer"); }), QString());
+    QCOMPARE(fromWorker([] { return findToolWindow(QString::fromUtf8("日志查看工具"), "Log Viewer"); }),
+             QString("OtherLogViewer"));
+    QCOMPARE(fromWorker([] { return findToolWindow("No Such Title", "Log Viewer"); }), QString("LogViewer"));
+    // The GUI thread serves its own sockets, so it cannot ask them.
+    QCOMPARE(findToolWindow("Log Viewer"), QString());
+
+    QVERIFY(fromWorker([] { return YVSInterface::sendWindowMessage("OtherLogViewer", 2048, 0, 0); }));
+    QTRY_COMPARE(chinese.languageEvents, 1);
+    QVERIFY(fromWorker([] { return YVSInterface::raiseWindow("OtherLogViewer"); }));
+    QVERIFY(!chinese.isMinimized());
+    QVERIFY(!fromWorker([] { return YVSInterface::raiseWindow("Nobody"); }));
+}
+
+void tst_YVSNativeEventFilter::aHungProgramIsSkippedAndTimesOut()
+{
+    // A server that accepts but never answers, listening in a thread of its own.
+    QThread hungThread;
+    QLocalServer* hung = new QLocalServer;
+    QVERIFY(hung->listen(YVSInterface::toolSocketPath("AHungTool")));
+    hung->moveToThread(&hungThread);
+    connect(&hungThread, &QThread::finished, hung, &QObject::deleteLater);
+    hungThread.start();
+
+    ToolWindow window;
+    window.setWindowTitle("System Information");
+    YVSNativeEventFilter filter(&window, "SystemInfo");
+    QCOMPARE(fromWorker([] { return YVSInterface::findToolWindow("System Information"); }), QString("SystemInfo"));
+    QVERIFY(!fromWorker([] { return YVSInterface::sendWindowMessage("AHungTool", 2048, 0, 0, 300); }));
+    QVERIFY(!fromWorker([] { return YVSInterface::raiseWindow("AHungTool", 300); }));
+    hungThread.quit();
+    hungThread.wait();
 }
 
 QTEST_MAIN(tst_YVSNativeEventFilter)
