@@ -264,6 +264,10 @@ void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
     Q_UNUSED(lCameraID)
     QWidget* pWindow = nullptr;
     switch (nIndex) {
+    case 58:
+        if (m_pRenderArea)
+            m_pRenderArea->ChangeFullScreen();
+        break;
     case 59: pWindow = m_pImgInfo; break;
     case 60: pWindow = m_pCollection; break;
     case 61: pWindow = m_pMessageLog; break;

@@ -97,6 +97,8 @@ bool QYvsMainWindow::InitWindow()
         m_pActionGroup->setExclusive(false);
         if (!m_pCentralWindow->init())
             break;
+        // The presenter of the operate-camera thread's boxes and message-log lines
+        // (YVSOperatePresenter, parent: this window) is created here.
         if (!CreateMenus() || !CreateToolButtons())
             break;
         auto* pHolder = new (std::nothrow) QWidget(this);

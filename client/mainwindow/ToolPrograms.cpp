@@ -67,21 +67,12 @@ void sendToWindows(const QList<const ToolWindow*>& windows, int nMessage)
     for (const ToolWindow* pWindow : windows)
         targets.append(ToolPrograms::FindToolWindow(QString::fromUtf8(pWindow->pszChinese),
                                                     QString::fromUtf8(pWindow->pszEnglish)));
-    const QString strLine = QStringLiteral("MSG %1 0 0").arg(nMessage);
     for (const QString& strTarget : qAsConst(targets)) {
         if (strTarget.isEmpty())
             continue;
-        if (YVSInterface::toolRequest(strTarget, strLine, kSendTimeoutMs) != QLatin1String("DONE"))
+        if (!YVSInterface::sendWindowMessage(strTarget, nMessage, 0, 0, kSendTimeoutMs))
             YVS_LOG_WARN(QStringLiteral("%1 did not answer message %2.").arg(strTarget).arg(nMessage));
     }
-}
-
-// The per-user socket whose program's window has exactly that title; "" when none.
-QString findWindowByTitle(const QString& strTitle)
-{
-    // The lookup by title over the runtime folder's sockets lives in the utility library.
-    Q_UNUSED(strTitle)
-    return QString();
 }
 
 } // namespace
@@ -110,8 +101,7 @@ void LaunchTool(int nMenuId)
 
 QString FindToolWindow(const QString& strChineseTitle, const QString& strEnglishTitle)
 {
-    const QString strFound = findWindowByTitle(strChineseTitle);
-    return strFound.isEmpty() ? findWindowByTitle(strEnglishTitle) : strFound;
+    return YVSInterface::findToolWindow(strChineseTitle, strEnglishTitle);
 }
 
 QStringList LanguageMessageOrder()

@@ -1,11 +1,9 @@
 // The client's entry: start-up in a fixed order, the event loop, the clean-up.
 
+#include "ClientProcess.h"
 #include "LocalRawFileDialog.h"
-#include "QCameraTaskManager.h"
-#include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QYvsMainWindow.h"
-#include "ToolPrograms.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
 #include "YVSNativeEventFilter.h"
@@ -32,21 +30,6 @@ void chooseDisplayServer()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-void installCrashDumpFilter()
-{
-    // The crash reporter of the host services layer writes
-    // "%1/TQLV%2_%3.DMP" under UserData/Dump and re-raises the signal.
-}
-
-void CleanupOnExit()
-{
-    if (ToolPrograms::IsOnlyProcessInstance(QStringLiteral("TQLV")))
-        ToolPrograms::CloseToolsAtExit();
-    QFunction::DestroyInstance();
-    QLocalCfg::DestroyInstance();
-    QCameraTaskManager::DestroyInstance();
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -70,7 +53,7 @@ int main(int argc, char* argv[])
     if (QLocalCfg* pCfg = QLocalCfg::GetInstance())
         YVSInterface::SetEncodingType(pCfg->GetEncodingType());
     QCoreApplication::setAttribute(Qt::AA_NativeWindows, false);
-    installCrashDumpFilter();
+    ClientProcess::InstallCrashDumpFilter();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/YVS/AppIcon/YVS.ico")));
 
     auto* pMainWindow = new QYvsMainWindow(nullptr);
@@ -88,7 +71,7 @@ int main(int argc, char* argv[])
         app.exec();
         app.removeNativeEventFilter(pFilter);
         delete pFilter;
-        CleanupOnExit();
+        ClientProcess::CleanupOnExit();
     } else {
         // A failed start ends with a reason in the log and a failing exit code.
         YVS_LOG_CRITICAL(QStringLiteral("The client could not start: its main window failed to build."));
