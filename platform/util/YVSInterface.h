@@ -143,6 +143,8 @@ unsigned toolsSupportNum();
 // ---- processes (same user only)
 qint64 processID(const QString& name, QList<qint64>& ids);
 void killProcess(const QString& name);
+// Processes whose executable's file name is exactly that name (case-sensitive).
+int processCountByFileName(const QString& fileName);
 
 // ---- messages to the tool programs
 // verb: "LANG", "CLOSE", "RAISE", "TITLE" or a raw "MSG <id> <wParam> <lParam>".

@@ -154,8 +154,11 @@ void YVSNativeEventFilter::deliverMessage(int message, qintptr, qintptr)
 {
     if (!d->window)
         return;
-    if (message == LanguageChangeMessage)
-        QCoreApplication::postEvent(d->window, new QEvent(QEvent::Type(LanguageChangeEventType)));
-    else if (message == CloseMessage)
+    if (message == LanguageChangeMessage) {
+        // Handled before the sender hears DONE, as a sent window message would be.
+        QEvent event{QEvent::Type(LanguageChangeEventType)};
+        QCoreApplication::sendEvent(d->window, &event);
+    } else if (message == CloseMessage) {
         QMetaObject::invokeMethod(d->window, "close", Qt::QueuedConnection);
+    }
 }

@@ -136,6 +136,18 @@ qint64 processID(const QString& name, QList<qint64>& ids)
     return ids.size();
 }
 
+int processCountByFileName(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return 0;
+    int count = 0;
+    for (const ProcEntry& p : sameUserProcesses()) {
+        if (p.baseName == fileName)
+            ++count;
+    }
+    return count;
+}
+
 void killProcess(const QString& name)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')))

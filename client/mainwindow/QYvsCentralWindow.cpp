@@ -1,0 +1,408 @@
+#include "QYvsCentralWindow.h"
+
+#include "CommonInterface.h"
+#include "FavoriteFeatures.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "QDevListWidget.h"
+#include "QEmbededdedImgInfoWidget.h"
+#include "QLocalCfg.h"
+#include "QMessageLogMngWidget.h"
+#include "QRenderWidget.h"
+#include "RenderViewRegistry.h"
+#include "YVSActionCommandWidget.h"
+#include "YVSBandwidthAdjustWidget.h"
+#include "YVSCollectionWidget.h"
+#include "YVSListenManager.h"
+#include "YVSLog.h"
+#include "YVSMainFeatureWidget.h"
+#include "YVSMultiRenderWidget.h"
+#include "YVSOperateCameraThread.h"
+#include "ZYQCustomDockTitleBar.h"
+#include "ZYQCustomDockWidget.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QSettings>
+#include <QTimer>
+
+#include <new>
+
+namespace {
+
+const int kDockMinimumWidth = 280;
+const int kRenderAreaMinimum = 280;
+const char* const kGeometryGroup = "mainWindow";
+
+// Device-tree item types of camera items.
+bool isCameraItem(int nType)
+{
+    return nType >= 8 && nType <= 11;
+}
+
+} // namespace
+
+QYvsCentralWindow::QYvsCentralWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    COMMONINTERFACE::SetCentralWindow(this);
+    if (YVSListenManager* pHub = YVSListenManager::instance())
+        pHub->addListen(this, 1);
+    COMMONINTERFACE::loadFavoritesXml();
+    YVSOperateCameraThread::setListen(this);
+    setStyleSheet(QStringLiteral("QMainWindow::separator{ background: %1; width:2px; height:2px;}")
+                      .arg(QStringLiteral("#444546")));
+}
+
+QYvsCentralWindow::~QYvsCentralWindow()
+{
+    tearDown();
+}
+
+std::unique_ptr<QSettings> QYvsCentralWindow::geometryStore()
+{
+    const QString strOrganisation = QStringLiteral("Software Inc.");
+    const QString strApplication = QStringLiteral("Icon Editor");
+    const QByteArray root = qgetenv("TQLV_ROOT");
+    if (root.isEmpty())
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, strOrganisation, strApplication);
+    // The same layout as the user scope, kept below the test root.
+    const QString strPath = QFile::decodeName(root) + QStringLiteral("/ProgramData/") + strOrganisation
+        + QLatin1Char('/') + strApplication + QStringLiteral(".conf");
+    return std::make_unique<QSettings>(strPath, QSettings::NativeFormat);
+}
+
+bool QYvsCentralWindow::init()
+{
+    if (!createChildren() || !connectSignals()) {
+        YVS_LOG_CRITICAL(QStringLiteral("Building the central window failed."));
+        tearDown();
+        return false;
+    }
+    restoreWindowGeometry();
+    m_pDevList->setObjectName(QStringLiteral("YVSDeviceTreeWidget"));
+    m_pMessageLog->setObjectName(QStringLiteral("YVSMessageLogWidget"));
+    m_pRenderArea->setObjectName(QStringLiteral("YVSMultiRenderWidget"));
+    m_pCollection->setObjectName(QStringLiteral("YVSStatusCollectWidget"));
+    m_pImgInfo->setObjectName(QStringLiteral("YVSEmbeddededImgInfoWidget"));
+    m_pBandwidth->setObjectName(QStringLiteral("YVSBandwidthAdjustWidget"));
+    return true;
+}
+
+bool QYvsCentralWindow::createChildren()
+{
+    m_pDevList = new (std::nothrow) QDevListWidget(this);
+    m_pMessageLog = m_pDevList ? new (std::nothrow) QMessageLogMngWidget(this) : nullptr;
+    m_pRenderArea = m_pMessageLog ? new (std::nothrow) YVSMultiRenderWidget(this) : nullptr;
+    m_pCollection = m_pRenderArea ? new (std::nothrow) YVSCollectionWidget(this) : nullptr;
+    m_pImgInfo = m_pCollection ? new (std::nothrow) QEmbededdedImgInfoWidget(this) : nullptr;
+    m_pBandwidth = m_pImgInfo ? new (std::nothrow) YVSBandwidthAdjustWidget(this) : nullptr;
+    m_pActionCommand = m_pBandwidth ? new (std::nothrow) YVSActionCommandWidget(this) : nullptr;
+    if (!m_pActionCommand)
+        return false;
+    // Windows of their own, shown on command; without the flag they would sit inside this window.
+    for (QWidget* pWindow : {static_cast<QWidget*>(m_pMessageLog), static_cast<QWidget*>(m_pCollection),
+                             static_cast<QWidget*>(m_pImgInfo), static_cast<QWidget*>(m_pBandwidth),
+                             static_cast<QWidget*>(m_pActionCommand)})
+        pWindow->setWindowFlag(Qt::Window, true);
+    COMMONINTERFACE::SetMultiRenderWidget(m_pRenderArea);
+
+    m_pDeviceDock = new (std::nothrow) ZYQCustomDockWidget(nullptr);
+    m_pFeatureDock = new (std::nothrow) ZYQCustomDockWidget(nullptr);
+    m_pSingleStopTimer = new (std::nothrow) QTimer;
+    if (!m_pDeviceDock || !m_pFeatureDock || !m_pSingleStopTimer)
+        return false;
+    // The packet-loss notice comes with the link checks.
+
+    m_pRenderArea->installEventFilter(this);
+    installEventFilter(m_pRenderArea);
+    m_pRenderArea->setMinimumSize(kRenderAreaMinimum, kRenderAreaMinimum);
+
+    m_pDeviceDock->setObjectName(QStringLiteral("Device"));
+    m_pDeviceDock->setWidget(m_pDevList);
+    m_pDeviceDock->setAllowedAreas(Qt::LeftDockWidgetArea);
+    m_pDeviceDock->cSetShadowOffset(2.0, 0.0);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pDeviceDock);
+    m_pDeviceDock->setFeatures(QDockWidget::DockWidgetClosable);
+    m_pDeviceTitleBar = new (std::nothrow) ZYQCustomDockTitleBar(nullptr);
+    if (!m_pDeviceTitleBar)
+        return false;
+    m_pDeviceTitleBar->cSetTitleControls(2);
+    m_pDeviceTitleBar->setFixedHeight(28);
+    m_pDeviceDock->setTitleBarWidget(m_pDeviceTitleBar);
+    m_pDeviceDock->setMinimumWidth(kDockMinimumWidth);
+
+    YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance(this);
+    if (!pFeatures)
+        return false;
+    m_pFeatureDock->setObjectName(QStringLiteral("Features"));
+    m_pFeatureDock->setWidget(pFeatures);
+    m_pFeatureDock->setAllowedAreas(Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, m_pFeatureDock);
+    m_pFeatureDock->setFeatures(QDockWidget::DockWidgetClosable);
+    m_pFeatureDock->setTitleBarWidget(pFeatures->dockTitleBar());
+    m_pFeatureDock->hide();
+    m_pFeatureDock->cSetShadowOffset(0.0, 0.0);
+    retranslateUi();
+
+    COMMONINTERFACE::SetCollectionWidget(m_pCollection);
+    COMMONINTERFACE::SetImgInfoWidget(m_pImgInfo);
+    COMMONINTERFACE::SetBandwidthWidget(m_pBandwidth);
+
+    auto* pCentral = new (std::nothrow) QWidget(this);
+    auto* pLayout = pCentral ? new (std::nothrow) QHBoxLayout(pCentral) : nullptr;
+    if (!pLayout)
+        return false;
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    pLayout->addWidget(m_pRenderArea);
+    setCentralWidget(pCentral);
+
+    if (const QLocalCfg* pCfg = QLocalCfg::GetInstance()) {
+        int nMask = 0;
+        QString strName;
+        pCfg->GetFrameShowFlag(nMask, strName);
+        COMMONINTERFACE::SetRenderLayout(nMask, strName);
+    }
+    if (YVSListenManager* pHub = YVSListenManager::instance())
+        pHub->notifyAll(YVSListenCode::LayoutChanged, nullptr);
+    if (COMMONINTERFACE::GetRenderLayoutType() == 0) {
+        if (QRenderWidget* pPlaceholder = COMMONINTERFACE::GetRenderWidget(-1))
+            m_pRenderArea->addRenderWidget(0, 0, pPlaceholder);
+    }
+    return true;
+}
+
+bool QYvsCentralWindow::connectSignals()
+{
+    bool bOk = connect(m_pDevList, SIGNAL(SigToolBarBtnClicked(int,long)), this, SLOT(OnToolBarBtnClicked(int,long)));
+    bOk = bOk && connect(YVSMainFeatureWidget::instance(), SIGNAL(SigToolBarBtnClicked(int, long)), this,
+                         SLOT(OnToolBarBtnClicked(int, long)));
+    bOk = bOk && connect(m_pDevList, SIGNAL(SigOnOpenCamera(long)), this, SLOT(OnOpenCamera(long)));
+    bOk = bOk && connect(m_pDevList, SIGNAL(SigCloseCamera(long)), this, SLOT(OnCloseCamera(long)));
+    bOk = bOk && connect(this, SIGNAL(SigCameraDisconnect(long)), this, SLOT(OnCameraDisconnect(long)));
+    bOk = bOk && connect(m_pSingleStopTimer, SIGNAL(timeout()), this, SLOT(OnSingleStopRander()));
+    bOk = bOk && connect(this, SIGNAL(SigStopRecording(long, bool, bool,int)), this,
+                         SLOT(OnSigStopRecording(long, bool, bool,int)));
+    bOk = bOk && connect(m_pDevList, SIGNAL(SigUpdatePreTitle(long)), this, SLOT(OnUpdatePreTitle(long)));
+    // The drag end comes from the device tree; a panel without one has nothing to connect.
+    if (QObject* pTree = m_pDevList->deviceTree())
+        bOk = bOk && connect(pTree, SIGNAL(sigEndDrag()), m_pRenderArea, SLOT(on_endDrag()));
+    bOk = bOk && connect(m_pDeviceTitleBar, SIGNAL(SigExpandBtn(bool)), m_pDevList, SLOT(OnSigExpand(bool)));
+    return bOk;
+}
+
+void QYvsCentralWindow::restoreWindowGeometry()
+{
+    const QLocalCfg* pCfg = QLocalCfg::GetInstance();
+    if (!pCfg || pCfg->GetFirstStartClient())
+        return;
+    std::unique_ptr<QSettings> store = geometryStore();
+    store->beginGroup(QLatin1String(kGeometryGroup));
+    restoreGeometry(store->value(QStringLiteral("geometry")).toByteArray());
+    restoreState(store->value(QStringLiteral("state")).toByteArray(), 0);
+    store->endGroup();
+}
+
+void QYvsCentralWindow::saveWindowGeometry()
+{
+    std::unique_ptr<QSettings> store = geometryStore();
+    store->beginGroup(QLatin1String(kGeometryGroup));
+    store->setValue(QStringLiteral("geometry"), saveGeometry());
+    store->setValue(QStringLiteral("state"), saveState(0));
+    store->endGroup();
+}
+
+void QYvsCentralWindow::tearDown()
+{
+    if (m_bTornDown)
+        return;
+    m_bTornDown = true;
+    COMMONINTERFACE::SetMultiRenderWidget(nullptr);
+    COMMONINTERFACE::DeleteAllRenderWidgets();
+    if (YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance())
+        pFeatures->releaseAllFeatureTrees();
+    COMMONINTERFACE::ResetCollectionWidget();
+    COMMONINTERFACE::ResetImgInfoWidget();
+    if (YVSListenManager* pHub = YVSListenManager::instance())
+        pHub->removeListen(this);
+    YVSOperateCameraThread::setListen(nullptr);
+    COMMONINTERFACE::saveFavoritesXml();
+    saveWindowGeometry();
+    if (m_pSingleStopTimer) {
+        m_pSingleStopTimer->stop();
+        delete m_pSingleStopTimer;
+        m_pSingleStopTimer = nullptr;
+    }
+}
+
+void QYvsCentralWindow::OnNotify(int nNotifyCode, void* pParam)
+{
+    switch (nNotifyCode) {
+    case YVSListenCode::CurrentItemChanged: {
+        const int nType = pParam ? *static_cast<int*>(pParam) : 0;
+        m_nCurrentCameraId = isCameraItem(nType) ? COMMONINTERFACE::GetCurrentCameraId() : -1;
+        changeFeatureWidget(m_nCurrentCameraId);
+        UpdateToolBarState(nType, m_nCurrentCameraId);
+        break;
+    }
+    case YVSListenCode::RecordingStopped:
+        if (const auto* pInfo = static_cast<const YVSStopRecordInfo*>(pParam))
+            emit SigStopRecording(pInfo->lCameraID, pInfo->bShowImg, pInfo->bFromRecording, pInfo->nErrorCode);
+        break;
+    // Operation results (11), local files (12, 13) and shown views (14) come with the camera commands.
+    default:
+        break;
+    }
+}
+
+void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
+{
+    // The command dispatch comes with the camera commands; the panels open already.
+    Q_UNUSED(lCameraID)
+    QWidget* pWindow = nullptr;
+    switch (nIndex) {
+    case 58:
+        if (m_pRenderArea)
+            m_pRenderArea->ChangeFullScreen();
+        break;
+    case 59: pWindow = m_pImgInfo; break;
+    case 60: pWindow = m_pCollection; break;
+    case 61: pWindow = m_pMessageLog; break;
+    default: break;
+    }
+    if (pWindow) {
+        pWindow->setWindowModality(Qt::NonModal);
+        pWindow->show();
+        pWindow->raise();
+    }
+}
+
+void QYvsCentralWindow::OnBtnClicked(int nIndex)
+{
+    OnToolBarBtnClicked(nIndex, m_nCurrentCameraId);
+}
+
+void QYvsCentralWindow::setDisplayModeForAll(int nMode)
+{
+    if (QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance()) {
+        for (int i = 0; i < pRegistry->GetCameraTaskCount(); ++i) {
+            QCameraBasicTask* pEntry = pRegistry->GetCameraTaskAt(i);
+            QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
+            if (pTask && pTask->IsConnected())
+                pTask->SetDisplayMode(nMode);
+        }
+    }
+    emit SigDisplayModeChanged(nMode);
+}
+
+void QYvsCentralWindow::UpdateToolBarState(int nItemType, int lCameraID)
+{
+    Q_UNUSED(nItemType)
+    if (lCameraID == m_nCurrentCameraId && m_pDevList)
+        m_pDevList->updateToolBar(lCameraID);
+    if (YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance())
+        pFeatures->updateToolBar(lCameraID);
+    if (QWidget* pMain = COMMONINTERFACE::GetMainWindow())
+        QMetaObject::invokeMethod(pMain, "UpdateActionsEnabled");
+}
+
+void QYvsCentralWindow::changeFeatureWidget(long lCameraID)
+{
+    YVS_LOG_INFO(QStringLiteral("change Feature Widget [CameraID : %1]").arg(lCameraID, 0, 16));
+    if (YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance())
+        pFeatures->setCurrentCamera(lCameraID);
+}
+
+bool QYvsCentralWindow::hasEnumeratedOnce() const
+{
+    return m_pDevList && m_pDevList->hasEnumeratedOnce(false);
+}
+
+bool QYvsCentralWindow::hasRenderViews() const
+{
+    return m_pRenderArea && m_pRenderArea->viewCount() != 0;
+}
+
+void QYvsCentralWindow::setAutoScan(bool bAuto)
+{
+    if (m_pDevList)
+        m_pDevList->setAutoDetect(bAuto);
+}
+
+void QYvsCentralWindow::setCtiPath(bool bUseDefault, const QString& strPath)
+{
+    if (m_pDevList)
+        m_pDevList->setCtiPath(bUseDefault, strPath);
+}
+
+void QYvsCentralWindow::updateShortCutTips()
+{
+    if (m_pDevList)
+        m_pDevList->refreshToolBar();
+    emit SigUpdateShortCutTips();
+}
+
+void QYvsCentralWindow::refreshEncodeType(int nType)
+{
+    if (m_pDevList)
+        m_pDevList->refreshEncodeType(nType);
+}
+
+void QYvsCentralWindow::OnUpdatePreTitle(long lCameraID)
+{
+    if (YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance())
+        pFeatures->featureTree(lCameraID);
+}
+
+void QYvsCentralWindow::OnSigStatusChanged()
+{
+    // Refreshing each view's status bar comes with the live view.
+}
+
+bool QYvsCentralWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    return QObject::eventFilter(watched, event);
+}
+
+void QYvsCentralWindow::timerEvent(QTimerEvent* event)
+{
+    QObject::timerEvent(event);
+}
+
+void QYvsCentralWindow::closeEvent(QCloseEvent* event)
+{
+    // Every open camera is closed before the client goes.
+    if (QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance()) {
+        QList<int> ids;
+        for (int i = 0; i < pRegistry->GetCameraTaskCount(); ++i) {
+            QCameraBasicTask* pEntry = pRegistry->GetCameraTaskAt(i);
+            QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
+            if (pTask && (pTask->IsConnected() || pTask->IsGrabbing()))
+                ids.append(pEntry->GetCameraId());
+        }
+        if (!ids.isEmpty())
+            YVSOperateCameraThread::addOperateList(YVSOperateCameraThread::OperateDisconnect, ids);
+    }
+    YVSOperateCameraThread::waitForThreadEnd(true);
+    event->accept();
+}
+
+void QYvsCentralWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+}
+
+void QYvsCentralWindow::retranslateUi()
+{
+    if (m_pDeviceDock)
+        m_pDeviceDock->setWindowTitle(tr("Device"));
+    if (m_pDeviceTitleBar)
+        m_pDeviceTitleBar->SetTitle(tr("Device List"));
+    if (m_pFeatureDock)
+        m_pFeatureDock->setWindowTitle(tr("Features"));
+}

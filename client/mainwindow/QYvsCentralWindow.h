@@ -1,0 +1,128 @@
+#ifndef QYVSCENTRALWINDOW_H
+#define QYVSCENTRALWINDOW_H
+
+#include "IYVSListen.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QDevListWidget;
+class QMessageLogMngWidget;
+class QSettings;
+class QTimer;
+class QEmbededdedImgInfoWidget;
+class YVSActionCommandWidget;
+class YVSBandwidthAdjustWidget;
+class YVSCollectionWidget;
+class YVSMultiRenderWidget;
+class ZYQCustomDockTitleBar;
+class ZYQCustomDockWidget;
+
+// The client's work area inside the main window: the render area in the middle,
+// the device list docked left and the feature panel docked right, the message
+// log and the statistics windows. It listens to the client-wide hub and is the
+// one receiver of the camera commands.
+class QYvsCentralWindow : public QMainWindow, public IYVSListen
+{
+    Q_OBJECT
+public:
+    explicit QYvsCentralWindow(QWidget* parent = nullptr);
+    ~QYvsCentralWindow() override;
+
+    // Creates the children and the wiring; false (after the tear-down) on failure.
+    bool init();
+
+    void OnNotify(int nNotifyCode, void* pParam) override;
+
+    // The dock and window geometry store: native settings of "Software Inc."/"Icon Editor",
+    // below TQLV_ROOT/ProgramData when TQLV_ROOT is set.
+    static std::unique_ptr<QSettings> geometryStore();
+
+    int currentCameraId() const { return m_nCurrentCameraId; }
+    QDevListWidget* devListWidget() const { return m_pDevList; }
+    QMessageLogMngWidget* messageLog() const { return m_pMessageLog; }
+    YVSMultiRenderWidget* renderArea() const { return m_pRenderArea; }
+    YVSCollectionWidget* collectionWidget() const { return m_pCollection; }
+    QEmbededdedImgInfoWidget* imgInfoWidget() const { return m_pImgInfo; }
+    YVSBandwidthAdjustWidget* bandwidthWidget() const { return m_pBandwidth; }
+    YVSActionCommandWidget* actionCommandWidget() const { return m_pActionCommand; }
+    ZYQCustomDockWidget* deviceDock() const { return m_pDeviceDock; }
+    ZYQCustomDockTitleBar* deviceDockTitleBar() const { return m_pDeviceTitleBar; }
+    ZYQCustomDockWidget* featureDock() const { return m_pFeatureDock; }
+
+    void setDisplayModeForAll(int nMode);
+    void changeFeatureWidget(long lCameraID);
+    bool hasEnumeratedOnce() const;
+    bool hasRenderViews() const;
+    void setAutoScan(bool bAuto);
+    void setCtiPath(bool bUseDefault, const QString& strPath);
+    void updateShortCutTips();
+    void refreshEncodeType(int nType);
+    void mainWindowPressed() {}
+    void mainWindowMoved() {}
+    // Commands that come with the camera command handling.
+    void exportAllDevicesInfo() {}
+    void showServicePanel() {}
+
+public slots:
+    void OnToolBarBtnClicked(int nIndex, long lCameraID);
+    void OnBtnClicked(int nIndex);
+    void UpdateToolBarState(int nItemType, int lCameraID);
+    void renderWidgetAdded() {}
+    void setFullScreenState(bool bFullScreen) {}
+    void OnOpenCamera(long lCameraID) {}
+    void OnCloseCamera(long lCameraID) {}
+    void OnCameraDisconnect(long lCameraID) {}
+    void OnSingleStopRander() {}
+    void OnUpdatePreTitle(long lCameraID);
+    void OnTabCurrentChange(int nIndex) {}
+    void OnSigStatusChanged();
+    void OnSigStopRecording(long lCameraID, bool bShowImg, bool bFromReading, int nErrorCode) {}
+    void OnLossPacketSerious() {}
+    void OnEndFeatureExport(bool bSuccess, long lCameraID) {}
+    void OnEndFeatureImport(bool bSuccess, long lCameraID) {}
+    void OnAcquisitionModeChanged() {}
+    void OnEndUpdateFeature() {}
+
+signals:
+    void SigCameraDisconnect(long lCameraID);
+    void SigDisplayModeChanged(int nMode);
+    void SigStopRecording(long lCameraID, bool bShowImg, bool bFromReading, int nErrorCode);
+    void SigUpdateShortCutTips();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    QMenu* createPopupMenu() override { return nullptr; }
+
+private:
+    bool createChildren();
+    bool connectSignals();
+    void restoreWindowGeometry();
+    void saveWindowGeometry();
+    void tearDown();
+    void retranslateUi();
+
+    int m_nCurrentCameraId = -1;
+    QDevListWidget* m_pDevList = nullptr;
+    QMessageLogMngWidget* m_pMessageLog = nullptr;
+    YVSMultiRenderWidget* m_pRenderArea = nullptr;
+    YVSCollectionWidget* m_pCollection = nullptr;
+    QEmbededdedImgInfoWidget* m_pImgInfo = nullptr;
+    YVSBandwidthAdjustWidget* m_pBandwidth = nullptr;
+    YVSActionCommandWidget* m_pActionCommand = nullptr;
+    ZYQCustomDockWidget* m_pDeviceDock = nullptr;
+    ZYQCustomDockTitleBar* m_pDeviceTitleBar = nullptr;
+    ZYQCustomDockWidget* m_pFeatureDock = nullptr;
+    QString m_strLastGenICamFolder;
+    QTimer* m_pSingleStopTimer = nullptr;
+    bool m_bNeverShowNotice = false;
+    int m_nImageCounter = 1;
+    int m_nRecordCounter = 1;
+    bool m_bTornDown = false;
+};
+
+#endif // QYVSCENTRALWINDOW_H

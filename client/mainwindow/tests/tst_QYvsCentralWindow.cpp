@@ -1,0 +1,157 @@
+// The central window: children, docks, the placeholder view, the listener's
+// current camera, the geometry store and the language change.
+#include "CommonInterface.h"
+#include "QDevListWidget.h"
+#include "QLocalCfg.h"
+#include "QMessageLogMngWidget.h"
+#include "QRenderWidget.h"
+#include "QYvsCentralWindow.h"
+#include "RenderViewRegistry.h"
+#include "YVSListenManager.h"
+#include "YVSMainFeatureWidget.h"
+#include "YVSMultiRenderWidget.h"
+#include "ZYQCustomDockTitleBar.h"
+#include "ZYQCustomDockWidget.h"
+
+#include <QSettings>
+#include <QTranslator>
+#include <QtTest>
+
+class tst_QYvsCentralWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<QYvsCentralWindow> m_window;
+
+    void build()
+    {
+        m_window = std::make_unique<QYvsCentralWindow>();
+        QVERIFY(m_window->init());
+    }
+    // A new life cycle of the settings store, loading what was saved.
+    static void restartSettingsStore()
+    {
+        QLocalCfg::DestroyInstance();
+        QLocalCfg::ClearDestroyedMark();
+        QVERIFY(QLocalCfg::GetInstance());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+    }
+    void cleanup() { m_window.reset(); }
+
+    void childrenAndDocks()
+    {
+        build();
+        QCOMPARE(COMMONINTERFACE::GetCentralWindow(), m_window.get());
+        QCOMPARE(m_window->devListWidget()->objectName(), QStringLiteral("YVSDeviceTreeWidget"));
+        QCOMPARE(m_window->messageLog()->objectName(), QStringLiteral("YVSMessageLogWidget"));
+        QCOMPARE(m_window->renderArea()->objectName(), QStringLiteral("YVSMultiRenderWidget"));
+        QVERIFY(m_window->findChild<QWidget*>(QStringLiteral("YVSStatusCollectWidget")));
+        QVERIFY(m_window->findChild<QWidget*>(QStringLiteral("YVSEmbeddededImgInfoWidget")));
+        QVERIFY(m_window->findChild<QWidget*>(QStringLiteral("YVSBandwidthAdjustWidget")));
+        QCOMPARE(m_window->renderArea()->minimumSize(), QSize(280, 280));
+
+        ZYQCustomDockWidget* pDevice = m_window->deviceDock();
+        QCOMPARE(pDevice->objectName(), QStringLiteral("Device"));
+        QCOMPARE(m_window->dockWidgetArea(pDevice), Qt::LeftDockWidgetArea);
+        QCOMPARE(pDevice->allowedAreas(), Qt::LeftDockWidgetArea);
+        QCOMPARE(pDevice->minimumWidth(), 280);
+        QCOMPARE(pDevice->features(), QDockWidget::DockWidgetClosable);
+        QCOMPARE(pDevice->widget(), m_window->devListWidget());
+        QCOMPARE(m_window->deviceDockTitleBar()->title(), QStringLiteral("Device List"));
+        QCOMPARE(m_window->deviceDockTitleBar()->height(), 28);
+
+        ZYQCustomDockWidget* pFeatures = m_window->featureDock();
+        QCOMPARE(pFeatures->objectName(), QStringLiteral("Features"));
+        QCOMPARE(m_window->dockWidgetArea(pFeatures), Qt::RightDockWidgetArea);
+        QCOMPARE(pFeatures->allowedAreas(), Qt::RightDockWidgetArea);
+        QCOMPARE(pFeatures->widget(), YVSMainFeatureWidget::instance());
+        QCOMPARE(pFeatures->titleBarWidget(), YVSMainFeatureWidget::instance()->dockTitleBar());
+        QVERIFY(pFeatures->isHidden());
+        QVERIFY(!static_cast<QMainWindow*>(m_window.get())->createPopupMenu());
+    }
+
+    void placeholderViewInSingleLayout()
+    {
+        build();
+        QCOMPARE(COMMONINTERFACE::GetRenderLayoutType(), 0);
+        QRenderWidget* pView = m_window->renderArea()->GetRenderWidget(0, 0);
+        QVERIFY(pView);
+        QCOMPARE(pView->GetCameraId(), -1);
+        QVERIFY(!pView->isHidden());
+        QVERIFY(m_window->hasRenderViews());
+        m_window.reset();
+        QVERIFY(COMMONINTERFACE::GetRenderWidgetMap().isEmpty());
+        QVERIFY(!COMMONINTERFACE::GetMultiRenderWidget());
+    }
+
+    void currentItemChangeSetsTheCamera_data()
+    {
+        QTest::addColumn<int>("itemType");
+        QTest::addColumn<int>("current");
+        QTest::newRow("network adapter") << 5 << -1;
+        QTest::newRow("no item") << 3 << -1;
+        QTest::newRow("GigE camera") << 8 << 6;
+        QTest::newRow("Camera Link camera") << 11 << 6;
+    }
+    void currentItemChangeSetsTheCamera()
+    {
+        build();
+        COMMONINTERFACE::SetCurrentCameraId(6);
+        int nType = 0;
+        QFETCH(int, itemType);
+        nType = itemType;
+        YVSListenManager::instance()->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
+        QTEST(m_window->currentCameraId(), "current");
+        // The feature panel shows that id (unknown ids show the tree of -1).
+        QTEST(int(YVSMainFeatureWidget::instance()->currentCamera()), "current");
+        COMMONINTERFACE::SetCurrentCameraId(-1);
+    }
+
+    void geometryIsRestoredOnlyAfterTheFirstStart()
+    {
+        QVERIFY(QLocalCfg::GetInstance()->GetFirstStartClient());
+        build();
+        m_window->featureDock()->show();
+        m_window.reset();
+        {
+            std::unique_ptr<QSettings> store = QYvsCentralWindow::geometryStore();
+            QVERIFY(store->fileName().startsWith(m_root.path() + QStringLiteral("/ProgramData/")));
+            QVERIFY(!store->value(QStringLiteral("mainWindow/state")).toByteArray().isEmpty());
+        }
+        // Still the first start: nothing is restored.
+        build();
+        QVERIFY(m_window->featureDock()->isHidden());
+        m_window->featureDock()->show();
+        m_window.reset();
+
+        QLocalCfg::GetInstance()->SaveConfig();
+        restartSettingsStore();
+        QVERIFY(!QLocalCfg::GetInstance()->GetFirstStartClient());
+        build();
+        QVERIFY(!m_window->featureDock()->isHidden());
+        m_window->featureDock()->hide();
+    }
+
+    void languageChangeRetitlesTheDeviceDock()
+    {
+        build();
+        QTranslator translator;
+        QVERIFY(translator.load(qEnvironmentVariable("TQLV_BIN_DIR") + QStringLiteral("/Translation/Client_zh_CN.qm")));
+        QCoreApplication::installTranslator(&translator);
+        QTRY_COMPARE(m_window->deviceDockTitleBar()->title(), QStringLiteral("设备列表"));
+        QCOMPARE(m_window->deviceDock()->windowTitle(), QStringLiteral("设备"));
+        QCoreApplication::removeTranslator(&translator);
+        QTRY_COMPARE(m_window->deviceDockTitleBar()->title(), QStringLiteral("Device List"));
+    }
+};
+
+QTEST_MAIN(tst_QYvsCentralWindow)
+#include "tst_QYvsCentralWindow.moc"

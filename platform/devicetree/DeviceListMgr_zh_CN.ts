@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>YVSDeviceTree</name>
+    <message>
+        <source>Device List</source>
+        <translation>设备列表</translation>
+    </message>
+</context>
+</TS>
