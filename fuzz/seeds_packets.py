@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the packet and text seeds: GVSP streams and GVCP event datagrams laid out as
-GigE Vision devices send them, the virtual camera's formulas, and log records in the
-camera layer's record form. Run from the tree: fuzz/seeds_packets.py fuzz/corpus"""
+GigE Vision devices send them, the virtual camera's formulas, log records in the
+camera layer's record form and LogServer.ini files. Run from the tree: fuzz/seeds_packets.py fuzz/corpus"""
 import os
 import struct
 import sys
@@ -125,3 +125,9 @@ long_record = record("Info", "x" * 1100)
 write("log_datagram", "len-1023", long_record[:1023])
 write("log_datagram", "len-1024", long_record[:1024])
 write("log_datagram", "len-1025", long_record[:1025])
+
+# --- LogServer.ini ---------------------------------------------------------------------------
+write("log_server_ini", "default", b"[File]\nFileSize=10\n[Level]\nLogLevel=7\n")
+write("log_server_ini", "windows", b"\xef\xbb\xbf[file]\r\nfilesize = \"20\"\r\n\r\n[LEVEL]\r\nloglevel=3 ; errors\r\n")
+write("log_server_ini", "out-of-range", b"[File]\nFileSize=99999999999999999999\n[Level]\nLogLevel=-2147483649\n")
+write("log_server_ini", "repeated-and-broken", b"[File\nFileSize=1\n[File]\nFileSize=\n[File]\nFileSize=5\n=7\n[]\n")
