@@ -88,6 +88,21 @@ write("gvcp_events", "repeated-request", framed([gvcp(0x01, 0xC0, 9, v1_event(1,
                                                 + [gvcp(0x00, 0xC0, 10, v1_event(2, 0, 2, 2))]))
 write("gvcp_events", "length-past-end", framed([gvcp(0x00, 0xC0, 11, v1_event(4, 0, 3, 3))[:-4]]))
 
+# --- GVCP acknowledgements ------------------------------------------------------------------
+
+
+def ack(status, code, request, payload=b""):
+    return struct.pack(">HHHH", status, code, len(payload), request) + payload
+
+
+# Flags: bit 0 write, bit 1 the client's request id, bit 2 the expected acknowledgement code.
+write("gvcp_acks", "read-ok", bytes([0x02]) + framed([ack(0, 0x81, 0, struct.pack(">I", 2))]))
+write("gvcp_acks", "write-ok", bytes([0x03]) + framed([ack(0, 0x83, 0, struct.pack(">HH", 0, 1))]))
+write("gvcp_acks", "read-access-denied", bytes([0x02]) + framed([ack(0x8006, 0x81, 0)]))
+write("gvcp_acks", "read-short", bytes([0x06]) + framed([ack(0, 0x81, 0)]))
+write("gvcp_acks", "stale-then-right", bytes([0x00]) + framed([ack(0, 0x81, 1, b"\0\0\0\1"), ack(0, 0x83, 2)]))
+write("gvcp_acks", "busy-status", bytes([0x03]) + framed([ack(0x8010, 0x83, 0), ack(0, 0x83, 0)]))
+
 # --- calculator ------------------------------------------------------------------------------
 formulas = [
     (0, "SW/BH\nSW=1280\nBH=2"),
