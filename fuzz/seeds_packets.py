@@ -141,6 +141,18 @@ write("log_datagram", "len-1023", long_record[:1023])
 write("log_datagram", "len-1024", long_record[:1024])
 write("log_datagram", "len-1025", long_record[:1025])
 
+# --- log settings ----------------------------------------------------------------------------
+tree = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform", "util", "log4qt")
+for name in sorted(os.listdir(tree)):
+    with open(os.path.join(tree, name), "rb") as f:
+        write("log_settings", name, f.read())
+write("log_settings", "console-and-file", b"log4j.rootLogger=WARN, C, F\nlog4j.appender.C=org.apache.log4j.ConsoleAppender\n"
+      b"log4j.appender.C.layout.ConversionPattern=%-5p %m%n\nlog4j.appender.F=org.apache.log4j.FileAppender\n"
+      b"log4j.appender.F.File=plain.log\nlog4j.appender.F.Append=false\n")
+write("log_settings", "rolling-small", b"log4j.rootLogger=DEBUG,R\nlog4j.appender.R=org.apache.log4j.RollingFileAppender\n"
+      b"log4j.appender.R.File=${USERDATA}/r.log\nlog4j.appender.R.MaxFileSize=1KB\nlog4j.appender.R.MaxBackupIndex=0\n"
+      b"log4j.appender.R.layout.ConversionPattern=%d{yyyy} [%t] %c %F:%L %M %x %%%n\n")
+
 # --- LogServer.ini ---------------------------------------------------------------------------
 write("log_server_ini", "default", b"[File]\nFileSize=10\n[Level]\nLogLevel=7\n")
 write("log_server_ini", "windows", b"\xef\xbb\xbf[file]\r\nfilesize = \"20\"\r\n\r\n[LEVEL]\r\nloglevel=3 ; errors\r\n")
