@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: run test build deps configure
+.PHONY: run test build deps configure fuzz
 
 deps:
 	./scripts/install-deps
@@ -18,3 +18,13 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer targets under fuzz/, in a clang build of their own; each runs FUZZ_SECONDS.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	./scripts/install-deps --fuzz
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DTQLV_FUZZ=ON -DTQLV_FUZZ_SECONDS=$(FUZZ_SECONDS) -DTQLV_BUILD_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
+		-DTQLV_ONLY="platform/util;platform/camsdk;logging/server;fuzz"
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz

@@ -320,8 +320,13 @@ bool QLocalTask::ReadRawName(const QString& strFileName)
         && (!hasFrameRateMarker(strFileName) || markerValue(strFileName, QStringLiteral("_f")).toFloat() >= 1.0f);
     if (!bValid)
         return false;
-    m_nWidth = markerValue(strFileName, QStringLiteral("_w")).toUInt();
-    m_nHeight = markerValue(strFileName, QStringLiteral("_h")).toUInt();
+    // Frame sizes are counted with 16-bit sides; a side outside them would count 0 or too few bytes.
+    const uint nWidth = markerValue(strFileName, QStringLiteral("_w")).toUInt();
+    const uint nHeight = markerValue(strFileName, QStringLiteral("_h")).toUInt();
+    if (nWidth == 0 || nWidth > 0xFFFF || nHeight == 0 || nHeight > 0xFFFF)
+        return false;
+    m_nWidth = nWidth;
+    m_nHeight = nHeight;
     m_nPixelFormat = int(PixelTypeFromName(markerValue(strFileName, QStringLiteral("_p"))));
     m_fFileFrameRate = hasFrameRateMarker(strFileName) ? markerValue(strFileName, QStringLiteral("_f")).toFloat()
                                                        : -1.0f;

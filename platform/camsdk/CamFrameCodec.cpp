@@ -7,32 +7,6 @@
 
 #include <cstring>
 
-namespace {
-
-// JPEG frames decode too, for callers that send every bit-31 frame here.
-int decodeJpeg(YV_CC_HB_DECODE_PARAM *p)
-{
-    uint32_t w = 0, h = 0;
-    bool gray = false;
-    if (!JpegCodec::info(p->pSrcBuf, p->nSrcLen, &w, &h, &gray))
-        return YV_E_FRAME_DATA;
-    const uint64_t len = uint64_t(w) * h * (gray ? 1 : 3);
-    if (len > 0xFFFFFFFFu)
-        return YV_E_FRAME_DATA;
-    std::memset(&p->stEmbeddedInfo, 0, sizeof p->stEmbeddedInfo);
-    p->stEmbeddedInfo.nWidth = uint16_t(w);
-    p->stEmbeddedInfo.nHeight = uint16_t(h);
-    p->nDstBufLen = uint32_t(len);
-    p->enDstPixelType = gray ? YV_PIXEL_Mono8 : YV_PIXEL_RGB8Packed;
-    p->nWidth = w;
-    p->nHeight = h;
-    if (!p->pDstBuf || p->nDstBufSize < len)
-        return YV_E_BUFOVER;
-    return JpegCodec::decode(p->pSrcBuf, p->nSrcLen, gray, p->pDstBuf) ? YV_OK : YV_E_FRAME_DATA;
-}
-
-} // namespace
-
 extern "C" {
 
 int YV_CC_HB_Decode(void *handle, YV_CC_HB_DECODE_PARAM *pstDecodeParam)
@@ -41,7 +15,7 @@ int YV_CC_HB_Decode(void *handle, YV_CC_HB_DECODE_PARAM *pstDecodeParam)
         return YV_E_HANDLE;
     pstDecodeParam->nDstBufLen = 0;
     if (JpegCodec::isJpegStream(pstDecodeParam->pSrcBuf, pstDecodeParam->nSrcLen))
-        return decodeJpeg(pstDecodeParam);
+        return JpegCodec::decodeFrame(pstDecodeParam);
     return HbCodec::decode(pstDecodeParam);
 }
 

@@ -49,6 +49,8 @@ public:
     static bool isOurs(const YV_FRAME_OUT *frame);
 
 private:
+    friend class CamFuzzAccess; // fuzz/ feeds packets past the socket
+
     struct Slot;
     void run();
     void onPacket(const uint8_t *p, size_t n);

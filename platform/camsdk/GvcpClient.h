@@ -63,6 +63,8 @@ public:
                            const std::function<void(const ActionAnswer &)> &onAnswer);
 
 private:
+    friend class CamFuzzAccess; // fuzz/ answers on the client's own socket
+
     int transact(const uint8_t *cmd, size_t cmdLen, uint16_t ackCode, uint8_t *ack, size_t ackCap, size_t *ackLen);
 
     int m_fd = -1;

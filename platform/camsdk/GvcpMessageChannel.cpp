@@ -151,24 +151,29 @@ void GvcpMessageChannel::run()
         // Only the device may raise its events.
         if (ntohl(from.sin_addr.s_addr) != m_deviceIp)
             continue;
-        if (size_t(n) < kHeader || packet[0] != kKey)
-            continue;
-        const uint16_t command = be16(packet.get() + 2);
-        if (command != kEventCmd && command != kEventDataCmd)
-            continue;
-        const uint16_t request = be16(packet.get() + 6);
-        if (packet[1] & kFlagAck) {
-            uint8_t ack[8] = {};
-            put16(ack + 2, command == kEventCmd ? kEventAck : kEventDataAck);
-            put16(ack + 6, request);
-            (void)sendto(m_socket, ack, sizeof ack, MSG_NOSIGNAL, reinterpret_cast<sockaddr *>(&from), fromLen);
-        }
-        // A device that missed our acknowledgement sends the same request again.
-        if (int(request) == m_lastRequest)
-            continue;
-        m_lastRequest = request;
-        handle(packet.get(), size_t(n));
+        onDatagram(packet.get(), size_t(n), from, fromLen);
     }
+}
+
+void GvcpMessageChannel::onDatagram(const uint8_t *packet, size_t n, const sockaddr_in &from, socklen_t fromLen)
+{
+    if (n < kHeader || packet[0] != kKey)
+        return;
+    const uint16_t command = be16(packet + 2);
+    if (command != kEventCmd && command != kEventDataCmd)
+        return;
+    const uint16_t request = be16(packet + 6);
+    if (packet[1] & kFlagAck) {
+        uint8_t ack[8] = {};
+        put16(ack + 2, command == kEventCmd ? kEventAck : kEventDataAck);
+        put16(ack + 6, request);
+        (void)sendto(m_socket, ack, sizeof ack, MSG_NOSIGNAL, reinterpret_cast<const sockaddr *>(&from), fromLen);
+    }
+    // A device that missed our acknowledgement sends the same request again.
+    if (int(request) == m_lastRequest)
+        return;
+    m_lastRequest = request;
+    handle(packet, n);
 }
 
 void GvcpMessageChannel::handle(const uint8_t *packet, size_t length)

@@ -7,6 +7,8 @@
 #include "YVCameraControl.h"
 
 #include <arv.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <cstdint>
@@ -39,8 +41,12 @@ public:
     uint16_t port() const { return m_port; }
 
 private:
+    friend class CamFuzzAccess; // fuzz/ feeds datagrams past the socket
+
     GvcpMessageChannel() = default;
     void run();
+    // One datagram from the device: acknowledged when asked, repeats dropped, then handled.
+    void onDatagram(const uint8_t *packet, size_t n, const sockaddr_in &from, socklen_t fromLen);
     void handle(const uint8_t *packet, size_t length);
     void raise(const uint8_t *event, bool extended, const uint8_t *data, size_t dataSize);
     std::string nameOf(uint16_t id) const;

@@ -404,6 +404,15 @@ bool HbCodec::isHbStream(const uint8_t *data, size_t length)
     return data && length >= kHeaderSize && get32(data + H_MAGIC) == kMagic;
 }
 
+bool HbCodec::seal(uint8_t *data, size_t length)
+{
+    if (!isHbStream(data, length))
+        return false;
+    const size_t payload = std::min<size_t>(get32(data + H_PAYLOAD), length - kHeaderSize);
+    put32(data + H_CHECKSUM, checksum(data + kHeaderSize, payload));
+    return true;
+}
+
 int HbCodec::decode(YV_CC_HB_DECODE_PARAM *param)
 {
     const uint8_t *src = param->pSrcBuf;

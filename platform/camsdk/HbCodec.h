@@ -28,6 +28,10 @@ public:
     // Fills the outputs of the record from the header (also when the
     // destination is too small), then decodes. Returns a layer code.
     static int decode(YV_CC_HB_DECODE_PARAM *param);
+
+    // Renews the checksum of a frame whose bytes were changed (the fuzz target reaches the
+    // decoder past it); false when the bytes hold no HB header.
+    static bool seal(uint8_t *data, size_t length);
 };
 
 #endif // HBCODEC_H

@@ -2,6 +2,8 @@
 
 #include <turbojpeg.h>
 
+#include <cstring>
+
 namespace {
 
 // One compressor and one decompressor per thread: the handles are not
@@ -81,4 +83,26 @@ bool JpegCodec::decode(const uint8_t *data, size_t length, bool toGray, uint8_t 
         return false;
     return tjDecompress2(decompressor(), data, (unsigned long)length, dst, int(w), 0, int(h),
                          toGray ? TJPF_GRAY : TJPF_RGB, 0) == 0;
+}
+
+// JPEG frames decode too, for callers that send every bit-31 frame to the HB decode call.
+int JpegCodec::decodeFrame(YV_CC_HB_DECODE_PARAM *p)
+{
+    uint32_t w = 0, h = 0;
+    bool gray = false;
+    if (!info(p->pSrcBuf, p->nSrcLen, &w, &h, &gray))
+        return YV_E_FRAME_DATA;
+    const uint64_t len = uint64_t(w) * h * (gray ? 1 : 3);
+    if (len > 0xFFFFFFFFu)
+        return YV_E_FRAME_DATA;
+    std::memset(&p->stEmbeddedInfo, 0, sizeof p->stEmbeddedInfo);
+    p->stEmbeddedInfo.nWidth = uint16_t(w);
+    p->stEmbeddedInfo.nHeight = uint16_t(h);
+    p->nDstBufLen = uint32_t(len);
+    p->enDstPixelType = gray ? YV_PIXEL_Mono8 : YV_PIXEL_RGB8Packed;
+    p->nWidth = w;
+    p->nHeight = h;
+    if (!p->pDstBuf || p->nDstBufSize < len)
+        return YV_E_BUFOVER;
+    return decode(p->pSrcBuf, p->nSrcLen, gray, p->pDstBuf) ? YV_OK : YV_E_FRAME_DATA;
 }

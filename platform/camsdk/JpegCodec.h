@@ -3,6 +3,8 @@
 #ifndef JPEGCODEC_H
 #define JPEGCODEC_H
 
+#include "YVCameraControl.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +24,10 @@ public:
 
     // Decodes into Mono8 or RGB8Packed; dst holds width x height x channels.
     static bool decode(const uint8_t *data, size_t length, bool toGray, uint8_t *dst);
+
+    // The decode call's JPEG branch: fills the record's outputs (also when the destination is
+    // too small), then decodes. Returns a layer code.
+    static int decodeFrame(YV_CC_HB_DECODE_PARAM *param);
 };
 
 #endif // JPEGCODEC_H

@@ -380,6 +380,9 @@ void tst_QLocalTask::rawNames_data()
     QTest::newRow("unknown pixel format") << "i_w64_h48_pMono9.raw" << kMono8Frame << 1 << false << 0 << QString();
     QTest::newRow("rate below 1") << "j_w64_h48_pMono8_f0.raw" << kMono8Frame << 1 << false << 0 << QString();
     QTest::newRow("no height") << "k_w64_pMono8.raw" << kMono8Frame << 1 << false << 0 << QString();
+    // The layer counts frame bytes with 16-bit sides: a wider name must not pass for 0 bytes.
+    QTest::newRow("width past 16 bits") << "l_w65536_h48_pMono8.raw" << kMono8Frame << 1 << false << 0 << QString();
+    QTest::newRow("width 0") << "m_w0_h48_pMono8.raw" << kMono8Frame << 1 << false << 0 << QString();
 }
 
 void tst_QLocalTask::rawNames()
