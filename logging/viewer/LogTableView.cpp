@@ -54,8 +54,7 @@ LogTableView::LogTableView(QWidget* parent)
     header->enableSort(kTimeColumn, true);
     header->setSortRule(kTimeColumn, GetIsAscendSort());
     header->showSortIcon(kTimeColumn);
-    for (int c = 0; c < 6; ++c)
-        setColumnWidth(c, kColumnWidths[c]);
+    resetColumnWidths();
     header->setSectionResizeMode(5, QHeaderView::Stretch);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -105,6 +104,12 @@ void LogTableView::retranslateActions()
     m_pCopyAll->setText(tr("Copy All Logs"));
     m_pCopySelected->setText(tr("Copy Selected Logs"));
     m_pClear->setText(tr("Clear Logs"));
+}
+
+void LogTableView::resetColumnWidths()
+{
+    for (int c = 0; c < 6; ++c)
+        setColumnWidth(c, kColumnWidths[c]);
 }
 
 void LogTableView::refresh()

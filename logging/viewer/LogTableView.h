@@ -30,6 +30,8 @@ public:
     // Steps of the context menu before it opens: the selected rows and the enabled actions.
     void prepareContextMenu();
     // The export and copy text of those records, numbered from 1.
+    // The six columns' default widths.
+    void resetColumnWidths();
     static QString recordText(const QList<const class LogRecord*>& records);
 
 public slots:
