@@ -102,7 +102,7 @@ private slots:
         const QString app = m_root->path() + "/app";
         QDir().mkpath(app + "/Translation");
         QVERIFY(QFile::copy(bin + "/TQ_LogViewer", app + "/TQ_LogViewer"));
-        for (const QString& f : {"LogViewer_zh.qm", "SkinCtrl_zh_CN.qm", "UtilKit_zh_CN.qm"})
+        for (const QString& f : QStringList{"LogViewer_zh.qm", "SkinCtrl_zh_CN.qm", "UtilKit_zh_CN.qm"})
             QVERIFY2(QFile::copy(bin + "/Translation/" + f, app + "/Translation/" + f), qPrintable(f));
         // Qt's own catalogue; the system's qt_zh_CN.qm names modules this machine may lack.
         QFile::copy("/usr/share/qt5/translations/qtbase_zh_CN.qm", app + "/Translation/qt_zh_CN.qm");
@@ -118,7 +118,7 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(env);
         YVSInterface::setLanguage("ENG");
-        program.start(app + "/TQ_LogViewer");
+        program.start(app + "/TQ_LogViewer", QStringList());
         auto title = [] { return YVSInterface::toolRequest("LogViewer", "TITLE", 500); };
         QTRY_COMPARE_WITH_TIMEOUT(title(), QString("Log Viewer"), 60000);
         YVSInterface::setLanguage("CH");
