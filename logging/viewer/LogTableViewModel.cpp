@@ -1,0 +1,105 @@
+#include "LogTableViewModel.h"
+
+#include "LogRecordStore.h"
+
+#include <QCoreApplication>
+
+LogTableViewModel::LogTableViewModel(LogRecordStore* store, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_pStore(store)
+{
+    retranslate();
+}
+
+int LogTableViewModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_pStore ? 0 : m_pStore->displayCount();
+}
+
+int LogTableViewModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 6;
+}
+
+QVariant LogTableViewModel::data(const QModelIndex& index, int role) const
+{
+    const LogRecord* r = static_cast<const LogRecord*>(index.internalPointer());
+    if (role != Qt::DisplayRole || !r)
+        return QVariant();
+    switch (index.column()) {
+    case 0: return r->type;
+    case 1: return r->time;
+    case 2: return r->content;
+    case 3: return r->source;
+    case 4: return r->processName;
+    case 5: return r->processId;
+    default: return QVariant();
+    }
+}
+
+QVariant LogTableViewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return m_headers.value(section);
+    return QString::number(section + 1);
+}
+
+Qt::ItemFlags LogTableViewModel::flags(const QModelIndex& index) const
+{
+    return QAbstractTableModel::flags(index);
+}
+
+QModelIndex LogTableViewModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (m_pStore && !parent.isValid() && column >= 0 && column < 6) {
+        if (LogRecord* r = m_pStore->displayAt(row))
+            return createIndex(row, column, r);
+    }
+    return QAbstractTableModel::index(row, column, parent);
+}
+
+void LogTableViewModel::clearAll()
+{
+    beginResetModel();
+    if (m_pStore)
+        m_pStore->clear();
+    endResetModel();
+}
+
+void LogTableViewModel::publish()
+{
+    beginResetModel();
+    if (m_pStore)
+        m_pStore->publish();
+    endResetModel();
+}
+
+void LogTableViewModel::sortByTime(bool ascending)
+{
+    emit layoutAboutToBeChanged();
+    if (m_pStore)
+        m_pStore->setAscending(ascending);
+    emit layoutChanged();
+}
+
+void LogTableViewModel::detach()
+{
+    beginResetModel();
+    m_pStore = nullptr;
+    endResetModel();
+}
+
+void LogTableViewModel::retranslate()
+{
+    m_headers = QStringList{
+        QCoreApplication::translate("LogTableViewModel", "Type"),
+        QCoreApplication::translate("LogTableViewModel", "Time"),
+        QCoreApplication::translate("LogTableViewModel", "Content"),
+        QCoreApplication::translate("LogTableViewModel", "Source"),
+        QCoreApplication::translate("LogTableViewModel", "ProcessName"),
+        QCoreApplication::translate("LogTableViewModel", "ProcessID"),
+    };
+    emit headerDataChanged(Qt::Horizontal, 0, 5);
+}
