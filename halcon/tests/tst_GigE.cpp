@@ -5,6 +5,8 @@
 
 #include <QtConcurrent>
 
+#include <thread>
+
 class tst_GigE : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,7 @@ private slots:
     void serialsSelectOnlyTheirCamera();
     void userNameWrittenBeforeTheFirstOpen();
     void deviceZeroTakesEachCameraInTurn();
+    void concurrentOpensTakeTheirOwnSlots();
     void cameraKilledDuringAnAsynchronousGrab();
 };
 
@@ -84,6 +87,26 @@ void tst_GigE::deviceZeroTakesEachCameraInTurn()
     QVERIFY(a != b);
     QCOMPARE(host().close(second), H_MSG_TRUE);
     QCOMPARE(host().close(first), H_MSG_TRUE);
+    VERIFY_LEDGER_EMPTY();
+}
+
+void tst_GigE::concurrentOpensTakeTheirOwnSlots()
+{
+    for (int round = 0; round < 5; ++round) {
+        HAcqHost::Instance a = nullptr, b = nullptr;
+        Herror ca = 0, cb = 0;
+        std::thread ta([&] { ca = openDevice(&a, "TQVC000011"); });
+        std::thread tb([&] { cb = openDevice(&b, kVirtualSerial); });
+        ta.join();
+        tb.join();
+        QCOMPARE(ca, H_MSG_TRUE);
+        QCOMPARE(cb, H_MSG_TRUE);
+        QVERIFY(a->gen_pointer != b->gen_pointer);
+        QCOMPARE(textOf(a, "DeviceSerialNumber"), QByteArray("TQVC000011"));
+        QCOMPARE(textOf(b, "DeviceModelName"), QByteArray("TQ-VC5000"));
+        QCOMPARE(host().close(a), H_MSG_TRUE);
+        QCOMPARE(host().close(b), H_MSG_TRUE);
+    }
     VERIFY_LEDGER_EMPTY();
 }
 
