@@ -1,6 +1,7 @@
 // The plug-in against the GigE Vision fake camera process beside the virtual
 // camera: exact serial matching, user names, "0" and a lost camera.
 #include "../../platform/camsdk/tests/FakeGvCamera.h"
+#include "../../platform/camsdk/tests/NetnsPair.h"
 #include "HAcqTestSupport.h"
 
 #include <QtConcurrent>
@@ -12,10 +13,12 @@ class tst_GigE : public QObject
     Q_OBJECT
 
 private:
+    NetnsPair m_pair;
     FakeGvCamera m_fake;
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void serialsSelectOnlyTheirCamera();
     void userNameWrittenBeforeTheFirstOpen();
     void deviceZeroTakesEachCameraInTurn();
@@ -26,8 +29,11 @@ private slots:
 void tst_GigE::initTestCase()
 {
     testRoot();
-    YV_CC_DEVICE_INFO info {};
+    // A namespace pair of its own: no other fake camera is seen, none sees this one.
     QString why;
+    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
+    m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
+    YV_CC_DEVICE_INFO info {};
     QVERIFY2(m_fake.start("TQVC000011", &info, &why), qPrintable(why));
     // The user name goes to the camera before the plug-in enumerates once.
     void *h = nullptr;
@@ -37,6 +43,12 @@ void tst_GigE::initTestCase()
     QCOMPARE(YV_CC_CloseDevice(h), YV_OK);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
     QVERIFY2(host().loaded(), host().error().c_str());
+}
+
+void tst_GigE::cleanupTestCase()
+{
+    m_fake.stop();
+    m_pair.destroy();
 }
 
 static QByteArray textOf(HAcqHost::Instance i, const char *name)
