@@ -173,8 +173,10 @@ FGInstance **FGOpenRequest(Hproc_handle, FGInstance *fginst)
     std::lock_guard<std::mutex> lock(g_tableMutex);
     if (numInstance >= FG_MAX_INST || !fginst || !g_fgClass)
         return nullptr;
+    // A slot requested for one open is not handed to a second one meanwhile.
     for (int i = 0; i < FG_MAX_INST; ++i) {
-        if (!g_instances[i].board) {
+        if (!g_instances[i].board && !g_instances[i].requested) {
+            g_instances[i].requested = true;
             fginst->gen_pointer = &g_instances[i];
             return &g_fgClass->instance[i];
         }
@@ -363,7 +365,10 @@ Herror FGOpen(Hproc_handle proc, FGInstance *fginst)
 {
     try {
         std::lock_guard<std::mutex> lock(g_tableMutex);
-        return openLocked(proc, fginst);
+        const Herror code = openLocked(proc, fginst);
+        if (InstanceData *d = instanceOf(fginst))
+            d->requested = false;
+        return code;
     } catch (...) {
         return HACQ_E_FAILED;
     }
@@ -588,6 +593,7 @@ extern "C" __attribute__((visibility("default"))) Herror FGInit(Hproc_handle, FG
         d.num_buffers = 0;
         d.startAsyncAfterGrabAsync = false;
         d.abortCount.store(0);
+        d.requested = false;
         d.entry = -1;
         d.text[0] = 0;
         d.message[0] = 0;

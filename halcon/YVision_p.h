@@ -38,6 +38,7 @@ struct InstanceData
     // Ours: the abort count a waiting grab compares with, the camera entry
     // it was opened on, and the texts handed out until the next call.
     std::atomic<unsigned> abortCount;
+    bool requested; // handed out by FGOpenRequest, its open still to come
     int entry;
     size_t ownSize; // bytes of each buffer the instance owns
     char text[YV_MAX_NODE_DESC_LEN];

@@ -1,30 +1,39 @@
 // The plug-in against the GigE Vision fake camera process beside the virtual
 // camera: exact serial matching, user names, "0" and a lost camera.
 #include "../../platform/camsdk/tests/FakeGvCamera.h"
+#include "../../platform/camsdk/tests/NetnsPair.h"
 #include "HAcqTestSupport.h"
 
 #include <QtConcurrent>
+
+#include <thread>
 
 class tst_GigE : public QObject
 {
     Q_OBJECT
 
 private:
+    NetnsPair m_pair;
     FakeGvCamera m_fake;
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void serialsSelectOnlyTheirCamera();
     void userNameWrittenBeforeTheFirstOpen();
     void deviceZeroTakesEachCameraInTurn();
+    void concurrentOpensTakeTheirOwnSlots();
     void cameraKilledDuringAnAsynchronousGrab();
 };
 
 void tst_GigE::initTestCase()
 {
     testRoot();
-    YV_CC_DEVICE_INFO info {};
+    // A namespace pair of its own: no other fake camera is seen, none sees this one.
     QString why;
+    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
+    m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
+    YV_CC_DEVICE_INFO info {};
     QVERIFY2(m_fake.start("TQVC000011", &info, &why), qPrintable(why));
     // The user name goes to the camera before the plug-in enumerates once.
     void *h = nullptr;
@@ -34,6 +43,12 @@ void tst_GigE::initTestCase()
     QCOMPARE(YV_CC_CloseDevice(h), YV_OK);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
     QVERIFY2(host().loaded(), host().error().c_str());
+}
+
+void tst_GigE::cleanupTestCase()
+{
+    m_fake.stop();
+    m_pair.destroy();
 }
 
 static QByteArray textOf(HAcqHost::Instance i, const char *name)
@@ -84,6 +99,26 @@ void tst_GigE::deviceZeroTakesEachCameraInTurn()
     QVERIFY(a != b);
     QCOMPARE(host().close(second), H_MSG_TRUE);
     QCOMPARE(host().close(first), H_MSG_TRUE);
+    VERIFY_LEDGER_EMPTY();
+}
+
+void tst_GigE::concurrentOpensTakeTheirOwnSlots()
+{
+    for (int round = 0; round < 5; ++round) {
+        HAcqHost::Instance a = nullptr, b = nullptr;
+        Herror ca = 0, cb = 0;
+        std::thread ta([&] { ca = openDevice(&a, "TQVC000011"); });
+        std::thread tb([&] { cb = openDevice(&b, kVirtualSerial); });
+        ta.join();
+        tb.join();
+        QCOMPARE(ca, H_MSG_TRUE);
+        QCOMPARE(cb, H_MSG_TRUE);
+        QVERIFY(a->gen_pointer != b->gen_pointer);
+        QCOMPARE(textOf(a, "DeviceSerialNumber"), QByteArray("TQVC000011"));
+        QCOMPARE(textOf(b, "DeviceModelName"), QByteArray("TQ-VC5000"));
+        QCOMPARE(host().close(a), H_MSG_TRUE);
+        QCOMPARE(host().close(b), H_MSG_TRUE);
+    }
     VERIFY_LEDGER_EMPTY();
 }
 

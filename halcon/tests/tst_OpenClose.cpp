@@ -33,6 +33,7 @@ private slots:
     void genericTable_data();
     void genericTable();
     void slotsAreReused();
+    void requestedSlotsAreNotShared();
     void closeAfterDeviceChangedReleasesAll();
     void infoQueries_data();
     void infoQueries();
@@ -239,6 +240,24 @@ void tst_OpenClose::slotsAreReused()
     m_open = nullptr;
     QCOMPARE(openDevice(&m_open, kVirtualSerial), H_MSG_TRUE);
     QCOMPARE(m_open->gen_pointer, first);
+}
+
+void tst_OpenClose::requestedSlotsAreNotShared()
+{
+    // Two opens between request and open, as two threads may have them.
+    const FGClass &c = host().fgClass();
+    FGInstance first {}, second {};
+    FGInstance **a = c.OpenRequest(nullptr, &first);
+    FGInstance **b = c.OpenRequest(nullptr, &second);
+    QVERIFY(a && b);
+    QVERIFY(a != b);
+    QVERIFY(first.gen_pointer != second.gen_pointer);
+    // Their failed opens give the slots back.
+    QCOMPARE(c.Open(nullptr, &first), HACQ_E_NO_CAMERA);
+    QCOMPARE(c.Open(nullptr, &second), HACQ_E_NO_CAMERA);
+    FGInstance third {};
+    QCOMPARE(c.OpenRequest(nullptr, &third), a);
+    QCOMPARE(c.Open(nullptr, &third), HACQ_E_NO_CAMERA);
 }
 
 void tst_OpenClose::closeAfterDeviceChangedReleasesAll()

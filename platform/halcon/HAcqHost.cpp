@@ -111,8 +111,8 @@ HAcqHost::HAcqHost(const std::string &library)
 
 HAcqHost::~HAcqHost()
 {
-    for (auto &r : m_records)
-        close(&r->fg);
+    while (!m_records.empty())
+        close(&m_records.back()->fg);
 }
 
 Herror HAcqHost::open(Instance *instance, const std::function<void(FGInstance &)> &adjust,
@@ -160,6 +160,7 @@ Herror HAcqHost::open(Instance *instance, const std::function<void(FGInstance &)
         *slot = nullptr;
         return code;
     }
+    std::lock_guard<std::mutex> lock(m_recordsMutex);
     ++m_class->num_instances;
     *instance = &fg;
     m_records.push_back(std::move(rec));
@@ -168,17 +169,23 @@ Herror HAcqHost::open(Instance *instance, const std::function<void(FGInstance &)
 
 Herror HAcqHost::close(Instance instance)
 {
-    auto it = std::find_if(m_records.begin(), m_records.end(),
-                           [instance](const std::unique_ptr<Record> &r) { return &r->fg == instance; });
-    if (it == m_records.end())
-        return HACQ_E_FAILED;
+    std::unique_ptr<Record> rec;
+    {
+        std::lock_guard<std::mutex> lock(m_recordsMutex);
+        auto it = std::find_if(m_records.begin(), m_records.end(),
+                               [instance](const std::unique_ptr<Record> &r) { return &r->fg == instance; });
+        if (it == m_records.end())
+            return HACQ_E_FAILED;
+        rec = std::move(*it);
+        m_records.erase(it);
+    }
     Herror code = m_class->Close(procHandle(), instance);
     // HALCON drops the instance whatever the plug-in answers.
+    std::lock_guard<std::mutex> lock(m_recordsMutex);
     for (auto &slot : m_class->instance)
         if (slot == instance)
             slot = nullptr;
     --m_class->num_instances;
-    m_records.erase(it);
     return code;
 }
 

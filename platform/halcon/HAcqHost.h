@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@ public:
 private:
     struct Record;
     Herror collect(Herror code, int count, std::vector<Image> *images);
+    std::mutex m_recordsMutex; // opens and closes may come from several threads
     std::vector<std::unique_ptr<Record>> m_records;
     FGClass *m_class = nullptr;
     Herror m_initCode = 0;

@@ -16,11 +16,14 @@ void usage()
     std::puts("usage: HAcqHostRun [lib=PATH] step...\n"
               "  open [Device=T] [ColorSpace=T] [BitsPerChannel=N] [Generic=T]\n"
               "  grab [save=FILE.pgm|.ppm]   grab_async [save=...]   start_async\n"
-              "  set NAME=VALUE   get NAME   info QUERY   close");
+              "  set NAME=VALUE (NAME=\"90\" passes text)   get NAME   info QUERY   close");
 }
 
+// Numbers become integers or reals; a value in double quotes stays text.
 HAcqHost::Value parseValue(const std::string &text)
 {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return HAcqHost::Value::text(text.substr(1, text.size() - 2));
     char *end = nullptr;
     const long long i = std::strtoll(text.c_str(), &end, 10);
     if (!text.empty() && *end == 0)
