@@ -2,6 +2,7 @@
 #include "HostDetector.h"
 #include "YVSInterface.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,6 +73,7 @@ private slots:
 
     void bundleLayoutAndHostFiles();
     void cameraFilesPerKindInTreeOrder();
+    void virtualCameraParameters();
     void refusalsAndCancel();
     void unwritableFileReportsTheFailure();
     void environmentValueFormat();
@@ -170,6 +172,40 @@ void TstExportDeviceInfo::cameraFilesPerKindInTreeOrder()
              "    Serial Number    " + kColon + "\r\n"
              "    Firmware Version " + kColon + "\r\n"
              "    USB Port Type    " + kColon + "USB 2.0\r\n" + failed);
+}
+
+void TstExportDeviceInfo::virtualCameraParameters()
+{
+    YV_DEVICE_LIST list = {};
+    QCOMPARE(YV_CC_EnumDevices(YV_GIGE_DEVICE, &list), 0);
+    const YV_CC_DEVICE_INFO *virtualCamera = nullptr;
+    for (unsigned int i = 0; i < list.nDeviceNum; ++i) {
+        if (list.pDeviceInfo[i] && list.pDeviceInfo[i]->nTLayerType == YV_GIGE_DEVICE)
+            virtualCamera = list.pDeviceInfo[i];
+    }
+    if (!virtualCamera)
+        QSKIP("no virtual camera");
+    StructBundleCamera cam = camera(8, "Virtual", "");
+    cam.devInfo = *virtualCamera;
+    YVSExportDeviceInfoThread thread(nullptr);
+    thread.setItemReader([&] { return QList<StructBundleCamera>{cam}; });
+    QCOMPARE(runExport(thread), QStringLiteral("Export Succeeded."));
+    const QString text = readText(thread.savePath() + "/5-Cameras Information/GigE Cameras/1-Virtual.txt");
+    const QString parameters = text.mid(text.indexOf("Parameter Information"));
+    QStringList labels;
+    for (const QString &line : parameters.split("\r\n").mid(1)) {
+        if (!line.isEmpty())
+            labels << line.section(kColon, 0, 0).trimmed();
+    }
+    QStringList expected = {"GEV SCPD", "GEV SCPS Packet Size", "Device Link Speed", "GEV PAUSE Frame Reception",
+                            "Trigger Mode"};
+    if (!parameters.contains("Trigger Mode               " + kColon + "Acquisition failed"))
+        expected << "Trigger Selector" << "Trigger Source" << "Line Selector" << "Line Debouncer Time";
+    expected << "Pixel Format";
+    QCOMPARE(labels, expected);
+    QVERIFY(!parameters.contains("failed to open device"));
+    QVERIFY(QRegularExpression("GEV SCPS Packet Size       " + kColon + "\\d+\\(B\\)\r\n\r\n").match(parameters).hasMatch());
+    QVERIFY(QRegularExpression("Pixel Format               " + kColon + "[A-Z][^\r]+\r\n\r\n$").match(parameters).hasMatch());
 }
 
 void TstExportDeviceInfo::refusalsAndCancel()
