@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,6 +75,7 @@ private slots:
     void bundleLayoutAndHostFiles();
     void cameraFilesPerKindInTreeOrder();
     void virtualCameraParameters();
+    void chineseLinesFromTheClientTranslation();
     void refusalsAndCancel();
     void unwritableFileReportsTheFailure();
     void environmentValueFormat();
@@ -206,6 +208,23 @@ void TstExportDeviceInfo::virtualCameraParameters()
     QVERIFY(!parameters.contains("failed to open device"));
     QVERIFY(QRegularExpression("GEV SCPS Packet Size       " + kColon + "\\d+\\(B\\)\r\n\r\n").match(parameters).hasMatch());
     QVERIFY(QRegularExpression("Pixel Format               " + kColon + "[A-Z][^\r]+\r\n\r\n$").match(parameters).hasMatch());
+}
+
+void TstExportDeviceInfo::chineseLinesFromTheClientTranslation()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Client_zh_CN.qm"));
+    QCoreApplication::installTranslator(&translator);
+    YVSInterface::setLanguage("CH");
+    YVSExportDeviceInfoThread thread(nullptr);
+    const QString message = runExport(thread);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(message, QString::fromUtf8("导出成功。"));
+    QVERIFY(QFileInfo(thread.savePath()).fileName().startsWith(QString::fromUtf8("设备信息-")));
+    QCOMPARE(readText(thread.savePath() + QString::fromUtf8("/4-驱动状态/驱动状态.txt")),
+             QString::fromUtf8("GigE驱动") + kColon + QString::fromUtf8("未安装\r\nU3V驱动 ") + kColon
+                 + QString::fromUtf8("未安装\r\n"));
+    QVERIFY(QDir(thread.savePath() + QString::fromUtf8("/5-相机信息/GigE 相机")).exists());
 }
 
 void TstExportDeviceInfo::refusalsAndCancel()
