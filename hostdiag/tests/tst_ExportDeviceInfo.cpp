@@ -77,6 +77,7 @@ private slots:
     void virtualCameraParameters();
     void chineseLinesFromTheClientTranslation();
     void refusalsAndCancel();
+    void secondStartWhileRunningAndDestruction();
     void unwritableFileReportsTheFailure();
     void environmentValueFormat();
     void usageFigure_data();
@@ -252,6 +253,25 @@ void TstExportDeviceInfo::refusalsAndCancel()
     QCOMPARE(refused.last().at(0).toString(), YVSInterface::GenerateYVSErrorDesc(-31));
     QCOMPARE(started.count(), 0);
     QVERIFY(QDir(m_target).entryList({"Devices Information-*"}, QDir::Dirs).isEmpty());
+}
+
+void TstExportDeviceInfo::secondStartWhileRunningAndDestruction()
+{
+    auto *thread = new YVSExportDeviceInfoThread(nullptr);
+    QSignalSpy started(thread, &YVSExportDeviceInfoThread::SigExportStarted);
+    YVSInterface::Test::pushFileAnswer(m_target);
+    thread->startExport();
+    QCOMPARE(started.count(), 1);
+    const QString first = thread->savePath();
+    const int asked = YVSInterface::Test::fileDialogLog().size();
+    if (thread->isRunning()) {
+        thread->startExport(); // the run owns its folder: nothing is asked or changed
+        QCOMPARE(YVSInterface::Test::fileDialogLog().size(), asked);
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(thread->savePath(), first);
+    }
+    delete thread; // waits for the run
+    QVERIFY(QFileInfo::exists(first + "/4-Driver Status/Driver Status.txt"));
 }
 
 void TstExportDeviceInfo::unwritableFileReportsTheFailure()
