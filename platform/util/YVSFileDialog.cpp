@@ -102,6 +102,18 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     return chosen;
 }
 
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
+{
+    Test::FileRequest req;
+    req.save = false;
+    req.caption = caption;
+    req.dir = dir;
+    QString chosen;
+    if (!Internal::nextFileAnswer(req, &chosen) && !envAnswer("Directory", &chosen) && !headless())
+        chosen = QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
+    return chosen;
+}
+
 void setFileDialogDefaultPath(const QString& path)
 {
     QMutexLocker lock(&g_dirMutex);

@@ -103,6 +103,8 @@ QString getOpenFileName(QWidget* parent, const QString& caption, const QString& 
                         QFileDialog::Options options = QFileDialog::Options());
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                         const QString& defaultName, const QString& filter);
+// A folder (directories only), answered by the same seam as the file dialogs.
+QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);
 void setFileDialogDefaultPath(const QString& path);
 
 // ---- folder tests
