@@ -71,7 +71,6 @@ private slots:
     void stopOnAnIdleThread();
     void runningJobRefusesNewTasksAndStopsWithoutSignal();
     void sdkFeatureFileBlockAndTemporaryFile();
-    void concurrentBagAppendsStayWhole();
     void failedAppendCutsTheBagBack();
     void failedExportKeepsTheOlderFile();
     void streamableFilters_data();
@@ -157,36 +156,6 @@ void tst_FeatureJobs::sdkFeatureFileBlockAndTemporaryFile()
     // Type 3 loads the block's content back and leaves no temporary file.
     QVERIFY(m_camera.run(thread, 3, text.mid(head.size())));
     QVERIFY(!QFile::exists(thread.tempFilePath()));
-}
-
-void tst_FeatureJobs::concurrentBagAppendsStayWhole()
-{
-    const QString bag = path(QStringLiteral("two.bag"));
-    QFile::remove(bag);
-    YVSFeatureImExThread first(m_camera.id());
-    YVSFeatureImExThread second(m_camera.id());
-    QSignalSpy firstSpy(&first, &YVSFeatureImExThread::SigEndFeatureImExThread);
-    QSignalSpy secondSpy(&second, &YVSFeatureImExThread::SigEndFeatureImExThread);
-    for (YVSFeatureImExThread* thread : {&first, &second}) {
-        m_camera.hand(*thread, m_camera.tables);
-        thread->setTask(6, bag);
-    }
-    first.start();
-    second.start();
-    QVERIFY(first.wait() && second.wait());
-    QVERIFY(firstSpy.size() == 1 && firstSpy.first().at(1).toBool());
-    QVERIFY(secondSpy.size() == 1 && secondSpy.first().at(1).toBool());
-
-    const QStringList blocks = fileText(bag).split(YVSFeatureImExThread::kBagSeparatorFirst);
-    QCOMPARE(blocks.size(), 3);
-    QVERIFY(blocks.first().isEmpty());
-    for (int i = 1; i < 3; ++i) {
-        const QString content = blocks.at(i).section(YVSFeatureImExThread::kBagSeparatorSecond, 1);
-        QVERIFY(content.startsWith(QStringLiteral("<?xml")));
-        QVERIFY(content.endsWith(QStringLiteral("</FeaturesFile>")));
-        FeatureStreamFile stream;
-        QVERIFY(stream.read(content));
-    }
 }
 
 void tst_FeatureJobs::failedAppendCutsTheBagBack()

@@ -60,6 +60,7 @@ private slots:
     void valueThatSticksOnTheSecondPass();
     void refusedValuesFailTheImportAndAreNamed();
     void damagedFileWritesNothing();
+    void identityAndNetworkFeaturesAreNeverWritten();
     void craftedRegisterBlocksAreRefused_data();
     void craftedRegisterBlocksAreRefused();
 };
@@ -302,6 +303,32 @@ void tst_YVSFeatureImExThread::damagedFileWritesNothing()
     QVERIFY(!m_camera.run(thread, 5, file));
     QCOMPARE(thread.checkCode(), 0xE0000001u);
     QCOMPARE(m_camera.getFloat("Gain"), 3.0f);
+}
+
+void tst_YVSFeatureImExThread::identityAndNetworkFeaturesAreNeverWritten()
+{
+    QString userId;
+    QVERIFY(m_camera.task()->GetStringNodeValue(QStringLiteral("DeviceUserID"), userId));
+    const qint64 address = m_camera.getInt("GevCurrentIPAddress");
+    QString firmware;
+    QVERIFY(m_camera.task()->GetStringNodeValue(QStringLiteral("DeviceFirmwareVersion"), firmware));
+    const QString text = FeatureStreamFile::header(YVSInterface::softwareVersion(), firmware,
+                                                   QStringLiteral("TQ-VC5000"), false, 0)
+        + FeatureStreamFile::featureBlock(QStringLiteral("DeviceUserID"), QStringLiteral("StringReg"),
+                                          userId + QStringLiteral("X"))
+        + FeatureStreamFile::featureBlock(QStringLiteral("GevCurrentIPAddress"), QStringLiteral("Integer"),
+                                          QString::number(address + 1))
+        + FeatureStreamFile::featureBlock(QStringLiteral("AcquisitionLineRate"), QStringLiteral("Integer"),
+                                          QStringLiteral("1234"))
+        + FeatureStreamFile::footer();
+    YVSFeatureImExThread thread(m_camera.id());
+    QVERIFY(m_camera.run(thread, 8, text));
+    QVERIFY(diffNames(thread).isEmpty());
+    QVERIFY(m_camera.run(thread, 7, text));
+    QString after;
+    QVERIFY(m_camera.task()->GetStringNodeValue(QStringLiteral("DeviceUserID"), after));
+    QCOMPARE(after, userId);
+    QCOMPARE(m_camera.getInt("GevCurrentIPAddress"), address);
 }
 
 void tst_YVSFeatureImExThread::craftedRegisterBlocksAreRefused_data()

@@ -1,0 +1,105 @@
+// Two cameras, the virtual camera and a real GigE Vision device (the fake camera
+// process in a namespace pair of its own), append their feature bag blocks to
+// one file at the same time.
+#include "../../../platform/camsdk/tests/FakeGvCamera.h"
+#include "../../../platform/camsdk/tests/NetnsPair.h"
+#include "FeatureCamera.h"
+#include "FeatureStreamFile.h"
+#include "QLocalCfg.h"
+#include "QFunction.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_FeatureBagTwoCameras : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    NetnsPair m_pair;
+    FakeGvCamera m_fake;
+    FeatureCamera m_virtual;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void blocksOfTwoCamerasStayWhole();
+};
+
+void tst_FeatureBagTwoCameras::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+    QString why;
+    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
+    m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
+    QVERIFY(m_virtual.open(1));
+}
+
+void tst_FeatureBagTwoCameras::cleanupTestCase()
+{
+    m_virtual.close();
+    if (QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->FindCameraTask(2)) {
+        entry->_DisConnectCamera();
+        QCameraTaskManager::GetInstance()->RemoveCameraTask(2);
+    }
+    m_fake.stop();
+    m_pair.destroy();
+    QLocalCfg::DestroyInstance();
+    QFunction::DestroyInstance();
+}
+
+void tst_FeatureBagTwoCameras::blocksOfTwoCamerasStayWhole()
+{
+    YV_CC_DEVICE_INFO info {};
+    QString why;
+    QVERIFY2(m_fake.start(QStringLiteral("TQBAG001"), &info, &why), qPrintable(why));
+    QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->AddCameraTask(2);
+    QVERIFY(entry);
+    StructDeviceInfo st;
+    st.nCameraID = 2;
+    st.stDevInfo = info;
+    entry->SetDeviceInfo(2, st);
+    QCOMPARE(entry->_ConnectCamera(0), 0);
+    // The process starts its event selector at 0, no event of its document; a read
+    // behind it times out, and such a code ends an export.
+    QVERIFY(entry->GetCameraTask()->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
+    QDomDocument document;
+    entry->GetCameraTask()->GetXmlDocument(document);
+    const FeatureTables fakeTables = FeatureTables::fromDocument(document);
+
+    const QString bag = m_root.filePath(QStringLiteral("project.bag"));
+    YVSFeatureImExThread first(1);
+    YVSFeatureImExThread second(2);
+    QSignalSpy firstSpy(&first, &YVSFeatureImExThread::SigEndFeatureImExThread);
+    QSignalSpy secondSpy(&second, &YVSFeatureImExThread::SigEndFeatureImExThread);
+    m_virtual.hand(first, m_virtual.tables);
+    m_virtual.hand(second, fakeTables);
+    first.setTask(6, bag);
+    second.setTask(6, bag);
+    first.start();
+    second.start();
+    QVERIFY(first.wait() && second.wait());
+    QVERIFY(firstSpy.size() == 1 && firstSpy.first().at(1).toBool());
+    QVERIFY(secondSpy.size() == 1 && secondSpy.first().at(1).toBool());
+
+    QStringList blocks = fileText(bag).split(YVSFeatureImExThread::kBagSeparatorFirst);
+    QCOMPARE(blocks.size(), 3);
+    QVERIFY(blocks.takeFirst().isEmpty());
+    QStringList serials;
+    for (const QString& block : blocks) {
+        serials << block.section(YVSFeatureImExThread::kBagSeparatorSecond, 0, 0);
+        const QString content = block.section(YVSFeatureImExThread::kBagSeparatorSecond, 1);
+        QVERIFY(content.endsWith(QStringLiteral("</FeaturesFile>")));
+        FeatureStreamFile stream;
+        QVERIFY(stream.read(content));
+    }
+    serials.sort();
+    QStringList expected = {QStringLiteral("TQBAG001"), m_virtual.entry()->GetSerialNumber()};
+    expected.sort();
+    QCOMPARE(serials, expected);
+}
+
+QTEST_MAIN(tst_FeatureBagTwoCameras)
+#include "tst_FeatureBagTwoCameras.moc"
