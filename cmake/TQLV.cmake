@@ -8,35 +8,59 @@ add_compile_definitions(QT_MESSAGELOGCONTEXT)
 # Qt modules every Qt target links, so that one precompiled header fits all.
 set(TQLV_QT_LIBS Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Xml Qt5::Network Qt5::Concurrent)
 
-# One precompiled header of the Qt modules, reused by every Qt target.
-add_library(tqlv_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_dummy.cpp)
-target_link_libraries(tqlv_pch PUBLIC ${TQLV_QT_LIBS} Qt5::Test)
-target_compile_options(tqlv_pch PRIVATE ${TQLV_WARNINGS})
-target_precompile_headers(tqlv_pch PRIVATE
-    <QtCore/QtCore>
-    <QtGui/QtGui>
-    <QtWidgets/QtWidgets>
-    <QtXml/QtXml>
-    <QtNetwork/QtNetwork>
-    <QtTest/QtTest>
+# Two small precompiled headers: the classes most sources use, and the same
+# with QtTest for the tests. Whole-module headers would make each one hundreds
+# of megabytes that every source loads. TQLV_PCH=OFF builds without them, which
+# shows any header that does not include what it uses.
+set(TQLV_PCH_HEADERS
+    <algorithm> <atomic> <cstdint> <cstring> <functional> <memory> <mutex> <vector>
+    <QtCore/QByteArray> <QtCore/QDateTime> <QtCore/QDebug> <QtCore/QDir> <QtCore/QFile>
+    <QtCore/QHash> <QtCore/QList> <QtCore/QMap> <QtCore/QObject> <QtCore/QString>
+    <QtCore/QStringList> <QtCore/QThread> <QtCore/QTimer> <QtCore/QVariant> <QtCore/QVector>
+    <QtGui/QImage> <QtWidgets/QWidget>
 )
+if(TQLV_PCH)
+    add_library(tqlv_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_dummy.cpp)
+    target_link_libraries(tqlv_pch PUBLIC ${TQLV_QT_LIBS})
+    target_compile_options(tqlv_pch PRIVATE ${TQLV_WARNINGS})
+    target_precompile_headers(tqlv_pch PRIVATE ${TQLV_PCH_HEADERS})
 
-function(_tqlv_qt_setup target)
+    add_library(tqlv_pch_test STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_dummy.cpp)
+    target_link_libraries(tqlv_pch_test PUBLIC ${TQLV_QT_LIBS} Qt5::Test)
+    target_compile_options(tqlv_pch_test PRIVATE ${TQLV_WARNINGS})
+    target_precompile_headers(tqlv_pch_test PRIVATE ${TQLV_PCH_HEADERS} <QtTest/QTest> <QtTest/QSignalSpy>)
+endif()
+
+# Fails the configure on a layer that the tree does not build, instead of
+# leaving it to the linker (or dropping it).
+function(_tqlv_check_libs owner)
+    foreach(lib IN LISTS ARGN)
+        if(NOT lib MATCHES "::|^-|/" AND NOT TARGET ${lib})
+            message(FATAL_ERROR "${owner} links ${lib}, which this tree does not build "
+                                "(missing folder, or left out by TQLV_ONLY)")
+        endif()
+    endforeach()
+endfunction()
+
+# pch: tqlv_pch for production code, tqlv_pch_test for tests.
+function(_tqlv_qt_setup target pch)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON AUTOUIC ON)
     target_compile_options(${target} PRIVATE ${TQLV_WARNINGS})
-    target_link_libraries(${target} PRIVATE Qt5::Test)
-    target_precompile_headers(${target} REUSE_FROM tqlv_pch)
+    if(TQLV_PCH)
+        target_precompile_headers(${target} REUSE_FROM ${pch})
+    endif()
 endfunction()
 
 # tqlv_add_library(<name> [QT] SOURCES ... [LIBS ...])
 # A static library of one folder; QT links the Qt modules and reuses the PCH.
 function(tqlv_add_library name)
     cmake_parse_arguments(A "QT" "" "SOURCES;LIBS" ${ARGN})
+    _tqlv_check_libs(${name} ${A_LIBS})
     add_library(${name} STATIC ${A_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     if(A_QT)
         target_link_libraries(${name} PUBLIC ${TQLV_QT_LIBS})
-        _tqlv_qt_setup(${name})
+        _tqlv_qt_setup(${name} tqlv_pch)
     else()
         target_compile_options(${name} PRIVATE ${TQLV_WARNINGS})
     endif()
@@ -48,10 +72,11 @@ endfunction()
 # tqlv_add_program(<name> [QT] SOURCES ... [LIBS ...])
 function(tqlv_add_program name)
     cmake_parse_arguments(A "QT" "" "SOURCES;LIBS" ${ARGN})
+    _tqlv_check_libs(${name} ${A_LIBS})
     add_executable(${name} ${A_SOURCES})
     if(A_QT)
         target_link_libraries(${name} PRIVATE ${TQLV_QT_LIBS})
-        _tqlv_qt_setup(${name})
+        _tqlv_qt_setup(${name} tqlv_pch)
     else()
         target_compile_options(${name} PRIVATE ${TQLV_WARNINGS})
     endif()
@@ -65,10 +90,11 @@ endfunction()
 # A QtTest or GoogleTest program registered with CTest, run headless.
 function(tqlv_add_test name)
     cmake_parse_arguments(A "GTEST" "TIMEOUT" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
+    _tqlv_check_libs(${name} ${A_LIBS})
     add_executable(${name} ${A_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${name} PRIVATE ${TQLV_QT_LIBS} ${A_LIBS})
-    _tqlv_qt_setup(${name})
+    target_link_libraries(${name} PRIVATE ${TQLV_QT_LIBS} Qt5::Test ${A_LIBS})
+    _tqlv_qt_setup(${name} tqlv_pch_test)
     if(A_GTEST)
         find_package(GTest REQUIRED)
         target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)

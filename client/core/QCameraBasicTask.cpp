@@ -3,6 +3,7 @@
 #include "QCameraTask.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
+#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
 
@@ -12,8 +13,6 @@
 
 namespace {
 
-const int kCodeNoMemory = -2;
-const int kCodeNullObject = -4;
 const unsigned int kAccessControl = YV_ACCESS_Control;
 const unsigned int kAccessMonitor = YV_ACCESS_Monitor;
 const int kRoleDataReceiver = 2;
@@ -23,12 +22,6 @@ const char* const kPacketSizeNode = "GevSCPSPacketSize";
 void logNullObject()
 {
     YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
-}
-
-// Codes in hex; a negative one keeps its sign.
-QString hexCode(int nCode)
-{
-    return nCode < 0 ? QLatin1Char('-') + QString::number(-qint64(nCode), 16) : QString::number(nCode, 16);
 }
 
 // Where each transport keeps the model name and the serial number in the block.
@@ -184,7 +177,7 @@ int QCameraBasicTask::CreateTask()
     try {
         pTask = std::make_shared<QCameraTask>(stRecord.nCameraID, stRecord);
     } catch (...) {
-        return kCodeNoMemory;
+        return YVSErrorCode::NoMemory;
     }
     std::lock_guard<std::mutex> locker(m_lock);
     if (!m_pTask)
@@ -209,7 +202,7 @@ int QCameraBasicTask::_ConnectCamera(int nAccessMode)
         return nCreated;
     std::shared_ptr<QCameraTask> pTask = GetSharedCameraTask();
     if (!pTask)
-        return kCodeNoMemory;
+        return YVSErrorCode::NoMemory;
     const int nRet = pTask->ConnectCamera(nAccessMode == kRoleDataReceiver ? kAccessMonitor : kAccessControl);
     if (nRet != 0)
         return nRet;
@@ -218,21 +211,21 @@ int QCameraBasicTask::_ConnectCamera(int nAccessMode)
     QLocalCfg* pCfg = QLocalCfg::GetInstance();
     if (!pCfg) {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     int nCode = pTask->SetImageNodeNum(unsigned(pCfg->GetSDKBufferSize()));
     if (nCode != 0)
-        YVS_LOG_CRITICAL(QStringLiteral("SetImageNodeNum failed.Error code:[%1]").arg(hexCode(nCode)));
+        YVS_LOG_CRITICAL(QStringLiteral("SetImageNodeNum failed.Error code:[%1]").arg(YVSErrorCode::hex(nCode)));
     if (unsigned(GetDeviceType()) == YV_GIGE_DEVICE) {
         nCode = pTask->OnSetThrowAbnormalImage(pCfg->GetAutoLostPacketConfig());
         if (nCode != 0)
-            YVS_LOG_CRITICAL(QStringLiteral("OnSetThrowAbnormalImage failed.Error code:[%1]").arg(hexCode(nCode)));
+            YVS_LOG_CRITICAL(QStringLiteral("OnSetThrowAbnormalImage failed.Error code:[%1]").arg(YVSErrorCode::hex(nCode)));
         if (pCfg->GetAutoCheckNetwork())
             _OnAutoSetPacketSize();
         nCode = pTask->setResendInfo(pCfg->GetResendPackageChecked(), unsigned(pCfg->GetResendPackagePercent()),
                                      unsigned(pCfg->GetResendPackageTime()));
         if (nCode != 0)
-            YVS_LOG_CRITICAL(QStringLiteral("setResendInfo failed.Error code:[%1]").arg(hexCode(nCode)));
+            YVS_LOG_CRITICAL(QStringLiteral("setResendInfo failed.Error code:[%1]").arg(YVSErrorCode::hex(nCode)));
     }
     return 0;
 }
@@ -242,7 +235,7 @@ int QCameraBasicTask::_DisConnectCamera()
     std::shared_ptr<QCameraTask> pTask = GetSharedCameraTask();
     if (!pTask) {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     const int nRet = pTask->DisConnectCamera();
     if (nRet != 0)
@@ -255,9 +248,9 @@ int QCameraBasicTask::_ForceIP(unsigned int nIP, unsigned int nSubNetMask, unsig
 {
     const bool bHadTask = GetSharedCameraTask() != nullptr;
     if (CreateTask() != 0)
-        return kCodeNoMemory;
+        return YVSErrorCode::NoMemory;
     std::shared_ptr<QCameraTask> pTask = GetSharedCameraTask();
-    const int nRet = pTask ? pTask->ForceIP(nIP, nSubNetMask, nDefaultGateWay) : kCodeNoMemory;
+    const int nRet = pTask ? pTask->ForceIP(nIP, nSubNetMask, nDefaultGateWay) : YVSErrorCode::NoMemory;
     // Only the task made for this call goes: an open camera keeps its own.
     if (!bHadTask)
         DropTask();
@@ -268,9 +261,9 @@ int QCameraBasicTask::_ForceIPType(unsigned int nType)
 {
     const bool bHadTask = GetSharedCameraTask() != nullptr;
     if (CreateTask() != 0)
-        return kCodeNoMemory;
+        return YVSErrorCode::NoMemory;
     std::shared_ptr<QCameraTask> pTask = GetSharedCameraTask();
-    const int nRet = pTask ? pTask->ForceIPType(nType) : kCodeNoMemory;
+    const int nRet = pTask ? pTask->ForceIPType(nType) : YVSErrorCode::NoMemory;
     if (!bHadTask)
         DropTask();
     return nRet;
@@ -298,7 +291,7 @@ void QCameraBasicTask::_OnAutoSetPacketSize()
     const unsigned int nOptimal = pTask->GetOptimalPacketSize();
     // A failed query is an SDK code: writing it would break the stream.
     if (nOptimal & kSdkFailureBit) {
-        YVS_LOG_WARN(QStringLiteral("GetOptimalPacketSize failed.Error code:[%1]").arg(hexCode(int(nOptimal))));
+        YVS_LOG_WARN(QStringLiteral("GetOptimalPacketSize failed.Error code:[%1]").arg(YVSErrorCode::hex(int(nOptimal))));
         return;
     }
     _YVCC_INTVALUE_EX_T stNode;

@@ -2,6 +2,7 @@
 
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
+#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
 
@@ -14,14 +15,6 @@ const int BUFFER_FAILED = int(0x80000006);
 const int EMPTY_ARGUMENT = int(0x80000000);
 const int STRING_BUFFER_SIZE = 256;
 const int STRING_MAX_BYTES = 255;
-
-// SDK codes are logged as signed base-16 numbers: the top bit shows as "-".
-// (Qt 5 would print a negative int as its 64-bit two's complement.)
-QString codeText(int nCode)
-{
-    return nCode < 0 ? QString("-") + QString::number(-qint64(nCode), 16) : QString::number(nCode, 16);
-}
-
 bool isAccessible(YV_XML_AccessMode mode)
 {
     return mode == YV_AM_WO || mode == YV_AM_RO || mode == YV_AM_RW;
@@ -112,7 +105,7 @@ bool QCameraControl::finishNodeCall(const QString &strName, int nCode, int *pErr
         *pErrCode = nCode;
     if (nCode == YV_OK)
         return true;
-    YVS_LOG_CRITICAL(QString("Operate Feature Failed; NodeName : %1;  ErrorCode : %2").arg(strName, codeText(nCode)));
+    YVS_LOG_CRITICAL(QString("Operate Feature Failed; NodeName : %1;  ErrorCode : %2").arg(strName, YVSErrorCode::hex(nCode)));
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
+#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
 
@@ -20,8 +21,6 @@
 
 namespace {
 
-const int kCodeNullObject = -4;
-const int kCodeNotGrabbing = -17;
 const unsigned int kJpegType = 0x80180001u;
 const unsigned int kMono8 = 0x01080001u;
 const unsigned int kHBFlag = 0x80000000u;
@@ -165,7 +164,7 @@ int QCameraTask::ConnectCamera(unsigned int nAccessMode)
         return 0;
     if (!m_pCameraControl) {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     int nRet = m_pCameraControl->ConnectCamera(nAccessMode);
     if (nRet != YV_OK)
@@ -189,7 +188,7 @@ int QCameraTask::DisConnectCamera()
 {
     if (!m_pCameraControl || !m_pRenderManager) {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     m_pCameraControl->RegisterAllEventCallBack(nullptr, nullptr);
     m_pRenderManager->StopRender();
@@ -390,7 +389,7 @@ int QCameraTask::StartGrabbing()
     ReleaseFrames();
     if (!m_pCameraControl) {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     const int nRet = m_pCameraControl->StartGrabbing();
     if (nRet != YV_OK)
@@ -414,10 +413,10 @@ int QCameraTask::StartGrabbing()
 int QCameraTask::StopGrabbing()
 {
     if (m_nState != StateGrabbing)
-        return kCodeNotGrabbing;
+        return YVSErrorCode::NotGrabbing;
     if (!m_pCameraControl) {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     const int nRet = m_pCameraControl->StopGrabbing();
     StopLoops();

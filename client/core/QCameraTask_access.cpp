@@ -2,6 +2,7 @@
 #include "QCameraTask.h"
 
 #include "QCameraControl.h"
+#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-const int kCodeNullObject = -4;
 const int kGenTLDevice = 16;
 
 // Signed in every base: Qt 5 prints a negative int in base 16 as its 64-bit two's complement.
@@ -44,7 +44,7 @@ QString fieldText(const char* pField, int nWidth)
         if (!m_pCameraControl) {                                                                    \
             if (bLogNull)                                                                           \
                 YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");                                       \
-            return kCodeNullObject;                                                                 \
+            return YVSErrorCode::NullObject;                                                                 \
         }                                                                                           \
         return mapSdkCode(m_pCameraControl->call, pszLogText, nBase, YVS_LOG_CONTEXT);              \
     } while (0)
@@ -285,7 +285,7 @@ unsigned int QCameraTask::GetOptimalPacketSize()
 {
     if (!m_pCameraControl) {
         YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
-        return unsigned(kCodeNullObject);
+        return unsigned(YVSErrorCode::NullObject);
     }
     // A failed query comes back as an SDK code (bit 31 set); the caller tells it from a size.
     return m_pCameraControl->GetOptimalPacketSize();
@@ -300,7 +300,7 @@ int QCameraTask::XML_TLParamsLock(bool bLock)
 {
     if (!m_pCameraControl) {
         YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     // Cameras without the node grab all the same.
     m_pCameraControl->SetIntegerNodeValue("TLParamsLocked", bLock ? 1 : 0);
@@ -384,7 +384,7 @@ int QCameraTask::SetMainDisplayRect(const tagFRRectF* pSrc, const tagFRRectF* pD
 {
     if (!m_pRenderManager) {
         YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     return m_pRenderManager->SetMainDisplayRect(pSrc, pDst);
 }
@@ -393,7 +393,7 @@ int QCameraTask::SetSubDisplayRect(const tagFRRectF* pSrc, const tagFRRectF* pDs
 {
     if (!m_pRenderManager) {
         YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     return m_pRenderManager->SetSubDisplayRect(pSrc, pDst);
 }

@@ -4,6 +4,7 @@
 #include "QCameraControl.h"
 #include "QDataProcessManager.h"
 #include "QLocalCfg.h"
+#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
@@ -23,18 +24,6 @@
 
 namespace {
 
-const int kCodeMediaRefused = -1;
-const int kCodeNoMemory = -2;
-const int kCodeNullObject = -4;
-const int kCodeNotGrabbing = -17;
-const int kCodeBadPixelType = -20;
-const int kCodeNoFrame = -24;
-const int kCodeDiskFull = -25;
-const int kCodeNoFrameRate = -26;
-const int kCodeNoPoolMemory = -28;
-const int kCodeNotWritable = -30;
-const int kCodePathTooLong = -31;
-const int kCodeBadVideoSize = -32;
 
 const unsigned int kNoPixelType = 0xFFFFFFFFu;
 const int kMaxPathBytes = 256;
@@ -129,7 +118,7 @@ int writeWholeFile(const QString& strPath, const unsigned char* pData, unsigned 
     }
     if (file.write(reinterpret_cast<const char*>(pData), qint64(nLength)) != qint64(nLength) || !file.commit()) {
         YVS_LOG_CRITICAL("ferror error.");
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     }
     return 0;
 }
@@ -224,7 +213,7 @@ int QCameraTask::SetAutoSave(bool bOn)
     QLocalCfg* pCfg = QLocalCfg::GetInstance();
     const QString strFolder = pCfg ? pCfg->GetOutputFolder() : QString();
     if (!YVSInterface::testDirPermission(strFolder, false))
-        return kCodeNotWritable;
+        return YVSErrorCode::NotWritable;
     m_bSavePoolTried = false;
     QString strPath = QDir::fromNativeSeparators(strFolder.trimmed());
     while (strPath.size() > 1 && strPath.endsWith(QLatin1Char('/')))
@@ -277,7 +266,7 @@ void QCameraTask::CreateSavePool(unsigned int nFrameSize)
             return;
         }
     }
-    SendStopNotify(false, m_bRecording, kCodeNoPoolMemory);
+    SendStopNotify(false, m_bRecording, YVSErrorCode::NoPoolMemory);
 }
 
 qint64 QCameraTask::MemoryTextToBytes(const QString& strText)
@@ -319,7 +308,7 @@ unsigned int QCameraTask::SaveThreadFunc()
             continue;
         }
         if (!m_pDriveRoot)
-            return unsigned(kCodeNullObject);
+            return unsigned(YVSErrorCode::NullObject);
 
         const bool bRecording = m_bRecording;
         const quint64 nNeed = quint64(m_nWidth) * m_nHeight * (bRecording ? 4 : 2);
@@ -331,7 +320,7 @@ unsigned int QCameraTask::SaveThreadFunc()
         if (IsDiskFull(strDrive, nNeed)) {
             m_bRecording = false;
             m_bAutoSave = false;
-            SendStopNotify(false, bRecording, kCodeDiskFull);
+            SendStopNotify(false, bRecording, YVSErrorCode::DiskFull);
             continue;
         }
         if (m_bAutoSave)
@@ -401,7 +390,7 @@ int QCameraTask::SaveOneImage()
     QLocalCfg* pCfg = QLocalCfg::GetInstance();
     if (!pCfg) {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     const QString strPrefix = pCfg->GetImgSavePreFileName();
     const int nRule = pCfg->GetImgSaveFileNameIndex();
@@ -412,7 +401,7 @@ int QCameraTask::SaveOneImage()
         stInfo = m_stRecordInfo;
     }
     if (stInfo.enPixelType == YV_PIXEL_JPEG && nFormat != FormatJpeg)
-        return kCodeBadPixelType;
+        return YVSErrorCode::BadPixelType;
     ++m_nSavedImageCount;
 
     QString strName;
@@ -432,7 +421,7 @@ int QCameraTask::SaveOneImage()
         strName = QStringLiteral("%1").arg(qint64(stInfo.nHostTimeStamp), 16, 10, QLatin1Char('0'));
     } else {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
 
     QString strFolder;
@@ -454,16 +443,16 @@ int QCameraTask::SaveOneImage()
     // The prefix comes from the settings file: it may not climb out of the folder.
     if (!isInside(strPath, strFolder)) {
         YVS_LOG_CRITICAL("The file path leaves the output folder.");
-        return kCodeNotWritable;
+        return YVSErrorCode::NotWritable;
     }
     if (isPathTooLong(strPath))
-        return kCodePathTooLong;
+        return YVSErrorCode::PathTooLong;
     QDir().mkpath(strDir);
     if (!m_pDriveRoot)
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     if (IsDiskFull(strPath, quint64(m_nWidth) * m_nHeight * 2)) {
         YVS_LOG_CRITICAL("Storage disk is full.");
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     }
     const int nSaveType = saveTypeOf(nFormat);
     const int nRet = nSaveType >= 0 ? SnapPicture(strPath, nSaveType) : SnapRawData(strPath);
@@ -475,7 +464,7 @@ int QCameraTask::SnapPicture(const QString& strPath, int nSaveType)
     QMutexLocker locker(&m_recordLock);
     if (strPath.isEmpty() || !m_pRecordBuffer || !m_pDataProcess) {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     return WritePicture(m_pRecordBuffer, m_stRecordInfo, strPath, nSaveType);
 }
@@ -485,7 +474,7 @@ int QCameraTask::SnapRawData(const QString& strPath)
     QMutexLocker locker(&m_recordLock);
     if (strPath.isEmpty() || !m_pRecordBuffer || !m_pDataProcess || m_nPixelType == kNoPixelType) {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     return WriteRawData(m_pRecordBuffer, m_stRecordInfo, strPath);
 }
@@ -494,7 +483,7 @@ int QCameraTask::WritePicture(const unsigned char* pFrame, const YV_FRAME_OUT_IN
                               int nSaveType)
 {
     if (stInfo.enPixelType == YV_PIXEL_JPEG)
-        return writeWholeFile(strPath, pFrame, stInfo.nFrameLen, kCodeMediaRefused, "CAMEAR_OPERATE_ERROR");
+        return writeWholeFile(strPath, pFrame, stInfo.nFrameLen, YVSErrorCode::Failed, "CAMEAR_OPERATE_ERROR");
 
     QLocalCfg* pCfg = QLocalCfg::GetInstance();
     YV_MP_SAVE_IMAGE_PARAM stParam;
@@ -516,12 +505,12 @@ int QCameraTask::WritePicture(const unsigned char* pFrame, const YV_FRAME_OUT_IN
     if (nRet == YV_MP_OK)
         return 0;
     // The library writes whole files only: a failed write left nothing behind.
-    return nRet == YV_MP_E_FILE ? kCodeDiskFull : YVSInterface::SDKCode2YVSCode(nRet);
+    return nRet == YV_MP_E_FILE ? YVSErrorCode::DiskFull : YVSInterface::SDKCode2YVSCode(nRet);
 }
 
 int QCameraTask::WriteRawData(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath)
 {
-    return writeWholeFile(strPath, pFrame, stInfo.nFrameLen, kCodeDiskFull, "File point is null.");
+    return writeWholeFile(strPath, pFrame, stInfo.nFrameLen, YVSErrorCode::DiskFull, "File point is null.");
 }
 
 int QCameraTask::CheckSavedFile(const QString& strPath, int nWriteResult)
@@ -532,7 +521,7 @@ int QCameraTask::CheckSavedFile(const QString& strPath, int nWriteResult)
     if (!info.exists() || info.size() < kMinImageFileBytes) {
         QFile::remove(strPath);
         YVS_LOG_CRITICAL("Save success,but file is error.");
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     }
     return 0;
 }
@@ -591,26 +580,26 @@ int QCameraTask::StartRecord(QString strPath, int nType)
     QLocalCfg* pCfg = QLocalCfg::GetInstance();
     if (strPath.isEmpty() || !pCfg) {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     if (m_nState != StateGrabbing)
-        return kCodeNotGrabbing;
+        return YVSErrorCode::NotGrabbing;
     if (!m_pDataProcess) {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     if (!YVSInterface::testDirPermission(strPath, true))
-        return kCodeNotWritable;
+        return YVSErrorCode::NotWritable;
     const unsigned int nWidth = m_nWidth;
     const unsigned int nHeight = m_nHeight;
     if (unsigned(nType) <= unsigned(QDataProcessManager::RecordMp4)
         && (nWidth < kMinVideoSide || nHeight < kMinVideoSide || nWidth > kMaxVideoSide || nHeight > kMaxVideoSide))
-        return kCodeBadVideoSize;
+        return YVSErrorCode::BadVideoSize;
     if (isPathTooLong(strPath))
-        return kCodePathTooLong;
+        return YVSErrorCode::PathTooLong;
     const unsigned int nPixelType = m_nPixelType;
     if (nPixelType == YV_PIXEL_JPEG && nType != QDataProcessManager::RecordAvi)
-        return kCodeBadPixelType;
+        return YVSErrorCode::BadPixelType;
 
     YV_MP_RECORD_PARAM stParam;
     std::memset(&stParam, 0, sizeof(stParam));
@@ -620,7 +609,7 @@ int QCameraTask::StartRecord(QString strPath, int nType)
     stParam.nHeight = uint16_t(nHeight);
     const float fRate = pCfg->GetEnableSetFixedPlaybackSpeed() ? pCfg->GetFixedPlaybackSpeed() : m_fFrameRate.load();
     if (fRate + 0.0001f < 0.0f || !(fRate - 0.0001f > 0.0f))
-        return kCodeNoFrameRate;
+        return YVSErrorCode::NoFrameRate;
     stParam.fFrameRate = fRate;
     stParam.nBitRate = uint32_t(QDataProcessManager::GetRecordBitRate(pCfg->GetVideoQuality()));
     stParam.nContainer = nType == QDataProcessManager::RecordAvi ? YV_MP_CONTAINER_AVI : YV_MP_CONTAINER_MP4;
@@ -635,7 +624,7 @@ int QCameraTask::StartRecord(QString strPath, int nType)
     if (nRet != 0) {
         m_nMediaRecordMode = QDataProcessManager::RecordNone;
         YVS_LOG_CRITICAL(QStringLiteral("StartRecord failed.Error Code:0x%1").arg(QString::number(nRet, 16)));
-        return kCodeMediaRefused;
+        return YVSErrorCode::Failed;
     }
     m_bSavePoolTried = false;
     m_nRecordedFrames = 0;
@@ -660,7 +649,7 @@ int QCameraTask::StopRecord()
         const int nCode = m_pDataProcess->StopRecord();
         if (nCode != 0) {
             YVS_LOG_CRITICAL(QStringLiteral("StopRecord failed.Error Code:0x%1").arg(QString::number(nCode, 16)));
-            nRet = kCodeMediaRefused;
+            nRet = YVSErrorCode::Failed;
         }
     }
     QString strPath;
@@ -682,7 +671,7 @@ int QCameraTask::StopRecord()
     }
     if (nRet != 0)
         return nRet;
-    return bEmpty ? kCodeNoFrame : 0;
+    return bEmpty ? YVSErrorCode::NoFrame : 0;
 }
 
 void QCameraTask::SaveRecord()
@@ -736,32 +725,32 @@ int QCameraTask::SaveCurrentFrame(const QString& strPath, int nImageType, bool b
         QMutexLocker frameLocker(&m_frameLock);
         QMutexLocker decodeLocker(&m_decodeLock);
         if (!m_pDecodeBuffer || !m_bHasImage || !m_stCurFrame.pBufAddr)
-            return kCodeNoFrame;
+            return YVSErrorCode::NoFrame;
     }
     if (bTestPermission && !YVSInterface::testDirPermission(strPath, true))
-        return kCodeNotWritable;
+        return YVSErrorCode::NotWritable;
     if (isPathTooLong(strPath))
-        return kCodePathTooLong;
+        return YVSErrorCode::PathTooLong;
     if (m_nPixelType == YV_PIXEL_JPEG && nImageType != FormatJpeg)
-        return kCodeBadPixelType;
+        return YVSErrorCode::BadPixelType;
     if (!m_pDriveRoot)
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     if (IsDiskFull(strPath, quint64(m_nWidth) * m_nHeight * 2)) {
         YVS_LOG_CRITICAL("Storage disk is full.");
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     }
 
     QMutexLocker frameLocker(&m_frameLock);
     // Held until the file is written, so that the grab loop cannot replace the copy.
     QMutexLocker decodeLocker(&m_decodeLock);
     if (!m_pDecodeBuffer || !m_stCurFrame.pBufAddr)
-        return kCodeNoFrame;
+        return YVSErrorCode::NoFrame;
     YV_FRAME_OUT_INFO stInfo = m_stCurFrame.stFrameInfo;
     if (m_bFrameCompressed) {
         // The decode buffer holds the decoded frame; decoding again tells its length and type.
         YV_CC_HB_DECODE_PARAM stParam;
         if (!DecodeCurrentFrame(m_pDecodeBuffer, m_nCapacity, stParam))
-            return kCodeNoFrame;
+            return YVSErrorCode::NoFrame;
         stInfo.nFrameLen = stParam.nDstBufLen;
         stInfo.enPixelType = stParam.enDstPixelType;
     } else {
@@ -774,7 +763,7 @@ int QCameraTask::SaveCurrentFrame(const QString& strPath, int nImageType, bool b
         return WriteRawData(m_pDecodeBuffer, stInfo, strPath);
     const int nSaveType = saveTypeOf(nImageType);
     if (nSaveType < 0 || !m_pDataProcess)
-        return nSaveType < 0 ? 0 : kCodeNullObject;
+        return nSaveType < 0 ? 0 : YVSErrorCode::NullObject;
     return CheckSavedFile(strPath, WritePicture(m_pDecodeBuffer, stInfo, strPath, nSaveType));
 }
 
@@ -783,7 +772,7 @@ int QCameraTask::SnapCurrentPicture(const QString& strPath, int nSaveType)
     QMutexLocker locker(&m_decodeLock);
     if (strPath.isEmpty() || !m_pDecodeBuffer || !m_pDataProcess || m_stSnapInfo.nFrameLen == 0) {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     return CheckSavedFile(strPath, WritePicture(m_pDecodeBuffer, m_stSnapInfo, strPath, nSaveType));
 }
@@ -794,7 +783,7 @@ int QCameraTask::SnapCurrentRawData(const QString& strPath)
     if (strPath.isEmpty() || !m_pDecodeBuffer || !m_pDataProcess || m_nPixelType == kNoPixelType
         || m_stSnapInfo.nFrameLen == 0) {
         logNullObject();
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     return WriteRawData(m_pDecodeBuffer, m_stSnapInfo, strPath);
 }
@@ -805,28 +794,28 @@ int QCameraTask::RGBExport(const QString& strPath)
         QMutexLocker frameLocker(&m_frameLock);
         QMutexLocker decodeLocker(&m_decodeLock);
         if (!m_pDecodeBuffer || !m_bHasImage)
-            return kCodeNoFrame;
+            return YVSErrorCode::NoFrame;
     }
     if (!YVSInterface::testDirPermission(strPath, true))
-        return kCodeNotWritable;
+        return YVSErrorCode::NotWritable;
     if (isPathTooLong(strPath))
-        return kCodePathTooLong;
+        return YVSErrorCode::PathTooLong;
 
     const unsigned int nCapacity = m_nCapacity;
     std::unique_ptr<unsigned char[]> pCopy(new (std::nothrow) unsigned char[size_t(nCapacity) + kFrameInfoSize]);
     if (!pCopy)
-        return kCodeNoMemory;
+        return YVSErrorCode::NoMemory;
     YV_FRAME_OUT_INFO stInfo;
     {
         QMutexLocker frameLocker(&m_frameLock);
         if (!m_stCurFrame.pBufAddr)
-            return kCodeNoFrame;
+            return YVSErrorCode::NoFrame;
         stInfo = m_stCurFrame.stFrameInfo;
         if (m_bFrameCompressed) {
             // The compressed bytes mean nothing as pixels: export what they decode to.
             YV_CC_HB_DECODE_PARAM stParam;
             if (!DecodeCurrentFrame(pCopy.get(), nCapacity, stParam))
-                return kCodeNoFrame;
+                return YVSErrorCode::NoFrame;
             stInfo.nFrameLen = stParam.nDstBufLen;
             stInfo.enPixelType = stParam.enDstPixelType;
         } else {
@@ -844,20 +833,20 @@ int QCameraTask::RGBExport(const QString& strPath)
     uint64_t nNeedBytes = 0;
     if (nType == YV_PIXEL_JPEG) {
         if (!m_pDataProcess)
-            return kCodeNullObject;
+            return YVSErrorCode::NullObject;
         YV_MP_IMAGE_INFO stImage;
         std::memset(&stImage, 0, sizeof(stImage));
         stImage.pSrcData = pCopy.get();
         stImage.nSrcDataLen = stInfo.nFrameLen;
         stImage.nSrcFormat = YV_MP_FORMAT_JPEG;
         if (m_pDataProcess->GetImageInfo(&stImage) != 0)
-            return kCodeBadPixelType;
+            return YVSErrorCode::BadPixelType;
         const size_t nSize = size_t(stImage.nLineSize) * stImage.nHeight;
         pConverted.reset(new (std::nothrow) unsigned char[nSize]);
         if (!pConverted)
-            return kCodeNoMemory;
+            return YVSErrorCode::NoMemory;
         if (decodeJpeg(m_pDataProcess, pCopy.get(), stInfo.nFrameLen, pConverted.get(), unsigned(nSize)) != 0)
-            return kCodeBadPixelType;
+            return YVSErrorCode::BadPixelType;
         img.kind = ExportImage::Rgb8;
         img.nWidth = stImage.nWidth;
         img.nHeight = stImage.nHeight;
@@ -876,13 +865,13 @@ int QCameraTask::RGBExport(const QString& strPath)
         nNeedBytes = uint64_t(img.nStride) * img.nHeight;
     } else if (nType == YV_PIXEL_Mono10Packed || nType == YV_PIXEL_Mono12Packed || isColourExportType(nType)) {
         if (!m_pDataProcess)
-            return kCodeNullObject;
+            return YVSErrorCode::NullObject;
         const bool bMono = nType == YV_PIXEL_Mono10Packed || nType == YV_PIXEL_Mono12Packed;
         const uint32_t nTarget = bMono ? YV_MP_PIXEL_MONO8 : YV_MP_PIXEL_RGB8;
         const int nDstSize = QDataProcessManager::GetPixelSize(int(nTarget), img.nWidth, img.nHeight);
         pConverted.reset(nDstSize > 0 ? new (std::nothrow) unsigned char[size_t(nDstSize)] : nullptr);
         if (!pConverted)
-            return kCodeNoMemory;
+            return YVSErrorCode::NoMemory;
         YV_MP_CONVERT_PARAM stConvert;
         std::memset(&stConvert, 0, sizeof(stConvert));
         stConvert.nWidth = uint16_t(img.nWidth);
@@ -897,21 +886,21 @@ int QCameraTask::RGBExport(const QString& strPath)
         const int nRet = m_pDataProcess->ConvertPixelType(&stConvert);
         if (nRet != 0) {
             YVS_LOG_CRITICAL(QStringLiteral("CoverPixelType failed.Error code:%1").arg(nRet));
-            return kCodeNullObject;
+            return YVSErrorCode::NullObject;
         }
         img.kind = bMono ? ExportImage::Grey8 : ExportImage::Rgb8;
         img.nStride = bMono ? img.nWidth : img.nWidth * 3;
         img.nScale = bMono ? 4 : 1;
         img.pData = pConverted.get();
     } else {
-        return kCodeBadPixelType;
+        return YVSErrorCode::BadPixelType;
     }
     if (nNeedBytes > stInfo.nFrameLen)
-        return kCodeNoFrame;
+        return YVSErrorCode::NoFrame;
 
     QSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly))
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     bool bWritten = true;
     for (unsigned int y = 0; y < img.nHeight && bWritten; ++y) {
         const QByteArray line = csvRow(img, y);
@@ -920,12 +909,12 @@ int QCameraTask::RGBExport(const QString& strPath)
     pConverted.reset();
     pCopy.reset();
     if (!m_pDriveRoot)
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     if (IsDiskFull(strPath, quint64(m_nWidth) * m_nHeight * 2)) {
         YVS_LOG_CRITICAL("Storage disk is full.");
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     }
-    return bWritten && file.commit() ? 0 : kCodeDiskFull;
+    return bWritten && file.commit() ? 0 : YVSErrorCode::DiskFull;
 }
 
 bool QCameraTask::SaveGenICamXml(const QString& strPath)

@@ -1,5 +1,7 @@
 #include "QDataProcessManager.h"
 
+#include "YVCameraControl.h"
+#include "YVSErrorCode.h"
 #include "YVSLog.h"
 
 #include <QFile>
@@ -13,8 +15,6 @@
 namespace {
 
 // Answers of SaveRecord and SetRecordParam in the suite's codes.
-constexpr int kCodeNullObject = -4;
-constexpr int kCodeDiskFull = -25;
 
 struct PixelFormatEntry {
     unsigned int nPixelFormat;      // GenICam code
@@ -23,44 +23,41 @@ struct PixelFormatEntry {
 };
 
 const PixelFormatEntry kPixelFormats[] = {
-    {0x01080001, "Mono8", YV_MP_PIXEL_MONO8},
-    {0x01100003, "Mono10", YV_MP_PIXEL_MONO10},
-    {0x01100005, "Mono12", YV_MP_PIXEL_MONO12},
-    {0x010C0004, "Mono10_Packed", YV_MP_PIXEL_MONO10_PACKED},
-    {0x010C0006, "Mono12_Packed", YV_MP_PIXEL_MONO12_PACKED},
-    {0x01080008, "BayerGR8", YV_MP_PIXEL_BAYGR8},
-    {0x01080009, "BayerRG8", YV_MP_PIXEL_BAYRG8},
-    {0x0108000A, "BayerGB8", YV_MP_PIXEL_BAYGB8},
-    {0x0108000B, "BayerBG8", YV_MP_PIXEL_BAYBG8},
-    {0x0110000E, "BayerGB10", YV_MP_PIXEL_BAYGB10},
-    {0x010C0028, "BayerGB10_Packed", YV_MP_PIXEL_BAYGB10_PACKED},
-    {0x0110000F, "BayerBG10", YV_MP_PIXEL_BAYBG10},
-    {0x010C0029, "BayerBG10_Packed", YV_MP_PIXEL_BAYBG10_PACKED},
-    {0x0110000D, "BayerRG10", YV_MP_PIXEL_BAYRG10},
-    {0x010C0027, "BayerRG10_Packed", YV_MP_PIXEL_BAYRG10_PACKED},
-    {0x0110000C, "BayerGR10", YV_MP_PIXEL_BAYGR10},
-    {0x010C0026, "BayerGR10_Packed", YV_MP_PIXEL_BAYGR10_PACKED},
-    {0x01100012, "BayerGB12", YV_MP_PIXEL_BAYGB12},
-    {0x010C002C, "BayerGB12_Packed", YV_MP_PIXEL_BAYGB12_PACKED},
-    {0x01100013, "BayerBG12", YV_MP_PIXEL_BAYBG12},
-    {0x010C002D, "BayerBG12_Packed", YV_MP_PIXEL_BAYBG12_PACKED},
-    {0x01100011, "BayerRG12", YV_MP_PIXEL_BAYRG12},
-    {0x010C002B, "BayerRG12_Packed", YV_MP_PIXEL_BAYRG12_PACKED},
-    {0x01100010, "BayerGR12", YV_MP_PIXEL_BAYGR12},
-    {0x010C002A, "BayerGR12_Packed", YV_MP_PIXEL_BAYGR12_PACKED},
-    {0x0210001F, "YUV422_Packed", YV_MP_PIXEL_YUV422},
-    {0x02100032, "YUV422_YUYV_Packed", YV_MP_PIXEL_YUV422_YUYV},
-    {0x02180014, "RGB8", YV_MP_PIXEL_RGB8},
-    {0x02180015, "BGR8", YV_MP_PIXEL_BGR8},
-    {0x01100007, nullptr, YV_MP_PIXEL_MONO16},
-    {0x0110002E, nullptr, YV_MP_PIXEL_BAYGR16},
-    {0x0110002F, nullptr, YV_MP_PIXEL_BAYRG16},
-    {0x01100030, nullptr, YV_MP_PIXEL_BAYGB16},
-    {0x01100031, nullptr, YV_MP_PIXEL_BAYBG16},
+    {YV_PIXEL_Mono8, "Mono8", YV_MP_PIXEL_MONO8},
+    {YV_PIXEL_Mono10, "Mono10", YV_MP_PIXEL_MONO10},
+    {YV_PIXEL_Mono12, "Mono12", YV_MP_PIXEL_MONO12},
+    {YV_PIXEL_Mono10Packed, "Mono10_Packed", YV_MP_PIXEL_MONO10_PACKED},
+    {YV_PIXEL_Mono12Packed, "Mono12_Packed", YV_MP_PIXEL_MONO12_PACKED},
+    {YV_PIXEL_BayerGR8, "BayerGR8", YV_MP_PIXEL_BAYGR8},
+    {YV_PIXEL_BayerRG8, "BayerRG8", YV_MP_PIXEL_BAYRG8},
+    {YV_PIXEL_BayerGB8, "BayerGB8", YV_MP_PIXEL_BAYGB8},
+    {YV_PIXEL_BayerBG8, "BayerBG8", YV_MP_PIXEL_BAYBG8},
+    {YV_PIXEL_BayerGB10, "BayerGB10", YV_MP_PIXEL_BAYGB10},
+    {YV_PIXEL_BayerGB10Packed, "BayerGB10_Packed", YV_MP_PIXEL_BAYGB10_PACKED},
+    {YV_PIXEL_BayerBG10, "BayerBG10", YV_MP_PIXEL_BAYBG10},
+    {YV_PIXEL_BayerBG10Packed, "BayerBG10_Packed", YV_MP_PIXEL_BAYBG10_PACKED},
+    {YV_PIXEL_BayerRG10, "BayerRG10", YV_MP_PIXEL_BAYRG10},
+    {YV_PIXEL_BayerRG10Packed, "BayerRG10_Packed", YV_MP_PIXEL_BAYRG10_PACKED},
+    {YV_PIXEL_BayerGR10, "BayerGR10", YV_MP_PIXEL_BAYGR10},
+    {YV_PIXEL_BayerGR10Packed, "BayerGR10_Packed", YV_MP_PIXEL_BAYGR10_PACKED},
+    {YV_PIXEL_BayerGB12, "BayerGB12", YV_MP_PIXEL_BAYGB12},
+    {YV_PIXEL_BayerGB12Packed, "BayerGB12_Packed", YV_MP_PIXEL_BAYGB12_PACKED},
+    {YV_PIXEL_BayerBG12, "BayerBG12", YV_MP_PIXEL_BAYBG12},
+    {YV_PIXEL_BayerBG12Packed, "BayerBG12_Packed", YV_MP_PIXEL_BAYBG12_PACKED},
+    {YV_PIXEL_BayerRG12, "BayerRG12", YV_MP_PIXEL_BAYRG12},
+    {YV_PIXEL_BayerRG12Packed, "BayerRG12_Packed", YV_MP_PIXEL_BAYRG12_PACKED},
+    {YV_PIXEL_BayerGR12, "BayerGR12", YV_MP_PIXEL_BAYGR12},
+    {YV_PIXEL_BayerGR12Packed, "BayerGR12_Packed", YV_MP_PIXEL_BAYGR12_PACKED},
+    {YV_PIXEL_YUV422Packed, "YUV422_Packed", YV_MP_PIXEL_YUV422},
+    {YV_PIXEL_YUV422_YUYV, "YUV422_YUYV_Packed", YV_MP_PIXEL_YUV422_YUYV},
+    {YV_PIXEL_RGB8Packed, "RGB8", YV_MP_PIXEL_RGB8},
+    {YV_PIXEL_BGR8Packed, "BGR8", YV_MP_PIXEL_BGR8},
+    {YV_PIXEL_Mono16, nullptr, YV_MP_PIXEL_MONO16},
+    {YV_PIXEL_BayerGR16, nullptr, YV_MP_PIXEL_BAYGR16},
+    {YV_PIXEL_BayerRG16, nullptr, YV_MP_PIXEL_BAYRG16},
+    {YV_PIXEL_BayerGB16, nullptr, YV_MP_PIXEL_BAYGB16},
+    {YV_PIXEL_BayerBG16, nullptr, YV_MP_PIXEL_BAYBG16},
 };
-
-constexpr unsigned int kPixelMono8 = 0x01080001;
-constexpr unsigned int kPixelRGBa8 = 0x02200016;
 
 // Camera id -> its live instances. Camera tasks create managers on the operate-camera
 // thread while the GUI thread creates others, so the map has a lock; it also guards
@@ -163,7 +160,7 @@ int QDataProcessManager::SetRecordParam(YV_MP_RECORD_PARAM* pParam, int nRecordT
     m_nRecordType = nRecordType;
     m_strRecordPath = strPath;
     if (!pParam || !pParam->pPath)
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     if (strPath.isEmpty())
         m_strRecordPath = QString::fromUtf8(pParam->pPath, int(strnlen(pParam->pPath, YV_MP_PATH_SIZE)));
     if (nRecordType != RecordRaw)
@@ -172,10 +169,10 @@ int QDataProcessManager::SetRecordParam(YV_MP_RECORD_PARAM* pParam, int nRecordT
     closeFile(m_pRecordFile);
     m_pRecordFile = new (std::nothrow) QFile(m_strRecordPath);
     if (!m_pRecordFile)
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     if (!m_pRecordFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         closeFile(m_pRecordFile);
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     }
     return 0;
 }
@@ -189,7 +186,7 @@ int QDataProcessManager::SaveRecord(const void* pData, unsigned int nLength)
         const qint64 nWritten = m_pRecordFile->write(static_cast<const char*>(pData), qint64(nLength));
         if (nWritten != qint64(nLength) || !m_pRecordFile->flush()) {
             closeFile(m_pRecordFile);
-            return kCodeDiskFull;
+            return YVSErrorCode::DiskFull;
         }
         return 0;
     }
@@ -197,7 +194,7 @@ int QDataProcessManager::SaveRecord(const void* pData, unsigned int nLength)
         const int nCode = YV_MP_InputData(m_hMedia, static_cast<const uint8_t*>(pData), nLength);
         if (nCode != 0) {
             YVS_LOG_DEBUG(QString("YV_MP_InputData : %1").arg(uint32_t(nCode), 0, 16));
-            return kCodeDiskFull;
+            return YVSErrorCode::DiskFull;
         }
     }
     return 0;
@@ -244,12 +241,12 @@ int QDataProcessManager::GetRecordPixelType(unsigned int nPixelFormat)
 unsigned int QDataProcessManager::GetPixelFormatFromMediaType(int nMediaType)
 {
     if (nMediaType == YV_MP_PIXEL_RGBA8)
-        return kPixelRGBa8;
+        return YV_PIXEL_RGBA8Packed;
     for (const PixelFormatEntry& e : kPixelFormats) {
         if (e.nMediaType == nMediaType)
             return e.nPixelFormat;
     }
-    return kPixelMono8;
+    return YV_PIXEL_Mono8;
 }
 
 QString QDataProcessManager::GetPixelFormatName(unsigned int nPixelFormat)

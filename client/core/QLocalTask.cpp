@@ -3,6 +3,7 @@
 
 #include "QDataProcessManager.h"
 #include "QLocalCfg.h"
+#include "YVCameraControl.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
 #include "ZYQCustomLoadingDialog.h"
@@ -136,7 +137,7 @@ void QLocalTask::SetPlaybackClock(const PlaybackClock& clock)
 
 bool QLocalTask::IsMono8Image() const
 {
-    return m_bImageLoaded && unsigned(m_nPixelFormat.load()) == 0x01080001u;
+    return m_bImageLoaded && unsigned(m_nPixelFormat.load()) == YV_PIXEL_Mono8;
 }
 
 QString QLocalTask::GetFilePath() const

@@ -2,7 +2,9 @@
 #include "QLocalTask.h"
 
 #include "QDataProcessManager.h"
+#include "YVCameraControl.h"
 #include "QLocalCfg.h"
+#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
@@ -20,19 +22,6 @@
 
 namespace {
 
-// Suite codes.
-constexpr int kCodeFileError = -1;
-constexpr int kCodeNoMemory = -2;
-constexpr int kCodeNullObject = -4;
-constexpr int kCodeNotPlaying = -17;
-constexpr int kCodePixelType = -20;
-constexpr int kCodeNoFrame = -24;
-constexpr int kCodeDiskFull = -25;
-constexpr int kCodeNoFrameRate = -26;
-constexpr int kCodePoolRefused = -28;
-constexpr int kCodeRemoveFailed = -29;
-constexpr int kCodeNotWritable = -30;
-constexpr int kCodePathTooLong = -31;
 
 // Four GiB free is always enough; below that the image must fit.
 constexpr qint64 kEnoughFreeBytes = qint64(4) << 30;
@@ -44,18 +33,6 @@ constexpr unsigned long kNothingPoppedMs = 1;
 // A failed write leaves at most a stub of this size; a good file has at least the minimum.
 constexpr qint64 kFailedStubBytes = 1024;
 constexpr qint64 kMinImageFileBytes = 32;
-
-enum : unsigned int {
-    kMono8 = 0x01080001,
-    kMono10 = 0x01100003,
-    kMono12 = 0x01100005,
-    kMono10Packed = 0x010C0004,
-    kMono12Packed = 0x010C0006,
-    kRGB8 = 0x02180014,
-    kBGR8 = 0x02180015,
-    kYUV422Packed = 0x0210001F,
-    kYUV422YUYVPacked = 0x02100032,
-};
 
 // "7 MB", "1.5 GB", "512 KB", "80 B" or a plain number of bytes.
 qint64 memoryTextToBytes(const QString& strText)
@@ -80,13 +57,13 @@ int checkSavedFile(const QString& strPath, int nResult)
         if (!info.exists() || info.size() > kFailedStubBytes)
             return nResult;
         QFile::remove(strPath);
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     }
     if (info.exists() && info.size() >= kMinImageFileBytes)
         return 0;
     QFile::remove(strPath);
     YVS_LOG_CRITICAL("Save success,but file is error.");
-    return kCodeDiskFull;
+    return YVSErrorCode::DiskFull;
 }
 
 bool pathTooLong(const QString& strPath)
@@ -161,7 +138,7 @@ int QLocalTask::SetAutoSave(bool bOn)
         const QLocalCfg* pCfg = QLocalCfg::GetInstance();
         strFolder = pCfg ? pCfg->GetOutputFolder() : QString();
         if (!YVSInterface::testDirPermission(strFolder, false))
-            return kCodeNotWritable;
+            return YVSErrorCode::NotWritable;
     }
     m_bAutoSave = bOn;
     if (bOn) {
@@ -192,12 +169,12 @@ int QLocalTask::StartRecord(QString strPath, int nType)
     const QLocalCfg* pCfg = QLocalCfg::GetInstance();
     if (strPath.isEmpty() || !pCfg || !m_pMedia) {
         YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     if (m_nPlayState != PlayPlaying)
-        return kCodeNotPlaying;
+        return YVSErrorCode::NotGrabbing;
     if (!YVSInterface::testDirPermission(strPath, true))
-        return kCodeNotWritable;
+        return YVSErrorCode::NotWritable;
 
     YV_MP_RECORD_PARAM stParam;
     std::memset(&stParam, 0, sizeof stParam);
@@ -206,7 +183,7 @@ int QLocalTask::StartRecord(QString strPath, int nType)
     stParam.nHeight = uint16_t(m_nHeight.load());
     const float fRate = pCfg->GetEnableSetFixedPlaybackSpeed() ? pCfg->GetFixedPlaybackSpeed() : m_fFileFrameRate.load();
     if (!(fRate > 0.0001f))
-        return kCodeNoFrameRate;
+        return YVSErrorCode::NoFrameRate;
     stParam.fFrameRate = fRate;
     stParam.nBitRate = uint32_t(QDataProcessManager::GetRecordBitRate(pCfg->GetVideoQuality()));
     int nRecordType = QDataProcessManager::RecordNone;
@@ -221,7 +198,7 @@ int QLocalTask::StartRecord(QString strPath, int nType)
     }
 
     if (pathTooLong(strPath))
-        return kCodePathTooLong;
+        return YVSErrorCode::PathTooLong;
     const QByteArray utf8 = strPath.toUtf8();
     char szPath[kMaxPathBytes + 1] = {};
     std::memcpy(szPath, utf8.constData(), size_t(utf8.size()));
@@ -230,7 +207,7 @@ int QLocalTask::StartRecord(QString strPath, int nType)
     if (nCode != 0) {
         YVS_LOG_CRITICAL(QString("StartRecord failed.Error Code:0x%1").arg(uint32_t(nCode), 0, 16));
         emit SigErrorInfo(tr("Start Record failed."), nCode);
-        return kCodeFileError;
+        return YVSErrorCode::Failed;
     }
 
     m_nRecordType = nRecordType;
@@ -255,7 +232,7 @@ int QLocalTask::StopRecord()
         if (nCode != 0) {
             YVS_LOG_CRITICAL(QString("Stop Record failed.Error Code:0x%1").arg(uint32_t(nCode), 0, 16));
             emit SigErrorInfo(tr("Stop Record failed."), nCode);
-            return kCodeFileError;
+            return YVSErrorCode::Failed;
         }
     }
     FrameBufUsage stUsage;
@@ -274,7 +251,7 @@ int QLocalTask::StopRecord()
     if (QFrameBufManager* pPool = m_pFrameBufPool)
         pPool->Reset();
     ResetPoolUsage();
-    return bRecorded ? 0 : kCodeNoFrame;
+    return bRecorded ? 0 : YVSErrorCode::NoFrame;
 }
 
 // ---- saving the shown frame and exporting it
@@ -297,16 +274,16 @@ int QLocalTask::OnLocalFrameSaveAs(const QString& strPath, int nType)
     {
         QMutexLocker locker(&m_frameLock);
         if (!m_pFrameBuffer)
-            return kCodeNoFrame;
+            return YVSErrorCode::NoFrame;
     }
     if (!YVSInterface::testDirPermission(strPath, true))
-        return kCodeNotWritable;
+        return YVSErrorCode::NotWritable;
     if (IsDiskFull(strPath, quint64(m_nWidth) * m_nHeight * 2)) {
         YVS_LOG_CRITICAL("Storage disk is full.");
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     }
     if (pathTooLong(strPath))
-        return kCodePathTooLong;
+        return YVSErrorCode::PathTooLong;
     switch (nType) {
     case SaveBmp: return SnapCurrentPicture(strPath, YV_MP_IMAGE_BMP);
     case SaveJpeg: return SnapCurrentPicture(strPath, YV_MP_IMAGE_JPEG);
@@ -337,7 +314,7 @@ int QLocalTask::WriteFrame(const QString& strPath, int nImageType, bool bRaw)
     const int nPixelFormat = m_nPixelFormat;
     if (strPath.isEmpty() || !pSource || !m_pFrameBuffer || !m_pMedia || nPixelFormat == -1) {
         YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     }
     const unsigned int nLength = m_nFrameLength;
 
@@ -345,7 +322,7 @@ int QLocalTask::WriteFrame(const QString& strPath, int nImageType, bool bRaw)
         QFile file(strPath);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             YVS_LOG_CRITICAL("CAMEAR_OPERATE_ERROR");
-            return kCodeFileError;
+            return YVSErrorCode::Failed;
         }
         const bool bWritten = file.write(reinterpret_cast<const char*>(pSource), nLength) == qint64(nLength)
             && file.flush();
@@ -354,10 +331,10 @@ int QLocalTask::WriteFrame(const QString& strPath, int nImageType, bool bRaw)
             return 0;
         if (!file.remove()) {
             YVS_LOG_CRITICAL("SnapPicture remove file failed.");
-            return kCodeRemoveFailed;
+            return YVSErrorCode::RemoveFailed;
         }
         YVS_LOG_CRITICAL("ferror error.");
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     }
 
     const int nMediaType = QDataProcessManager::GetRecordPixelType(unsigned(nPixelFormat));
@@ -382,12 +359,12 @@ int QLocalTask::RGBExport(const QString& strPath)
     {
         QMutexLocker locker(&m_frameLock);
         if (!m_pFrameBuffer || !m_bImageLoaded)
-            return kCodeNoFrame;
+            return YVSErrorCode::NoFrame;
     }
     if (!YVSInterface::testDirPermission(strPath, true))
-        return kCodeNotWritable;
+        return YVSErrorCode::NotWritable;
     if (pathTooLong(strPath))
-        return kCodePathTooLong;
+        return YVSErrorCode::PathTooLong;
 
     const unsigned int nLength = m_nFrameLength;
     const unsigned int nWidth = m_nWidth;
@@ -395,25 +372,25 @@ int QLocalTask::RGBExport(const QString& strPath)
     const unsigned int nPixelFormat = unsigned(m_nPixelFormat.load());
     std::unique_ptr<unsigned char[]> frame(new (std::nothrow) unsigned char[size_t(nLength) + 256]);
     if (!frame)
-        return kCodeNoMemory;
+        return YVSErrorCode::NoMemory;
     {
         QMutexLocker locker(&m_frameLock);
         std::memcpy(frame.get(), m_pFrameBuffer, nLength);
     }
     QFile file(strPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     QTextStream out(&file);
 
     // Formats without their own text form go through RGB8 or Mono8 first.
     int nDstType = -1;
-    if (nPixelFormat == kMono10Packed || nPixelFormat == kMono12Packed)
+    if (nPixelFormat == YV_PIXEL_Mono10Packed || nPixelFormat == YV_PIXEL_Mono12Packed)
         nDstType = YV_MP_PIXEL_MONO8;
-    else if (isBayer8To12(nPixelFormat) || nPixelFormat == kYUV422Packed || nPixelFormat == kYUV422YUYVPacked
-             || nPixelFormat == kBGR8)
+    else if (isBayer8To12(nPixelFormat) || nPixelFormat == YV_PIXEL_YUV422Packed || nPixelFormat == YV_PIXEL_YUV422_YUYV
+             || nPixelFormat == YV_PIXEL_BGR8Packed)
         nDstType = YV_MP_PIXEL_RGB8;
-    else if (nPixelFormat != kMono8 && nPixelFormat != kMono10 && nPixelFormat != kMono12 && nPixelFormat != kRGB8)
-        return kCodePixelType;
+    else if (nPixelFormat != YV_PIXEL_Mono8 && nPixelFormat != YV_PIXEL_Mono10 && nPixelFormat != YV_PIXEL_Mono12 && nPixelFormat != YV_PIXEL_RGB8Packed)
+        return YVSErrorCode::BadPixelType;
 
     const unsigned char* pData = frame.get();
     std::unique_ptr<unsigned char[]> converted;
@@ -421,7 +398,7 @@ int QLocalTask::RGBExport(const QString& strPath)
         const int nDstSize = QDataProcessManager::GetPixelSize(nDstType, nWidth, nHeight);
         converted.reset(new (std::nothrow) unsigned char[size_t(nDstSize)]);
         if (!converted)
-            return kCodeNoMemory;
+            return YVSErrorCode::NoMemory;
         YV_MP_CONVERT_PARAM stParam;
         std::memset(&stParam, 0, sizeof stParam);
         stParam.nWidth = uint16_t(nWidth);
@@ -440,13 +417,13 @@ int QLocalTask::RGBExport(const QString& strPath)
         }
         if (nCode != 0) {
             YVS_LOG_CRITICAL(QString("CoverPixelType failed.Error code:%1").arg(nCode));
-            return kCodeNullObject;
+            return YVSErrorCode::NullObject;
         }
         pData = converted.get();
     }
 
-    const bool bRgb = nDstType == YV_MP_PIXEL_RGB8 || nPixelFormat == kRGB8;
-    const bool b16Bit = nPixelFormat == kMono10 || nPixelFormat == kMono12;
+    const bool bRgb = nDstType == YV_MP_PIXEL_RGB8 || nPixelFormat == YV_PIXEL_RGB8Packed;
+    const bool b16Bit = nPixelFormat == YV_PIXEL_Mono10 || nPixelFormat == YV_PIXEL_Mono12;
     const int nScale = nDstType == YV_MP_PIXEL_MONO8 ? 4 : 1;
     for (unsigned int y = 0; y < nHeight; ++y) {
         for (unsigned int x = 0; x < nWidth; ++x) {
@@ -465,7 +442,7 @@ int QLocalTask::RGBExport(const QString& strPath)
     if (IsDiskFull(strPath, quint64(nWidth) * nHeight * 2)) {
         YVS_LOG_CRITICAL("Storage disk is full.");
         QFile::remove(strPath);
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     }
     return 0;
 }
@@ -516,7 +493,7 @@ void QLocalTask::CreateSavePool()
         && 2 * nNeed <= nTotal)
         pPool = QFrameBufManager::Create(uint32_t(nCount), nLength);
     if (!pPool) {
-        SendStopNotify(false, m_bRecording, kCodePoolRefused);
+        SendStopNotify(false, m_bRecording, YVSErrorCode::NoPoolMemory);
         return;
     }
     m_pFrameBufPool = pPool;
@@ -574,7 +551,7 @@ void QLocalTask::SaveThreadFunc()
         }
         const bool bRecording = m_bRecording;
         if (IsDiskFull(strDrivePath, quint64(m_nWidth) * m_nHeight * (bRecording ? 4 : 2))) {
-            SendStopNotify(false, bRecording, kCodeDiskFull);
+            SendStopNotify(false, bRecording, YVSErrorCode::DiskFull);
             m_bRecording = false;
             m_bAutoSave = false;
             continue;
@@ -646,7 +623,7 @@ int QLocalTask::SaveOneImage()
 {
     const QLocalCfg* pCfg = QLocalCfg::GetInstance();
     if (!pCfg)
-        return kCodeNullObject;
+        return YVSErrorCode::NullObject;
     const int nFormat = pCfg->GetImgFormat();
     ++m_nSavedImageCount;
 
@@ -688,12 +665,12 @@ int QLocalTask::SaveOneImage()
     default: strName = strBase + GetRawFileSuffix(false) + ".raw"; break;
     }
     if (pathTooLong(strName))
-        return kCodePathTooLong;
+        return YVSErrorCode::PathTooLong;
     if (!QDir(strDir).exists())
         QDir().mkpath(strDir);
     if (IsDiskFull(strName, quint64(m_nWidth) * m_nHeight * 2)) {
         YVS_LOG_CRITICAL("Storage disk is full.");
-        return kCodeDiskFull;
+        return YVSErrorCode::DiskFull;
     }
     const int nResult = nImageType >= 0 ? SnapCurrentPicture(strName, nImageType) : SnapCurrentRawData(strName);
     return checkSavedFile(strName, nResult);
@@ -708,7 +685,7 @@ void QLocalTask::SaveRecord()
     int nResult;
     {
         QMutexLocker locker(&m_saveLock);
-        nResult = m_pSaveBuffer ? m_pMedia->SaveRecord(m_pSaveBuffer, m_nFrameLength) : kCodeNullObject;
+        nResult = m_pSaveBuffer ? m_pMedia->SaveRecord(m_pSaveBuffer, m_nFrameLength) : YVSErrorCode::NullObject;
     }
     if (nResult != 0) {
         SendStopNotify(false, true, nResult);

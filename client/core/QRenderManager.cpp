@@ -143,15 +143,19 @@ void QRenderManager::InitRender(int nPixelFormat, unsigned int nWidth, unsigned 
                                 int nEngine, bool bDisplayAllowed)
 {
     m_bDisplayAllowed = bDisplayAllowed;
-    if (nWidth != m_nWidth || nHeight != m_nHeight || nPixelFormat != m_nPixelFormat) {
+    const Geometry old = CurrentGeometry();
+    if (nWidth != old.nWidth || nHeight != old.nHeight || nPixelFormat != old.nPixelFormat) {
         WaitRenderLoop();
         DestroyFRHandle();
         DestroyGDIHandle();
     }
-    m_nPixelFormat = nPixelFormat;
-    m_nWidth = nWidth;
-    m_nFrameSize = nFrameSize;
-    m_nHeight = nHeight;
+    {
+        std::lock_guard<std::mutex> locker(m_geometryLock);
+        m_geometry.nPixelFormat = nPixelFormat;
+        m_geometry.nWidth = nWidth;
+        m_geometry.nHeight = nHeight;
+        m_geometry.nFrameSize = nFrameSize;
+    }
     m_nEngine = nEngine;
     m_bRegionApplied = false;
     m_nDisplaySize = nEngine == kGDIEngine ? CalcGDIDisplaySize(nPixelFormat, nWidth, nHeight)
@@ -167,7 +171,7 @@ int QRenderManager::StartRender()
         m_bResetPacing = true;   // the loop owns the pacer while it runs
     m_bFrameValid = false;
     {
-        QMutexLocker locker(&m_viewLock);
+        std::lock_guard<std::mutex> locker(m_viewLock);
         m_gdiRotate.fAngle = 0.0f;
         m_frRotateItem.fAngle = 0.0f;
         m_frRotateItem.byApply = 0;
@@ -182,18 +186,19 @@ int QRenderManager::StartRender()
         YVR_Rotate(h, m_nMainPort, &none);
     }
 
-    if (m_nFrameSize > m_nFrameCapacity) {
-        QMutexLocker locker(&m_frameLock);
+    const unsigned int nFrameSize = CurrentGeometry().nFrameSize;
+    if (nFrameSize > m_nFrameCapacity) {
+        std::lock_guard<std::mutex> locker(m_frameLock);
         delete[] m_pFrameBuffer.exchange(nullptr);
         m_nFrameCapacity = 0;
-        unsigned char* pBuffer = new (std::nothrow) unsigned char[size_t(m_nFrameSize) + kFrameInfoSize];
+        unsigned char* pBuffer = new (std::nothrow) unsigned char[size_t(nFrameSize) + kFrameInfoSize];
         if (!pBuffer) {
-            YVS_LOG_CRITICAL(QString("StartRender: no memory for a frame of %1 bytes").arg(m_nFrameSize.load()));
+            YVS_LOG_CRITICAL(QString("StartRender: no memory for a frame of %1 bytes").arg(nFrameSize));
             return -4;
         }
-        std::memset(pBuffer + m_nFrameSize, 0, kFrameInfoSize);
+        std::memset(pBuffer + nFrameSize, 0, kFrameInfoSize);
         m_pFrameBuffer = pBuffer;
-        m_nFrameCapacity = m_nFrameSize.load();
+        m_nFrameCapacity = nFrameSize;
     }
     m_bStopRender = false;
     if (!running)
@@ -209,28 +214,28 @@ int QRenderManager::StopRender()
     DestroyGDIHandle();
     DestroyFRHandle();
     {
-        QMutexLocker locker(&m_viewLock);
+        std::lock_guard<std::mutex> locker(m_viewLock);
         m_gdiRotate.fAngle = 0.0f;
         m_frRotate.nCount = 0;
         m_frRotateItem = { 0, 0, 0, 0.0f };
     }
     {
-        QMutexLocker locker(&m_frameLock);
+        std::lock_guard<std::mutex> locker(m_frameLock);
         delete[] m_pFrameBuffer.exchange(nullptr);
-        m_nFrameSize = 0;
         m_nFrameCapacity = 0;
     }
     {
-        QMutexLocker locker(&m_displayLock);
+        std::lock_guard<std::mutex> locker(m_displayLock);
         delete[] m_pDisplayBuffer;
         m_pDisplayBuffer = nullptr;
         m_nDisplaySize = 0;
         m_nDisplayCapacity = 0;
     }
-    m_nPixelFormat = -1;
+    {
+        std::lock_guard<std::mutex> locker(m_geometryLock);
+        m_geometry = Geometry();
+    }
     m_nEngine = 0;
-    m_nWidth = 0;
-    m_nHeight = 0;
     m_bHandleReady = false;
     m_bD3DFailurePrompted = false;
     m_bRenderStarted = false;
@@ -239,7 +244,7 @@ int QRenderManager::StopRender()
 
 void QRenderManager::SetFrameCallbacks(RateCallback pfnRate, CopyCallback pfnCopy, void* pUser)
 {
-    QMutexLocker locker(&m_frameLock);
+    std::lock_guard<std::mutex> locker(m_frameLock);
     m_pfnRate = pfnRate;
     m_pfnCopy = pfnCopy;
     m_pCallbackUser = pUser;
@@ -259,14 +264,14 @@ void QRenderManager::SetDisplayWnd(WId hWnd)
 
 void QRenderManager::SetDisplayFrameCallback(DisplayFrameCallback pfnCallback, void* pUser)
 {
-    QMutexLocker locker(&m_callbackLock);
+    std::lock_guard<std::mutex> locker(m_callbackLock);
     m_pfnDisplayFrame = pfnCallback;
     m_pDisplayFrameUser = pUser;
 }
 
 void QRenderManager::InputFrameData(const unsigned char* pData, unsigned int nLength)
 {
-    QMutexLocker locker(&m_frameLock);
+    std::lock_guard<std::mutex> locker(m_frameLock);
     unsigned char* pBuffer = m_pFrameBuffer;
     if (!pData || !pBuffer || size_t(m_nFrameCapacity) + kFrameInfoSize < nLength)
         return;
@@ -295,6 +300,12 @@ void QRenderManager::SetPacingClock(QRenderPacer::Clock clock)
 
 // ---------------------------------------------------------------- render loop
 
+QRenderManager::Geometry QRenderManager::CurrentGeometry() const
+{
+    std::lock_guard<std::mutex> locker(m_geometryLock);
+    return m_geometry;
+}
+
 unsigned int QRenderManager::RenderThreadFunc()
 {
     while (!m_bStopRender) {
@@ -304,7 +315,8 @@ unsigned int QRenderManager::RenderThreadFunc()
             QThread::msleep(kIdleSleep);
             continue;
         }
-        if (!m_nWidth || !m_nHeight || !m_nFrameSize || !m_pFrameBuffer) {
+        const Geometry g = CurrentGeometry();
+        if (!g.nWidth || !g.nHeight || !g.nFrameSize || !m_pFrameBuffer) {
             QThread::msleep(kNoGeometrySleep);
             continue;
         }
@@ -314,7 +326,7 @@ unsigned int QRenderManager::RenderThreadFunc()
         CopyCallback pfnCopy;
         void* pUser;
         {
-            QMutexLocker locker(&m_frameLock);
+            std::lock_guard<std::mutex> locker(m_frameLock);
             pfnRate = m_pfnRate;
             pfnCopy = m_pfnCopy;
             pUser = m_pCallbackUser;
@@ -330,7 +342,7 @@ unsigned int QRenderManager::RenderThreadFunc()
         }
 
         if (pfnCopy && pUser) {
-            QMutexLocker locker(&m_frameLock);
+            std::lock_guard<std::mutex> locker(m_frameLock);
             unsigned char* pBuffer = m_pFrameBuffer;
             bool copied = false;
             if (pBuffer)
@@ -338,27 +350,27 @@ unsigned int QRenderManager::RenderThreadFunc()
             if (copied) {
                 QSharpnessManager* pSharpness = QSharpnessManager::instance();
                 if (pSharpness->isEnabled(m_nCameraId))
-                    pSharpness->evaluate(m_nCameraId, pBuffer, int(m_nWidth), int(m_nHeight), false);
+                    pSharpness->evaluate(m_nCameraId, pBuffer, int(g.nWidth), int(g.nHeight), false);
                 m_bFrameValid = true;
             }
         }
 
-        if (!CheckRenderHandle()) {
+        if (!CheckRenderHandle(g)) {
             m_bRenderReady = false;
         } else {
             m_bRenderReady = true;
             if (m_nEngine == kGDIEngine)
-                DisplayGDIRender();
+                DisplayGDIRender(g);
             else
-                DisplayFRRender();
+                DisplayFRRender(g);
         }
     }
     return 0;
 }
 
-bool QRenderManager::CheckRenderHandle()
+bool QRenderManager::CheckRenderHandle(const Geometry& g)
 {
-    const int pf = m_nPixelFormat;
+    const int pf = g.nPixelFormat;
     if (m_nEngine == kGDIEngine) {
         if (pf != m_nGDIFormat) {
             DestroyGDIHandle();
@@ -481,12 +493,12 @@ bool QRenderManager::GetFRLastStatusInfo()
 }
 
 // Runs under the lock of the buffer just uploaded.
-void QRenderManager::AfterUpload()
+void QRenderManager::AfterUpload(const Geometry& g)
 {
     {
-        QMutexLocker locker(&m_callbackLock);
+        std::lock_guard<std::mutex> locker(m_callbackLock);
         if (m_pfnDisplayFrame) {
-            m_pfnDisplayFrame(m_pFrameBuffer, m_nFrameSize, m_nWidth, m_nHeight, DisplayFrameAngle(), m_nPixelFormat,
+            m_pfnDisplayFrame(m_pFrameBuffer, g.nFrameSize, g.nWidth, g.nHeight, DisplayFrameAngle(), g.nPixelFormat,
                               m_pDisplayFrameUser);
             return;
         }
@@ -495,29 +507,29 @@ void QRenderManager::AfterUpload()
         pHub->Notify(m_nCameraId, kNotifyFrameUploaded);
 }
 
-void QRenderManager::DisplayGDIRender()
+void QRenderManager::DisplayGDIRender(const Geometry& g)
 {
     YVR_HANDLE h = m_hGDIRender;
     if (!h)
         return;
     if ((m_bGrabbing || m_bUploadOnce) && m_bFrameValid) {
         m_bUploadOnce = false;
-        const unsigned int pf = unsigned(m_nPixelFormat.load());
+        const unsigned int pf = unsigned(g.nPixelFormat);
         unsigned int result;
         if (pf == YV_PIXEL_Mono8 || pf == YV_PIXEL_RGB8Packed) {
-            QMutexLocker locker(&m_frameLock);
-            result = YVR_UpdateFrameData(h, m_pFrameBuffer, m_nWidth, m_nHeight, 0);
+            std::lock_guard<std::mutex> locker(m_frameLock);
+            result = YVR_UpdateFrameData(h, m_pFrameBuffer, g.nWidth, g.nHeight, 0);
             if (result == YVR_OK)
-                AfterUpload();
+                AfterUpload(g);
         } else {
             if (pf == kJpegPixelType)
                 ParserJPG();
             else
-                ChangeGDIToDisplayFrame();
-            QMutexLocker locker(&m_displayLock);
-            result = YVR_UpdateFrameData(h, m_pDisplayBuffer, m_nWidth, m_nHeight, 0);
+                ChangeGDIToDisplayFrame(g);
+            std::lock_guard<std::mutex> locker(m_displayLock);
+            result = YVR_UpdateFrameData(h, m_pDisplayBuffer, g.nWidth, g.nHeight, 0);
             if (result == YVR_OK)
-                AfterUpload();
+                AfterUpload(g);
         }
         if (result != YVR_OK)
             YVS_LOG_CRITICAL("YVR_UpdateFrameData failed.0x" + hex(result));
@@ -525,7 +537,7 @@ void QRenderManager::DisplayGDIRender()
     if (!m_bRegionApplied && m_bHandleReady) {
         tagFRRectF region;
         {
-            QMutexLocker locker(&m_viewLock);
+            std::lock_guard<std::mutex> locker(m_viewLock);
             region = m_mainRegion;
         }
         SetMainDisplayRect(&region, &kWholeImage);
@@ -539,31 +551,31 @@ void QRenderManager::DisplayGDIRender()
     }
 }
 
-void QRenderManager::DisplayFRRender()
+void QRenderManager::DisplayFRRender(const Geometry& g)
 {
     FR_HANDLE h = m_hFastRender;
     if (!h)
         return;
     if ((m_bGrabbing || m_bUploadOnce) && m_bFrameValid) {
         m_bUploadOnce = false;
-        const int pf = m_nPixelFormat;
+        const int pf = g.nPixelFormat;
         const bool jpeg = unsigned(pf) == kJpegPixelType;
         if (jpeg)
             ParserJPG();
         unsigned int result;
         if (IsBayerPixelFormat(pf) || jpeg) {
             if (!jpeg)
-                ChangeFRToDisplayFrame();
-            QMutexLocker locker(&m_displayLock);
-            result = FR_UpdateFrameData(h, m_pDisplayBuffer, m_nWidth, m_nHeight, 0);
+                ChangeFRToDisplayFrame(g);
+            std::lock_guard<std::mutex> locker(m_displayLock);
+            result = FR_UpdateFrameData(h, m_pDisplayBuffer, g.nWidth, g.nHeight, 0);
             if (result == FR_OK)
-                AfterUpload();
+                AfterUpload(g);
         } else {
             // FastRender takes mono, packed mono, YUV and RGB/BGR frames as they are.
-            QMutexLocker locker(&m_frameLock);
-            result = FR_UpdateFrameData(h, m_pFrameBuffer, m_nWidth, m_nHeight, 0);
+            std::lock_guard<std::mutex> locker(m_frameLock);
+            result = FR_UpdateFrameData(h, m_pFrameBuffer, g.nWidth, g.nHeight, 0);
             if (result == FR_OK)
-                AfterUpload();
+                AfterUpload(g);
         }
         if (result != FR_OK) {
             YVS_LOG_CRITICAL("FR_UpdateFrameData failed.0x" + hex(result));
@@ -594,7 +606,7 @@ int QRenderManager::DisplayFrameAngle() const
 
 bool QRenderManager::EnsureDisplayBuffer()
 {
-    QMutexLocker locker(&m_displayLock);
+    std::lock_guard<std::mutex> locker(m_displayLock);
     if (m_pDisplayBuffer && m_nDisplayCapacity >= m_nDisplaySize)
         return true;
     delete[] m_pDisplayBuffer;
@@ -606,48 +618,48 @@ bool QRenderManager::EnsureDisplayBuffer()
     return true;
 }
 
-void QRenderManager::ChangeGDIToDisplayFrame()
+void QRenderManager::ChangeGDIToDisplayFrame(const Geometry& g)
 {
-    ConvertToDisplayFrame(isColourBy3(m_nPixelFormat) ? YV_MP_PIXEL_RGB8 : YV_MP_PIXEL_MONO8);
+    ConvertToDisplayFrame(g, isColourBy3(g.nPixelFormat) ? YV_MP_PIXEL_RGB8 : YV_MP_PIXEL_MONO8);
 }
 
-void QRenderManager::ChangeFRToDisplayFrame()
+void QRenderManager::ChangeFRToDisplayFrame(const Geometry& g)
 {
-    m_nDisplaySize = CalcFRDisplaySize(m_nPixelFormat, m_nWidth, m_nHeight);
-    ConvertToDisplayFrame(YV_MP_PIXEL_RGB8);
+    m_nDisplaySize = CalcFRDisplaySize(g.nPixelFormat, g.nWidth, g.nHeight);
+    ConvertToDisplayFrame(g, YV_MP_PIXEL_RGB8);
 }
 
-void QRenderManager::ConvertToDisplayFrame(int nDstMediaType)
+void QRenderManager::ConvertToDisplayFrame(const Geometry& g, int nDstMediaType)
 {
     if (!EnsureDisplayBuffer())
         return;
-    const int pf = m_nPixelFormat;
+    const int pf = g.nPixelFormat;
     YV_MP_CONVERT_PARAM param;
     std::memset(&param, 0, sizeof(param));
-    param.nWidth = uint16_t(m_nWidth);
-    param.nHeight = uint16_t(m_nHeight);
+    param.nWidth = uint16_t(g.nWidth);
+    param.nHeight = uint16_t(g.nHeight);
     param.nSrcPixelType = uint32_t(GetMediaPixelType(pf));
-    param.nSrcDataLen = m_nFrameSize;
+    param.nSrcDataLen = g.nFrameSize;
     param.nDstPixelType = uint32_t(nDstMediaType);
     param.nDstBufferSize = m_nDisplaySize;
     param.nInterpolation = uint32_t(m_nInterpolation.load());
 
-    QMutexLocker frameLocker(&m_frameLock);
-    QMutexLocker displayLocker(&m_displayLock);
+    std::lock_guard<std::mutex> frameLocker(m_frameLock);
+    std::lock_guard<std::mutex> displayLocker(m_displayLock);
     param.pSrcData = m_pFrameBuffer;
     param.pDstBuffer = m_pDisplayBuffer;
     const int result = m_pMedia->ConvertPixelType(&param);
     if (result != 0)
         YVS_LOG_CRITICAL(QString("CoverPixelType Failed.[Error code:%1] [PixelType:%2] [SrcImgSize:%3] [DstImgSize:%4]")
-                             .arg(hex(unsigned(result))).arg(pf).arg(m_nFrameSize.load()).arg(m_nDisplaySize.load()));
+                             .arg(hex(unsigned(result))).arg(pf).arg(g.nFrameSize).arg(m_nDisplaySize.load()));
 }
 
 int QRenderManager::ParserJPG()
 {
     if (!EnsureDisplayBuffer())
         return -2;
-    QMutexLocker frameLocker(&m_frameLock);
-    QMutexLocker displayLocker(&m_displayLock);
+    std::lock_guard<std::mutex> frameLocker(m_frameLock);
+    std::lock_guard<std::mutex> displayLocker(m_displayLock);
     YV_FRAME_OUT_INFO info;
     std::memcpy(&info, m_pFrameBuffer + m_nFrameCapacity, sizeof(info));
     YV_MP_DECODE_PARAM param;
@@ -833,7 +845,7 @@ int QRenderManager::SubRenderDrawCallBack()
     const bool gdi = m_nEngine == kGDIEngine;
     tagFRRectF marker;
     {
-        QMutexLocker locker(&m_viewLock);
+        std::lock_guard<std::mutex> locker(m_viewLock);
         marker = CalcSubMarker(m_mainRegion, gdi ? m_gdiRotate.fAngle : m_frRotateItem.fAngle, gdi);
         m_subMarker = marker;
     }
@@ -855,7 +867,7 @@ int QRenderManager::SubRenderDrawCallBack()
 
 tagFRRectF QRenderManager::GetSubMarkerRect() const
 {
-    QMutexLocker locker(&m_viewLock);
+    std::lock_guard<std::mutex> locker(m_viewLock);
     return m_subMarker;
 }
 
@@ -874,7 +886,7 @@ int QRenderManager::SetMainDisplayRect(const tagFRRectF* pSrc, const tagFRRectF*
     if (!pSrc || !pDst)
         return -4;
     {
-        QMutexLocker locker(&m_viewLock);
+        std::lock_guard<std::mutex> locker(m_viewLock);
         m_mainRegion = *pSrc;
     }
     const tagFRRectF source = NormaliseRegion(*pSrc);
@@ -908,7 +920,7 @@ int QRenderManager::SetSubDisplayRect(const tagFRRectF* pSrc, const tagFRRectF* 
     if (!pSrc || !pDst)
         return -4;
     {
-        QMutexLocker locker(&m_viewLock);
+        std::lock_guard<std::mutex> locker(m_viewLock);
         m_mainRegion = *pSrc;
     }
     if (!m_bHandleReady)
@@ -940,7 +952,7 @@ void QRenderManager::SendFRRotation(unsigned int nPort)
     tagFRRotateItem item;
     tagFRRotate record;
     {
-        QMutexLocker locker(&m_viewLock);
+        std::lock_guard<std::mutex> locker(m_viewLock);
         item = m_frRotateItem;
         record = { &item, m_frRotate.nCount };
     }
@@ -951,7 +963,7 @@ void QRenderManager::AfterGDIRotation()
 {
     tagYVRRotate record;
     {
-        QMutexLocker locker(&m_viewLock);
+        std::lock_guard<std::mutex> locker(m_viewLock);
         record = m_gdiRotate;
     }
     YVR_Rotate(m_hGDIRender, m_nMainPort, &record);
@@ -964,14 +976,14 @@ void QRenderManager::ResetRotate()
 {
     if (m_nEngine == kGDIEngine) {
         {
-            QMutexLocker locker(&m_viewLock);
+            std::lock_guard<std::mutex> locker(m_viewLock);
             m_gdiRotate.fAngle = 0.0f;
         }
         AfterGDIRotation();
         return;
     }
     {
-        QMutexLocker locker(&m_viewLock);
+        std::lock_guard<std::mutex> locker(m_viewLock);
         m_frRotateItem.byApply = 0;
         m_frRotateItem.fAngle = 0.0f;
         m_frRotate.nCount = 0;
@@ -983,14 +995,14 @@ void QRenderManager::RotatePlus90()
 {
     if (m_nEngine == kGDIEngine) {
         {
-            QMutexLocker locker(&m_viewLock);
+            std::lock_guard<std::mutex> locker(m_viewLock);
             m_gdiRotate.fAngle = float((int(m_gdiRotate.fAngle - 90.0f) + 360) % 360);
         }
         AfterGDIRotation();
         return;
     }
     {
-        QMutexLocker locker(&m_viewLock);
+        std::lock_guard<std::mutex> locker(m_viewLock);
         m_frRotateItem.fAngle += 90.0f;
         m_frRotateItem.byApply = 1;
         m_frRotate.nCount = 1;
@@ -1002,14 +1014,14 @@ void QRenderManager::RotateMinus90()
 {
     if (m_nEngine == kGDIEngine) {
         {
-            QMutexLocker locker(&m_viewLock);
+            std::lock_guard<std::mutex> locker(m_viewLock);
             m_gdiRotate.fAngle = float(int(m_gdiRotate.fAngle + 90.0f) % 360);
         }
         AfterGDIRotation();
         return;
     }
     {
-        QMutexLocker locker(&m_viewLock);
+        std::lock_guard<std::mutex> locker(m_viewLock);
         m_frRotateItem.fAngle -= 90.0f;
         m_frRotateItem.byApply = 1;
         m_frRotate.nCount = 1;
@@ -1024,7 +1036,7 @@ void QRenderManager::ReapplyRotate()
     if (YVR_HANDLE h = m_hGDIRender) {
         tagYVRRotate record;
         {
-            QMutexLocker locker(&m_viewLock);
+            std::lock_guard<std::mutex> locker(m_viewLock);
             record = m_gdiRotate;
         }
         YVR_Rotate(h, m_nSubPort, &record);
@@ -1033,7 +1045,7 @@ void QRenderManager::ReapplyRotate()
 
 int QRenderManager::ActiveAngle() const
 {
-    QMutexLocker locker(&m_viewLock);
+    std::lock_guard<std::mutex> locker(m_viewLock);
     return reduceAngle(m_nEngine == kGDIEngine ? m_gdiRotate.fAngle : m_frRotateItem.fAngle);
 }
 
@@ -1054,7 +1066,7 @@ bool QRenderManager::IsRotated270() const
 
 float QRenderManager::GetRotateAngle() const
 {
-    QMutexLocker locker(&m_viewLock);
+    std::lock_guard<std::mutex> locker(m_viewLock);
     return m_nEngine == kGDIEngine ? m_gdiRotate.fAngle : m_frRotateItem.fAngle;
 }
 
@@ -1073,7 +1085,7 @@ void QRenderManager::SetFRFilterMode(int nMode)
         if (m_bRegionApplied) {
             tagFRRectF region;
             {
-                QMutexLocker locker(&m_viewLock);
+                std::lock_guard<std::mutex> locker(m_viewLock);
                 region = NormaliseRegion(m_mainRegion);
             }
             FR_SetDisplayRect(h, m_nMainPort, &region, &kWholeImage);

@@ -6,10 +6,10 @@
 
 #include <QCoreApplication>
 #include <QFuture>
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 
 class QDataProcessManager;
 
@@ -107,27 +107,37 @@ public:
     static tagFRRectF NormaliseRegion(const tagFRRectF& region);
 
 private:
+    // What InitRender sets for the frames to come; the loop takes one copy per pass.
+    struct Geometry
+    {
+        int nPixelFormat = -1;
+        unsigned int nWidth = 0;
+        unsigned int nHeight = 0;
+        unsigned int nFrameSize = 0;
+    };
+    Geometry CurrentGeometry() const;
+
     unsigned int RenderThreadFunc();
     unsigned int SubRenderThreadFunc();
     int SubRenderDrawCallBack();
     static int MainDrawCallBack(void* hHandle, unsigned int nPort, void* pUser);
     static int SubDrawTrampoline(void* hHandle, unsigned int nPort, void* pUser);
 
-    bool CheckRenderHandle();
+    bool CheckRenderHandle(const Geometry& g);
     bool InitGDIRender(tagYVRPixelFormat eFormat, tagYVREngine eEngine, unsigned int nReserved);
     bool InitFastRender(tagFRPixelFormat eFormat, tagFRRenderEngine eEngine, unsigned int nReserved);
     void DestroyGDIHandle();
     void DestroyFRHandle();
-    void DisplayGDIRender();
-    void DisplayFRRender();
+    void DisplayGDIRender(const Geometry& g);
+    void DisplayFRRender(const Geometry& g);
     bool GetFRLastStatusInfo();
     void PromptD3DFailure();
     bool EnsureDisplayBuffer();
-    void ChangeGDIToDisplayFrame();
-    void ChangeFRToDisplayFrame();
-    void ConvertToDisplayFrame(int nDstMediaType);
+    void ChangeGDIToDisplayFrame(const Geometry& g);
+    void ChangeFRToDisplayFrame(const Geometry& g);
+    void ConvertToDisplayFrame(const Geometry& g, int nDstMediaType);
     int ParserJPG();
-    void AfterUpload();
+    void AfterUpload(const Geometry& g);
     int DisplayFrameAngle() const;
     int ActiveAngle() const;
     void SendFRRotation(unsigned int nPort);
@@ -153,7 +163,8 @@ private:
     CopyCallback m_pfnCopy = nullptr;
     void* m_pCallbackUser = nullptr;
 
-    std::atomic<int> m_nPixelFormat{-1};
+    mutable std::mutex m_geometryLock;
+    Geometry m_geometry;
     int m_nD3DFormat = -1;
     int m_nGDIFormat = -1;
     QFuture<unsigned int> m_displayThread;
@@ -168,24 +179,21 @@ private:
     std::atomic<int> m_nDisplayRate{30};
     std::atomic<YVR_HANDLE> m_hGDIRender{nullptr};
 
-    std::atomic<unsigned int> m_nFrameSize{0};
     std::atomic<unsigned int> m_nFrameCapacity{0};
     std::atomic<unsigned int> m_nDisplaySize{0};
     unsigned int m_nDisplayCapacity = 0;
     std::atomic<unsigned char*> m_pFrameBuffer{nullptr};   // frame capacity + 256 bytes of frame information
-    QMutex m_frameLock;
+    std::mutex m_frameLock;
     unsigned char* m_pDisplayBuffer = nullptr;
-    QMutex m_displayLock;
+    std::mutex m_displayLock;
     std::atomic<bool> m_bRegionApplied{false};
-    std::atomic<unsigned int> m_nWidth{0};
-    std::atomic<unsigned int> m_nHeight{0};
 
     QRenderPacer m_pacer;
     QString m_strName;
     std::atomic<float> m_fCameraFrameRate{30.0f};
 
     // Read by the sub port's draw callback while the GUI thread writes them.
-    mutable QMutex m_viewLock;
+    mutable std::mutex m_viewLock;
     tagYVRRotate m_gdiRotate;
     tagFRRectF m_subMarker = { 0.0f, 1.0f, 0.0f, 1.0f };
     tagFRRotate m_frRotate = { nullptr, 0 };
@@ -193,7 +201,7 @@ private:
     tagFRRectF m_mainRegion = { 0.0f, 1.0f, 0.0f, 1.0f };
 
     std::atomic<int> m_nInterpolation{3};
-    QMutex m_callbackLock;   // display-frame callback against its replacement
+    std::mutex m_callbackLock;   // display-frame callback against its replacement
     DisplayFrameCallback m_pfnDisplayFrame = nullptr;
     void* m_pDisplayFrameUser = nullptr;
     unsigned int m_nLastSubError = 0;

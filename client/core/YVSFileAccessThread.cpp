@@ -3,11 +3,11 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
+#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 
 namespace {
 
-const int kCodeNullObject = -4;
 
 } // namespace
 
@@ -47,7 +47,7 @@ void YVSFileAccessThread::run()
     if (nType != TypeWrite && nType != TypeRead)
         return;
 
-    int nRet = kCodeNullObject;
+    int nRet = YVSErrorCode::NullObject;
     QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
     std::shared_ptr<QCameraBasicTask> pEntry = pRegistry ? pRegistry->FindSharedCameraTask(m_nCameraId) : nullptr;
     // Held for the transfer: a close meanwhile cannot free the task under it.

@@ -7,6 +7,7 @@
 #include "QCameraTaskManager.h"
 #include "QFunction.h"
 #include "StructDeviceInfo.h"
+#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
@@ -21,15 +22,10 @@ namespace {
 
 const int kLoadingId = 2;
 const int kIconFailure = 3;
-const int kCodeNetworkError = -106;
 
 QSharedPointer<YVSOperateCameraThread> g_thread;
-
-QString hexCode(int nCode)
-{
-    return nCode < 0 ? QLatin1Char('-') + QString::number(-qint64(nCode), 16) : QString::number(nCode, 16);
-}
-
+// Any thread may ask for the worker first.
+std::mutex g_threadLock;
 // The suite's text of a code, then the SDK code it came from.
 QString errorText(const QString& strDescription, int nCode)
 {
@@ -60,6 +56,7 @@ YVSOperateCameraThread::~YVSOperateCameraThread()
 
 YVSOperateCameraThread* YVSOperateCameraThread::instance()
 {
+    std::lock_guard<std::mutex> lock(g_threadLock);
     if (!g_thread) {
         try {
             g_thread.reset(new YVSOperateCameraThread);
@@ -254,7 +251,7 @@ bool YVSOperateCameraThread::openCamera(OperateResultInfo& stInfo)
         stInfo.strBoxDetail = tr("Failed to connect camera.");
         stInfo.strBoxText = strError;
         stInfo.strLogText = tr("Failed to connect camera %1.(%2)").arg(strName, strError);
-        YVS_LOG_CRITICAL(QStringLiteral("ConnectCamera failed.0x%1 [CameraID:%2]").arg(hexCode(nRet)).arg(nCameraId));
+        YVS_LOG_CRITICAL(QStringLiteral("ConnectCamera failed.0x%1 [CameraID:%2]").arg(YVSErrorCode::hex(nRet)).arg(nCameraId));
         return true;
     }
     YVS_LOG_INFO(QStringLiteral("ConnectCamera succeed. [CameraID:%1]").arg(nCameraId));
@@ -265,7 +262,7 @@ bool YVSOperateCameraThread::openCamera(OperateResultInfo& stInfo)
         const int nMulticast = pTask->SetTransmissionType(&stType);
         if (nMulticast != 0) {
             YVS_LOG_CRITICAL(QStringLiteral("SetTransmissionType failed.0x%1 [CameraID:%2]")
-                                 .arg(hexCode(nMulticast))
+                                 .arg(YVSErrorCode::hex(nMulticast))
                                  .arg(nCameraId));
             stInfo.strBoxDetail = tr("Failed to set multicast. The camera will be connected in non-multicast mode.");
             stInfo.strBoxText = errorText(YVSInterface::GenerateYVSErrorDesc(nMulticast), nMulticast);
@@ -302,7 +299,7 @@ bool YVSOperateCameraThread::closeCamera(OperateResultInfo& stInfo)
     stInfo.bFailed = nRet != 0;
     stInfo.strLogSource = strName;
     if (nRet != 0) {
-        YVS_LOG_CRITICAL(QStringLiteral("DisConnectCamera failed.0x%1 [CameraID:%2]").arg(hexCode(nRet)).arg(nCameraId));
+        YVS_LOG_CRITICAL(QStringLiteral("DisConnectCamera failed.0x%1 [CameraID:%2]").arg(YVSErrorCode::hex(nRet)).arg(nCameraId));
         stInfo.strLogText = tr("Failed to disconnect camera %1: %2").arg(strName, YVSInterface::GenerateYVSErrorDesc(nRet));
     } else {
         YVS_LOG_INFO(QStringLiteral("DisConnectCamera succeed. [CameraID:%1]").arg(nCameraId));
@@ -330,7 +327,7 @@ bool YVSOperateCameraThread::switchGrabbing(OperateResultInfo& stInfo, bool bSta
         return true;
     }
     YVS_LOG_CRITICAL(QStringLiteral("%1 failed. 0x%2 [CameraID:%3]")
-                         .arg(bStart ? QStringLiteral("StartGrabbing") : QStringLiteral("StopGrabbing"), hexCode(nRet))
+                         .arg(bStart ? QStringLiteral("StartGrabbing") : QStringLiteral("StopGrabbing"), YVSErrorCode::hex(nRet))
                          .arg(nCameraId));
     if (!bStart) {
         stInfo.strLogText =
@@ -338,7 +335,7 @@ bool YVSOperateCameraThread::switchGrabbing(OperateResultInfo& stInfo, bool bSta
         return true;
     }
     const QString strDescription =
-        nRet == kCodeNetworkError ? tr("Network error.") : YVSInterface::GenerateYVSErrorDesc(nRet);
+        nRet == YVSErrorCode::NetworkError ? tr("Network error.") : YVSInterface::GenerateYVSErrorDesc(nRet);
     const QString strError = errorText(strDescription, nRet);
     stInfo.strBoxDetail = tr("Failed to start acquisition.");
     stInfo.strBoxText = strError;

@@ -101,7 +101,7 @@ void CamEventDispatcher::run()
         lock.unlock();
         YV_EventCallBack cb = nullptr;
         void *user = nullptr;
-        if (CamHandle *h = camLookup(item.target)) {
+        if (const CamRef h = camLookup(item.target)) {
             std::lock_guard<std::mutex> cbLock(h->callbackMutex);
             cb = h->eventCallback;
             user = h->eventUser;

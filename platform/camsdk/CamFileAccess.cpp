@@ -174,7 +174,7 @@ int closeFile(const Transfer &t)
 // Claims the handle's one transfer slot and resets its progress.
 struct TransferCall
 {
-    CamHandle *h = nullptr;
+    CamRef h;
     std::unique_lock<std::mutex> slot;
     int code = YV_OK;
 
@@ -322,7 +322,7 @@ int YV_CC_FileAccessWrite(void *handle, YV_CC_FILE_ACCESS *pstFileAccess)
 
 int YV_CC_GetFileAccessProgress(void *handle, YV_CC_FILE_ACCESS_PROGRESS *pstProgress)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h || !pstProgress)
         return YV_E_HANDLE;
     // Two separate counters: keep the pair consistent for the reader.

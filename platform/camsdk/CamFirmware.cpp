@@ -68,7 +68,7 @@ extern "C" {
 
 int YV_CC_GetBoardDeviceType(void *handle, YV_CC_BOARD_DEVICE_TYPE *pstBoardType)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h || !pstBoardType)
         return YV_E_HANDLE;
     uint32_t type = 0;
@@ -80,7 +80,7 @@ int YV_CC_GetBoardDeviceType(void *handle, YV_CC_BOARD_DEVICE_TYPE *pstBoardType
 
 int YV_CC_ReadDebugInfo(void *handle, unsigned int nType, void *pBuffer, unsigned int nBufferSize)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h || !pBuffer)
         return YV_E_HANDLE;
     if (nType != YV_DEBUG_INFO_BOARD)
@@ -102,7 +102,7 @@ int YV_CC_ReadDebugInfo(void *handle, unsigned int nType, void *pBuffer, unsigne
 
 int YV_CC_LocalUpgrade(void *handle, const char *strFilePath)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h || !strFilePath || !*strFilePath)
         return YV_E_HANDLE;
     int code = YV_OK;
@@ -126,7 +126,7 @@ int YV_CC_LocalUpgrade(void *handle, const char *strFilePath)
 
 int YV_CC_GetUpgradeProcess(void *handle, unsigned int *pnProcess)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h || !pnProcess)
         return YV_E_HANDLE;
     int code = YV_OK;

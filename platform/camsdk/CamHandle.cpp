@@ -6,12 +6,12 @@
 #include "VirtualCamera.h"
 
 #include <cstring>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 
 std::mutex g_registryMutex;
-std::unordered_set<CamHandle *> g_handles;
+std::unordered_map<const void *, std::shared_ptr<CamHandle>> g_handles;
 
 void onControlLost(ArvDevice *, gpointer user)
 {
@@ -19,9 +19,8 @@ void onControlLost(ArvDevice *, gpointer user)
     YV_ExceptionCallBack cb = nullptr;
     void *cbUser = nullptr;
     {
-        std::lock_guard<std::mutex> lock(g_registryMutex);
-        CamHandle *h = static_cast<CamHandle *>(user);
-        if (!g_handles.count(h))
+        const CamRef h = camLookup(user);
+        if (!h)
             return;
         if (h->lost.exchange(true))
             return;
@@ -44,12 +43,15 @@ int createHandle(void **handle, const YV_CC_DEVICE_INFO *info, bool withLog)
 {
     if (!handle || !info)
         return YV_E_HANDLE;
-    CamHandle *h = new CamHandle;
+    auto h = std::make_shared<CamHandle>();
     h->info = *info;
     h->withLog = withLog;
-    camRegister(h);
-    *handle = h;
-    CAM_LOG_INFO(h, "Create handle.");
+    {
+        std::lock_guard<std::mutex> lock(g_registryMutex);
+        g_handles.emplace(h.get(), h);
+    }
+    *handle = h.get();
+    CAM_LOG_INFO(h.get(), "Create handle.");
     return YV_OK;
 }
 
@@ -72,23 +74,22 @@ int probeOptimalPacketSize(ArvDevice *device)
 
 } // namespace
 
-void camRegister(CamHandle *h)
+CamRef camLookup(void *handle)
 {
     std::lock_guard<std::mutex> lock(g_registryMutex);
-    g_handles.insert(h);
+    auto it = g_handles.find(handle);
+    return it != g_handles.end() ? CamRef(it->second) : CamRef();
 }
 
-bool camUnregister(CamHandle *h)
+CamRef camUnregister(void *handle)
 {
     std::lock_guard<std::mutex> lock(g_registryMutex);
-    return g_handles.erase(h) > 0;
-}
-
-CamHandle *camLookup(void *handle)
-{
-    std::lock_guard<std::mutex> lock(g_registryMutex);
-    CamHandle *h = static_cast<CamHandle *>(handle);
-    return (h && g_handles.count(h)) ? h : nullptr;
+    auto it = g_handles.find(handle);
+    if (it == g_handles.end())
+        return CamRef();
+    CamRef h(std::move(it->second));
+    g_handles.erase(it);
+    return h;
 }
 
 ArvDevice *camDevice(CamHandle *h)
@@ -172,10 +173,11 @@ int YV_CC_CreateHandleByGenTL(void **handle, const YV_CC_DEVICE_INFO *pstDevInfo
 }
 
 static int openDevice(CamHandle *h, unsigned int nAccessMode);
+static int closeDevice(CamHandle *h);
 
 int YV_CC_OpenDevice(void *handle, unsigned int nAccessMode, unsigned int)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h)
         return YV_E_HANDLE;
     const int code = openDevice(h, nAccessMode);
@@ -266,9 +268,12 @@ int YV_CC_OpenDeviceForUpgrade(void *handle, unsigned int nAccessMode, unsigned 
 
 int YV_CC_CloseDevice(void *handle)
 {
-    CamHandle *h = camLookup(handle);
-    if (!h)
-        return YV_E_HANDLE;
+    const CamRef h = camLookup(handle);
+    return h ? closeDevice(h) : YV_E_HANDLE;
+}
+
+static int closeDevice(CamHandle *h)
+{
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
     if (!h->device)
         return YV_E_CALLORDER;
@@ -291,30 +296,33 @@ int YV_CC_CloseDevice(void *handle)
 
 int YV_CC_DestroyHandle(void *handle)
 {
-    CamHandle *h = camLookup(handle);
+    // Out of the registry first: later calls answer YV_E_HANDLE, calls in
+    // flight keep their reference and finish on a live object.
+    const CamRef h = camUnregister(handle);
     if (!h)
         return YV_E_HANDLE;
-    YV_CC_CloseDevice(h);
+    closeDevice(h);
     CAM_LOG_INFO(h, "Destroy handle.");
-    camUnregister(h);
     camEventsForget(h);
-    {
-        std::lock_guard<std::mutex> lock(h->streamMutex);
-        for (auto &held : h->framesOut)
-            g_object_unref(held.first);
-        h->framesOut.clear();
-    }
     {
         // A running file transfer fails on the closed device and ends.
         std::lock_guard<std::mutex> transfer(h->fileMutex);
     }
-    delete h;
     return YV_OK;
+}
+
+CamHandle::~CamHandle()
+{
+    // A call in flight during the destroy may have opened the device again.
+    if (device)
+        closeDevice(this);
+    for (auto &held : framesOut)
+        g_object_unref(held.first);
 }
 
 int YV_CC_RegisterExceptionCallBack(void *handle, YV_ExceptionCallBack cbException, void *pUser)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h)
         return YV_E_HANDLE;
     std::lock_guard<std::mutex> lock(h->callbackMutex);
@@ -325,7 +333,7 @@ int YV_CC_RegisterExceptionCallBack(void *handle, YV_ExceptionCallBack cbExcepti
 
 int YV_CC_RegisterAllEventCallBack(void *handle, YV_EventCallBack cbEvent, void *pUser)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h)
         return YV_E_HANDLE;
     {
@@ -340,7 +348,7 @@ int YV_CC_RegisterAllEventCallBack(void *handle, YV_EventCallBack cbEvent, void 
 
 int YV_CC_GetOptimalPacketSize(void *handle)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h)
         return YV_E_HANDLE;
     std::lock_guard<std::recursive_mutex> lock(h->mutex);

@@ -52,12 +52,34 @@ struct CamHandle
     std::mutex fileMutex;
     std::atomic<int64_t> fileTotal { 0 };
     std::atomic<int64_t> fileCompleted { 0 };
+
+    // Frames still out when the last call on a destroyed handle returns.
+    ~CamHandle();
+};
+
+// A handle resolved for one call: it keeps the handle alive until the call
+// returns, also when another thread destroys it meanwhile. Only a named
+// reference converts to a pointer, so that no call keeps a bare one.
+class CamRef
+{
+public:
+    CamRef() = default;
+    explicit CamRef(std::shared_ptr<CamHandle> handle) : m_handle(std::move(handle)) {}
+
+    CamHandle *get() const { return m_handle.get(); }
+    CamHandle *operator->() const { return m_handle.get(); }
+    operator CamHandle *() const & { return m_handle.get(); }
+    operator CamHandle *() const && = delete;
+    explicit operator bool() const { return bool(m_handle); }
+
+private:
+    std::shared_ptr<CamHandle> m_handle;
 };
 
 // Handle registry: a stale or foreign pointer is rejected, never dereferenced.
-CamHandle *camLookup(void *handle);
-void camRegister(CamHandle *h);
-bool camUnregister(CamHandle *h);
+CamRef camLookup(void *handle);
+// Removes a handle; the one caller that gets it back destroys it.
+CamRef camUnregister(void *handle);
 
 // Maps an Aravis/GLib error to a layer code; clears the error.
 int camErrorCode(GError **error, int fallback = YV_E_UNKNOW);

@@ -64,7 +64,7 @@ extern "C" {
 
 int YV_CC_ReadMemory(void *handle, void *pBuffer, int64_t nAddress, int64_t nLength)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h || !pBuffer || nAddress < 0 || nLength <= 0 || nLength > 0x7FFFFFF0)
         return YV_E_HANDLE;
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
@@ -75,7 +75,7 @@ int YV_CC_ReadMemory(void *handle, void *pBuffer, int64_t nAddress, int64_t nLen
 
 int YV_CC_WriteMemory(void *handle, const void *pBuffer, int64_t nAddress, int64_t nLength)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h || !pBuffer || nAddress < 0 || nLength <= 0 || nLength > 0x7FFFFFF0)
         return YV_E_HANDLE;
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
@@ -99,7 +99,7 @@ int YV_CC_WriteMemory(void *handle, const void *pBuffer, int64_t nAddress, int64
 
 int YV_CC_FeatureSave(void *handle, const char *strFileName)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h || !strFileName || !*strFileName)
         return YV_E_HANDLE;
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
@@ -131,7 +131,7 @@ int YV_CC_FeatureSave(void *handle, const char *strFileName)
 
 int YV_CC_FeatureLoad(void *handle, const char *strFileName)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h || !strFileName || !*strFileName)
         return YV_E_HANDLE;
     std::lock_guard<std::recursive_mutex> lock(h->mutex);

@@ -10,7 +10,7 @@ namespace {
 // Resolves handle, open device and node, taking the device lock for the call.
 struct NodeCall
 {
-    CamHandle *h = nullptr;
+    CamRef h;
     std::unique_lock<std::recursive_mutex> lock;
     ArvGcNode *node = nullptr;
     int code = YV_OK;
@@ -154,7 +154,7 @@ int YV_XML_GetGenICamXML(void *handle, unsigned char *pData, unsigned int nDataS
 {
     if (pnDataLen)
         *pnDataLen = 0;
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h)
         return YV_E_HANDLE;
     if (!pnDataLen)
@@ -589,7 +589,7 @@ int YV_CC_SetCommandValue(void *handle, const char *strKey)
 
 int YV_CC_InvalidateNodes(void *handle)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h)
         return YV_E_HANDLE;
     std::lock_guard<std::recursive_mutex> lock(h->mutex);

@@ -114,31 +114,31 @@ extern "C" {
 
 int YV_CC_StartGrabbing(void *handle)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     return h ? startStream(h, true) : YV_E_HANDLE;
 }
 
 int YV_CC_StopGrabbing(void *handle)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     return h ? stopStream(h, true) : YV_E_HANDLE;
 }
 
 int YV_CC_StartGrabbingEx(void *handle, unsigned int)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     return h ? startStream(h, false) : YV_E_HANDLE;
 }
 
 int YV_CC_StopGrabbingEx(void *handle, unsigned int)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     return h ? stopStream(h, false) : YV_E_HANDLE;
 }
 
 int YV_CC_SetImageNodeNum(void *handle, unsigned int nNum)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h)
         return YV_E_HANDLE;
     if (nNum < kMinNodes || nNum > kMaxNodes)
@@ -150,7 +150,7 @@ int YV_CC_SetImageNodeNum(void *handle, unsigned int nNum)
 
 int YV_CC_SetThrowAbnormalImage(void *handle, bool bThrow)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h)
         return YV_E_HANDLE;
     std::lock_guard<std::mutex> slock(h->streamMutex);
@@ -160,7 +160,7 @@ int YV_CC_SetThrowAbnormalImage(void *handle, bool bThrow)
 
 int YV_CC_GetImageBuffer(void *handle, YV_FRAME_OUT *pstFrame, unsigned int nMsec)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h || !pstFrame)
         return YV_E_HANDLE;
     int own = YV_OK;
@@ -245,7 +245,7 @@ int YV_CC_GetImageBuffer(void *handle, YV_FRAME_OUT *pstFrame, unsigned int nMse
 
 int YV_CC_FreeImageBuffer(void *handle, YV_FRAME_OUT *pstFrame)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h)
         return YV_E_HANDLE;
     if (!pstFrame)
@@ -273,7 +273,7 @@ int YV_CC_FreeImageBuffer(void *handle, YV_FRAME_OUT *pstFrame)
 
 int YV_CC_ClearImageBuffer(void *handle)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h)
         return YV_E_HANDLE;
     if (camTransportClearFrames(h))

@@ -33,7 +33,7 @@ const uint32_t kRegScda = 0x0D18;
 // What the caller of a transport call gets: the handle, or the code to return.
 struct Call
 {
-    CamHandle *h = nullptr;
+    CamRef h;
     int code = YV_OK;
 
     Call(void *handle, uint32_t transport, const void *arg = reinterpret_cast<const void *>(1))
@@ -345,7 +345,7 @@ extern "C" {
 // filter driver on this platform, so that is the driver that can work.
 bool YV_CC_IsDriverWorking(void *handle)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h || camTransport(&h->info) != YV_GIGE_DEVICE)
         return false;
     noteKept(h, g_keptDriver);
@@ -358,7 +358,7 @@ bool YV_CC_IsDriverWorking(void *handle)
 
 int YV_CC_GetAllMatchInfo(void *handle, _YV_ALL_MATCH_INFO_ *pstInfo)
 {
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (!h || !pstInfo || !pstInfo->pInfo)
         return YV_E_HANDLE;
     const uint32_t transport = camTransport(&h->info);
@@ -506,7 +506,7 @@ int YV_GIGE_GetGvspTimeout(void *handle, unsigned int *pnMillisec)
 int YV_GIGE_SetGvspTimeout(void *handle, unsigned int nMillisec)
 {
     int code = store(handle, YV_GIGE_DEVICE, nMillisec, kGvspTimeoutMin, kGvspTimeoutMax, &CamTransportState::gvspTimeoutMs);
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (code == YV_OK) {
         std::lock_guard<std::mutex> slock(h->streamMutex);
         if (h->stream)
@@ -613,7 +613,7 @@ int YV_USB_SetTransferWays(void *handle, unsigned int nTransferWays)
 {
     int code = store(handle, YV_USB_DEVICE, nTransferWays, kUsbTransferWaysMin, kUsbTransferWaysMax,
                      &CamTransportState::usbTransferWays);
-    CamHandle *h = camLookup(handle);
+    const CamRef h = camLookup(handle);
     if (code == YV_OK) {
         std::lock_guard<std::recursive_mutex> lock(h->mutex);
         if (h->device)

@@ -8,9 +8,10 @@
 #include "MpVideoRecorder.h"
 
 #include <array>
+#include <memory>
 #include <mutex>
 #include <new>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -42,20 +43,22 @@ struct MpHandle {
     }
 };
 
+// A call holds its handle until it returns, also when another thread destroys it.
 std::mutex g_handlesLock;
-std::unordered_set<const void *> g_handles;
+std::unordered_map<const void *, std::shared_ptr<MpHandle>> g_handles;
 
-MpHandle *lookup(YV_MP_HANDLE h)
+std::shared_ptr<MpHandle> lookup(YV_MP_HANDLE h)
 {
     std::lock_guard<std::mutex> lock(g_handlesLock);
-    return g_handles.count(h) ? static_cast<MpHandle *>(h) : nullptr;
+    auto it = g_handles.find(h);
+    return it != g_handles.end() ? it->second : nullptr;
 }
 
 // Checks the handle and the record, then runs fn(handle, record).
 template <class P, class F>
 int withRecord(YV_MP_HANDLE h, P *p, F fn)
 {
-    MpHandle *m = lookup(h);
+    const std::shared_ptr<MpHandle> m = lookup(h);
     if (!m)
         return YV_MP_E_HANDLE;
     return p ? fn(*m, *p) : YV_MP_E_PARAM;
@@ -65,22 +68,27 @@ int withRecord(YV_MP_HANDLE h, P *p, F fn)
 
 YV_MP_HANDLE YV_MP_CreateHandle()
 {
-    MpHandle *h = new (std::nothrow) MpHandle;
+    std::shared_ptr<MpHandle> h(new (std::nothrow) MpHandle);
     if (!h)
         return nullptr;
     std::lock_guard<std::mutex> lock(g_handlesLock);
-    g_handles.insert(h);
-    return h;
+    g_handles.emplace(h.get(), h);
+    return h.get();
 }
 
 int YV_MP_DestroyHandle(YV_MP_HANDLE h)
 {
+    std::shared_ptr<MpHandle> m;
     {
         std::lock_guard<std::mutex> lock(g_handlesLock);
-        if (!g_handles.erase(h))
+        auto it = g_handles.find(h);
+        if (it == g_handles.end())
             return YV_MP_E_HANDLE;
+        m = std::move(it->second);
+        g_handles.erase(it);
     }
-    delete static_cast<MpHandle *>(h);   // a running recording is finished
+    // The last reference finishes a running recording, here or in a call in flight.
+    m.reset();
     return YV_MP_OK;
 }
 
@@ -148,7 +156,7 @@ int YV_MP_SetRecordParam(YV_MP_HANDLE h, YV_MP_RECORD_PARAM *p)
 
 int YV_MP_InputData(YV_MP_HANDLE h, const uint8_t *pData, uint32_t nLen)
 {
-    MpHandle *m = lookup(h);
+    const std::shared_ptr<MpHandle> m = lookup(h);
     if (!m)
         return YV_MP_E_HANDLE;
     const MatrixCopy ccm = m->matrix();
@@ -158,7 +166,7 @@ int YV_MP_InputData(YV_MP_HANDLE h, const uint8_t *pData, uint32_t nLen)
 
 int YV_MP_StopRecord(YV_MP_HANDLE h)
 {
-    MpHandle *m = lookup(h);
+    const std::shared_ptr<MpHandle> m = lookup(h);
     if (!m)
         return YV_MP_E_HANDLE;
     std::lock_guard<std::mutex> lock(m->recordLock);

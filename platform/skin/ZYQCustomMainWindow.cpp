@@ -177,7 +177,16 @@ int ZYQCustomMainWindow::cPopup()
         pos.setX(qBound(area.left(), pos.x(), qMax(area.left(), area.right() - width())));
         pos.setY(qBound(area.top(), pos.y(), qMax(area.top(), area.bottom() - height())));
     }
-    move(pos);
+    return cPopup(pos);
+}
+
+int ZYQCustomMainWindow::cPopup(const QPoint& topLeft)
+{
+    if (!(windowFlags() & Qt::Popup)) {
+        setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    }
+    adjustSize();
+    move(topLeft);
     return cRunModal(ZYQCustom::Test::Popup, QStringLiteral("cPopup"));
 }
 

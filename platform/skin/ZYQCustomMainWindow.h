@@ -45,6 +45,8 @@ public:
     int exec() override;
     // Modal popup at the cursor; an outside click ends it with 0 (kind Popup).
     int cPopup();
+    // The same with the top-left corner at a point its owner chose (global coordinates).
+    int cPopup(const QPoint& topLeft);
 
     void cSetTitleVisible(bool visible);
     void cEnableDefualtShadow();

@@ -36,6 +36,7 @@ QString kindName(Kind kind)
     case LoadingShow: return QStringLiteral("LoadingShow");
     case LoadingHide: return QStringLiteral("LoadingHide");
     case PromptBox: return QStringLiteral("PromptBox");
+    case Drag: return QStringLiteral("Drag");
     }
     return QString();
 }

@@ -24,7 +24,8 @@ enum Kind {
     Popup,             // any cPopup(): as Exec
     LoadingShow,       // recorded only
     LoadingHide,       // recorded only
-    PromptBox          // the non-modal message box instance form, recorded only
+    PromptBox,         // the non-modal message box instance form, recorded only
+    Drag               // a kit drag: answer QPoint, the global point of the drop; none cancels
 };
 
 struct Request {

@@ -2,6 +2,8 @@
 
 #include "YVSInterface.h"
 
+#include "YVSErrorCode.h"
+
 #include <QCoreApplication>
 
 namespace YVSInterface {
@@ -14,9 +16,9 @@ struct CodeMap {
     int suiteCode;
 };
 const CodeMap kSdkToSuite[] = {
-    {0x80000007u, -106},  // timeout while starting the stream
-    {0x80000008u, -106},  // device not reachable, connection lost
-    {0x8000000Au, -106},  // transport protocol error
+    {0x80000007u, YVSErrorCode::NetworkError},  // timeout while starting the stream
+    {0x80000008u, YVSErrorCode::NetworkError},  // device not reachable, connection lost
+    {0x8000000Au, YVSErrorCode::NetworkError},  // transport protocol error
 };
 
 // The SDK code this thread mapped last: several SDK codes share one suite
@@ -29,21 +31,21 @@ struct CodeText {
     const char* text;
 };
 const CodeText kTexts[] = {
-    {0, QT_TRANSLATE_NOOP("UtilKit", "Success.")},
-    {-1, QT_TRANSLATE_NOOP("UtilKit", "Operation failed.")},
-    {-2, QT_TRANSLATE_NOOP("UtilKit", "Insufficient memory.")},
-    {-4, QT_TRANSLATE_NOOP("UtilKit", "Invalid object or parameter.")},
-    {-17, QT_TRANSLATE_NOOP("UtilKit", "The image source is not acquiring or playing.")},
-    {-20, QT_TRANSLATE_NOOP("UtilKit", "The image format does not support this pixel type.")},
-    {-24, QT_TRANSLATE_NOOP("UtilKit", "No image data.")},
-    {-25, QT_TRANSLATE_NOOP("UtilKit", "Insufficient disk space or file write error.")},
-    {-26, QT_TRANSLATE_NOOP("UtilKit", "Invalid frame rate.")},
-    {-28, QT_TRANSLATE_NOOP("UtilKit", "Insufficient memory for the image buffers.")},
-    {-29, QT_TRANSLATE_NOOP("UtilKit", "Failed to remove the invalid file.")},
-    {-30, QT_TRANSLATE_NOOP("UtilKit", "No write permission for the folder.")},
-    {-31, QT_TRANSLATE_NOOP("UtilKit", "The file path is too long.")},
-    {-32, QT_TRANSLATE_NOOP("UtilKit", "Invalid resolution.")},
-    {-106, QT_TRANSLATE_NOOP("UtilKit", "Network error.")},
+    {YVSErrorCode::Ok, QT_TRANSLATE_NOOP("UtilKit", "Success.")},
+    {YVSErrorCode::Failed, QT_TRANSLATE_NOOP("UtilKit", "Operation failed.")},
+    {YVSErrorCode::NoMemory, QT_TRANSLATE_NOOP("UtilKit", "Insufficient memory.")},
+    {YVSErrorCode::NullObject, QT_TRANSLATE_NOOP("UtilKit", "Invalid object or parameter.")},
+    {YVSErrorCode::NotGrabbing, QT_TRANSLATE_NOOP("UtilKit", "The image source is not acquiring or playing.")},
+    {YVSErrorCode::BadPixelType, QT_TRANSLATE_NOOP("UtilKit", "The image format does not support this pixel type.")},
+    {YVSErrorCode::NoFrame, QT_TRANSLATE_NOOP("UtilKit", "No image data.")},
+    {YVSErrorCode::DiskFull, QT_TRANSLATE_NOOP("UtilKit", "Insufficient disk space or file write error.")},
+    {YVSErrorCode::NoFrameRate, QT_TRANSLATE_NOOP("UtilKit", "Invalid frame rate.")},
+    {YVSErrorCode::NoPoolMemory, QT_TRANSLATE_NOOP("UtilKit", "Insufficient memory for the image buffers.")},
+    {YVSErrorCode::RemoveFailed, QT_TRANSLATE_NOOP("UtilKit", "Failed to remove the invalid file.")},
+    {YVSErrorCode::NotWritable, QT_TRANSLATE_NOOP("UtilKit", "No write permission for the folder.")},
+    {YVSErrorCode::PathTooLong, QT_TRANSLATE_NOOP("UtilKit", "The file path is too long.")},
+    {YVSErrorCode::BadVideoSize, QT_TRANSLATE_NOOP("UtilKit", "Invalid resolution.")},
+    {YVSErrorCode::NetworkError, QT_TRANSLATE_NOOP("UtilKit", "Network error.")},
 };
 const char kUnknownText[] = QT_TRANSLATE_NOOP("UtilKit", "Unknown error.");
 

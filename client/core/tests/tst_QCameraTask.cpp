@@ -5,6 +5,7 @@
 #include "StructDeviceInfo.h"
 
 #include <QDomDocument>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <QWidget>
@@ -122,6 +123,9 @@ private slots:
 
 void tst_QCameraTask::initTestCase()
 {
+    // As at the client's start-up: each grab, save, playback and render loop holds a pool
+    // thread while it runs, and the default of one per core starves the render loop.
+    QThreadPool::globalInstance()->setMaxThreadCount(200);
     QVERIFY(m_root.isValid());
     qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     m_info = virtualCamera();

@@ -10,6 +10,7 @@
 #include <QDomDocument>
 #include <QSettings>
 #include <QWidget>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <cstring>
@@ -125,6 +126,9 @@ private slots:
 
 void tst_QCameraTaskAccess::initTestCase()
 {
+    // As at the client's start-up: each grab, save, playback and render loop holds a pool
+    // thread while it runs, and the default of one per core starves the render loop.
+    QThreadPool::globalInstance()->setMaxThreadCount(200);
     QVERIFY(m_root.isValid());
     qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     QVERIFY(m_side.open());

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 #include <QWidget>
 
@@ -256,6 +257,9 @@ private:
 
 void tst_QLocalTask::initTestCase()
 {
+    // As at the client's start-up: each grab, save, playback and render loop holds a pool
+    // thread while it runs, and the default of one per core starves the render loop.
+    QThreadPool::globalInstance()->setMaxThreadCount(200);
     QVERIFY(m_root.isValid());
     qputenv("TQLV_ROOT", m_root.path().toUtf8());
     QVERIFY(QDir().mkpath(m_root.filePath("out")));

@@ -106,6 +106,7 @@ private slots:
     void readsAdaptersFromSysfsFixture();
     void operStateFollowsTheKernel_data();
     void operStateFollowsTheKernel();
+    void udevNamesOnlyInTheHostNamespace();
     void readsAdaptersInANetworkNamespace();
     void simulatedStoreServesTheSameCalls();
 };
@@ -202,6 +203,46 @@ void TstNetAdapters::readsAdaptersFromSysfsFixture()
     QVERIFY(!readAdapterValue(driverKey(1), QStringLiteral("*JumboPacket"), &value)); // loopback
     QVERIFY(!readAdapterValue(driverKey(99), QStringLiteral("*JumboPacket"), &value));
     QVERIFY(!readAdapterValue(QStringLiteral("0002"), QStringLiteral("*JumboPacket"), &value));
+}
+
+void TstNetAdapters::udevNamesOnlyInTheHostNamespace()
+{
+    QTemporaryDir root;
+    const SysfsFixture fx(root.path());
+    const QString fn = QStringLiteral("/sys/devices/pci0000:00/0000:00:1f.6");
+    fx.pciFunction(fn, "0x8086", "0x15b8", QStringLiteral("e1000e"));
+    fx.iface(fn + QStringLiteral("/net/eth0"), 2, "1500", "up", "100");
+    fx.link(fn, fn + QStringLiteral("/net/eth0/device"));
+    fx.write(fn + QStringLiteral("/net/eth0/statistics/rx_bytes"), "123456789012\n");
+    fx.write(QStringLiteral("/sys/module/e1000e/version"), "3.2.6-k\n");
+    fx.write(QStringLiteral("/run/udev/data/n2"), "E:ID_MODEL_FROM_DATABASE=Host Card\n");
+    fx.write(QStringLiteral("/usr/share/misc/pci.ids"), "8086  Intel Corporation\n\t15b8  I219-V\n");
+    fx.iface(QStringLiteral("/sys/devices/virtual/net/veth0"), 3, "1500", "up", "10000");
+    fx.write(QStringLiteral("/proc/sys/kernel/osrelease"), "6.1.0-test\n");
+    QVERIFY(QDir().mkpath(root.path() + "/proc/1/ns"));
+    qputenv("TQLV_SYSROOT", root.path().toUtf8());
+
+    const QString ours = QFileInfo(QFileInfo(QStringLiteral("/proc/self/ns/net")).symLinkTarget()).fileName();
+    QVERIFY(QFile::link(ours, root.path() + "/proc/1/ns/net"));
+    QCOMPARE(listAdapters().first().description, QStringLiteral("Host Card"));
+    QCOMPARE(listAdapters().first().rxBytes, quint64(123456789012));
+
+    // Another namespace reuses the index: udev's file is not this adapter's.
+    QVERIFY(QFile::remove(root.path() + "/proc/1/ns/net"));
+    QVERIFY(QFile::link(QStringLiteral("net:[1]"), root.path() + "/proc/1/ns/net"));
+    QCOMPARE(listAdapters().first().description, QStringLiteral("Intel Corporation I219-V"));
+
+    // Values of the key over the same facts; no ioctl under a sysroot.
+    QString value;
+    QVERIFY(readAdapterValue(driverKey(2), QStringLiteral("DriverVersion"), &value));
+    QCOMPARE(value, QStringLiteral("3.2.6-k"));
+    QVERIFY(readAdapterValue(driverKey(3), QStringLiteral("DriverVersion"), &value));
+    QCOMPARE(value, QStringLiteral("6.1.0-test"));
+    QVERIFY(readAdapterValue(driverKey(2), QStringLiteral("Characteristics"), &value));
+    QCOMPARE(value, QStringLiteral("4"));
+    QVERIFY(readAdapterValue(driverKey(3), QStringLiteral("Characteristics"), &value));
+    QCOMPARE(value, QStringLiteral("0"));
+    QVERIFY(!readAdapterValue(driverKey(2), QStringLiteral("*TransmitBuffers"), &value));
 }
 
 void TstNetAdapters::operStateFollowsTheKernel_data()

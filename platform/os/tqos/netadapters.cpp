@@ -61,6 +61,7 @@ QVector<NetAdapter> listAdapters()
         const quint32 speed = simDword(key, "Speed", 0);
         a.speedMbps = speed ? qint64(speed) : -1;
         a.driver = simText(key, "Driver");
+        a.rxBytes = simDword(key, "RxBytes", 0);
         const QString bus = simText(key, "Bus");
         a.bus = bus.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0 ? AdapterBus::Usb
               : bus.compare(QLatin1String("PCI"), Qt::CaseInsensitive) == 0 ? AdapterBus::Pci

@@ -5,10 +5,13 @@
 // Linux: /sys/class/net (under TQLV_SYSROOT) and getifaddrs. An adapter's driver key
 // is the network class GUID, a backslash and its interface index in four digits; its
 // NetCfgInstanceId is the interface name. Of the standard keywords, "*JumboPacket" is
-// the MTU plus the 14-byte Ethernet header.
+// the MTU plus the 14-byte Ethernet header, "*TransmitBuffers" the ethtool transmit
+// ring (absent without rings), "DriverVersion" the ethtool driver version (else the
+// module's, else the kernel release) and "Characteristics" 0x4 (physical) when the
+// interface sits on a bus device. Under a sysroot no ioctl is made.
 // Simulated (TQLV_PLATFORM_ADAPTERS=sim): the store keys
 //   HKLM\SOFTWARE\TQLV\Sim\Adapters\<name>      Description, Index, IPAddress, SubnetMask,
-//                                               OperStatus, Speed (Mbit/s), Mtu, Driver
+//                                               OperStatus, Speed (Mbit/s), Mtu, Driver, RxBytes
 //   HKLM\SYSTEM\CurrentControlSet\Enum\<PCI|USB>\<device>\<instance>
 //                                               ClassGUID, FriendlyName, DeviceDesc, Driver
 //   HKLM\SYSTEM\CurrentControlSet\Control\Class\<driver key>   the adapter's values
@@ -51,6 +54,7 @@ struct NetAdapter
     int operStatus = OperNonOperational;
     qint64 speedMbps = -1; // as the kernel reports it; -1 when it reports none (link down)
     QString driver;        // kernel driver, empty for a virtual adapter
+    quint64 rxBytes = 0;   // the received byte counter
     AdapterBus bus = AdapterBus::Other;
 };
 
@@ -70,7 +74,8 @@ QVector<NetAdapter> listAdapters();
 // (bridges, veth, bonds) are listed under "PCI": they own addresses and an MTU too.
 QVector<NetDevice> listNetDevices(const QString &enumerator);
 
-// A value of the adapter's key: "NetCfgInstanceId", "DriverDesc", "*JumboPacket".
+// A value of the adapter's key: "NetCfgInstanceId", "DriverDesc", "*JumboPacket",
+// "*TransmitBuffers", "DriverVersion", "Characteristics".
 // False when the key or the value does not exist.
 bool readAdapterValue(const QString &driverKey, const QString &valueName, QString *value);
 

@@ -1,6 +1,7 @@
 // Adapters from /sys/class/net (read under the sysroot) and the kernel's address list.
 #include "tqos/netadapters_p.h"
 
+#include "tqos/pciids_p.h"
 #include "tqos/platform.h"
 
 #include <QDir>
@@ -13,8 +14,16 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <linux/ethtool.h>
+#include <linux/sockios.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace tqos {
 namespace linuxnet {
@@ -24,7 +33,6 @@ namespace {
 const char kNetClassPath[] = "/sys/class/net";
 const char kDevicesPath[] = "/sys/devices";
 const char kUdevData[] = "/run/udev/data/n";
-const char *const kPciIdsFiles[] = {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids"};
 const int kArphrdEther = 1;     // Ethernet link type in .../type
 const int kArphrdLoopback = 772;
 const int kEthHeaderBytes = 14; // what the jumbo keyword counts beyond the MTU
@@ -35,6 +43,7 @@ struct Interface
     int linkType = 0;
     QString model;      // name before a "#n" suffix
     QString instanceId;
+    bool onDevice = false; // a bus device (or at least a "device" link) below it
 };
 
 QString attr(const QString &dir, const char *name, bool *ok = nullptr)
@@ -64,40 +73,85 @@ int operStatus(const QString &state, uint flags)
     return OperDisconnected; // down, lowerlayerdown
 }
 
-QString pciIdsName(const QString &vendorId, const QString &deviceId)
+
+// udev keys its network data by interface index, which another network namespace
+// reuses: there the file would name a host card. Pid 1 stands for the host; where its
+// namespace cannot be read, a namespace that `ip netns` named is not the host's.
+bool inHostNetNamespace()
 {
-    for (const char *file : kPciIdsFiles) {
-        QFile ids(hostPath(QLatin1String(file)));
-        if (!ids.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        QString vendor;
-        bool inVendor = false;
-        while (!ids.atEnd()) {
-            const QByteArray raw = ids.readLine();
-            if (raw.startsWith('#') || raw.trimmed().isEmpty())
-                continue;
-            if (raw.startsWith("\t\t"))
-                continue;
-            if (raw.startsWith('\t')) {
-                if (inVendor && raw.mid(1, 4).toLower() == deviceId.toLatin1())
-                    return vendor + QLatin1Char(' ') + QString::fromUtf8(raw.mid(5)).trimmed();
-                continue;
-            }
-            if (inVendor)
-                break; // the vendor's devices are over
-            if (raw.left(4).toLower() == vendorId.toLatin1()) {
-                inVendor = true;
-                vendor = QString::fromUtf8(raw.mid(4)).trimmed();
-            }
-        }
-        if (inVendor)
-            return vendor;
+    const QString ownLink = QStringLiteral("/proc/self/ns/net");
+    const QFileInfo init(hostPath(QStringLiteral("/proc/1/ns/net")));
+    if (init.isSymLink() && !init.symLinkTarget().isEmpty())
+        return QFileInfo(QFileInfo(ownLink).symLinkTarget()).fileName() == QFileInfo(init.symLinkTarget()).fileName();
+    struct stat own;
+    if (::stat(ownLink.toLatin1().constData(), &own) != 0)
+        return true;
+    const QString named = hostPath(QStringLiteral("/run/netns"));
+    for (const QString &entry : QDir(named).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat other;
+        if (::stat(QFile::encodeName(named + QLatin1Char('/') + entry).constData(), &other) == 0
+            && other.st_dev == own.st_dev && other.st_ino == own.st_ino)
+            return false;
     }
-    return QString();
+    return true;
+}
+
+// An ethtool request on the named interface of this process's namespace.
+bool ethtoolRequest(const QString &name, void *request)
+{
+    const QByteArray ifname = name.toLocal8Bit();
+    if (ifname.isEmpty() || ifname.size() >= IFNAMSIZ)
+        return false;
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    ifreq ifr;
+    std::memset(&ifr, 0, sizeof ifr);
+    std::memcpy(ifr.ifr_name, ifname.constData(), size_t(ifname.size()));
+    ifr.ifr_data = static_cast<char *>(request);
+    const bool ok = ::ioctl(fd, SIOCETHTOOL, &ifr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+QString driverVersion(const Interface &iface)
+{
+    if (sysroot().isEmpty()) {
+        ethtool_drvinfo info;
+        std::memset(&info, 0, sizeof info);
+        info.cmd = ETHTOOL_GDRVINFO;
+        if (ethtoolRequest(iface.adapter.name, &info)) {
+            const QString version = QString::fromLatin1(info.version, int(qstrnlen(info.version, sizeof info.version)));
+            if (!version.isEmpty())
+                return version;
+        }
+    }
+    if (!iface.adapter.driver.isEmpty()) {
+        bool ok = false;
+        const QString version = readHostLine(hostPath(QStringLiteral("/sys/module/%1/version").arg(iface.adapter.driver)), &ok);
+        if (ok && !version.isEmpty())
+            return version;
+    }
+    return readHostLine(hostPath(QStringLiteral("/proc/sys/kernel/osrelease")));
+}
+
+bool transmitRing(const Interface &iface, quint32 *pending)
+{
+    if (!sysroot().isEmpty())
+        return false;
+    ethtool_ringparam ring;
+    std::memset(&ring, 0, sizeof ring);
+    ring.cmd = ETHTOOL_GRINGPARAM;
+    if (!ethtoolRequest(iface.adapter.name, &ring) || ring.tx_max_pending == 0)
+        return false;
+    *pending = ring.tx_pending;
+    return true;
 }
 
 QString udevModel(quint32 index)
 {
+    if (!inHostNetNamespace())
+        return QString();
     const QStringList lines = QString::fromUtf8(readHostFile(hostPath(QLatin1String(kUdevData)) + QString::number(index)))
                                   .split(QLatin1Char('\n'));
     QString vendor, model;
@@ -206,6 +260,8 @@ QVector<Interface> scanInterfaces()
         a.speedMbps = ok && speed >= 0 && speed < qint64(0xFFFFFFFF) ? speed : -1;
         if (iface.linkType == kArphrdEther)
             a.mac = attr(dir, "address");
+        a.rxBytes = attr(dir, "statistics/rx_bytes").toULongLong();
+        iface.onDevice = QFileInfo::exists(dir + QLatin1String("/device"));
         iface.model = udevModel(a.index);
         findBus(dir, &iface);
         if (iface.model.isEmpty())
@@ -275,7 +331,16 @@ bool readAdapterValue(const QString &driverKey, const QString &valueName, QStrin
             v = iface.model;
         else if (valueName.compare(QLatin1String("*JumboPacket"), Qt::CaseInsensitive) == 0 && iface.linkType == kArphrdEther)
             v = QString::number(iface.adapter.mtu + kEthHeaderBytes);
-        else
+        else if (valueName.compare(QLatin1String("DriverVersion"), Qt::CaseInsensitive) == 0)
+            v = driverVersion(iface);
+        else if (valueName.compare(QLatin1String("Characteristics"), Qt::CaseInsensitive) == 0)
+            v = QString::number(iface.onDevice ? 0x4 : 0);
+        else if (valueName.compare(QLatin1String("*TransmitBuffers"), Qt::CaseInsensitive) == 0) {
+            quint32 pending = 0;
+            if (!transmitRing(iface, &pending))
+                return false;
+            v = QString::number(pending);
+        } else
             return false;
         if (value)
             *value = v;

@@ -1,0 +1,3 @@
+#include "CDetectInfo.h"
+
+CDetectInfo::~CDetectInfo() = default;
