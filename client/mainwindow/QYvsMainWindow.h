@@ -66,6 +66,8 @@ public:
     void UpdateFileActionsEnabled();
     void OpenSettingsDialog(int nPage);
     void OpenSettingDialog(int nPage) { OpenSettingsDialog(nPage); }
+    // The central button id of a shortcut type, -1 for none.
+    int ShortCutToButtonId(int nShortCutType);
     // The main part of a command line; nothing is opened from it yet.
     void SetMainFunctionInput(int argc, char* argv[]);
 
@@ -100,8 +102,6 @@ private:
     void InitMenuChecks();
     void SaveViewSettings();
     QString GetFullScreenTip() const;
-    // The central button id of a shortcut type, -1 for none.
-    int ShortCutToButtonId(int nShortCutType);
     void ApplyAcceptedSettings();
 
     QAction* AddAction(ZYQCustomMenu* pMenu, int nId, const QString& strObjectName, bool bCheckable);
