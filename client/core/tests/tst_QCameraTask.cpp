@@ -356,7 +356,11 @@ void tst_QCameraTask::chunkLayoutFillsEmbeddedInformation()
     QTRY_VERIFY(task.GetFrameCount() > nFrames + 2);
     StructEmbeddedInfo stLater {};
     task.GetEmbeddedInfo(nMask, stLater);
-    QVERIFY(stLater.nFrameCounter > stFirst.nFrameCounter);
+    // The camera counts frames in 16 bits (65535 is followed by 1), and the virtual
+    // camera starts near the end, so any run may cross the wrap.
+    const quint16 nAhead = quint16(stLater.nFrameCounter - stFirst.nFrameCounter);
+    QVERIFY2(nAhead > 0 && nAhead < 0x8000,
+             qPrintable(QString("counter %1, then %2").arg(stFirst.nFrameCounter).arg(stLater.nFrameCounter)));
 }
 
 void tst_QCameraTask::compressedFramesAreDecoded_data()
