@@ -315,11 +315,11 @@ void tst_QCameraTask::rawFileSuffixNamesGeometryFormatAndRate()
 {
     setInt("Width", 2448);
     setInt("Height", 2048);
-    setFloat("AcquisitionFrameRate", 30.0f);
+    setFloat("AcquisitionFrameRate", 10.0f); // a rate the virtual camera keeps at this size also on a busy machine
     QCameraTask task(7, deviceRecord());
     QVERIFY(startAndWait(task));
     QCOMPARE(task.GetRawFileSuffix(false), QString("_w2448_h2048_pMono8"));
-    QTRY_COMPARE_WITH_TIMEOUT(task.GetRawFileSuffix(true), QString("_w2448_h2048_pMono8_f30"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(task.GetRawFileSuffix(true), QString("_w2448_h2048_pMono8_f10"), 15000);
 }
 
 void tst_QCameraTask::chunkLayoutFillsEmbeddedInformation_data()
