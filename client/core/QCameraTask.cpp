@@ -597,8 +597,6 @@ unsigned int QCameraTask::GrabThreadFunc()
             m_bGeometryChanged = false;
         }
 
-        ++m_nFrameCount;
-        m_bHasImage = true;
         // A decoded frame is as long as the decoder said; a failed one keeps the reserved size.
         if (bCompressed)
             stLocal.nFrameLen = bDecoded ? nDecodedLen : nSize;
@@ -638,6 +636,9 @@ unsigned int QCameraTask::GrabThreadFunc()
             QMutexLocker frameLocker(&m_frameLock);
             TakeFrameInfo(stLocal, bChunk);
         }
+        // Counted only now: whoever sees the new count also finds this frame's embedded information.
+        ++m_nFrameCount;
+        m_bHasImage = true;
 
         if (m_bRecording || m_bAutoSave)
             QueueForSaving(bCompressed, stLocal);

@@ -201,10 +201,11 @@ int QRenderManager::StartRender()
         m_nFrameCapacity = nFrameSize;
     }
     m_bStopRender = false;
-    if (!running)
-        m_displayThread = QtConcurrent::run([this] { return RenderThreadFunc(); });
+    // Set before the loop starts, so that they cannot overwrite what its first passes found.
     m_bRenderStarted = true;
     m_bRenderReady = true;
+    if (!running)
+        m_displayThread = QtConcurrent::run([this] { return RenderThreadFunc(); });
     return 0;
 }
 

@@ -138,6 +138,8 @@ void YVSOperateCameraThread::waitForThreadEnd(bool bProcessEvents)
             pThread->wait(QDeadlineTimer(20));
         }
     }
+    // The run has ended its work but may still be returning; until then the thread runs.
+    pThread->wait();
     QCoreApplication::sendPostedEvents(pThread, QEvent::MetaCall);
     pThread->endShowing();
 }

@@ -315,11 +315,11 @@ void tst_QCameraTask::rawFileSuffixNamesGeometryFormatAndRate()
 {
     setInt("Width", 2448);
     setInt("Height", 2048);
-    setFloat("AcquisitionFrameRate", 30.0f);
+    setFloat("AcquisitionFrameRate", 10.0f); // a rate the virtual camera keeps at this size also on a busy machine
     QCameraTask task(7, deviceRecord());
     QVERIFY(startAndWait(task));
     QCOMPARE(task.GetRawFileSuffix(false), QString("_w2448_h2048_pMono8"));
-    QTRY_COMPARE_WITH_TIMEOUT(task.GetRawFileSuffix(true), QString("_w2448_h2048_pMono8_f30"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(task.GetRawFileSuffix(true), QString("_w2448_h2048_pMono8_f10"), 15000);
 }
 
 void tst_QCameraTask::chunkLayoutFillsEmbeddedInformation_data()
@@ -356,7 +356,11 @@ void tst_QCameraTask::chunkLayoutFillsEmbeddedInformation()
     QTRY_VERIFY(task.GetFrameCount() > nFrames + 2);
     StructEmbeddedInfo stLater {};
     task.GetEmbeddedInfo(nMask, stLater);
-    QVERIFY(stLater.nFrameCounter > stFirst.nFrameCounter);
+    // The camera counts frames in 16 bits (65535 is followed by 1), and the virtual
+    // camera starts near the end, so any run may cross the wrap.
+    const quint16 nAhead = quint16(stLater.nFrameCounter - stFirst.nFrameCounter);
+    QVERIFY2(nAhead > 0 && nAhead < 0x8000,
+             qPrintable(QString("counter %1, then %2").arg(stFirst.nFrameCounter).arg(stLater.nFrameCounter)));
 }
 
 void tst_QCameraTask::compressedFramesAreDecoded_data()

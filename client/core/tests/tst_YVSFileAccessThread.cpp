@@ -23,10 +23,10 @@ private:
     {
         YVSFileAccessThread thread(nCameraId);
         QSignalSpy ends(&thread, &YVSFileAccessThread::SigEndFileAccessThread);
-        QSignalSpy finished(&thread, &QThread::finished);
         thread.SetParam(nType, strDevice, strLocal);
         thread.start();
-        if (!finished.wait(60000))
+        // On the thread itself: a spy's wait misses a finish that came before it began.
+        if (!thread.wait(60000))
             return { QStringLiteral("hung") };
         QCoreApplication::processEvents();
         return ends.isEmpty() ? QList<QVariant>() : ends.first();
