@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <mutex>
 
 namespace {
 
@@ -235,7 +236,7 @@ void QCameraTask::DisConnectOfflineCamera()
 
 void QCameraTask::SetDisconnectCallback(DisconnectCallback pfnCallback, QObject* pReceiver)
 {
-    QMutexLocker locker(&m_callbackLock);
+    std::lock_guard<std::mutex> locker(m_callbackLock);
     m_pfnDisconnect = pfnCallback;
     m_pDisconnectReceiver = pReceiver;
 }
@@ -305,7 +306,7 @@ void QCameraTask::DeviceLost()
 {
     StopLoops();
     {
-        QMutexLocker locker(&m_callbackLock);
+        std::lock_guard<std::mutex> locker(m_callbackLock);
         if (m_pfnDisconnect) {
             // The receiver's teardown (DisConnectOfflineCamera) follows on its own thread.
             m_pfnDisconnect(m_pDisconnectReceiver, m_nCameraId);
@@ -351,14 +352,14 @@ void QCameraTask::AfterGrabbingStopped()
 
 void QCameraTask::DeleteSavePool()
 {
-    QMutexLocker locker(&m_recordLock);
+    std::lock_guard<std::mutex> locker(m_recordLock);
     delete m_pSavePool;
     m_pSavePool = nullptr;
 }
 
 void QCameraTask::ReleaseFrames()
 {
-    QMutexLocker locker(&m_frameLock);
+    std::lock_guard<std::mutex> locker(m_frameLock);
     if (m_pCameraControl) {
         m_pCameraControl->FreeImageBuffer(&m_stCurFrame);
         m_pCameraControl->FreeImageBuffer(&m_stSpareFrame);
@@ -428,7 +429,7 @@ int QCameraTask::StopGrabbing()
 
 void QCameraTask::SetFrameSizeCallback(FrameSizeCallback pfnCallback, QObject* pReceiver)
 {
-    QMutexLocker locker(&m_callbackLock);
+    std::lock_guard<std::mutex> locker(m_callbackLock);
     m_pfnFrameSize = pfnCallback;
     m_pFrameSizeReceiver = pReceiver;
 }
@@ -521,7 +522,7 @@ unsigned int QCameraTask::GrabThreadFunc()
         unsigned int nDecodedLen = 0;
         unsigned int nType = 0;
         {
-            QMutexLocker frameLocker(&m_frameLock);
+            std::lock_guard<std::mutex> frameLocker(m_frameLock);
             std::swap(m_stCurFrame, m_stSpareFrame);
             stLocal = m_stCurFrame.stFrameInfo;
             const unsigned int nFactor = hbFactor(stLocal.enPixelType);
@@ -536,7 +537,7 @@ unsigned int QCameraTask::GrabThreadFunc()
                 nSize = stLocal.nFrameLen;
             }
             {
-                QMutexLocker decodeLocker(&m_decodeLock);
+                std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
                 if (nSize > m_nCapacity && m_pDecodeBuffer)
                     freeFrame(m_pDecodeBuffer);
                 if (!m_pDecodeBuffer)
@@ -605,7 +606,7 @@ unsigned int QCameraTask::GrabThreadFunc()
         if (nSize > m_nCapacity) {
             m_nCapacity = nSize;
             {
-                QMutexLocker recordLocker(&m_recordLock);
+                std::lock_guard<std::mutex> recordLocker(m_recordLock);
                 freeFrame(m_pRecordBuffer);
                 if (m_pSavePool) {
                     m_bSavePoolTried = false;
@@ -613,7 +614,7 @@ unsigned int QCameraTask::GrabThreadFunc()
                     m_pSavePool = nullptr;
                 }
             }
-            QMutexLocker decodeLocker(&m_decodeLock);
+            std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
             // A plain frame's buffer was sized for the stream; a JPEG frame needs the decoded size.
             if (!bCompressed)
                 freeFrame(m_pDecodeBuffer);
@@ -622,7 +623,7 @@ unsigned int QCameraTask::GrabThreadFunc()
         }
 
         if (bChanged) {
-            QMutexLocker locker(&m_callbackLock);
+            std::lock_guard<std::mutex> locker(m_callbackLock);
             if (m_pfnFrameSize && m_pFrameSizeReceiver)
                 m_pfnFrameSize(int(stLocal.nWidth), int(stLocal.nHeight), m_pFrameSizeReceiver);
         }
@@ -633,7 +634,7 @@ unsigned int QCameraTask::GrabThreadFunc()
                 RereadChunkRegister();
             else
                 RereadFrameSpecRegister();
-            QMutexLocker frameLocker(&m_frameLock);
+            std::lock_guard<std::mutex> frameLocker(m_frameLock);
             TakeFrameInfo(stLocal, bChunk);
         }
         // Counted only now: whoever sees the new count also finds this frame's embedded information.
@@ -651,15 +652,15 @@ void QCameraTask::QueueForSaving(bool bCompressed, const YV_FRAME_OUT_INFO& stLo
     const unsigned int nCapacity = m_nCapacity;
     const unsigned int nFrameSize = nCapacity + kFrameInfoSize;
     {
-        QMutexLocker recordLocker(&m_recordLock);
+        std::lock_guard<std::mutex> recordLocker(m_recordLock);
         if (!m_pRecordBuffer)
             m_pRecordBuffer = allocFrame(nCapacity);
     }
     if (!m_pSavePool && !m_bSavePoolTried)
         CreateSavePool(nFrameSize);
 
-    QMutexLocker frameLocker(&m_frameLock);
-    QMutexLocker decodeLocker(&m_decodeLock);
+    std::lock_guard<std::mutex> frameLocker(m_frameLock);
+    std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
     if (!m_pDecodeBuffer)
         return;
     if (!bCompressed && m_stCurFrame.pBufAddr)
@@ -675,7 +676,7 @@ bool QCameraTask::GetCurrentFrameData(unsigned char* pBuffer, unsigned int nSize
 {
     if (!pBuffer)
         return false;
-    QMutexLocker locker(&m_frameLock);
+    std::lock_guard<std::mutex> locker(m_frameLock);
     const YV_FRAME_OUT_INFO& stInfo = m_stCurFrame.stFrameInfo;
     if (m_nFrameCount == 0 || m_bGeometryChanged || !m_stCurFrame.pBufAddr)
         return false;
@@ -715,10 +716,10 @@ bool QCameraTask::GetFrameSpecInfo(YV_FRAME_OUT_INFO* pstInfo)
 {
     if (!pstInfo)
         return false;
-    QMutexLocker locker(&m_frameLock);
+    std::lock_guard<std::mutex> locker(m_frameLock);
     bool bHasBuffer = false;
     {
-        QMutexLocker decodeLocker(&m_decodeLock);
+        std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
         bHasBuffer = m_pDecodeBuffer != nullptr;
     }
     if (!bHasBuffer || m_nFrameCount == 0)
@@ -729,10 +730,10 @@ bool QCameraTask::GetFrameSpecInfo(YV_FRAME_OUT_INFO* pstInfo)
 
 QString QCameraTask::GetHostTimeStampText()
 {
-    QMutexLocker locker(&m_frameLock);
+    std::lock_guard<std::mutex> locker(m_frameLock);
     bool bHasBuffer = false;
     {
-        QMutexLocker decodeLocker(&m_decodeLock);
+        std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
         bHasBuffer = m_pDecodeBuffer != nullptr;
     }
     if (!bHasBuffer || m_nFrameCount == 0)
@@ -743,7 +744,7 @@ QString QCameraTask::GetHostTimeStampText()
 void QCameraTask::GetEmbeddedInfo(int& nMask, StructEmbeddedInfo& stInfo)
 {
     nMask = int(m_nEmbeddedMask.load());
-    QMutexLocker locker(&m_frameLock);
+    std::lock_guard<std::mutex> locker(m_frameLock);
     stInfo = m_stEmbeddedInfo;
 }
 

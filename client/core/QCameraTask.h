@@ -9,11 +9,11 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFuture>
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 class QCameraControl;
 class QDataProcessManager;
@@ -292,9 +292,9 @@ private:
     std::atomic<bool> m_bSavePoolTried{false};
     std::atomic<bool> m_bChunkNodeReadable{false};
     std::atomic<bool> m_bChunkModeActive{false};
-    QMutex m_frameLock;
-    QMutex m_decodeLock;
-    QMutex m_recordLock;
+    std::mutex m_frameLock;
+    std::mutex m_decodeLock;
+    std::mutex m_recordLock;
     unsigned char* m_pDecodeBuffer = nullptr;     // capacity + 256 bytes
     unsigned char* m_pRecordBuffer = nullptr;     // capacity + 256 bytes
     unsigned char* m_pConvertBuffer = nullptr;
@@ -343,7 +343,7 @@ private:
     YV_FRAME_OUT m_stSpareFrame;                  // the one before it, freed on the next pass
     std::atomic<bool> m_bGeometryChanged{false};
     // Both callbacks are swapped and called under it, so an unregistered receiver is never called.
-    QMutex m_callbackLock;
+    std::mutex m_callbackLock;
     // Under the record-buffer lock: the byte size of the pool's frames, which is also the
     // record buffer's, and the information of the frame popped into the record buffer.
     unsigned int m_nPoolFrameSize = 0;
@@ -353,7 +353,7 @@ private:
     // Frames written into the running recording.
     std::atomic<unsigned int> m_nRecordedFrames{0};
     // Guards the three paths: written on the GUI thread, read by the save/record loop.
-    mutable QMutex m_pathLock;
+    mutable std::mutex m_pathLock;
     QString m_strImageFolder;                     // folder of automatically saved images
     QString m_strDrivePath;                       // where the loop's free-space test looks
 };

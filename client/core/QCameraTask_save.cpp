@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <mutex>
 
 namespace {
 
@@ -203,7 +204,7 @@ int QCameraTask::SetAutoSave(bool bOn)
         m_bAutoSave = false;
         const unsigned int nSaved = m_nSavedImageCount.exchange(0);
         m_nSaveStepCount = 0;
-        QMutexLocker locker(&m_recordLock);
+        std::lock_guard<std::mutex> locker(m_recordLock);
         if (m_pSavePool) {
             m_pSavePool->Reset();
             m_stPoolUsage = FrameBufUsage {0, 0, 0};
@@ -219,7 +220,7 @@ int QCameraTask::SetAutoSave(bool bOn)
     while (strPath.size() > 1 && strPath.endsWith(QLatin1Char('/')))
         strPath.chop(1);
     {
-        QMutexLocker locker(&m_pathLock);
+        std::lock_guard<std::mutex> locker(m_pathLock);
         m_strOutputPath = strPath;
         m_strImageFolder = strPath;
     }
@@ -242,7 +243,7 @@ void QCameraTask::GetRecordCounters(FrameBufUsage* pUsage)
 {
     if (!pUsage)
         return;
-    QMutexLocker locker(&m_recordLock);
+    std::lock_guard<std::mutex> locker(m_recordLock);
     *pUsage = m_stPoolUsage;
 }
 
@@ -260,7 +261,7 @@ void QCameraTask::CreateSavePool(unsigned int nFrameSize)
         || 2.0 * fNeed > fTotal;
     if (!bRefused) {
         if (QFrameBufManager* pPool = QFrameBufManager::Create(uint32_t(nCount), nFrameSize)) {
-            QMutexLocker locker(&m_recordLock);
+            std::lock_guard<std::mutex> locker(m_recordLock);
             m_pSavePool = pPool;
             m_nPoolFrameSize = nFrameSize;
             return;
@@ -296,7 +297,7 @@ unsigned int QCameraTask::SaveThreadFunc()
         }
         bool bPopped = false;
         {
-            QMutexLocker locker(&m_recordLock);
+            std::lock_guard<std::mutex> locker(m_recordLock);
             if (m_pSavePool && m_pRecordBuffer && m_nPoolFrameSize > kFrameInfoSize) {
                 bPopped = m_pSavePool->PopFrame(m_pRecordBuffer, m_nPoolFrameSize);
                 if (bPopped)
@@ -314,7 +315,7 @@ unsigned int QCameraTask::SaveThreadFunc()
         const quint64 nNeed = quint64(m_nWidth) * m_nHeight * (bRecording ? 4 : 2);
         QString strDrive;
         {
-            QMutexLocker locker(&m_pathLock);
+            std::lock_guard<std::mutex> locker(m_pathLock);
             strDrive = m_strDrivePath;
         }
         if (IsDiskFull(strDrive, nNeed)) {
@@ -327,7 +328,7 @@ unsigned int QCameraTask::SaveThreadFunc()
             RunSaveSchedule();
         if (m_bRecording)
             SaveRecord();
-        QMutexLocker locker(&m_recordLock);
+        std::lock_guard<std::mutex> locker(m_recordLock);
         if (m_pSavePool)
             m_pSavePool->GetUsage(&m_stPoolUsage);
     }
@@ -397,7 +398,7 @@ int QCameraTask::SaveOneImage()
     const int nFormat = pCfg->GetImgFormat();
     YV_FRAME_OUT_INFO stInfo;
     {
-        QMutexLocker locker(&m_recordLock);
+        std::lock_guard<std::mutex> locker(m_recordLock);
         stInfo = m_stRecordInfo;
     }
     if (stInfo.enPixelType == YV_PIXEL_JPEG && nFormat != FormatJpeg)
@@ -426,7 +427,7 @@ int QCameraTask::SaveOneImage()
 
     QString strFolder;
     {
-        QMutexLocker locker(&m_pathLock);
+        std::lock_guard<std::mutex> locker(m_pathLock);
         strFolder = m_strImageFolder;
     }
     const QString strDir = QStringLiteral("%1/%2").arg(strFolder, m_strSourceName);
@@ -461,7 +462,7 @@ int QCameraTask::SaveOneImage()
 
 int QCameraTask::SnapPicture(const QString& strPath, int nSaveType)
 {
-    QMutexLocker locker(&m_recordLock);
+    std::lock_guard<std::mutex> locker(m_recordLock);
     if (strPath.isEmpty() || !m_pRecordBuffer || !m_pDataProcess) {
         logNullObject();
         return YVSErrorCode::NullObject;
@@ -471,7 +472,7 @@ int QCameraTask::SnapPicture(const QString& strPath, int nSaveType)
 
 int QCameraTask::SnapRawData(const QString& strPath)
 {
-    QMutexLocker locker(&m_recordLock);
+    std::lock_guard<std::mutex> locker(m_recordLock);
     if (strPath.isEmpty() || !m_pRecordBuffer || !m_pDataProcess || m_nPixelType == kNoPixelType) {
         logNullObject();
         return YVSErrorCode::NullObject;
@@ -539,7 +540,7 @@ void QCameraTask::SendStopNotify(bool bShowImg, bool bFromRecording, int nErrorC
 
 void QCameraTask::SetDriveRoot(const QString& strPath)
 {
-    QMutexLocker locker(&m_pathLock);
+    std::lock_guard<std::mutex> locker(m_pathLock);
     m_strDrivePath = strPath;
 }
 
@@ -561,7 +562,7 @@ bool QCameraTask::IsRecording()
 
 QString QCameraTask::GetRecordPath()
 {
-    QMutexLocker locker(&m_pathLock);
+    std::lock_guard<std::mutex> locker(m_pathLock);
     return m_strOutputPath;
 }
 
@@ -629,12 +630,12 @@ int QCameraTask::StartRecord(QString strPath, int nType)
     m_bSavePoolTried = false;
     m_nRecordedFrames = 0;
     {
-        QMutexLocker locker(&m_pathLock);
+        std::lock_guard<std::mutex> locker(m_pathLock);
         m_strOutputPath = strPath;
     }
     SetDriveRoot(strPath);
     {
-        QMutexLocker locker(&m_recordLock);
+        std::lock_guard<std::mutex> locker(m_recordLock);
         m_stPoolUsage = FrameBufUsage {0, 0, 0};
     }
     m_bRecording = true;
@@ -654,7 +655,7 @@ int QCameraTask::StopRecord()
     }
     QString strPath;
     {
-        QMutexLocker locker(&m_pathLock);
+        std::lock_guard<std::mutex> locker(m_pathLock);
         strPath.swap(m_strOutputPath);
     }
     // Counted per recording: frames handled for image saving do not make a video whole.
@@ -664,7 +665,7 @@ int QCameraTask::StopRecord()
         QFile::remove(strPath);
     m_nMediaRecordMode = QDataProcessManager::RecordNone;
     {
-        QMutexLocker locker(&m_recordLock);
+        std::lock_guard<std::mutex> locker(m_recordLock);
         if (m_pSavePool)
             m_pSavePool->Reset();
         m_stPoolUsage = FrameBufUsage {0, 0, 0};
@@ -682,7 +683,7 @@ void QCameraTask::SaveRecord()
     }
     int nRet = 0;
     {
-        QMutexLocker locker(&m_recordLock);
+        std::lock_guard<std::mutex> locker(m_recordLock);
         if (!m_pRecordBuffer)
             return;
         const YV_FRAME_OUT_INFO stInfo = m_stRecordInfo;
@@ -722,8 +723,8 @@ void QCameraTask::SaveRecord()
 int QCameraTask::SaveCurrentFrame(const QString& strPath, int nImageType, bool bTestPermission)
 {
     {
-        QMutexLocker frameLocker(&m_frameLock);
-        QMutexLocker decodeLocker(&m_decodeLock);
+        std::unique_lock<std::mutex> frameLocker(m_frameLock);
+        std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
         if (!m_pDecodeBuffer || !m_bHasImage || !m_stCurFrame.pBufAddr)
             return YVSErrorCode::NoFrame;
     }
@@ -740,9 +741,9 @@ int QCameraTask::SaveCurrentFrame(const QString& strPath, int nImageType, bool b
         return YVSErrorCode::DiskFull;
     }
 
-    QMutexLocker frameLocker(&m_frameLock);
+    std::unique_lock<std::mutex> frameLocker(m_frameLock);
     // Held until the file is written, so that the grab loop cannot replace the copy.
-    QMutexLocker decodeLocker(&m_decodeLock);
+    std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
     if (!m_pDecodeBuffer || !m_stCurFrame.pBufAddr)
         return YVSErrorCode::NoFrame;
     YV_FRAME_OUT_INFO stInfo = m_stCurFrame.stFrameInfo;
@@ -769,7 +770,7 @@ int QCameraTask::SaveCurrentFrame(const QString& strPath, int nImageType, bool b
 
 int QCameraTask::SnapCurrentPicture(const QString& strPath, int nSaveType)
 {
-    QMutexLocker locker(&m_decodeLock);
+    std::lock_guard<std::mutex> locker(m_decodeLock);
     if (strPath.isEmpty() || !m_pDecodeBuffer || !m_pDataProcess || m_stSnapInfo.nFrameLen == 0) {
         logNullObject();
         return YVSErrorCode::NullObject;
@@ -779,7 +780,7 @@ int QCameraTask::SnapCurrentPicture(const QString& strPath, int nSaveType)
 
 int QCameraTask::SnapCurrentRawData(const QString& strPath)
 {
-    QMutexLocker locker(&m_decodeLock);
+    std::lock_guard<std::mutex> locker(m_decodeLock);
     if (strPath.isEmpty() || !m_pDecodeBuffer || !m_pDataProcess || m_nPixelType == kNoPixelType
         || m_stSnapInfo.nFrameLen == 0) {
         logNullObject();
@@ -791,8 +792,8 @@ int QCameraTask::SnapCurrentRawData(const QString& strPath)
 int QCameraTask::RGBExport(const QString& strPath)
 {
     {
-        QMutexLocker frameLocker(&m_frameLock);
-        QMutexLocker decodeLocker(&m_decodeLock);
+        std::unique_lock<std::mutex> frameLocker(m_frameLock);
+        std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
         if (!m_pDecodeBuffer || !m_bHasImage)
             return YVSErrorCode::NoFrame;
     }
@@ -807,7 +808,7 @@ int QCameraTask::RGBExport(const QString& strPath)
         return YVSErrorCode::NoMemory;
     YV_FRAME_OUT_INFO stInfo;
     {
-        QMutexLocker frameLocker(&m_frameLock);
+        std::unique_lock<std::mutex> frameLocker(m_frameLock);
         if (!m_stCurFrame.pBufAddr)
             return YVSErrorCode::NoFrame;
         stInfo = m_stCurFrame.stFrameInfo;

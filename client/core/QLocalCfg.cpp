@@ -5,10 +5,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QSettings>
 
 #include <exception>
+#include <mutex>
 
 namespace {
 
@@ -46,7 +46,7 @@ bool holds(int modifiers, Qt::KeyboardModifier m)
     return (modifiers & int(m)) != 0;
 }
 
-QMutex g_instanceLock;
+std::mutex g_instanceLock;
 QLocalCfg* g_instance = nullptr;
 bool g_destroyed = false;
 
@@ -54,7 +54,7 @@ bool g_destroyed = false;
 
 QLocalCfg* QLocalCfg::GetInstance()
 {
-    QMutexLocker lock(&g_instanceLock);
+    std::lock_guard<std::mutex> lock(g_instanceLock);
     if (g_instance)
         return g_instance;
     const bool late = g_destroyed;
@@ -74,7 +74,7 @@ void QLocalCfg::DestroyInstance()
 {
     QLocalCfg* cfg = nullptr;
     {
-        QMutexLocker lock(&g_instanceLock);
+        std::lock_guard<std::mutex> lock(g_instanceLock);
         cfg = g_instance;
         g_instance = nullptr;
         if (cfg)
@@ -85,7 +85,7 @@ void QLocalCfg::DestroyInstance()
 
 void QLocalCfg::ClearDestroyedMark()
 {
-    QMutexLocker lock(&g_instanceLock);
+    std::lock_guard<std::mutex> lock(g_instanceLock);
     g_destroyed = false;
 }
 
@@ -121,7 +121,7 @@ bool QLocalCfg::LoadConfig()
             // First start: images go below the user's data folder.
             const QString data = YVSInterface::userDataPath() + QStringLiteral("/Data");
             QDir().mkpath(data);
-            QMutexLocker lock(&m_lock);
+            std::lock_guard<std::mutex> lock(m_lock);
             if (m_OutputFolder.isEmpty())
                 m_OutputFolder = data;
             return true;
@@ -141,7 +141,7 @@ bool QLocalCfg::LoadConfig()
 bool QLocalCfg::readFile()
 {
     QSettings s(configPath(), QSettings::IniFormat);
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
 #define QLOCALCFG_READ(Type, Stem, Key, Default, Absent) \
     m_##Stem = fromVariant<Type>(s.value(QStringLiteral(Key), QVariant::fromValue<Type>(Absent)));
     QLOCALCFG_PLAIN_KEYS(QLOCALCFG_READ)
@@ -189,7 +189,7 @@ bool QLocalCfg::readFile()
 void QLocalCfg::SaveConfig()
 {
     QSettings s(configPath(), QSettings::IniFormat);
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
 #define QLOCALCFG_WRITE(Type, Stem, Key, Default, Absent) \
     s.setValue(QStringLiteral(Key), QVariant::fromValue<Type>(m_##Stem));
     QLOCALCFG_PLAIN_KEYS(QLOCALCFG_WRITE)
@@ -280,7 +280,7 @@ void QLocalCfg::SetLangue(const QString& value)
 
 int QLocalCfg::GetSDKBufferSize()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     if (m_SDKBufferSize < kMinSDKBufferSize)
         m_SDKBufferSize = kMinSDKBufferSize;
     return m_SDKBufferSize;
@@ -293,14 +293,14 @@ void QLocalCfg::SetSDKBufferSize(int value)
 
 void QLocalCfg::GetFrameShowFlag(int& mask, QString& list) const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     mask = m_FrameShowFlag;
     list = m_SelfDefineFrameShowFlag;
 }
 
 void QLocalCfg::SetFrameShowFlag(int mask, const QString& list)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_FrameShowFlag = mask;
     m_SelfDefineFrameShowFlag = list;
 }
@@ -332,7 +332,7 @@ QStringList QLocalCfg::GetStayTopCameras() const
 
 void QLocalCfg::SetStayTopCamera(const QString& serial, bool add)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     if (add) {
         if (!m_StayTopCameras.contains(serial, Qt::CaseSensitive))
             m_StayTopCameras.append(serial);
@@ -353,7 +353,7 @@ void QLocalCfg::SetCustomLayouts(const CustomLayoutList& layouts)
 
 QString QLocalCfg::GetCustomLayoutInfo(const QString& name) const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     for (const CustomLayout& l : m_CustomLayouts) {
         if (l.LayoutName == name)
             return l.LayoutInfo;
@@ -378,7 +378,7 @@ int QLocalCfg::GetIgnoreNum() const
 
 void QLocalCfg::SetIgnoreNum(int value, bool changed)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_IgnoreNum = value;
     m_IgnoreNumChanged = changed;
 }
@@ -387,7 +387,7 @@ void QLocalCfg::SetIgnoreNum(int value, bool changed)
 
 void QLocalCfg::CheckShortcutKeys()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
 #define QLOCALCFG_CHECK_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode) \
     if (Action != 12 && m_##Stem##ShortcutKey == 0) { \
         m_##Stem##ModifierKey = int(Modifiers); \
@@ -434,13 +434,13 @@ void QLocalCfg::InitKeyNameMap()
     static const char symbols[] = "~!@#$%^&*()_+{}:\"|<>?`-=[];'\\,./";
     for (const char* p = symbols; *p; ++p)
         map.insert(*p, QString(QLatin1Char(*p)));
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_KeyNameMap = map;
 }
 
 bool QLocalCfg::shortcutOf(int action, int* modifiers, int* key) const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
 #define QLOCALCFG_PAIR(Stem, Key, Action, Modifiers, KeyCode) \
     if (action == Action) { \
         *modifiers = m_##Stem##ModifierKey; \
@@ -466,7 +466,7 @@ QString QLocalCfg::GetShortcutKeyText(int action, bool* noName) const
 
     QString keyName;
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         keyName = m_KeyNameMap.value(key);
     }
     if (keyName.isEmpty() && key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != -1) {

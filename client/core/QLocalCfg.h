@@ -4,11 +4,12 @@
 #include "CustomLayout.h"
 
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+
+#include <mutex>
 
 // Keys with one plain getter and setter: type, accessor stem, key, value at
 // construction, value when missing from an existing file.
@@ -173,16 +174,16 @@ private:
     // Whole values for readers on other threads.
     template <typename T> T locked(const T& member) const
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         return member;
     }
     template <typename T> void store(T& member, const T& value)
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         member = value;
     }
 
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
 
 #define QLOCALCFG_MEMBER(Type, Stem, Key, Default, Absent) Type m_##Stem;
     QLOCALCFG_PLAIN_KEYS(QLOCALCFG_MEMBER)

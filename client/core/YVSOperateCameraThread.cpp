@@ -11,17 +11,13 @@
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
-#include "ZYQCustomLoadingDialog.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSharedPointer>
-#include <QWidget>
 
 namespace {
 
-const int kLoadingId = 2;
-const int kIconFailure = 3;
 
 QSharedPointer<YVSOperateCameraThread> g_thread;
 // Any thread may ask for the worker first.
@@ -356,27 +352,15 @@ void YVSOperateCameraThread::onThreadEnd()
 
 void YVSOperateCameraThread::endShowing()
 {
-    if (m_stShowFlags.bShowLoading) {
-        ZYQCustomLoadingDialog::hideLoading(kLoadingId);
-        if (QWidget* pArea = COMMONINTERFACE::GetMultiRenderWidget())
-            pArea->setFocus();
-    }
+    if (m_stShowFlags.bShowLoading)
+        emit sigShowingEnded();
     m_stShowFlags = ShowFlags();
 }
 
 void YVSOperateCameraThread::onOperateStart(OperateResultInfo oOperateInfo)
 {
-    if (m_stShowFlags.bShowLoading) {
-        QString strText;
-        switch (oOperateInfo.nType) {
-        case OperateConnect: strText = tr("Connecting camera..."); break;
-        case OperateDisconnect: strText = tr("Disconnecting camera..."); break;
-        case OperateStartGrabbing: strText = tr("Start Grabbing..."); break;
-        case OperateStopGrabbing: strText = tr("Stop Grabbing..."); break;
-        default: break;
-        }
-        ZYQCustomLoadingDialog::showLoading(strText, kLoadingId);
-    }
+    if (m_stShowFlags.bShowLoading)
+        emit sigShowLoading(oOperateInfo.nType);
     if (YVSListenManager* pHub = YVSListenManager::instance())
         pHub->notifyListen(m_pListen, YVSListenCode::OperateStart, &oOperateInfo);
 }
@@ -398,8 +382,7 @@ void YVSOperateCameraThread::onOperateEnd(OperateResultInfo oOperateInfo)
         pHub->notifyListen(m_pListen, YVSListenCode::OperateEnd, &stCopy);
     }
     if (!oOperateInfo.strBoxText.isEmpty())
-        QFunction::ShowMessageBox(COMMONINTERFACE::GetMainWindow(), oOperateInfo.strBoxDetail, oOperateInfo.strBoxText,
-                                  tr("Prompt"), kIconFailure);
+        emit sigShowBox(oOperateInfo);
     if (!oOperateInfo.strLogText.isEmpty()) {
         if (QFunction* pHub = QFunction::GetInstance())
             QFunction::ShowMessage(pHub, oOperateInfo.bFailed ? QFunction::MsgCritical : QFunction::MsgInfo,

@@ -18,8 +18,9 @@ class QCameraTask;
 // The one worker that opens, starts, stops and closes cameras, so that the GUI
 // never waits for the SDK. Requests are taken connect first, then start, stop
 // and disconnect; each is reported when it starts and when it ends. The object
-// lives on the GUI thread: its slots turn results into boxes, message-log lines
-// and the codes 10 and 11 for the one result listener.
+// lives on the GUI thread: its slots turn results into message-log lines and
+// the codes 10 and 11 for the one result listener, and ask a presenter of the
+// window layer, through the sigShow* signals, for the loading dialog and boxes.
 class YVSOperateCameraThread : public QThread
 {
     Q_OBJECT
@@ -58,6 +59,8 @@ public:
     // Returns once the worker is idle. Queued results keep being handled meanwhile
     // (all GUI events with bProcessEvents, only this thread's results without).
     static void waitForThreadEnd(bool bProcessEvents);
+    // The worker, made on first use; null without memory.
+    static YVSOperateCameraThread* instance();
 
 signals:
     void sigThreadStart();
@@ -65,6 +68,11 @@ signals:
     void sigOperateStart(OperateResultInfo oOperateInfo);
     void sigOperateEnd(OperateResultInfo oOperateInfo);
     void sigUpdateLoadingInfo(QString strInfo);
+    // On the GUI thread, for a presenter: an operation starts with the loading
+    // dialog on, the run that showed it ended, a result asks for a box.
+    void sigShowLoading(int nOperate);
+    void sigShowingEnded();
+    void sigShowBox(OperateResultInfo oOperateInfo);
 
 private slots:
     void onThreadStart();
@@ -78,7 +86,6 @@ protected:
 
 private:
     YVSOperateCameraThread();
-    static YVSOperateCameraThread* instance();
 
     void queue(int nOperate, const QList<int>& cameraIds);
     bool isWorking();

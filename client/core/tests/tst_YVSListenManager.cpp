@@ -5,8 +5,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -35,23 +37,25 @@ private:
     QStringList* m_journal;
 };
 
-// Counts calls; its data is overwritten when it dies, so a call after deletion shows.
+// Counts calls, and the calls that arrive after the listener was removed.
 class Counter : public IYVSListen
 {
 public:
-    ~Counter() override { alive = 0; }
     void OnNotify(int code, void* payload) override
     {
         Q_UNUSED(code)
-        QVERIFY(alive == 0xC0FFEE);
+        if (removed.load())
+            ++lateCalls;
         auto* info = static_cast<YVSStopRecordInfo*>(payload);
-        if (info)
-            seen.fetchAndAddRelaxed(info->nErrorCode == -25 ? 1 : 0);
+        if (info && info->nErrorCode == -25)
+            ++seen;
     }
-    volatile int alive = 0xC0FFEE;
-    static QAtomicInt seen;
+    std::atomic<bool> removed { false };
+    static std::atomic<int> seen;
+    static std::atomic<int> lateCalls;
 };
-QAtomicInt Counter::seen;
+std::atomic<int> Counter::seen { 0 };
+std::atomic<int> Counter::lateCalls { 0 };
 
 } // namespace
 
@@ -165,11 +169,13 @@ private slots:
     }
 
     // Code 4 arrives on the save/record thread while the GUI thread keeps adding, removing and
-    // deleting listeners: no call may reach a deleted listener.
+    // removing listeners: no call may reach a listener once its removal returned. The removed
+    // ones live until the worker stops, so that a late call is counted, not a use of freed memory.
     void code4FromWorkerWhileListenersChange()
     {
         auto* hub = YVSListenManager::instance();
         Counter::seen = 0;
+        Counter::lateCalls = 0;
         Counter stable;
         hub->addListen(&stable, 1);
         QAtomicInt stop(0);
@@ -185,18 +191,21 @@ private slots:
             }
         }));
         worker->start();
+        std::vector<std::unique_ptr<Counter>> removed;
         for (int i = 0; i < 3000; ++i) {
-            auto* l = new Counter;
+            removed.push_back(std::make_unique<Counter>());
+            Counter* l = removed.back().get();
             hub->addListen(l, i % 3);
             if (i % 7 == 0)
                 QThread::yieldCurrentThread();
             hub->removeListen(l);
-            delete l;
+            l->removed = true;
         }
         QTRY_VERIFY(sent.loadRelaxed() > 10);
         stop.storeRelease(1);
         QVERIFY(worker->wait(10000));
-        QVERIFY(Counter::seen.loadRelaxed() >= sent.loadRelaxed());
+        QCOMPARE(Counter::lateCalls.load(), 0);
+        QVERIFY(Counter::seen.load() >= sent.loadRelaxed());
         hub->removeListen(&stable);
     }
 

@@ -1,5 +1,6 @@
 // The operate-camera thread against the virtual camera: pick order, results,
-// boxes and message-log lines, and the registry walks of start all and stop all.
+// boxes (through the presenter) and message-log lines, and the registry walks
+// of start all and stop all.
 #include "DeviceListFixture.h"
 #include "IYVSListen.h"
 #include "QCameraBasicTask.h"
@@ -9,6 +10,7 @@
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSOperateCameraThread.h"
+#include "YVSOperatePresenter.h"
 #include "ZYQCustomLoadingDialog.h"
 #include "ZYQCustomTest.h"
 
@@ -68,6 +70,7 @@ private:
     DeviceListFixture m_devices;
     ResultRecorder m_recorder;
     QSignalSpy* m_messages = nullptr;
+    YVSOperatePresenter m_presenter { nullptr };
 
     static void run(int nOperate, long id)
     {
