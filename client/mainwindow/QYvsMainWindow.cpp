@@ -8,6 +8,7 @@
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
+#include "YVSOperatePresenter.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomMenu.h"
 #include "ZYQCustomMessageBox.h"
@@ -97,8 +98,9 @@ bool QYvsMainWindow::InitWindow()
         m_pActionGroup->setExclusive(false);
         if (!m_pCentralWindow->init())
             break;
-        // The presenter of the operate-camera thread's boxes and message-log lines
-        // (YVSOperatePresenter, parent: this window) is created here.
+        // The operate-camera worker only reports; this shows its loading dialog
+        // and boxes over the main window.
+        new YVSOperatePresenter(this, this);
         if (!CreateMenus() || !CreateToolButtons())
             break;
         auto* pHolder = new (std::nothrow) QWidget(this);
