@@ -35,14 +35,14 @@
 
 namespace {
 
-struct ActionSpec {
+struct ActionRow {
     int nId;
     const char* pszText;
     const char* pszObjectName;
     bool bCheckable;
 };
 
-struct ButtonSpec {
+struct ButtonRow {
     int nId;
     const char* pszTip;
     const char* pszObjectName;
@@ -50,7 +50,7 @@ struct ButtonSpec {
     bool bSeparatorAfter;
 };
 
-const ButtonSpec kButtons[] = {
+const ButtonRow kButtons[] = {
     {0, QT_TRANSLATE_NOOP("QYvsMainWindow", "Open"), "FileOpenBtn", "folder", false},
     {4, QT_TRANSLATE_NOOP("QYvsMainWindow", "Save"), "FileSaveBtn", "save", false},
     {5, QT_TRANSLATE_NOOP("QYvsMainWindow", "Save As"), "FileSaveAsBtn", "saveAs", true},
@@ -191,7 +191,7 @@ bool QYvsMainWindow::CreateMenus()
         return false;
     const struct {
         ZYQCustomMenu* pMenu;
-        ActionSpec spec;
+        ActionRow row;
         bool bChecked;
     } viewActions[] = {
         {m_pDisplayMenu, {7, nullptr, "ThirtyFpsAction", true}, true},
@@ -206,33 +206,33 @@ bool QYvsMainWindow::CreateMenus()
         {m_pRenderEngineMenu, {16, nullptr, "GDIEngineAction", true}, false},
     };
     for (const auto& entry : viewActions) {
-        QAction* pAction = AddAction(entry.pMenu, entry.spec.nId, QString::fromLatin1(entry.spec.pszObjectName), true);
+        QAction* pAction = AddAction(entry.pMenu, entry.row.nId, QString::fromLatin1(entry.row.pszObjectName), true);
         if (!pAction)
             return false;
         pAction->setChecked(entry.bChecked);
     }
 
     // Settings and Tool
-    const ActionSpec settingActions[] = {
+    const ActionRow settingActions[] = {
         {17, nullptr, "SettingGeneralAction", false}, {18, nullptr, "SettingRecordAction", false},
         {19, nullptr, "SettingNetworkAction", false}, {20, nullptr, "SettingBufferAction", false},
         {21, nullptr, "SettingResendAction", false},  {22, nullptr, "SettingShortcutKeyAction", false},
     };
-    for (const ActionSpec& spec : settingActions) {
-        if (!AddAction(m_pSettingMenu, spec.nId, QString::fromLatin1(spec.pszObjectName), false))
+    for (const ActionRow& row : settingActions) {
+        if (!AddAction(m_pSettingMenu, row.nId, QString::fromLatin1(row.pszObjectName), false))
             return false;
     }
-    const ActionSpec toolActions[] = {
+    const ActionRow toolActions[] = {
         {23, nullptr, "IPConfigureAction", false}, {24, nullptr, "FirmUpdaterAction", false},
         {25, nullptr, "FeatureBagAction", false},  {26, nullptr, "LogViewerAction", false},
         {28, nullptr, "FrameGrabberSetupAction", false}, {29, nullptr, "BandwidthMngAction", false},
         {30, nullptr, "ActionCommandAction", false}, {31, nullptr, "ExportDeviceInfoAction", false},
     };
-    for (const ActionSpec& spec : toolActions) {
-        QAction* pAction = AddAction(m_pToolMenu, spec.nId, QString::fromLatin1(spec.pszObjectName), false);
+    for (const ActionRow& row : toolActions) {
+        QAction* pAction = AddAction(m_pToolMenu, row.nId, QString::fromLatin1(row.pszObjectName), false);
         if (!pAction)
             return false;
-        if (spec.nId == 28) {
+        if (row.nId == 28) {
             pAction->setVisible(false);
             m_pToolMenu->addSeparator();
         }
@@ -274,21 +274,21 @@ bool QYvsMainWindow::CreateToolButtons()
     if (!m_pButtonGroup)
         return false;
     ZYQCustomTitleBar* pTitleBar = cTitleBar();
-    for (const ButtonSpec& spec : kButtons) {
+    for (const ButtonRow& row : kButtons) {
         QPushButton* pButton = pTitleBar->cAddToolButton();
         if (!pButton)
             return false;
-        pButton->setObjectName(QString::fromLatin1(spec.pszObjectName));
+        pButton->setObjectName(QString::fromLatin1(row.pszObjectName));
         pButton->setFixedSize(36, 36);
         pButton->setFocusPolicy(Qt::NoFocus);
-        const QString strImage = QStringLiteral(":/YVS/btn/") + QString::fromLatin1(spec.pszImage);
+        const QString strImage = QStringLiteral(":/YVS/btn/") + QString::fromLatin1(row.pszImage);
         pButton->setStyleSheet(QStringLiteral("QPushButton{border:none;border-image:url(%1.png);}"
                                               "QPushButton:disabled{border-image:url(%1_dis.png);}")
                                    .arg(strImage));
-        if (auto* pKitButton = qobject_cast<ZYQCustomPushButton*>(pButton); pKitButton && spec.nId == IdWindowDivision)
+        if (auto* pKitButton = qobject_cast<ZYQCustomPushButton*>(pButton); pKitButton && row.nId == IdWindowDivision)
             pKitButton->cSetControlClickEvent(true);
-        m_pButtonGroup->addButton(pButton, spec.nId);
-        if (spec.bSeparatorAfter)
+        m_pButtonGroup->addButton(pButton, row.nId);
+        if (row.bSeparatorAfter)
             pTitleBar->cAddToolSeparatorLine();
     }
     UpdateFileActionsEnabled();
@@ -348,9 +348,9 @@ void QYvsMainWindow::RetranslateUi()
                 pAction->setText(tr(pszText));
         }
     }
-    for (const ButtonSpec& spec : kButtons) {
-        if (QPushButton* pButton = FindButtonById(spec.nId))
-            pButton->setToolTip(tr(spec.pszTip) + (spec.nId == IdFullScreen ? GetFullScreenTip() : QString()));
+    for (const ButtonRow& row : kButtons) {
+        if (QPushButton* pButton = FindButtonById(row.nId))
+            pButton->setToolTip(tr(row.pszTip) + (row.nId == IdFullScreen ? GetFullScreenTip() : QString()));
     }
 }
 
