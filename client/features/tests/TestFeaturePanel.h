@@ -18,6 +18,7 @@
 #include "YVSPropertyTreeItem.h"
 
 #include <QStringList>
+#include <QVariantList>
 
 #include <limits>
 
@@ -45,6 +46,7 @@ public:
     bool setFeatureValue(const QString& strType, const QString& strName, const QVariant& value) override
     {
         writes << strType + ":" + strName;
+        values << value;
         // Rows of the page's own are handled here, as pages do.
         if (strName.startsWith("Custom_")) {
             if (strName == "Custom_Release")
@@ -180,6 +182,7 @@ public:
 
     QStringList hooks;
     QStringList writes;
+    QVariantList values;
     bool acceptCustom = true;
     bool buildNothing = false;
 
