@@ -61,6 +61,8 @@ YVSFeatureTreeView::YVSFeatureTreeView(int nPanelKind, IYVSFeatureWidget* pOwner
     setVerticalScrollBar(new YVSFeatureScrollBar(this));
     setStyleSheet(ZYQCustom::styleSheet(10) + ZYQCustom::styleSheet(4));
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Favourites move by drag and drop; the model enables it on their rows only.
+    setDragDropMode(QAbstractItemView::DragDrop);
 
     m_pModel = new YVSPropertyTreeModel(nPanelKind, this);
     m_pDelegate = new YVSPropertyTreeDelegate(nPanelKind, this);
