@@ -104,6 +104,11 @@ public:
         pCategory->setType("Category");
         for (const char* name : {"Width", "Gain", "PixelFormat", "ReverseX", "DeviceUserID", "GevTimestampControlLatch"})
             fill(addItem(true, pCategory, name));
+        // Items of another panel's tree shown here as well, as pages borrow the camera tree's.
+        for (YVSPropertyTreeItem* pBorrowed : borrowed) {
+            pBorrowed->setParentItem(pCategory, m_nPanelKind);
+            pBorrowed->addNotify(m_pTreeView);
+        }
         YVSPropertyTreeItem* pOwn = addItem(true, pRoot, "Custom_Own", nullptr, true);
         pOwn->setType("Category");
         YVSPropertyTreeItem* pBig = addItem(true, pOwn, "Custom_Big");
@@ -185,6 +190,7 @@ public:
     QVariantList values;
     bool acceptCustom = true;
     bool buildNothing = false;
+    QList<YVSPropertyTreeItem*> borrowed;
 
 private:
     std::unique_ptr<QCameraTask> m_task;
