@@ -11,6 +11,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -182,6 +183,25 @@ private slots:
         QCOMPARE(buttons.at(1)->cUserData(), QString("0"));
         draw.setEditEnabled(false);
         QVERIFY(!buttons.at(1)->isEnabled());
+    }
+
+    void languageSwitchRetranslates()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/TQLV_features_zh_CN.qm"));
+        YVSFeatureDrawWidget draw(0);
+        YVSPropertySpinBox spin;
+        spin.setRange(0, 10);
+        QPropertyLineEdit edit;
+        edit.setIntRange(20, 10);
+        QCoreApplication::installTranslator(&translator);
+        const QList<ZYQCustomPushButton*> buttons = draw.findChildren<ZYQCustomPushButton*>();
+        QTRY_COMPARE(buttons.at(0)->text(), QString::fromUtf8("重画"));
+        QCOMPARE(buttons.at(1)->text(), QString::fromUtf8("编辑"));
+        QCOMPARE(spin.toolTip(), QString::fromUtf8("最小值:0; 最大值:10; 步长:1"));
+        QCOMPARE(edit.toolTip(), QString::fromUtf8("范围: 10 到 20"));
+        QCoreApplication::removeTranslator(&translator);
+        QTRY_COMPARE(buttons.at(0)->text(), QString("ReDraw"));
     }
 
     void comboBoxSignalsAndSelection()
