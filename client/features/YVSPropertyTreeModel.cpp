@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QMimeData>
+#include <QSize>
 
 #include <cmath>
 
@@ -206,6 +207,9 @@ QVariant YVSPropertyTreeModel::data(const QModelIndex& index, int role) const
         if (index.column() == 1 && (pItem->isReadOnly() || !m_bEditable))
             return QColor(Qt::gray);
         return QColor(QStringLiteral("#333333"));
+    case Qt::SizeHintRole:
+        // The rows the fixed-height view counts: 38 px, the colour matrix 128 px.
+        return QSize(-1, pItem->type() == QLatin1String("CustomTagNameCCM") ? 128 : 38);
     default:
         return QVariant();
     }

@@ -152,6 +152,8 @@ private slots:
         QCOMPARE(model()->data(indexOf("Width", 0), Qt::TextAlignmentRole).toInt(), 129);
         QCOMPARE(model()->data(indexOf("Width", 0), Qt::DisplayRole).toString(), QString("Width"));
         QVERIFY(!model()->data(indexOf("Width", 1), Qt::DisplayRole).isValid());
+        QCOMPARE(model()->data(indexOf("Width", 0), Qt::SizeHintRole).toSize().height(), 38);
+        QCOMPARE(model()->data(ccm, Qt::SizeHintRole).toSize().height(), 128);
         QCOMPARE(model()->columnCount(), 2);
         QVERIFY(!model()->parent(indexOf("Custom_Acquisition", 0)).isValid());
     }
