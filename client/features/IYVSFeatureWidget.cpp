@@ -20,7 +20,12 @@ IYVSFeatureWidget::IYVSFeatureWidget(int nPanelKind, QWidget* parent)
     cSetBackgroundColor(ZYQCustom::gradient2String(gradient), 0, QStringList());
 }
 
-IYVSFeatureWidget::~IYVSFeatureWidget() = default;
+IYVSFeatureWidget::~IYVSFeatureWidget()
+{
+    // The derived panel is gone: an editor committing while the view closes must not reach it.
+    if (m_pTreeView)
+        m_pTreeView->releaseOwner();
+}
 
 YVSPropertyTreeItem* IYVSFeatureWidget::itemsFor(int nCameraID, bool bCreate)
 {

@@ -81,8 +81,15 @@ YVSFeatureTreeView::YVSFeatureTreeView(int nPanelKind, IYVSFeatureWidget* pOwner
     connect(this, &QTreeView::collapsed, this, &YVSFeatureTreeView::OnSigCollapsed);
 }
 
+void YVSFeatureTreeView::releaseOwner()
+{
+    m_pOwner = nullptr;
+    m_pModel->setFeatureWidget(nullptr);
+}
+
 YVSFeatureTreeView::~YVSFeatureTreeView()
 {
+    releaseOwner();
     // Editors close with the view; none of them may commit on the way.
     setModel(nullptr);
 }

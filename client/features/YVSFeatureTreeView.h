@@ -43,6 +43,8 @@ public:
     void setNotificationsBlocked(bool bBlocked) { m_bNotificationsBlocked = bBlocked; }
     int contentHeight() const;
 
+    // The owner panel goes away: no more calls into it, and no more writes.
+    void releaseOwner();
     YVSPropertyTreeModel* propertyModel() const { return m_pModel; }
     YVSPropertyTreeDelegate* propertyDelegate() const { return m_pDelegate; }
     bool canDropFavorite(const QModelIndex& index, const QMimeData* pData) const;

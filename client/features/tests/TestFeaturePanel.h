@@ -46,6 +46,8 @@ public:
     bool setFeatureValue(const QString& strType, const QString& strName, const QVariant& value) override
     {
         writes << strType + ":" + strName;
+        if (externalLog)
+            *externalLog << strName;
         values << value;
         // Rows of the page's own are handled here, as pages do.
         if (strName.startsWith("Custom_")) {
@@ -191,6 +193,8 @@ public:
     bool acceptCustom = true;
     bool buildNothing = false;
     QList<YVSPropertyTreeItem*> borrowed;
+    // Outlives the panel, for writes during its teardown.
+    QStringList* externalLog = nullptr;
 
 private:
     std::unique_ptr<QCameraTask> m_task;

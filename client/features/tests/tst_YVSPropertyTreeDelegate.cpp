@@ -274,6 +274,32 @@ private slots:
         QCOMPARE(reports.size(), 0);
     }
 
+    void teardownCommitsNothing()
+    {
+        QStringList log;
+        auto* pPanel = new TestFeaturePanel(1);
+        pPanel->externalLog = &log;
+        pPanel->setCurrentCamera(5);
+        auto* pItem = pPanel->findItem("Custom_Release");
+        pItem->setType("StringReg");
+        static_cast<CTreeStringItemValue*>(pItem->value())->m_nMaxLength = 64;
+        pPanel->treeView()->openEditors(pItem, true);
+        pPanel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pPanel));
+        auto* pLine = qobject_cast<QPropertyLineEdit*>(
+            pPanel->treeView()->indexWidget(pPanel->treeView()->propertyModel()->indexForItem(pItem, 1)));
+        QVERIFY(pLine);
+        pLine->setFocus();
+        QTRY_VERIFY(pLine->hasFocus());
+        pLine->setText("typed");
+        // A real commit first, so the log is known to work.
+        emit pLine->editingFinished();
+        QCOMPARE(log, QStringList({"Custom_Release"}));
+        pLine->setText("typed again");
+        delete pPanel;
+        QCOMPARE(log, QStringList({"Custom_Release"}));
+    }
+
     void drawEditorCommitsItsButton()
     {
         Fixture f;
