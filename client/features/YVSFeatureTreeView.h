@@ -6,6 +6,8 @@
 
 #include <QTreeView>
 
+#include <atomic>
+
 class IYVSFeatureWidget;
 class QMimeData;
 class YVSPropertyTreeDelegate;
@@ -94,7 +96,8 @@ private:
     int heightOf(YVSPropertyTreeItem* pItem) const;
     void setDropTarget(YVSPropertyTreeItem* pItem);
 
-    bool m_bNotificationsBlocked = false;
+    // Read by the notification entry points, which may run on any thread.
+    std::atomic<bool> m_bNotificationsBlocked{false};
     bool m_bFixedHeightMode = false;
     int m_nPanelKind = 0;
     long m_lCameraID = -1;
