@@ -6,6 +6,8 @@
 
 #include <QHBoxLayout>
 
+#include <new>
+
 QIntegerParamSetCtrl::QIntegerParamSetCtrl(QWidget* parent)
     : QWidget(parent)
 {
@@ -23,13 +25,20 @@ QIntegerParamSetCtrl::QIntegerParamSetCtrl(QWidget* parent)
     m_pLayout->setSpacing(10);
     setLayout(m_pLayout);
 
-    connect(m_pSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), m_pSlider, &QSlider::setValue);
-    connect(m_pSpinBox, &QSpinBox::editingFinished, this, &QIntegerParamSetCtrl::OnSliderReleased);
-    connect(m_pSpinBox, &ZYQCustomSpinBox::SigSaveParam, this, &QIntegerParamSetCtrl::OnSliderReleased);
-    connect(m_pSlider, &QSlider::valueChanged, this, &QIntegerParamSetCtrl::OnValueChanged);
-    connect(m_pSlider, &QSlider::sliderReleased, this, &QIntegerParamSetCtrl::OnSliderReleased);
-    connect(m_pSlider, &ZYQCustomSlider::SigSaveParam, this, &QIntegerParamSetCtrl::OnSliderReleased);
-    connect(m_pLineEdit, &QLineEdit::editingFinished, this, &QIntegerParamSetCtrl::OnIntegerPropertyChanged);
+    const bool bConnected =
+        connect(m_pSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), m_pSlider, &QSlider::setValue)
+        && connect(m_pSpinBox, &QSpinBox::editingFinished, this, &QIntegerParamSetCtrl::OnSliderReleased)
+        && connect(m_pSpinBox, &ZYQCustomSpinBox::SigSaveParam, this, &QIntegerParamSetCtrl::OnSliderReleased)
+        && connect(m_pSlider, &QSlider::valueChanged, this, &QIntegerParamSetCtrl::OnValueChanged)
+        && connect(m_pSlider, &QSlider::sliderReleased, this, &QIntegerParamSetCtrl::OnSliderReleased)
+        && connect(m_pSlider, &ZYQCustomSlider::SigSaveParam, this, &QIntegerParamSetCtrl::OnSliderReleased)
+        && connect(m_pLineEdit, &QLineEdit::editingFinished, this, &QIntegerParamSetCtrl::OnIntegerPropertyChanged);
+    if (!bConnected) {
+        // The slider and the line edit go with the widget; the spin box has no parent.
+        delete m_pSpinBox;
+        m_pSpinBox = nullptr;
+        throw std::bad_alloc();
+    }
 }
 
 QIntegerParamSetCtrl::~QIntegerParamSetCtrl()
