@@ -105,7 +105,7 @@ public:
         YVSPropertyTreeItem* pCategory = addItem(true, pRoot, "Custom_Acquisition", nullptr, true);
         pCategory->setType("Category");
         for (const char* name : {"Width", "Gain", "PixelFormat", "ReverseX", "DeviceUserID", "GevTimestampControlLatch"})
-            fill(addItem(true, pCategory, name));
+            fill(addItem(true, pCategory, name, nullptr, false, !hidden.contains(name)));
         // Items of another panel's tree shown here as well, as pages borrow the camera tree's.
         for (YVSPropertyTreeItem* pBorrowed : borrowed) {
             pBorrowed->setParentItem(pCategory, m_nPanelKind);
@@ -193,6 +193,7 @@ public:
     bool acceptCustom = true;
     bool buildNothing = false;
     QList<YVSPropertyTreeItem*> borrowed;
+    QStringList hidden;
     // Outlives the panel, for writes during its teardown.
     QStringList* externalLog = nullptr;
 

@@ -62,6 +62,30 @@ private slots:
         QCOMPARE(panel.currentCamera(), -1);
     }
 
+    void hiddenRowsAreAppliedOnTheSwitch()
+    {
+        TestFeaturePanel panel(2);
+        panel.hidden << "Width" << "Gain";
+        panel.setCurrentCamera(5);
+        YVSFeatureTreeView* pView = panel.treeView();
+        YVSPropertyTreeItem* pWidth = panel.findItem("Width");
+        YVSPropertyTreeItem* pCategory = pWidth->parentItem(2);
+        const QModelIndex parent = pView->propertyModel()->indexForItem(pCategory);
+        QVERIFY(pView->isRowHidden(pWidth->row(2), parent));
+        QVERIFY(!pView->isRowHidden(panel.findItem("PixelFormat")->row(2), parent));
+        // Showing a hidden own row later reaches the view as a report.
+        pWidth->setVisible(true, -1);
+        QVERIFY(!pView->isRowHidden(pWidth->row(2), parent));
+
+        // Clearing deletes the rows below the root and keeps the root shown.
+        YVSPropertyTreeItem* pRoot = pView->rootItem();
+        pView->clearItems();
+        QCOMPARE(pRoot->childCount(), 0);
+        QCOMPARE(pView->propertyModel()->rowCount(), 0);
+        QCOMPARE(pView->rootItem(), pRoot);
+        panel.removeCamera(5);
+    }
+
     void aNullTreeIsRemembered()
     {
         TestFeaturePanel panel(2);
