@@ -73,6 +73,7 @@ private slots:
     void listsBothCamerasUnderLoopback();
     void keepsIdsAndDropsVanishedCameras();
     void addsRemoteDeviceByAddress();
+    void controlledDeviceIsInUseElsewhere();
     void reachableStateFollowsTheSubnet();
     void readsAdaptersAndControllersFromTheSysroot();
     void listsProducerFilesWithoutLoading();
@@ -231,6 +232,28 @@ void tst_YVSDeviceTree::addsRemoteDeviceByAddress()
         count += tree.isCameraItem(*it) && serialOf(record(*it)) == kFakeSerial;
     QCOMPARE(count, 1);
     QCOMPARE(serialOf(record(tree.findCameraItem(id))), QString(kFakeSerial));
+}
+
+void tst_YVSDeviceTree::controlledDeviceIsInUseElsewhere()
+{
+    YV_CC_DEVICE_INFO block;
+    QString why;
+    QVERIFY2(m_fake.start(kFakeSerial, &block, &why), qPrintable(why));
+    // Another controller holds the device: a handle of the camera layer, not the tree's client.
+    void* handle = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&handle, &block), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(handle, YV_ACCESS_Exclusive, 0), YV_OK);
+
+    YVSDeviceTree tree;
+    scan(tree, YV_GIGE_DEVICE);
+    QTreeWidgetItem* fake = childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
+    QVERIFY(fake);
+    QCOMPARE(record(fake).nDeviceState, 6);
+
+    QCOMPARE(YV_CC_CloseDevice(handle), YV_OK);
+    QCOMPARE(YV_CC_DestroyHandle(handle), YV_OK);
+    scan(tree, YV_GIGE_DEVICE);
+    QCOMPARE(record(fake).nDeviceState, 1);
 }
 
 void tst_YVSDeviceTree::reachableStateFollowsTheSubnet()
