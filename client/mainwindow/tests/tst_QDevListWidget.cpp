@@ -16,7 +16,9 @@
 #include "YVSOperateCameraThread.h"
 #include "ZYQCustomPushButton.h"
 
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -402,6 +404,24 @@ private slots:
         tree()->setCurrentItem(virtualItem());
         connectBtn->click();
         QCOMPARE(command.takeFirst(), QVariantList({ 38, qlonglong(m_virtualId) }));
+    }
+
+    void languageSwitchRetranslatesAtOnce()
+    {
+        QTranslator chinese;
+        QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Client_zh_CN.qm"));
+        m_panel->updateToolBar(m_virtualId);
+        QCoreApplication::installTranslator(&chinese);
+        QDevListToolBar* bar = m_panel->toolBar();
+        // The application posts the change to every window.
+        QTRY_COMPARE(bar->button(38)->toolTip(), QString::fromUtf8("连接相机  F1"));
+        QCOMPARE(bar->button(41)->toolTip(), QString::fromUtf8("批量开始采集"));
+        bool found = false;
+        for (QLabel* label : m_panel->findChildren<QLabel*>())
+            found = found || label->text() == QString::fromUtf8("无设备信息");
+        QVERIFY(found);
+        QCoreApplication::removeTranslator(&chinese);
+        QTRY_COMPARE(bar->button(38)->toolTip(), QString("Connect Camera  F1"));
     }
 
     void operateThreadOpensThroughThePanelWhileItRescans()
