@@ -7,6 +7,7 @@
 #include "../../os/tests/UsbFixture.h"
 #include "YVSInterface.h"
 
+#include <QAbstractButton>
 #include <QDataStream>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -142,6 +143,22 @@ void tst_YVSDeviceTree::listsBothCamerasUnderLoopback()
     QTreeWidgetItem* none = tree.findItem(YVSDeviceTree::ItemNoCamera, -1);
     QVERIFY(none);
     QVERIFY(!tree.isCameraItem(none));
+
+    // Stay-on-top cameras come first below their adapter.
+    tree.setStayTopList({ tree.getCameraSerial(fake) });
+    QCOMPARE(lo->indexOfChild(fake), 0);
+    tree.setStayTopList({ tree.getCameraSerial(virt) });
+    QCOMPARE(lo->indexOfChild(virt), 0);
+
+    // A row's connect button reports its camera.
+    QSignalSpy clicked(&tree, &YVSDeviceTree::sigRightBtnClicked);
+    auto* button = qobject_cast<QAbstractButton*>(tree.itemWidget(fake, 1));
+    QVERIFY(button);
+    button->click();
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.at(0).at(0).toLongLong(), qlonglong(record(fake).nCameraID));
+    tree.setRightBtnVisible(false);
+    QVERIFY(tree.isColumnHidden(1));
 }
 
 void tst_YVSDeviceTree::keepsIdsAndDropsVanishedCameras()
