@@ -256,21 +256,34 @@ void tst_YVSDeviceTree::controlledDeviceIsInUseElsewhere()
     YV_CC_DEVICE_INFO block;
     QString why;
     QVERIFY2(m_fake.start(kFakeSerial, &block, &why), qPrintable(why));
-    // Another controller holds the device: a handle of the camera layer, not the tree's client.
+    YVSDeviceTree tree;
+    auto fakeState = [&] {
+        QTreeWidgetItem* fake = childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
+        return fake ? record(fake).nDeviceState : -1;
+    };
+
+    // This process's own control is not another host's.
     void* handle = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&handle, &block), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(handle, YV_ACCESS_Exclusive, 0), YV_OK);
-
-    YVSDeviceTree tree;
     scan(tree, YV_GIGE_DEVICE);
-    QTreeWidgetItem* fake = childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
-    QVERIFY(fake);
-    QCOMPARE(record(fake).nDeviceState, 6);
-
+    QCOMPARE(fakeState(), 1);
     QCOMPARE(YV_CC_CloseDevice(handle), YV_OK);
     QCOMPARE(YV_CC_DestroyHandle(handle), YV_OK);
-    scan(tree, YV_GIGE_DEVICE);
-    QCOMPARE(record(fake).nDeviceState, 1);
+
+    // Another program streams from it.
+    QProcess other;
+    other.start("arv-camera-test-0.8", { "-n", "127.0.0.1", "--duration", "60" });
+    QVERIFY2(other.waitForStarted(5000), qPrintable(other.errorString()));
+    for (int i = 0; i < 50 && fakeState() != 6; ++i)
+        scan(tree, YV_GIGE_DEVICE);
+    QCOMPARE(fakeState(), 6);
+    // Where it streams to: the other program's address and port.
+    QTreeWidgetItem* fake = childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
+    QCOMPARE(YVSInterface::numIP2StrIP(int(record(fake).nMulticastIP)), QString("127.0.0.1"));
+    QVERIFY(record(fake).nMulticastPort > 0);
+    other.kill();
+    other.waitForFinished(5000);
 }
 
 void tst_YVSDeviceTree::reachableStateFollowsTheSubnet()
