@@ -78,6 +78,9 @@ private:
 
 // Handle registry: a stale or foreign pointer is rejected, never dereferenced.
 CamRef camLookup(void *handle);
+// True while a handle of this process has that GigE Vision device open, or is
+// inside a call that may be opening it.
+bool camHeldHere(const YV_CC_DEVICE_INFO *info);
 // Removes a handle; the one caller that gets it back destroys it.
 CamRef camUnregister(void *handle);
 
@@ -98,6 +101,8 @@ void camStreamRelease(CamHandle *h);
 
 // The transport code of a block, whichever copy the producer filled.
 uint32_t camTransport(const YV_CC_DEVICE_INFO *info);
+// Held while Aravis's device list changes or is looked up to open a device.
+std::mutex &camEnumMutex();
 
 // Copies a text into a fixed field; not terminated when it fills the field.
 void camCopyField(char *dst, size_t size, const char *src);
