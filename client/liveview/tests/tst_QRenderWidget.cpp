@@ -69,6 +69,8 @@ void tst_QRenderWidget::grabbingViewPaintsNewFrames()
     const QImage first = LiveViewFixture::imageArea(pView);
     QVERIFY(showsPicture(first));
     QTRY_VERIFY(LiveViewFixture::imageArea(pView) != first);
+    if (!qEnvironmentVariableIsEmpty("TQLV_SHOT"))
+        pView->grab().save(qEnvironmentVariable("TQLV_SHOT"));
 
     QCOMPARE(pTask->StopGrabbing(), 0);
     pView->OnStopGrabbing();
