@@ -57,6 +57,7 @@ private slots:
     void readOutsOfARealGrab();
     void hiddenViewReportsDisplayRateZero();
     void locationAndColourReadOuts();
+    void localImageFileShowsItsPictureAndItems();
     void yuvOfAScreenPixel_data();
     void yuvOfAScreenPixel();
 
@@ -296,6 +297,37 @@ void tst_QRenderWidget::locationAndColourReadOuts()
     }
     QCOMPARE(pTask->StopGrabbing(), 0);
     pView->OnStopGrabbing();
+}
+
+void tst_QRenderWidget::localImageFileShowsItsPictureAndItems()
+{
+    QImage picture(320, 200, QImage::Format_RGB888);
+    picture.fill(QColor(200, 40, 40));
+    const QString strPath = m_root.filePath(QStringLiteral("red picture.bmp"));
+    QVERIFY(picture.save(strPath, "BMP"));
+    const int nLocal = -2;
+    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(nLocal);
+    QVERIFY(pView->GetLocalTask());
+    pView->resize(640, 480);
+    pView->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pView));
+    QVERIFY(pView->OpenLocalFile(strPath));
+    QCOMPARE(pView->GetLocalFileName(), QStringLiteral("red picture.bmp"));
+    // A single picture: resolution, location, RGB and YUV are the items; 32776 shows the resolution.
+    QPrevStatusBar* pBar = pView->GetStatusBar();
+    QTRY_COMPARE(pBar->ItemText(QPrevStatusBar::ItemResolution), QStringLiteral("320 * 200"));
+    QVERIFY(pBar->IsItemShown(QPrevStatusBar::ItemResolution));
+    QVERIFY(!pBar->IsItemShown(QPrevStatusBar::ItemFrames));
+    QVERIFY(!pBar->IsItemShown(QPrevStatusBar::ItemAcquisitionRate));
+    // The image area shows the picture.
+    QTRY_VERIFY(LiveViewFixture::paintCount(pView) > 0);
+    QTRY_COMPARE(QColor(LiveViewFixture::imageArea(pView).pixel(pView->GetDisplayWidget()->width() / 2,
+                                                                pView->GetDisplayWidget()->height() / 2)),
+                 QColor(200, 40, 40));
+    // Closing the view releases its local task and tells the render area.
+    QSignalSpy gone(pView, &QRenderWidget::SigLocalFileNumberDecrease);
+    COMMONINTERFACE::RemoveRenderWidget(nLocal);
+    QCOMPARE(gone.size(), 1);
 }
 
 void tst_QRenderWidget::yuvOfAScreenPixel_data()
