@@ -324,6 +324,13 @@ void tst_QRenderWidget::localImageFileShowsItsPictureAndItems()
     QTRY_COMPARE(QColor(LiveViewFixture::imageArea(pView).pixel(pView->GetDisplayWidget()->width() / 2,
                                                                 pView->GetDisplayWidget()->height() / 2)),
                  QColor(200, 40, 40));
+    // A single picture has nothing to play, record or switch live.
+    QRenderToolBar* pTools = pView->GetDockToolBar();
+    QVERIFY(pTools->isVisible());
+    for (int nId : {QRenderToolBar::IdGrabbing, QRenderToolBar::IdDisplay, QRenderToolBar::IdRecord,
+                    QRenderToolBar::IdRecordEdit})
+        QVERIFY2(pTools->GetButton(nId)->isHidden(), qPrintable(QString::number(nId)));
+    QVERIFY(!pTools->GetButton(QRenderToolBar::IdSaveImg)->isHidden());
     // Closing the view releases its local task and tells the render area.
     QSignalSpy gone(pView, &QRenderWidget::SigLocalFileNumberDecrease);
     COMMONINTERFACE::RemoveRenderWidget(nLocal);
