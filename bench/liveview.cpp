@@ -1,0 +1,211 @@
+// CPU time per displayed frame (paint events of the image area) of the virtual
+// camera at 1920x1080 Mono8, 60 fps, display rate 60, offscreen: (a) the task
+// renders into a plain 960x540 widget, (b) the same task in its render view
+// with a 960x540 image area, its bars, statistics thread and timers. Rounds
+// alternate a, b, b, a so that load on a shared machine falls on both alike.
+#include "CommonInterface.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "QPreviewWidget.h"
+#include "QRenderWidget.h"
+#include "RenderTarget.h"
+#include "RenderViewRegistry.h"
+#include "StructDeviceInfo.h"
+#include "YVCameraControl.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+const int kCamera = 0;
+const int kWidth = 1920;
+const int kHeight = 1080;
+const double kFrameRate = 60.0;
+const int kDisplayRate = 60;
+const QSize kImageArea(960, 540);
+const int kRounds = 8;          // a, b, b, a, twice
+const int kRoundMs = 3000;
+const int kWarmupMs = 800;
+
+struct Totals
+{
+    double cpuSeconds = 0;
+    double paints = 0;
+    double seconds = 0;
+};
+Totals g_plain;
+Totals g_view;
+
+double processSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+void spin(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+quint64 paints(QWidget* pArea)
+{
+    const std::shared_ptr<RenderTarget> target = RenderTarget::find(pArea->winId());
+    return target ? target->paintCount() : 0;
+}
+
+quint64 presents(QWidget* pArea)
+{
+    const std::shared_ptr<RenderTarget> target = RenderTarget::find(pArea->winId());
+    return target ? target->presentCount() : 0;
+}
+
+void measure(QWidget* pArea, Totals& totals)
+{
+    spin(kWarmupMs);
+    const quint64 nPaints = paints(pArea);
+    const quint64 nPresents = presents(pArea);
+    const double fCpu = processSeconds();
+    spin(kRoundMs);
+    // Presents far above the paints mean the render loop ran unpaced in this round.
+    std::printf("round: %llu frames presented, %llu painted\n", (unsigned long long)(presents(pArea) - nPresents),
+                (unsigned long long)(paints(pArea) - nPaints));
+    totals.cpuSeconds += processSeconds() - fCpu;
+    totals.paints += double(paints(pArea) - nPaints);
+    totals.seconds += kRoundMs / 1000.0;
+}
+
+YV_CC_DEVICE_INFO virtualCamera()
+{
+    YV_DEVICE_LIST list {};
+    YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list);
+    for (unsigned i = 0; i < list.nDeviceNum; ++i)
+        if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
+            return *list.pDeviceInfo[i];
+    return YV_CC_DEVICE_INFO {};
+}
+
+bool configureCamera(QCameraTask* pTask)
+{
+    _YVCC_FLOATVALUE_T stRate {};
+    return pTask->SetIntegerNodeValue(QStringLiteral("Width"), kWidth)
+        && pTask->SetIntegerNodeValue(QStringLiteral("Height"), kHeight)
+        && pTask->SetEnumNodeValue(QStringLiteral("PixelFormat"), YV_PIXEL_Mono8)
+        && pTask->SetBoolNodeValue(QStringLiteral("AcquisitionFrameRateEnable"), true)
+        && pTask->SetFloatNodeValue(QStringLiteral("AcquisitionFrameRate"), float(kFrameRate))
+        && pTask->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &stRate) && stRate.fCurValue > 59.0f;
+}
+
+bool runRounds()
+{
+    const YV_CC_DEVICE_INFO info = virtualCamera();
+    if (info.nTLayerType != YV_GIGE_DEVICE)
+        return false;
+    QLocalCfg::GetInstance()->SetDisplayRate(kDisplayRate);
+    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(kCamera);
+    StructDeviceInfo st;
+    st.nCameraID = kCamera;
+    st.stDevInfo = info;
+    pEntry->SetDeviceInfo(kCamera, st);
+    if (pEntry->_ConnectCamera(0) != 0)
+        return false;
+    QCameraTask* pTask = pEntry->GetCameraTask();
+    if (!configureCamera(pTask)) {
+        std::fprintf(stderr, "the virtual camera cannot be set to 1920x1080 Mono8 at 60 fps\n");
+        return false;
+    }
+    pTask->SetDisplayMode(kDisplayRate);
+
+    QWidget plain;
+    plain.resize(kImageArea);
+    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(kCamera);
+    pView->AttachCamera();
+    pView->OnDispalyRateChanged(kDisplayRate);
+    if (pTask->StartGrabbing() != 0)
+        return false;
+
+    // The view's bars take their heights: size it so the fitted image area is 960x540.
+    pView->resize(kImageArea.width(), kImageArea.height() + 95);
+    pView->show();
+    spin(kWarmupMs);
+    const QSize preview = pView->GetPreviewWidget()->size();
+    pView->resize(pView->width() + kImageArea.width() - preview.width(),
+                  pView->height() + kImageArea.height() - preview.height());
+    pView->hide();
+
+    // Round -2 and -1 warm each path up (first attachment of each image area) and are not counted.
+    Totals discard;
+    for (int round = -2; round < kRounds; ++round) {
+        const bool bView = round == -1 || round % 4 == 1 || round % 4 == 2;
+        Totals& view = round < 0 ? discard : g_view;
+        Totals& plainTotals = round < 0 ? discard : g_plain;
+        if (bView) {
+            pView->show();
+            pView->OnStartGrabbing();
+            measure(pView->GetDisplayWidget(), view);
+            pView->OnStopGrabbing();
+            pView->hide();
+        } else {
+            plain.show();
+            pTask->SetDisplayWnd(plain.winId());
+            measure(&plain, plainTotals);
+            pTask->SetDisplayWnd(0);
+            plain.hide();
+        }
+    }
+    pTask->StopGrabbing();
+    COMMONINTERFACE::DeleteAllRenderWidgets();
+    pEntry->_DisConnectCamera();
+    QCameraTaskManager::GetInstance()->RemoveCameraTask(kCamera);
+    return true;
+}
+
+void report(benchmark::State& state, const Totals& totals)
+{
+    for (auto _ : state)
+        state.SetIterationTime(totals.seconds);
+    state.counters["paints"] = totals.paints;
+    state.counters["fps"] = totals.seconds > 0 ? totals.paints / totals.seconds : 0;
+    state.counters["cpu_ms_per_frame"] = totals.paints > 0 ? totals.cpuSeconds * 1000 / totals.paints : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir root;
+    qputenv("TQLV_ROOT", root.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QFunction::GetInstance();
+    if (!runRounds())
+        return 1;
+    benchmark::RegisterBenchmark("liveview/a_plain_widget", [](benchmark::State& s) { report(s, g_plain); })
+        ->Iterations(1)->UseManualTime();
+    benchmark::RegisterBenchmark("liveview/b_render_view", [](benchmark::State& s) { report(s, g_view); })
+        ->Iterations(1)->UseManualTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    const double a = g_plain.paints > 0 ? g_plain.cpuSeconds * 1000 / g_plain.paints : 0;
+    const double b = g_view.paints > 0 ? g_view.cpuSeconds * 1000 / g_view.paints : 0;
+    std::printf("CPU per displayed frame: (a) %.3f ms, (b) %.3f ms; (b)/(a) = %.3f, (b) - (a) = %.3f ms\n", a, b,
+                a > 0 ? b / a : 0, b - a);
+    return 0;
+}

@@ -1,0 +1,106 @@
+// The statistics and embedded-information windows: one row per camera, and the
+// column choosers with their flag words and stretch rule.
+#include "ColumnSelectedWidget.h"
+#include "LiveViewFixture.h"
+#include "QEmbededdedImgInfoWidget.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "YVSCollectionWidget.h"
+#include "YVSListenManager.h"
+#include "ZYQCustomCheckBox.h"
+#include "ZYQCustomTableWidget.h"
+
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const int kCamera = 8;
+
+} // namespace
+
+class tst_YVSCameraTableWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        QVERIFY(QFunction::GetInstance());
+        QVERIFY(QCameraTaskManager::GetInstance()->AddCameraTask(kCamera));
+    }
+    void cleanup()
+    {
+        QLocalCfg::GetInstance()->SetMultiStatusShowFlag(511);
+        QLocalCfg::GetInstance()->SetMultiEmbeddedShowFlag(511);
+    }
+
+    void rowsFollowTheCameras();
+    void statisticsChooserStoresItsColumns();
+    void embeddedChooserMovesTheStretch();
+};
+
+void tst_YVSCameraTableWindow::rowsFollowTheCameras()
+{
+    YVSCollectionWidget window;
+    window.addCamera(kCamera);
+    window.addCamera(kCamera);
+    window.addCamera(kCamera + 1);   // no registry entry
+    QCOMPARE(window.table()->rowCount(), 1);
+    QCOMPARE(window.table()->item(0, 0)->data(257).toInt(), kCamera);
+    QCOMPARE(window.setCellText(kCamera, 4, QStringLiteral("2448 * 2048")), 0);
+    QCOMPARE(window.table()->item(0, 4)->text(), QStringLiteral("2448 * 2048"));
+    QCOMPARE(window.setCellText(kCamera + 1, 4, QStringLiteral("x")), -1);
+    // A render view going away takes its row with it.
+    int nId = kCamera;
+    YVSListenManager::instance()->notifyAll(YVSListenCode::RenderViewRemoved, &nId);
+    QCOMPARE(window.table()->rowCount(), 0);
+}
+
+void tst_YVSCameraTableWindow::statisticsChooserStoresItsColumns()
+{
+    YVSCollectionWidget window;
+    QTableWidget* pTable = window.table();
+    ColumnSelectedWidget* pChooser = window.columnSelector();
+    QVERIFY(pChooser->box(9)->isChecked());
+    QCOMPARE(pTable->horizontalHeader()->sectionResizeMode(9), QHeaderView::Stretch);
+    QCOMPARE(pTable->columnWidth(8), 130);
+    // "Packets Resent" off: "All" goes off, column 8 hides, the mask is stored.
+    pChooser->box(7)->click();
+    QVERIFY(!pChooser->box(9)->isChecked());
+    QVERIFY(pTable->isColumnHidden(8));
+    QCOMPARE(QLocalCfg::GetInstance()->GetMultiStatusShowFlag(), 511 & ~(1 << 7));
+    pChooser->box(7)->click();
+    QVERIFY(pChooser->box(9)->isChecked());
+    QCOMPARE(pTable->columnWidth(8), 100);
+    // "All" off hides columns 1 to 9 and stores 0; the camera column stays.
+    pChooser->box(9)->click();
+    for (int i = 1; i < 10; ++i)
+        QVERIFY(pTable->isColumnHidden(i));
+    QVERIFY(!pTable->isColumnHidden(0));
+    QCOMPARE(QLocalCfg::GetInstance()->GetMultiStatusShowFlag(), 0);
+}
+
+void tst_YVSCameraTableWindow::embeddedChooserMovesTheStretch()
+{
+    QEmbededdedImgInfoWidget window;
+    QTableWidget* pTable = window.table();
+    QCOMPARE(pTable->columnWidth(0), 165);
+    QCOMPARE(int(pTable->horizontalHeader()->defaultAlignment()), 129);
+    // "ROI" off: "LineInputOutput" becomes the stretching column.
+    window.columnSelector()->box(8)->click();
+    QVERIFY(pTable->isColumnHidden(9));
+    QCOMPARE(pTable->horizontalHeader()->sectionResizeMode(8), QHeaderView::Stretch);
+    QCOMPARE(pTable->columnWidth(0), 182);
+    QCOMPARE(int(pTable->horizontalHeader()->defaultAlignment()), 132);
+    QCOMPARE(QLocalCfg::GetInstance()->GetMultiEmbeddedShowFlag(), 511 & ~(1 << 8));
+}
+
+QTEST_MAIN(tst_YVSCameraTableWindow)
+#include "tst_YVSCameraTableWindow.moc"
