@@ -2,6 +2,8 @@
 // region means and the configuration commands both modules share.
 #include "YVPixCommon_p.h"
 
+#include "YVSBandPool.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -121,6 +123,17 @@ int32_t configGet(const ModuleDesc &desc, int32_t flags, const int32_t *values, 
     default:
         return YVPIX_E_CONFIG_COMMAND;
     }
+}
+
+int bandsFor(int32_t width, int32_t height, int most)
+{
+    const int n = YVSBandPool::instance().bandCount(int64_t(width) * height);
+    return n < most ? n : most;
+}
+
+void forBands(int32_t width, int32_t height, const std::function<void(int, int32_t, int32_t)> &fn, int most)
+{
+    YVSBandPool::instance().run(height, bandsFor(width, height, most), 1, fn);
 }
 
 void clearMemTab(YVPIX_MEM_TAB *tab)
@@ -542,7 +555,15 @@ template <typename T> float meanF(const T *p, int32_t stride, int32_t width, int
 {
     if (!p || width <= 0 || height <= 0)
         return 0.0f;
-    const int64_t sum = sumRegion<T, int64_t>(p, stride, width, height);
+    // Exact partial sums per band add up to the one-thread sum.
+    constexpr int kMostBands = 64;
+    int64_t parts[kMostBands] = {};
+    forBands(width, height, [&](int b, int32_t y0, int32_t y1) {
+        parts[b] = sumRegion<T, int64_t>(p + static_cast<ptrdiff_t>(y0) * stride, stride, width, y1 - y0);
+    }, kMostBands);
+    int64_t sum = 0;
+    for (int64_t part : parts)
+        sum += part;
     return static_cast<float>(sum) / static_cast<float>(static_cast<int64_t>(width) * height);
 }
 

@@ -59,8 +59,8 @@ int32_t checkPlanes(int32_t (*check)(const void *, int32_t, int32_t, int32_t), c
     return check(dst, ds, w, h);
 }
 
-void map8(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t rowBytes, int32_t height,
-          const uint8_t *t)
+void map8Rows(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t rowBytes, int32_t height,
+              const uint8_t *t)
 {
     for (int32_t y = 0; y < height; ++y, src += ss, dst += ds) {
         int32_t x = 0;
@@ -74,6 +74,15 @@ void map8(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t rowB
         for (; x < rowBytes; ++x)
             dst[x] = t[src[x]];
     }
+}
+
+void map8(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t rowBytes, int32_t height,
+          const uint8_t *t)
+{
+    forBands(rowBytes, height, [&](int, int32_t y0, int32_t y1) {
+        map8Rows(src + static_cast<ptrdiff_t>(y0) * ss, ss, dst + static_cast<ptrdiff_t>(y0) * ds, ds, rowBytes,
+                 y1 - y0, t);
+    });
 }
 
 } // namespace
@@ -140,10 +149,14 @@ int32_t ENHANCE_ApplyLut16(const uint16_t *src, int32_t ss, uint16_t *dst, int32
     // Samples above the table's top value (wider data than declared) saturate
     // instead of reading past the table.
     const uint16_t top = static_cast<uint16_t>(requiredSize / 2 - 1);
-    for (int32_t y = 0; y < h; ++y, src += ss, dst += ds) {
-        for (int32_t x = 0; x < w; ++x)
-            dst[x] = t[std::min(src[x], top)];
-    }
+    forBands(w, h, [&](int, int32_t y0, int32_t y1) {
+        for (int32_t y = y0; y < y1; ++y) {
+            const uint16_t *s = src + static_cast<ptrdiff_t>(y) * ss;
+            uint16_t *d = dst + static_cast<ptrdiff_t>(y) * ds;
+            for (int32_t x = 0; x < w; ++x)
+                d[x] = t[std::min(s[x], top)];
+        }
+    });
     return YVPIX_OK;
 }
 

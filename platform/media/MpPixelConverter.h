@@ -1,5 +1,6 @@
 // Pixel conversion of one handle. Keeps its row buffers between frames, so converting
-// frames of the same or a smaller width allocates nothing.
+// frames of the same or a smaller width allocates nothing. Large frames are converted
+// in row bands over the shared band pool; each band has its own buffers.
 #ifndef MPPIXELCONVERTER_H
 #define MPPIXELCONVERTER_H
 
@@ -32,15 +33,21 @@ public:
     static bool canConvert(uint32_t srcType, uint32_t dstType);
 
 private:
-    template <int Bpp, int R, int B>
-    void toColour(const Job &job, const MpPixelFormat &src);
-    const uint8_t *grayRow(const Job &job, const MpPixelFormat &src, uint32_t y, uint8_t *out);
-    const uint8_t *bayerSourceRow(const Job &job, const MpPixelFormat &src, int y);
+    // The row buffers of one band.
+    struct Band {
+        std::vector<uint8_t> ring;      // padded 8-bit source rows for the Bayer kernels
+        std::vector<int> ringRows;      // source row held by each ring slot, -1 for none
+        std::vector<uint8_t> row;       // one 8-bit row
+        std::vector<uint8_t> rgbRow;    // one RGB8 row
+    };
 
-    std::vector<uint8_t> m_ring;        // padded 8-bit source rows for the Bayer kernels
-    std::vector<int> m_ringRows;        // source row held by each ring slot, -1 for none
-    std::vector<uint8_t> m_row;         // one 8-bit row
-    std::vector<uint8_t> m_rgbRow;      // one RGB8 row
+    bool prepareBands(const Job &job, const MpPixelFormat &src, int count);
+    template <int Bpp, int R, int B>
+    void toColour(const Job &job, const MpPixelFormat &src, Band &band, uint32_t y0, uint32_t y1);
+    static const uint8_t *grayRow(const Job &job, const MpPixelFormat &src, uint32_t y, uint8_t *out);
+    static const uint8_t *bayerSourceRow(const Job &job, const MpPixelFormat &src, Band &band, int y);
+
+    std::vector<Band> m_bands;
 };
 
 #endif
