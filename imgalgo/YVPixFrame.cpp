@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <emmintrin.h>
 #include <limits>
 
 namespace yvpix {
@@ -537,6 +538,23 @@ template <typename T, typename Acc> Acc sumRegion(const T *p, int32_t stride, in
     for (int32_t y = 0; y < height; ++y, p += stride) {
         for (int32_t x = 0; x < width; ++x)
             sum += static_cast<Acc>(p[x]);
+    }
+    return sum;
+}
+
+// 8-bit sums 16 samples per step (SSE2 is part of x86-64); the same exact integer.
+template <> int64_t sumRegion<uint8_t, int64_t>(const uint8_t *p, int32_t stride, int32_t width, int32_t height)
+{
+    int64_t sum = 0;
+    for (int32_t y = 0; y < height; ++y, p += stride) {
+        __m128i acc = _mm_setzero_si128();
+        int32_t x = 0;
+        for (; x + 16 <= width; x += 16)
+            acc = _mm_add_epi64(acc, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + x)),
+                                                  _mm_setzero_si128()));
+        sum += _mm_cvtsi128_si64(acc) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(acc, acc));
+        for (; x < width; ++x)
+            sum += p[x];
     }
     return sum;
 }
