@@ -2,6 +2,8 @@
 
 #include "ClipWorks.h"
 
+#include <algorithm>
+
 // SSE2 is part of x86-64; SSSE3 is checked at run time.
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -278,6 +280,71 @@ bool hasSsse3()
     static const bool yes = __builtin_cpu_supports("ssse3");
     return yes;
 }
+
+bool hasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+// Shuffle masks that split 48 RGB bytes into 16 red, 16 green and 16 blue bytes:
+// m[c][j] picks channel c's bytes out of input register j.
+struct DeinterleaveMasks {
+    alignas(16) int8_t m[3][3][16] = {};
+    constexpr DeinterleaveMasks()
+    {
+        for (int c = 0; c < 3; ++c)
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 16; ++i) {
+                    const int k = 3 * i + c;
+                    m[c][j][i] = int8_t(k / 16 == j ? k % 16 : -128);
+                }
+    }
+};
+constexpr DeinterleaveMasks kDeinterleave;
+
+// One output channel of 16 pixels: (k0 r + k1 g + k2 b + 512) >> 10, saturated to 0..255.
+// The pairs (r, g) and (b, 1) meet (k0, k1) and (k2, 512) in one multiply-add each.
+__attribute__((target("avx2"))) inline __m128i matrixChannel(__m256i rgLo, __m256i rgHi, __m256i b1Lo, __m256i b1Hi,
+                                                             const int32_t *k)
+{
+    const __m256i kRg = _mm256_set1_epi32(int32_t(uint32_t(k[1]) << 16 | (uint32_t(k[0]) & 0xFFFFu)));
+    const __m256i kB = _mm256_set1_epi32(int32_t(512u << 16 | (uint32_t(k[2]) & 0xFFFFu)));
+    const __m256i lo = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rgLo, kRg), _mm256_madd_epi16(b1Lo, kB)), 10);
+    const __m256i hi = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rgHi, kRg), _mm256_madd_epi16(b1Hi, kB)), 10);
+    const __m256i words = _mm256_packs_epi32(lo, hi);   // in-lane unpack and pack keep the pixel order
+    const __m256i bytes = _mm256_packus_epi16(words, words);
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0x08));
+}
+
+// The matrix 16 pixels at a time; entries must fit 16 bits. Returns the pixels done.
+__attribute__((target("avx2"))) int matrixAvx2(const int32_t m[9], uint8_t *rgb, int width)
+{
+    __m128i split[3][3];
+    for (int c = 0; c < 3; ++c)
+        for (int j = 0; j < 3; ++j)
+            split[c][j] = _mm_load_si128(reinterpret_cast<const __m128i *>(kDeinterleave.m[c][j]));
+    const RgbStore storeRgb;
+    const __m256i one = _mm256_set1_epi16(1);
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        uint8_t *p = rgb + 3 * x;
+        const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32))};
+        __m256i ch[3];
+        for (int c = 0; c < 3; ++c) {
+            const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(in[0], split[c][0]), _mm_shuffle_epi8(in[1], split[c][1])),
+                                           _mm_shuffle_epi8(in[2], split[c][2]));
+            ch[c] = _mm256_cvtepu8_epi16(v);
+        }
+        const __m256i rgLo = _mm256_unpacklo_epi16(ch[0], ch[1]), rgHi = _mm256_unpackhi_epi16(ch[0], ch[1]);
+        const __m256i b1Lo = _mm256_unpacklo_epi16(ch[2], one), b1Hi = _mm256_unpackhi_epi16(ch[2], one);
+        storeRgb(p, matrixChannel(rgLo, rgHi, b1Lo, b1Hi, m), matrixChannel(rgLo, rgHi, b1Lo, b1Hi, m + 3),
+                 matrixChannel(rgLo, rgHi, b1Lo, b1Hi, m + 6));
+    }
+    return x;
+}
 #endif
 
 } // namespace
@@ -322,7 +389,13 @@ void MpDemosaic::applyMatrix(const int32_t m[9], uint8_t *rgb, int width)
         const int64_t v = (k0 * r + k1 * g + k2 * b + 512) >> 10;
         return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
     };
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+#ifdef MP_X86
+    // The vector form sums in 32 bits: exact for entries of 16 bits, which any real matrix has.
+    if (hasAvx2() && std::all_of(m, m + 9, [](int32_t k) { return k >= -32768 && k <= 32767; }))
+        x = matrixAvx2(m, rgb, width);
+#endif
+    for (; x < width; ++x) {
         uint8_t *p = rgb + 3 * x;
         const int64_t r = p[0], g = p[1], b = p[2];
         p[0] = channel(m[0], m[1], m[2], r, g, b);
