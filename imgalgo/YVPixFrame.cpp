@@ -573,11 +573,11 @@ template <typename T> float meanF(const T *p, int32_t stride, int32_t width, int
 {
     if (!p || width <= 0 || height <= 0)
         return 0.0f;
-    // Exact partial sums per band add up to the one-thread sum.
+    // Exact partial sums per thread add up to the one-thread sum.
     constexpr int kMostBands = 64;
     int64_t parts[kMostBands] = {};
     forBands(width, height, [&](int b, int32_t y0, int32_t y1) {
-        parts[b] = sumRegion<T, int64_t>(p + static_cast<ptrdiff_t>(y0) * stride, stride, width, y1 - y0);
+        parts[b] += sumRegion<T, int64_t>(p + static_cast<ptrdiff_t>(y0) * stride, stride, width, y1 - y0);
     }, kMostBands);
     int64_t sum = 0;
     for (int64_t part : parts)

@@ -85,23 +85,35 @@ void YVSBandPool::run(int nRows, int nBands, int nAlign, const std::function<voi
         fn(0, 0, nRows);
         return;
     }
+    const int pieces = std::min(4 * bands, std::max(1, nRows / std::max(1, nAlign)));
     {
         std::lock_guard<std::mutex> locker(m_lock);
         ensureWorkers(bands - 1);
         m_pJob = &fn;
         m_jobRows = nRows;
         m_jobBands = bands;
+        m_jobPieces = pieces;
         m_jobAlign = nAlign;
+        m_nextPiece = 0;
         m_pending = bands - 1;
         ++m_generation;
     }
     m_wake.notify_all();
-    int first = 0, end = 0;
-    bandRows(nRows, bands, nAlign, 0, &first, &end);
-    fn(0, first, end);
+    takePieces(0, fn, nRows, pieces, nAlign);
     std::unique_lock<std::mutex> locker(m_lock);
     m_done.wait(locker, [this] { return m_pending == 0; });
     m_pJob = nullptr;
+}
+
+void YVSBandPool::takePieces(int nSlot, const std::function<void(int, int, int)>& fn, int nRows, int nPieces,
+                             int nAlign)
+{
+    for (int p = m_nextPiece++; p < nPieces; p = m_nextPiece++) {
+        int first = 0, end = 0;
+        bandRows(nRows, nPieces, nAlign, p, &first, &end);
+        if (first < end)
+            fn(nSlot, first, end);
+    }
 }
 
 void YVSBandPool::workerLoop(int nIndex)
@@ -117,11 +129,9 @@ void YVSBandPool::workerLoop(int nIndex)
         if (band >= m_jobBands)
             continue;   // this frame needs fewer helpers
         const auto* pJob = m_pJob;
-        const int rows = m_jobRows, bands = m_jobBands, align = m_jobAlign;
+        const int rows = m_jobRows, pieces = m_jobPieces, align = m_jobAlign;
         locker.unlock();
-        int first = 0, end = 0;
-        bandRows(rows, bands, align, band, &first, &end);
-        (*pJob)(band, first, end);
+        takePieces(band, *pJob, rows, pieces, align);
         locker.lock();
         if (--m_pending == 0)
             m_done.notify_one();

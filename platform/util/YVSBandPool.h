@@ -8,6 +8,7 @@
 #ifndef YVSBANDPOOL_H
 #define YVSBANDPOOL_H
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -33,13 +34,17 @@ public:
     // How many bands a frame of these pixels is cut into (1 below kMinPixels).
     int bandCount(int64_t nPixels) const;
 
-    // Runs fn(band, firstRow, endRow) for nBands bands (from bandCount) covering
-    // rows 0..nRows-1; band rows start at multiples of nAlign (2 keeps Bayer
-    // phases). Returns once every band is done. A caller that finds the pool
-    // busy with another frame runs the whole frame itself as band 0.
+    // Runs fn(band, firstRow, endRow) over rows 0..nRows-1 with up to nBands
+    // threads (from bandCount): band is the thread's slot, 0 for the caller, and
+    // names the state (buffers, partial sums) a call may use. The rows are cut
+    // into more pieces than threads, each starting at a multiple of nAlign (2
+    // keeps Bayer phases), and taken by whichever thread is free, so a helper
+    // held up by machine load costs no more than its piece; a slot may get
+    // several pieces. Returns once every row is done. A caller that finds the
+    // pool busy with another frame runs the whole frame itself as slot 0.
     void run(int nRows, int nBands, int nAlign, const std::function<void(int, int, int)>& fn);
 
-    // Band b of count bands over nRows rows: [first, end).
+    // Piece p of count pieces over nRows rows: [first, end).
     static void bandRows(int nRows, int nCount, int nAlign, int b, int* pFirst, int* pEnd);
 
     ~YVSBandPool();
@@ -50,6 +55,8 @@ private:
     YVSBandPool& operator=(const YVSBandPool&) = delete;
     void workerLoop(int nIndex);
     void ensureWorkers(int nCount);
+    // Takes pieces of the current job until none is left.
+    void takePieces(int nSlot, const std::function<void(int, int, int)>& fn, int nRows, int nPieces, int nAlign);
 
     mutable std::mutex m_lock;
     std::condition_variable m_wake;
@@ -61,7 +68,9 @@ private:
     const std::function<void(int, int, int)>* m_pJob = nullptr;
     int m_jobRows = 0;
     int m_jobBands = 0;
+    int m_jobPieces = 0;
     int m_jobAlign = 1;
+    std::atomic<int> m_nextPiece { 0 };
     uint64_t m_generation = 0;
     int m_pending = 0;
     bool m_stop = false;

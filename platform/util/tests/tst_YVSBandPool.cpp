@@ -1,10 +1,11 @@
-// The band pool: bands cover every row once, aligned, on helper threads; a busy
+// The band pool: pieces cover every row once, aligned; a slot is one thread; a busy
 // pool leaves a second caller to run its frame alone.
 #include "YVSBandPool.h"
 
 #include <QtTest>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -41,21 +42,27 @@ void tst_YVSBandPool::bandsCoverRows()
     pool.setParticipants(participants);
     std::vector<std::atomic<int>> seen(static_cast<size_t>(rows));
     std::mutex lock;
-    std::set<std::thread::id> threads;
-    std::set<int> bands;
-    pool.run(rows, pool.bandCount(YVSBandPool::kMinPixels), align, [&](int band, int first, int end) {
+    std::map<int, std::set<std::thread::id>> slotThreads;
+    const int bands = pool.bandCount(YVSBandPool::kMinPixels);
+    QCOMPARE(bands, participants);
+    pool.run(rows, bands, align, [&](int slot, int first, int end) {
         QVERIFY(first % align == 0);
+        QVERIFY(slot >= 0 && slot < bands);
         for (int y = first; y < end; ++y)
             ++seen[size_t(y)];
         std::lock_guard<std::mutex> locker(lock);
-        threads.insert(std::this_thread::get_id());
-        bands.insert(band);
+        slotThreads[slot].insert(std::this_thread::get_id());
     });
     for (int y = 0; y < rows; ++y)
         QCOMPARE(seen[size_t(y)].load(), 1);
-    const int expected = std::min(participants, rows / align);
-    QCOMPARE(int(bands.size()), expected);
-    QCOMPARE(int(threads.size()), expected);
+    // Each slot's state is used by one thread only; the caller is slot 0.
+    std::set<std::thread::id> all;
+    for (const auto& s : slotThreads) {
+        QCOMPARE(int(s.second.size()), 1);
+        all.insert(*s.second.begin());
+    }
+    QCOMPARE(all.size(), slotThreads.size());
+    QVERIFY(slotThreads.count(0) == 0 || slotThreads[0].count(std::this_thread::get_id()) == 1);
 }
 
 void tst_YVSBandPool::smallFramesStayOnCaller()
