@@ -1,5 +1,7 @@
 #include "QRenderManager.h"
 
+#include "RenderTarget.h"
+
 #include "QD3DRenderEngine.h"
 #include "QDataProcessManager.h"
 #include "QGDIRenderEngine.h"
@@ -376,14 +378,20 @@ void QRenderManager::DisplayFrame(QRenderEngine& engine, const Geometry& g)
             if (result == QRenderEngine::kOk)
                 AfterUpload(g);
         } else {
+            unsigned int width = g.nWidth, height = g.nHeight;
             if (jpeg) {
                 ParserJPG();
             } else {
                 m_nDisplaySize = engine.DisplaySize(pf, g.nWidth, g.nHeight);
-                ConvertToDisplayFrame(g, QRenderEngine::IsColourBy3(pf) ? YV_MP_PIXEL_RGB8 : YV_MP_PIXEL_MONO8);
+                const bool half = ShowsAtHalfSize(g);
+                ConvertToDisplayFrame(g, QRenderEngine::IsColourBy3(pf) ? YV_MP_PIXEL_RGB8 : YV_MP_PIXEL_MONO8, half);
+                if (half) {
+                    width /= 2;
+                    height /= 2;
+                }
             }
             std::lock_guard<std::mutex> locker(m_displayLock);
-            result = engine.Upload(m_pDisplayBuffer, g.nWidth, g.nHeight);
+            result = engine.Upload(m_pDisplayBuffer, width, height);
             if (result == QRenderEngine::kOk)
                 AfterUpload(g);
         }
@@ -434,7 +442,27 @@ bool QRenderManager::EnsureDisplayBuffer()
     return true;
 }
 
-void QRenderManager::ConvertToDisplayFrame(const Geometry& g, int nDstMediaType)
+bool QRenderManager::ShowsAtHalfSize(const Geometry& g) const
+{
+    // A paused frame stays full size: the user may zoom in on it without a new upload.
+    if (!m_bGrabbing || !IsBayerPixelFormat(g.nPixelFormat) || !QRenderEngine::IsColourBy3(g.nPixelFormat)
+        || g.nWidth < 2 || g.nHeight < 2)
+        return false;
+    const QSize frame(int(g.nWidth), int(g.nHeight));
+    bool shown = false;
+    for (const WId hWnd : {m_hDisplayWnd.load(), m_hSubWnd.load()}) {
+        const std::shared_ptr<RenderTarget> pTarget = hWnd ? RenderTarget::find(hWnd) : nullptr;
+        if (!pTarget)
+            continue;
+        const double scale = pTarget->displayScale(frame);
+        if (scale <= 0.0 || scale > 0.5)
+            return false;
+        shown = true;
+    }
+    return shown;
+}
+
+void QRenderManager::ConvertToDisplayFrame(const Geometry& g, int nDstMediaType, bool bHalfSize)
 {
     if (!EnsureDisplayBuffer())
         return;
@@ -453,7 +481,7 @@ void QRenderManager::ConvertToDisplayFrame(const Geometry& g, int nDstMediaType)
     std::lock_guard<std::mutex> displayLocker(m_displayLock);
     param.pSrcData = m_pFrameBuffer;
     param.pDstBuffer = m_pDisplayBuffer;
-    const int result = m_pMedia->ConvertPixelType(&param);
+    const int result = bHalfSize ? m_pMedia->ConvertBayerHalfSize(&param) : m_pMedia->ConvertPixelType(&param);
     if (result != 0)
         YVS_LOG_CRITICAL(QString("CoverPixelType Failed.[Error code:%1] [PixelType:%2] [SrcImgSize:%3] [DstImgSize:%4]")
                              .arg(QRenderEngine::Hex(unsigned(result))).arg(pf).arg(g.nFrameSize).arg(m_nDisplaySize.load()));

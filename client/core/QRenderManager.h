@@ -135,7 +135,11 @@ private:
     void CheckEngineStatus(const QRenderEngine& engine);
     void PromptD3DFailure();
     bool EnsureDisplayBuffer();
-    void ConvertToDisplayFrame(const Geometry& g, int nDstMediaType);
+    // bHalfSize: a Bayer frame at half width and height (see ShowsAtHalfSize).
+    void ConvertToDisplayFrame(const Geometry& g, int nDstMediaType, bool bHalfSize = false);
+    // Whether a live Bayer frame is shown at half size or less in every window
+    // that shows it; then one RGB pixel per 2 x 2 cell is all the windows need.
+    bool ShowsAtHalfSize(const Geometry& g) const;
     int ParserJPG();
     void AfterUpload(const Geometry& g);
     int DisplayFrameAngle() const;

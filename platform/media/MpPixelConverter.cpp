@@ -160,7 +160,12 @@ int MpPixelConverter::convert(const Job &job, uint64_t *written)
     if (!canConvert(job.srcType, job.dstType))
         return YV_MP_E_SUPPORT;
     const MpPixelFormat src = MpPixelFormat::of(job.srcType);
-    const uint64_t dstLen = MpPixelFormat::of(job.dstType).imageSize(job.width, job.height);
+    if (job.halfSize && (src.kind != MpPixelFormat::Bayer || job.dstType != YV_MP_PIXEL_RGB8))
+        return YV_MP_E_SUPPORT;
+    if (job.halfSize && (job.width < 2 || job.height < 2))
+        return YV_MP_E_PARAM;
+    const uint64_t dstLen = job.halfSize ? uint64_t(job.width / 2) * (job.height / 2) * 3
+                                         : MpPixelFormat::of(job.dstType).imageSize(job.width, job.height);
     if (job.srcLen < src.imageSize(job.width, job.height) || job.dstSize < dstLen)
         return YV_MP_E_BUFSIZE;
     YVSBandPool &pool = YVSBandPool::instance();
@@ -168,7 +173,12 @@ int MpPixelConverter::convert(const Job &job, uint64_t *written)
     if (!prepareBands(job, src, bands))
         return YV_MP_E_NOMEM;
 
-    if (job.dstType == YV_MP_PIXEL_MONO8 && src.sample == MpPixelFormat::Byte) {
+    if (job.halfSize) {
+        // Bands of output rows, one per source row pair.
+        pool.run(int(job.height / 2), bands, 1, [&](int b, int y0, int y1) {
+            toHalfSize(job, src, m_bands[size_t(b)], uint32_t(y0), uint32_t(y1));
+        });
+    } else if (job.dstType == YV_MP_PIXEL_MONO8 && src.sample == MpPixelFormat::Byte) {
         std::memcpy(job.dst, job.src, size_t(dstLen));
     } else {
         // Even band starts keep every band's Bayer phase that of the frame.
@@ -220,6 +230,29 @@ const uint8_t *MpPixelConverter::bayerSourceRow(const Job &job, const MpPixelFor
         band.ringRows[size_t(slot)] = y;
     }
     return row;
+}
+
+void MpPixelConverter::toHalfSize(const Job &job, const MpPixelFormat &src, Band &band, uint32_t y0, uint32_t y1)
+{
+    const uint32_t w = job.width / 2;
+    // Offsets of red and blue inside the cell; the greens sit on the other diagonal.
+    const int rx = src.redX, ry = src.redY, bx = 1 - rx, by = 1 - ry;
+    uint8_t *pair[2] = {band.row.data(), band.rgbRow.data()};
+    for (uint32_t y = y0; y < y1; ++y) {
+        const uint8_t *rows[2];
+        for (int d = 0; d < 2; ++d)
+            rows[d] = grayRow(job, src, 2 * y + uint32_t(d), pair[d]);
+        uint8_t *out = job.dst + size_t(y) * w * 3;
+        const uint8_t *rr = rows[ry], *bb = rows[by], *g0 = rows[ry], *g1 = rows[by];
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint32_t c = 2 * x;
+            out[3 * x] = rr[c + uint32_t(rx)];
+            out[3 * x + 1] = uint8_t((g0[c + uint32_t(bx)] + g1[c + uint32_t(rx)] + 1) >> 1);
+            out[3 * x + 2] = bb[c + uint32_t(bx)];
+        }
+        if (job.matrix)
+            MpDemosaic::applyMatrix(job.matrix, out, int(w));
+    }
 }
 
 template <int Bpp, int R, int B>

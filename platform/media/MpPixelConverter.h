@@ -24,6 +24,8 @@ public:
         uint32_t interpolation = 3;
         // Colour correction of Bayer sources, row-major, 1024 = 1.0; null for none.
         const int32_t *matrix = nullptr;
+        // Bayer to RGB8 at half width and height, one pixel per 2 x 2 cell.
+        bool halfSize = false;
     };
 
     // Returns 0 or a YV_MP_E_* code; written receives the destination bytes.
@@ -42,6 +44,7 @@ private:
     };
 
     bool prepareBands(const Job &job, const MpPixelFormat &src, int count);
+    void toHalfSize(const Job &job, const MpPixelFormat &src, Band &band, uint32_t y0, uint32_t y1);
     template <int Bpp, int R, int B>
     void toColour(const Job &job, const MpPixelFormat &src, Band &band, uint32_t y0, uint32_t y1);
     static const uint8_t *grayRow(const Job &job, const MpPixelFormat &src, uint32_t y, uint8_t *out);
