@@ -86,6 +86,7 @@ void YVSBandPool::run(int nRows, int nBands, int nAlign, const std::function<voi
         return;
     }
     const int pieces = std::min(4 * bands, std::max(1, nRows / std::max(1, nAlign)));
+    uint32_t job = 0;
     {
         std::lock_guard<std::mutex> locker(m_lock);
         ensureWorkers(bands - 1);
@@ -94,25 +95,36 @@ void YVSBandPool::run(int nRows, int nBands, int nAlign, const std::function<voi
         m_jobBands = bands;
         m_jobPieces = pieces;
         m_jobAlign = nAlign;
-        m_nextPiece = 0;
-        m_pending = bands - 1;
-        ++m_generation;
+        m_piecesDone = 0;
+        job = uint32_t(++m_generation);
+        m_ticket = uint64_t(job) << 32;
     }
     m_wake.notify_all();
-    takePieces(0, fn, nRows, pieces, nAlign);
+    takePieces(job, 0, fn, nRows, pieces, nAlign);
+    // Only the pieces count: a helper held up by load never keeps the frame waiting.
     std::unique_lock<std::mutex> locker(m_lock);
-    m_done.wait(locker, [this] { return m_pending == 0; });
+    m_done.wait(locker, [this, pieces] { return m_piecesDone == pieces; });
     m_pJob = nullptr;
 }
 
-void YVSBandPool::takePieces(int nSlot, const std::function<void(int, int, int)>& fn, int nRows, int nPieces,
-                             int nAlign)
+void YVSBandPool::takePieces(uint32_t nJob, int nSlot, const std::function<void(int, int, int)>& fn, int nRows,
+                             int nPieces, int nAlign)
 {
-    for (int p = m_nextPiece++; p < nPieces; p = m_nextPiece++) {
+    for (;;) {
+        uint64_t ticket = m_ticket.load();
+        int p = 0;
+        do {
+            p = int(ticket & 0xFFFFFFFFu);
+            if (uint32_t(ticket >> 32) != nJob || p >= nPieces)
+                return;
+        } while (!m_ticket.compare_exchange_weak(ticket, ticket + 1));
         int first = 0, end = 0;
         bandRows(nRows, nPieces, nAlign, p, &first, &end);
         if (first < end)
             fn(nSlot, first, end);
+        std::lock_guard<std::mutex> locker(m_lock);
+        if (++m_piecesDone == nPieces)
+            m_done.notify_one();
     }
 }
 
@@ -126,14 +138,13 @@ void YVSBandPool::workerLoop(int nIndex)
             return;
         seen = m_generation;
         const int band = nIndex + 1;
-        if (band >= m_jobBands)
-            continue;   // this frame needs fewer helpers
+        if (band >= m_jobBands || !m_pJob)
+            continue;   // this frame needs fewer helpers, or is done already
         const auto* pJob = m_pJob;
+        const uint32_t job = uint32_t(m_generation);
         const int rows = m_jobRows, pieces = m_jobPieces, align = m_jobAlign;
         locker.unlock();
-        takePieces(band, *pJob, rows, pieces, align);
+        takePieces(job, band, *pJob, rows, pieces, align);
         locker.lock();
-        if (--m_pending == 0)
-            m_done.notify_one();
     }
 }

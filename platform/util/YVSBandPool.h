@@ -55,8 +55,10 @@ private:
     YVSBandPool& operator=(const YVSBandPool&) = delete;
     void workerLoop(int nIndex);
     void ensureWorkers(int nCount);
-    // Takes pieces of the current job until none is left.
-    void takePieces(int nSlot, const std::function<void(int, int, int)>& fn, int nRows, int nPieces, int nAlign);
+    // Takes pieces of job nJob until none is left; a helper that wakes late for a
+    // job already finished takes none.
+    void takePieces(uint32_t nJob, int nSlot, const std::function<void(int, int, int)>& fn, int nRows, int nPieces,
+                    int nAlign);
 
     mutable std::mutex m_lock;
     std::condition_variable m_wake;
@@ -70,9 +72,11 @@ private:
     int m_jobBands = 0;
     int m_jobPieces = 0;
     int m_jobAlign = 1;
-    std::atomic<int> m_nextPiece { 0 };
+    // Job number (high half) and next piece (low half): a piece is taken only
+    // while its job is the current one.
+    std::atomic<uint64_t> m_ticket { 0 };
+    int m_piecesDone = 0;                   // guarded by m_lock
     uint64_t m_generation = 0;
-    int m_pending = 0;
     bool m_stop = false;
 };
 

@@ -81,9 +81,9 @@ void tst_YVSBandPool::busyPoolRunsInline()
     pool.setParticipants(2);
     std::atomic<bool> inside{false}, release{false};
     std::thread first([&] {
-        pool.run(100, 2, 1, [&](int band, int, int) {
-            if (band == 0) {
-                inside = true;
+        // Whichever piece runs first holds the frame open.
+        pool.run(100, 2, 1, [&](int, int, int) {
+            if (!inside.exchange(true)) {
                 while (!release)
                     std::this_thread::yield();
             }
