@@ -406,6 +406,26 @@ YVPIX_AVX2 inline __m128i normalise16(__m256i sum, const Fused &f, float wt, boo
     return _mm_packus_epi16(_mm256_castsi256_si128(ordered), _mm256_extracti128_si256(ordered, 1));
 }
 
+// The weighted sum of 16 samples at offset x of every tap's line; the weights are
+// symmetric, so mirrored taps share one multiply.
+YVPIX_AVX2 inline __m256i widen16(const uint8_t *p)
+{
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+}
+
+YVPIX_AVX2 inline __m256i symmetricSum(const uint8_t *const *lines, int x, const Fused &f)
+{
+    __m256i sum = _mm256_setzero_si256();
+    int k = 0;
+    for (; 2 * k + 1 < f.taps; ++k) {
+        const __m256i pair = _mm256_add_epi16(widen16(lines[k] + x), widen16(lines[f.taps - 1 - k] + x));
+        sum = _mm256_add_epi16(sum, f.c[k] == 1 ? pair : _mm256_mullo_epi16(pair, _mm256_set1_epi16(f.c[k])));
+    }
+    if (2 * k + 1 == f.taps)
+        sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(widen16(lines[k] + x), _mm256_set1_epi16(f.c[k])));
+    return sum;
+}
+
 // Row pass of one source row into out (w bytes).
 YVPIX_AVX2 void fusedRow(const Fused &f, const uint8_t *s, uint8_t *out)
 {
@@ -417,22 +437,26 @@ YVPIX_AVX2 void fusedRow(const Fused &f, const uint8_t *s, uint8_t *out)
     for (; j + 16 <= w - M; j += 16) {
         const uint8_t *base = s + j + M;
         __m256i sum = _mm256_setzero_si256();
-        for (int k = 0; k < f.taps; ++k) {
-            const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(base - k)));
-            sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(v, _mm256_set1_epi16(f.c[k])));
+        int k = 0;
+        for (; 2 * k + 1 < f.taps; ++k) {
+            const __m256i pair = _mm256_add_epi16(widen16(base - k), widen16(base - (f.taps - 1 - k)));
+            sum = _mm256_add_epi16(sum, f.c[k] == 1 ? pair : _mm256_mullo_epi16(pair, _mm256_set1_epi16(f.c[k])));
         }
+        if (2 * k + 1 == f.taps)
+            sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(widen16(base - k), _mm256_set1_epi16(f.c[k])));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + j), normalise16(sum, f, f.wr.inner, false));
     }
     for (; j < w; ++j)
         out[j] = edgeOutput(f, j, w, f.wr, sample);
 }
 
-// s + diff x amount / 100 for eight lanes; diff x amount fits 32 bits and the float
-// quotient truncates towards zero as the integer division does.
+// s + diff x amount / 100 for eight lanes. The product is exact in single precision,
+// and times the float just above 0.01 it truncates towards zero to the integer
+// quotient for every |diff| <= 255 and amount <= 500 (checked over all of them).
 YVPIX_AVX2 inline __m256i sharpen8(__m128i diff16, __m128i s16, int32_t amount)
 {
-    const __m256i prod = _mm256_mullo_epi32(_mm256_cvtepi16_epi32(diff16), _mm256_set1_epi32(amount));
-    const __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(prod), _mm256_set1_ps(100.0f)));
+    const __m256 prod = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(diff16)), _mm256_set1_ps(float(amount)));
+    const __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(prod, _mm256_set1_ps(0x1.47ae16p-7f)));
     return _mm256_add_epi32(_mm256_cvtepi16_epi32(s16), q);
 }
 
@@ -486,10 +510,15 @@ YVPIX_AVX2 void fusedBand(const Fused &f, const uint8_t *src, int32_t ss, uint8_
         uint8_t *d = dst + static_cast<size_t>(j) * ds;
         int x = 0;
         for (; x + 16 <= w; x += 16) {
-            __m256i sum = _mm256_setzero_si256();
-            for (int i = 0; i < n; ++i) {
-                const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[i] + x)));
-                sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(v, _mm256_set1_epi16(coef[i])));
+            __m256i sum;
+            if (n == taps) {
+                sum = symmetricSum(rows, x, f);
+            } else {
+                sum = _mm256_setzero_si256();
+                for (int i = 0; i < n; ++i) {
+                    const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[i] + x)));
+                    sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(v, _mm256_set1_epi16(coef[i])));
+                }
             }
             const __m128i m = normalise16(sum, f, wt, edge);
             const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + x));
@@ -511,7 +540,8 @@ bool unsharpFused(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int3
 {
     Fused f;
     f.g = geometry(2 * p.radius + 1);
-    if (f.g.u < 1 || f.g.u > kFusedMaxU || w < 16 + 2 * f.g.M || !hasAvx2())
+    // Amounts above the parameter's range keep the plain division.
+    if (f.g.u < 1 || f.g.u > kFusedMaxU || w < 16 + 2 * f.g.M || p.amount > 500 || !hasAvx2())
         return false;
     f.taps = 3 * f.g.u + 1;
     boxCubed(f.g.u, f.c);
