@@ -169,7 +169,9 @@ int MpPixelConverter::convert(const Job &job, uint64_t *written)
     if (job.srcLen < src.imageSize(job.width, job.height) || job.dstSize < dstLen)
         return YV_MP_E_BUFSIZE;
     YVSBandPool &pool = YVSBandPool::instance();
-    const int bands = pool.bandCount(int64_t(job.width) * job.height);
+    // The half-size picture pays for bands by its own, smaller size.
+    const int64_t pixels = job.halfSize ? int64_t(job.width / 2) * (job.height / 2) : int64_t(job.width) * job.height;
+    const int bands = pool.bandCount(pixels);
     if (!prepareBands(job, src, bands))
         return YV_MP_E_NOMEM;
 
