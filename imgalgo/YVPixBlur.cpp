@@ -10,9 +10,10 @@
 
 #include <algorithm>
 #include <cpuid.h>
+#include <cstdlib>
 #include <cstring>
+#include <immintrin.h>
 #include <math.h>
-#include <smmintrin.h>
 
 namespace yvpix::enh {
 
@@ -321,7 +322,241 @@ Layout layout(uint8_t *work, int32_t width, const Geometry &g, Form form)
     return L;
 }
 
+// ---- fused unsharp mask (AVX2) -------------------------------------------------------
+//
+// For small boxes the triple box is a short kernel: its (u + 1)^3 weights fit 16-bit
+// lanes, so each blurred sample is summed directly from the row-pass rows kept in a
+// ring, then normalised and combined with the source in the same step. The sums are
+// the exact integers the running sums reach, so the result equals the plain form.
+// Row bands are independent (each band refills its own ring), so they run in parallel.
+
+constexpr int kFusedMaxU = 4;
+constexpr int kFusedMaxBands = 8;
+constexpr int kFusedMaxTaps = 3 * kFusedMaxU + 1;
+
+uint64_t fusedBandBytes(int32_t width) { return r128(static_cast<uint64_t>(kFusedMaxTaps) * width); }
+
+bool hasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+struct Fused {
+    Geometry g;
+    Weights wr, wc; // row (length w) and column (length h) weights share their values
+    int taps;
+    int16_t c[kFusedMaxTaps];
+    int shift; // log2 of the weight when a power of two, else -1
+    int32_t w, h;
+    UnsharpParams p;
+};
+
+// Weights of the box cubed.
+void boxCubed(int u, int16_t *c)
+{
+    int a[kFusedMaxTaps] = {1};
+    int n = 1;
+    for (int pass = 0; pass < 3; ++pass) {
+        int b[kFusedMaxTaps] = {};
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k <= u; ++k)
+                b[i + k] += a[i];
+        n += u;
+        std::memcpy(a, b, sizeof a);
+    }
+    for (int i = 0; i < n; ++i)
+        c[i] = static_cast<int16_t>(a[i]);
+}
+
+// Edge output j of a line, summed over the zero-padded samples sample(i).
+template <typename Sample>
+inline uint8_t edgeOutput(const Fused &f, int j, int n, const Weights &w, Sample sample)
+{
+    int32_t sum = 0;
+    for (int k = 0; k < f.taps; ++k) {
+        const int i = j + f.g.M - k;
+        if (i >= 0 && i < n)
+            sum += f.c[k] * sample(i);
+    }
+    bool edge;
+    const float wt = w.at(j, n, f.g.M, &edge);
+    return normalise(sum, wt, edge);
+}
+
+#define YVPIX_AVX2 __attribute__((target("avx2")))
+
+// 16 interior outputs of 16-bit sums: truncated sum x weight, as the plain form does.
+YVPIX_AVX2 inline __m128i normalise16(__m256i sum, const Fused &f, float wt, bool edge)
+{
+    if (f.shift >= 0 && !edge) {
+        const __m256i v = _mm256_srli_epi16(sum, f.shift);
+        return _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    }
+    const __m256 k = _mm256_set1_ps(wt);
+    __m256 lo = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(sum))), k);
+    __m256 hi = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(sum, 1))), k);
+    if (edge) {
+        lo = _mm256_min_ps(lo, _mm256_set1_ps(255.0f));
+        hi = _mm256_min_ps(hi, _mm256_set1_ps(255.0f));
+    }
+    // Lanes 0-3 and 8-11 of the pack come from lo, 4-7 and 12-15 from hi: undo the interleave.
+    const __m256i packed = _mm256_packus_epi32(_mm256_cvttps_epi32(lo), _mm256_cvttps_epi32(hi));
+    const __m256i ordered = _mm256_permute4x64_epi64(packed, 0xD8);
+    return _mm_packus_epi16(_mm256_castsi256_si128(ordered), _mm256_extracti128_si256(ordered, 1));
+}
+
+// The weighted sum of 16 samples at offset x of every tap's line; the weights are
+// symmetric, so mirrored taps share one multiply.
+YVPIX_AVX2 inline __m256i widen16(const uint8_t *p)
+{
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+}
+
+YVPIX_AVX2 inline __m256i symmetricSum(const uint8_t *const *lines, int x, const Fused &f)
+{
+    __m256i sum = _mm256_setzero_si256();
+    int k = 0;
+    for (; 2 * k + 1 < f.taps; ++k) {
+        const __m256i pair = _mm256_add_epi16(widen16(lines[k] + x), widen16(lines[f.taps - 1 - k] + x));
+        sum = _mm256_add_epi16(sum, f.c[k] == 1 ? pair : _mm256_mullo_epi16(pair, _mm256_set1_epi16(f.c[k])));
+    }
+    if (2 * k + 1 == f.taps)
+        sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(widen16(lines[k] + x), _mm256_set1_epi16(f.c[k])));
+    return sum;
+}
+
+// Row pass of one source row into out (w bytes).
+YVPIX_AVX2 void fusedRow(const Fused &f, const uint8_t *s, uint8_t *out)
+{
+    const int w = f.w, M = f.g.M;
+    auto sample = [s](int i) { return int32_t(s[i]); };
+    for (int j = 0; j < std::min(M, w); ++j)
+        out[j] = edgeOutput(f, j, w, f.wr, sample);
+    int j = M;
+    for (; j + 16 <= w - M; j += 16) {
+        const uint8_t *base = s + j + M;
+        __m256i sum = _mm256_setzero_si256();
+        int k = 0;
+        for (; 2 * k + 1 < f.taps; ++k) {
+            const __m256i pair = _mm256_add_epi16(widen16(base - k), widen16(base - (f.taps - 1 - k)));
+            sum = _mm256_add_epi16(sum, f.c[k] == 1 ? pair : _mm256_mullo_epi16(pair, _mm256_set1_epi16(f.c[k])));
+        }
+        if (2 * k + 1 == f.taps)
+            sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(widen16(base - k), _mm256_set1_epi16(f.c[k])));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + j), normalise16(sum, f, f.wr.inner, false));
+    }
+    for (; j < w; ++j)
+        out[j] = edgeOutput(f, j, w, f.wr, sample);
+}
+
+// s + diff x amount / 100 for eight lanes. The product is exact in single precision,
+// and times the float just above 0.01 it truncates towards zero to the integer
+// quotient for every |diff| <= 255 and amount <= 500 (checked over all of them).
+YVPIX_AVX2 inline __m256i sharpen8(__m128i diff16, __m128i s16, int32_t amount)
+{
+    const __m256 prod = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(diff16)), _mm256_set1_ps(float(amount)));
+    const __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(prod, _mm256_set1_ps(0x1.47ae16p-7f)));
+    return _mm256_add_epi32(_mm256_cvtepi16_epi32(s16), q);
+}
+
+// Pushes 16 source samples away from their blurred values (the combine rule, in lanes).
+YVPIX_AVX2 inline __m128i combine16(__m128i s8, __m128i m8, const Fused &f)
+{
+    const __m256i s = _mm256_cvtepu8_epi16(s8), m = _mm256_cvtepu8_epi16(m8);
+    const __m256i diff = _mm256_sub_epi16(s, m);
+    const __m256i keep = _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(f.p.threshold + 1)),
+                                            _mm256_abs_epi16(diff));
+    const __m256i lo = sharpen8(_mm256_castsi256_si128(diff), _mm256_castsi256_si128(s), f.p.amount);
+    const __m256i hi = sharpen8(_mm256_extracti128_si256(diff, 1), _mm256_extracti128_si256(s, 1), f.p.amount);
+    // packus clamps to 0..65535, then to 0..255.
+    const __m256i v16 = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
+    const __m256i sharpened = _mm256_blendv_epi8(v16, s, keep);
+    return _mm_packus_epi16(_mm256_castsi256_si128(sharpened), _mm256_extracti128_si256(sharpened, 1));
+}
+
+inline uint8_t combineOne(int32_t s, int32_t m, const UnsharpParams &p)
+{
+    const int32_t diff = s - m;
+    if (std::abs(diff) <= p.threshold)
+        return static_cast<uint8_t>(s);
+    return static_cast<uint8_t>(std::clamp(s + diff * p.amount / 100, 0, 255));
+}
+
+// Output rows y0 .. y1 - 1 of one band; ring holds `taps` row-pass rows.
+YVPIX_AVX2 void fusedBand(const Fused &f, const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int y0, int y1,
+                          uint8_t *ring)
+{
+    const int w = f.w, h = f.h, M = f.g.M, taps = f.taps;
+    auto ringRow = [&](int r) { return ring + static_cast<size_t>(r % taps) * w; };
+    int next = std::max(0, y0 + M - (taps - 1)); // next row-pass row to compute
+    const uint8_t *rows[kFusedMaxTaps];
+    for (int j = y0; j < y1; ++j) {
+        for (; next <= std::min(h - 1, j + M); ++next)
+            fusedRow(f, src + static_cast<size_t>(next) * ss, ringRow(next));
+        // Rows j + M - k; those outside the region count as zero.
+        int n = 0;
+        int16_t coef[kFusedMaxTaps];
+        for (int k = 0; k < taps; ++k) {
+            const int r = j + M - k;
+            if (r >= 0 && r < h) {
+                rows[n] = ringRow(r);
+                coef[n++] = f.c[k];
+            }
+        }
+        bool edge;
+        const float wt = f.wc.at(j, h, M, &edge);
+        const uint8_t *s = src + static_cast<size_t>(j) * ss;
+        uint8_t *d = dst + static_cast<size_t>(j) * ds;
+        int x = 0;
+        for (; x + 16 <= w; x += 16) {
+            __m256i sum;
+            if (n == taps) {
+                sum = symmetricSum(rows, x, f);
+            } else {
+                sum = _mm256_setzero_si256();
+                for (int i = 0; i < n; ++i) {
+                    const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[i] + x)));
+                    sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(v, _mm256_set1_epi16(coef[i])));
+                }
+            }
+            const __m128i m = normalise16(sum, f, wt, edge);
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + x), combine16(sv, m, f));
+        }
+        for (; x < w; ++x) {
+            int32_t sum = 0;
+            for (int i = 0; i < n; ++i)
+                sum += coef[i] * rows[i][x];
+            d[x] = combineOne(s[x], normalise(sum, wt, edge), f.p);
+        }
+    }
+}
+
 } // namespace
+
+bool unsharpFused(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t w, int32_t h,
+                  const UnsharpParams &p, uint8_t *work)
+{
+    Fused f;
+    f.g = geometry(2 * p.radius + 1);
+    // Amounts above the parameter's range keep the plain division.
+    if (f.g.u < 1 || f.g.u > kFusedMaxU || w < 16 + 2 * f.g.M || p.amount > 500 || !hasAvx2())
+        return false;
+    f.taps = 3 * f.g.u + 1;
+    boxCubed(f.g.u, f.c);
+    const int total = (f.g.u + 1) * (f.g.u + 1) * (f.g.u + 1);
+    f.shift = (total & (total - 1)) ? -1 : __builtin_ctz(static_cast<unsigned>(total));
+    buildWeights(f.g, &f.wr);
+    f.wc = f.wr;
+    f.w = w;
+    f.h = h;
+    f.p = p;
+    forBands(w, h, [&](int band, int32_t y0, int32_t y1) {
+        fusedBand(f, src, ss, dst, ds, y0, y1, work + static_cast<size_t>(band) * fusedBandBytes(w));
+    }, kFusedMaxBands);
+    return true;
+}
 
 int32_t ENHANCE_SimdLevel(int32_t *level)
 {
@@ -365,7 +600,8 @@ uint64_t ENHANCE_BlurWorkSize(int32_t width, int32_t k) { return ENHANCE_BlurWor
 
 uint64_t blurWorkReserve(int32_t width)
 {
-    uint64_t most = 0;
+    // The fused form keeps one ring per band.
+    uint64_t most = kFusedMaxBands * fusedBandBytes(width);
     for (int r = 1; r <= kMaxRadius; ++r) {
         most = std::max(most, ENHANCE_BlurWorkSize(width, 2 * r + 1, Form::Plain));
         most = std::max(most, ENHANCE_BlurWorkSize(width, 2 * r + 1, Form::Vector));

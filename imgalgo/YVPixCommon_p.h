@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace yvpix {
 
@@ -48,5 +49,12 @@ inline int32_t checkRecord(const void *record, int32_t size, int32_t expected)
 // Writes entries 0 (state) and 1 (work) of a cleared table; 0x10000015 on overflow.
 int32_t fillMemTab(YVPIX_MEM_TAB *tab, uint64_t stateBytes, uint64_t workBytes);
 void clearMemTab(YVPIX_MEM_TAB *tab);
+
+// Runs fn(band, firstRow, endRow) over at most `most` row bands of a width x height
+// region on the shared band pool (one band for small regions); returns once all are done.
+void forBands(int32_t width, int32_t height, const std::function<void(int, int32_t, int32_t)> &fn,
+              int most = 1 << 30);
+// Bands forBands cuts a region of this size into, capped at most.
+int bandsFor(int32_t width, int32_t height, int most);
 
 } // namespace yvpix

@@ -54,6 +54,11 @@ void ENHANCE_TripleBoxBlur(const uint8_t *src, int32_t srcStride, uint8_t *dst, 
 
 int32_t ENHANCE_UnsharpMask8(const uint8_t *src, int32_t srcStride, uint8_t *dst, int32_t dstStride, int32_t width,
                              int32_t height, const UnsharpParams &p, uint8_t *work, Form form);
+// The vectorised unsharp mask in one pass over row bands, for small radii on
+// processors with AVX2; false (nothing written) where it does not apply.
+// work: blurWorkReserve(width) bytes.
+bool unsharpFused(const uint8_t *src, int32_t srcStride, uint8_t *dst, int32_t dstStride, int32_t width,
+                  int32_t height, const UnsharpParams &p, uint8_t *work);
 // The same without argument tests (packed colour path).
 void unsharpMask8Unchecked(const uint8_t *src, int32_t srcStride, uint8_t *dst, int32_t dstStride, int32_t width,
                            int32_t height, const UnsharpParams &p, uint8_t *work, Form form);

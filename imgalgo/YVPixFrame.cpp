@@ -2,8 +2,11 @@
 // region means and the configuration commands both modules share.
 #include "YVPixCommon_p.h"
 
+#include "YVSBandPool.h"
+
 #include <cstdlib>
 #include <cstring>
+#include <emmintrin.h>
 #include <limits>
 
 namespace yvpix {
@@ -121,6 +124,17 @@ int32_t configGet(const ModuleDesc &desc, int32_t flags, const int32_t *values, 
     default:
         return YVPIX_E_CONFIG_COMMAND;
     }
+}
+
+int bandsFor(int32_t width, int32_t height, int most)
+{
+    const int n = YVSBandPool::instance().bandCount(int64_t(width) * height);
+    return n < most ? n : most;
+}
+
+void forBands(int32_t width, int32_t height, const std::function<void(int, int32_t, int32_t)> &fn, int most)
+{
+    YVSBandPool::instance().run(height, bandsFor(width, height, most), 1, fn);
 }
 
 void clearMemTab(YVPIX_MEM_TAB *tab)
@@ -528,6 +542,23 @@ template <typename T, typename Acc> Acc sumRegion(const T *p, int32_t stride, in
     return sum;
 }
 
+// 8-bit sums 16 samples per step (SSE2 is part of x86-64); the same exact integer.
+template <> int64_t sumRegion<uint8_t, int64_t>(const uint8_t *p, int32_t stride, int32_t width, int32_t height)
+{
+    int64_t sum = 0;
+    for (int32_t y = 0; y < height; ++y, p += stride) {
+        __m128i acc = _mm_setzero_si128();
+        int32_t x = 0;
+        for (; x + 16 <= width; x += 16)
+            acc = _mm_add_epi64(acc, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + x)),
+                                                  _mm_setzero_si128()));
+        sum += _mm_cvtsi128_si64(acc) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(acc, acc));
+        for (; x < width; ++x)
+            sum += p[x];
+    }
+    return sum;
+}
+
 template <typename T> double meanD(const T *p, int32_t stride, int32_t width, int32_t height)
 {
     if (!p || width <= 0 || height <= 0)
@@ -542,7 +573,15 @@ template <typename T> float meanF(const T *p, int32_t stride, int32_t width, int
 {
     if (!p || width <= 0 || height <= 0)
         return 0.0f;
-    const int64_t sum = sumRegion<T, int64_t>(p, stride, width, height);
+    // Exact partial sums per thread add up to the one-thread sum.
+    constexpr int kMostBands = 64;
+    int64_t parts[kMostBands] = {};
+    forBands(width, height, [&](int b, int32_t y0, int32_t y1) {
+        parts[b] += sumRegion<T, int64_t>(p + static_cast<ptrdiff_t>(y0) * stride, stride, width, y1 - y0);
+    }, kMostBands);
+    int64_t sum = 0;
+    for (int64_t part : parts)
+        sum += part;
     return static_cast<float>(sum) / static_cast<float>(static_cast<int64_t>(width) * height);
 }
 

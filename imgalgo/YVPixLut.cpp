@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <math.h>
 #include <cstring>
+#include <immintrin.h>
 
 namespace yvpix::enh {
 
@@ -59,11 +60,34 @@ int32_t checkPlanes(int32_t (*check)(const void *, int32_t, int32_t, int32_t), c
     return check(dst, ds, w, h);
 }
 
-void map8(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t rowBytes, int32_t height,
-          const uint8_t *t)
+// 64 look-ups per step: two 128-byte table halves picked by the index's top bit.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int32_t map8Vbmi(const uint8_t *src, uint8_t *dst,
+                                                                        int32_t rowBytes, const uint8_t *t)
 {
+    const __m512i t0 = _mm512_loadu_si512(t), t1 = _mm512_loadu_si512(t + 64);
+    const __m512i t2 = _mm512_loadu_si512(t + 128), t3 = _mm512_loadu_si512(t + 192);
+    int32_t x = 0;
+    for (; x + 64 <= rowBytes; x += 64) {
+        const __m512i idx = _mm512_loadu_si512(src + x);
+        const __m512i lo = _mm512_permutex2var_epi8(t0, idx, t1);
+        const __m512i hi = _mm512_permutex2var_epi8(t2, idx, t3);
+        _mm512_storeu_si512(dst + x, _mm512_mask_blend_epi8(_mm512_movepi8_mask(idx), lo, hi));
+    }
+    return x;
+}
+
+bool hasVbmi()
+{
+    static const bool yes = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+    return yes;
+}
+
+void map8Rows(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t rowBytes, int32_t height,
+              const uint8_t *t)
+{
+    const bool vbmi = hasVbmi();
     for (int32_t y = 0; y < height; ++y, src += ss, dst += ds) {
-        int32_t x = 0;
+        int32_t x = vbmi ? map8Vbmi(src, dst, rowBytes, t) : 0;
         for (; x + 4 <= rowBytes; x += 4) {
             const uint8_t a = t[src[x]], b = t[src[x + 1]], c = t[src[x + 2]], d = t[src[x + 3]];
             dst[x] = a;
@@ -74,6 +98,15 @@ void map8(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t rowB
         for (; x < rowBytes; ++x)
             dst[x] = t[src[x]];
     }
+}
+
+void map8(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t rowBytes, int32_t height,
+          const uint8_t *t)
+{
+    forBands(rowBytes, height, [&](int, int32_t y0, int32_t y1) {
+        map8Rows(src + static_cast<ptrdiff_t>(y0) * ss, ss, dst + static_cast<ptrdiff_t>(y0) * ds, ds, rowBytes,
+                 y1 - y0, t);
+    });
 }
 
 } // namespace
@@ -140,10 +173,14 @@ int32_t ENHANCE_ApplyLut16(const uint16_t *src, int32_t ss, uint16_t *dst, int32
     // Samples above the table's top value (wider data than declared) saturate
     // instead of reading past the table.
     const uint16_t top = static_cast<uint16_t>(requiredSize / 2 - 1);
-    for (int32_t y = 0; y < h; ++y, src += ss, dst += ds) {
-        for (int32_t x = 0; x < w; ++x)
-            dst[x] = t[std::min(src[x], top)];
-    }
+    forBands(w, h, [&](int, int32_t y0, int32_t y1) {
+        for (int32_t y = y0; y < y1; ++y) {
+            const uint16_t *s = src + static_cast<ptrdiff_t>(y) * ss;
+            uint16_t *d = dst + static_cast<ptrdiff_t>(y) * ds;
+            for (int32_t x = 0; x < w; ++x)
+                d[x] = t[std::min(s[x], top)];
+        }
+    });
     return YVPIX_OK;
 }
 

@@ -124,6 +124,8 @@ void unsharpMask8Unchecked(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t
         copyRegion(src, ss, dst, ds, w, h);
         return;
     }
+    if (form == Form::Vector && unsharpFused(src, ss, dst, ds, w, h, p, work))
+        return;
     ENHANCE_TripleBoxBlur(src, ss, dst, ds, w, h, k, work, form);
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t *s = src + static_cast<size_t>(y) * ss;

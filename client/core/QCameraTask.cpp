@@ -4,6 +4,7 @@
 #include "QCameraControl.h"
 #include "QDataProcessManager.h"
 #include "QFunction.h"
+#include "FrameSaveLoop.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
 #include "YVSErrorCode.h"
@@ -116,7 +117,17 @@ QCameraTask::QCameraTask(int nCameraId, const StructDeviceInfo& stDeviceInfo)
         m_pCameraControl = new QCameraControl(stDeviceInfo);
         m_pDataProcess = new QDataProcessManager(nCameraId);
         m_pRenderManager = new QRenderManager(nCameraId);
+        FrameSaveLoop::Hooks hooks;
+        hooks.nCameraId = nCameraId;
+        hooks.sourceName = [this] { return GetSourceName(); };
+        // The saved frame's own stamp: the newest frame may be a later one.
+        hooks.cameraTimeName = [](const YV_FRAME_OUT_INFO& stInfo) {
+            return QStringLiteral("%1").arg(qint64(stInfo.nHostTimeStamp), 16, 10, QLatin1Char('0'));
+        };
+        hooks.interpolation = [this] { return GetInterpolationMethod(); };
+        m_pSaveLoop.reset(new FrameSaveLoop(m_pDataProcess, std::move(hooks)));
     } catch (const std::bad_alloc&) {
+        delete m_pRenderManager;
         delete m_pDataProcess;
         delete m_pCameraControl;
         delete[] m_pDriveRoot;
@@ -132,7 +143,6 @@ QCameraTask::~QCameraTask()
             hub->Notify(m_nCameraId, QFunction::NotifyTaskDestroyed);
     }
     m_bStopGrab = true;
-    m_bStopSave = true;
     DisConnectCamera();
     // A failed close leaves the device open: no late device-loss call may reach this task.
     StopLoops();
@@ -144,17 +154,14 @@ QCameraTask::~QCameraTask()
     // The render thread reads the frames through the copy callback: it goes first.
     delete m_pRenderManager;
     m_pRenderManager = nullptr;
+    // The loop uses the media library: it goes before it.
+    m_pSaveLoop.reset();
     delete m_pDataProcess;
     m_pDataProcess = nullptr;
     ReleaseFrames();
     delete m_pCameraControl;
     m_pCameraControl = nullptr;
     freeFrame(m_pDecodeBuffer);
-    freeFrame(m_pRecordBuffer);
-    delete[] m_pConvertBuffer;
-    m_pConvertBuffer = nullptr;
-    delete m_pSavePool;
-    m_pSavePool = nullptr;
 }
 
 // ------------------------------------------------------------ connection
@@ -246,6 +253,7 @@ void QCameraTask::SetCameraName(const QString& strName)
     m_strDisplayName = strName;
     QString strSource = strName;
     YVSInterface::RemoveIllegalChar(strSource);
+    std::lock_guard<std::mutex> locker(m_nameLock);
     m_strSourceName = strSource;
 }
 
@@ -255,6 +263,7 @@ void QCameraTask::SetCameraKey(const QString&)
 
 QString QCameraTask::GetSourceName()
 {
+    std::lock_guard<std::mutex> locker(m_nameLock);
     return m_strSourceName;
 }
 
@@ -320,8 +329,7 @@ void QCameraTask::StopLoops()
 {
     m_bStopGrab = true;
     m_grabFuture.waitForFinished();
-    m_bStopSave = true;
-    m_saveFuture.waitForFinished();
+    m_pSaveLoop->Stop();
 }
 
 void QCameraTask::StartMissingLoops()
@@ -330,10 +338,7 @@ void QCameraTask::StartMissingLoops()
         m_bStopGrab = false;
         m_grabFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { return GrabThreadFunc(); });
     }
-    if (!m_saveFuture.isRunning()) {
-        m_bStopSave = false;
-        m_saveFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this] { return SaveThreadFunc(); });
-    }
+    m_pSaveLoop->Start();
 }
 
 void QCameraTask::AfterGrabbingStopped()
@@ -343,18 +348,12 @@ void QCameraTask::AfterGrabbingStopped()
     if (m_pRenderManager)
         m_pRenderManager->SetGrabbingState(false);
     m_nState = StateOpen;
-    m_bRecording = false;
-    m_bAutoSave = false;
-    m_nSavedImageCount = 0;
-    m_nSaveStepCount = 0;
-    m_nFileIndex = 0;
+    m_pSaveLoop->EndJobs();
 }
 
 void QCameraTask::DeleteSavePool()
 {
-    std::lock_guard<std::mutex> locker(m_recordLock);
-    delete m_pSavePool;
-    m_pSavePool = nullptr;
+    m_pSaveLoop->DropPool();
 }
 
 void QCameraTask::ReleaseFrames()
@@ -383,7 +382,6 @@ int QCameraTask::StartGrabbing()
     m_fFrameRate = 0.0f;
     m_fBandwidth = 0.0f;
     m_bStopGrab = false;
-    m_bStopSave = false;
     m_nWidth = 0;
     m_nHeight = 0;
     // Frames held from an earlier run go back to the SDK.
@@ -502,7 +500,7 @@ unsigned int QCameraTask::GrabThreadFunc()
 {
     if (!m_pCameraControl)
         return 1;
-    m_bSavePoolTried = false;
+    m_pSaveLoop->DropPool();
     while (!m_bStopGrab) {
         MeasureFrameRate();
         const float fRate = m_fFrameRate;
@@ -605,15 +603,6 @@ unsigned int QCameraTask::GrabThreadFunc()
 
         if (nSize > m_nCapacity) {
             m_nCapacity = nSize;
-            {
-                std::lock_guard<std::mutex> recordLocker(m_recordLock);
-                freeFrame(m_pRecordBuffer);
-                if (m_pSavePool) {
-                    m_bSavePoolTried = false;
-                    delete m_pSavePool;
-                    m_pSavePool = nullptr;
-                }
-            }
             std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
             // A plain frame's buffer was sized for the stream; a JPEG frame needs the decoded size.
             if (!bCompressed)
@@ -641,7 +630,7 @@ unsigned int QCameraTask::GrabThreadFunc()
         ++m_nFrameCount;
         m_bHasImage = true;
 
-        if (m_bRecording || m_bAutoSave)
+        if (m_pSaveLoop->IsRecording() || m_pSaveLoop->IsAutoSave())
             QueueForSaving(bCompressed, stLocal);
     }
     return 0;
@@ -650,24 +639,17 @@ unsigned int QCameraTask::GrabThreadFunc()
 void QCameraTask::QueueForSaving(bool bCompressed, const YV_FRAME_OUT_INFO& stLocalInfo)
 {
     const unsigned int nCapacity = m_nCapacity;
-    const unsigned int nFrameSize = nCapacity + kFrameInfoSize;
-    {
-        std::lock_guard<std::mutex> recordLocker(m_recordLock);
-        if (!m_pRecordBuffer)
-            m_pRecordBuffer = allocFrame(nCapacity);
-    }
-    if (!m_pSavePool && !m_bSavePoolTried)
-        CreateSavePool(nFrameSize);
-
-    std::lock_guard<std::mutex> frameLocker(m_frameLock);
-    std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
-    if (!m_pDecodeBuffer)
-        return;
-    if (!bCompressed && m_stCurFrame.pBufAddr)
-        std::memcpy(m_pDecodeBuffer, m_stCurFrame.pBufAddr, std::min(m_stCurFrame.stFrameInfo.nFrameLen, nCapacity));
-    std::memcpy(m_pDecodeBuffer + nCapacity, &stLocalInfo, kFrameInfoSize);
-    if (m_pSavePool)
-        m_pSavePool->PushFrame(m_pDecodeBuffer, nFrameSize);
+    m_pSaveLoop->Feed(nCapacity, [&](unsigned char* pBuffer, unsigned int nSize) {
+        std::lock_guard<std::mutex> frameLocker(m_frameLock);
+        std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
+        // A compressed frame is saved as the decode buffer holds it, decoded.
+        const unsigned char* pSource = bCompressed ? m_pDecodeBuffer : m_stCurFrame.pBufAddr;
+        if (!pSource)
+            return false;
+        std::memcpy(pBuffer, pSource, std::min(stLocalInfo.nFrameLen, nCapacity));
+        std::memcpy(pBuffer + nSize - kFrameInfoSize, &stLocalInfo, kFrameInfoSize);
+        return true;
+    });
 }
 
 // --------------------------------------------------------- frame access

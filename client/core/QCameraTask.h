@@ -13,8 +13,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
+class FrameSaveLoop;
 class QCameraControl;
 class QDataProcessManager;
 class QDomDocument;
@@ -47,10 +49,10 @@ static_assert(sizeof(StructEmbeddedInfo) == 18 * 4, "embedded information block"
 
 // Everything one open camera needs: the SDK handle and GenICam document (camera
 // control), the media library (data processor), the display (render manager),
-// the grab loop with its frame buffers and the save/record loop with its pool.
+// the grab loop with its frame buffers and the save/record loop (FrameSaveLoop).
 //
 // Locks: the frame lock before the decode-buffer lock, everywhere. The
-// record-buffer lock is taken alone; it also guards the save pool's existence.
+// save/record loop (FrameSaveLoop) takes them only inside its feed callback.
 // The render thread holds the render manager's lock when it takes the frame lock,
 // so the grab loop never reconfigures the render manager under the frame lock.
 class QCameraTask final : public RecordInterface
@@ -265,68 +267,39 @@ private:
     void RereadChunkRegister();
     void QueueForSaving(bool bCompressed, const YV_FRAME_OUT_INFO& stLocalInfo);
 
-    // Automatic saving and recording.
-    unsigned int SaveThreadFunc();
-    void CreateSavePool(unsigned int nFrameSize);
-    void RunSaveSchedule();
-    void SendStopNotify(bool bShowImg, bool bFromRecording, int nErrorCode);
-    void SetDriveRoot(const QString& strPath);
-    bool IsDiskFull(const QString& strPath, quint64 nNeed) const;
-    static qint64 MemoryTextToBytes(const QString& strText);
-    // The writers read the frame that the caller holds under its lock.
-    int WritePicture(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath,
-                     int nSaveType);
-    static int WriteRawData(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath);
-    static int CheckSavedFile(const QString& strPath, int nWriteResult);
+    // The picture of the decode buffer; the caller holds the decode-buffer lock.
+    int WriteSnapPicture(const YV_FRAME_OUT_INFO& stInfo, const QString& strPath, int nSaveType);
 
     int m_nRecordMode = 0;
     std::atomic<bool> m_bFrameCompressed{false};
-    std::atomic<bool> m_bRecording{false};
-    std::atomic<bool> m_bAutoSave{false};
     std::atomic<bool> m_bStopGrab{false};
-    std::atomic<bool> m_bStopSave{false};
     std::atomic<bool> m_bRereadFrameSpec{false};
     std::atomic<bool> m_bRereadChunk{false};
     std::atomic<bool> m_bHasImage{false};
     std::atomic<bool> m_bDisplayWndSet{false};
-    std::atomic<bool> m_bSavePoolTried{false};
     std::atomic<bool> m_bChunkNodeReadable{false};
     std::atomic<bool> m_bChunkModeActive{false};
     std::mutex m_frameLock;
     std::mutex m_decodeLock;
-    std::mutex m_recordLock;
     unsigned char* m_pDecodeBuffer = nullptr;     // capacity + 256 bytes
-    unsigned char* m_pRecordBuffer = nullptr;     // capacity + 256 bytes
-    unsigned char* m_pConvertBuffer = nullptr;
-    unsigned int m_nConvertBufferSize = 0;
     std::atomic<unsigned int> m_nHeight{0};
     std::atomic<unsigned int> m_nWidth{0};
     std::atomic<unsigned int> m_nCapacity{0};
     std::atomic<unsigned int> m_nFrameCount{0};
     unsigned int m_nRateWindowStart = 0;
     unsigned int m_nRateWindowLast = 0;
-    unsigned int m_nFileIndex = 0;
-    std::atomic<unsigned int> m_nSavedImageCount{0};
-    std::atomic<unsigned int> m_nSaveStepCount{0};
     std::atomic<int> m_nInterpolationMethod{3};
     int m_nMediaRecordMode = 3;
     int m_nRateWindowElapsed = 0;                 // milliseconds
-    unsigned int m_nSameTimeStampCount = 0;
     QCameraControl* m_pCameraControl = nullptr;
     QDataProcessManager* m_pDataProcess = nullptr;
     QRenderManager* m_pRenderManager = nullptr;
     std::atomic<int> m_nState{StateClosed};
     QFuture<unsigned int> m_grabFuture;
-    QFuture<unsigned int> m_saveFuture;
-    QDateTime m_saveScheduleStart;
-    QDateTime m_saveScheduleNext;
     std::atomic<unsigned int> m_nPixelType{0xFFFFFFFFu};
     QString m_strDisplayName;
     QString m_strSourceName;
-    QString m_strOutputPath;
-    QString m_strLastTimeStamp;
     QElapsedTimer m_rateTimer;
-    QFrameBufManager* m_pSavePool = nullptr;
     DisconnectCallback m_pfnDisconnect = nullptr;
     QObject* m_pDisconnectReceiver = nullptr;
     FrameSizeCallback m_pfnFrameSize = nullptr;
@@ -336,7 +309,6 @@ private:
     std::atomic<unsigned int> m_nEmbeddedMask{0};
     std::atomic<float> m_fFrameRate{0.0f};        // frames per second
     std::atomic<float> m_fBandwidth{0.0f};        // megabits per second
-    FrameBufUsage m_stPoolUsage = {0, 0, 0};
     StructEmbeddedInfo m_stEmbeddedInfo;
     YV_CC_DEVICE_INFO m_stDeviceInfo;
     YV_FRAME_OUT m_stCurFrame;                    // the latest frame, valid under the frame lock
@@ -344,18 +316,12 @@ private:
     std::atomic<bool> m_bGeometryChanged{false};
     // Both callbacks are swapped and called under it, so an unregistered receiver is never called.
     std::mutex m_callbackLock;
-    // Under the record-buffer lock: the byte size of the pool's frames, which is also the
-    // record buffer's, and the information of the frame popped into the record buffer.
-    unsigned int m_nPoolFrameSize = 0;
-    YV_FRAME_OUT_INFO m_stRecordInfo{};
     // Under the decode-buffer lock: the information of the frame SaveCurrentFrame copied.
     YV_FRAME_OUT_INFO m_stSnapInfo{};
-    // Frames written into the running recording.
-    std::atomic<unsigned int> m_nRecordedFrames{0};
-    // Guards the three paths: written on the GUI thread, read by the save/record loop.
-    mutable std::mutex m_pathLock;
-    QString m_strImageFolder;                     // folder of automatically saved images
-    QString m_strDrivePath;                       // where the loop's free-space test looks
+    // The source name is written on the GUI thread and read by the save/record loop.
+    std::mutex m_nameLock;
+    // Automatic saving, recording and the file writers.
+    std::unique_ptr<FrameSaveLoop> m_pSaveLoop;
 };
 
 #endif // QCAMERATASK_H

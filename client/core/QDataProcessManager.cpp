@@ -128,6 +128,11 @@ int QDataProcessManager::ConvertPixelType(YV_MP_CONVERT_PARAM* pParam)
     return YV_MP_ConvertPixelType(m_hMedia, pParam);
 }
 
+int QDataProcessManager::ConvertBayerHalfSize(YV_MP_CONVERT_PARAM* pParam)
+{
+    return YV_MP_ConvertBayerHalfSize(m_hMedia, pParam);
+}
+
 int QDataProcessManager::Decode(YV_MP_DECODE_PARAM* pParam)
 {
     return YV_MP_Decode(m_hMedia, pParam);

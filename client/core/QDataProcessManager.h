@@ -26,6 +26,8 @@ public:
 
     // The library's codes, 0 on success.
     int ConvertPixelType(YV_MP_CONVERT_PARAM* pParam);
+    // Bayer to RGB8 at half width and height, for display at half size or less.
+    int ConvertBayerHalfSize(YV_MP_CONVERT_PARAM* pParam);
     int Decode(YV_MP_DECODE_PARAM* pParam);
     int DecodeFromFile(YV_MP_DECODE_FILE_PARAM* pParam);
     int GetImageInfo(YV_MP_IMAGE_INFO* pParam);

@@ -1,6 +1,7 @@
 // Opening local files, decoding images, reading raw files and playing them.
 #include "QLocalTask.h"
 
+#include "FrameSaveLoop.h"
 #include "QDataProcessManager.h"
 #include "QLocalCfg.h"
 #include "YVCameraControl.h"
@@ -93,7 +94,18 @@ QLocalTask::QLocalTask(int nCameraId)
 {
     m_pRenderManager = new (std::nothrow) QRenderManager(m_nCameraId);
     m_pMedia = new (std::nothrow) QDataProcessManager(m_nCameraId);
-    if (!m_pRenderManager || !m_pMedia) {
+    if (m_pMedia) {
+        FrameSaveLoop::Hooks hooks;
+        hooks.nCameraId = m_nCameraId;
+        hooks.sourceName = [this] { return GetSourceName(); };
+        // A file has no camera clock: the save time stands in.
+        hooks.cameraTimeName = [](const YV_FRAME_OUT_INFO&) {
+            return QString::number(QDateTime::currentSecsSinceEpoch()).rightJustified(16, QLatin1Char('0'));
+        };
+        hooks.interpolation = [] { return 0; };
+        m_pSaveLoop.reset(new (std::nothrow) FrameSaveLoop(m_pMedia, std::move(hooks)));
+    }
+    if (!m_pRenderManager || !m_pMedia || !m_pSaveLoop) {
         delete m_pRenderManager;
         delete m_pMedia;
         throw LocalTaskBadAlloc();
@@ -107,16 +119,12 @@ QLocalTask::QLocalTask(int nCameraId)
 QLocalTask::~QLocalTask()
 {
     StopThreads();
-    m_nAutoSaveCounter = 0;
-    m_nIndexCounter = 0;
-    m_bRecording = false;
-    m_bAutoSave = false;
     m_bFramePending = false;
     delete m_pRenderManager;
+    // The loop uses the media library: it goes before it.
+    m_pSaveLoop.reset();
     delete m_pMedia;
     delete[] m_pFrameBuffer;
-    delete[] m_pSaveBuffer;
-    delete m_pFrameBufPool.exchange(nullptr);
     delete[] m_pRecordDecodeBuffer;
 }
 
@@ -164,10 +172,8 @@ bool QLocalTask::OpenLocalFile(const QString& strPath)
 {
     // The threads use the media handle, so they stop before it is replaced.
     StopThreads();
-    m_nAutoSaveCounter = 0;
-    m_nIndexCounter = 0;
     m_bPlaying = false;
-    delete m_pFrameBufPool.exchange(nullptr);
+    m_pSaveLoop->DropPool();
     m_pMedia->DestroyHandle();
     m_pMedia->CreateHandle();
     if (m_pRenderManager->IsRenderStarted())
@@ -418,11 +424,8 @@ void QLocalTask::StartMissingThreads()
         playThread.waitForFinished();
     }
     // The save/record thread starts first: a playback that ends at once stops this one.
+    m_pSaveLoop->Start();
     QMutexLocker locker(&m_threadLock);
-    if (!m_saveThread.isRunning()) {
-        m_bStopSave = false;
-        m_saveThread = QtConcurrent::run([this] { SaveThreadFunc(); });
-    }
     if (!m_playThread.isRunning()) {
         m_bStopPlay = false;
         m_bPlayEnding = false;
@@ -432,16 +435,8 @@ void QLocalTask::StartMissingThreads()
 
 void QLocalTask::StopSaveThread()
 {
-    QFuture<void> saveThread;
-    {
-        QMutexLocker locker(&m_threadLock);
-        m_bStopSave = true;
-        saveThread = m_saveThread;
-    }
-    WakeSaveThread();
-    saveThread.waitForFinished();
-    m_nAutoSaveCounter = 0;
-    m_nIndexCounter = 0;
+    m_pSaveLoop->Stop();
+    m_pSaveLoop->ResetSchedule();
 }
 
 void QLocalTask::StopThreads()
@@ -480,7 +475,7 @@ void QLocalTask::GetRawThreadFunc()
         std::atomic<bool>& bEnding;
         ~EndMark() { bEnding = true; }
     } endMark{m_bPlayEnding};
-    m_bPoolTried = false;
+    m_pSaveLoop->DropPool();
 
     QString strPath;
     QString strNewName;
@@ -545,7 +540,7 @@ void QLocalTask::GetRawThreadFunc()
             TellPreviewSize();
             m_pRenderManager->StartRender();
         }
-        if ((m_bRecording || m_bAutoSave) && !FeedSaving()) {
+        if ((m_pSaveLoop->IsRecording() || m_pSaveLoop->IsAutoSave()) && !FeedSaving()) {
             ReportError("Failed to create the buffer.\n", tr("Failed to create the buffer."), 0);
             return;
         }

@@ -4,6 +4,7 @@
 #include "QFrameBufManager.h"
 #include "QRenderManager.h"
 #include "RecordInterface.h"
+#include "YVCameraControl.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -14,7 +15,9 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
+class FrameSaveLoop;
 class QDataProcessManager;
 class QFile;
 class QWidget;
@@ -25,8 +28,8 @@ class QWidget;
 // task. The view's id (below -1) is the task's camera id.
 //
 // Locks: the render thread holds the render manager's frame lock when it takes
-// the frame lock (copy callback). The save lock guards the save buffer, the
-// decode lock the record decode buffer; each is taken alone.
+// the frame lock (copy callback); so does the save/record loop's feed. The
+// decode lock guards the record decode buffer and is taken alone.
 class QLocalTask : public QObject, public RecordInterface
 {
     Q_OBJECT
@@ -93,7 +96,7 @@ public:
     int SnapCurrentRawData(const QString& strPath);
     int SaveOneImage();
     void SaveRecord();
-    unsigned int GetSavedImageCount() const { return unsigned(m_nSavedImageCount.load()); }
+    unsigned int GetSavedImageCount() const;
     void GetRecordInfo(FrameBufUsage* pUsage);
 
     // View forwards.
@@ -136,35 +139,22 @@ private:
     void StartMissingThreads();
     void ReportError(const QString& strLog, const QString& strText, int nCode);
 
-    // Saving and recording (the save/record thread and its feed).
-    void SaveThreadFunc();
+    // Saving and recording: the feed of the save/record loop and the shown frame's writes.
     bool FeedSaving();
-    void CreateSavePool();
-    void RunAutoSaveStep();
-    void SendStopNotify(bool bShowImg, bool bFromRecording, int nErrorCode);
-    void WakeSaveThread();
-    void SetDrivePath(const QString& strPath);
-    bool IsDiskFull(const QString& strPath, quint64 nNeed) const;
+    YV_FRAME_OUT_INFO FrameInfo() const;
     int WriteFrame(const QString& strPath, int nImageType, bool bRaw);
-    void ResetPoolUsage();
 
     std::atomic<bool> m_bDisplayWndSet{false};
     std::atomic<bool> m_bStopPlay{false};
-    std::atomic<bool> m_bStopSave{false};
     std::atomic<bool> m_bPlaying{false};
     std::atomic<bool> m_bNewFrame{false};
-    std::atomic<bool> m_bRecording{false};
-    std::atomic<bool> m_bAutoSave{false};
     std::atomic<bool> m_bFramePending{false};
-    std::atomic<bool> m_bPoolTried{false};
     std::atomic<bool> m_bImageLoaded{false};
     std::atomic<bool> m_bPlayEnding{false};      // the playback thread left its frame loop
     int m_nOpenCount = 0;
     qint64 m_nRateElapsed = 0;                   // milliseconds
     qint64 m_nRateTimerStart = 0;
-    int m_nSameStampCount = 0;
     int m_nRecordMode = 0;
-    int m_nRecordType = 3;
     std::atomic<int> m_nCurFrameIndex{0};
     std::atomic<int> m_nTotalFrames{0};
     std::atomic<int> m_nFramesRead{0};
@@ -173,10 +163,6 @@ private:
     std::atomic<unsigned int> m_nHeight{0};
     std::atomic<unsigned int> m_nFrameLength{0};
     unsigned int m_nFrameCapacity = 0;           // under the frame lock
-    std::atomic<int> m_nAutoSaveCounter{0};
-    std::atomic<int> m_nSavedImageCount{0};
-    std::atomic<int> m_nIndexCounter{0};
-    unsigned int m_nSaveBufferCapacity = 0;      // under the save lock
     const int m_nCameraId;
     std::atomic<float> m_fFileFrameRate{-1.0f};
     std::atomic<float> m_fPlaybackRate{0.0f};
@@ -184,32 +170,20 @@ private:
     QString m_strPath;                           // these three under the path lock
     QString m_strFileName;
     QString m_strNewName;
-    QString m_strLastTimeStamp;
-    QString m_strRecordPath;                     // slot 1: recording file or image folder
-    QString m_strRecordFile;                     // the running recording's file
-    QString m_strImageFolder;                    // folder of automatically saved images
-    QString m_strDrivePath;                      // where free space is measured
     mutable QMutex m_pathLock;
     QMutex m_frameLock;
     QMutex m_decodeLock;
-    QMutex m_saveLock;
     unsigned char* m_pFrameBuffer = nullptr;
-    unsigned char* m_pSaveBuffer = nullptr;
     unsigned char* m_pRecordDecodeBuffer = nullptr;
     QFuture<void> m_playThread;
-    QFuture<void> m_saveThread;
-    QMutex m_threadLock;                         // the two futures
-    QMutex m_idleLock;
-    QWaitCondition m_saveWake;                   // ends the save thread's idle wait
-    QDateTime m_startTime;
-    QDateTime m_lastSaveTime;
+    QMutex m_threadLock;                         // the playback future
     std::atomic<int> m_nPlayState{PlayNone};
     QDataProcessManager* m_pMedia = nullptr;
     QRenderManager* m_pRenderManager = nullptr;
     QWidget* m_pPreviewWidget = nullptr;
-    std::atomic<QFrameBufManager*> m_pFrameBufPool{nullptr};
-    FrameBufUsage m_stUsage = {0, 0, 0};         // under the save lock
     PlaybackClock m_clock;
+    // Automatic saving, recording and the file writers.
+    std::unique_ptr<FrameSaveLoop> m_pSaveLoop;
 };
 
 #endif // QLOCALTASK_H

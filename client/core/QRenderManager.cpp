@@ -1,10 +1,14 @@
 #include "QRenderManager.h"
 
+#include "RenderTarget.h"
+
+#include "QD3DRenderEngine.h"
 #include "QDataProcessManager.h"
+#include "QGDIRenderEngine.h"
 #include "QFunction.h"
-#include "QLocalCfg.h"
 #include "QSharpnessManager.h"
 #include "YVCameraControl.h"
+#include "YVSErrorCode.h"
 #include "YVSLog.h"
 
 #include <QCoreApplication>
@@ -23,10 +27,7 @@ static_assert(offsetof(YV_FRAME_OUT_INFO, enPixelType) == 4, "pixel type at byte
 static_assert(offsetof(YV_FRAME_OUT_INFO, nFrameLen) == 32, "frame length at byte 32");
 
 const tagFRRectF kWholeImage = { 0.0f, 1.0f, 0.0f, 1.0f };
-const float kMarkerColour[4] = { 0.8125f, 0.871f, 0.0f, 1.0f };
-const float kMarkerWidth = 2.0f;
 const float kAngleEpsilon = 0.0001f;
-const unsigned int kHealthyStatus = 0x80050012;   // FastRender: initialised, nothing presented yet
 const int kNotifyFrameUploaded = 16;
 
 // Loop sleeps in milliseconds.
@@ -35,50 +36,9 @@ const unsigned long kNoGeometrySleep = 15;
 const unsigned long kNotDueSleep = 1;
 const unsigned long kSubViewPeriod = 30;
 
-tagYVRRectF toYVR(const tagFRRectF& r)
-{
-    return { r.fLeft, r.fRight, r.fTop, r.fBottom };
-}
-
-QString hex(unsigned int code)
-{
-    return QString::number(code, 16);
-}
-
 int reduceAngle(float angle)
 {
     return ((int(angle) % 360) + 360) % 360;
-}
-
-bool isMono(int pf)
-{
-    switch (unsigned(pf)) {
-    case YV_PIXEL_Mono8:
-    case YV_PIXEL_Mono10:
-    case YV_PIXEL_Mono12:
-    case YV_PIXEL_Mono10Packed:
-    case YV_PIXEL_Mono12Packed:
-        return true;
-    }
-    return false;
-}
-
-bool isYuv422(int pf)
-{
-    return unsigned(pf) == YV_PIXEL_YUV422Packed || unsigned(pf) == YV_PIXEL_YUV422_YUYV;
-}
-
-bool isBayer16(int pf)
-{
-    return unsigned(pf) >= YV_PIXEL_BayerGR16 && unsigned(pf) <= YV_PIXEL_BayerBG16;
-}
-
-// The formats the renderers show as colour once converted or decoded to RGB8.
-bool isColourBy3(int pf)
-{
-    return (QRenderManager::IsBayerPixelFormat(pf) && !isBayer16(pf)) || isYuv422(pf)
-        || unsigned(pf) == YV_PIXEL_RGB8Packed || unsigned(pf) == YV_PIXEL_BGR8Packed
-        || unsigned(pf) == QRenderManager::kJpegPixelType;
 }
 
 // Shifts one (start, end) range back into 0..1, keeping its size.
@@ -98,11 +58,20 @@ void normaliseRange(float& start, float& end)
 
 QRenderManager::QRenderManager(int nCameraId)
     : m_nCameraId(nCameraId)
+    , m_pGDI(new QGDIRenderEngine)
+    , m_pD3D(new QD3DRenderEngine)
 {
-    m_frRotate.pItems = &m_frRotateItem;
     m_pMedia = new QDataProcessManager(nCameraId);
     m_pMedia->CreateHandle();
-    std::memset(&m_gdiRotate, 0, sizeof(m_gdiRotate));
+    m_pGDI->SetInitFailedHandler([this] {
+        if (QFunction* pHub = QFunction::GetInstance())
+            QFunction::ShowMessage(pHub, QFunction::MsgCritical, m_strName, tr("GDI rendering engine initialization failed."));
+    });
+    // Once per render: the dropped handle is tried again on the next cycle.
+    m_pD3D->SetInitFailedHandler([this] {
+        if (!m_bD3DFailurePrompted.exchange(true))
+            PromptD3DFailure();
+    });
 }
 
 QRenderManager::~QRenderManager()
@@ -117,26 +86,33 @@ QRenderManager::~QRenderManager()
 
 // ---------------------------------------------------------------- lifecycle
 
+QRenderEngine& QRenderManager::Engine(int nEngine) const
+{
+    if (nEngine == kGDIEngine)
+        return *m_pGDI;
+    return *m_pD3D;
+}
+
+QRenderEngine& QRenderManager::Active() const
+{
+    return Engine(m_nEngine);
+}
+
 void QRenderManager::WaitRenderLoop()
 {
     m_bStopRender = true;
     m_displayThread.waitForFinished();
 }
 
-void QRenderManager::DestroyGDIHandle()
+std::array<QRenderEngine*, 2> QRenderManager::Engines() const
 {
-    if (YVR_HANDLE h = m_hGDIRender.exchange(nullptr)) {
-        YVR_DelSubPort(h, m_nMainPort);
-        YVR_DestroyHandle(h);
-    }
+    return { m_pD3D.get(), m_pGDI.get() };
 }
 
-void QRenderManager::DestroyFRHandle()
+void QRenderManager::DestroyHandles()
 {
-    if (FR_HANDLE h = m_hFastRender.exchange(nullptr)) {
-        FR_DelSubPort(h, m_nMainPort);
-        FR_DestroyHandle(h);
-    }
+    for (QRenderEngine* pEngine : Engines())
+        pEngine->DestroyHandle();
 }
 
 void QRenderManager::InitRender(int nPixelFormat, unsigned int nWidth, unsigned int nHeight, unsigned int nFrameSize,
@@ -146,8 +122,7 @@ void QRenderManager::InitRender(int nPixelFormat, unsigned int nWidth, unsigned 
     const Geometry old = CurrentGeometry();
     if (nWidth != old.nWidth || nHeight != old.nHeight || nPixelFormat != old.nPixelFormat) {
         WaitRenderLoop();
-        DestroyFRHandle();
-        DestroyGDIHandle();
+        DestroyHandles();
     }
     {
         std::lock_guard<std::mutex> locker(m_geometryLock);
@@ -158,8 +133,7 @@ void QRenderManager::InitRender(int nPixelFormat, unsigned int nWidth, unsigned 
     }
     m_nEngine = nEngine;
     m_bRegionApplied = false;
-    m_nDisplaySize = nEngine == kGDIEngine ? CalcGDIDisplaySize(nPixelFormat, nWidth, nHeight)
-                                           : CalcFRDisplaySize(nPixelFormat, nWidth, nHeight);
+    m_nDisplaySize = Engine(nEngine).DisplaySize(nPixelFormat, nWidth, nHeight);
 }
 
 int QRenderManager::StartRender()
@@ -170,20 +144,11 @@ int QRenderManager::StartRender()
     else
         m_bResetPacing = true;   // the loop owns the pacer while it runs
     m_bFrameValid = false;
-    {
-        std::lock_guard<std::mutex> locker(m_viewLock);
-        m_gdiRotate.fAngle = 0.0f;
-        m_frRotateItem.fAngle = 0.0f;
-        m_frRotateItem.byApply = 0;
-        m_frRotate.nCount = 0;
-    }
     // Handles that survive keep their own rotation; bring them back to 0 with the angles.
-    tagFRRotate reset = { nullptr, 0 };
-    if (FR_HANDLE h = m_hFastRender)
-        FR_Rotate(h, m_nMainPort, &reset);
-    if (YVR_HANDLE h = m_hGDIRender) {
-        tagYVRRotate none = {};
-        YVR_Rotate(h, m_nMainPort, &none);
+    for (QRenderEngine* pEngine : Engines()) {
+        pEngine->ResetRotation();
+        if (pEngine->HasHandle())
+            pEngine->SendRotation(m_nMainPort);
     }
 
     const unsigned int nFrameSize = CurrentGeometry().nFrameSize;
@@ -194,7 +159,7 @@ int QRenderManager::StartRender()
         unsigned char* pBuffer = new (std::nothrow) unsigned char[size_t(nFrameSize) + kFrameInfoSize];
         if (!pBuffer) {
             YVS_LOG_CRITICAL(QString("StartRender: no memory for a frame of %1 bytes").arg(nFrameSize));
-            return -4;
+            return YVSErrorCode::NullObject;
         }
         std::memset(pBuffer + nFrameSize, 0, kFrameInfoSize);
         m_pFrameBuffer = pBuffer;
@@ -212,14 +177,9 @@ int QRenderManager::StartRender()
 int QRenderManager::StopRender()
 {
     WaitRenderLoop();
-    DestroyGDIHandle();
-    DestroyFRHandle();
-    {
-        std::lock_guard<std::mutex> locker(m_viewLock);
-        m_gdiRotate.fAngle = 0.0f;
-        m_frRotate.nCount = 0;
-        m_frRotateItem = { 0, 0, 0, 0.0f };
-    }
+    DestroyHandles();
+    for (QRenderEngine* pEngine : Engines())
+        pEngine->ResetRotation();
     {
         std::lock_guard<std::mutex> locker(m_frameLock);
         delete[] m_pFrameBuffer.exchange(nullptr);
@@ -356,117 +316,15 @@ unsigned int QRenderManager::RenderThreadFunc()
             }
         }
 
-        if (!CheckRenderHandle(g)) {
+        QRenderEngine& engine = Active();
+        if (!engine.EnsureHandle(g.nPixelFormat)) {
             m_bRenderReady = false;
         } else {
+            m_bHandleReady = true;
             m_bRenderReady = true;
-            if (m_nEngine == kGDIEngine)
-                DisplayGDIRender(g);
-            else
-                DisplayFRRender(g);
+            DisplayFrame(engine, g);
         }
     }
-    return 0;
-}
-
-bool QRenderManager::CheckRenderHandle(const Geometry& g)
-{
-    const int pf = g.nPixelFormat;
-    if (m_nEngine == kGDIEngine) {
-        if (pf != m_nGDIFormat) {
-            DestroyGDIHandle();
-            m_nGDIFormat = pf;
-        }
-        if (!m_hGDIRender) {
-            const int format = GetGDIPixelFormat(pf);
-            if (format < 0 || !InitGDIRender(tagYVRPixelFormat(format), YVR_ENGINE_DEFAULT, 1))
-                return false;
-        }
-    } else {
-        if (pf != m_nD3DFormat) {
-            DestroyFRHandle();
-            m_nD3DFormat = pf;
-        }
-        if (!m_hFastRender) {
-            const int format = GetFRPixelFormat(pf);
-            if (format < 0 || !InitFastRender(tagFRPixelFormat(format), FR_ENGINE_DEFAULT, 1))
-                return false;
-        }
-    }
-    m_bHandleReady = true;
-    return true;
-}
-
-// A handle whose initialisation fails is destroyed, so the next check starts
-// afresh instead of drawing with it.
-bool QRenderManager::InitGDIRender(tagYVRPixelFormat eFormat, tagYVREngine eEngine, unsigned int nReserved)
-{
-    DestroyGDIHandle();
-    YVR_HANDLE h = YVR_CreateHandle();
-    if (!h)
-        return false;
-    unsigned int result = YVR_Init(h, eFormat, eEngine, nReserved);
-    if (result != YVR_OK) {
-        YVS_LOG_CRITICAL("YVR_Init failed.0x" + hex(result));
-        if (QFunction* pHub = QFunction::GetInstance())
-            QFunction::ShowMessage(pHub, QFunction::MsgCritical, m_strName, tr("GDI rendering engine initialization failed."));
-        YVR_DestroyHandle(h);
-        return false;
-    }
-    result = YVR_AddSubPort(h, m_nMainPort);
-    if (result != YVR_OK) {
-        YVS_LOG_CRITICAL("YVR_AddSubPort failed.0x" + hex(result));
-        YVR_DestroyHandle(h);
-        return false;
-    }
-    m_hGDIRender = h;
-    result = YVR_SetCallBack(h, m_nMainPort, YVR_CALLBACK_MAIN, &QRenderManager::MainDrawCallBack, this);
-    if (result != YVR_OK) {
-        // The main port's callback draws nothing; the handle stays usable.
-        YVS_LOG_CRITICAL("YVR_SetCallBack failed.0x" + hex(result));
-        return false;
-    }
-    return true;
-}
-
-bool QRenderManager::InitFastRender(tagFRPixelFormat eFormat, tagFRRenderEngine eEngine, unsigned int)
-{
-    DestroyFRHandle();
-    FR_HANDLE h = FR_CreateHandle();
-    if (!h)
-        return false;
-    unsigned int result = FR_Init(h, eFormat, eEngine, 0);
-    if (result != FR_OK) {
-        // Once per render: the dropped handle is tried again on the next cycle.
-        if (!m_bD3DFailurePrompted.exchange(true))
-            PromptD3DFailure();
-        YVS_LOG_CRITICAL("FR_Init failed.0x" + hex(result));
-        FR_DestroyHandle(h);
-        return false;
-    }
-    QLocalCfg* pCfg = QLocalCfg::GetInstance();
-    if (!pCfg) {
-        FR_DestroyHandle(h);
-        return false;
-    }
-    result = FR_AddSubPortEx(h, m_nMainPort, 0, pCfg->GetFRMode());
-    if (result != FR_OK) {
-        YVS_LOG_CRITICAL("FR_AddSubPortEx failed.0x" + hex(result));
-        FR_DestroyHandle(h);
-        return false;
-    }
-    result = FR_SetVerticalSyncPeriod(h, m_nMainPort, pCfg->GetFRVMode() ? 1 : 0);
-    if (result != FR_OK)
-        YVS_LOG_CRITICAL("FR_SetVerticalSyncPeriod failed.0x" + hex(result));
-    result = FR_SetCallBack(h, m_nMainPort, FR_CALLBACK_MAIN, &QRenderManager::MainDrawCallBack, this);
-    if (result != FR_OK)
-        YVS_LOG_CRITICAL("FR_SetCallBack failed.0x" + hex(result));
-    m_hFastRender = h;
-    return true;
-}
-
-int QRenderManager::MainDrawCallBack(void*, unsigned int, void*)
-{
     return 0;
 }
 
@@ -480,17 +338,14 @@ void QRenderManager::PromptD3DFailure()
     pHub->StopRender(m_nCameraId);
 }
 
-bool QRenderManager::GetFRLastStatusInfo()
+void QRenderManager::CheckEngineStatus(const QRenderEngine& engine)
 {
-    const unsigned int status = FR_GetLastStatusInfo(m_hFastRender, 0);
-    if (status == FR_OK || status == kHealthyStatus)
-        return true;
-    if (m_bD3DFailurePrompted)
-        return false;
+    const unsigned int status = engine.LastStatus();
+    if (status == QRenderEngine::kOk || m_bD3DFailurePrompted)
+        return;
     PromptD3DFailure();
-    YVS_LOG_CRITICAL(QString("FR_UpdataframeData failed.0x%1").arg(hex(status)));
+    YVS_LOG_CRITICAL(QString("FR_UpdataframeData failed.0x%1").arg(QRenderEngine::Hex(status)));
     m_bD3DFailurePrompted = true;
-    return false;
 }
 
 // Runs under the lock of the buffer just uploaded.
@@ -508,34 +363,42 @@ void QRenderManager::AfterUpload(const Geometry& g)
         pHub->Notify(m_nCameraId, kNotifyFrameUploaded);
 }
 
-void QRenderManager::DisplayGDIRender(const Geometry& g)
+void QRenderManager::DisplayFrame(QRenderEngine& engine, const Geometry& g)
 {
-    YVR_HANDLE h = m_hGDIRender;
-    if (!h)
+    if (!engine.HasHandle())
         return;
     if ((m_bGrabbing || m_bUploadOnce) && m_bFrameValid) {
         m_bUploadOnce = false;
-        const unsigned int pf = unsigned(g.nPixelFormat);
+        const int pf = g.nPixelFormat;
+        const bool jpeg = unsigned(pf) == kJpegPixelType;
         unsigned int result;
-        if (pf == YV_PIXEL_Mono8 || pf == YV_PIXEL_RGB8Packed) {
+        if (!jpeg && engine.UploadsAsIs(pf)) {
             std::lock_guard<std::mutex> locker(m_frameLock);
-            result = YVR_UpdateFrameData(h, m_pFrameBuffer, g.nWidth, g.nHeight, 0);
-            if (result == YVR_OK)
+            result = engine.Upload(m_pFrameBuffer, g.nWidth, g.nHeight);
+            if (result == QRenderEngine::kOk)
                 AfterUpload(g);
         } else {
-            if (pf == kJpegPixelType)
+            unsigned int width = g.nWidth, height = g.nHeight;
+            if (jpeg) {
                 ParserJPG();
-            else
-                ChangeGDIToDisplayFrame(g);
+            } else {
+                m_nDisplaySize = engine.DisplaySize(pf, g.nWidth, g.nHeight);
+                const bool half = ShowsAtHalfSize(g);
+                ConvertToDisplayFrame(g, QRenderEngine::IsColourBy3(pf) ? YV_MP_PIXEL_RGB8 : YV_MP_PIXEL_MONO8, half);
+                if (half) {
+                    width /= 2;
+                    height /= 2;
+                }
+            }
             std::lock_guard<std::mutex> locker(m_displayLock);
-            result = YVR_UpdateFrameData(h, m_pDisplayBuffer, g.nWidth, g.nHeight, 0);
-            if (result == YVR_OK)
+            result = engine.Upload(m_pDisplayBuffer, width, height);
+            if (result == QRenderEngine::kOk)
                 AfterUpload(g);
         }
-        if (result != YVR_OK)
-            YVS_LOG_CRITICAL("YVR_UpdateFrameData failed.0x" + hex(result));
+        if (result != QRenderEngine::kOk)
+            CheckEngineStatus(engine);
     }
-    if (!m_bRegionApplied && m_bHandleReady) {
+    if (engine.AppliesStoredRegion() && !m_bRegionApplied && m_bHandleReady) {
         tagFRRectF region;
         {
             std::lock_guard<std::mutex> locker(m_viewLock);
@@ -545,50 +408,10 @@ void QRenderManager::DisplayGDIRender(const Geometry& g)
     }
     const WId hWnd = m_hDisplayWnd;
     if (hWnd && m_bLiveViewOn && m_bDisplayAllowed) {
-        const unsigned int result = YVR_Display(h, m_nMainPort, hWnd);
+        const unsigned int result = engine.Display(m_nMainPort, hWnd);
         m_pacer.FrameDisplayed();
-        if (result != YVR_OK && m_bFrameValid)
-            YVS_LOG_CRITICAL("YVR_Display failed.0x" + hex(result));
-    }
-}
-
-void QRenderManager::DisplayFRRender(const Geometry& g)
-{
-    FR_HANDLE h = m_hFastRender;
-    if (!h)
-        return;
-    if ((m_bGrabbing || m_bUploadOnce) && m_bFrameValid) {
-        m_bUploadOnce = false;
-        const int pf = g.nPixelFormat;
-        const bool jpeg = unsigned(pf) == kJpegPixelType;
-        if (jpeg)
-            ParserJPG();
-        unsigned int result;
-        if (IsBayerPixelFormat(pf) || jpeg) {
-            if (!jpeg)
-                ChangeFRToDisplayFrame(g);
-            std::lock_guard<std::mutex> locker(m_displayLock);
-            result = FR_UpdateFrameData(h, m_pDisplayBuffer, g.nWidth, g.nHeight, 0);
-            if (result == FR_OK)
-                AfterUpload(g);
-        } else {
-            // FastRender takes mono, packed mono, YUV and RGB/BGR frames as they are.
-            std::lock_guard<std::mutex> locker(m_frameLock);
-            result = FR_UpdateFrameData(h, m_pFrameBuffer, g.nWidth, g.nHeight, 0);
-            if (result == FR_OK)
-                AfterUpload(g);
-        }
-        if (result != FR_OK) {
-            YVS_LOG_CRITICAL("FR_UpdateFrameData failed.0x" + hex(result));
-            GetFRLastStatusInfo();
-        }
-    }
-    const WId hWnd = m_hDisplayWnd;
-    if (hWnd && m_bLiveViewOn && m_bDisplayAllowed) {
-        const unsigned int result = FR_Display(h, m_nMainPort, hWnd);
-        if (result != FR_OK && m_bFrameValid)
-            YVS_LOG_CRITICAL("FR_Display failed.0x" + hex(result));
-        m_pacer.FrameDisplayed();
+        if (result != QRenderEngine::kOk && m_bFrameValid)
+            YVS_LOG_CRITICAL(QString("%1 display failed.0x%2").arg(engine.Kind(), QRenderEngine::Hex(result)));
     }
 }
 
@@ -619,18 +442,27 @@ bool QRenderManager::EnsureDisplayBuffer()
     return true;
 }
 
-void QRenderManager::ChangeGDIToDisplayFrame(const Geometry& g)
+bool QRenderManager::ShowsAtHalfSize(const Geometry& g) const
 {
-    ConvertToDisplayFrame(g, isColourBy3(g.nPixelFormat) ? YV_MP_PIXEL_RGB8 : YV_MP_PIXEL_MONO8);
+    // A paused frame stays full size: the user may zoom in on it without a new upload.
+    if (!m_bGrabbing || !IsBayerPixelFormat(g.nPixelFormat) || !QRenderEngine::IsColourBy3(g.nPixelFormat)
+        || g.nWidth < 2 || g.nHeight < 2)
+        return false;
+    const QSize frame(int(g.nWidth), int(g.nHeight));
+    bool shown = false;
+    for (const WId hWnd : {m_hDisplayWnd.load(), m_hSubWnd.load()}) {
+        const std::shared_ptr<RenderTarget> pTarget = hWnd ? RenderTarget::find(hWnd) : nullptr;
+        if (!pTarget)
+            continue;
+        const double scale = pTarget->displayScale(frame);
+        if (scale <= 0.0 || scale > 0.5)
+            return false;
+        shown = true;
+    }
+    return shown;
 }
 
-void QRenderManager::ChangeFRToDisplayFrame(const Geometry& g)
-{
-    m_nDisplaySize = CalcFRDisplaySize(g.nPixelFormat, g.nWidth, g.nHeight);
-    ConvertToDisplayFrame(g, YV_MP_PIXEL_RGB8);
-}
-
-void QRenderManager::ConvertToDisplayFrame(const Geometry& g, int nDstMediaType)
+void QRenderManager::ConvertToDisplayFrame(const Geometry& g, int nDstMediaType, bool bHalfSize)
 {
     if (!EnsureDisplayBuffer())
         return;
@@ -649,16 +481,16 @@ void QRenderManager::ConvertToDisplayFrame(const Geometry& g, int nDstMediaType)
     std::lock_guard<std::mutex> displayLocker(m_displayLock);
     param.pSrcData = m_pFrameBuffer;
     param.pDstBuffer = m_pDisplayBuffer;
-    const int result = m_pMedia->ConvertPixelType(&param);
+    const int result = bHalfSize ? m_pMedia->ConvertBayerHalfSize(&param) : m_pMedia->ConvertPixelType(&param);
     if (result != 0)
         YVS_LOG_CRITICAL(QString("CoverPixelType Failed.[Error code:%1] [PixelType:%2] [SrcImgSize:%3] [DstImgSize:%4]")
-                             .arg(hex(unsigned(result))).arg(pf).arg(g.nFrameSize).arg(m_nDisplaySize.load()));
+                             .arg(QRenderEngine::Hex(unsigned(result))).arg(pf).arg(g.nFrameSize).arg(m_nDisplaySize.load()));
 }
 
 int QRenderManager::ParserJPG()
 {
     if (!EnsureDisplayBuffer())
-        return -2;
+        return YVSErrorCode::NoMemory;
     std::lock_guard<std::mutex> frameLocker(m_frameLock);
     std::lock_guard<std::mutex> displayLocker(m_displayLock);
     YV_FRAME_OUT_INFO info;
@@ -674,7 +506,7 @@ int QRenderManager::ParserJPG()
     const int result = m_pMedia->Decode(&param);
     if (result != 0)
         YVS_LOG_CRITICAL(QString("ParserJPG Failed.[Error code:%1] [ImageFormat:%2] [SrcImgSize:%3] [DstImgSize:%4]")
-                             .arg(hex(unsigned(result))).arg(info.enPixelType).arg(info.nFrameLen).arg(m_nDisplaySize.load()));
+                             .arg(QRenderEngine::Hex(unsigned(result))).arg(info.enPixelType).arg(info.nFrameLen).arg(m_nDisplaySize.load()));
     return result;
 }
 
@@ -682,54 +514,22 @@ int QRenderManager::ParserJPG()
 
 int QRenderManager::GetGDIPixelFormat(int nPixelFormat)
 {
-    if (isMono(nPixelFormat) || unsigned(nPixelFormat) == YV_PIXEL_Mono16)
-        return YVR_PIXEL_MONO8;
-    if (IsBayerPixelFormat(nPixelFormat) || isColourBy3(nPixelFormat))
-        return YVR_PIXEL_RGB24;
-    return -1;
+    return QGDIRenderEngine::PixelFormatFor(nPixelFormat);
 }
 
 int QRenderManager::GetFRPixelFormat(int nPixelFormat)
 {
-    switch (unsigned(nPixelFormat)) {
-    case YV_PIXEL_Mono8: return FR_PIXEL_MONO8;
-    case YV_PIXEL_Mono10: return FR_PIXEL_MONO10;
-    case YV_PIXEL_Mono12: return FR_PIXEL_MONO12;
-    case YV_PIXEL_Mono10Packed: return FR_PIXEL_MONO10_PACKED;
-    case YV_PIXEL_Mono12Packed: return FR_PIXEL_MONO12_PACKED;
-    case YV_PIXEL_YUV422Packed: return FR_PIXEL_YUV422_PACKED;
-    case YV_PIXEL_YUV422_YUYV: return FR_PIXEL_YUV422_YUYV;
-    case YV_PIXEL_BGR8Packed: return FR_PIXEL_BGR8;
-    }
-    // Bayer (not 16-bit), RGB8 and JPEG reach FastRender as RGB8.
-    if (isColourBy3(nPixelFormat))
-        return FR_PIXEL_RGB8;
-    return -1;
+    return QD3DRenderEngine::PixelFormatFor(nPixelFormat);
 }
 
 unsigned int QRenderManager::CalcGDIDisplaySize(int nPixelFormat, unsigned int nWidth, unsigned int nHeight)
 {
-    const unsigned int pixels = nWidth * nHeight;
-    if (isMono(nPixelFormat))
-        return pixels;
-    if (isColourBy3(nPixelFormat))
-        return pixels * 3;
-    return pixels * 4;
+    return QGDIRenderEngine::DisplaySizeFor(nPixelFormat, nWidth, nHeight);
 }
 
 unsigned int QRenderManager::CalcFRDisplaySize(int nPixelFormat, unsigned int nWidth, unsigned int nHeight)
 {
-    const unsigned int pixels = nWidth * nHeight;
-    switch (unsigned(nPixelFormat)) {
-    case YV_PIXEL_Mono8: return pixels;
-    case YV_PIXEL_Mono10:
-    case YV_PIXEL_Mono12: return pixels * 2;
-    case YV_PIXEL_Mono10Packed:
-    case YV_PIXEL_Mono12Packed: return (pixels * 3) >> 1;
-    case YV_PIXEL_YUV422Packed:
-    case YV_PIXEL_YUV422_YUYV: return pixels * 2;
-    }
-    return isColourBy3(nPixelFormat) ? pixels * 3 : pixels * 4;
+    return QD3DRenderEngine::DisplaySizeFor(nPixelFormat, nWidth, nHeight);
 }
 
 int QRenderManager::GetMediaPixelType(int nPixelFormat)
@@ -740,9 +540,7 @@ int QRenderManager::GetMediaPixelType(int nPixelFormat)
 
 bool QRenderManager::IsBayerPixelFormat(int nPixelFormat)
 {
-    const unsigned int pf = unsigned(nPixelFormat);
-    return (pf >= YV_PIXEL_BayerGR8 && pf <= YV_PIXEL_BayerBG8) || (pf >= YV_PIXEL_BayerGR10 && pf <= YV_PIXEL_BayerBG12)
-        || (pf >= YV_PIXEL_BayerGR10Packed && pf <= YV_PIXEL_BayerBG12Packed) || isBayer16(nPixelFormat);
+    return QRenderEngine::IsBayer(nPixelFormat);
 }
 
 QString QRenderManager::GetPixelFormatName(int nPixelFormat)
@@ -759,30 +557,7 @@ bool QRenderManager::AddSubPort(WId hWnd, bool bWithCallback)
     if (!m_subViewThread.isRunning())
         m_subViewThread = QtConcurrent::run([this] { return SubRenderThreadFunc(); });
 
-    unsigned int result;
-    if (m_nEngine == kGDIEngine) {
-        YVR_HANDLE h = m_hGDIRender;
-        result = YVR_AddSubPort(h, m_nSubPort);
-        if (result == YVR_OK) {
-            const tagYVRRectF whole = toYVR(kWholeImage);
-            result = YVR_SetDisplayRect(h, m_nSubPort, &whole, &whole);
-            if (bWithCallback && result == YVR_OK)
-                result = YVR_SetCallBack(h, m_nSubPort, YVR_CALLBACK_SUB, &QRenderManager::SubDrawTrampoline, this);
-        }
-        if (result != YVR_OK)
-            YVS_LOG_CRITICAL("AddSubPort Failed---GDI");
-        return result == YVR_OK;
-    }
-    FR_HANDLE h = m_hFastRender;
-    result = FR_AddSubPort(h, m_nSubPort, 0);
-    if (result == FR_OK) {
-        result = FR_SetDisplayRect(h, m_nSubPort, &kWholeImage, &kWholeImage);
-        if (bWithCallback && result == FR_OK)
-            result = FR_SetCallBack(h, m_nSubPort, FR_CALLBACK_SUB, &QRenderManager::SubDrawTrampoline, this);
-    }
-    if (result != FR_OK)
-        YVS_LOG_CRITICAL("AddSubPort Failed---D3D");
-    return result == FR_OK;
+    return Active().AddSubPort(m_nSubPort, bWithCallback ? &QRenderManager::SubDrawTrampoline : nullptr, this);
 }
 
 void QRenderManager::DelSubPort()
@@ -790,10 +565,8 @@ void QRenderManager::DelSubPort()
     m_hSubWnd = 0;
     m_bStopSubRender = true;
     m_subViewThread.waitForFinished();
-    if (FR_HANDLE h = m_hFastRender)
-        FR_DelSubPort(h, m_nSubPort);
-    if (YVR_HANDLE h = m_hGDIRender)
-        YVR_DelSubPort(h, m_nSubPort);
+    for (QRenderEngine* pEngine : Engines())
+        pEngine->DelSubPort(m_nSubPort);
 }
 
 unsigned int QRenderManager::SubRenderThreadFunc()
@@ -801,11 +574,10 @@ unsigned int QRenderManager::SubRenderThreadFunc()
     while (!m_bStopSubRender) {
         const WId hWnd = m_hSubWnd;
         if (m_bLiveViewOn && m_bDisplayAllowed && hWnd) {
-            const unsigned int result = m_nEngine == kGDIEngine ? YVR_Display(m_hGDIRender, m_nSubPort, hWnd)
-                                                                : FR_Display(m_hFastRender, m_nSubPort, hWnd);
+            const unsigned int result = Active().Display(m_nSubPort, hWnd);
             // Logged when the outcome changes: a missing handle would log every 30 ms.
             if (result != FR_OK && result != m_nLastSubError)
-                YVS_LOG_CRITICAL("SubRenderThreadFunc failed.0x" + hex(result));
+                YVS_LOG_CRITICAL("SubRenderThreadFunc failed.0x" + QRenderEngine::Hex(result));
             m_nLastSubError = result;
         }
         QThread::msleep(kSubViewPeriod);
@@ -843,26 +615,15 @@ tagFRRectF QRenderManager::CalcSubMarker(const tagFRRectF& main, float fAngle, b
 
 int QRenderManager::SubRenderDrawCallBack()
 {
-    const bool gdi = m_nEngine == kGDIEngine;
+    QRenderEngine& engine = Active();
+    const float angle = engine.Angle();
     tagFRRectF marker;
     {
         std::lock_guard<std::mutex> locker(m_viewLock);
-        marker = CalcSubMarker(m_mainRegion, gdi ? m_gdiRotate.fAngle : m_frRotateItem.fAngle, gdi);
+        marker = CalcSubMarker(m_mainRegion, angle, engine.ClockwiseAngles());
         m_subMarker = marker;
     }
-    if (gdi) {
-        const tagYVRRectF rect = toYVR(marker);
-        const unsigned int result = YVR_DrawRect(m_hGDIRender, m_nSubPort, &rect, kMarkerColour, kMarkerWidth);
-        if (result != YVR_OK)
-            YVS_LOG_CRITICAL("SubRenderDrawCallBack failed.0x" + hex(result));
-    } else {
-        FR_HANDLE h = m_hFastRender;
-        if (FR_DrawRect(h, &marker, kMarkerColour, kMarkerWidth, m_nSubPort, 0) != FR_OK) {
-            unsigned int code = 0;
-            FR_GetLastError(h, m_nSubPort, &code);
-            YVS_LOG_CRITICAL("SubRenderDrawCallBack failed.0x" + hex(code));
-        }
-    }
+    engine.DrawMarker(m_nSubPort, marker);
     return 0;
 }
 
@@ -882,172 +643,79 @@ tagFRRectF QRenderManager::NormaliseRegion(const tagFRRectF& region)
     return r;
 }
 
+// Stores the region and gives it to the active engine once a handle exists (*pApplied).
+int QRenderManager::ApplyDisplayRect(unsigned int nPort, const tagFRRectF& region, const tagFRRectF& source,
+                                     const tagFRRectF& dst, bool* pApplied)
+{
+    {
+        std::lock_guard<std::mutex> locker(m_viewLock);
+        m_mainRegion = region;
+    }
+    *pApplied = false;
+    if (!m_bHandleReady)
+        return YVSErrorCode::Ok;   // the GDI draw applies the stored region once a handle exists
+    QRenderEngine& engine = Active();
+    if (!engine.HasHandle()) {
+        YVS_LOG_CRITICAL(QString("%1 render handle is null").arg(engine.Kind()));
+        return YVSErrorCode::NullObject;
+    }
+    const unsigned int result = engine.SetDisplayRect(nPort, source, dst);
+    if (result != QRenderEngine::kOk)
+        return int(result);
+    *pApplied = true;
+    return YVSErrorCode::Ok;
+}
+
 int QRenderManager::SetMainDisplayRect(const tagFRRectF* pSrc, const tagFRRectF* pDst)
 {
     if (!pSrc || !pDst)
-        return -4;
-    {
-        std::lock_guard<std::mutex> locker(m_viewLock);
-        m_mainRegion = *pSrc;
-    }
-    const tagFRRectF source = NormaliseRegion(*pSrc);
-    if (!m_bHandleReady)
-        return 0;   // the GDI draw applies the stored region once a handle exists
-    unsigned int result;
-    if (m_nEngine == kGDIEngine) {
-        YVR_HANDLE h = m_hGDIRender;
-        if (!h) {
-            YVS_LOG_CRITICAL("m_hGDIRender is null");
-            return -4;
-        }
-        const tagYVRRectF src = toYVR(source), dst = toYVR(*pDst);
-        result = YVR_SetDisplayRect(h, m_nMainPort, &src, &dst);
-    } else {
-        FR_HANDLE h = m_hFastRender;
-        if (!h) {
-            YVS_LOG_CRITICAL("m_hFastRender is null");
-            return -4;
-        }
-        result = FR_SetDisplayRect(h, m_nMainPort, &source, pDst);
-    }
-    if (result != FR_OK)
-        return int(result);
-    m_bRegionApplied = true;
-    return 0;
+        return YVSErrorCode::NullObject;
+    bool applied = false;
+    const int result = ApplyDisplayRect(m_nMainPort, *pSrc, NormaliseRegion(*pSrc), *pDst, &applied);
+    if (applied)
+        m_bRegionApplied = true;
+    return result;
 }
 
 int QRenderManager::SetSubDisplayRect(const tagFRRectF* pSrc, const tagFRRectF* pDst)
 {
     if (!pSrc || !pDst)
-        return -4;
-    {
-        std::lock_guard<std::mutex> locker(m_viewLock);
-        m_mainRegion = *pSrc;
-    }
-    if (!m_bHandleReady)
-        return 0;
-    unsigned int result;
-    if (m_nEngine == kGDIEngine) {
-        YVR_HANDLE h = m_hGDIRender;
-        if (!h) {
-            YVS_LOG_CRITICAL("m_hGDIRender is null");
-            return -4;
-        }
-        const tagYVRRectF src = toYVR(*pSrc), dst = toYVR(*pDst);
-        result = YVR_SetDisplayRect(h, m_nSubPort, &src, &dst);
-    } else {
-        FR_HANDLE h = m_hFastRender;
-        if (!h) {
-            YVS_LOG_CRITICAL("m_hFastRender is null");
-            return -4;
-        }
-        result = FR_SetDisplayRect(h, m_nSubPort, pSrc, pDst);
-    }
-    return result == FR_OK ? 0 : int(result);
+        return YVSErrorCode::NullObject;
+    bool applied = false;
+    return ApplyDisplayRect(m_nSubPort, *pSrc, *pSrc, *pDst, &applied);
 }
 
 // ---------------------------------------------------------------- rotation
 
-void QRenderManager::SendFRRotation(unsigned int nPort)
-{
-    tagFRRotateItem item;
-    tagFRRotate record;
-    {
-        std::lock_guard<std::mutex> locker(m_viewLock);
-        item = m_frRotateItem;
-        record = { &item, m_frRotate.nCount };
-    }
-    FR_Rotate(m_hFastRender, nPort, &record);
-}
-
-void QRenderManager::AfterGDIRotation()
-{
-    tagYVRRotate record;
-    {
-        std::lock_guard<std::mutex> locker(m_viewLock);
-        record = m_gdiRotate;
-    }
-    YVR_Rotate(m_hGDIRender, m_nMainPort, &record);
-    // Nothing new arrives to show the turn: draw the last frame again now.
-    if (m_fCameraFrameRate <= kAngleEpsilon)
-        YVR_Display(m_hGDIRender, m_nMainPort, m_hDisplayWnd);
-}
-
 void QRenderManager::ResetRotate()
 {
-    if (m_nEngine == kGDIEngine) {
-        {
-            std::lock_guard<std::mutex> locker(m_viewLock);
-            m_gdiRotate.fAngle = 0.0f;
-        }
-        AfterGDIRotation();
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> locker(m_viewLock);
-        m_frRotateItem.byApply = 0;
-        m_frRotateItem.fAngle = 0.0f;
-        m_frRotate.nCount = 0;
-    }
-    SendFRRotation(m_nMainPort);
+    Active().ResetRotation();
+    Active().ShowRotation(m_hDisplayWnd, m_fCameraFrameRate <= kAngleEpsilon);
 }
 
 void QRenderManager::RotatePlus90()
 {
-    if (m_nEngine == kGDIEngine) {
-        {
-            std::lock_guard<std::mutex> locker(m_viewLock);
-            m_gdiRotate.fAngle = float((int(m_gdiRotate.fAngle - 90.0f) + 360) % 360);
-        }
-        AfterGDIRotation();
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> locker(m_viewLock);
-        m_frRotateItem.fAngle += 90.0f;
-        m_frRotateItem.byApply = 1;
-        m_frRotate.nCount = 1;
-    }
-    SendFRRotation(m_nMainPort);
+    Active().RotatePlus90();
+    Active().ShowRotation(m_hDisplayWnd, m_fCameraFrameRate <= kAngleEpsilon);
 }
 
 void QRenderManager::RotateMinus90()
 {
-    if (m_nEngine == kGDIEngine) {
-        {
-            std::lock_guard<std::mutex> locker(m_viewLock);
-            m_gdiRotate.fAngle = float(int(m_gdiRotate.fAngle + 90.0f) % 360);
-        }
-        AfterGDIRotation();
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> locker(m_viewLock);
-        m_frRotateItem.fAngle -= 90.0f;
-        m_frRotateItem.byApply = 1;
-        m_frRotate.nCount = 1;
-    }
-    SendFRRotation(m_nMainPort);
+    Active().RotateMinus90();
+    Active().ShowRotation(m_hDisplayWnd, m_fCameraFrameRate <= kAngleEpsilon);
 }
 
 void QRenderManager::ReapplyRotate()
 {
-    if (m_hFastRender)
-        SendFRRotation(m_nSubPort);
-    if (YVR_HANDLE h = m_hGDIRender) {
-        tagYVRRotate record;
-        {
-            std::lock_guard<std::mutex> locker(m_viewLock);
-            record = m_gdiRotate;
-        }
-        YVR_Rotate(h, m_nSubPort, &record);
+    for (QRenderEngine* pEngine : Engines()) {
+        if (pEngine->HasHandle())
+            pEngine->SendRotation(m_nSubPort);
     }
 }
 
 int QRenderManager::ActiveAngle() const
 {
-    std::lock_guard<std::mutex> locker(m_viewLock);
-    return reduceAngle(m_nEngine == kGDIEngine ? m_gdiRotate.fAngle : m_frRotateItem.fAngle);
+    return reduceAngle(Active().Angle());
 }
 
 bool QRenderManager::IsNotRotated() const { return ActiveAngle() == 0; }
@@ -1062,50 +730,44 @@ bool QRenderManager::IsWidthHeightSwapped() const
 bool QRenderManager::IsRotated270() const
 {
     // GDI angles turn the other way: GDI 90 is the screen orientation of D3D 270.
-    return ActiveAngle() == (m_nEngine == kGDIEngine ? 90 : 270);
+    return ActiveAngle() == (Active().ClockwiseAngles() ? 90 : 270);
 }
 
 float QRenderManager::GetRotateAngle() const
 {
-    std::lock_guard<std::mutex> locker(m_viewLock);
-    return m_nEngine == kGDIEngine ? m_gdiRotate.fAngle : m_frRotateItem.fAngle;
+    return Active().Angle();
 }
 
 // ---------------------------------------------------------------- D3D options
 
 void QRenderManager::SetFRFilterMode(int nMode)
 {
-    FR_HANDLE h = m_hFastRender;
-    if (m_nEngine == kGDIEngine || !h)
+    if (m_nEngine == kGDIEngine || !m_pD3D->HasHandle())
         return;
-    FR_DelSubPort(h, m_nMainPort);
-    unsigned int result = FR_AddSubPortEx(h, m_nMainPort, 0, nMode);
-    if (result == FR_OK) {
-        FR_SetCallBack(h, m_nMainPort, FR_CALLBACK_MAIN, &QRenderManager::MainDrawCallBack, this);
-        // The re-created port starts on the whole image: give it back the shown region.
-        if (m_bRegionApplied) {
-            tagFRRectF region;
-            {
-                std::lock_guard<std::mutex> locker(m_viewLock);
-                region = NormaliseRegion(m_mainRegion);
-            }
-            FR_SetDisplayRect(h, m_nMainPort, &region, &kWholeImage);
-        }
-        if (std::fabs(GetRotateAngle()) > kAngleEpsilon)
-            SendFRRotation(m_nMainPort);
-    } else {
+    if (!m_pD3D->RecreateMainPort(nMode)) {
         YVS_LOG_CRITICAL("FR_Rotate Failed");
+        return;
     }
+    // The re-created port starts on the whole image: give it back the shown region.
+    if (m_bRegionApplied) {
+        tagFRRectF region;
+        {
+            std::lock_guard<std::mutex> locker(m_viewLock);
+            region = NormaliseRegion(m_mainRegion);
+        }
+        m_pD3D->SetDisplayRect(m_nMainPort, region, kWholeImage);
+    }
+    if (std::fabs(GetRotateAngle()) > kAngleEpsilon)
+        m_pD3D->SendRotation(m_nMainPort);
 }
 
 void QRenderManager::SetFRVMode(bool bOn)
 {
     if (m_nEngine == kGDIEngine)
         return;
-    const unsigned int result = FR_SetVerticalSyncPeriod(m_hFastRender, m_nMainPort, bOn ? 1 : 0);
-    if (result == FR_OK) {
+    if (m_pD3D->SetVerticalSync(bOn) == QRenderEngine::kOk) {
         if (std::fabs(GetRotateAngle()) > kAngleEpsilon)
-            SendFRRotation(m_nMainPort);
+            m_pD3D->SendRotation(m_nMainPort);
     } else {
         YVS_LOG_CRITICAL("FR_Rotate Failed");
     }
@@ -1115,8 +777,5 @@ bool QRenderManager::RedisplayFrame()
 {
     if (!m_bLiveViewOn || !m_bDisplayAllowed || !m_bRegionApplied)
         return false;
-    const WId hWnd = m_hDisplayWnd;
-    const unsigned int result = m_nEngine == kGDIEngine ? YVR_Display(m_hGDIRender, m_nMainPort, hWnd)
-                                                        : FR_Display(m_hFastRender, m_nMainPort, hWnd);
-    return result == FR_OK;
+    return Active().Display(m_nMainPort, m_hDisplayWnd) == QRenderEngine::kOk;
 }

@@ -8,13 +8,18 @@
 #include <QFuture>
 #include <QString>
 
+#include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 
+class QD3DRenderEngine;
 class QDataProcessManager;
+class QGDIRenderEngine;
+class QRenderEngine;
 
-// Shows the frames of one view in a window through FastRender ("D3D") or
-// YvRender ("GDI"). A render loop on a pool thread pulls the owner's latest
+// Shows the frames of one view in a window through FastRender ("D3D",
+// QD3DRenderEngine) or YvRender ("GDI", QGDIRenderEngine). A render loop on a pool thread pulls the owner's latest
 // frame through the copy callback, converts it when the renderer cannot take
 // its pixel format, uploads and displays it, paced to the target rate. A
 // second port shows the whole image in an overview window with a marker
@@ -120,28 +125,27 @@ private:
     unsigned int RenderThreadFunc();
     unsigned int SubRenderThreadFunc();
     int SubRenderDrawCallBack();
-    static int MainDrawCallBack(void* hHandle, unsigned int nPort, void* pUser);
     static int SubDrawTrampoline(void* hHandle, unsigned int nPort, void* pUser);
 
-    bool CheckRenderHandle(const Geometry& g);
-    bool InitGDIRender(tagYVRPixelFormat eFormat, tagYVREngine eEngine, unsigned int nReserved);
-    bool InitFastRender(tagFRPixelFormat eFormat, tagFRRenderEngine eEngine, unsigned int nReserved);
-    void DestroyGDIHandle();
-    void DestroyFRHandle();
-    void DisplayGDIRender(const Geometry& g);
-    void DisplayFRRender(const Geometry& g);
-    bool GetFRLastStatusInfo();
+    QRenderEngine& Engine(int nEngine) const;
+    QRenderEngine& Active() const;
+    std::array<QRenderEngine*, 2> Engines() const;
+    void DestroyHandles();
+    void DisplayFrame(QRenderEngine& engine, const Geometry& g);
+    void CheckEngineStatus(const QRenderEngine& engine);
     void PromptD3DFailure();
     bool EnsureDisplayBuffer();
-    void ChangeGDIToDisplayFrame(const Geometry& g);
-    void ChangeFRToDisplayFrame(const Geometry& g);
-    void ConvertToDisplayFrame(const Geometry& g, int nDstMediaType);
+    // bHalfSize: a Bayer frame at half width and height (see ShowsAtHalfSize).
+    void ConvertToDisplayFrame(const Geometry& g, int nDstMediaType, bool bHalfSize = false);
+    // Whether a live Bayer frame is shown at half size or less in every window
+    // that shows it; then one RGB pixel per 2 x 2 cell is all the windows need.
+    bool ShowsAtHalfSize(const Geometry& g) const;
     int ParserJPG();
     void AfterUpload(const Geometry& g);
     int DisplayFrameAngle() const;
     int ActiveAngle() const;
-    void SendFRRotation(unsigned int nPort);
-    void AfterGDIRotation();
+    int ApplyDisplayRect(unsigned int nPort, const tagFRRectF& region, const tagFRRectF& source,
+                         const tagFRRectF& dst, bool* pApplied);
     void WaitRenderLoop();
 
     // Flags are written by the GUI and owner threads and read by the loops.
@@ -158,6 +162,9 @@ private:
     std::atomic<bool> m_bHandleReady{false};
     std::atomic<bool> m_bResetPacing{false};
     const int m_nCameraId;
+    // Each engine owns its renderer handle and rotation; m_nEngine picks the active one.
+    const std::unique_ptr<QGDIRenderEngine> m_pGDI;
+    const std::unique_ptr<QD3DRenderEngine> m_pD3D;
 
     RateCallback m_pfnRate = nullptr;
     CopyCallback m_pfnCopy = nullptr;
@@ -165,8 +172,6 @@ private:
 
     mutable std::mutex m_geometryLock;
     Geometry m_geometry;
-    int m_nD3DFormat = -1;
-    int m_nGDIFormat = -1;
     QFuture<unsigned int> m_displayThread;
     QFuture<unsigned int> m_subViewThread;
     std::atomic<WId> m_hDisplayWnd{0};
@@ -175,9 +180,7 @@ private:
     QDataProcessManager* m_pMedia = nullptr;
     std::atomic<int> m_nEngine{0};
     const unsigned int m_nMainPort = 0;
-    std::atomic<FR_HANDLE> m_hFastRender{nullptr};
     std::atomic<int> m_nDisplayRate{30};
-    std::atomic<YVR_HANDLE> m_hGDIRender{nullptr};
 
     std::atomic<unsigned int> m_nFrameCapacity{0};
     std::atomic<unsigned int> m_nDisplaySize{0};
@@ -194,10 +197,7 @@ private:
 
     // Read by the sub port's draw callback while the GUI thread writes them.
     mutable std::mutex m_viewLock;
-    tagYVRRotate m_gdiRotate;
     tagFRRectF m_subMarker = { 0.0f, 1.0f, 0.0f, 1.0f };
-    tagFRRotate m_frRotate = { nullptr, 0 };
-    tagFRRotateItem m_frRotateItem = { 0, 0, 0, 0.0f };
     tagFRRectF m_mainRegion = { 0.0f, 1.0f, 0.0f, 1.0f };
 
     std::atomic<int> m_nInterpolation{3};

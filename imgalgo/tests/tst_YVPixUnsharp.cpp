@@ -274,3 +274,29 @@ TEST(YVPixSharpen, ModulePaths)
     EXPECT_FALSE(deepOut == deep);
     EXPECT_EQ(deepOut.at(1, 1), deep.at(1, 1)) << "inside the 2r border";
 }
+
+// The vectorised form takes a one-pass path for small radii: it must match the plain
+// form at every border, for widths just above and below its vector steps.
+TEST(YVPixUnsharp, OnePassFormAgreesWithPlain)
+{
+    const struct {
+        int w, h;
+    } sizes[] = {{16, 9}, {23, 17}, {37, 5}, {64, 64}, {131, 77}};
+    for (int r = 1; r <= 7; ++r) {
+        for (const auto &s : sizes) {
+            const int stride = s.w + 3;
+            Image8 src(1, s.w, s.h, stride), x(1, s.w, s.h, stride), y(1, s.w, s.h, stride);
+            src.randomise(unsigned(7 * r + s.w), 255);
+            std::vector<uint8_t> work = workFor(s.w);
+            for (const UnsharpParams &q : {UnsharpParams{250, r, 2}, UnsharpParams{500, r, 0}, UnsharpParams{37, r, 40}}) {
+                ASSERT_EQ(ENHANCE_UnsharpMask8(src.data[0].data(), stride, x.data[0].data(), stride, s.w, s.h, q,
+                                               work.data(), Form::Plain),
+                          0);
+                ASSERT_EQ(ENHANCE_UnsharpMask8(src.data[0].data(), stride, y.data[0].data(), stride, s.w, s.h, q,
+                                               work.data(), Form::Vector),
+                          0);
+                EXPECT_TRUE(x == y) << "radius " << r << ", " << s.w << " x " << s.h << ", amount " << q.amount;
+            }
+        }
+    }
+}

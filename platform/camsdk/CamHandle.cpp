@@ -26,6 +26,7 @@ void onControlLost(ArvDevice *, gpointer user)
             return;
         if (h->lost.exchange(true))
             return;
+        h->controlSocket.cut();
         CAM_LOG_ERROR(h, "Check the camera's power and network cable.", "Device lost.");
         std::lock_guard<std::mutex> cbLock(h->callbackMutex);
         cb = h->exceptionCallback;
@@ -242,7 +243,13 @@ static int openDevice(CamHandle *h, unsigned int nAccessMode)
         uint32_t local = g.nNetExport ? g.nNetExport : GvcpClient::localAddressFor(g.nCurrentIp);
         GInetAddress *ifAddr = inetFromU32(local);
         GInetAddress *devAddr = inetFromU32(g.nCurrentIp);
-        device = arv_gv_device_new(ifAddr, devAddr, &error);
+        {
+            const CamControlSocket::Watch watch(local);
+            device = arv_gv_device_new(ifAddr, devAddr, &error);
+            uint16_t port = 0;
+            const int fd = device ? watch.newSocket(&port) : -1;
+            h->controlSocket.set(fd, local, port);
+        }
         g_object_unref(ifAddr);
         g_object_unref(devAddr);
         if (!device)
@@ -308,6 +315,7 @@ static int closeDevice(CamHandle *h)
         g_signal_handler_disconnect(h->device, h->controlLostId);
         h->controlLostId = 0;
     }
+    h->controlSocket.clear();
     g_object_unref(h->device);
     h->device = nullptr;
     if (h->virtualCamera) {

@@ -2,6 +2,7 @@
 #ifndef CAMHANDLE_P_H
 #define CAMHANDLE_P_H
 
+#include "CamControlSocket.h"
 #include "CamTransport_p.h"
 #include "YVCameraControl.h"
 
@@ -46,6 +47,8 @@ struct CamHandle
     YV_EventCallBack eventCallback = nullptr;
     void *eventUser = nullptr;
     std::atomic<bool> lost { false };
+    // Cut once the device is lost, so that stop and close send nothing more to it.
+    CamControlSocket controlSocket;
 
     // Device file transfers: one at a time; the progress is polled from
     // other threads without any lock.

@@ -80,12 +80,11 @@ int stopStream(CamHandle *h, bool sendStop)
             return YV_E_CALLORDER;
     }
     int code = YV_OK;
-    // A monitor does not own the acquisition.
-    if (sendStop && h->accessMode != YV_ACCESS_Monitor) {
+    // A monitor does not own the acquisition; a lost device cannot stop.
+    if (sendStop && h->accessMode != YV_ACCESS_Monitor && !h->lost) {
         GError *error = nullptr;
         arv_device_execute_command(h->device, "AcquisitionStop", &error);
-        // A lost device cannot stop; the stream still goes.
-        code = h->lost ? YV_OK : camErrorCode(&error);
+        code = camErrorCode(&error);
         if (code == YV_OK && h->virtualCamera)
             h->virtualCamera->onCommand("AcquisitionStop");
     }

@@ -92,9 +92,11 @@ int YV_MP_DestroyHandle(YV_MP_HANDLE h)
     return YV_MP_OK;
 }
 
-int YV_MP_ConvertPixelType(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM *p)
+namespace {
+
+int convertWith(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM *p, bool halfSize)
 {
-    return withRecord(h, p, [](MpHandle &m, YV_MP_CONVERT_PARAM &r) {
+    return withRecord(h, p, [halfSize](MpHandle &m, YV_MP_CONVERT_PARAM &r) {
         const MatrixCopy ccm = m.matrix();
         MpPixelConverter::Job job;
         job.width = r.nWidth;
@@ -107,6 +109,7 @@ int YV_MP_ConvertPixelType(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM *p)
         job.dstSize = r.nDstBufferSize;
         job.interpolation = r.nInterpolation;
         job.matrix = ccm.get();
+        job.halfSize = halfSize;
         uint64_t written = 0;
         std::lock_guard<std::mutex> lock(m.workLock);
         const int rc = m.converter.convert(job, &written);
@@ -114,6 +117,11 @@ int YV_MP_ConvertPixelType(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM *p)
         return rc;
     });
 }
+
+} // namespace
+
+int YV_MP_ConvertPixelType(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM *p) { return convertWith(h, p, false); }
+int YV_MP_ConvertBayerHalfSize(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM *p) { return convertWith(h, p, true); }
 
 int YV_MP_Decode(YV_MP_HANDLE h, YV_MP_DECODE_PARAM *p)
 {

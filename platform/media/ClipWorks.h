@@ -225,6 +225,11 @@ YV_MP_HANDLE YV_MP_CreateHandle();
 int YV_MP_DestroyHandle(YV_MP_HANDLE h);
 
 int YV_MP_ConvertPixelType(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM *p);
+// A Bayer frame (any depth) to RGB8 of half its width and height, for display at
+// half size or less: one pixel per 2 x 2 cell (its red, the mean of its greens, its
+// blue), then the colour correction. An odd last column or row is left out.
+// nDstPixelType must be RGB8; nInterpolation is not read.
+int YV_MP_ConvertBayerHalfSize(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM *p);
 int YV_MP_Decode(YV_MP_HANDLE h, YV_MP_DECODE_PARAM *p);
 int YV_MP_GetImageInfo(YV_MP_HANDLE h, YV_MP_IMAGE_INFO *p);
 int YV_MP_DecodeFromFile(YV_MP_HANDLE h, YV_MP_DECODE_FILE_PARAM *p);

@@ -2,8 +2,12 @@
 
 #include "ClipWorks.h"
 
+#include <algorithm>
+
 // SSE2 is part of x86-64; SSSE3 is checked at run time.
 #if defined(__x86_64__)
+#include "MpDemosaic_p.h"
+
 #include <immintrin.h>
 #define MP_X86 1
 #endif
@@ -124,40 +128,6 @@ void runKernel(const MpDemosaic::Row &r, uint8_t *out, int x = 0)
 }
 
 #ifdef MP_X86
-// Shuffle masks that interleave 16 red, 16 green and 16 blue bytes into 48 RGB bytes:
-// m[j][c] picks channel c's bytes for output register j.
-struct InterleaveMasks {
-    alignas(16) int8_t m[3][3][16] = {};
-    constexpr InterleaveMasks()
-    {
-        for (int j = 0; j < 3; ++j)
-            for (int c = 0; c < 3; ++c)
-                for (int i = 0; i < 16; ++i) {
-                    const int k = 16 * j + i;
-                    m[j][c][i] = int8_t(k % 3 == c ? k / 3 : -128);
-                }
-    }
-};
-constexpr InterleaveMasks kInterleave;
-
-// The masks in registers for one row.
-struct RgbStore {
-    __m128i m[9];
-    RgbStore()
-    {
-        for (int i = 0; i < 9; ++i)
-            m[i] = _mm_load_si128(reinterpret_cast<const __m128i *>(kInterleave.m) + i);
-    }
-    __attribute__((target("ssse3"))) inline void operator()(uint8_t *out, __m128i r, __m128i g, __m128i b) const
-    {
-        for (int j = 0; j < 3; ++j) {
-            const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(r, m[3 * j]), _mm_shuffle_epi8(g, m[3 * j + 1])),
-                                           _mm_shuffle_epi8(b, m[3 * j + 2]));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 16 * j), v);
-        }
-    }
-};
-
 // The quick kernel 16 pixels at a time; returns the first column left for the scalar loop.
 __attribute__((target("ssse3"))) int quickSsse3(const MpDemosaic::Row &r, uint8_t *out)
 {
@@ -185,98 +155,75 @@ __attribute__((target("ssse3"))) int quickSsse3(const MpDemosaic::Row &r, uint8_
     return x;
 }
 
-// 16 pixels as two halves of eight 16-bit lanes (SSE2).
-struct Wide {
-    __m128i lo, hi;
-};
-
-inline Wide load16(const uint8_t *p)
-{
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    const __m128i zero = _mm_setzero_si128();
-    return {_mm_unpacklo_epi8(v, zero), _mm_unpackhi_epi8(v, zero)};
-}
-inline Wide operator+(Wide a, Wide b) { return {_mm_add_epi16(a.lo, b.lo), _mm_add_epi16(a.hi, b.hi)}; }
-inline Wide operator-(Wide a, Wide b) { return {_mm_sub_epi16(a.lo, b.lo), _mm_sub_epi16(a.hi, b.hi)}; }
-inline Wide operator*(int k, Wide a)
-{
-    const __m128i f = _mm_set1_epi16(int16_t(k));
-    return {_mm_mullo_epi16(a.lo, f), _mm_mullo_epi16(a.hi, f)};
-}
-inline Wide operator+(Wide a, int k)
-{
-    const __m128i f = _mm_set1_epi16(int16_t(k));
-    return {_mm_add_epi16(a.lo, f), _mm_add_epi16(a.hi, f)};
-}
-// Arithmetic shift right, then saturated to 0..255.
-inline __m128i narrow(Wide a, int shift)
-{
-    return _mm_packus_epi16(_mm_srai_epi16(a.lo, shift), _mm_srai_epi16(a.hi, shift));
-}
-
-// One 16-pixel step: own, green and other colour at site A and at site G, as bytes.
-struct Sites {
-    __m128i ownA, gA, otherA, ownG, gG, otherG;
-};
-
-struct BalanceWide {
-    static Sites at(const MpDemosaic::Row &r, int x)
-    {
-        const uint8_t *u = r.rows[MpDemosaic::kReach - 1], *c = r.rows[MpDemosaic::kReach],
-                      *d = r.rows[MpDemosaic::kReach + 1];
-        const __m128i centre = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + x));
-        const Wide h1 = load16(c + x - 1) + load16(c + x + 1);
-        const Wide v1 = load16(u + x) + load16(d + x);
-        const Wide diag = load16(u + x - 1) + load16(u + x + 1) + load16(d + x - 1) + load16(d + x + 1);
-        return {centre, narrow(h1 + v1 + 2, 2), narrow(diag + 2, 2), narrow(h1 + 1, 1), centre, narrow(v1 + 1, 1)};
-    }
-};
-
-struct OptimalWide {
-    static Sites at(const MpDemosaic::Row &r, int x)
-    {
-        const uint8_t *uu = r.rows[0], *u = r.rows[1], *c = r.rows[2], *d = r.rows[3], *dd = r.rows[4];
-        const __m128i centre8 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + x));
-        const Wide centre = load16(c + x);
-        const Wide h1 = load16(c + x - 1) + load16(c + x + 1), h2 = load16(c + x - 2) + load16(c + x + 2);
-        const Wide v1 = load16(u + x) + load16(d + x), v2 = load16(uu + x) + load16(dd + x);
-        const Wide diag = load16(u + x - 1) + load16(u + x + 1) + load16(d + x - 1) + load16(d + x + 1);
-        const Wide far = h2 + v2;
-        const Wide diag2 = 2 * diag;
-        return {centre8,
-                narrow(8 * centre + 4 * (h1 + v1) - 2 * far + 8, 4),
-                narrow(12 * centre + 4 * diag - 3 * far + 8, 4),
-                narrow(10 * centre + 8 * h1 - 2 * h2 - diag2 + v2 + 8, 4),
-                centre8,
-                narrow(10 * centre + 8 * v1 - 2 * v2 - diag2 + h2 + 8, 4)};
-    }
-};
-
-// The 3 x 3 and 5 x 5 kernels 16 pixels at a time, in 16-bit lanes; returns the first
-// column left for the scalar loop.
-template <class K>
-__attribute__((target("ssse3"))) int wideSsse3(const MpDemosaic::Row &r, uint8_t *out)
-{
-    const __m128i siteA = r.evenOwnColour ? _mm_set1_epi16(0x00FF) : _mm_set1_epi16(int16_t(0xFF00));
-    const RgbStore storeRgb;
-    int x = 0;
-    for (; x + 16 <= r.width; x += 16) {
-        const Sites s = K::at(r, x);
-        const __m128i own = _mm_or_si128(_mm_and_si128(siteA, s.ownA), _mm_andnot_si128(siteA, s.ownG));
-        const __m128i g = _mm_or_si128(_mm_and_si128(siteA, s.gA), _mm_andnot_si128(siteA, s.gG));
-        const __m128i other = _mm_or_si128(_mm_and_si128(siteA, s.otherA), _mm_andnot_si128(siteA, s.otherG));
-        if (r.redRow)
-            storeRgb(out + 3 * x, own, g, other);
-        else
-            storeRgb(out + 3 * x, other, g, own);
-    }
-    return x;
-}
-
 bool hasSsse3()
 {
     static const bool yes = __builtin_cpu_supports("ssse3");
     return yes;
+}
+
+bool hasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+// Shuffle masks that split 48 RGB bytes into 16 red, 16 green and 16 blue bytes:
+// m[c][j] picks channel c's bytes out of input register j.
+struct DeinterleaveMasks {
+    alignas(16) int8_t m[3][3][16] = {};
+    constexpr DeinterleaveMasks()
+    {
+        for (int c = 0; c < 3; ++c)
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 16; ++i) {
+                    const int k = 3 * i + c;
+                    m[c][j][i] = int8_t(k / 16 == j ? k % 16 : -128);
+                }
+    }
+};
+constexpr DeinterleaveMasks kDeinterleave;
+
+// One output channel of 16 pixels: (k0 r + k1 g + k2 b + 512) >> 10, saturated to 0..255.
+// The pairs (r, g) and (b, 1) meet (k0, k1) and (k2, 512) in one multiply-add each.
+__attribute__((target("avx2"))) inline __m128i matrixChannel(__m256i rgLo, __m256i rgHi, __m256i b1Lo, __m256i b1Hi,
+                                                             const int32_t *k)
+{
+    const __m256i kRg = _mm256_set1_epi32(int32_t(uint32_t(k[1]) << 16 | (uint32_t(k[0]) & 0xFFFFu)));
+    const __m256i kB = _mm256_set1_epi32(int32_t(512u << 16 | (uint32_t(k[2]) & 0xFFFFu)));
+    const __m256i lo = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rgLo, kRg), _mm256_madd_epi16(b1Lo, kB)), 10);
+    const __m256i hi = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rgHi, kRg), _mm256_madd_epi16(b1Hi, kB)), 10);
+    const __m256i words = _mm256_packs_epi32(lo, hi);   // in-lane unpack and pack keep the pixel order
+    const __m256i bytes = _mm256_packus_epi16(words, words);
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0x08));
+}
+
+// The matrix 16 pixels at a time; entries must fit 16 bits. Returns the pixels done.
+__attribute__((target("avx2"))) int matrixAvx2(const int32_t m[9], uint8_t *rgb, int width)
+{
+    __m128i split[3][3];
+    for (int c = 0; c < 3; ++c)
+        for (int j = 0; j < 3; ++j)
+            split[c][j] = _mm_load_si128(reinterpret_cast<const __m128i *>(kDeinterleave.m[c][j]));
+    const RgbStore storeRgb;
+    const __m256i one = _mm256_set1_epi16(1);
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        uint8_t *p = rgb + 3 * x;
+        const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32))};
+        __m256i ch[3];
+        for (int c = 0; c < 3; ++c) {
+            const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(in[0], split[c][0]), _mm_shuffle_epi8(in[1], split[c][1])),
+                                           _mm_shuffle_epi8(in[2], split[c][2]));
+            ch[c] = _mm256_cvtepu8_epi16(v);
+        }
+        const __m256i rgLo = _mm256_unpacklo_epi16(ch[0], ch[1]), rgHi = _mm256_unpackhi_epi16(ch[0], ch[1]);
+        const __m256i b1Lo = _mm256_unpacklo_epi16(ch[2], one), b1Hi = _mm256_unpackhi_epi16(ch[2], one);
+        storeRgb(p, matrixChannel(rgLo, rgHi, b1Lo, b1Hi, m), matrixChannel(rgLo, rgHi, b1Lo, b1Hi, m + 3),
+                 matrixChannel(rgLo, rgHi, b1Lo, b1Hi, m + 6));
+    }
+    return x;
 }
 #endif
 
@@ -296,8 +243,12 @@ void MpDemosaic::interpolate(uint32_t method, const Row &row, uint8_t *out)
         break;
     case YV_MP_INTERPOLATION_OPTIMAL:
 #ifdef MP_X86
+        if (hasAvx2()) {
+            runKernel<Optimal>(row, out, mpOptimalAvx2(row, out));
+            break;
+        }
         if (hasSsse3()) {
-            runKernel<Optimal>(row, out, wideSsse3<OptimalWide>(row, out));
+            runKernel<Optimal>(row, out, wideRun<Lanes128, OptimalWide>(row, out));
             break;
         }
 #endif
@@ -305,8 +256,12 @@ void MpDemosaic::interpolate(uint32_t method, const Row &row, uint8_t *out)
         break;
     default:
 #ifdef MP_X86
+        if (hasAvx2()) {
+            runKernel<Balance>(row, out, mpBalanceAvx2(row, out));
+            break;
+        }
         if (hasSsse3()) {
-            runKernel<Balance>(row, out, wideSsse3<BalanceWide>(row, out));
+            runKernel<Balance>(row, out, wideRun<Lanes128, BalanceWide>(row, out));
             break;
         }
 #endif
@@ -322,7 +277,13 @@ void MpDemosaic::applyMatrix(const int32_t m[9], uint8_t *rgb, int width)
         const int64_t v = (k0 * r + k1 * g + k2 * b + 512) >> 10;
         return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
     };
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+#ifdef MP_X86
+    // The vector form sums in 32 bits: exact for entries of 16 bits, which any real matrix has.
+    if (hasAvx2() && std::all_of(m, m + 9, [](int32_t k) { return k >= -32768 && k <= 32767; }))
+        x = matrixAvx2(m, rgb, width);
+#endif
+    for (; x < width; ++x) {
         uint8_t *p = rgb + 3 * x;
         const int64_t r = p[0], g = p[1], b = p[2];
         p[0] = channel(m[0], m[1], m[2], r, g, b);

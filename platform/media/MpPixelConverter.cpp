@@ -3,6 +3,7 @@
 #include "ClipWorks.h"
 #include "MpDemosaic.h"
 #include "MpPixelFormat.h"
+#include "YVSBandPool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -127,6 +128,29 @@ bool MpPixelConverter::canConvert(uint32_t srcType, uint32_t dstType)
     return dstType == YV_MP_PIXEL_RGB8 || dstType == YV_MP_PIXEL_BGRA8;
 }
 
+bool MpPixelConverter::prepareBands(const Job &job, const MpPixelFormat &src, int count)
+{
+    if (m_bands.size() < size_t(count)) {
+        try {
+            m_bands.resize(size_t(count));
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        Band &b = m_bands[size_t(i)];
+        if (!growTo(b.row, job.width) || !growTo(b.rgbRow, size_t(job.width) * 3))
+            return false;
+        if (src.kind == MpPixelFormat::Bayer) {
+            const size_t stride = size_t(job.width) + 2 * MpDemosaic::kReach;
+            if (!growTo(b.ring, stride * kRingRows))
+                return false;
+            b.ringRows.assign(kRingRows, -1);
+        }
+    }
+    return true;
+}
+
 int MpPixelConverter::convert(const Job &job, uint64_t *written)
 {
     if (written)
@@ -136,33 +160,45 @@ int MpPixelConverter::convert(const Job &job, uint64_t *written)
     if (!canConvert(job.srcType, job.dstType))
         return YV_MP_E_SUPPORT;
     const MpPixelFormat src = MpPixelFormat::of(job.srcType);
-    const uint64_t dstLen = MpPixelFormat::of(job.dstType).imageSize(job.width, job.height);
+    if (job.halfSize && (src.kind != MpPixelFormat::Bayer || job.dstType != YV_MP_PIXEL_RGB8))
+        return YV_MP_E_SUPPORT;
+    if (job.halfSize && (job.width < 2 || job.height < 2))
+        return YV_MP_E_PARAM;
+    const uint64_t dstLen = job.halfSize ? uint64_t(job.width / 2) * (job.height / 2) * 3
+                                         : MpPixelFormat::of(job.dstType).imageSize(job.width, job.height);
     if (job.srcLen < src.imageSize(job.width, job.height) || job.dstSize < dstLen)
         return YV_MP_E_BUFSIZE;
-    if (!growTo(m_row, job.width) || !growTo(m_rgbRow, size_t(job.width) * 3))
+    YVSBandPool &pool = YVSBandPool::instance();
+    // The half-size picture pays for bands by its own, smaller size.
+    const int64_t pixels = job.halfSize ? int64_t(job.width / 2) * (job.height / 2) : int64_t(job.width) * job.height;
+    const int bands = pool.bandCount(pixels);
+    if (!prepareBands(job, src, bands))
         return YV_MP_E_NOMEM;
-    if (src.kind == MpPixelFormat::Bayer) {
-        const size_t stride = size_t(job.width) + 2 * MpDemosaic::kReach;
-        if (!growTo(m_ring, stride * kRingRows))
-            return YV_MP_E_NOMEM;
-        m_ringRows.assign(kRingRows, -1);
-    }
 
-    switch (job.dstType) {
-    case YV_MP_PIXEL_MONO8:
-        if (src.sample == MpPixelFormat::Byte) {
-            std::memcpy(job.dst, job.src, size_t(dstLen));
-        } else {
-            for (uint32_t y = 0; y < job.height; ++y)
-                unpackRow8(src, job.src, uint64_t(y) * job.width, job.width, job.dst + size_t(y) * job.width);
-        }
-        break;
-    case YV_MP_PIXEL_RGB8:
-        toColour<3, 0, 2>(job, src);
-        break;
-    case YV_MP_PIXEL_BGRA8:
-        toColour<4, 2, 0>(job, src);
-        break;
+    if (job.halfSize) {
+        // Bands of output rows, one per source row pair.
+        pool.run(int(job.height / 2), bands, 1, [&](int b, int y0, int y1) {
+            toHalfSize(job, src, m_bands[size_t(b)], uint32_t(y0), uint32_t(y1));
+        });
+    } else if (job.dstType == YV_MP_PIXEL_MONO8 && src.sample == MpPixelFormat::Byte) {
+        std::memcpy(job.dst, job.src, size_t(dstLen));
+    } else {
+        // Even band starts keep every band's Bayer phase that of the frame.
+        pool.run(int(job.height), bands, 2, [&](int b, int y0, int y1) {
+            Band &band = m_bands[size_t(b)];
+            switch (job.dstType) {
+            case YV_MP_PIXEL_MONO8:
+                for (int y = y0; y < y1; ++y)
+                    unpackRow8(src, job.src, uint64_t(y) * job.width, job.width, job.dst + size_t(y) * job.width);
+                break;
+            case YV_MP_PIXEL_RGB8:
+                toColour<3, 0, 2>(job, src, band, uint32_t(y0), uint32_t(y1));
+                break;
+            case YV_MP_PIXEL_BGRA8:
+                toColour<4, 2, 0>(job, src, band, uint32_t(y0), uint32_t(y1));
+                break;
+            }
+        });
     }
     if (written)
         *written = dstLen;
@@ -180,34 +216,57 @@ const uint8_t *MpPixelConverter::grayRow(const Job &job, const MpPixelFormat &sr
 
 // Source row y (mirrored into the image) as 8-bit samples readable kReach columns
 // beyond either end. Each row is unpacked once per frame.
-const uint8_t *MpPixelConverter::bayerSourceRow(const Job &job, const MpPixelFormat &src, int y)
+const uint8_t *MpPixelConverter::bayerSourceRow(const Job &job, const MpPixelFormat &src, Band &band, int y)
 {
     constexpr int reach = MpDemosaic::kReach;
     const int w = int(job.width);
     y = mirror(y, int(job.height));
     const int slot = y % kRingRows;
-    uint8_t *row = m_ring.data() + size_t(slot) * size_t(w + 2 * reach) + reach;
-    if (m_ringRows[size_t(slot)] != y) {
+    uint8_t *row = band.ring.data() + size_t(slot) * size_t(w + 2 * reach) + reach;
+    if (band.ringRows[size_t(slot)] != y) {
         unpackRow8(src, job.src, uint64_t(y) * job.width, job.width, row);
         for (int k = 1; k <= reach; ++k) {
             row[-k] = row[mirror(-k, w)];
             row[w - 1 + k] = row[mirror(w - 1 + k, w)];
         }
-        m_ringRows[size_t(slot)] = y;
+        band.ringRows[size_t(slot)] = y;
     }
     return row;
 }
 
+void MpPixelConverter::toHalfSize(const Job &job, const MpPixelFormat &src, Band &band, uint32_t y0, uint32_t y1)
+{
+    const uint32_t w = job.width / 2;
+    // Offsets of red and blue inside the cell; the greens sit on the other diagonal.
+    const int rx = src.redX, ry = src.redY, bx = 1 - rx, by = 1 - ry;
+    uint8_t *pair[2] = {band.row.data(), band.rgbRow.data()};
+    for (uint32_t y = y0; y < y1; ++y) {
+        const uint8_t *rows[2];
+        for (int d = 0; d < 2; ++d)
+            rows[d] = grayRow(job, src, 2 * y + uint32_t(d), pair[d]);
+        uint8_t *out = job.dst + size_t(y) * w * 3;
+        const uint8_t *rr = rows[ry], *bb = rows[by], *g0 = rows[ry], *g1 = rows[by];
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint32_t c = 2 * x;
+            out[3 * x] = rr[c + uint32_t(rx)];
+            out[3 * x + 1] = uint8_t((g0[c + uint32_t(bx)] + g1[c + uint32_t(rx)] + 1) >> 1);
+            out[3 * x + 2] = bb[c + uint32_t(bx)];
+        }
+        if (job.matrix)
+            MpDemosaic::applyMatrix(job.matrix, out, int(w));
+    }
+}
+
 template <int Bpp, int R, int B>
-void MpPixelConverter::toColour(const Job &job, const MpPixelFormat &src)
+void MpPixelConverter::toColour(const Job &job, const MpPixelFormat &src, Band &band, uint32_t y0, uint32_t y1)
 {
     const uint32_t w = job.width;
     const size_t dstStride = size_t(w) * Bpp;
-    for (uint32_t y = 0; y < job.height; ++y) {
+    for (uint32_t y = y0; y < y1; ++y) {
         uint8_t *out = job.dst + dstStride * y;
         switch (src.kind) {
         case MpPixelFormat::Mono: {
-            const uint8_t *g = grayRow(job, src, y, m_row.data());
+            const uint8_t *g = grayRow(job, src, y, band.row.data());
             for (uint32_t x = 0; x < w; ++x) {
                 uint8_t *p = out + Bpp * x;
                 p[0] = p[1] = p[2] = g[x];
@@ -219,13 +278,13 @@ void MpPixelConverter::toColour(const Job &job, const MpPixelFormat &src)
         case MpPixelFormat::Bayer: {
             MpDemosaic::Row row;
             for (int d = 0; d < kRingRows; ++d)
-                row.rows[d] = bayerSourceRow(job, src, int(y) + d - MpDemosaic::kReach);
+                row.rows[d] = bayerSourceRow(job, src, band, int(y) + d - MpDemosaic::kReach);
             row.width = int(w);
             row.redRow = int(y & 1) == src.redY;
             // Column 0 holds red in a red row when the red column is 0, blue in a blue
             // row when the red column is 1.
             row.evenOwnColour = row.redRow ? src.redX == 0 : src.redX == 1;
-            uint8_t *rgb = (Bpp == 3 && R == 0) ? out : m_rgbRow.data();
+            uint8_t *rgb = (Bpp == 3 && R == 0) ? out : band.rgbRow.data();
             MpDemosaic::interpolate(job.interpolation, row, rgb);
             if (job.matrix)
                 MpDemosaic::applyMatrix(job.matrix, rgb, int(w));

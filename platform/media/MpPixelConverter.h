@@ -1,5 +1,6 @@
 // Pixel conversion of one handle. Keeps its row buffers between frames, so converting
-// frames of the same or a smaller width allocates nothing.
+// frames of the same or a smaller width allocates nothing. Large frames are converted
+// in row bands over the shared band pool; each band has its own buffers.
 #ifndef MPPIXELCONVERTER_H
 #define MPPIXELCONVERTER_H
 
@@ -23,6 +24,8 @@ public:
         uint32_t interpolation = 3;
         // Colour correction of Bayer sources, row-major, 1024 = 1.0; null for none.
         const int32_t *matrix = nullptr;
+        // Bayer to RGB8 at half width and height, one pixel per 2 x 2 cell.
+        bool halfSize = false;
     };
 
     // Returns 0 or a YV_MP_E_* code; written receives the destination bytes.
@@ -32,15 +35,22 @@ public:
     static bool canConvert(uint32_t srcType, uint32_t dstType);
 
 private:
-    template <int Bpp, int R, int B>
-    void toColour(const Job &job, const MpPixelFormat &src);
-    const uint8_t *grayRow(const Job &job, const MpPixelFormat &src, uint32_t y, uint8_t *out);
-    const uint8_t *bayerSourceRow(const Job &job, const MpPixelFormat &src, int y);
+    // The row buffers of one band.
+    struct Band {
+        std::vector<uint8_t> ring;      // padded 8-bit source rows for the Bayer kernels
+        std::vector<int> ringRows;      // source row held by each ring slot, -1 for none
+        std::vector<uint8_t> row;       // one 8-bit row
+        std::vector<uint8_t> rgbRow;    // one RGB8 row
+    };
 
-    std::vector<uint8_t> m_ring;        // padded 8-bit source rows for the Bayer kernels
-    std::vector<int> m_ringRows;        // source row held by each ring slot, -1 for none
-    std::vector<uint8_t> m_row;         // one 8-bit row
-    std::vector<uint8_t> m_rgbRow;      // one RGB8 row
+    bool prepareBands(const Job &job, const MpPixelFormat &src, int count);
+    void toHalfSize(const Job &job, const MpPixelFormat &src, Band &band, uint32_t y0, uint32_t y1);
+    template <int Bpp, int R, int B>
+    void toColour(const Job &job, const MpPixelFormat &src, Band &band, uint32_t y0, uint32_t y1);
+    static const uint8_t *grayRow(const Job &job, const MpPixelFormat &src, uint32_t y, uint8_t *out);
+    static const uint8_t *bayerSourceRow(const Job &job, const MpPixelFormat &src, Band &band, int y);
+
+    std::vector<Band> m_bands;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -150,10 +151,24 @@ QSize RenderTarget::frameSize() const
     return m_frame.size();
 }
 
+double RenderTarget::displayScale(const QSize& frame) const
+{
+    QMutexLocker locker(&m_lock);
+    if (m_paintedBounds.isEmpty() || frame.isEmpty())
+        return 0.0;
+    const QSizeF rotated = rotationTransform(frame, m_scene.angle).mapRect(QRectF(QPointF(0, 0), QSizeF(frame))).size();
+    const QRectF source = toPixels(m_scene.source, QRectF(QPointF(0, 0), rotated));
+    const QRectF destination = toPixels(m_scene.destination, QRectF(m_paintedBounds));
+    if (source.width() <= 0 || source.height() <= 0)
+        return 0.0;
+    return std::max(destination.width() / source.width(), destination.height() / source.height());
+}
+
 void RenderTarget::paint(QPainter& painter, const QRect& bounds)
 {
     QMutexLocker locker(&m_lock);
     ++m_paintCount;
+    m_paintedBounds = bounds;
     if (m_frame.isNull() || bounds.isEmpty())
         return;
 

@@ -87,6 +87,9 @@ public:
 
     bool hasFrame() const;
     QSize frameSize() const;
+    // Window pixels per pixel of a frame of this size under the current scene, in
+    // the larger direction, as of the last paint; 0 before the first paint. Any thread.
+    double displayScale(const QSize& frame) const;
     // Frames handed over and paint events served since attachment.
     quint64 presentCount() const { return m_presentCount.load(); }
     quint64 paintCount() const { return m_paintCount.load(); }
@@ -104,6 +107,7 @@ private:
     QImage m_frame;
     quint64 m_frameKey = 0;
     Scene m_scene;
+    QRect m_paintedBounds;
     RenderWindowHook* m_pHook = nullptr;   // guarded by m_lock; cleared when the widget goes
     std::atomic<bool> m_updatePending{false};
     std::atomic<quint64> m_presentCount{0};

@@ -220,6 +220,8 @@ private slots:
     void displaysFormats_data();
     void displaysFormats();
     void formatChangeCreatesNewHandle();
+    void bayerAtHalfSizeOrLess_data();
+    void bayerAtHalfSizeOrLess();
     void unsupportedFormat_data();
     void unsupportedFormat();
     void rotation_data();
@@ -296,6 +298,36 @@ void tst_QRenderManager::displaysFormats()
     QCOMPARE(target->frameSize(), QSize(kFrameW, kFrameH));
     QCOMPARE(p.manager.StopRender(), 0);
     QVERIFY(!p.manager.IsRenderStarted());
+}
+
+void tst_QRenderManager::bayerAtHalfSizeOrLess_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::newRow("D3D") << kD3D;
+    QTest::newRow("GDI") << kGDI;
+}
+
+// A live Bayer frame shown at half size or less reaches the window as one pixel per
+// 2 x 2 cell; larger, or paused, it is demosaiced in full again.
+void tst_QRenderManager::bayerAtHalfSizeOrLess()
+{
+    QFETCH(int, engine);
+    Pipeline p(-1, engine, YV_PIXEL_BayerRG8);
+    p.view.widget.resize(kFrameW * 3 / 8, kFrameH * 3 / 8);
+    QTRY_VERIFY_WITH_TIMEOUT(RenderTarget::find(p.view.widget.winId()), 5000);
+    const std::shared_ptr<RenderTarget> target = RenderTarget::find(p.view.widget.winId());
+    QTRY_VERIFY_WITH_TIMEOUT(target->frameSize() == QSize(kFrameW / 2, kFrameH / 2), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(shows(p.view, quartersOf(YV_PIXEL_BayerRG8), 4), 5000);
+
+    p.view.widget.resize(kFrameW * 3 / 4, kFrameH * 3 / 4);
+    QTRY_VERIFY_WITH_TIMEOUT(target->frameSize() == QSize(kFrameW, kFrameH), 5000);
+
+    p.view.widget.resize(kFrameW / 2, kFrameH / 2);
+    QTRY_VERIFY_WITH_TIMEOUT(target->frameSize() == QSize(kFrameW / 2, kFrameH / 2), 5000);
+    p.manager.SetGrabbingState(false);
+    p.manager.SetNewFrameFlag(true);
+    QTRY_VERIFY_WITH_TIMEOUT(target->frameSize() == QSize(kFrameW, kFrameH), 5000);
+    QCOMPARE(p.manager.StopRender(), 0);
 }
 
 void tst_QRenderManager::formatChangeCreatesNewHandle()

@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -68,7 +71,7 @@ class Handle : public MediaTestHandle
 public:
 
     int convert(uint32_t srcType, const Bytes &src, int w, int h_, uint32_t dstType, Bytes &dst,
-                uint32_t interpolation = YV_MP_INTERPOLATION_OPTIMAL, uint32_t dstSize = 0)
+                uint32_t interpolation = YV_MP_INTERPOLATION_OPTIMAL, uint32_t dstSize = 0, bool halfSize = false)
     {
         dst.assign(dstSize ? dstSize : size_t(YV_MP_GetPixelSize(dstType, uint16_t(w), uint16_t(h_))), 0xEE);
         YV_MP_CONVERT_PARAM p;
@@ -82,7 +85,7 @@ public:
         p.pDstBuffer = dst.data();
         p.nDstBufferSize = uint32_t(dst.size());
         p.nInterpolation = interpolation;
-        const int rc = YV_MP_ConvertPixelType(h, &p);
+        const int rc = halfSize ? YV_MP_ConvertBayerHalfSize(h, &p) : YV_MP_ConvertPixelType(h, &p);
         if (rc == YV_MP_OK)
             dst.resize(p.nDstLen);
         return rc;
@@ -167,6 +170,9 @@ private slots:
     void bayerQuickNoise();
     void toBgra();
     void colourCorrection();
+    void colourCorrectionOnNoise();
+    void bayerHalfSize_data();
+    void bayerHalfSize();
     void refusals_data();
     void refusals();
     void pixelSize_data();
@@ -432,6 +438,86 @@ void tst_PixelConversion::colourCorrection()
     Handle other;
     QCOMPARE(other.convert(YV_MP_PIXEL_BAYBG8, bayer, w, h, YV_MP_PIXEL_RGB8, rgb), int(YV_MP_OK));
     QCOMPARE(show(at(rgb, w, 0, 0)), show(colour));
+}
+
+// Rows wide enough for the vector form, checked against the rule in 64-bit integers:
+// extreme 16-bit entries, and entries beyond 16 bits.
+void tst_PixelConversion::colourCorrectionOnNoise()
+{
+    const int w = 53, h = 5;
+    const Bytes bayer = MediaTestHandle::noise(size_t(w) * h, 5);
+    Handle hd;
+    Bytes plain;
+    QCOMPARE(hd.convert(YV_MP_PIXEL_BAYRG8, bayer, w, h, YV_MP_PIXEL_RGB8, plain, YV_MP_INTERPOLATION_BALANCE),
+             int(YV_MP_OK));
+    const std::array<int32_t, 9> matrices[] = {
+        {1300, -200, -76, -90, 1200, -86, -40, -300, 1364},
+        {32767, -32768, 0, -32768, 32767, 32767, 1, -1, 0},
+        {70000, -50000, 3, 0, 1024, 0, -100000, 0, 200000},
+    };
+    for (const auto &m : matrices) {
+        hd.setMatrix(true, m);
+        Bytes rgb;
+        QCOMPARE(hd.convert(YV_MP_PIXEL_BAYRG8, bayer, w, h, YV_MP_PIXEL_RGB8, rgb, YV_MP_INTERPOLATION_BALANCE),
+                 int(YV_MP_OK));
+        for (size_t i = 0; i < plain.size(); i += 3) {
+            for (int c = 0; c < 3; ++c) {
+                const int64_t v = (int64_t(m[size_t(3 * c)]) * plain[i] + int64_t(m[size_t(3 * c + 1)]) * plain[i + 1]
+                                   + int64_t(m[size_t(3 * c + 2)]) * plain[i + 2] + 512) >> 10;
+                QCOMPARE(int(rgb[i + size_t(c)]), int(std::clamp<int64_t>(v, 0, 255)));
+            }
+        }
+    }
+}
+
+void tst_PixelConversion::bayerHalfSize_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("matrix");
+    for (int i = 0; i < int(sizeof kBayerTypes / sizeof kBayerTypes[0]); ++i) {
+        QTest::addRow("%s", kBayerTypes[i].name) << i << false;
+        if (kBayerTypes[i].bits == 8)
+            QTest::addRow("%s with matrix", kBayerTypes[i].name) << i << true;
+    }
+}
+
+// The half-size picture (one pixel per 2 x 2 cell) against a full demosaic scaled to
+// the same size by the mean of each 2 x 2 block, on a smooth image with odd sizes.
+void tst_PixelConversion::bayerHalfSize()
+{
+    QFETCH(int, type);
+    QFETCH(bool, matrix);
+    const BayerType &t = kBayerTypes[type];
+    const int w = 101, h = 67;
+    auto planes = [](int x, int y) {
+        return Rgb{30 + x + y, 200 - x - y / 2, 100 + int(30 * std::sin(x / 15.0) + 20 * std::cos(y / 11.0))};
+    };
+    const Bytes src = layOut(mosaic(w, h, t.redX, t.redY, t.bits, planes), t.layout, t.bits);
+    Handle hd;
+    if (matrix)
+        hd.setMatrix(true, {1200, -150, -26, -60, 1130, -46, -20, -200, 1244});
+    Bytes full, half;
+    QCOMPARE(hd.convert(t.type, src, w, h, YV_MP_PIXEL_RGB8, full, YV_MP_INTERPOLATION_BALANCE), int(YV_MP_OK));
+    QCOMPARE(hd.convert(t.type, src, w, h, YV_MP_PIXEL_RGB8, half, 0, uint32_t(w * h * 3), true), int(YV_MP_OK));
+    const int hw = w / 2, hh = h / 2;
+    QCOMPARE(int(half.size()), hw * hh * 3);
+    int worst = 0;
+    for (int y = 1; y < hh - 1; ++y) {
+        for (int x = 1; x < hw - 1; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        sum += full[size_t(((2 * y + dy) * w + 2 * x + dx) * 3 + c)];
+                worst = std::max(worst, std::abs(half[size_t((y * hw + x) * 3 + c)] - (sum + 2) / 4));
+            }
+        }
+    }
+    QVERIFY2(worst <= 3, qPrintable(QString("largest difference %1").arg(worst)));
+    // Not a Bayer source, or not RGB8: refused.
+    QCOMPARE(hd.convert(YV_MP_PIXEL_MONO8, Bytes(size_t(w * h)), w, h, YV_MP_PIXEL_RGB8, half, 0, uint32_t(w * h * 3), true),
+             int(YV_MP_E_SUPPORT));
+    QCOMPARE(hd.convert(t.type, src, w, h, YV_MP_PIXEL_BGRA8, half, 0, uint32_t(w * h * 4), true), int(YV_MP_E_SUPPORT));
 }
 
 void tst_PixelConversion::refusals_data()

@@ -1,0 +1,144 @@
+#ifndef FRAMESAVELOOP_H
+#define FRAMESAVELOOP_H
+
+#include "FrameFileWriter.h"
+#include "QFrameBufManager.h"
+#include "YVCameraControl.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+class QDataProcessManager;
+
+// The save/record loop an image source (camera task or local task) owns:
+// automatic saving on the configured schedule, recording into the media
+// library, the frame pool between the source's frames and the loop thread, and
+// the free-space, path and stop-notice rules both sources share. The source
+// feeds it by a callback that copies its newest frame; what differs between the
+// sources comes through the hooks.
+//
+// Locks: the record lock (pool, record buffer and its frame information) and the
+// path lock are each taken alone; the feed's copy callback runs under neither.
+class FrameSaveLoop
+{
+public:
+    static constexpr unsigned int kFrameInfoSize = 256;
+
+    struct Hooks {
+        int nCameraId = -1;
+        // The sub-folder of the automatically saved images.
+        std::function<QString()> sourceName;
+        // The name of name rule 2 ("camera time") for the frame being saved.
+        std::function<QString(const YV_FRAME_OUT_INFO&)> cameraTimeName;
+        std::function<int()> interpolation;
+    };
+    // Copies the newest frame to the start of pBuffer and its frame-information record into
+    // the last 256 bytes of nSize; false when there is none.
+    using CopyNewest = std::function<bool(unsigned char* pBuffer, unsigned int nSize)>;
+
+    // pMedia is the owner's and outlives the loop.
+    FrameSaveLoop(QDataProcessManager* pMedia, Hooks hooks);
+    ~FrameSaveLoop();
+    FrameSaveLoop(const FrameSaveLoop&) = delete;
+    FrameSaveLoop& operator=(const FrameSaveLoop&) = delete;
+
+    // The loop thread: started when missing, stopped and waited for.
+    void Start();
+    void Stop();
+    // On the source's frame thread, after each new frame; copies only while saving or recording.
+    // nFrameCapacity is the largest frame the source holds.
+    // False when the loop's buffers cannot be allocated.
+    bool Feed(unsigned int nFrameCapacity, const CopyNewest& copy);
+    // Drops the pool (geometry or session changed); the next feed makes a new one.
+    void DropPool();
+    // Ends both jobs and their counters (acquisition ended).
+    void EndJobs();
+    // The schedule and the index names start over.
+    void ResetSchedule();
+
+    // Automatic saving.
+    bool IsAutoSave() const { return m_bAutoSave; }
+    // 0, or NotWritable when the folder cannot be written.
+    int StartAutoSave(const QString& strFolder);
+    // The number of images saved.
+    int StopAutoSave();
+    unsigned int SavedImageCount() const { return m_nSavedImageCount; }
+    int SaveOneImage();
+    // The frame the loop popped last.
+    int SnapPicture(const QString& strPath, int nSaveType);
+    int SnapRawData(const QString& strPath);
+
+    // Recording, after the media library took the parameters of strPath.
+    bool IsRecording() const { return m_bRecording; }
+    void BeginRecording(const QString& strPath);
+    // 0, NoFrame when no frame was recorded (the empty file is removed), Failed with the media
+    // library's code in *pMediaCode when it could not close the file.
+    int StopRecording(int* pMediaCode = nullptr);
+    void SaveRecord();
+    // The recording file while recording, else the folder of automatically saved images.
+    QString RecordPath() const;
+    void GetUsage(FrameBufUsage* pUsage);
+
+    FrameFileWriter& Writer() { return m_writer; }
+    void SendStopNotify(bool bShowImg, bool bFromRecording, int nErrorCode);
+    // "7 MB", "1.5 GB", "512 KB", "80 B" or a plain number of bytes; -1 without a number.
+    static qint64 MemoryTextToBytes(const QString& strText);
+
+private:
+    void ThreadFunc();
+    void CreatePool(unsigned int nFrameSize);
+    void RunSchedule();
+    void SetDrivePath(const QString& strPath);
+    void ResetUsage();
+    void Wake();
+
+    const Hooks m_hooks;
+    FrameFileWriter m_writer;
+
+    std::atomic<bool> m_bAutoSave{false};
+    std::atomic<bool> m_bRecording{false};
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bPoolTried{false};
+    std::atomic<bool> m_bRecordStarted{false};    // the media library holds a recording
+    std::atomic<unsigned int> m_nSavedImageCount{0};
+    std::atomic<unsigned int> m_nStepCount{0};
+    std::atomic<unsigned int> m_nRecordedFrames{0};
+    QFuture<void> m_thread;
+    std::mutex m_threadLock;                      // the future
+    std::mutex m_idleLock;
+    std::condition_variable m_wake;               // ends the thread's idle wait
+
+    // Under the record lock.
+    std::mutex m_recordLock;
+    QFrameBufManager* m_pPool = nullptr;
+    unsigned int m_nPoolFrameSize = 0;            // frame capacity + 256, also the record buffer's size
+    unsigned char* m_pRecordBuffer = nullptr;
+    YV_FRAME_OUT_INFO m_stRecordInfo{};
+    FrameBufUsage m_stUsage = {0, 0, 0};
+    unsigned char* m_pConvertBuffer = nullptr;
+    unsigned int m_nConvertBufferSize = 0;
+    // The feed's staging copy, on the source's frame thread only.
+    unsigned char* m_pFeedBuffer = nullptr;
+    unsigned int m_nFeedBufferSize = 0;
+
+    // Under the path lock.
+    mutable std::mutex m_pathLock;
+    QString m_strRecordPath;
+    QString m_strImageFolder;
+    QString m_strDrivePath;
+
+    // On the loop thread (and SaveOneImage's caller).
+    QDateTime m_scheduleStart;
+    QDateTime m_scheduleNext;
+    QString m_strLastTimeStamp;
+    unsigned int m_nSameTimeStampCount = 0;
+    std::atomic<unsigned int> m_nFileIndex{0};
+};
+
+#endif // FRAMESAVELOOP_H

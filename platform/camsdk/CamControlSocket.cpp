@@ -1,0 +1,99 @@
+#include "CamControlSocket.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::mutex g_openLock;
+
+// Whether fd is a UDP socket bound to ip; its port in *port.
+bool boundUdp(int fd, uint32_t ip, uint16_t *port)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode))
+        return false;
+    int type = 0;
+    socklen_t len = sizeof type;
+    if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &len) != 0 || type != SOCK_DGRAM)
+        return false;
+    sockaddr_in a {};
+    len = sizeof a;
+    if (getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0 || a.sin_family != AF_INET)
+        return false;
+    if (ntohl(a.sin_addr.s_addr) != ip)
+        return false;
+    if (port)
+        *port = ntohs(a.sin_port);
+    return true;
+}
+
+std::set<int> udpSockets(uint32_t ip)
+{
+    std::set<int> fds;
+    DIR *dir = opendir("/proc/self/fd");
+    if (!dir)
+        return fds;
+    const int own = dirfd(dir);
+    while (dirent *e = readdir(dir)) {
+        char *end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        if (end == e->d_name || *end || fd == own)
+            continue;
+        if (boundUdp(int(fd), ip, nullptr))
+            fds.insert(int(fd));
+    }
+    closedir(dir);
+    return fds;
+}
+
+} // namespace
+
+CamControlSocket::Watch::Watch(uint32_t localIp) : m_lock(g_openLock), m_ip(localIp), m_before(udpSockets(localIp))
+{
+}
+
+int CamControlSocket::Watch::newSocket(uint16_t *port) const
+{
+    int found = -1;
+    for (int fd : udpSockets(m_ip)) {
+        if (m_before.count(fd))
+            continue;
+        if (found >= 0)
+            return -1;
+        found = fd;
+    }
+    if (found >= 0 && !boundUdp(found, m_ip, port))
+        return -1;
+    return found;
+}
+
+void CamControlSocket::set(int fd, uint32_t localIp, uint16_t port)
+{
+    m_ip = localIp;
+    m_port = port;
+    m_cut = false;
+    m_fd = fd;
+}
+
+void CamControlSocket::clear()
+{
+    m_fd = -1;
+}
+
+void CamControlSocket::cut()
+{
+    const int fd = m_fd.load();
+    uint16_t port = 0;
+    // The device object still owns the socket while the handle holds it; the
+    // check guards against a number taken over by another socket anyway.
+    if (fd < 0 || !boundUdp(fd, m_ip, &port) || port != m_port)
+        return;
+    shutdown(fd, SHUT_RDWR);
+    m_cut = true;
+}

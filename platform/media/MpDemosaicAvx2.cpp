@@ -1,0 +1,6 @@
+// The demosaic kernels 32 pixels at a time; this file alone is built for AVX2 and
+// runs only where the processor has it.
+#include "MpDemosaic_p.h"
+
+int mpBalanceAvx2(const MpDemosaic::Row &r, uint8_t *out) { return wideRun<Lanes256, BalanceWide>(r, out); }
+int mpOptimalAvx2(const MpDemosaic::Row &r, uint8_t *out) { return wideRun<Lanes256, OptimalWide>(r, out); }
