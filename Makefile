@@ -26,5 +26,5 @@ fuzz:
 	./scripts/install-deps --fuzz
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DTQLV_FUZZ=ON -DTQLV_FUZZ_SECONDS=$(FUZZ_SECONDS) -DTQLV_BUILD_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
-		-DTQLV_ONLY="platform/util;platform/camsdk;logging/server;fuzz"
+		-DTQLV_ONLY="platform/util;platform/os;platform/skin;platform/camsdk;platform/media;platform/render;imgalgo;client/core;logging/server;fuzz"
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz

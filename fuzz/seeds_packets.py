@@ -103,6 +103,30 @@ write("gvcp_acks", "read-short", bytes([0x06]) + framed([ack(0, 0x81, 0)]))
 write("gvcp_acks", "stale-then-right", bytes([0x00]) + framed([ack(0, 0x81, 1, b"\0\0\0\1"), ack(0, 0x83, 2)]))
 write("gvcp_acks", "busy-status", bytes([0x03]) + framed([ack(0x8010, 0x83, 0), ack(0, 0x83, 0)]))
 
+
+
+# The discovery answer of arv-fake-gv-camera-0.8 (0.8.26, byte for byte): versions and MAC
+# 0, IP configuration 0, current address 127.0.0.1, then the six text fields.
+def discovery(request, ip=0x7F000001, texts=(b"Aravis", b"Fake", b"0.8.26", b"none", b"GV01", b""), status=0,
+              length=248):
+    sizes = (32, 32, 32, 48, 16, 16)
+    payload = bytearray(248)
+    struct.pack_into(">I", payload, 36, ip)
+    at = 72
+    for text, size in zip(texts, sizes):
+        payload[at:at + len(text[:size])] = text[:size]
+        at += size
+    return ack(status, 0x0003, request, bytes(payload[:length]))
+
+
+# Flags: bit 1 the client's request id, bit 2 the discovery acknowledgement code.
+write("gvcp_discovery", "fake-camera", bytes([0x06]) + framed([discovery(0)]))
+write("gvcp_discovery", "short-answer", bytes([0x06]) + framed([discovery(0, length=200)]))
+write("gvcp_discovery", "full-length-fields",
+      bytes([0x06]) + framed([discovery(0, texts=tuple(bytes([0x41 + i]) * n for i, n in enumerate((32, 32, 32, 48, 16, 16))))]))
+write("gvcp_discovery", "error-then-answer", bytes([0x06]) + framed([discovery(0, status=0x8001), discovery(0)]))
+write("gvcp_discovery", "other-ack-code", bytes([0x02]) + framed([ack(0, 0x0081, 0, b"\0\0\0\1"), discovery(0)]))
+
 # --- calculator ------------------------------------------------------------------------------
 formulas = [
     (0, "SW/BH\nSW=1280\nBH=2"),

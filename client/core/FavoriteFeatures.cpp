@@ -37,6 +37,22 @@ bool inGb2312(QTextCodec* codec, const QString& character)
     return leadOk && trail >= 0xA1 && trail <= 0xFE;
 }
 
+// XML 1.0 characters: no control character but tab, line feed and carriage return, no
+// U+FFFE or U+FFFF, and a surrogate only as half of a pair.
+bool xmlCanCarry(const QString& text, int i)
+{
+    const ushort u = text.at(i).unicode();
+    if (u < 0x20)
+        return u == 0x09 || u == 0x0A || u == 0x0D;
+    if (u == 0xFFFE || u == 0xFFFF)
+        return false;
+    if (QChar::isHighSurrogate(u))
+        return i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    if (QChar::isLowSurrogate(u))
+        return i > 0 && text.at(i - 1).isHighSurrogate();
+    return true;
+}
+
 // Character data for the file: markup escaped, and whatever GB2312 cannot hold as a
 // character reference, so that nothing is lost in the file's encoding.
 QString escaped(QTextCodec* codec, const QString& text)
@@ -51,6 +67,12 @@ QString escaped(QTextCodec* codec, const QString& text)
             out += QLatin1String("&lt;");
         } else if (c == QLatin1Char('>')) {
             out += QLatin1String("&gt;");
+        } else if (c == QLatin1Char('\r')) {
+            // A raw one would come back as a line feed: the reader normalises line ends.
+            out += QLatin1String("&#xD;");
+        } else if (!xmlCanCarry(text, i)) {
+            // Not even a reference can carry it; left out, so that the file stays readable.
+            continue;
         } else {
             const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
             const QString character = text.mid(i, pair ? 2 : 1);

@@ -317,25 +317,47 @@ bool QLocalTask::GetImageData()
     return true;
 }
 
-bool QLocalTask::ReadRawName(const QString& strFileName)
+bool QLocalTask::ParseRawName(const QString& strFileName, RawNameInfo* pInfo)
 {
     const bool bValid = strFileName.contains(QLatin1String("_w"), Qt::CaseInsensitive)
         && strFileName.contains(QLatin1String("_h"), Qt::CaseInsensitive)
         && strFileName.contains(QLatin1String("_p"))
         && PixelTypeFromName(markerValue(strFileName, QStringLiteral("_p"))) != 0
         && (!hasFrameRateMarker(strFileName) || markerValue(strFileName, QStringLiteral("_f")).toFloat() >= 1.0f);
-    if (!bValid)
+    if (!bValid || !pInfo)
         return false;
     // Frame sizes are counted with 16-bit sides; a side outside them would count 0 or too few bytes.
     const uint nWidth = markerValue(strFileName, QStringLiteral("_w")).toUInt();
     const uint nHeight = markerValue(strFileName, QStringLiteral("_h")).toUInt();
     if (nWidth == 0 || nWidth > 0xFFFF || nHeight == 0 || nHeight > 0xFFFF)
         return false;
-    m_nWidth = nWidth;
-    m_nHeight = nHeight;
-    m_nPixelFormat = int(PixelTypeFromName(markerValue(strFileName, QStringLiteral("_p"))));
-    m_fFileFrameRate = hasFrameRateMarker(strFileName) ? markerValue(strFileName, QStringLiteral("_f")).toFloat()
-                                                       : -1.0f;
+    pInfo->nWidth = nWidth;
+    pInfo->nHeight = nHeight;
+    pInfo->nPixelFormat = PixelTypeFromName(markerValue(strFileName, QStringLiteral("_p")));
+    pInfo->fFrameRate = hasFrameRateMarker(strFileName) ? markerValue(strFileName, QStringLiteral("_f")).toFloat()
+                                                        : -1.0f;
+    return true;
+}
+
+unsigned int QLocalTask::RawFrameLength(const RawNameInfo& info, qint64 nFileSize)
+{
+    // The layer gives 0 for a frame of 2 GiB or more: such a file has no frame to show.
+    const int nLength = QDataProcessManager::GetPixelSize(
+        QDataProcessManager::GetRecordPixelType(info.nPixelFormat), info.nWidth, info.nHeight);
+    if (nLength <= 0 || nFileSize <= 0 || nFileSize % nLength != 0)
+        return 0;
+    return unsigned(nLength);
+}
+
+bool QLocalTask::ReadRawName(const QString& strFileName)
+{
+    RawNameInfo info;
+    if (!ParseRawName(strFileName, &info))
+        return false;
+    m_nWidth = info.nWidth;
+    m_nHeight = info.nHeight;
+    m_nPixelFormat = int(info.nPixelFormat);
+    m_fFileFrameRate = info.fFrameRate;
     return true;
 }
 
@@ -362,11 +384,13 @@ bool QLocalTask::GetRawDate()
             return false;
     }
 
-    const unsigned int nLength = unsigned(QDataProcessManager::GetPixelSize(
-        QDataProcessManager::GetRecordPixelType(unsigned(m_nPixelFormat.load())), m_nWidth, m_nHeight));
-    // A file that is not whole frames shows nothing.
-    const qint64 nFileSize = QFileInfo(GetFilePath()).size();
-    if (nLength != 0 && (nFileSize <= 0 || nFileSize % nLength != 0)) {
+    RawNameInfo info;
+    info.nWidth = m_nWidth;
+    info.nHeight = m_nHeight;
+    info.nPixelFormat = unsigned(m_nPixelFormat.load());
+    // A file that is not whole frames, or whose frames cannot be counted, shows nothing.
+    const unsigned int nLength = RawFrameLength(info, QFileInfo(GetFilePath()).size());
+    if (nLength == 0) {
         ReportError("File size error.\n", tr("Failed to open the file."), 0);
         return false;
     }

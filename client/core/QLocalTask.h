@@ -62,6 +62,17 @@ public:
     static void SetRawFileInfoDialog(RawFileInfoDialog dialog);
     // GenICam pixel format of a raw file name's pixel-format name; 0 when unknown.
     static unsigned int PixelTypeFromName(const QString& strName);
+    // What a raw file's name says about its frames; the rate is -1 without "_f".
+    struct RawNameInfo {
+        unsigned int nWidth = 0;
+        unsigned int nHeight = 0;
+        unsigned int nPixelFormat = 0;
+        float fFrameRate = -1.0f;
+    };
+    // False when the name does not describe frames the layer can count.
+    static bool ParseRawName(const QString& strFileName, RawNameInfo* pInfo);
+    // Bytes of one such frame; 0 when they cannot be counted or the file is not whole frames.
+    static unsigned int RawFrameLength(const RawNameInfo& info, qint64 nFileSize);
 
     // RecordInterface, in its slot order.
     bool IsRecording() override;

@@ -1,5 +1,6 @@
 #include "LogViewer.h"
 
+#include "CSettingDialog.h"
 #include "LogTableView.h"
 #include "LogViewerSetting.h"
 
@@ -22,6 +23,7 @@
 namespace {
 
 const int kStayOnTopControl = 0x10;
+const char* const kToolTextColour = "#333333";
 
 } // namespace
 
@@ -60,6 +62,9 @@ void LogViewer::buildWidgets()
     m_pErrorBox = new ZYQCustomCheckBox(QStringLiteral("Error"), this);
     m_pWarningBox = new ZYQCustomCheckBox(QStringLiteral("Warning"), this);
     m_pInfoBox = new ZYQCustomCheckBox(QStringLiteral("Info"), this);
+    // The kit's light text would vanish on the window's light background.
+    for (ZYQCustomCheckBox* box : {m_pErrorBox, m_pWarningBox, m_pInfoBox})
+        box->cSetFontColor(kToolTextColour);
     m_pSearch = new ZYQCustomLineEdit(this, 2);
     m_pSearch->setFixedHeight(32);
     m_pSearch->cSetEnableSearchButton(true);
@@ -70,8 +75,6 @@ void LogViewer::buildWidgets()
     m_pMenu = new ZYQCustomMenu(this);
     QAction* settings = m_pMenu->addAction(QString());
     settings->setObjectName(QStringLiteral("Settings"));
-    // Offered once the settings dialog exists.
-    settings->setEnabled(false);
 
     m_pColumnButton = new ZYQCustomPushButton(this);
     m_pColumnButton->setObjectName(QStringLiteral("CheckListBtn"));
@@ -92,6 +95,7 @@ void LogViewer::buildWidgets()
     m_pRefreshButton->cSetBackgroundColor("#D0DF00", 2);
     m_pRefreshButton->cSetBorderColor("#D0DF00");
     m_pRefreshButton->cSetFontSize(13);
+    m_pRefreshButton->cSetFontColor(kToolTextColour);
     connect(m_pRefreshButton, &QPushButton::clicked, m_pTable, &LogTableView::refresh);
 
     QHBoxLayout* tools = new QHBoxLayout;
@@ -125,6 +129,7 @@ void LogViewer::buildWidgets()
         connect(box, &QCheckBox::stateChanged, this, &LogViewer::onCheckboxClicked);
     connect(m_pSearch, &ZYQCustomLineEdit::cSigSearchClicked, this, &LogViewer::onSearch);
     connect(m_pSearch, &QLineEdit::editingFinished, this, &LogViewer::onSearch);
+    connect(settings, &QAction::triggered, this, &LogViewer::onSettingAction);
     connect(m_pColumnButton, &QPushButton::clicked, this, &LogViewer::OnCheckListBtn);
     connect(m_pColumnPopup, &ColumnSelectedWidget::SigItemToggled, this, &LogViewer::OnSelectedChecked);
 
@@ -154,6 +159,16 @@ void LogViewer::onSearch()
         return;
     SetSearchText(text);
     m_pTable->reloadLog();
+}
+
+void LogViewer::onSettingAction()
+{
+    CSettingDialog dialog(this);
+    if (cTitleBar() && cTitleBar()->cIsStayOnTop())
+        dialog.setWindowFlags(dialog.windowFlags() | Qt::BypassWindowManagerHint);
+    if (dialog.exec() == 1 && m_pTable)
+        m_pTable->applySettings(dialog.isDllSelectionChanged(), dialog.isMaximumCountChanged(),
+                                dialog.isUpdateIntervalChanged());
 }
 
 void LogViewer::OnCheckListBtn()

@@ -25,6 +25,7 @@ public:
 public slots:
     void onSearch();
     void onCheckboxClicked(int nChangeState);
+    void onSettingAction();
     void OnCheckListBtn();
     void OnSelectedChecked(int nIndex, bool bChecked);
 

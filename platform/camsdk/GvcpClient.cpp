@@ -249,11 +249,16 @@ int GvcpClient::writeRegister(uint32_t address, uint32_t value)
 bool GvcpClient::discover(uint32_t deviceIp, YV_CC_DEVICE_INFO *info, unsigned int timeoutMs)
 {
     GvcpClient client(deviceIp, kPort, timeoutMs);
+    return client.askDiscovery(info);
+}
+
+bool GvcpClient::askDiscovery(YV_CC_DEVICE_INFO *info)
+{
     uint8_t cmd[8];
     putHeader(cmd, kFlagAck, kDiscoveryCmd, 0, nextId());
     uint8_t ack[8 + 256] = {};
     size_t len = 0;
-    if (client.transact(cmd, sizeof cmd, kDiscoveryAck, ack, sizeof ack, &len) != YV_OK || len < 8 + 248)
+    if (transact(cmd, sizeof cmd, kDiscoveryAck, ack, sizeof ack, &len) != YV_OK || len < 8 + 248)
         return false;
     const uint8_t *d = ack + 8;
     info->nMajorVer = be16(d);

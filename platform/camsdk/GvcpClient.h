@@ -66,6 +66,8 @@ private:
     friend class CamFuzzAccess; // fuzz/ answers on the client's own socket
 
     int transact(const uint8_t *cmd, size_t cmdLen, uint16_t ackCode, uint8_t *ack, size_t ackCap, size_t *ackLen);
+    // The discovery question to this client's device and the decoding of its answer.
+    bool askDiscovery(YV_CC_DEVICE_INFO *info);
 
     int m_fd = -1;
     uint32_t m_deviceIp;

@@ -429,7 +429,8 @@ int HbCodec::decode(YV_CC_HB_DECODE_PARAM *param)
     l.unpack = src[H_UNPACK];
     l.rowSamples = get32(src + H_ROW);
     if ((method != kMethodStored && method != kMethodPredicted) || payload > srcLen - kHeaderSize
-        || (l.sampleBytes != 1 && l.sampleBytes != 2) || l.channels == 0 || l.rowsBack == 0 || l.rowSamples == 0
+        || decoded == 0 || (l.sampleBytes != 1 && l.sampleBytes != 2) || l.channels == 0 || l.rowsBack == 0
+        || l.rowSamples == 0
         || (method == kMethodStored && payload != decoded)
         || (l.unpack ? (l.unpack != 10 && l.unpack != 12) || l.sampleBytes != 2 || decoded % 3 != 0
                      : decoded % l.sampleBytes != 0))

@@ -22,6 +22,8 @@ enum Level { LevelAll = 0, LevelDebug = 1, LevelInfo = 2, LevelWarn = 3, LevelEr
 const char kDefaultPattern[] = "%m%n";
 const qint64 kDefaultMaxFileSize = 10 * 1024 * 1024;  // log4j's default
 const int kDefaultMaxBackupIndex = 1;
+// Widths past this pad to it: the settings file is outside input, and every record is padded.
+const int kMaxFieldWidth = 1024;
 
 struct Appender {
     enum Kind { Console, File, Rolling } kind = Console;
@@ -224,7 +226,7 @@ QString YVSLogger::format(const QString& pattern, QtMsgType type, const QMessage
         }
         int width = 0;
         while (i < n && pattern.at(i).isDigit())
-            width = width * 10 + pattern.at(i++).digitValue();
+            width = qMin(width * 10 + pattern.at(i++).digitValue(), kMaxFieldWidth);
         if (i >= n)
             break;
         QString field;

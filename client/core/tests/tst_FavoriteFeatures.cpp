@@ -107,6 +107,20 @@ private slots:
         QTest::newRow("euro sign") << "Price" << QString::fromUtf8("€5") << QByteArray("&#x20AC;5");
         QTest::newRow("outside the BMP") << "Smile" << QString::fromUtf8("ok 😀") << QByteArray("ok &#x1F600;");
         QTest::newRow("an escape lookalike") << "Amp" << "&#x41;" << QByteArray("&amp;#x41;");
+        QTest::newRow("line ends and a tab") << "A\rB" << "one\r\ntwo\tthree\n" << QByteArray("one&#xD;\ntwo\tthree\n");
+    }
+
+    void charactersXmlCannotCarryAreLeftOut()
+    {
+        // One such character in one name would make the whole file unreadable.
+        const QString lone = QString(QChar(0xD800));
+        *COMMONINTERFACE::GetFavoriteFeatures() = {{"First", "First"}, {"Bell", QString("ring\x07 ") + lone + "end\xef\xbf\xbe"}};
+        COMMONINTERFACE::saveFavoritesXml();
+        COMMONINTERFACE::GetFavoriteFeatures()->clear();
+        COMMONINTERFACE::loadFavoritesXml();
+        const QList<FavoriteFeature>& loaded = *COMMONINTERFACE::GetFavoriteFeatures();
+        QCOMPARE(loaded.size(), 2);
+        QCOMPARE(loaded[1].DisplayName, QString("ring end"));
     }
 
     void roundTripKeepsEveryCharacter()

@@ -1,3 +1,4 @@
+#include <CSettingDialog.h>
 #include <LogTableView.h>
 #include <LogViewer.h>
 #include <LogViewerSelectedWidget.h>
@@ -5,14 +6,22 @@
 #include <YVSInterface.h>
 #include <ZYQCustomCheckBox.h>
 #include <ZYQCustomLineEdit.h>
+#include <ZYQCustomTest.h>
 #include <ZYQCustomTitleBar.h>
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QProcess>
 #include <QSettings>
+#include <QSpinBox>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 class TstLogWindow : public QObject
 {
@@ -36,6 +45,72 @@ private slots:
         m_root.reset(new QTemporaryDir);
         qputenv("TQLV_ROOT", m_root->path().toUtf8());
         LogViewerSettingTest::reset();
+        ZYQCustom::Test::clearHandler();
+        ZYQCustom::Test::clearAnswers();
+    }
+
+    void settingsApplyWhatChangedOnlyOnOk()
+    {
+        QDir().mkpath(YVSInterface::systemTemp() + "/TQSdkLog");
+        QFile log(YVSInterface::systemTemp() + "/TQSdkLog/SDK_00.log");
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 3; ++i)
+            log.write(QString("Info    2024-01-02 03:04:0%1.000 DevID:TQVC00001 Source-Line:YvCameraControl.dll(88) "
+                              "ProcessName:prog(4242)     Description:record %1 Solution:none\r\n")
+                          .arg(i)
+                          .toUtf8());
+        log.close();
+        LogViewer w;
+        w.show();
+        w.cTitleBar()->cSetStayOnTop(true, true);
+        LogTableView* t = w.table();
+        QTRY_COMPARE(t->model()->rowCount(), 3);
+        QTimer* timer = t->findChild<QTimer*>();
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), 1000);
+        QAction* settings = w.findChild<QAction*>("Settings");
+        QVERIFY(settings && settings->isEnabled());
+
+        // Each run: what the user does in the dialog, then OK (1) or Cancel (0).
+        std::function<void(CSettingDialog*)> edit;
+        int answer = 1;
+        bool bypass = false;
+        ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& r) -> QVariant {
+            auto* d = qobject_cast<CSettingDialog*>(r.widget.data());
+            if (!d)
+                return QVariant();
+            bypass = d->windowFlags() & Qt::BypassWindowManagerHint;
+            edit(d);
+            d->cButton(answer == 1 ? 0 : 1)->click();
+            return answer;
+        });
+        edit = [](CSettingDialog* d) { d->findChild<QSpinBox*>("MaxDisplayedLogs")->setValue(1); };
+        answer = 0;
+        settings->trigger();
+        QVERIFY(bypass);
+        QCOMPARE(GetMaximumCount(), 1000);
+        QCOMPARE(t->model()->rowCount(), 3);
+
+        answer = 1;
+        edit = [](CSettingDialog* d) { d->findChild<QSpinBox*>("UpdateInterval")->setValue(2500); };
+        settings->trigger();
+        QCOMPARE(timer->interval(), 2500);
+        QCOMPARE(t->model()->rowCount(), 3);
+
+        edit = [](CSettingDialog* d) { d->findChild<QSpinBox*>("MaxDisplayedLogs")->setValue(2); };
+        settings->trigger();
+        QTRY_COMPARE(t->model()->rowCount(), 2);
+        QVERIFY(t->model()->index(0, 2).data().toString().contains("record 2 "));
+
+        edit = [](CSettingDialog* d) {
+            for (QCheckBox* b : d->moduleBoxes()) {
+                if (b->text() == "YvCameraControl")
+                    b->click();
+            }
+        };
+        settings->trigger();
+        QTRY_COMPARE(t->model()->rowCount(), 0);
+        QVERIFY(!GetSelectedDllList().contains("YvCameraControl"));
     }
 
     void storedColumnsAndTogglesReshapeTheTable()

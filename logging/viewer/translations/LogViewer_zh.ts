@@ -7,6 +7,15 @@
     <message><source>More</source><translation>更多</translation></message>
     <message><source>Settings</source><translation>设置</translation></message>
     <message><source>Refresh</source><translation>刷新</translation></message>
+    <message><source>Log Settings</source><translation>日志设置</translation></message>
+    <message><source>Log View Settings</source><translation>日志查看设置</translation></message>
+    <message><source>Display the logs from the following DLLs</source><translation>显示以下DLL的日志</translation></message>
+    <message><source>Add</source><translation>添加</translation></message>
+    <message><source>Max. Displayed Logs</source><translation>最大显示日志数</translation></message>
+    <message><source>Interval for Update(ms)</source><translation>更新间隔(ms)</translation></message>
+    <message><source>Log Service Settings</source><translation>日志服务设置</translation></message>
+    <message><source>Max. Storage Size (MB)</source><translation>最大存储大小 (MB)</translation></message>
+    <message><source>Storage Type</source><translation>存储类型</translation></message>
 </context>
 <context>
     <name>LogTableView</name>

@@ -8,6 +8,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -280,6 +281,15 @@ void tst_CompressedFrames::damagedOrForeignDataIsRefused()
     QCOMPARE(YV_CC_HB_Decode(m_h, &q), YV_E_HANDLE);
     q.nSrcLen = uint32_t(foreign.data.size());
     QCOMPARE(YV_CC_HB_Decode(nullptr, &q), YV_E_HANDLE);
+
+    // A frame of no pixels is refused: "too small, 0 bytes needed" could never be met.
+    QByteArray none = hb.data.left(int(HbCodec::kHeaderSize));
+    std::fill(none.begin() + 20, none.begin() + 28, '\0'); // decoded and payload lengths
+    QVERIFY(HbCodec::seal(reinterpret_cast<uint8_t *>(none.data()), size_t(none.size())));
+    YV_CC_HB_DECODE_PARAM z {};
+    z.pSrcBuf = reinterpret_cast<const unsigned char *>(none.constData());
+    z.nSrcLen = uint32_t(none.size());
+    QCOMPARE(YV_CC_HB_Decode(m_h, &z), YV_E_FRAME_DATA);
 }
 
 void tst_CompressedFrames::codecRoundTripsAwkwardBuffers_data()

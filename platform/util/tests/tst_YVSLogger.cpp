@@ -137,6 +137,9 @@ void tst_YVSLogger::patternFields()
              QString("INFO | INFO|42|file.cpp|void f()|cat|%|msg"));
     const QString d = YVSLogger::format("%d{yyyy}", QtDebugMsg, ctx, QString());
     QCOMPARE(d, QString::number(QDate::currentDate().year()));
+    // A width from the file beyond any sense pads to 1024, without overflowing the count.
+    QCOMPARE(YVSLogger::format("%-44444444444444p|%99m", QtInfoMsg, ctx, "msg"),
+             QString("INFO").leftJustified(1024) + "|" + QString("msg").rightJustified(99));
 }
 
 void tst_YVSLogger::shippedConfigurations_data()
