@@ -7,13 +7,12 @@
 #include "YVCameraControl.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
-#include "ZYQCustomLoadingDialog.h"
-#include "ZYQCustomMessageBox.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QWidget>
 #include <QtConcurrent>
 
 #include <cstring>
@@ -112,8 +111,6 @@ QLocalTask::QLocalTask(int nCameraId)
     }
     m_pRenderManager->SetFrameCallbacks(&QLocalTask::FrameRateCallback, &QLocalTask::CopyFrameCallback, this);
     m_pMedia->CreateHandle();
-    connect(this, &QLocalTask::SigErrorInfo, this, &QLocalTask::OnErrorInfo);
-    connect(this, &QLocalTask::SigShowLoadingDlg, this, &QLocalTask::ShowLoadingDlg);
 }
 
 QLocalTask::~QLocalTask()
@@ -583,23 +580,6 @@ void QLocalTask::CopyFrameCallback(unsigned char* pBuffer, unsigned int nSize, b
 void QLocalTask::FrameRateCallback(float* pFrameRate, void* pUser)
 {
     *pFrameRate = static_cast<QLocalTask*>(pUser)->m_fPlaybackRate;
-}
-
-void QLocalTask::OnErrorInfo(QString strInfo, int nErrorCode)
-{
-    if (nErrorCode != 0)
-        strInfo += tr("[Error code:0x") + QString::number(uint32_t(nErrorCode), 16) + "]";
-    if (strInfo.isEmpty())
-        return;
-    ZYQCustomMessageBox::error(nullptr, QString(), QString(), 1, strInfo);
-}
-
-void QLocalTask::ShowLoadingDlg(bool bShow)
-{
-    if (bShow)
-        ZYQCustomLoadingDialog::showLoading(tr("Copying and renaming ..."), 0);
-    else
-        ZYQCustomLoadingDialog::hideLoading(0);
 }
 
 // ---- view forwards

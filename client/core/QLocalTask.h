@@ -115,12 +115,10 @@ public:
 signals:
     void SigThreadFinished();
     void SigFileRename(QString strNewName);
+    // Shown by the GUI layer's presenter (YVSLocalTaskPresenter): an error box, and the
+    // loading dialog while a renamed raw file is copied.
     void SigErrorInfo(QString strInfo, int nErrorCode);
     void SigShowLoadingDlg(bool bShow);
-
-public slots:
-    void OnErrorInfo(QString strInfo, int nErrorCode);
-    void ShowLoadingDlg(bool bShow);
 
 private:
     static void CopyFrameCallback(unsigned char* pBuffer, unsigned int nSize, bool* pCopied, void* pUser);

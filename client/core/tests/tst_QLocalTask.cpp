@@ -242,8 +242,6 @@ private slots:
     void saveAsErrors();
     void rgbExport_data();
     void rgbExport();
-    void errorBox_data();
-    void errorBox();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -396,10 +394,13 @@ void tst_QLocalTask::rawNames()
 
     QLocalTask task(-2);
     QSignalSpy finished(&task, &QLocalTask::SigThreadFinished);
+    QSignalSpy errors(&task, &QLocalTask::SigErrorInfo);
     QCOMPARE(task.OpenLocalFile(writeRaw(name, rawFrames(frames, frameBytes))), opens);
     QCOMPARE(task.GetPlayState(), state);
     // No information dialog is installed here: a name that does not describe the file is given up.
     QVERIFY(ZYQCustom::Test::log().isEmpty());
+    for (const QList<QVariant>& error : errors)
+        QVERIFY(error[0].toString().isEmpty() && error[1].toInt() == 0);   // nothing a box would show
     if (!opens) {
         QVERIFY(!task.IsImageLoaded());
         return;
@@ -426,15 +427,16 @@ void tst_QLocalTask::rawNames()
 void tst_QLocalTask::partialFrameRefused()
 {
     QLocalTask task(-2);
+    QSignalSpy errors(&task, &QLocalTask::SigErrorInfo);
     const QString file = writeRaw("p_w64_h48_pMono8_f25.raw", rawFrames(2, kMono8Frame) + "12345");
     QVERIFY(!task.OpenLocalFile(file));
     QCOMPARE(task.GetPlayState(), int(QLocalTask::PlayNone));
     QVERIFY(!task.IsImageLoaded());
     QCOMPARE(task.GetTotalFrameCount(), 0);
-    const auto log = ZYQCustom::Test::log();
-    QCOMPARE(log.size(), 1);
-    QCOMPARE(log[0].call, QString("error"));
-    QCOMPARE(log[0].text + log[0].detail, QString("Failed to open the file."));
+    // The task reports; the GUI layer's presenter shows the box.
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors[0][0].toString(), QString("Failed to open the file."));
+    QCOMPARE(errors[0][1].toInt(), 0);
     // The task stays usable.
     QVERIFY(task.OpenLocalFile(writeRaw("q_w64_h48_pMono8.raw", rawFrames(1, kMono8Frame))));
 }
@@ -799,35 +801,6 @@ void tst_QLocalTask::rgbExport()
     QCOMPARE(task.RGBExport(text), 0);
     QCOMPARE(firstLine(text), firstRow);
     QCOMPARE(readAll(text).count('\n'), 2);
-}
-
-void tst_QLocalTask::errorBox_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("shown");   // empty: no box
-    QTest::newRow("text and code") << "Decode From File Failed." << int(0x80060007)
-                                   << "Decode From File Failed.[Error code:0x80060007]";
-    QTest::newRow("text only") << "Failed to open the file." << 0 << "Failed to open the file.";
-    QTest::newRow("nothing") << QString() << 0 << QString();
-}
-
-void tst_QLocalTask::errorBox()
-{
-    QFETCH(QString, text);
-    QFETCH(int, code);
-    QFETCH(QString, shown);
-
-    QLocalTask task(-2);
-    emit task.SigErrorInfo(text, code);
-    const auto log = ZYQCustom::Test::log();
-    if (shown.isEmpty()) {
-        QVERIFY(log.isEmpty());
-        return;
-    }
-    QCOMPARE(log.size(), 1);
-    QCOMPARE(log[0].call, QString("error"));
-    QCOMPARE(log[0].text + log[0].detail, shown);
 }
 
 QTEST_MAIN(tst_QLocalTask)
