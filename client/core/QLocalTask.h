@@ -8,14 +8,13 @@
 
 #include <QDateTime>
 #include <QFuture>
-#include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QWaitCondition>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class FrameSaveLoop;
 class QDataProcessManager;
@@ -168,13 +167,13 @@ private:
     QString m_strPath;                           // these three under the path lock
     QString m_strFileName;
     QString m_strNewName;
-    mutable QMutex m_pathLock;
-    QMutex m_frameLock;
-    QMutex m_decodeLock;
+    mutable std::mutex m_pathLock;
+    std::mutex m_frameLock;
+    std::mutex m_decodeLock;
     unsigned char* m_pFrameBuffer = nullptr;
     unsigned char* m_pRecordDecodeBuffer = nullptr;
     QFuture<void> m_playThread;
-    QMutex m_threadLock;                         // the playback future
+    std::mutex m_threadLock;                         // the playback future
     std::atomic<int> m_nPlayState{PlayNone};
     QDataProcessManager* m_pMedia = nullptr;
     QRenderManager* m_pRenderManager = nullptr;
