@@ -7,13 +7,13 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
+#include "VideoReadBack.h"
 #include "VirtualCameraSide.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 }
 
 #include <QtTest>
@@ -55,57 +55,6 @@ private:
     QList<YVSStopRecordInfo> m_notices;
 };
 
-struct VideoFile {
-    int frames = 0;
-    int width = 0;
-    int height = 0;
-    AVCodecID codec = AV_CODEC_ID_NONE;
-    bool clean = false;     // every packet decoded
-};
-
-// Demuxes and decodes every frame of the first video stream.
-VideoFile readVideo(const QString& path)
-{
-    VideoFile out;
-    AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return out;
-    const int index = avformat_find_stream_info(fmt, nullptr) >= 0
-        ? av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
-    AVCodecContext* dec = nullptr;
-    if (index >= 0) {
-        const AVCodecParameters* par = fmt->streams[index]->codecpar;
-        out.codec = par->codec_id;
-        out.width = par->width;
-        out.height = par->height;
-        dec = avcodec_alloc_context3(avcodec_find_decoder(par->codec_id));
-        if (dec && (avcodec_parameters_to_context(dec, par) < 0 || avcodec_open2(dec, nullptr, nullptr) < 0))
-            avcodec_free_context(&dec);
-    }
-    AVPacket* pkt = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    out.clean = dec != nullptr;
-    auto drain = [&] {
-        while (avcodec_receive_frame(dec, frame) >= 0)
-            ++out.frames;
-    };
-    while (dec && av_read_frame(fmt, pkt) >= 0) {
-        if (pkt->stream_index == index) {
-            out.clean = avcodec_send_packet(dec, pkt) >= 0 && out.clean;
-            drain();
-        }
-        av_packet_unref(pkt);
-    }
-    if (dec) {
-        avcodec_send_packet(dec, nullptr);
-        drain();
-    }
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&dec);
-    avformat_close_input(&fmt);
-    return out;
-}
 
 // The export's text of grey or RGB pixels: one line per row, every value followed by ",".
 QByteArray csvOf(const unsigned char* p, int width, int height, int bytesPerValue, bool rgb)
@@ -637,7 +586,7 @@ void tst_QCameraTaskSave::recordingIsReadBackWithEveryFrame()
         QCOMPARE(bytes.left(320 * 240), QByteArray(reinterpret_cast<const char*>(first.data()), int(first.size())));
         return;
     }
-    const VideoFile video = readVideo(path);
+    const VideoReadBack video = VideoReadBack::read(path);
     QCOMPARE(int(video.codec), codec);
     QCOMPARE(video.width, 320);
     QCOMPARE(video.height, 240);
@@ -815,7 +764,7 @@ void tst_QCameraTaskSave::fullDiskStopsRecordingAndKeepsTheFiles()
     QVERIFY(images.size() > 5);
     for (const QString& image : images)
         QVERIFY2(QImage(disk.path() + "/Line 3 leftright/" + image).size() == QSize(320, 240), qPrintable(image));
-    const VideoFile recorded = readVideo(video);
+    const VideoReadBack recorded = VideoReadBack::read(video);
     QVERIFY(recorded.clean);
     QVERIFY(recorded.frames > 5);
     QCOMPARE(recorded.width, 320);

@@ -6,6 +6,7 @@
 #include "QLocalTask.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
+#include "VideoReadBack.h"
 #include "ZYQCustomTest.h"
 
 #include <QImage>
@@ -15,11 +16,6 @@
 #include <QThreadPool>
 #include <QtTest>
 #include <QWidget>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 #include <atomic>
 #include <functional>
@@ -165,52 +161,6 @@ int framesTaken(QLocalTask& task)
     return usage.nTaken;
 }
 
-struct VideoInfo {
-    int frames = 0;
-    int width = 0;
-    int height = 0;
-    double rate = 0;
-};
-
-bool readVideo(const QString& path, VideoInfo& out)
-{
-    AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return false;
-    bool ok = avformat_find_stream_info(fmt, nullptr) >= 0;
-    const int index = ok ? av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
-    AVCodecContext* dec = nullptr;
-    if (index >= 0) {
-        AVStream* st = fmt->streams[index];
-        out.width = st->codecpar->width;
-        out.height = st->codecpar->height;
-        out.rate = av_q2d(st->avg_frame_rate);
-        dec = avcodec_alloc_context3(avcodec_find_decoder(st->codecpar->codec_id));
-        ok = dec && avcodec_parameters_to_context(dec, st->codecpar) >= 0 && avcodec_open2(dec, nullptr, nullptr) >= 0;
-    } else {
-        ok = false;
-    }
-    AVPacket* pkt = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    auto drain = [&] {
-        while (avcodec_receive_frame(dec, frame) >= 0)
-            ++out.frames;
-    };
-    while (ok && av_read_frame(fmt, pkt) >= 0) {
-        if (pkt->stream_index == index && avcodec_send_packet(dec, pkt) >= 0)
-            drain();
-        av_packet_unref(pkt);
-    }
-    if (ok) {
-        avcodec_send_packet(dec, nullptr);
-        drain();
-    }
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&dec);
-    avformat_close_input(&fmt);
-    return ok;
-}
 
 } // namespace
 
@@ -607,8 +557,8 @@ void tst_QLocalTask::recordingReadBack()
         QCOMPARE(readAll(out), rawFrames(10, kMono8Frame).mid(kMono8Frame));
         return;
     }
-    VideoInfo info;
-    QVERIFY(readVideo(out, info));
+    const VideoReadBack info = VideoReadBack::read(out);
+    QVERIFY(info.opened);
     QCOMPARE(info.frames, 9);
     QCOMPARE(info.width, kW);
     QCOMPARE(info.height, kH);
