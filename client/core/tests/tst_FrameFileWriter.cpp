@@ -52,6 +52,8 @@ private slots:
     void bmpReadsBackByteExact_data();
     void bmpReadsBackByteExact();
     void failedWritesLeaveNothing();
+    void exportText_data();
+    void exportText();
 
 private:
     QString path(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
@@ -160,6 +162,40 @@ void tst_FrameFileWriter::failedWritesLeaveNothing()
     QCOMPARE(FrameFileWriter::WriteBmp(frame.data(), shortInfo, path("short.bmp")), YVSErrorCode::NullObject);
     QVERIFY(!FrameFileWriter::IsDirectBmp(YV_PIXEL_RGB8Packed));
     QVERIFY(entries().isEmpty());
+}
+
+void tst_FrameFileWriter::exportText_data()
+{
+    QTest::addColumn<unsigned int>("type");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QString>("expected");   // a hand-written file in tests/data
+    QTest::newRow("Mono8") << unsigned(YV_PIXEL_Mono8) << 3 << 2 << QByteArray("\x00\x07\xff\x80\x40\x01", 6)
+                           << "export_mono8.csv";
+    QTest::newRow("Mono12, little-endian words")
+        << unsigned(YV_PIXEL_Mono12) << 2 << 2 << QByteArray("\x00\x00\xff\x0f\x23\x01\x00\x08", 8)
+        << "export_mono12.csv";
+    QTest::newRow("RGB8") << unsigned(YV_PIXEL_RGB8Packed) << 2 << 1
+                          << QByteArray("\x01\x02\x03\xfa\xfb\xfc", 6) << "export_rgb8.csv";
+}
+
+void tst_FrameFileWriter::exportText()
+{
+    QFETCH(unsigned int, type);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QByteArray, frame);
+    QFETCH(QString, expected);
+    YV_FRAME_OUT_INFO info = frameInfo(type, width, height);
+    info.nFrameLen = unsigned(frame.size());
+    QDataProcessManager media(-1);
+    FrameFileWriter writer(&media);
+    QCOMPARE(writer.ExportText(reinterpret_cast<const unsigned char*>(frame.constData()), info, path("out.csv"), 0),
+             0);
+    const QString fixture = QFINDTESTDATA("data/" + expected);
+    QVERIFY(!fixture.isEmpty());
+    QCOMPARE(readAll(path("out.csv")), readAll(fixture));
 }
 
 QTEST_MAIN(tst_FrameFileWriter)

@@ -56,22 +56,31 @@ private:
 };
 
 
-// The export's text of grey or RGB pixels: one line per row, every value followed by ",".
-QByteArray csvOf(const unsigned char* p, int width, int height, int bytesPerValue, bool rgb)
+// Reads the export's text back: a line per row, every entry followed by ","; an RGB entry is
+// "r-g-b". True when the entries are the frame's values, row by row (the layout itself is
+// checked against hand-written files in tst_FrameFileWriter).
+bool textHoldsFrame(const QByteArray& text, const unsigned char* p, int width, int height, int bytesPerValue, bool rgb)
 {
-    QByteArray text;
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() != height + 1 || !lines.last().isEmpty())
+        return false;
     for (int y = 0; y < height; ++y) {
+        const QList<QByteArray> entries = lines[y].split(',');
+        if (entries.size() != width + 1 || !entries.last().isEmpty())
+            return false;
         for (int x = 0; x < width; ++x) {
             const unsigned char* v = p + (size_t(y) * width + x) * (rgb ? 3 : bytesPerValue);
-            if (rgb)
-                text += QByteArray::number(v[0]) + '-' + QByteArray::number(v[1]) + '-' + QByteArray::number(v[2]);
-            else
-                text += QByteArray::number(bytesPerValue == 2 ? unsigned(v[0] | v[1] << 8) : unsigned(v[0]));
-            text += ',';
+            const QList<QByteArray> parts = entries[x].split('-');
+            if (parts.size() != (rgb ? 3 : 1))
+                return false;
+            for (int i = 0; i < parts.size(); ++i) {
+                const unsigned want = rgb ? v[i] : bytesPerValue == 2 ? unsigned(v[0] | v[1] << 8) : v[0];
+                if (parts[i].toUInt() != want)
+                    return false;
+            }
         }
-        text += '\n';
     }
-    return text;
+    return true;
 }
 
 QByteArray readAll(const QString& path)
@@ -661,7 +670,7 @@ void tst_QCameraTaskSave::compressedSnapshotIsTheWholeDecodedFrame()
     QCOMPARE(readAll(path), QByteArray(reinterpret_cast<const char*>(frame.data()), int(frame.size())));
     // The export reads the decoded pixels too.
     QCOMPARE(task.RGBExport(m_out->path() + "/hb.csv"), 0);
-    QCOMPARE(readAll(m_out->path() + "/hb.csv"), csvOf(frame.data(), 320, 240, 1, false));
+    QVERIFY(textHoldsFrame(readAll(m_out->path() + "/hb.csv"), frame.data(), 320, 240, 1, false));
 }
 
 void tst_QCameraTaskSave::pixelExport_data()
@@ -701,7 +710,7 @@ void tst_QCameraTaskSave::pixelExport()
         const std::vector<unsigned char> frame = currentFrame(task);
         const bool rgb = pixelType == YV_PIXEL_RGB8Packed;
         const int bytesPerValue = pixelType == YV_PIXEL_Mono12 ? 2 : 1;
-        QCOMPARE(text, csvOf(frame.data(), 320, 240, bytesPerValue, rgb));
+        QVERIFY(textHoldsFrame(text, frame.data(), 320, 240, bytesPerValue, rgb));
         return;
     }
     const QList<QByteArray> lines = text.split('\n');
