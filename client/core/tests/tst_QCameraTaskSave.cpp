@@ -20,6 +20,7 @@ extern "C" {
 
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include <sched.h>
@@ -41,17 +42,17 @@ public:
     {
         if (nNotifyCode != YVSListenCode::RecordingStopped || !pParam)
             return;
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_notices << *static_cast<YVSStopRecordInfo*>(pParam);
     }
     QList<YVSStopRecordInfo> notices() const
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         return m_notices;
     }
 
 private:
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;   // a standard one: ThreadSanitizer follows it
     QList<YVSStopRecordInfo> m_notices;
 };
 

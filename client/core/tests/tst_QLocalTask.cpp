@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -72,13 +73,13 @@ struct Listener : IYVSListen
     ~Listener() override { YVSListenManager::instance()->removeListen(this); }
     void OnNotify(int nCode, void* pParam) override
     {
-        QMutexLocker locker(&lock);
+        std::lock_guard<std::mutex> locker(lock);
         if (nCode == YVSListenCode::LocalFileOpened)
             opened << pParam;
         if (nCode == YVSListenCode::RecordingStopped)
             stops << *static_cast<YVSStopRecordInfo*>(pParam);
     }
-    QMutex lock;
+    std::mutex lock;
     QList<void*> opened;
     QList<YVSStopRecordInfo> stops;
 };
@@ -103,7 +104,7 @@ struct TestClock
                 [this, &task](unsigned int ms) {
                     const int index = task.GetCurrentFrameIndex();
                     {
-                        QMutexLocker locker(&lock);
+                        std::lock_guard<std::mutex> locker(lock);
                         sleeps << Sleep{now.load(), ms, index};
                     }
                     if (ms == kPausedMs) {
@@ -121,7 +122,7 @@ struct TestClock
     }
     QList<Sleep> frameSleeps()
     {
-        QMutexLocker locker(&lock);
+        std::lock_guard<std::mutex> locker(lock);
         QList<Sleep> out;
         for (const Sleep& s : sleeps)
             if (s.ms != kPausedMs)
@@ -130,7 +131,7 @@ struct TestClock
     }
     int pausedSleeps()
     {
-        QMutexLocker locker(&lock);
+        std::lock_guard<std::mutex> locker(lock);
         int n = 0;
         for (const Sleep& s : sleeps)
             n += s.ms == kPausedMs ? 1 : 0;
@@ -138,7 +139,7 @@ struct TestClock
     }
 
     std::atomic<qint64> now{0};
-    QMutex lock;
+    std::mutex lock;
     QList<Sleep> sleeps;
     std::function<bool(int)> gate;
     std::function<void(int)> afterFrame;
