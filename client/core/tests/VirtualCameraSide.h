@@ -6,6 +6,8 @@
 #include "TestCameras.h"
 #include "YVCameraControl.h"
 
+#include <cstring>
+
 class VirtualCameraSide
 {
 public:
