@@ -7,17 +7,20 @@
 
 #include <tqos/diskspace.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -54,15 +57,35 @@ bool writeAll(int fd, std::vector<iovec>& pieces)
     return true;
 }
 
-// The pieces into a temporary file beside strPath, renamed to it once all is written.
-int writeWhole(const QString& strPath, std::vector<iovec>& pieces, int nOpenFailCode, const char* pszOpenFailLog)
+// The pieces into a temporary file beside strPath, renamed to it once all is written:
+// the same system calls as a plain write, and a rename. pHeld, the lock that keeps the
+// pieces valid, is released once they are out.
+int writeWhole(const QString& strPath, std::vector<iovec>& pieces, int nOpenFailCode, const char* pszOpenFailLog,
+               std::unique_lock<std::mutex>* pHeld = nullptr)
 {
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    static std::atomic<unsigned int> s_nSequence{0};
+    const QByteArray target = QFile::encodeName(strPath);
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = target + '.' + QByteArray::number(qint64(::getpid())) + '.'
+            + QByteArray::number(++s_nSequence) + ".part";
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        if (pHeld)
+            pHeld->unlock();
         YVS_LOG_CRITICAL(pszOpenFailLog);
         return nOpenFailCode;
     }
-    if (!writeAll(file.handle(), pieces) || !file.commit()) {
+    bool bWritten = writeAll(fd, pieces);
+    if (pHeld)
+        pHeld->unlock();
+    bWritten = ::close(fd) == 0 && bWritten;
+    if (!bWritten || ::rename(temporary.constData(), target.constData()) != 0) {
+        ::unlink(temporary.constData());
         YVS_LOG_CRITICAL("ferror error.");
         return YVSErrorCode::DiskFull;
     }
@@ -131,10 +154,10 @@ FrameFileWriter::FrameFileWriter(QDataProcessManager* pMedia)
 }
 
 int FrameFileWriter::WriteRaw(const unsigned char* pFrame, unsigned int nLength, const QString& strPath,
-                              int nOpenFailCode)
+                              int nOpenFailCode, std::unique_lock<std::mutex>* pHeld)
 {
     std::vector<iovec> pieces { { const_cast<unsigned char*>(pFrame), nLength } };
-    return writeWhole(strPath, pieces, nOpenFailCode, "File point is null.");
+    return writeWhole(strPath, pieces, nOpenFailCode, "File point is null.", pHeld);
 }
 
 bool FrameFileWriter::IsDirectBmp(unsigned int nPixelType)
@@ -142,7 +165,8 @@ bool FrameFileWriter::IsDirectBmp(unsigned int nPixelType)
     return nPixelType == YV_PIXEL_Mono8 || nPixelType == YV_PIXEL_BGR8Packed;
 }
 
-int FrameFileWriter::WriteBmp(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath)
+int FrameFileWriter::WriteBmp(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath,
+                              std::unique_lock<std::mutex>* pHeld)
 {
     const bool bMono = stInfo.enPixelType == YV_PIXEL_Mono8;
     const unsigned int nWidth = stInfo.nWidth, nHeight = stInfo.nHeight;
@@ -186,7 +210,7 @@ int FrameFileWriter::WriteBmp(const unsigned char* pFrame, const YV_FRAME_OUT_IN
         if (nPad)
             pieces.push_back({ const_cast<unsigned char*>(kZeros), nPad });
     }
-    return writeWhole(strPath, pieces, YVSErrorCode::Failed, "CAMEAR_OPERATE_ERROR");
+    return writeWhole(strPath, pieces, YVSErrorCode::Failed, "CAMEAR_OPERATE_ERROR", pHeld);
 }
 
 int FrameFileWriter::WritePicture(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo,

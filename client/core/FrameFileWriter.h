@@ -22,10 +22,13 @@ public:
     FrameFileWriter& operator=(const FrameFileWriter&) = delete;
 
     // The frame's bytes in one write; nOpenFailCode when the file cannot be created.
+    // pHeld, a lock that keeps the frame valid, is released once the bytes are written.
     static int WriteRaw(const unsigned char* pFrame, unsigned int nLength, const QString& strPath,
-                        int nOpenFailCode);
-    // A 8-bit or 24-bit BMP of a Mono8 or BGR8 frame, as the media library lays it out.
-    static int WriteBmp(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath);
+                        int nOpenFailCode, std::unique_lock<std::mutex>* pHeld = nullptr);
+    // A 8-bit or 24-bit BMP of a Mono8 or BGR8 frame, as the media library lays it out: header
+    // and rows straight from the frame.
+    static int WriteBmp(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath,
+                        std::unique_lock<std::mutex>* pHeld = nullptr);
     static bool IsDirectBmp(unsigned int nPixelType);
     // A picture of the media library's save type (YV_MP_IMAGE_*); JPEG frames are stored as they are.
     int WritePicture(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath,

@@ -197,7 +197,13 @@ bool FrameSaveLoop::Feed(unsigned int nFrameCapacity, const CopyNewest& copy)
                 return false;
         }
     }
-    if (!m_bPoolTried)
+    bool bHasPool;
+    {
+        std::lock_guard<std::mutex> locker(m_recordLock);
+        bHasPool = m_pPool != nullptr;
+    }
+    // One try per job: a refused pool is not asked for again on every frame.
+    if (!bHasPool && !m_bPoolTried)
         CreatePool(nFrameSize);
     if (!m_pFeedBuffer || m_nFeedBufferSize != nFrameSize) {
         delete[] m_pFeedBuffer;
@@ -228,7 +234,6 @@ void FrameSaveLoop::CreatePool(unsigned int nFrameSize)
     if (!bRefused) {
         if (QFrameBufManager* pPool = QFrameBufManager::Create(uint32_t(nCount), nFrameSize)) {
             std::lock_guard<std::mutex> locker(m_recordLock);
-            delete m_pPool;
             m_pPool = pPool;
             return;
         }

@@ -23,10 +23,7 @@
 
 namespace {
 
-const unsigned int kJpegType = 0x80180001u;
-const unsigned int kMono8 = 0x01080001u;
 const unsigned int kHBFlag = 0x80000000u;
-const unsigned int kNoPixelType = 0xFFFFFFFFu;
 const int kNoCameraId = -1;
 
 // Slow cameras get a short poll, so that stopping stays quick.
@@ -572,7 +569,7 @@ unsigned int QCameraTask::GrabThreadFunc()
             m_nWidth = stLocal.nWidth;
             m_nHeight = stLocal.nHeight;
             m_nPixelType = nType;
-            if (nType == kJpegType) {
+            if (nType == YV_PIXEL_JPEG) {
                 // The display needs room for the decoded RGB image, not for the stream.
                 YV_MP_IMAGE_INFO stInfo;
                 std::memset(&stInfo, 0, sizeof(stInfo));
@@ -781,71 +778,4 @@ void QCameraTask::RereadChunkRegister()
     _YVCC_INTVALUE_EX_T stValue;
     if (m_pCameraControl->GetIntegerNodeValue(QStringLiteral("ChunkEnable_Reg"), &stValue, nullptr, true))
         m_nEmbeddedMask = unsigned(stValue.nCurValue);
-}
-
-// ---------------------------------------------------------- pixel formats
-
-bool QCameraTask::GetPixelFormat(unsigned int& nPixelType)
-{
-    if (m_pCameraControl) {
-        _YVCC_ENUMVALUE_T stValue;
-        if (m_pCameraControl->GetEnumNodeValue(QStringLiteral("ImageCompressionMode"), &stValue, nullptr, true)
-            && stValue.nCurValue == 1) {
-            nPixelType = kJpegType;
-            return true;
-        }
-        if (m_pCameraControl->GetEnumNodeValue(QStringLiteral("PixelFormat"), &stValue, nullptr, true)) {
-            nPixelType = stValue.nCurValue;
-            return true;
-        }
-    }
-    YVS_LOG_CRITICAL("GetPixelFormat failed.");
-    return false;
-}
-
-bool QCameraTask::IsSupportedPixelType()
-{
-    unsigned int nType = m_nPixelType;
-    if (m_nState != StateGrabbing && !GetPixelFormat(nType))
-        nType = m_nPixelType;
-    return IsSupportedType(nType);
-}
-
-bool QCameraTask::IsSupportedType(unsigned int nType)
-{
-    switch (nType) {
-    case YV_PIXEL_Mono8: case YV_PIXEL_Mono10: case YV_PIXEL_Mono12: case YV_PIXEL_Mono16:
-    case YV_PIXEL_Mono10Packed: case YV_PIXEL_Mono12Packed:
-    case YV_PIXEL_YUV422Packed: case YV_PIXEL_YUV422_YUYV: case YV_PIXEL_RGB8Packed: case YV_PIXEL_BGR8Packed:
-    case kJpegType:
-        return true;
-    default:
-        break;
-    }
-    return (nType >= YV_PIXEL_BayerGR8 && nType <= YV_PIXEL_BayerBG8)
-        || (nType >= YV_PIXEL_BayerGR10 && nType <= YV_PIXEL_BayerBG12)
-        || (nType >= YV_PIXEL_BayerGR16 && nType <= YV_PIXEL_BayerBG16)
-        || (nType >= YV_PIXEL_BayerGR10Packed && nType <= YV_PIXEL_BayerBG12Packed);
-}
-
-bool QCameraTask::IsMono8Image() const
-{
-    return m_nPixelType == kMono8 && m_bHasImage;
-}
-
-bool QCameraTask::IsColorPixelFormat()
-{
-    unsigned int nType = kNoPixelType;
-    return GetPixelFormat(nType) && m_pRenderManager && QRenderManager::IsBayerPixelFormat(int(nType));
-}
-
-QString QCameraTask::GetRawFileSuffix(bool bWithFrameRate)
-{
-    QString strSuffix = QString("_w%1_h%2_p%3")
-                            .arg(m_nWidth.load(), 0, 10)
-                            .arg(m_nHeight.load(), 0, 10)
-                            .arg(QRenderManager::GetPixelFormatName(int(m_nPixelType.load())));
-    if (bWithFrameRate)
-        strSuffix = QString("%1_f%2").arg(strSuffix).arg(double(std::round(m_fFrameRate.load())));
-    return strSuffix;
 }

@@ -1,4 +1,4 @@
-// Feature, transport and device accessors, and the display forwards.
+// Pixel formats, feature, transport and device accessors, and the display forwards.
 #include "QCameraTask.h"
 
 #include "QCameraControl.h"
@@ -9,6 +9,7 @@
 #include <QDomDocument>
 #include <QStringList>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -515,4 +516,71 @@ bool QCameraTask::IsRotated270() const
 bool QCameraTask::IsWidthHeightSwapped() const
 {
     return m_pRenderManager && m_pRenderManager->IsWidthHeightSwapped();
+}
+
+// ---------------------------------------------------------- pixel formats
+
+bool QCameraTask::GetPixelFormat(unsigned int& nPixelType)
+{
+    if (m_pCameraControl) {
+        _YVCC_ENUMVALUE_T stValue;
+        if (m_pCameraControl->GetEnumNodeValue(QStringLiteral("ImageCompressionMode"), &stValue, nullptr, true)
+            && stValue.nCurValue == 1) {
+            nPixelType = YV_PIXEL_JPEG;
+            return true;
+        }
+        if (m_pCameraControl->GetEnumNodeValue(QStringLiteral("PixelFormat"), &stValue, nullptr, true)) {
+            nPixelType = stValue.nCurValue;
+            return true;
+        }
+    }
+    YVS_LOG_CRITICAL("GetPixelFormat failed.");
+    return false;
+}
+
+bool QCameraTask::IsSupportedPixelType()
+{
+    unsigned int nType = m_nPixelType;
+    if (m_nState != StateGrabbing && !GetPixelFormat(nType))
+        nType = m_nPixelType;
+    return IsSupportedType(nType);
+}
+
+bool QCameraTask::IsSupportedType(unsigned int nType)
+{
+    switch (nType) {
+    case YV_PIXEL_Mono8: case YV_PIXEL_Mono10: case YV_PIXEL_Mono12: case YV_PIXEL_Mono16:
+    case YV_PIXEL_Mono10Packed: case YV_PIXEL_Mono12Packed:
+    case YV_PIXEL_YUV422Packed: case YV_PIXEL_YUV422_YUYV: case YV_PIXEL_RGB8Packed: case YV_PIXEL_BGR8Packed:
+    case YV_PIXEL_JPEG:
+        return true;
+    default:
+        break;
+    }
+    return (nType >= YV_PIXEL_BayerGR8 && nType <= YV_PIXEL_BayerBG8)
+        || (nType >= YV_PIXEL_BayerGR10 && nType <= YV_PIXEL_BayerBG12)
+        || (nType >= YV_PIXEL_BayerGR16 && nType <= YV_PIXEL_BayerBG16)
+        || (nType >= YV_PIXEL_BayerGR10Packed && nType <= YV_PIXEL_BayerBG12Packed);
+}
+
+bool QCameraTask::IsMono8Image() const
+{
+    return m_nPixelType == YV_PIXEL_Mono8 && m_bHasImage;
+}
+
+bool QCameraTask::IsColorPixelFormat()
+{
+    unsigned int nType = 0xFFFFFFFFu;
+    return GetPixelFormat(nType) && m_pRenderManager && QRenderManager::IsBayerPixelFormat(int(nType));
+}
+
+QString QCameraTask::GetRawFileSuffix(bool bWithFrameRate)
+{
+    QString strSuffix = QString("_w%1_h%2_p%3")
+                            .arg(m_nWidth.load(), 0, 10)
+                            .arg(m_nHeight.load(), 0, 10)
+                            .arg(QRenderManager::GetPixelFormatName(int(m_nPixelType.load())));
+    if (bWithFrameRate)
+        strSuffix = QString("%1_f%2").arg(strSuffix).arg(double(std::round(m_fFrameRate.load())));
+    return strSuffix;
 }

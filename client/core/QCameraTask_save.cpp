@@ -214,11 +214,23 @@ int QCameraTask::SaveCurrentFrame(const QString& strPath, int nImageType, bool b
     }
 
     std::unique_lock<std::mutex> frameLocker(m_frameLock);
-    // Held until the file is written, so that the grab loop cannot replace the copy.
-    std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
     if (!m_pDecodeBuffer || !m_stCurFrame.pBufAddr)
         return YVSErrorCode::NoFrame;
     YV_FRAME_OUT_INFO stInfo = m_stCurFrame.stFrameInfo;
+    const bool bDirectBmp = saveTypeOf(nImageType) == YV_MP_IMAGE_BMP && FrameFileWriter::IsDirectBmp(stInfo.enPixelType);
+    if (!m_bFrameCompressed && (nImageType == kFormatRaw || bDirectBmp)) {
+        // Written where the frame lies, without a copy; the grab loop waits until the bytes are out.
+        {
+            std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
+            m_stSnapInfo.nFrameLen = 0;   // the decode buffer holds no copy of this frame
+        }
+        const unsigned char* pFrame = m_stCurFrame.pBufAddr;
+        if (nImageType == kFormatRaw)
+            return FrameFileWriter::WriteRaw(pFrame, stInfo.nFrameLen, strPath, YVSErrorCode::DiskFull, &frameLocker);
+        return FrameFileWriter::CheckSavedFile(strPath, FrameFileWriter::WriteBmp(pFrame, stInfo, strPath, &frameLocker));
+    }
+    // Held until the file is written, so that the grab loop cannot replace the copy.
+    std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
     if (m_bFrameCompressed) {
         // The decode buffer holds the decoded frame; decoding again tells its length and type.
         YV_CC_HB_DECODE_PARAM stParam;

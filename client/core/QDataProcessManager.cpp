@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMap>
-#include <QMutexLocker>
+#include <mutex>
 
 #include <cstring>
 #include <new>
@@ -62,9 +62,9 @@ const PixelFormatEntry kPixelFormats[] = {
 // Camera id -> its live instances. Camera tasks create managers on the operate-camera
 // thread while the GUI thread creates others, so the map has a lock; it also guards
 // each instance's handle, so that a matrix never reaches a destroyed handle.
-QMutex& registryLock()
+std::mutex& registryLock()
 {
-    static QMutex lock;
+    static std::mutex lock;
     return lock;
 }
 
@@ -88,14 +88,14 @@ void closeFile(QFile*& pFile)
 QDataProcessManager::QDataProcessManager(int nCameraId)
     : m_nCameraId(nCameraId)
 {
-    QMutexLocker locker(&registryLock());
+    std::lock_guard<std::mutex> locker(registryLock());
     registry()[m_nCameraId].insert(this, true);
 }
 
 QDataProcessManager::~QDataProcessManager()
 {
     {
-        QMutexLocker locker(&registryLock());
+        std::lock_guard<std::mutex> locker(registryLock());
         auto it = registry().find(m_nCameraId);
         if (it != registry().end()) {
             it->remove(this);
@@ -109,14 +109,14 @@ QDataProcessManager::~QDataProcessManager()
 
 void QDataProcessManager::CreateHandle()
 {
-    QMutexLocker locker(&registryLock());
+    std::lock_guard<std::mutex> locker(registryLock());
     if (!m_hMedia)
         m_hMedia = YV_MP_CreateHandle();
 }
 
 void QDataProcessManager::DestroyHandle()
 {
-    QMutexLocker locker(&registryLock());
+    std::lock_guard<std::mutex> locker(registryLock());
     if (m_hMedia) {
         YV_MP_DestroyHandle(m_hMedia);
         m_hMedia = nullptr;
@@ -160,7 +160,7 @@ int QDataProcessManager::GetPixelSize(int nPixelType, unsigned int nWidth, unsig
 
 int QDataProcessManager::SetRecordParam(YV_MP_RECORD_PARAM* pParam, int nRecordType, const QString& strPath)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_bStopped = false;
     m_nRecordType = nRecordType;
     m_strRecordPath = strPath;
@@ -184,7 +184,7 @@ int QDataProcessManager::SetRecordParam(YV_MP_RECORD_PARAM* pParam, int nRecordT
 
 int QDataProcessManager::SaveRecord(const void* pData, unsigned int nLength)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (m_nRecordType == RecordRaw) {
         if (!m_pRecordFile)
             return 0;
@@ -207,7 +207,7 @@ int QDataProcessManager::SaveRecord(const void* pData, unsigned int nLength)
 
 int QDataProcessManager::StopRecord()
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (m_nRecordType == RecordRaw) {
         closeFile(m_pRecordFile);
         return 0;
@@ -224,7 +224,7 @@ void QDataProcessManager::SetBayerCCMParam(int nCameraId, bool bEnable, const in
     param.bEnable = bEnable ? 1 : 0;
     for (int i = 0; i < 9; ++i)
         param.nMatrix[i] = nMatrix ? nMatrix[i] : 0;
-    QMutexLocker locker(&registryLock());
+    std::lock_guard<std::mutex> locker(registryLock());
     const auto it = registry().constFind(nCameraId);
     if (it == registry().constEnd())
         return;

@@ -2,7 +2,7 @@
 
 #include "ClipWorks.h"
 
-#include <QMutex>
+#include <mutex>
 #include <QString>
 
 class QFile;
@@ -65,7 +65,7 @@ public:
 private:
     int m_nCameraId;
     bool m_bStopped = true;
-    QMutex m_lock;                      // the recording operations
+    std::mutex m_lock;                      // the recording operations
     YV_MP_HANDLE m_hMedia = nullptr;
     QFile* m_pRecordFile = nullptr;     // raw recording
     QString m_strRecordPath;

@@ -2,10 +2,8 @@
 
 #include "CZyqSample.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
 #include <cstring>
+#include <mutex>
 #include <new>
 
 QFrameBufManager* QFrameBufManager::Create(uint32_t nCount, uint32_t nSize)
@@ -14,7 +12,7 @@ QFrameBufManager* QFrameBufManager::Create(uint32_t nCount, uint32_t nSize)
     if (!pManager)
         return nullptr;
     pManager->m_nNodeCount = nCount;
-    pManager->m_pLock = new (std::nothrow) QMutex();
+    pManager->m_pLock = new (std::nothrow) std::mutex();
     pManager->m_pSample = new (std::nothrow) CZyqSample();
     if (!pManager->m_pLock || !pManager->m_pSample || !pManager->m_pSample->Init(nCount, nSize)) {
         delete pManager;
@@ -35,7 +33,7 @@ void QFrameBufManager::PushFrame(const void* pFrame, uint32_t nLength)
     ZyqSampleNode* pNode = nullptr;
     bool bOverwrite = false;
     {
-        QMutexLocker locker(m_pLock);
+        std::lock_guard<std::mutex> locker(*m_pLock);
         pNode = m_pSample->GetFreeNode();
         if (!pNode) {
             pNode = m_pSample->GetFullNode();
@@ -53,7 +51,7 @@ void QFrameBufManager::PushFrame(const void* pFrame, uint32_t nLength)
     std::memcpy(pNode->pData, pFrame, nLength);
     pNode->nLength = nLength;
     {
-        QMutexLocker locker(m_pLock);
+        std::lock_guard<std::mutex> locker(*m_pLock);
         if (!m_pSample->PutFullNode(pNode))
             CZyqSample::FreeNode(pNode);
     }
@@ -67,7 +65,7 @@ bool QFrameBufManager::PopFrame(void* pDest, uint32_t nDestSize)
         return false;
     ZyqSampleNode* pNode = nullptr;
     {
-        QMutexLocker locker(m_pLock);
+        std::lock_guard<std::mutex> locker(*m_pLock);
         pNode = m_pSample->GetFullNode();
         if (!pNode)
             return false;
@@ -81,7 +79,7 @@ bool QFrameBufManager::PopFrame(void* pDest, uint32_t nDestSize)
     std::memcpy(pDest, pNode->pData, pNode->nLength);
     std::memset(static_cast<uint8_t*>(pDest) + pNode->nLength, 0, nDestSize - pNode->nLength);
     {
-        QMutexLocker locker(m_pLock);
+        std::lock_guard<std::mutex> locker(*m_pLock);
         if (!m_pSample->PutFreeNode(pNode))
             CZyqSample::FreeNode(pNode);
     }
@@ -95,7 +93,7 @@ void QFrameBufManager::GetUsage(FrameBufUsage* pUsage)
         return;
     uint32_t nFull = 0;
     {
-        QMutexLocker locker(m_pLock);
+        std::lock_guard<std::mutex> locker(*m_pLock);
         nFull = m_pSample->GetFullCount();
     }
     const int nPercent = int(float(nFull) / float(m_nNodeCount) * 100.0f);
@@ -109,7 +107,7 @@ void QFrameBufManager::Reset()
     if (!m_pSample || !m_pLock)
         return;
     {
-        QMutexLocker locker(m_pLock);
+        std::lock_guard<std::mutex> locker(*m_pLock);
         m_pSample->Reset();
     }
     m_nTaken.storeRelaxed(0);

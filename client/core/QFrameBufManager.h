@@ -2,9 +2,9 @@
 
 #include <QAtomicInt>
 #include <cstdint>
+#include <mutex>
 
 class CZyqSample;
-class QMutex;
 
 // Figures of the pool for the statistics.
 struct FrameBufUsage {
@@ -38,7 +38,7 @@ private:
     QFrameBufManager() = default;
 
     CZyqSample* m_pSample = nullptr;
-    QMutex* m_pLock = nullptr;
+    std::mutex* m_pLock = nullptr;
     uint32_t m_nNodeCount = 0;
     QAtomicInt m_nTaken;            // written by the consumer only
     QAtomicInt m_nOverwritten;      // written by the producer only

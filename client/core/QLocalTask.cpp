@@ -5,15 +5,15 @@
 #include "QDataProcessManager.h"
 #include "QLocalCfg.h"
 #include "YVCameraControl.h"
+#include "YVSErrorCode.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
-#include "ZYQCustomLoadingDialog.h"
-#include "ZYQCustomMessageBox.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QWidget>
 #include <QtConcurrent>
 
 #include <cstring>
@@ -112,8 +112,6 @@ QLocalTask::QLocalTask(int nCameraId)
     }
     m_pRenderManager->SetFrameCallbacks(&QLocalTask::FrameRateCallback, &QLocalTask::CopyFrameCallback, this);
     m_pMedia->CreateHandle();
-    connect(this, &QLocalTask::SigErrorInfo, this, &QLocalTask::OnErrorInfo);
-    connect(this, &QLocalTask::SigShowLoadingDlg, this, &QLocalTask::ShowLoadingDlg);
 }
 
 QLocalTask::~QLocalTask()
@@ -150,13 +148,13 @@ bool QLocalTask::IsMono8Image() const
 
 QString QLocalTask::GetFilePath() const
 {
-    QMutexLocker locker(&m_pathLock);
+    std::lock_guard<std::mutex> locker(m_pathLock);
     return m_strPath;
 }
 
 QString QLocalTask::GetFileName() const
 {
-    QMutexLocker locker(&m_pathLock);
+    std::lock_guard<std::mutex> locker(m_pathLock);
     return m_strFileName;
 }
 
@@ -188,7 +186,7 @@ bool QLocalTask::OpenLocalFile(const QString& strPath)
     m_nCurFrameIndex = 0;
     m_nTotalFrames = 0;
     {
-        QMutexLocker locker(&m_pathLock);
+        std::lock_guard<std::mutex> locker(m_pathLock);
         m_strPath = strPath;
         m_strFileName = QFileInfo(strPath).fileName();
         m_strNewName.clear();
@@ -212,7 +210,7 @@ bool QLocalTask::OpenLocalFile(const QString& strPath)
 
 bool QLocalTask::EnsureFrameBuffer(unsigned int nLength)
 {
-    QMutexLocker locker(&m_frameLock);
+    std::lock_guard<std::mutex> locker(m_frameLock);
     if (m_pFrameBuffer && m_nFrameCapacity >= nLength)
         return true;
     delete[] m_pFrameBuffer;
@@ -301,7 +299,7 @@ bool QLocalTask::GetImageData()
     if (!EnsureFrameBuffer(nLength))
         return false;
     {
-        QMutexLocker locker(&m_frameLock);
+        std::lock_guard<std::mutex> locker(m_frameLock);
         std::memcpy(m_pFrameBuffer, image.constData(), nLength);
         m_nFrameLength = nLength;
         m_nWidth = nWidth;
@@ -368,7 +366,7 @@ int QLocalTask::EditFileInfo()
     if (!dialog) {
         YVS_LOG_WARN("No raw file information dialog is installed.");
     } else if (dialog(GetFilePath(), strNewName)) {
-        QMutexLocker locker(&m_pathLock);
+        std::lock_guard<std::mutex> locker(m_pathLock);
         m_strNewName = strNewName;
         m_strFileName = QFileInfo(strNewName).fileName();
         return 1;
@@ -408,7 +406,7 @@ bool QLocalTask::GetRawDate()
         m_bPlaying = true;
     m_bStopPlay = false;
     {
-        QMutexLocker locker(&m_threadLock);
+        std::lock_guard<std::mutex> locker(m_threadLock);
         if (!m_playThread.isRunning()) {
             m_bPlayEnding = false;
             m_playThread = QtConcurrent::run([this] { GetRawThreadFunc(); });
@@ -442,14 +440,14 @@ void QLocalTask::StartMissingThreads()
     if (m_bPlayEnding) {
         QFuture<void> playThread;
         {
-            QMutexLocker locker(&m_threadLock);
+            std::lock_guard<std::mutex> locker(m_threadLock);
             playThread = m_playThread;
         }
         playThread.waitForFinished();
     }
     // The save/record thread starts first: a playback that ends at once stops this one.
     m_pSaveLoop->Start();
-    QMutexLocker locker(&m_threadLock);
+    std::lock_guard<std::mutex> locker(m_threadLock);
     if (!m_playThread.isRunning()) {
         m_bStopPlay = false;
         m_bPlayEnding = false;
@@ -468,7 +466,7 @@ void QLocalTask::StopThreads()
     m_bStopPlay = true;
     QFuture<void> playThread;
     {
-        QMutexLocker locker(&m_threadLock);
+        std::lock_guard<std::mutex> locker(m_threadLock);
         playThread = m_playThread;
     }
     playThread.waitForFinished();
@@ -504,7 +502,7 @@ void QLocalTask::GetRawThreadFunc()
     QString strPath;
     QString strNewName;
     {
-        QMutexLocker locker(&m_pathLock);
+        std::lock_guard<std::mutex> locker(m_pathLock);
         strPath = m_strPath;
         strNewName = m_strNewName;
     }
@@ -522,7 +520,7 @@ void QLocalTask::GetRawThreadFunc()
             return;
         }
         emit SigFileRename(strNewName);
-        QMutexLocker locker(&m_pathLock);
+        std::lock_guard<std::mutex> locker(m_pathLock);
         m_strPath = strNewName;
         m_strFileName = QFileInfo(strNewName).fileName();
         m_strNewName.clear();
@@ -553,7 +551,7 @@ void QLocalTask::GetRawThreadFunc()
         UpdatePlaybackRate();
         qint64 nRead;
         {
-            QMutexLocker locker(&m_frameLock);
+            std::lock_guard<std::mutex> locker(m_frameLock);
             nRead = file.read(reinterpret_cast<char*>(m_pFrameBuffer), nLength);
         }
         if (nRead != qint64(nLength))
@@ -595,7 +593,7 @@ void QLocalTask::CopyFrameCallback(unsigned char* pBuffer, unsigned int nSize, b
     const unsigned int nLength = pTask->m_nFrameLength;
     if ((pTask->m_nFramesRead == 0 && !pTask->m_bNewFrame) || nSize < nLength)
         return;
-    QMutexLocker locker(&pTask->m_frameLock);
+    std::lock_guard<std::mutex> locker(pTask->m_frameLock);
     if (!pTask->m_pFrameBuffer || pTask->m_nFrameCapacity < nLength)
         return;
     std::memcpy(pBuffer, pTask->m_pFrameBuffer, nLength);
@@ -607,23 +605,6 @@ void QLocalTask::CopyFrameCallback(unsigned char* pBuffer, unsigned int nSize, b
 void QLocalTask::FrameRateCallback(float* pFrameRate, void* pUser)
 {
     *pFrameRate = static_cast<QLocalTask*>(pUser)->m_fPlaybackRate;
-}
-
-void QLocalTask::OnErrorInfo(QString strInfo, int nErrorCode)
-{
-    if (nErrorCode != 0)
-        strInfo += tr("[Error code:0x") + QString::number(uint32_t(nErrorCode), 16) + "]";
-    if (strInfo.isEmpty())
-        return;
-    ZYQCustomMessageBox::error(nullptr, QString(), QString(), 1, strInfo);
-}
-
-void QLocalTask::ShowLoadingDlg(bool bShow)
-{
-    if (bShow)
-        ZYQCustomLoadingDialog::showLoading(tr("Copying and renaming ..."), 0);
-    else
-        ZYQCustomLoadingDialog::hideLoading(0);
 }
 
 // ---- view forwards
@@ -651,7 +632,7 @@ int QLocalTask::SetMainDisplayRect(const tagFRRectF* pSrc, const tagFRRectF* pDs
 {
     if (!m_pRenderManager) {
         YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
-        return -4;
+        return YVSErrorCode::NullObject;
     }
     return m_pRenderManager->SetMainDisplayRect(pSrc, pDst);
 }

@@ -8,14 +8,13 @@
 
 #include <QDateTime>
 #include <QFuture>
-#include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QWaitCondition>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class FrameSaveLoop;
 class QDataProcessManager;
@@ -126,12 +125,10 @@ public:
 signals:
     void SigThreadFinished();
     void SigFileRename(QString strNewName);
+    // Shown by the GUI layer's presenter (YVSLocalTaskPresenter): an error box, and the
+    // loading dialog while a renamed raw file is copied.
     void SigErrorInfo(QString strInfo, int nErrorCode);
     void SigShowLoadingDlg(bool bShow);
-
-public slots:
-    void OnErrorInfo(QString strInfo, int nErrorCode);
-    void ShowLoadingDlg(bool bShow);
 
 private:
     static void CopyFrameCallback(unsigned char* pBuffer, unsigned int nSize, bool* pCopied, void* pUser);
@@ -181,13 +178,13 @@ private:
     QString m_strPath;                           // these three under the path lock
     QString m_strFileName;
     QString m_strNewName;
-    mutable QMutex m_pathLock;
-    QMutex m_frameLock;
-    QMutex m_decodeLock;
+    mutable std::mutex m_pathLock;
+    std::mutex m_frameLock;
+    std::mutex m_decodeLock;
     unsigned char* m_pFrameBuffer = nullptr;
     unsigned char* m_pRecordDecodeBuffer = nullptr;
     QFuture<void> m_playThread;
-    QMutex m_threadLock;                         // the playback future
+    std::mutex m_threadLock;                         // the playback future
     std::atomic<int> m_nPlayState{PlayNone};
     QDataProcessManager* m_pMedia = nullptr;
     QRenderManager* m_pRenderManager = nullptr;

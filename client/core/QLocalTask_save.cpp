@@ -141,7 +141,7 @@ int QLocalTask::StopRecord()
 int QLocalTask::OnLocalFrameSaveAs(const QString& strPath, int nType)
 {
     {
-        QMutexLocker locker(&m_frameLock);
+        std::lock_guard<std::mutex> locker(m_frameLock);
         if (!m_pFrameBuffer)
             return YVSErrorCode::NoFrame;
     }
@@ -189,7 +189,7 @@ int QLocalTask::WriteFrame(const QString& strPath, int nImageType, bool bRaw)
     // While saving or recording runs, the frame of the save/record thread is the current one.
     if (m_pSaveLoop->IsAutoSave() || m_pSaveLoop->IsRecording())
         return bRaw ? m_pSaveLoop->SnapRawData(strPath) : m_pSaveLoop->SnapPicture(strPath, nImageType);
-    QMutexLocker frameLocker(&m_frameLock);
+    std::lock_guard<std::mutex> frameLocker(m_frameLock);
     if (strPath.isEmpty() || !m_pFrameBuffer || m_nPixelFormat == -1) {
         YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");
         return YVSErrorCode::NullObject;
@@ -206,7 +206,7 @@ int QLocalTask::WriteFrame(const QString& strPath, int nImageType, bool bRaw)
 int QLocalTask::RGBExport(const QString& strPath)
 {
     {
-        QMutexLocker locker(&m_frameLock);
+        std::lock_guard<std::mutex> locker(m_frameLock);
         if (!m_pFrameBuffer || !m_bImageLoaded)
             return YVSErrorCode::NoFrame;
     }
@@ -220,7 +220,7 @@ int QLocalTask::RGBExport(const QString& strPath)
     if (!frame)
         return YVSErrorCode::NoMemory;
     {
-        QMutexLocker locker(&m_frameLock);
+        std::lock_guard<std::mutex> locker(m_frameLock);
         std::memcpy(frame.get(), m_pFrameBuffer, stInfo.nFrameLen);
     }
     return m_pSaveLoop->Writer().ExportText(frame.get(), stInfo, strPath, YV_MP_INTERPOLATION_OPTIMAL);
@@ -238,7 +238,7 @@ bool QLocalTask::FeedSaving()
     const unsigned int nLength = m_nFrameLength;
     return m_pSaveLoop->Feed(nLength, [this, nLength](unsigned char* pBuffer, unsigned int nSize) {
         const YV_FRAME_OUT_INFO stInfo = FrameInfo();
-        QMutexLocker locker(&m_frameLock);
+        std::lock_guard<std::mutex> locker(m_frameLock);
         if (!m_pFrameBuffer)
             return false;
         std::memcpy(pBuffer, m_pFrameBuffer, nLength);

@@ -2,14 +2,14 @@
 
 #include "IYVSListen.h"
 
-#include <QMutexLocker>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 std::atomic<YVSListenManager*> g_instance{nullptr};
-QMutex g_instanceMutex;
+std::mutex g_instanceMutex;
 } // namespace
 
 YVSListenManager* YVSListenManager::instance()
@@ -17,7 +17,7 @@ YVSListenManager* YVSListenManager::instance()
     YVSListenManager* hub = g_instance.load(std::memory_order_acquire);
     if (hub)
         return hub;
-    QMutexLocker lock(&g_instanceMutex);
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
     hub = g_instance.load(std::memory_order_relaxed);
     if (!hub) {
         hub = new YVSListenManager;
@@ -28,7 +28,7 @@ YVSListenManager* YVSListenManager::instance()
 
 void YVSListenManager::destroyInstance()
 {
-    QMutexLocker lock(&g_instanceMutex);
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
     delete g_instance.exchange(nullptr);
 }
 
@@ -36,7 +36,7 @@ void YVSListenManager::addListen(IYVSListen* listener, int level)
 {
     if (!listener || level < 0 || level >= kLevels)
         return;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_lists[level].contains(listener))
         m_lists[level].append(listener);
 }
@@ -45,7 +45,7 @@ void YVSListenManager::removeListen(IYVSListen* listener)
 {
     if (!listener)
         return;
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     for (QVector<IYVSListen*>& list : m_lists) {
         const int i = list.indexOf(listener);
         if (i >= 0) {
@@ -62,8 +62,7 @@ void YVSListenManager::removeListen(IYVSListen* listener)
         }
         return false;
     };
-    while (busyElsewhere())
-        m_callEnded.wait(&m_mutex);
+    m_callEnded.wait(lock, [&]() { return !busyElsewhere(); });
 }
 
 void YVSListenManager::notifyAll(int nNotifyCode, void* pParam)
@@ -72,12 +71,12 @@ void YVSListenManager::notifyAll(int nNotifyCode, void* pParam)
     for (int level = 0; level < kLevels; ++level) {
         QVector<IYVSListen*> copy;
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             copy = m_lists[level];
         }
         for (IYVSListen* listener : qAsConst(copy)) {
             {
-                QMutexLocker lock(&m_mutex);
+                std::lock_guard<std::mutex> lock(m_mutex);
                 // Removed by an earlier handler of this pass (and maybe deleted): skip it.
                 if (!m_lists[level].contains(listener))
                     continue;
@@ -85,7 +84,7 @@ void YVSListenManager::notifyAll(int nNotifyCode, void* pParam)
             }
             listener->OnNotify(nNotifyCode, pParam);
             {
-                QMutexLocker lock(&m_mutex);
+                std::lock_guard<std::mutex> lock(m_mutex);
                 for (int i = m_active.size() - 1; i >= 0; --i) {
                     if (m_active.at(i).listener == listener && m_active.at(i).thread == self) {
                         m_active.remove(i);
@@ -93,7 +92,7 @@ void YVSListenManager::notifyAll(int nNotifyCode, void* pParam)
                     }
                 }
             }
-            m_callEnded.wakeAll();
+            m_callEnded.notify_all();
         }
     }
 }
@@ -108,7 +107,7 @@ int YVSListenManager::listenCount(int level) const
 {
     if (level < 0 || level >= kLevels)
         return 0;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_lists[level].size();
 }
 
@@ -116,6 +115,6 @@ bool YVSListenManager::contains(IYVSListen* listener, int level) const
 {
     if (level < 0 || level >= kLevels)
         return false;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_lists[level].contains(listener);
 }

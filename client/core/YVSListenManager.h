@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QMutex>
 #include <QVector>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 class IYVSListen;
 
@@ -65,8 +66,8 @@ private:
     YVSListenManager() = default;
     ~YVSListenManager() = default;
 
-    mutable QMutex m_mutex;
-    QWaitCondition m_callEnded;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_callEnded;
     QVector<IYVSListen*> m_lists[kLevels];
     QVector<ActiveCall> m_active;
 };

@@ -7,6 +7,7 @@
 #include "CommonInterface.h"
 #include "IYVSDeviceList.h"
 #include "StructDeviceInfo.h"
+#include "TestCameras.h"
 
 #include <QMap>
 #include <QSemaphore>
@@ -24,16 +25,12 @@ public:
     // The first enumerated device of that model, or a blank GigE block.
     static YV_CC_DEVICE_INFO findDevice(const char* model)
     {
-        YV_DEVICE_LIST list {};
-        YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list);
-        for (unsigned i = 0; i < list.nDeviceNum; ++i)
-            if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, model, 32) == 0)
-                return *list.pDeviceInfo[i];
-        YV_CC_DEVICE_INFO blank {};
-        blank.nTLayerType = YV_GIGE_DEVICE;
-        return blank;
+        YV_CC_DEVICE_INFO info {};
+        info.nTLayerType = YV_GIGE_DEVICE;
+        TestCameras::find(model, &info);
+        return info;
     }
-    static YV_CC_DEVICE_INFO virtualCamera() { return findDevice("TQ-VC5000"); }
+    static YV_CC_DEVICE_INFO virtualCamera() { return findDevice(TestCameras::kVirtualModel); }
 
     void add(long id, const YV_CC_DEVICE_INFO& block, const QString& text, int state = 0)
     {

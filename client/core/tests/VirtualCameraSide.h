@@ -3,6 +3,7 @@
 #ifndef VIRTUALCAMERASIDE_H
 #define VIRTUALCAMERASIDE_H
 
+#include "TestCameras.h"
 #include "YVCameraControl.h"
 
 #include <cstring>
@@ -20,15 +21,7 @@ public:
     VirtualCameraSide& operator=(const VirtualCameraSide&) = delete;
 
     // The enumerated built-in camera; a zeroed block when it is not listed.
-    static YV_CC_DEVICE_INFO device()
-    {
-        YV_DEVICE_LIST list {};
-        YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list);
-        for (unsigned i = 0; i < list.nDeviceNum; ++i)
-            if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
-                return *list.pDeviceInfo[i];
-        return YV_CC_DEVICE_INFO {};
-    }
+    static YV_CC_DEVICE_INFO device() { return TestCameras::virtualCamera(); }
 
     bool open()
     {

@@ -3,6 +3,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
+#include "TestCameras.h"
 
 #include <QDomDocument>
 #include <QThreadPool>
@@ -19,12 +20,7 @@ namespace {
 
 YV_CC_DEVICE_INFO virtualCamera()
 {
-    YV_DEVICE_LIST list {};
-    YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list);
-    for (unsigned i = 0; i < list.nDeviceNum; ++i)
-        if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
-            return *list.pDeviceInfo[i];
-    return YV_CC_DEVICE_INFO {};
+    return TestCameras::virtualCamera();
 }
 
 // Receives the grab thread's frame-size calls.

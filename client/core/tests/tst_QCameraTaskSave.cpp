@@ -7,19 +7,20 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
+#include "VideoReadBack.h"
 #include "VirtualCameraSide.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 }
 
 #include <QtTest>
 
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include <sched.h>
@@ -41,88 +42,46 @@ public:
     {
         if (nNotifyCode != YVSListenCode::RecordingStopped || !pParam)
             return;
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_notices << *static_cast<YVSStopRecordInfo*>(pParam);
     }
     QList<YVSStopRecordInfo> notices() const
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         return m_notices;
     }
 
 private:
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;   // a standard one: ThreadSanitizer follows it
     QList<YVSStopRecordInfo> m_notices;
 };
 
-struct VideoFile {
-    int frames = 0;
-    int width = 0;
-    int height = 0;
-    AVCodecID codec = AV_CODEC_ID_NONE;
-    bool clean = false;     // every packet decoded
-};
 
-// Demuxes and decodes every frame of the first video stream.
-VideoFile readVideo(const QString& path)
+// Reads the export's text back: a line per row, every entry followed by ","; an RGB entry is
+// "r-g-b". True when the entries are the frame's values, row by row (the layout itself is
+// checked against hand-written files in tst_FrameFileWriter).
+bool textHoldsFrame(const QByteArray& text, const unsigned char* p, int width, int height, int bytesPerValue, bool rgb)
 {
-    VideoFile out;
-    AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return out;
-    const int index = avformat_find_stream_info(fmt, nullptr) >= 0
-        ? av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
-    AVCodecContext* dec = nullptr;
-    if (index >= 0) {
-        const AVCodecParameters* par = fmt->streams[index]->codecpar;
-        out.codec = par->codec_id;
-        out.width = par->width;
-        out.height = par->height;
-        dec = avcodec_alloc_context3(avcodec_find_decoder(par->codec_id));
-        if (dec && (avcodec_parameters_to_context(dec, par) < 0 || avcodec_open2(dec, nullptr, nullptr) < 0))
-            avcodec_free_context(&dec);
-    }
-    AVPacket* pkt = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    out.clean = dec != nullptr;
-    auto drain = [&] {
-        while (avcodec_receive_frame(dec, frame) >= 0)
-            ++out.frames;
-    };
-    while (dec && av_read_frame(fmt, pkt) >= 0) {
-        if (pkt->stream_index == index) {
-            out.clean = avcodec_send_packet(dec, pkt) >= 0 && out.clean;
-            drain();
-        }
-        av_packet_unref(pkt);
-    }
-    if (dec) {
-        avcodec_send_packet(dec, nullptr);
-        drain();
-    }
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&dec);
-    avformat_close_input(&fmt);
-    return out;
-}
-
-// The export's text of grey or RGB pixels: one line per row, every value followed by ",".
-QByteArray csvOf(const unsigned char* p, int width, int height, int bytesPerValue, bool rgb)
-{
-    QByteArray text;
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() != height + 1 || !lines.last().isEmpty())
+        return false;
     for (int y = 0; y < height; ++y) {
+        const QList<QByteArray> entries = lines[y].split(',');
+        if (entries.size() != width + 1 || !entries.last().isEmpty())
+            return false;
         for (int x = 0; x < width; ++x) {
             const unsigned char* v = p + (size_t(y) * width + x) * (rgb ? 3 : bytesPerValue);
-            if (rgb)
-                text += QByteArray::number(v[0]) + '-' + QByteArray::number(v[1]) + '-' + QByteArray::number(v[2]);
-            else
-                text += QByteArray::number(bytesPerValue == 2 ? unsigned(v[0] | v[1] << 8) : unsigned(v[0]));
-            text += ',';
+            const QList<QByteArray> parts = entries[x].split('-');
+            if (parts.size() != (rgb ? 3 : 1))
+                return false;
+            for (int i = 0; i < parts.size(); ++i) {
+                const unsigned want = rgb ? v[i] : bytesPerValue == 2 ? unsigned(v[0] | v[1] << 8) : v[0];
+                if (parts[i].toUInt() != want)
+                    return false;
+            }
         }
-        text += '\n';
     }
-    return text;
+    return true;
 }
 
 QByteArray readAll(const QString& path)
@@ -637,7 +596,7 @@ void tst_QCameraTaskSave::recordingIsReadBackWithEveryFrame()
         QCOMPARE(bytes.left(320 * 240), QByteArray(reinterpret_cast<const char*>(first.data()), int(first.size())));
         return;
     }
-    const VideoFile video = readVideo(path);
+    const VideoReadBack video = VideoReadBack::read(path);
     QCOMPARE(int(video.codec), codec);
     QCOMPARE(video.width, 320);
     QCOMPARE(video.height, 240);
@@ -712,7 +671,7 @@ void tst_QCameraTaskSave::compressedSnapshotIsTheWholeDecodedFrame()
     QCOMPARE(readAll(path), QByteArray(reinterpret_cast<const char*>(frame.data()), int(frame.size())));
     // The export reads the decoded pixels too.
     QCOMPARE(task.RGBExport(m_out->path() + "/hb.csv"), 0);
-    QCOMPARE(readAll(m_out->path() + "/hb.csv"), csvOf(frame.data(), 320, 240, 1, false));
+    QVERIFY(textHoldsFrame(readAll(m_out->path() + "/hb.csv"), frame.data(), 320, 240, 1, false));
 }
 
 void tst_QCameraTaskSave::pixelExport_data()
@@ -752,7 +711,7 @@ void tst_QCameraTaskSave::pixelExport()
         const std::vector<unsigned char> frame = currentFrame(task);
         const bool rgb = pixelType == YV_PIXEL_RGB8Packed;
         const int bytesPerValue = pixelType == YV_PIXEL_Mono12 ? 2 : 1;
-        QCOMPARE(text, csvOf(frame.data(), 320, 240, bytesPerValue, rgb));
+        QVERIFY(textHoldsFrame(text, frame.data(), 320, 240, bytesPerValue, rgb));
         return;
     }
     const QList<QByteArray> lines = text.split('\n');
@@ -815,7 +774,7 @@ void tst_QCameraTaskSave::fullDiskStopsRecordingAndKeepsTheFiles()
     QVERIFY(images.size() > 5);
     for (const QString& image : images)
         QVERIFY2(QImage(disk.path() + "/Line 3 leftright/" + image).size() == QSize(320, 240), qPrintable(image));
-    const VideoFile recorded = readVideo(video);
+    const VideoReadBack recorded = VideoReadBack::read(video);
     QVERIFY(recorded.clean);
     QVERIFY(recorded.frames > 5);
     QCOMPARE(recorded.width, 320);

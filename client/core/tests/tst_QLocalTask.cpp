@@ -6,6 +6,7 @@
 #include "QLocalTask.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
+#include "VideoReadBack.h"
 #include "ZYQCustomTest.h"
 
 #include <QImage>
@@ -16,13 +17,9 @@
 #include <QtTest>
 #include <QWidget>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
-
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -76,13 +73,13 @@ struct Listener : IYVSListen
     ~Listener() override { YVSListenManager::instance()->removeListen(this); }
     void OnNotify(int nCode, void* pParam) override
     {
-        QMutexLocker locker(&lock);
+        std::lock_guard<std::mutex> locker(lock);
         if (nCode == YVSListenCode::LocalFileOpened)
             opened << pParam;
         if (nCode == YVSListenCode::RecordingStopped)
             stops << *static_cast<YVSStopRecordInfo*>(pParam);
     }
-    QMutex lock;
+    std::mutex lock;
     QList<void*> opened;
     QList<YVSStopRecordInfo> stops;
 };
@@ -107,7 +104,7 @@ struct TestClock
                 [this, &task](unsigned int ms) {
                     const int index = task.GetCurrentFrameIndex();
                     {
-                        QMutexLocker locker(&lock);
+                        std::lock_guard<std::mutex> locker(lock);
                         sleeps << Sleep{now.load(), ms, index};
                     }
                     if (ms == kPausedMs) {
@@ -125,7 +122,7 @@ struct TestClock
     }
     QList<Sleep> frameSleeps()
     {
-        QMutexLocker locker(&lock);
+        std::lock_guard<std::mutex> locker(lock);
         QList<Sleep> out;
         for (const Sleep& s : sleeps)
             if (s.ms != kPausedMs)
@@ -134,7 +131,7 @@ struct TestClock
     }
     int pausedSleeps()
     {
-        QMutexLocker locker(&lock);
+        std::lock_guard<std::mutex> locker(lock);
         int n = 0;
         for (const Sleep& s : sleeps)
             n += s.ms == kPausedMs ? 1 : 0;
@@ -142,7 +139,7 @@ struct TestClock
     }
 
     std::atomic<qint64> now{0};
-    QMutex lock;
+    std::mutex lock;
     QList<Sleep> sleeps;
     std::function<bool(int)> gate;
     std::function<void(int)> afterFrame;
@@ -165,52 +162,6 @@ int framesTaken(QLocalTask& task)
     return usage.nTaken;
 }
 
-struct VideoInfo {
-    int frames = 0;
-    int width = 0;
-    int height = 0;
-    double rate = 0;
-};
-
-bool readVideo(const QString& path, VideoInfo& out)
-{
-    AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return false;
-    bool ok = avformat_find_stream_info(fmt, nullptr) >= 0;
-    const int index = ok ? av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
-    AVCodecContext* dec = nullptr;
-    if (index >= 0) {
-        AVStream* st = fmt->streams[index];
-        out.width = st->codecpar->width;
-        out.height = st->codecpar->height;
-        out.rate = av_q2d(st->avg_frame_rate);
-        dec = avcodec_alloc_context3(avcodec_find_decoder(st->codecpar->codec_id));
-        ok = dec && avcodec_parameters_to_context(dec, st->codecpar) >= 0 && avcodec_open2(dec, nullptr, nullptr) >= 0;
-    } else {
-        ok = false;
-    }
-    AVPacket* pkt = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    auto drain = [&] {
-        while (avcodec_receive_frame(dec, frame) >= 0)
-            ++out.frames;
-    };
-    while (ok && av_read_frame(fmt, pkt) >= 0) {
-        if (pkt->stream_index == index && avcodec_send_packet(dec, pkt) >= 0)
-            drain();
-        av_packet_unref(pkt);
-    }
-    if (ok) {
-        avcodec_send_packet(dec, nullptr);
-        drain();
-    }
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&dec);
-    avformat_close_input(&fmt);
-    return ok;
-}
 
 } // namespace
 
@@ -242,8 +193,6 @@ private slots:
     void saveAsErrors();
     void rgbExport_data();
     void rgbExport();
-    void errorBox_data();
-    void errorBox();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -396,10 +345,13 @@ void tst_QLocalTask::rawNames()
 
     QLocalTask task(-2);
     QSignalSpy finished(&task, &QLocalTask::SigThreadFinished);
+    QSignalSpy errors(&task, &QLocalTask::SigErrorInfo);
     QCOMPARE(task.OpenLocalFile(writeRaw(name, rawFrames(frames, frameBytes))), opens);
     QCOMPARE(task.GetPlayState(), state);
     // No information dialog is installed here: a name that does not describe the file is given up.
     QVERIFY(ZYQCustom::Test::log().isEmpty());
+    for (const QList<QVariant>& error : errors)
+        QVERIFY(error[0].toString().isEmpty() && error[1].toInt() == 0);   // nothing a box would show
     if (!opens) {
         QVERIFY(!task.IsImageLoaded());
         return;
@@ -426,15 +378,16 @@ void tst_QLocalTask::rawNames()
 void tst_QLocalTask::partialFrameRefused()
 {
     QLocalTask task(-2);
+    QSignalSpy errors(&task, &QLocalTask::SigErrorInfo);
     const QString file = writeRaw("p_w64_h48_pMono8_f25.raw", rawFrames(2, kMono8Frame) + "12345");
     QVERIFY(!task.OpenLocalFile(file));
     QCOMPARE(task.GetPlayState(), int(QLocalTask::PlayNone));
     QVERIFY(!task.IsImageLoaded());
     QCOMPARE(task.GetTotalFrameCount(), 0);
-    const auto log = ZYQCustom::Test::log();
-    QCOMPARE(log.size(), 1);
-    QCOMPARE(log[0].call, QString("error"));
-    QCOMPARE(log[0].text + log[0].detail, QString("Failed to open the file."));
+    // The task reports; the GUI layer's presenter shows the box.
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors[0][0].toString(), QString("Failed to open the file."));
+    QCOMPARE(errors[0][1].toInt(), 0);
     // The task stays usable.
     QVERIFY(task.OpenLocalFile(writeRaw("q_w64_h48_pMono8.raw", rawFrames(1, kMono8Frame))));
 
@@ -613,8 +566,8 @@ void tst_QLocalTask::recordingReadBack()
         QCOMPARE(readAll(out), rawFrames(10, kMono8Frame).mid(kMono8Frame));
         return;
     }
-    VideoInfo info;
-    QVERIFY(readVideo(out, info));
+    const VideoReadBack info = VideoReadBack::read(out);
+    QVERIFY(info.opened);
     QCOMPARE(info.frames, 9);
     QCOMPARE(info.width, kW);
     QCOMPARE(info.height, kH);
@@ -807,35 +760,6 @@ void tst_QLocalTask::rgbExport()
     QCOMPARE(task.RGBExport(text), 0);
     QCOMPARE(firstLine(text), firstRow);
     QCOMPARE(readAll(text).count('\n'), 2);
-}
-
-void tst_QLocalTask::errorBox_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("shown");   // empty: no box
-    QTest::newRow("text and code") << "Decode From File Failed." << int(0x80060007)
-                                   << "Decode From File Failed.[Error code:0x80060007]";
-    QTest::newRow("text only") << "Failed to open the file." << 0 << "Failed to open the file.";
-    QTest::newRow("nothing") << QString() << 0 << QString();
-}
-
-void tst_QLocalTask::errorBox()
-{
-    QFETCH(QString, text);
-    QFETCH(int, code);
-    QFETCH(QString, shown);
-
-    QLocalTask task(-2);
-    emit task.SigErrorInfo(text, code);
-    const auto log = ZYQCustom::Test::log();
-    if (shown.isEmpty()) {
-        QVERIFY(log.isEmpty());
-        return;
-    }
-    QCOMPARE(log.size(), 1);
-    QCOMPARE(log[0].call, QString("error"));
-    QCOMPARE(log[0].text + log[0].detail, shown);
 }
 
 QTEST_MAIN(tst_QLocalTask)

@@ -209,6 +209,7 @@ void tst_QLocalRawCfg::taskCopiesUnderFreeName()
     QLocalTask task(-2);
     QSignalSpy renamed(&task, &QLocalTask::SigFileRename);
     QSignalSpy finished(&task, &QLocalTask::SigThreadFinished);
+    QSignalSpy loading(&task, &QLocalTask::SigShowLoadingDlg);
     QVERIFY(task.OpenLocalFile(dir.filePath("cap.raw")));
     QCOMPARE(task.GetPlayState(), int(QLocalTask::PlaySingleRaw));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
@@ -224,14 +225,10 @@ void tst_QLocalRawCfg::taskCopiesUnderFreeName()
     QCOMPARE(copied.readAll(), frame);
     QVERIFY(QFileInfo::exists(dir.filePath("cap.raw")));
 
-    QStringList loading;
-    for (const ZYQCustom::Test::Request& r : ZYQCustom::Test::log()) {
-        if (r.kind == ZYQCustom::Test::LoadingShow)
-            loading << "show " + r.text;
-        if (r.kind == ZYQCustom::Test::LoadingHide)
-            loading << "hide";
-    }
-    QCOMPARE(loading, QStringList({"show Copying and renaming ...", "hide"}));
+    // The task asks for the loading dialog around the copy; the GUI layer's presenter shows it.
+    QCOMPARE(loading.count(), 2);
+    QCOMPARE(loading[0][0].toBool(), true);
+    QCOMPARE(loading[1][0].toBool(), false);
 }
 
 void tst_QLocalRawCfg::taskGivesUpOnCancel()

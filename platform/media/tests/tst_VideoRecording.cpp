@@ -3,10 +3,10 @@
 
 #include <QtTest>
 
+#include "VideoReadBack.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
 }
 
 #include <vector>
@@ -15,76 +15,6 @@ extern "C" {
 namespace {
 
 using Handle = MediaTestHandle;
-
-struct Recording {
-    int frames = 0;             // decoded frames
-    int width = 0, height = 0;
-    double rate = 0;
-    AVCodecID codec = AV_CODEC_ID_NONE;
-    QColor centre;              // centre pixel of the first frame
-};
-
-// Demuxes and decodes every frame of the first video stream.
-bool readBack(const QString &path, Recording &out)
-{
-    AVFormatContext *fmt = nullptr;
-    if (avformat_open_input(&fmt, path.toUtf8().constData(), nullptr, nullptr) < 0)
-        return false;
-    bool ok = avformat_find_stream_info(fmt, nullptr) >= 0;
-    const int index = ok ? av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) : -1;
-    AVCodecContext *dec = nullptr;
-    if (index >= 0) {
-        AVStream *st = fmt->streams[index];
-        out.codec = st->codecpar->codec_id;
-        out.width = st->codecpar->width;
-        out.height = st->codecpar->height;
-        out.rate = av_q2d(st->avg_frame_rate);
-        dec = avcodec_alloc_context3(avcodec_find_decoder(st->codecpar->codec_id));
-        ok = dec && avcodec_parameters_to_context(dec, st->codecpar) >= 0 && avcodec_open2(dec, nullptr, nullptr) >= 0;
-    } else {
-        ok = false;
-    }
-    AVPacket *pkt = av_packet_alloc();
-    AVFrame *frame = av_frame_alloc();
-    auto drain = [&] {
-        while (avcodec_receive_frame(dec, frame) >= 0) {
-            if (out.frames++ == 0) {
-                uint8_t rgb[3 * 4096];
-                uint8_t *planes[1] = {rgb};
-                int strides[1] = {3 * frame->width};
-                SwsContext *sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format),
-                                                 frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr,
-                                                 nullptr, nullptr);
-                const int row = frame->height / 2;
-                // Convert only the centre row.
-                const uint8_t *src[4];
-                int srcStride[4];
-                for (int i = 0; i < 4; ++i) {
-                    src[i] = frame->data[i] ? frame->data[i] + (i == 0 ? row : row / 2) * frame->linesize[i] : nullptr;
-                    srcStride[i] = frame->linesize[i];
-                }
-                sws_scale(sws, src, srcStride, 0, 2, planes, strides);
-                sws_freeContext(sws);
-                const uint8_t *c = rgb + 3 * (frame->width / 2);
-                out.centre = QColor(c[0], c[1], c[2]);
-            }
-        }
-    };
-    while (ok && av_read_frame(fmt, pkt) >= 0) {
-        if (pkt->stream_index == index && avcodec_send_packet(dec, pkt) >= 0)
-            drain();
-        av_packet_unref(pkt);
-    }
-    if (ok) {
-        avcodec_send_packet(dec, nullptr);
-        drain();
-    }
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&dec);
-    avformat_close_input(&fmt);
-    return ok;
-}
 
 int start(YV_MP_HANDLE h, uint32_t type, int w, int hgt, float fps, uint32_t kbits, uint32_t container,
           const QString &path, char (&pathBuffer)[YV_MP_PATH_SIZE])
@@ -191,8 +121,8 @@ void tst_VideoRecording::framesSizeAndRate()
     }
     QCOMPARE(YV_MP_StopRecord(hd.h), int(YV_MP_OK));
 
-    Recording r;
-    QVERIFY(readBack(path, r));
+    const VideoReadBack r = VideoReadBack::read(path);
+    QVERIFY(r.opened);
     QCOMPARE(r.frames, frames);
     QCOMPARE(r.width, width & ~1);   // 4:2:0 video drops an odd last column and row
     QCOMPARE(r.height, height & ~1);
@@ -254,8 +184,8 @@ void tst_VideoRecording::refusals()
     // Destroying the handle finishes the file.
     YV_MP_DestroyHandle(hd.h);
     hd.h = nullptr;
-    Recording r;
-    QVERIFY(readBack(path, r));
+    const VideoReadBack r = VideoReadBack::read(path);
+    QVERIFY(r.opened);
     QCOMPARE(r.frames, 1);
     QCOMPARE(YV_MP_InputData(nullptr, frame.data(), 1), int(YV_MP_E_HANDLE));
 }

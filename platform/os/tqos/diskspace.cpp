@@ -1,38 +1,43 @@
 #include "tqos/diskspace.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
+
+#include <sys/statvfs.h>
 
 namespace tqos {
 
 namespace {
 
-QStorageInfo storageOf(const QString &path)
+// The file system of the nearest existing folder on the path. statvfs directly:
+// QStorageInfo reads the whole mount table on every call, too slow for a check per saved frame.
+bool statOf(const QString &path, struct statvfs &st)
 {
     if (path.isEmpty())
-        return QStorageInfo();
+        return false;
     QFileInfo info(QFileInfo(path).absoluteFilePath());
     while (!info.exists()) {
         const QString parent = info.path();
         if (parent == info.filePath())
-            return QStorageInfo();
+            return false;
         info.setFile(parent);
     }
-    return QStorageInfo(info.isDir() ? info.filePath() : info.path());
+    const QString folder = info.isDir() ? info.filePath() : info.path();
+    return ::statvfs(QFile::encodeName(folder).constData(), &st) == 0;
 }
 
 } // namespace
 
 qint64 availableDiskBytes(const QString &path)
 {
-    const QStorageInfo storage = storageOf(path);
-    return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
+    struct statvfs st;
+    return statOf(path, st) ? qint64(st.f_bavail) * qint64(st.f_frsize) : -1;
 }
 
 qint64 totalDiskBytes(const QString &path)
 {
-    const QStorageInfo storage = storageOf(path);
-    return storage.isValid() && storage.isReady() ? storage.bytesTotal() : -1;
+    struct statvfs st;
+    return statOf(path, st) ? qint64(st.f_blocks) * qint64(st.f_frsize) : -1;
 }
 
 } // namespace tqos

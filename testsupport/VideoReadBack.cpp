@@ -1,0 +1,84 @@
+#include "VideoReadBack.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <vector>
+
+namespace {
+
+// The centre pixel of a decoded frame, converting only the rows around it.
+QColor centreOf(const AVFrame* frame)
+{
+    std::vector<uint8_t> rgb(size_t(3) * frame->width * 2);
+    uint8_t* planes[1] = {rgb.data()};
+    int strides[1] = {3 * frame->width};
+    SwsContext* sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                                     frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
+    if (!sws)
+        return QColor();
+    const int row = frame->height / 2;
+    const uint8_t* src[4];
+    int srcStride[4];
+    for (int i = 0; i < 4; ++i) {
+        src[i] = frame->data[i] ? frame->data[i] + (i == 0 ? row : row / 2) * frame->linesize[i] : nullptr;
+        srcStride[i] = frame->linesize[i];
+    }
+    sws_scale(sws, src, srcStride, 0, 2, planes, strides);
+    sws_freeContext(sws);
+    const uint8_t* c = rgb.data() + 3 * (frame->width / 2);
+    return QColor(c[0], c[1], c[2]);
+}
+
+} // namespace
+
+VideoReadBack VideoReadBack::read(const QString& strPath)
+{
+    VideoReadBack out;
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, strPath.toUtf8().constData(), nullptr, nullptr) < 0)
+        return out;
+    const int index = avformat_find_stream_info(fmt, nullptr) >= 0
+        ? av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)
+        : -1;
+    AVCodecContext* dec = nullptr;
+    if (index >= 0) {
+        const AVStream* st = fmt->streams[index];
+        out.codec = st->codecpar->codec_id;
+        out.width = st->codecpar->width;
+        out.height = st->codecpar->height;
+        out.rate = av_q2d(st->avg_frame_rate);
+        dec = avcodec_alloc_context3(avcodec_find_decoder(st->codecpar->codec_id));
+        if (dec && (avcodec_parameters_to_context(dec, st->codecpar) < 0 || avcodec_open2(dec, nullptr, nullptr) < 0))
+            avcodec_free_context(&dec);
+    }
+    out.opened = dec != nullptr;
+    out.clean = out.opened;
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    auto drain = [&] {
+        while (avcodec_receive_frame(dec, frame) >= 0) {
+            if (out.frames++ == 0)
+                out.centre = centreOf(frame);
+        }
+    };
+    while (dec && av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == index) {
+            out.clean = avcodec_send_packet(dec, pkt) >= 0 && out.clean;
+            drain();
+        }
+        av_packet_unref(pkt);
+    }
+    if (dec) {
+        avcodec_send_packet(dec, nullptr);
+        drain();
+    }
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&dec);
+    avformat_close_input(&fmt);
+    return out;
+}
