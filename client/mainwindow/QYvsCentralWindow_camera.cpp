@@ -254,9 +254,10 @@ void QYvsCentralWindow::onCameraOpened(long lCameraID)
         m_pFeatureDock->show();
         changeFeatureWidget(lCameraID);
         UpdateToolBarState(COMMONINTERFACE::GetCameraItemType(int(lCameraID)), int(lCameraID));
-        // Until the view binds itself to its camera, its window goes to the render manager here.
-        if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(lCameraID)))
-            pTask->SetDisplayWnd(pView->winId());
+        if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(lCameraID))) {
+            pView->AttachCamera();
+            pView->OnDispalyRateChanged(displayRate());
+        }
         COMMONINTERFACE::CollectionWidgetAddCamera(lCameraID);
         COMMONINTERFACE::ImgInfoWidgetAddCamera(lCameraID);
         pTask->SetDisconnectCallback(&onDeviceLost, this);
@@ -281,6 +282,8 @@ void QYvsCentralWindow::onCameraClosed(long lCameraID)
     QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
     if (m_pRenderArea)
         m_pRenderArea->removeRenderWidget(lCameraID);
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
+        pView->ResetDisplay();
     COMMONINTERFACE::CollectionWidgetRemoveCamera(lCameraID);
     COMMONINTERFACE::ImgInfoWidgetRemoveCamera(lCameraID);
     if (m_pDevList)
@@ -307,6 +310,8 @@ void QYvsCentralWindow::onGrabbingStarted(long lCameraID)
     if (!m_pDevList)
         return;
     m_pDevList->setCameraItemGrabbing(lCameraID);
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
+        pView->OnStartGrabbing();
     UpdateToolBarState(COMMONINTERFACE::GetCameraItemType(int(lCameraID)), int(lCameraID));
     QCameraBasicTask* pEntry = nullptr;
     if (taskOf(lCameraID, &pEntry) && pEntry->GetDeviceType() == kGigEDevice)
@@ -319,6 +324,8 @@ void QYvsCentralWindow::onGrabbingStopped(long lCameraID)
     if (!m_pDevList)
         return;
     m_pDevList->setCameraItemGrabStopped(lCameraID);
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
+        pView->OnStopGrabbing();
     COMMONINTERFACE::BandwidthWidgetRemoveCamera(lCameraID);
 }
 

@@ -203,6 +203,10 @@ private slots:
         build();
         openCamera();
         startGrabbing();
+        // The opened camera's view shows its frames.
+        QRenderWidget* pView = m_window->renderArea()->GetRenderWidget(0, 0);
+        QCOMPARE(pView->GetCameraId(), int(kCamera));
+        QTRY_VERIFY(pView->HasImage());
         m_window->close();
         // The close event returns once the stop and the close have been handled.
         QCOMPARE(QCameraTaskManager::GetInstance()->GetCameraTaskCount(), 0);
