@@ -83,6 +83,8 @@ public:
     void checkLinkSpeed(long lCameraID);
     void checkJumboFrame(long lCameraID);
     bool estimateBandwidth(long lCameraID, int& nValue, int& nMinimum, int& nMaximum);
+    // Mbit/s for a packet size and delay, truncated as the adjuster shows it.
+    static int bandwidthFor(qint64 nPacketSize, qint64 nDelay);
     // The packet-loss notice's never-show flag; not stored.
     bool IsIgnoreLossPacket() const { return m_bNeverShowNotice; }
     void SetIgnoreLossPacket(bool bIgnore) { m_bNeverShowNotice = bIgnore; }

@@ -31,12 +31,6 @@ QCameraBasicTask* entryWithTask(long lCameraID)
     return pEntry && pEntry->GetCameraTask() ? pEntry : nullptr;
 }
 
-// Bandwidth in Mbit/s for a packet size and delay, truncated as the adjuster shows it.
-int bandwidthFor(int64_t nPacketSize, int64_t nDelay)
-{
-    return int(float(nPacketSize - 36) / float(nDelay + nPacketSize + 18) * 1000.0f);
-}
-
 } // namespace
 
 void QYvsCentralWindow::CheckDriverWorking(long lCameraID)
@@ -95,6 +89,11 @@ bool QYvsCentralWindow::estimateBandwidth(long lCameraID, int& nValue, int& nMin
     nMinimum = bandwidthFor(stPacket.nCurValue, stDelay.nMax);
     nMaximum = bandwidthFor(stPacket.nCurValue, stDelay.nMin);
     return true;
+}
+
+int QYvsCentralWindow::bandwidthFor(qint64 nPacketSize, qint64 nDelay)
+{
+    return int(float(nPacketSize - 36) / float(nDelay + nPacketSize + 18) * 1000.0f);
 }
 
 void QYvsCentralWindow::buildLossPacketNotice()
