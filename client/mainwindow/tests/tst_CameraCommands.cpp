@@ -12,6 +12,7 @@
 #include "QYvsCentralWindow.h"
 #include "RenderViewRegistry.h"
 #include "YVSActionCommandWidget.h"
+#include "YVSInterface.h"
 #include "YVSBandwidthAdjustWidget.h"
 #include "YVSCollectionWidget.h"
 #include "YVSMainFeatureWidget.h"
@@ -24,7 +25,37 @@
 
 #include <QtTest>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace {
+
+// Set by main when the process runs in a private mount namespace of its own.
+bool g_privateMounts = false;
+
+// A tmpfs of a set size, unmounted when it goes out of scope.
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(int nMiB)
+    {
+        const QByteArray options = "size=" + QByteArray::number(nMiB) + "m";
+        m_mounted = m_dir.isValid()
+            && mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
 
 const long kCamera = 5;
 
@@ -302,6 +333,34 @@ private slots:
         QVERIFY(requestsOf(ZYQCustom::Test::MessageBox).isEmpty());
     }
 
+    void fullDiskEndsTheRecordingWithTheDiskFullText()
+    {
+        if (!g_privateMounts)
+            QSKIP("mounting a tmpfs in a private mount namespace needs root");
+        SmallFileSystem disk(4);
+        QVERIFY(disk.isMounted());
+        QLocalCfg* pCfg = QLocalCfg::GetInstance();
+        pCfg->SetOutputFolder(disk.path());
+        pCfg->SetRecordVideoFormat(0);
+        build();
+        MessageRecorder messages;
+        openCamera();
+        startGrabbing();
+        taskOf(kCamera)->SetRecordMode(0);
+        QTRY_VERIFY(taskOf(kCamera)->GetActualFrameRate() > 0.0f);
+        m_window->OnToolBarBtnClicked(71, kCamera);
+        QVERIFY(taskOf(kCamera)->IsRecording());
+        QTRY_VERIFY_WITH_TIMEOUT(!requestsOf(ZYQCustom::Test::MessageBox).isEmpty(), 60000);
+        const QList<ZYQCustom::Test::Request> boxes = requestsOf(ZYQCustom::Test::MessageBox);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QStringLiteral("Recording failed."));
+        QVERIFY2(boxes[0].detail.startsWith(YVSInterface::GenerateYVSErrorDesc(-25)), qPrintable(boxes[0].detail));
+        QVERIFY(!taskOf(kCamera)->IsRecording());
+        for (const auto& line : messages.lines)
+            QVERIFY(!line.second.startsWith(QStringLiteral("Video files saved.")));
+        pCfg->SetOutputFolder(m_output.path());
+    }
+
     void stoppingAutoSavingBeforeAnImageSaysSo()
     {
         build();
@@ -386,5 +445,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_CameraCommands)
+int main(int argc, char* argv[])
+{
+    // Before any thread starts: the whole process sees the test's mounts, which go with it.
+    if (geteuid() == 0 && unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+        g_privateMounts = true;
+    QApplication app(argc, argv);
+    tst_CameraCommands test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_CameraCommands.moc"
