@@ -1,10 +1,74 @@
 #include "QDevListWidget.h"
 
 #include "CommonInterface.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "QDevListToolBar.h"
+#include "QLocalCfg.h"
+#include "RenderViewRegistry.h"
+#include "YVSDeviceInfoTree.h"
+#include "YVSInterface.h"
+#include "YVSListenManager.h"
+#include "YVSMainFeatureWidget.h"
+#include "YVSOperateCameraThread.h"
+#include "ZYQCustom.h"
+#include "ZYQCustomLabel.h"
+#include "ZYQCustomMenu.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLinearGradient>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include <new>
+
+namespace {
+
+const int kDetectIntervalMs = 30000;
+const unsigned int kLayers = YV_ENUM_MASK_GIGE_USB;
+// Command ids of the producer file entries of the context menu.
+const int kSelectCtiAction = 55;
+const int kClearCtiAction = 56;
+
+int itemType(QTreeWidgetItem* item)
+{
+    return item ? item->data(0, YVSDeviceTree::RoleItemType).toInt() : 0;
+}
+
+long itemId(QTreeWidgetItem* item)
+{
+    return item ? long(item->data(0, YVSDeviceTree::RoleItemId).toLongLong()) : -1;
+}
+
+bool isConnectedHere(long lCameraID)
+{
+    QCameraTaskManager* pManager = QCameraTaskManager::GetInstance();
+    QCameraBasicTask* pEntry = pManager ? pManager->FindCameraTask(int(lCameraID)) : nullptr;
+    QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
+    return pTask && pTask->IsConnected();
+}
+
+} // namespace
 
 QDevListWidget::QDevListWidget(QWidget* parent)
-    : QWidget(parent)
+    : ZYQCustomWidget(parent)
 {
+    if (!init()) {
+        tearDown();
+        throw std::bad_alloc();
+    }
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setColorAt(0, QColor("#242424"));
+    gradient.setColorAt(1, QColor("#1c1e20"));
+    cSetBackgroundColor(ZYQCustom::gradient2String(gradient), ZYQCustom::StatusNormal);
+    YVSListenManager::instance()->addListen(this, 1);
     COMMONINTERFACE::SetDevListWidget(this);
 }
 
@@ -12,29 +76,475 @@ QDevListWidget::~QDevListWidget()
 {
     if (COMMONINTERFACE::GetDevListWidget() == this)
         COMMONINTERFACE::SetDevListWidget(nullptr);
+    tearDown();
+    YVSListenManager::instance()->removeListen(this);
 }
 
-bool QDevListWidget::getDeviceInfo(long, StructDeviceInfo*)
+void QDevListWidget::tearDown()
 {
-    return false;
+    if (m_pDeviceTree)
+        disconnect(m_pDeviceTree, nullptr, this, nullptr);
+    delete m_pDeviceTree;
+    m_pDeviceTree = nullptr;
+    if (m_pTreePane)
+        delete m_pTreePane->layout();
+    delete m_pMenu;
+    m_pMenu = nullptr;
+    m_actions.clear();
+    std::lock_guard<std::mutex> locker(m_copyLock);
+    m_copy.clear();
 }
 
-QString QDevListWidget::getCameraItemText(long)
+bool QDevListWidget::init()
 {
-    return QString();
+    if (!createWidgets() || !connectSignals())
+        return false;
+    m_pDeviceTree->updateDeviceTypes(kLayers, false);
+    QLocalCfg* pCfg = QLocalCfg::GetInstance();
+    if (!pCfg)
+        return false;
+    setAutoDetect(pCfg->GetAutoScanNewDev());
+    setCtiPath(pCfg->GetOpenDefaultCtiPath(), pCfg->GetCtiFilePath());
+    return true;
 }
 
-bool QDevListWidget::isCameraOccupied(long)
+bool QDevListWidget::createWidgets()
 {
-    return false;
+    m_pDeviceTree = new (std::nothrow) YVSDeviceTree(this);
+    m_pDetectTimer = new (std::nothrow) QTimer(this);
+    // The context menu and its actions are the menu's own (m_pMenu, m_actions).
+    m_pToolBar = new (std::nothrow) QDevListToolBar(this);
+    m_pInfoTree = new (std::nothrow) YVSDeviceInfoTree(this);
+    m_pPictureLabel = new (std::nothrow) ZYQCustomLabel(this);
+    m_pTextLabel = new (std::nothrow) ZYQCustomLabel(this);
+    m_pSplitter = new (std::nothrow) QSplitter(Qt::Vertical, this);
+    m_pTreePane = new (std::nothrow) QWidget(this);
+    m_pPlaceholder = new (std::nothrow) QWidget(this);
+    m_pInfoArea = new (std::nothrow) QWidget(this);
+    if (!m_pDeviceTree || !m_pDetectTimer || !m_pToolBar || !m_pInfoTree || !m_pPictureLabel || !m_pTextLabel
+        || !m_pSplitter || !m_pTreePane || !m_pPlaceholder || !m_pInfoArea)
+        return false;
+    m_pToolBar->setFixedHeight(40);
+    m_pInfoTree->setMinimumHeight(30);
+    m_pPictureLabel->setFixedSize(148, 80);
+    m_pPictureLabel->setPixmap(QPixmap(QStringLiteral(":/YVS/Background/DeviceListNoCamera.png")));
+    m_pTextLabel->cSetFontSize(14);
+    m_pTextLabel->cSetFontColor("#50ADAFB6", ZYQCustom::StatusNormal);
+    m_pTextLabel->setText(tr("No device information"));
+    m_pSplitter->setStyleSheet(QStringLiteral("QSplitter::handle{background:%1;}QSplitter::handle:horizontal{width: 1px;}"
+                                              "QSplitter::handle:vertical{height: 1px;}")
+                                   .arg(QStringLiteral("#39393C")));
+    if (!initDeviceInfoTree())
+        return false;
+
+    m_pDeviceTree->setDragEnabled(true);
+    m_pDeviceTree->setVisibleItemTypes({ 1, 2, 3, 4, 5, 8, 9, 10, 13, 12, 11 });
+    m_pDeviceTree->setIndentation(20);
+    if (QLocalCfg* pCfg = QLocalCfg::GetInstance())
+        m_pDeviceTree->setStayTopList(pCfg->GetStayTopCameras());
+    buildLayout();
+    showNoDeviceInfo(true);
+    return true;
 }
 
-void QDevListWidget::updateMulticastInfo(long, StructMulticast* pInfo)
+void QDevListWidget::buildLayout()
 {
-    if (pInfo)
-        *pInfo = StructMulticast();
+    QVBoxLayout* pTreeLayout = new QVBoxLayout(m_pTreePane);
+    pTreeLayout->setContentsMargins(0, 0, 0, 0);
+    pTreeLayout->setSpacing(0);
+    pTreeLayout->addWidget(m_pDeviceTree);
+
+    m_pPlaceholder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pPlaceholder->setMinimumHeight(30);
+    QVBoxLayout* pPlaceLayout = new QVBoxLayout(m_pPlaceholder);
+    pPlaceLayout->addSpacing(58);
+    QHBoxLayout* pPictureRow = new QHBoxLayout;
+    pPictureRow->addStretch();
+    pPictureRow->addWidget(m_pPictureLabel);
+    pPictureRow->addStretch();
+    pPlaceLayout->addLayout(pPictureRow);
+    pPlaceLayout->addSpacing(9);
+    QHBoxLayout* pTextRow = new QHBoxLayout;
+    pTextRow->addStretch();
+    pTextRow->addWidget(m_pTextLabel);
+    pTextRow->addStretch();
+    pPlaceLayout->addLayout(pTextRow);
+    pPlaceLayout->addStretch();
+
+    QVBoxLayout* pInfoLayout = new QVBoxLayout(m_pInfoArea);
+    pInfoLayout->setContentsMargins(0, 0, 0, 8);
+    pInfoLayout->setSpacing(0);
+    pInfoLayout->addWidget(m_pPlaceholder);
+    pInfoLayout->addWidget(m_pInfoTree);
+
+    m_pSplitter->setContentsMargins(0, 0, 0, 0);
+    m_pSplitter->addWidget(m_pTreePane);
+    m_pSplitter->addWidget(m_pInfoArea);
+    m_pSplitter->setStretchFactor(0, 6);
+    m_pSplitter->setStretchFactor(1, 4);
+
+    QVBoxLayout* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    pLayout->addSpacing(11);
+    pLayout->addWidget(m_pToolBar);
+    pLayout->addWidget(m_pSplitter);
 }
 
-void QDevListWidget::setMulticastInfo(long, StructMulticast)
+bool QDevListWidget::connectSignals()
 {
+    bool bOk = connect(m_pDeviceTree, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this,
+                       SLOT(OnTreeItemDoubleClicked(QTreeWidgetItem*, int)));
+    bOk = bOk && connect(m_pDeviceTree, SIGNAL(itemSelectionChanged()), this, SLOT(OnTreeSelectesChanged()));
+    bOk = bOk && connect(m_pDeviceTree, SIGNAL(sigUpdateDeviceItem(QTreeWidgetItem*)), this,
+                         SLOT(OnUpdateCamera(QTreeWidgetItem*)));
+    bOk = bOk && connect(m_pDeviceTree, SIGNAL(sigDeleteDeviceItem(QTreeWidgetItem*)), this,
+                         SLOT(OnDeleteCamera(QTreeWidgetItem*)));
+    bOk = bOk && connect(m_pDetectTimer, SIGNAL(timeout()), this, SLOT(OnTimerDetect()));
+    // The context menu connects the tree's customContextMenuRequested and its own triggered.
+    bOk = bOk && connect(m_pDeviceTree, &YVSDeviceTree::sigRightBtnClicked, this, &QDevListWidget::OnConnectBtnClicked);
+    bOk = bOk && connect(m_pToolBar, SIGNAL(SigToolBarBtnClicked(int)), this, SLOT(OnToolBarBtnClicked(int)));
+    return bOk;
+}
+
+// ---- selection
+
+void QDevListWidget::OnTreeSelectesChanged()
+{
+    QTreeWidgetItem* item = m_pDeviceTree ? m_pDeviceTree->currentItem() : nullptr;
+    if (!item)
+        return;
+    int nType = itemType(item);
+    const long lId = itemId(item);
+    const bool bCamera = m_pDeviceTree->isCameraItem(item);
+    showItemInfo(item, nType, lId);
+    m_bNotifying = true;
+    COMMONINTERFACE::SetCurrentCameraId(bCamera ? int(lId) : -1);
+    YVSListenManager::instance()->notifyAll(1, &nType);
+    m_bNotifying = false;
+}
+
+void QDevListWidget::showItemInfo(QTreeWidgetItem* item, int nType, long lId)
+{
+    if (m_pDeviceTree->isCameraItem(item))
+        showCameraInfo(lId);
+    else if (nType == YVSDeviceTree::ItemNetwork)
+        showNetworkInfo(lId);
+    else if (nType == YVSDeviceTree::ItemUSBController)
+        showUSBControllerInfo(lId);
+    else if (nType == YVSDeviceTree::ItemGenTLInterface)
+        showGenTLInterfaceInfo(lId);
+    else
+        showNoDeviceInfo(true);
+}
+
+void QDevListWidget::showCurrentItemInfo()
+{
+    QTreeWidgetItem* item = m_pDeviceTree ? m_pDeviceTree->currentItem() : nullptr;
+    if (item)
+        showItemInfo(item, itemType(item), itemId(item));
+    else
+        showNoDeviceInfo(true);
+}
+
+void QDevListWidget::OnNotify(int nNotifyCode, void* pParam)
+{
+    if (nNotifyCode != 1 || !pParam || m_bNotifying || !m_pDeviceTree)
+        return;
+    const int nType = *static_cast<int*>(pParam);
+    const long lId = COMMONINTERFACE::GetCurrentCameraId();
+    QTreeWidgetItem* item = m_pDeviceTree->findCameraItem(lId);
+    if (!item)
+        item = m_pDeviceTree->findItem(YVSDeviceTree::ItemNoCamera, -1);
+    if (!item || item == m_pDeviceTree->currentItem())
+        return;
+    if (!disconnect(m_pDeviceTree, SIGNAL(itemSelectionChanged()), this, SLOT(OnTreeSelectesChanged())))
+        return;
+    m_pDeviceTree->setCurrentItem(item);
+    showItemInfo(item, nType, lId);
+    connect(m_pDeviceTree, SIGNAL(itemSelectionChanged()), this, SLOT(OnTreeSelectesChanged()));
+}
+
+// ---- requests
+
+void QDevListWidget::OnTreeItemDoubleClicked(QTreeWidgetItem* item, int)
+{
+    if (!m_pDeviceTree || !m_pDeviceTree->isCameraItem(item))
+        return;
+    const long lId = itemId(item);
+    if (lId >= 0)
+        emit SigOnOpenCamera(lId);
+}
+
+void QDevListWidget::OnConnectBtnClicked(long lCamID)
+{
+    if (!QCameraTaskManager::GetInstance())
+        return;
+    if (isConnectedHere(lCamID))
+        emit SigCloseCamera(lCamID);
+    else
+        emit SigOnOpenCamera(lCamID);
+}
+
+void QDevListWidget::OnToolBarBtnClicked(int nIndex)
+{
+    QTreeWidgetItem* item = m_pDeviceTree ? m_pDeviceTree->currentItem() : nullptr;
+    if (!item)
+        return;
+    // An adapter's or controller's id is no camera id.
+    emit SigToolBarBtnClicked(nIndex, m_pDeviceTree->isCameraItem(item) ? itemId(item) : -1);
+}
+
+void QDevListWidget::OnTimerDetect()
+{
+    refreshDevices();
+}
+
+void QDevListWidget::refreshDevices()
+{
+    if (m_pDeviceTree)
+        m_pDeviceTree->updateDeviceTypes(kLayers, false);
+}
+
+void QDevListWidget::setAutoDetect(bool bAuto)
+{
+    if (!m_pDetectTimer)
+        return;
+    if (bAuto)
+        m_pDetectTimer->start(kDetectIntervalMs);
+    else
+        m_pDetectTimer->stop();
+}
+
+bool QDevListWidget::autoDetect() const
+{
+    return m_pDetectTimer && m_pDetectTimer->isActive();
+}
+
+void QDevListWidget::setCtiPath(bool bUseDefault, const QString& strPath)
+{
+    if (!m_pDeviceTree)
+        return;
+    m_pDeviceTree->setCtiPath(bUseDefault, strPath);
+    for (int nId : { kSelectCtiAction, kClearCtiAction })
+        if (QAction* pAction = m_actions.value(nId))
+            pAction->setEnabled(!bUseDefault);
+}
+
+void QDevListWidget::refreshEncodeType(int nType)
+{
+    if (m_pDeviceTree)
+        m_pDeviceTree->refreshEncodeType(nType);
+}
+
+void QDevListWidget::refreshToolBar()
+{
+    if (m_pToolBar)
+        m_pToolBar->refreshFaces();
+}
+
+void QDevListWidget::updateToolBar(long lCameraID)
+{
+    if (m_pToolBar)
+        m_pToolBar->updateState(int(lCameraID));
+}
+
+// ---- the tree's item events
+
+void QDevListWidget::OnUpdateCamera(QTreeWidgetItem* pDevItem)
+{
+    if (!pDevItem)
+        return;
+    refreshCopy();
+    const long lId = itemId(pDevItem);
+    // The event monitor's retitle attaches here.
+    QCameraTaskManager* pManager = QCameraTaskManager::GetInstance();
+    if (!pManager)
+        return;
+    QCameraBasicTask* pEntry = pManager->FindCameraTask(int(lId));
+    if (isConnectedHere(lId)) {
+        pEntry->SetCameraName(pDevItem->text(0));
+    } else {
+        if (pManager->IsRecentlyRemoved(int(lId)) || YVSOperateCameraThread::isThreadRunning())
+            return;
+        if (pEntry)
+            pEntry->UpdateDeviceInfo(itemRecord(pDevItem).stDevInfo);
+        DeleteUnNormalGigECamera(lId);
+    }
+    emit SigUpdatePreTitle(lId);
+    QTreeWidgetItem* item = m_pDeviceTree ? m_pDeviceTree->findCameraItem(lId) : nullptr;
+    if (item && item == m_pDeviceTree->currentItem())
+        showCameraInfo(lId);
+}
+
+void QDevListWidget::DeleteUnNormalGigECamera(long lDevID)
+{
+    QTreeWidgetItem* item = m_pDeviceTree ? m_pDeviceTree->findCameraItem(lDevID) : nullptr;
+    if (!item || !item->parent())
+        return;
+    StructDeviceInfo record = itemRecord(item);
+    if (item->parent() != m_pDeviceTree->findActualParentItem(record))
+        m_pDeviceTree->deleteCameraItem(item);
+}
+
+void QDevListWidget::OnDeleteCamera(QTreeWidgetItem* pDevItem)
+{
+    if (!pDevItem)
+        return;
+    const long lId = itemId(pDevItem);
+    refreshCopy(pDevItem);
+    COMMONINTERFACE::RemoveRenderWidget(int(lId));
+    // A camera without a tree of its own leaves the panel (and the tree of id -1) alone.
+    YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
+    if (!pFeatures || !pFeatures->hasFeatureTree(lId))
+        return;
+    pFeatures->removeFeatureTree(lId);
+    QCameraTaskManager* pManager = QCameraTaskManager::GetInstance();
+    if (QCameraBasicTask* pEntry = pManager ? pManager->FindCameraTask(int(lId)) : nullptr) {
+        pEntry->_DisConnectCamera();
+        pManager->RemoveCameraTask(int(lId));
+    }
+}
+
+void QDevListWidget::removeCameraItem(long lCameraID)
+{
+    if (QTreeWidgetItem* item = m_pDeviceTree ? m_pDeviceTree->findCameraItem(lCameraID) : nullptr)
+        m_pDeviceTree->deleteCameraItem(item);
+}
+
+// ---- item state after an operation
+
+QTreeWidgetItem* QDevListWidget::applyItemState(long lCameraID, int (*next)(int nLayer, int nState))
+{
+    QTreeWidgetItem* item = m_pDeviceTree ? m_pDeviceTree->findCameraItem(lCameraID) : nullptr;
+    if (!item)
+        return nullptr;
+    StructDeviceInfo record = itemRecord(item);
+    m_pDeviceTree->setCameraItemIcon(item, next(record.transportLayer(), record.nDeviceState));
+    record.nDeviceState = next(record.transportLayer(), record.nDeviceState);
+    item->setData(0, YVSDeviceTree::RoleItemRecord, QVariant::fromValue(record));
+    refreshCopy();
+    return item;
+}
+
+void QDevListWidget::setItemWeight(QTreeWidgetItem* item, int nWeight)
+{
+    QFont font = m_pDeviceTree->font();
+    font.setWeight(nWeight);
+    item->setFont(0, font);
+}
+
+void QDevListWidget::setCameraItemOpened(long lCameraID)
+{
+    QTreeWidgetItem* item = applyItemState(lCameraID, [](int nLayer, int nState) {
+        switch (nLayer) {
+        case YV_GIGE_DEVICE: return (nState >= 1 && nState <= 3) ? 4 : nState == 6 ? 7 : nState;
+        case YV_USB_DEVICE: return (nState == 8 || nState == 9) ? 10 : (nState == 13 || nState == 14) ? 15 : nState;
+        case YV_CAMERALINK_DEVICE: return 19;
+        case YV_GENTL_DEVICE: return 22;
+        default: return nState;
+        }
+    });
+    if (item)
+        setItemWeight(item, 75);
+    if (m_pToolBar)
+        m_pToolBar->setBatchEnabled(true);
+}
+
+void QDevListWidget::setCameraItemClosed(long lCameraID)
+{
+    if (!m_pDeviceTree)
+        return;
+    // The closed GigE Vision state follows the stored role: a data receiver shows "in use elsewhere".
+    const bool bReceiver = getMulticastInfo(lCameraID).nRole == 2;
+    QTreeWidgetItem* item = applyItemState(lCameraID, bReceiver ? closedReceiverState : closedState);
+    if (item)
+        setItemWeight(item, 50);
+    if (m_pToolBar)
+        m_pToolBar->setBatchEnabled(false);
+}
+
+int QDevListWidget::closedState(int nLayer, int nState)
+{
+    switch (nLayer) {
+    case YV_GIGE_DEVICE: return 1;
+    case YV_USB_DEVICE: return (nState >= 13 && nState <= 17) ? 13 : 8;
+    case YV_CAMERALINK_DEVICE: return 18;
+    case YV_GENTL_DEVICE: return 21;
+    default: return nState;
+    }
+}
+
+int QDevListWidget::closedReceiverState(int nLayer, int nState)
+{
+    return nLayer == YV_GIGE_DEVICE ? 6 : closedState(nLayer, nState);
+}
+
+void QDevListWidget::setCameraItemGrabbing(long lCameraID)
+{
+    applyItemState(lCameraID, [](int nLayer, int nState) {
+        switch (nLayer) {
+        case YV_GIGE_DEVICE: return 5;
+        case YV_USB_DEVICE: return (nState >= 8 && nState <= 10) ? 11 : 16;
+        case YV_GENTL_DEVICE: return 23;
+        default: return nState;
+        }
+    });
+}
+
+void QDevListWidget::setCameraItemGrabStopped(long lCameraID)
+{
+    applyItemState(lCameraID, [](int nLayer, int nState) {
+        switch (nLayer) {
+        case YV_GIGE_DEVICE: return 4;
+        case YV_USB_DEVICE: return nState == 11 ? 10 : 15;
+        case YV_GENTL_DEVICE: return 22;
+        default: return nState;
+        }
+    });
+}
+
+// ---- collapse, expand, language
+
+void QDevListWidget::OnSigExpand(bool bExpand)
+{
+    if (!m_pDeviceTree)
+        return;
+    m_pDeviceTree->setRightBtnVisible(bExpand);
+    m_bExpanded = bExpand;
+    QDockWidget* pDock = qobject_cast<QDockWidget*>(parentWidget());
+    if (!bExpand) {
+        if (pDock)
+            pDock->setFixedWidth(48);
+        m_pToolBar->hide();
+        m_pInfoTree->hide();
+        m_pPlaceholder->hide();
+        m_nSavedIndentation = m_pDeviceTree->indentation();
+        m_pDeviceTree->setIndentation(0);
+    } else {
+        if (pDock) {
+            pDock->setFixedSize(16777215, 16777215);
+            pDock->setMinimumWidth(280);
+        }
+        m_pDeviceTree->setIndentation(m_nSavedIndentation);
+        m_pToolBar->show();
+    }
+    for (QTreeWidgetItemIterator it(m_pDeviceTree); *it; ++it)
+        if (!m_pDeviceTree->isCameraItem(*it))
+            (*it)->setSizeHint(0, bExpand ? QSize(-1, -1) : QSize(0, 0));
+    if (bExpand)
+        showCurrentItemInfo();
+}
+
+void QDevListWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    if (m_pTextLabel)
+        m_pTextLabel->setText(tr("No device information"));
+    if (m_pDeviceTree) {
+        m_pInfoTree->setColumnWidth(0, YVSInterface::language() == QLatin1String("ENG") ? 150 : 130);
+        showCurrentItemInfo();
+    }
 }

@@ -2,6 +2,7 @@
 #include "CamHandle_p.h"
 #include "GvcpClient.h"
 #include "VirtualCamera.h"
+#include "YVDeviceProbe.h"
 
 #include <arpa/inet.h>
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-std::mutex g_enumMutex;
 // Blocks stay valid until the next enumeration; a deque never moves them.
 std::deque<YV_CC_DEVICE_INFO> g_blocks;
 
@@ -67,13 +67,19 @@ void addUsb(unsigned int i)
 
 } // namespace
 
+std::mutex &camEnumMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
 extern "C" {
 
 int YV_CC_EnumDevices(unsigned int nTLayerType, YV_DEVICE_LIST *pstDevList)
 {
     if (!pstDevList)
         return YV_E_HANDLE;
-    std::lock_guard<std::mutex> lock(g_enumMutex);
+    std::lock_guard<std::mutex> lock(camEnumMutex());
     g_blocks.clear();
     if ((nTLayerType & YV_GIGE_DEVICE) && VirtualCamera::enabled()) {
         YV_CC_DEVICE_INFO info;
@@ -132,6 +138,46 @@ bool YV_CC_IsDeviceAccessible(const YV_CC_DEVICE_INFO *pstDevInfo, unsigned int 
     default:
         return false;
     }
+}
+
+int YV_GIGE_DiscoverDevice(unsigned int nIP, YV_CC_DEVICE_INFO *pstDevInfo)
+{
+    if (!pstDevInfo || nIP == 0)
+        return YV_E_HANDLE;
+    YV_CC_DEVICE_INFO info {};
+    info.nTLayerType = YV_GIGE_DEVICE;
+    info.nTLayerTypeMirror = YV_GIGE_DEVICE;
+    info.SpecialInfo.stGigEInfo.nCurrentIp = nIP;
+    info.SpecialInfo.stGigEInfo.nGvcpPort = GvcpClient::kPort;
+    if (!GvcpClient::discover(nIP, &info))
+        return YV_E_NETER;
+    info.SpecialInfo.stGigEInfo.nNetExport = GvcpClient::localAddressFor(nIP);
+    *pstDevInfo = info;
+    return YV_OK;
+}
+
+int YV_GIGE_GetControlState(const YV_CC_DEVICE_INFO *pstDevInfo, unsigned int *pnCcp,
+                            unsigned int *pnStreamIp, unsigned int *pnStreamPort)
+{
+    if (!pstDevInfo || !pnCcp || !pnStreamIp || !pnStreamPort)
+        return YV_E_HANDLE;
+    *pnCcp = *pnStreamIp = *pnStreamPort = 0;
+    if (VirtualCamera::isVirtual(pstDevInfo))
+        return YV_OK;
+    if (camTransport(pstDevInfo) != YV_GIGE_DEVICE)
+        return YV_E_SUPPORT;
+    // Stream channel 0: port register (host port in the low 16 bits) and destination address.
+    const uint32_t kScp0 = 0x0D00, kScda0 = 0x0D18;
+    const uint32_t ip = pstDevInfo->SpecialInfo.stGigEInfo.nCurrentIp;
+    uint32_t ccp = 0, scp = 0, scda = 0;
+    if (!GvcpClient::readRegister(ip, GvcpClient::kRegCcp, &ccp))
+        return YV_E_NETER;
+    GvcpClient::readRegister(ip, kScp0, &scp);
+    GvcpClient::readRegister(ip, kScda0, &scda);
+    *pnCcp = ccp;
+    *pnStreamIp = scda;
+    *pnStreamPort = scp & 0xFFFFu;
+    return YV_OK;
 }
 
 } // extern "C"

@@ -240,7 +240,10 @@ static int openDevice(CamHandle *h, unsigned int nAccessMode)
         std::memcpy(id, guid, 64);
         if (!id[0])
             return YV_E_HANDLE;
-        device = arv_open_device(id, &error);
+        {
+            std::lock_guard<std::mutex> enumLock(camEnumMutex());
+            device = arv_open_device(id, &error);
+        }
         if (!device)
             return camErrorCode(&error, YV_E_NETER);
     } else {

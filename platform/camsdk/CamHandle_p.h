@@ -98,6 +98,8 @@ void camStreamRelease(CamHandle *h);
 
 // The transport code of a block, whichever copy the producer filled.
 uint32_t camTransport(const YV_CC_DEVICE_INFO *info);
+// Held while Aravis's device list changes or is looked up to open a device.
+std::mutex &camEnumMutex();
 
 // Copies a text into a fixed field; not terminated when it fills the field.
 void camCopyField(char *dst, size_t size, const char *src);

@@ -7,5 +7,13 @@
         <source>Device List</source>
         <translation>设备列表</translation>
     </message>
+    <message>
+        <source>Connect Camera</source>
+        <translation>连接相机</translation>
+    </message>
+    <message>
+        <source>Select cti File</source>
+        <translation>选择cti文件</translation>
+    </message>
 </context>
 </TS>

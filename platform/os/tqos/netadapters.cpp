@@ -110,7 +110,12 @@ bool readAdapterValue(const QString &driverKey, const QString &valueName, QStrin
 
 QVector<NetAdapter> listAdapters()
 {
-    return simulated(kConcern) ? simnet::listAdapters() : linuxnet::listAdapters();
+    return simulated(kConcern) ? simnet::listAdapters() : linuxnet::listAdapters(false);
+}
+
+QVector<NetAdapter> listAdaptersWithLoopback()
+{
+    return simulated(kConcern) ? simnet::listAdapters() : linuxnet::listAdapters(true);
 }
 
 QVector<NetDevice> listNetDevices(const QString &enumerator)

@@ -69,6 +69,8 @@ struct NetDevice
 
 // Every adapter of the IP stack but loopback, in interface index order.
 QVector<NetAdapter> listAdapters();
+// The same with the loopback adapter, which devices on 127.0.0.0/8 are reached through.
+QVector<NetAdapter> listAdaptersWithLoopback();
 
 // The present Ethernet devices of an enumerator, "PCI" or "USB". Adapters on no bus
 // (bridges, veth, bonds) are listed under "PCI": they own addresses and an MTU too.

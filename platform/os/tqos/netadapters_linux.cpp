@@ -235,7 +235,7 @@ void addAddresses(QVector<Interface> &ifaces)
     freeifaddrs(list);
 }
 
-QVector<Interface> scanInterfaces()
+QVector<Interface> scanInterfaces(bool withLoopback = false)
 {
     QVector<Interface> ifaces;
     const QString base = hostPath(QLatin1String(kNetClassPath));
@@ -250,7 +250,7 @@ QVector<Interface> scanInterfaces()
             continue;
         iface.linkType = attr(dir, "type").toInt();
         const uint flags = attr(dir, "flags").toUInt(nullptr, 16);
-        if (iface.linkType == kArphrdLoopback || (flags & IFF_LOOPBACK))
+        if (!withLoopback && (iface.linkType == kArphrdLoopback || (flags & IFF_LOOPBACK)))
             continue;
         a.name = name;
         a.mtu = attr(dir, "mtu").toInt();
@@ -290,10 +290,10 @@ QString driverKeyOf(quint32 index)
 
 } // namespace
 
-QVector<NetAdapter> listAdapters()
+QVector<NetAdapter> listAdapters(bool withLoopback)
 {
     QVector<NetAdapter> adapters;
-    for (const Interface &iface : scanInterfaces())
+    for (const Interface &iface : scanInterfaces(withLoopback))
         adapters.append(iface.adapter);
     return adapters;
 }

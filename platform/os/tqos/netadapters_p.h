@@ -5,7 +5,7 @@
 
 namespace tqos {
 namespace linuxnet {
-QVector<NetAdapter> listAdapters();
+QVector<NetAdapter> listAdapters(bool withLoopback);
 QVector<NetDevice> listNetDevices(const QString &enumerator);
 bool readAdapterValue(const QString &driverKey, const QString &valueName, QString *value);
 } // namespace linuxnet

@@ -1,0 +1,358 @@
+// The device tree over real parts: the virtual camera and arv-fake-gv-camera-0.8
+// on the loopback adapter, fixture sysfs trees for adapters and USB controllers,
+// and real folders of producer files.
+#include "YVSDeviceTree.h"
+
+#include "../../camsdk/tests/FakeGvCamera.h"
+#include "../../os/tests/UsbFixture.h"
+#include "YVSInterface.h"
+
+#include <QDataStream>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char kFakeSerial[] = "TQTREE0001";
+const char kVirtualModel[] = "TQ-VC5000";
+
+StructDeviceInfo record(QTreeWidgetItem* item)
+{
+    return item->data(0, YVSDeviceTree::RoleItemRecord).value<StructDeviceInfo>();
+}
+
+QString serialOf(const StructDeviceInfo& info)
+{
+    const char* sn = info.stDevInfo.SpecialInfo.stGigEInfo.chSerialNumber;
+    return QString::fromLatin1(sn, int(qstrnlen(sn, 16)));
+}
+
+QString modelOf(const StructDeviceInfo& info)
+{
+    const char* m = info.stDevInfo.SpecialInfo.stGigEInfo.chModelName;
+    return QString::fromLatin1(m, int(qstrnlen(m, 32)));
+}
+
+// Scans and waits for the scan to finish.
+void scan(YVSDeviceTree& tree, unsigned int layers = YV_ENUM_MASK_GIGE_USB)
+{
+    tree.updateDeviceTypes(layers, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!tree.isEnumerating(), 60000);
+}
+
+QTreeWidgetItem* adapterNamed(YVSDeviceTree& tree, const QString& name)
+{
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree.topLevelItem(i);
+        if (item->data(0, YVSDeviceTree::RoleItemType).toInt() == YVSDeviceTree::ItemNetwork
+            && item->data(0, YVSDeviceTree::RoleItemRecord).value<StructNetWork>().strName == name)
+            return item;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* childWith(QTreeWidgetItem* parent, const std::function<bool(const StructDeviceInfo&)>& match)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (match(record(parent->child(i))))
+            return parent->child(i);
+    return nullptr;
+}
+
+} // namespace
+
+class tst_YVSDeviceTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void listsBothCamerasUnderLoopback();
+    void keepsIdsAndDropsVanishedCameras();
+    void addsRemoteDeviceByAddress();
+    void reachableStateFollowsTheSubnet();
+    void readsAdaptersAndControllersFromTheSysroot();
+    void listsProducerFilesWithoutLoading();
+    void dragCarriesTheCameraId();
+    void mapsTransportLayersToItemTypes();
+
+private:
+    QTemporaryDir m_root;
+    FakeGvCamera m_fake;
+};
+
+void tst_YVSDeviceTree::init()
+{
+    qputenv("TQLV_ROOT", m_root.path().toUtf8());
+    qunsetenv("TQLV_SYSROOT");
+}
+
+void tst_YVSDeviceTree::cleanup()
+{
+    m_fake.stop();
+    qunsetenv("TQLV_SYSROOT");
+}
+
+void tst_YVSDeviceTree::listsBothCamerasUnderLoopback()
+{
+    YV_CC_DEVICE_INFO block;
+    QString why;
+    QVERIFY2(m_fake.start(kFakeSerial, &block, &why), qPrintable(why));
+
+    YVSDeviceTree tree;
+    QSignalSpy added(&tree, &YVSDeviceTree::sigNewDeviceItem);
+    QVERIFY(!tree.hasEnumOnce(YV_ENUM_MASK_GIGE_USB));
+    scan(tree);
+    QVERIFY(tree.hasEnumOnce(YV_ENUM_MASK_GIGE_USB));
+    QVERIFY(!tree.hasEnumOnce(YV_ENUM_MASK_GIGE_USB_CL));
+
+    QTreeWidgetItem* lo = adapterNamed(tree, "lo");
+    QVERIFY(lo);
+    QTreeWidgetItem* fake = childWith(lo, [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
+    QTreeWidgetItem* virt = childWith(lo, [](const StructDeviceInfo& r) { return modelOf(r) == kVirtualModel; });
+    QVERIFY(fake);
+    QVERIFY(virt);
+    QVERIFY(fake != virt);
+    QVERIFY(added.size() >= 2);
+
+    for (QTreeWidgetItem* item : { fake, virt }) {
+        QVERIFY(tree.isCameraItem(item));
+        QCOMPARE(item->data(0, YVSDeviceTree::RoleItemType).toInt(), int(YVSDeviceTree::ItemGigECamera));
+        const StructDeviceInfo r = record(item);
+        QCOMPARE(item->data(0, YVSDeviceTree::RoleItemId).toInt(), r.nCameraID);
+        QCOMPARE(tree.findCameraItem(r.nCameraID), item);
+        QCOMPARE(r.transportLayer(), int(YV_GIGE_DEVICE));
+        QCOMPARE(r.nDeviceState, 1);
+        QCOMPARE(r.stNicInfo.strName, QString("lo"));
+        QCOMPARE(r.stNicInfo.nLinkSpeed, 1000); // the kernel gives none for loopback
+        QCOMPARE(YVSInterface::numIP2StrIP(r.stNicInfo.nIPAddress), QString("127.0.0.1"));
+        QCOMPARE(YVSInterface::numIP2StrIP(int(r.stDevInfo.SpecialInfo.stGigEInfo.nNetExport)), QString("127.0.0.1"));
+        QCOMPARE(tree.findActualParentItem(const_cast<StructDeviceInfo&>(r)), lo);
+    }
+    QCOMPARE(YVSInterface::numIP2StrIP(int(record(fake).stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp)), QString("127.0.0.1"));
+    QCOMPARE(YVSInterface::numIP2StrIP(int(record(virt).stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp)), QString("127.0.0.2"));
+    QCOMPARE(tree.getCameraSerial(fake), QString(kFakeSerial));
+    QVERIFY(fake->text(0).contains(kFakeSerial));
+    QCOMPARE(tree.findItem(YVSDeviceTree::ItemNetwork, record(fake).stNicInfo.nIndex), lo);
+    // The item a camera id without a camera item selects.
+    QTreeWidgetItem* none = tree.findItem(YVSDeviceTree::ItemNoCamera, -1);
+    QVERIFY(none);
+    QVERIFY(!tree.isCameraItem(none));
+}
+
+void tst_YVSDeviceTree::keepsIdsAndDropsVanishedCameras()
+{
+    YV_CC_DEVICE_INFO block;
+    QString why;
+    QVERIFY2(m_fake.start(kFakeSerial, &block, &why), qPrintable(why));
+
+    YVSDeviceTree tree;
+    scan(tree);
+    QTreeWidgetItem* lo = adapterNamed(tree, "lo");
+    QTreeWidgetItem* fake = childWith(lo, [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
+    QTreeWidgetItem* virt = childWith(lo, [](const StructDeviceInfo& r) { return modelOf(r) == kVirtualModel; });
+    QVERIFY(fake && virt);
+    const int fakeId = record(fake).nCameraID;
+    const int virtId = record(virt).nCameraID;
+
+    QSignalSpy deleted(&tree, &YVSDeviceTree::sigDeleteDeviceItem);
+    QSignalSpy added(&tree, &YVSDeviceTree::sigNewDeviceItem);
+    scan(tree);
+    QCOMPARE(deleted.size(), 0);
+    QCOMPARE(added.size(), 0);
+    QCOMPARE(tree.findCameraItem(fakeId), fake);
+    QCOMPARE(tree.findCameraItem(virtId), virt);
+
+    // A device the panel marked open keeps that state through a rescan.
+    StructDeviceInfo open = record(virt);
+    open.nDeviceState = 4;
+    virt->setData(0, YVSDeviceTree::RoleItemRecord, QVariant::fromValue(open));
+    scan(tree);
+    QCOMPARE(record(virt).nDeviceState, 4);
+
+    m_fake.kill();
+    QList<int> deletedIds;
+    connect(&tree, &YVSDeviceTree::sigDeleteDeviceItem, this, [&](QTreeWidgetItem* item) {
+        deletedIds << item->data(0, YVSDeviceTree::RoleItemId).toInt();
+    });
+    scan(tree);
+    QCOMPARE(deletedIds, QList<int>({ fakeId }));
+    QVERIFY(!tree.findCameraItem(fakeId));
+    QCOMPARE(tree.findCameraItem(virtId), virt);
+
+    // It comes back under its old id.
+    QVERIFY2(m_fake.start(kFakeSerial, &block, &why), qPrintable(why));
+    // A discovery answer can be missed on a loaded host: scan until it is listed.
+    for (int i = 0; i < 5 && !childWith(lo, [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; }); ++i)
+        scan(tree);
+    QTreeWidgetItem* back = tree.findCameraItem(fakeId);
+    QVERIFY(back);
+    QCOMPARE(serialOf(record(back)), QString(kFakeSerial));
+}
+
+void tst_YVSDeviceTree::addsRemoteDeviceByAddress()
+{
+    YV_CC_DEVICE_INFO block;
+    QString why;
+    QVERIFY2(m_fake.start(kFakeSerial, &block, &why), qPrintable(why));
+
+    YVSDeviceTree tree;
+    scan(tree, 0); // adapters only
+    QSignalSpy added(&tree, &YVSDeviceTree::sigNewDeviceItem);
+
+    StructDeviceInfo nobody;
+    nobody.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp = YVSInterface::strIP2IntIP("127.0.0.77");
+    nobody.nDeviceState = 1;
+    QVERIFY(tree.addRemoteDevice(nobody) < 0);
+    QCOMPARE(added.size(), 0);
+
+    StructDeviceInfo remote;
+    remote.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp = YVSInterface::strIP2IntIP("127.0.0.1");
+    remote.nDeviceState = 1;
+    remote.stNicInfo.strMacAddress = "00-00-00-00-00-01";
+    const long id = tree.addRemoteDevice(remote);
+    QVERIFY(id >= 0);
+    QCOMPARE(added.size(), 1);
+    QTreeWidgetItem* item = tree.findCameraItem(id);
+    QVERIFY(item);
+    QCOMPARE(serialOf(record(item)), QString(kFakeSerial));
+    QCOMPARE(record(item).nDeviceState, 1);
+    QCOMPARE(item->parent(), adapterNamed(tree, "lo"));
+    // Twice the same address: the same camera.
+    QCOMPARE(tree.addRemoteDevice(remote), id);
+
+    // A scan that finds it by broadcast keeps one item with that id.
+    scan(tree);
+    int count = 0;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        count += tree.isCameraItem(*it) && serialOf(record(*it)) == kFakeSerial;
+    QCOMPARE(count, 1);
+    QCOMPARE(serialOf(record(tree.findCameraItem(id))), QString(kFakeSerial));
+}
+
+void tst_YVSDeviceTree::reachableStateFollowsTheSubnet()
+{
+    YVSDeviceTree tree;
+    scan(tree, 0);
+    QVERIFY(adapterNamed(tree, "lo"));
+    StructDeviceInfo info;
+    info.stDevInfo.SpecialInfo.stGigEInfo.nNetExport = YVSInterface::strIP2IntIP("127.0.0.1");
+    info.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp = YVSInterface::strIP2IntIP("127.9.8.7");
+    QCOMPARE(tree.reachableState(info), 1);
+    info.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp = YVSInterface::strIP2IntIP("10.1.2.3");
+    QCOMPARE(tree.reachableState(info), 3);
+    // Reached through no known adapter at all.
+    info.stDevInfo.SpecialInfo.stGigEInfo.nNetExport = YVSInterface::strIP2IntIP("192.0.2.1");
+    QCOMPARE(tree.reachableState(info), 3);
+}
+
+void tst_YVSDeviceTree::readsAdaptersAndControllersFromTheSysroot()
+{
+    QTemporaryDir sysroot;
+    UsbFixture usb(sysroot.path());
+    usb.build();
+    const QString dir = "/sys/devices/virtual/net/eth7";
+    usb.write(dir + "/ifindex", "7\n");
+    usb.write(dir + "/type", "1\n");
+    usb.write(dir + "/flags", "0x1003\n");
+    usb.write(dir + "/mtu", "9000\n");
+    usb.write(dir + "/operstate", "up\n");
+    usb.write(dir + "/address", "02:ab:cd:00:00:07\n");
+    usb.write(dir + "/speed", "100\n");
+    usb.link(dir, "/sys/class/net/eth7");
+    qputenv("TQLV_SYSROOT", sysroot.path().toUtf8());
+
+    YVSDeviceTree tree;
+    scan(tree, YV_USB_DEVICE);
+    QTreeWidgetItem* eth7 = adapterNamed(tree, "eth7");
+    QVERIFY(eth7);
+    QCOMPARE(eth7->data(0, YVSDeviceTree::RoleItemId).toInt(), 7);
+    const StructNetWork net = eth7->data(0, YVSDeviceTree::RoleItemRecord).value<StructNetWork>();
+    QCOMPARE(net.nNetId, 7);
+    QCOMPARE(net.strMacAddress, QString("02-AB-CD-00-00-07"));
+    QVERIFY(net.vecAddress.isEmpty());
+    QCOMPARE(tree.findItem(YVSDeviceTree::ItemNetwork, 7), eth7);
+
+    QTreeWidgetItem* controller = tree.findItem(YVSDeviceTree::ItemUSBController, 0);
+    QVERIFY(controller);
+    const StructUSBControllerInfo info = controller->data(0, YVSDeviceTree::RoleItemRecord).value<StructUSBControllerInfo>();
+    QCOMPARE(info.nIndex, 0);
+    QCOMPARE(info.strDescription, QString("Intel Corporation Cannon Lake PCH USB 3.1 xHCI Host Controller"));
+    QCOMPARE(info.strVendorID, QString("8086"));
+    QCOMPARE(info.strDeviceID, QString("A36D"));
+    QCOMPARE(info.strRevision, QString("10"));
+
+    // The adapter goes when the kernel no longer lists it.
+    QVERIFY(QFile::remove(sysroot.path() + "/sys/class/net/eth7"));
+    scan(tree, YV_USB_DEVICE);
+    QVERIFY(!adapterNamed(tree, "eth7"));
+}
+
+void tst_YVSDeviceTree::listsProducerFilesWithoutLoading()
+{
+    QTemporaryDir folder;
+    for (const char* name : { "b.cti", "a.cti", "notes.txt" }) {
+        QFile f(folder.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a library"); // never loaded, so never read
+    }
+    YVSDeviceTree tree;
+    tree.setCtiPath(false, folder.path());
+    QCOMPARE(tree.ctiFiles(), QStringList({ folder.filePath("a.cti"), folder.filePath("b.cti") }));
+    QTreeWidgetItem* first = tree.findItem(YVSDeviceTree::ItemGenTLProducer, 0);
+    QVERIFY(first);
+    QCOMPARE(first->text(0), QString("a.cti"));
+    QVERIFY(tree.findItem(YVSDeviceTree::ItemGenTLProducer, 1));
+    QVERIFY(!tree.findItem(YVSDeviceTree::ItemGenTLProducer, 2));
+
+    QTemporaryDir other;
+    qputenv("GENICAM_GENTL64_PATH", other.path().toUtf8());
+    tree.setCtiPath(true, folder.path());
+    QVERIFY(tree.ctiFiles().isEmpty());
+
+    // A file the user picks joins the list.
+    YVSInterface::Test::pushFileAnswer(folder.filePath("b.cti"));
+    tree.GenTLFileRest(false);
+    QCOMPARE(tree.ctiFiles(), QStringList({ folder.filePath("b.cti") }));
+    tree.GenTLFileRest(true);
+    QVERIFY(tree.ctiFiles().isEmpty());
+    QVERIFY(!tree.findItem(YVSDeviceTree::ItemGenTLProducer, 0));
+    qunsetenv("GENICAM_GENTL64_PATH");
+}
+
+void tst_YVSDeviceTree::dragCarriesTheCameraId()
+{
+    YVSDeviceTree tree;
+    scan(tree, YV_GIGE_DEVICE);
+    QTreeWidgetItem* lo = adapterNamed(tree, "lo");
+    QTreeWidgetItem* virt = childWith(lo, [](const StructDeviceInfo& r) { return modelOf(r) == kVirtualModel; });
+    QVERIFY(virt);
+    const QModelIndex index = tree.model()->index(virt->parent()->indexOfChild(virt), 0, tree.model()->index(tree.indexOfTopLevelItem(lo), 0));
+    QVERIFY(tree.model()->flags(index) & Qt::ItemIsDragEnabled);
+    std::unique_ptr<QMimeData> data(tree.model()->mimeData({ index }));
+    QVERIFY(data);
+    QVERIFY(data->hasFormat("YVSDragTreeWidgetFormat"));
+    QByteArray bytes = data->data("YVSDragTreeWidgetFormat");
+    QDataStream stream(&bytes, QIODevice::ReadOnly);
+    int id = -5;
+    stream >> id;
+    QCOMPARE(id, record(virt).nCameraID);
+    QVERIFY(stream.atEnd());
+    // Adapters are not dragged.
+    QVERIFY(!(tree.model()->flags(tree.model()->index(tree.indexOfTopLevelItem(lo), 0)) & Qt::ItemIsDragEnabled));
+}
+
+void tst_YVSDeviceTree::mapsTransportLayersToItemTypes()
+{
+    QCOMPARE(YVSDeviceTree::deviceType2ItemType(YV_GIGE_DEVICE), YVSDeviceTree::ItemGigECamera);
+    QCOMPARE(YVSDeviceTree::deviceType2ItemType(YV_USB_DEVICE), YVSDeviceTree::ItemUSBCamera);
+    QCOMPARE(YVSDeviceTree::deviceType2ItemType(YV_CAMERALINK_DEVICE), YVSDeviceTree::ItemCameraLinkCamera);
+    QCOMPARE(YVSDeviceTree::deviceType2ItemType(YV_GENTL_DEVICE), YVSDeviceTree::ItemGenTLCamera);
+    QCOMPARE(int(YVSDeviceTree::deviceType2ItemType(2)), 0);
+}
+
+QTEST_MAIN(tst_YVSDeviceTree)
+#include "tst_YVSDeviceTree.moc"
