@@ -89,20 +89,13 @@ public:
 
     void OnNotify(int nNotifyCode, void* pParam) override;
 
-    // Camera item states and the panel's commands; nothing happens without a device tree.
-    void setCameraItemOpened(long lCameraID) {}
-    void setCameraItemClosed(long lCameraID) {}
-    void setCameraItemGrabbing(long lCameraID) {}
-    void setCameraItemGrabStopped(long lCameraID) {}
-    void removeCameraItem(long lCameraID) {}
-    // -1 when not found; key kind 0 IP address, 1 MAC address, 2 serial number.
-    long findCameraId(int nKeyKind, const QString& strValue) { return -1; }
-    void refreshDevices() {}
-    void modifyCameraIp(long lCameraID) {}
-    void modifyCurrentCameraIp() {}
-    void multicastSetting() {}
-    void renameUserId() {}
-    void addRemoteCamera() {}
+    // The context menu's commands that the central window calls back for.
+    void addRemoteCamera();
+    void modifyCameraIp(long lCameraID);
+    void modifyCurrentCameraIp();
+    void multicastSetting();
+    void renameUserId();
+    void toggleStayTop(QTreeWidgetItem* item);
 
 public slots:
     void OnTreeItemDoubleClicked(QTreeWidgetItem* item, int column);
@@ -114,6 +107,8 @@ public slots:
     void OnSigExpand(bool bExpand);
     void OnConnectBtnClicked(long lCamID);
     void OnToolBarBtnClicked(int nIndex);
+    void OnDevListCunstomContextMenuRequested(const QPoint& pos);
+    void OnRBtnClicked(QAction* pAction);
 
 signals:
     void SigToolBarBtnClicked(int nIndex, long lCameraID);
@@ -138,6 +133,8 @@ private:
 
     bool init();
     bool createWidgets();
+    // The context menu with its 16 actions, connected to the tree.
+    bool createContextMenu();
     bool initDeviceInfoTree();
     void buildLayout();
     bool connectSignals();
