@@ -6,6 +6,7 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
+#include "QDevListWidget.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QRenderWidget.h"
@@ -14,6 +15,7 @@
 #include "YVSActionCommandWidget.h"
 #include "YVSInterface.h"
 #include "YVSBandwidthAdjustWidget.h"
+#include "YVSDeviceTree.h"
 #include "YVSCollectionWidget.h"
 #include "YVSMainFeatureWidget.h"
 #include "YVSMultiRenderWidget.h"
@@ -140,6 +142,21 @@ private:
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
     }
 
+    // The panel's own item of the enumerated virtual camera.
+    QTreeWidgetItem* panelItem(long* pId)
+    {
+        const YV_CC_DEVICE_INFO device = DeviceListFixture::virtualCamera();
+        const QString strSerial = QString::fromLatin1(device.SpecialInfo.stGigEInfo.chSerialNumber);
+        QDevListWidget* pPanel = m_window->devListWidget();
+        if (!QTest::qWaitFor([&] { return (*pId = pPanel->findCameraId(2, strSerial)) >= 0; }, 20000))
+            return nullptr;
+        for (QTreeWidgetItemIterator it(pPanel->deviceTree()); *it; ++it)
+            if ((*it)->data(0, YVSDeviceTree::RoleItemId).toLongLong() == *pId
+                && pPanel->deviceTree()->isCameraItem(*it))
+                return *it;
+        return nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -186,6 +203,37 @@ private slots:
         QVERIFY(m_window->OnOpenCamera(kCamera));
         QVERIFY(!YVSOperateCameraThread::isThreadRunning());
         QVERIFY(!m_window->OnOpenCamera(-1));
+    }
+
+    void doubleClickOnThePanelOpensAndMarksTheItem()
+    {
+        m_window = std::make_unique<QYvsCentralWindow>();
+        QVERIFY(m_window->init());
+        long lId = -1;
+        QTreeWidgetItem* pItem = panelItem(&lId);
+        QVERIFY(pItem);
+        QVERIFY(!pItem->font(0).bold());
+        emit m_window->devListWidget()->deviceTree()->itemDoubleClicked(pItem, 0);
+        QTRY_COMPARE(stateOf(lId), 1);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        pItem = panelItem(&lId);
+        QVERIFY(pItem->font(0).bold());
+        QVERIFY(YVSMainFeatureWidget::instance()->hasFeatureTree(lId));
+        QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), int(lId));
+
+        m_window->OnToolBarBtnClicked(39, lId);
+        QTRY_COMPARE(stateOf(lId), 2);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        QRenderWidget* pView = m_window->renderArea()->GetRenderWidget(0, 0);
+        QCOMPARE(pView->GetCameraId(), int(lId));
+        QTRY_VERIFY(pView->HasImage());
+
+        emit m_window->devListWidget()->deviceTree()->itemDoubleClicked(pItem, 0);
+        QVERIFY(!YVSOperateCameraThread::isThreadRunning());
+        m_window->OnToolBarBtnClicked(38, lId);
+        QTRY_VERIFY(!QCameraTaskManager::GetInstance()->FindCameraTask(int(lId)));
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        QVERIFY(!panelItem(&lId)->font(0).bold());
     }
 
     void unreachableDeviceIsNotOpened()
