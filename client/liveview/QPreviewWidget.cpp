@@ -518,6 +518,9 @@ void QPreviewWidget::Zoom(const QPoint& pos, int nDelta)
 
 void QPreviewWidget::StepAt(const QPoint& anchor, int nDelta)
 {
+    // Nothing to zoom while a frame or the preview has no size.
+    if (m_nFrameWidth == 0 || m_nFrameHeight == 0 || width() <= 0 || height() <= 0)
+        return;
     m_ptZoomAnchor = anchor;
     const QPointF p(double(anchor.x()) / width(), double(anchor.y()) / height());
     if (nDelta >= 1) {

@@ -72,6 +72,7 @@ public:
     void SetSnapshotMode(bool bSnapshot) { m_bSnapshot = bSnapshot; }
     bool IsSnapshotMode() const { return m_bSnapshot; }
     void SetDisplayUpdatesEnabled(bool bEnabled);
+    void UpdateZoomInfo();
     bool IsDisplayUpdatesEnabled() const { return m_bDisplayUpdates; }
     int FindZoomStep(float fFactor);
 
@@ -144,7 +145,6 @@ private:
     void StepAt(const QPoint& anchor, int nDelta);
     bool IsLargerThanPreview() const;
     void PlaceDisplayWindow();
-    void UpdateZoomInfo();
     void LoadNoVideoPicture(bool bByLayoutOnly);
     void Pan(const QPoint& pos);
     void SetupROIDraw(bool bDrawing);

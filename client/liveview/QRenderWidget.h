@@ -2,29 +2,48 @@
 #define QRENDERWIDGET_H
 
 #include "IYVSListen.h"
+#include "YVSCaptureInfoThread.h"
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
+class QAction;
+class QCameraBasicTask;
 class QCameraTask;
+class QLocalTask;
+class QPaintDevice;
+class QPrevStatusBar;
+class QPrevTitleBar;
 class QPreviewWidget;
+class QRenderToolBar;
+class QStatusItemSelectWidget;
+class QSubPrevWidget;
 class QTimer;
+class YVSHistogramSubWidget;
+class YVSHistogramWidget;
+class YVSRecordingTipWidget;
+class ZYQCustomMenu;
 
 // The render view of one image source: a camera (id 0 or more), the placeholder
 // without camera (-1) or a local file (below -1). The id is fixed for its life.
+// It frames the preview with a title bar, a status bar, two tool bars and an
+// overview, owns its camera's statistics thread and feeds the read-outs.
 class QRenderWidget : public QWidget, public IYVSListen
 {
     Q_OBJECT
 public:
+    static constexpr int kFrameInfoMs = 250;
+    static constexpr int kEmbeddedInfoMs = 500;
+
+    // Throws std::bad_alloc ("bad allocation") when a child cannot be made.
     explicit QRenderWidget(int lCameraID, QWidget* parent = nullptr);
     ~QRenderWidget() override;
 
     int GetCameraID() const { return m_lCameraID; }
     int GetCameraId() const { return GetCameraID(); }
-    QPreviewWidget* GetPreviewWidget() const { return m_pPreview; }
-    // The image area the renderer draws into.
-    QWidget* GetDisplayWidget() const;
+    QLocalTask* GetLocalTask() const { return m_pLocalTask; }
     QWidget* GetCrossHelperWidget() const { return m_pCrossHelper; }
     bool HasImage() const;
 
@@ -32,31 +51,135 @@ public:
     void AttachDisplayWindow();
     void OnStartGrabbing();
     void OnStopGrabbing();
+    void SetCaptureInfoEnabled(bool bEnabled);
     void ResetDisplay();
+    bool OpenLocalFile(const QString& strPath);
+    void ToggleLocalPlay();
+    void HideSubView();
     void UpdateTitle();
+    void UpdateToolBarState(int lCameraID);
+    void UpdateFloatWidgetsPosition();
+    void UpdateRecordingTipPosition();
+    void RenderToDevice(QPaintDevice* pDevice, bool bParent);
+    void ShowSaveMsg(const QString& strMsg, const QString& strSavePath);
+    void SetLocalFileName(const QString& strPath);
+    void SetDisplayState(bool bLiveViewOn);
+    bool IsLiveViewOn() const { return m_bLiveViewOn; }
+
+    // Read-outs.
+    void ResetStatusBar(bool bReset);
+    bool IsStatusItemChecked(int nItem) const;
+    void UpdateScanTypeItems();
+
+    // Children, for the render area and for what the user sees.
+    QPreviewWidget* GetPreviewWidget() const { return m_pPreview; }
+    QWidget* GetDisplayWidget() const;
+    QPrevStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    QPrevTitleBar* GetTitleBar() const { return m_pTitleBar; }
+    QSubPrevWidget* GetSubView() const { return m_pSubView; }
+    QStatusItemSelectWidget* GetStatusItemSelector() const;
+    QRenderToolBar* GetFloatToolBar() const;
+    QRenderToolBar* GetDockToolBar() const { return m_pDockToolBar; }
+    YVSHistogramWidget* GetHistogram() const;
+    YVSHistogramSubWidget* GetHistogramSub() const { return m_pHistogramSub; }
+    YVSRecordingTipWidget* GetRecordingTip() const;
+    ZYQCustomMenu* GetContextMenu() const { return m_pMenu; }
+    YVSCaptureInfoThread* GetCaptureThread() const { return m_pCaptureThread; }
+    const YVSCaptureInfoThread::CCaptureInfo& GetCaptureInfo() const { return m_captureInfo; }
+    QString GetLocalFileName() const { return m_strLocalFileName; }
+    int GetDisplayRate() const { return m_nDisplayRate; }
 
     void OnNotify(int nNotifyCode, void* pParam) override;
 
+    // The colour read-out's YUV of a screen pixel (each truncated, then clamped to 0..255).
+    static void RgbToYuv(int r, int g, int b, unsigned int& y, unsigned int& u, unsigned int& v);
+    // The screen pixel under a global point; false where the platform gives none.
+    static bool GrabScreenPixel(const QPoint& ptGlobal, int& r, int& g, int& b);
+
 signals:
+    void SigShowSaveMsg(QString strMsg, QString strSavePath);
+    void SigLostPacketSerious();
+    void SigStatusChanged();
+    void SigToolBarBtnClicked(int nIndex, long lCameraID);
+    void SigClose();
+    void SigMousePos(QPoint stPos);
     void SigResize();
+    void sigROIVisible(bool bVis);
+    void SigLocalFileNumberDecrease();
 
 public slots:
     void OnDispalyRateChanged(int nDisplayRate);
-    void OnUpdateDisplayRect();
+    void OnPreviewWidgetMouseMove(QPoint qPoint);
+    void OnPreviewWidgetZoomInfo(const QString& strZoomRate);
+    void OnTimerUpdateFrameInfo();
+    void OnTimerUpdateEmbeddedInfo();
     void OnFrameSizeChanged(int nWidth, int nHeight);
+    void OnUpdateDisplayRect();
+    void OnSubViewBtnPressed();
+    void OnItemSelectBtnPressed();
+    void RefreshWidgetInfo();
+    void OnUpdateCaptureInfo(QVariant oCaputureInfo);
+    void OnStatusChanged(int nFlage);
+    void OnSigShowSaveMsg(QString strMsg, QString strSavePath);
+    void onToolBarBtnClicked(int nIndex);
+    void OnRBtnClicked(QAction* pAction);
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* pWatched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void BuildChildren();
+    void BuildLayout();
+    void Connect();
+    void ReleaseChildren();
+    void DeleteToolBars();
+    QCameraBasicTask* CameraEntry() const;
     QCameraTask* CameraTask() const;
+    void SetViewUpdatesEnabled(bool bEnabled);
+    void PlaceSubView();
+    void PlaceFloatToolBar();
+    void StopCaptureThread();
 
     const int m_lCameraID;
+    QString m_strLocalFileName;
     int m_nDisplayRate = 30;
+    bool m_bSaveMsgShown = false;
+    bool m_bToolBarPinned = false;
+    bool m_bToolBarPlacementDue = true;
+    bool m_bRemoteDesktop = false;
     bool m_bLiveViewOn = true;
+    bool m_bMouseInside = false;
+    bool m_bFirstLocalNotify = true;
+    bool m_bToolBarMayAutoShow = true;
+    // Records of the statistics thread that were queued before a stop are dropped,
+    // so the final record stays shown.
+    bool m_bCaptureStopped = true;
+    bool m_bInFinalRefresh = false;
+    YVSCaptureInfoThread::CCaptureInfo m_captureInfo;
+
+    QTimer* m_pFrameInfoTimer = nullptr;
+    QTimer* m_pEmbeddedInfoTimer = nullptr;
+    YVSCaptureInfoThread* m_pCaptureThread = nullptr;
     QPreviewWidget* m_pPreview = nullptr;
-    QPointer<QWidget> m_pCrossHelper;
+    QPrevStatusBar* m_pStatusBar = nullptr;
+    QPrevTitleBar* m_pTitleBar = nullptr;
+    QPointer<QWidget> m_pGrid;          // the grid overlay (the area's next part)
+    QPointer<QWidget> m_pCrossHelper;   // the crosshair overlay (the area's next part)
+    QSubPrevWidget* m_pSubView = nullptr;
+    QPointer<QStatusItemSelectWidget> m_pItemSelector;
+    QPointer<YVSRecordingTipWidget> m_pRecordingTip;
+    ZYQCustomMenu* m_pMenu = nullptr;
+    QPointer<QRenderToolBar> m_pFloatToolBar;
+    QRenderToolBar* m_pDockToolBar = nullptr;
+    QPointer<YVSHistogramWidget> m_pHistogram;
+    QLocalTask* m_pLocalTask = nullptr;
+    YVSHistogramSubWidget* m_pHistogramSub = nullptr;
 };
 
 #endif // QRENDERWIDGET_H

@@ -1,30 +1,21 @@
 #ifndef YVSCOLLECTIONWIDGET_H
 #define YVSCOLLECTIONWIDGET_H
 
-#include "IYVSCameraTable.h"
-#include "ZYQCustomMainWindow.h"
+#include "YVSCameraTableWindow.h"
 
-class ZYQCustomTableWidget;
-
-// The statistics window: one row per open camera, shown non-modally.
-class YVSCollectionWidget : public ZYQCustomMainWindow, public IYVSCameraTable
+// The "Status" window: one row of acquisition statistics per open camera.
+class YVSCollectionWidget : public YVSCameraTableWindow
 {
     Q_OBJECT
 public:
     explicit YVSCollectionWidget(QWidget* parent = nullptr);
 
-    void addCamera(long lCameraID) override;
-    void removeCamera(long lCameraID) override;
-    int setCellText(long lCameraID, int nColumn, const QString& strText) override;
-    void setCameraItemText(long lCameraID, int nColumn, const QString& strText) { setCellText(lCameraID, nColumn, strText); }
-
 protected:
     void changeEvent(QEvent* event) override;
+    void onColumnToggled(int nIndex, bool bChecked) override;
 
 private:
     void retranslateUi();
-
-    ZYQCustomTableWidget* m_pTable = nullptr;
 };
 
 #endif // YVSCOLLECTIONWIDGET_H

@@ -1,0 +1,18 @@
+#ifndef YVSEMBEDDEDSELECTEDWIDGET_H
+#define YVSEMBEDDEDSELECTEDWIDGET_H
+
+#include "ColumnSelectedWidget.h"
+
+// The embedded-information window's column chooser; its choice is "View/MultiEmbeddedShowFlage".
+class YVSEmbeddedSelectedWidget : public ColumnSelectedWidget
+{
+    Q_OBJECT
+public:
+    explicit YVSEmbeddedSelectedWidget(QWidget* parent = nullptr);
+
+protected:
+    int loadShowFlags() const override;
+    void storeShowFlags(int flags) override;
+};
+
+#endif // YVSEMBEDDEDSELECTEDWIDGET_H

@@ -1,0 +1,129 @@
+// The capture statistics of a real GigE Vision stream: the fake camera in a
+// namespace pair drops a fifth of its packets and nothing is resent.
+#include "../../../platform/camsdk/tests/FakeGvCamera.h"
+#include "../../../platform/camsdk/tests/NetnsPair.h"
+#include "CommonInterface.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "QPrevStatusBar.h"
+#include "QRenderWidget.h"
+#include "RenderViewRegistry.h"
+#include "StructDeviceInfo.h"
+#include "YVSCaptureInfoThread.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const int kCamera = 6;
+// Packets per thousand the fake camera drops.
+const char* const kLostPerThousand = "200";
+
+} // namespace
+
+class tst_YVSCaptureInfoThread : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    NetnsPair m_pair;
+    FakeGvCamera m_fake;
+    YV_CC_DEVICE_INFO m_info {};
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        QVERIFY(QFunction::GetInstance());
+        YV_CC_SetVirtualCameraEnabled(false);
+        QString why;
+        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
+        m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
+        m_fake.setArguments({"-r", kLostPerThousand});
+        QVERIFY2(m_fake.start(QStringLiteral("TQLV27LS"), &m_info, &why), qPrintable(why));
+        // Resend off: every lost packet stays lost.
+        QLocalCfg::GetInstance()->SetResendPackageChecked(false);
+    }
+    void cleanupTestCase()
+    {
+        COMMONINTERFACE::DeleteAllRenderWidgets();
+        if (QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(kCamera))
+            pEntry->_DisConnectCamera();
+        QCameraTaskManager::GetInstance()->RemoveCameraTask(kCamera);
+        m_fake.stop();
+        m_pair.destroy();
+    }
+
+    void seriousLossRaisesTheFlagUnlessIgnored();
+    void idleRecordBeforeTheFirstPoll();
+};
+
+void tst_YVSCaptureInfoThread::seriousLossRaisesTheFlagUnlessIgnored()
+{
+    QLocalCfg::GetInstance()->SetIgnoreNum(0, true);
+    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(kCamera);
+    QVERIFY(pEntry);
+    StructDeviceInfo st;
+    st.nCameraID = kCamera;
+    st.stDevInfo = m_info;
+    pEntry->SetDeviceInfo(kCamera, st);
+    QCOMPARE(pEntry->_ConnectCamera(0), 0);
+    QCameraTask* pTask = pEntry->GetCameraTask();
+    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(kCamera);
+    pView->resize(640, 480);
+    pView->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pView));
+    pView->AttachCamera();
+    QSignalSpy serious(pView, &QRenderWidget::SigLostPacketSerious);
+    QCOMPARE(pTask->StartGrabbing(), 0);
+    pView->OnStartGrabbing();
+
+    // IgnoreNum 0: a fifth lost is well above a tenth.
+    QTRY_VERIFY_WITH_TIMEOUT(pView->GetCaptureInfo().bPacketLossSerious, 20000);
+    QVERIFY(pView->GetCaptureInfo().strPacketsLost.toLongLong() > 0);
+    QCOMPARE(pView->GetCaptureInfo().strResendRequested, QStringLiteral("0"));
+    pView->OnTimerUpdateFrameInfo();
+    QVERIFY(!serious.isEmpty());
+
+    // An ignore count above every count: nothing lost is reported and no flag rises.
+    QLocalCfg::GetInstance()->SetIgnoreNum(1000000000, true);
+    QTRY_COMPARE_WITH_TIMEOUT(pView->GetCaptureInfo().strPacketsLost, QStringLiteral("0"), 10000);
+    QVERIFY(!pView->GetCaptureInfo().bPacketLossSerious);
+    serious.clear();
+    pView->OnTimerUpdateFrameInfo();
+    QVERIFY(serious.isEmpty());
+    QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemPacketsLost), QStringLiteral("Packets Lost: 0"));
+    QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemErrors), QStringLiteral("Errors: 0"));
+
+    QCOMPARE(pTask->StopGrabbing(), 0);
+    pView->OnStopGrabbing();
+    QVERIFY(!pView->GetCaptureThread()->isRunning());
+    QCOMPARE(pView->GetCaptureInfo().strImageNumber, QString::number(pTask->GetFrameCount()));
+}
+
+void tst_YVSCaptureInfoThread::idleRecordBeforeTheFirstPoll()
+{
+    // A camera that is not grabbing: one idle record, then the loop ends.
+    YVSCaptureInfoThread thread;
+    QSignalSpy records(&thread, &YVSCaptureInfoThread::SigUpdateCaputure);
+    thread.SetCameraID(kCamera + 1);
+    thread.start();
+    QVERIFY(thread.wait(10000));
+    QCOMPARE(records.size(), 1);
+    const auto info = records.first().at(0).value<YVSCaptureInfoThread::CCaptureInfo>();
+    QVERIFY(!info.bPacketLossSerious);
+    QCOMPARE(info.strErrors, QStringLiteral("0"));
+    QCOMPARE(info.strLineRate, QStringLiteral("--"));
+    QCOMPARE(info.strTemperature, QStringLiteral("--℃"));
+    thread.SetCameraID(-1);
+}
+
+QTEST_MAIN(tst_YVSCaptureInfoThread)
+#include "tst_YVSCaptureInfoThread.moc"
