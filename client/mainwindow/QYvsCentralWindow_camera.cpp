@@ -104,6 +104,8 @@ void QYvsCentralWindow::OnCloseCamera(long lCameraID)
         return;
     pRegistry->AddDeletingCamera(int(lCameraID));
     // The feature tree's reader threads stop with the tree itself.
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
+        pView->SetCaptureInfoEnabled(false);
     OnStopGrabbing(lCameraID, true, false);
     // The worker takes stop requests before disconnects.
     YVSOperateCameraThread::addOperate(YVSOperateCameraThread::OperateDisconnect, int(lCameraID));
@@ -174,7 +176,14 @@ void QYvsCentralWindow::toggleGrabbing(long lCameraID)
         else if (nState == 2)
             OnStopGrabbing(lCameraID, true, true);
     }
-    // Local-file playback comes with the render view.
+    if (lCameraID < -1) {
+        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID));
+        if (!pView)
+            return;
+        pView->ToggleLocalPlay();
+        if (YVSListenManager* pHub = YVSListenManager::instance())
+            pHub->notifyAll(YVSListenCode::LocalFileShown, pView);
+    }
 }
 
 void QYvsCentralWindow::startAllGrabbing()
@@ -257,6 +266,8 @@ void QYvsCentralWindow::onCameraOpened(long lCameraID)
         if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(lCameraID))) {
             pView->AttachCamera();
             pView->OnDispalyRateChanged(displayRate());
+            connect(pView, &QRenderWidget::SigLostPacketSerious, this, &QYvsCentralWindow::OnLossPacketSerious,
+                    Qt::UniqueConnection);
         }
         COMMONINTERFACE::CollectionWidgetAddCamera(lCameraID);
         COMMONINTERFACE::ImgInfoWidgetAddCamera(lCameraID);
@@ -282,8 +293,10 @@ void QYvsCentralWindow::onCameraClosed(long lCameraID)
     QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
     if (m_pRenderArea)
         m_pRenderArea->removeRenderWidget(lCameraID);
-    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID))) {
         pView->ResetDisplay();
+        disconnect(pView, &QRenderWidget::SigLostPacketSerious, this, &QYvsCentralWindow::OnLossPacketSerious);
+    }
     COMMONINTERFACE::CollectionWidgetRemoveCamera(lCameraID);
     COMMONINTERFACE::ImgInfoWidgetRemoveCamera(lCameraID);
     if (m_pDevList)
@@ -360,6 +373,8 @@ void QYvsCentralWindow::OnCameraDisconnect(long lCameraID)
     if (QFunction* pHub = QFunction::GetInstance())
         QFunction::ShowMessage(pHub, QFunction::MsgCritical, strName, tr("\"%1\" is offline.").arg(strName));
 
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
+        pView->SetCaptureInfoEnabled(false);
     if (m_pRenderArea)
         m_pRenderArea->removeRenderWidget(lCameraID);
     COMMONINTERFACE::CollectionWidgetRemoveCamera(lCameraID);

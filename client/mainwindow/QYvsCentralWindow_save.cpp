@@ -9,6 +9,7 @@
 #include "QCameraTaskManager.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
+#include "QLocalTask.h"
 #include "QRenderWidget.h"
 #include "RecordInterface.h"
 #include "RenderViewRegistry.h"
@@ -94,10 +95,10 @@ QString folderOf(const QString& strPath)
 RecordInterface* QYvsCentralWindow::recordSource(long lCameraID, QString* pSourceName)
 {
     if (lCameraID < -1) {
-        // Local-file views hand out their task with the live view.
+        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID));
         if (pSourceName)
             *pSourceName = QStringLiteral("Local File");
-        return nullptr;
+        return pView ? pView->GetLocalTask() : nullptr;
     }
     QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
     QCameraBasicTask* pEntry = pRegistry && lCameraID >= 0 ? pRegistry->FindCameraTask(int(lCameraID)) : nullptr;
@@ -109,11 +110,8 @@ RecordInterface* QYvsCentralWindow::recordSource(long lCameraID, QString* pSourc
 
 void QYvsCentralWindow::showSaveNotice(long lCameraID, const QString& strMessage, const QString& strPath)
 {
-    // The render view's notice comes with the live view; the message log keeps the line meanwhile.
-    Q_UNUSED(lCameraID)
-    YVS_LOG_INFO(strMessage + QLatin1Char(' ') + QDir::toNativeSeparators(strPath));
-    if (QFunction* pHub = QFunction::GetInstance())
-        QFunction::ShowMessage(pHub, QFunction::MsgInfo, QString(), strMessage + QLatin1Char(' ') + QDir::toNativeSeparators(strPath));
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
+        pView->ShowSaveMsg(strMessage, QDir::toNativeSeparators(strPath));
 }
 
 void QYvsCentralWindow::OnActionSaveImg(long lCameraID)
@@ -122,14 +120,17 @@ void QYvsCentralWindow::OnActionSaveImg(long lCameraID)
     QString strSource;
     RecordInterface* pSource = recordSource(lCameraID, &strSource);
     auto* pTask = lCameraID >= 0 ? static_cast<QCameraTask*>(pSource) : nullptr;
-    if (!pCfg || !pTask)
+    if (!pCfg || !pSource)
         return;
     const QString strFolder = outputFolder(pCfg);
     QString strBase = pCfg->GetImgSavePreFileName();
     switch (pCfg->GetImgSaveFileNameIndex()) {
     case 0: strBase += timeStamp(); break;
     case 1: strBase += QString::number(m_nImageCounter); break;
-    case 2: strBase += pTask->GetHostTimeStampText(); break;
+    case 2:
+        strBase += pTask ? pTask->GetHostTimeStampText()
+                         : QStringLiteral("%1").arg(QDateTime::currentSecsSinceEpoch(), 16, 10, QLatin1Char('0'));
+        break;
     default: break;
     }
     int nFormat = pCfg->GetImgFormat();
@@ -161,10 +162,11 @@ void QYvsCentralWindow::OnActionSaveImg(long lCameraID)
     if (!bKnown)
         strPath += QLatin1Char('.') + QLatin1String(format.pszExtension);
 
-    pTask = static_cast<QCameraTask*>(recordSource(lCameraID, nullptr));
-    if (!pTask)
+    pSource = recordSource(lCameraID, nullptr);
+    if (!pSource)
         return;
-    const int nRet = pTask->SaveCurrentFrame(strPath, nFormat, true);
+    const int nRet = lCameraID >= 0 ? static_cast<QCameraTask*>(pSource)->SaveCurrentFrame(strPath, nFormat, true)
+                                    : static_cast<QLocalTask*>(pSource)->OnLocalFrameSaveAs(strPath, nFormat);
     if (nRet == YVSErrorCode::PathTooLong) {
         QFunction::ShowMessageBox(this, YVSInterface::GenerateYVSErrorDesc(nRet), QString(), QString(), 3);
     } else if (nRet != 0) {
@@ -322,11 +324,14 @@ void QYvsCentralWindow::OnActionRGBExport(long lCameraID)
     QString strSource;
     ZYQCustomLoadingDialog::showLoading(tr("RGB Exporting..."), 0);
     QCoreApplication::processEvents();
-    auto* pTask = lCameraID >= 0 ? static_cast<QCameraTask*>(recordSource(lCameraID, &strSource)) : nullptr;
-    const int nRet = pTask ? pTask->RGBExport(strPath) : YVSErrorCode::NullObject;
+    RecordInterface* pSource = recordSource(lCameraID, &strSource);
+    int nRet = YVSErrorCode::NullObject;
+    if (pSource)
+        nRet = lCameraID >= 0 ? static_cast<QCameraTask*>(pSource)->RGBExport(strPath)
+                              : static_cast<QLocalTask*>(pSource)->RGBExport(strPath);
     ZYQCustomLoadingDialog::hideLoading(0);
     QCoreApplication::processEvents();
-    if (!pTask)
+    if (!pSource)
         return;
     if (nRet != 0) {
         const QString strError = errorText(nRet);

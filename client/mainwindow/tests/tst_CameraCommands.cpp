@@ -61,25 +61,6 @@ private:
 
 const long kCamera = 5;
 
-// The message-log lines the hub sends, in order.
-class MessageRecorder : public QObject
-{
-public:
-    MessageRecorder()
-    {
-        connect(QFunction::GetInstance(), &QFunction::SigShowMessage, this,
-                [this](int nLevel, const QString&, const QString& strText) { lines << qMakePair(nLevel, strText); });
-    }
-    QList<QPair<int, QString>> lines;
-    int indexOf(const QString& strText) const
-    {
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].second == strText)
-                return i;
-        return -1;
-    }
-};
-
 QCameraTask* taskOf(long lCameraID)
 {
     QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(int(lCameraID));
@@ -322,6 +303,10 @@ private slots:
         for (int i = 1; i <= 3; ++i)
             QVERIFY2(QFileInfo::exists(QStringLiteral("%1/Shot_%2.bmp").arg(m_output.path()).arg(i)), qPrintable(QString::number(i)));
         QVERIFY(requestsOf(ZYQCustom::Test::SaveFile).isEmpty());
+        const QList<ZYQCustom::Test::Request> hints = requestsOf(ZYQCustom::Test::SaveDoneHint);
+        QCOMPARE(hints.size(), 3);
+        QCOMPARE(hints[2].text, QStringLiteral("Picture saved."));
+        QCOMPARE(QDir::fromNativeSeparators(hints[2].name), m_output.path() + QStringLiteral("/Shot_3.bmp"));
     }
 
     void chosenImageExtensionDecidesTheFormat()
@@ -391,7 +376,6 @@ private slots:
         pCfg->SetOutputFolder(disk.path());
         pCfg->SetRecordVideoFormat(0);
         build();
-        MessageRecorder messages;
         openCamera();
         startGrabbing();
         taskOf(kCamera)->SetRecordMode(0);
@@ -404,8 +388,8 @@ private slots:
         QCOMPARE(boxes[0].text, QStringLiteral("Recording failed."));
         QVERIFY2(boxes[0].detail.startsWith(YVSInterface::GenerateYVSErrorDesc(-25)), qPrintable(boxes[0].detail));
         QVERIFY(!taskOf(kCamera)->IsRecording());
-        for (const auto& line : messages.lines)
-            QVERIFY(!line.second.startsWith(QStringLiteral("Video files saved.")));
+        for (const ZYQCustom::Test::Request& hint : requestsOf(ZYQCustom::Test::SaveDoneHint))
+            QVERIFY(hint.text != QStringLiteral("Video files saved."));
         pCfg->SetOutputFolder(m_output.path());
     }
 

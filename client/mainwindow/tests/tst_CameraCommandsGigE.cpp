@@ -39,7 +39,7 @@ private:
     YV_CC_DEVICE_INFO m_info {};
     std::unique_ptr<QYvsCentralWindow> m_window;
     std::unique_ptr<DeviceListFixture> m_devices;
-    // Message-log lines ("level:text") and boxes ("box:text"), in the order they came.
+    // Message-log lines ("level:text"), boxes ("box:text") and notices ("hint:text"), in the order they came.
     QStringList m_events;
 
     void openFake()
@@ -72,6 +72,8 @@ private slots:
         ZYQCustom::Test::setHandler([this](const ZYQCustom::Test::Request& request) {
             if (request.kind == ZYQCustom::Test::MessageBox)
                 m_events << QStringLiteral("box:") + request.text;
+            else if (request.kind == ZYQCustom::Test::SaveDoneHint && request.call == QLatin1String("exec"))
+                m_events << QStringLiteral("hint:") + request.text;
             return QVariant();
         });
     }
@@ -162,7 +164,7 @@ private slots:
         QVERIFY2(nOffline > 0, qPrintable(m_events.join(QLatin1Char('|'))));
         // The recording's own end (its notice or its failure box) came first.
         const QString strEnd = m_events.first();
-        QVERIFY2(strEnd.startsWith(QStringLiteral("0:Video files saved.")) || strEnd == QStringLiteral("box:Recording failed."),
+        QVERIFY2(strEnd == QStringLiteral("hint:Video files saved.") || strEnd == QStringLiteral("box:Recording failed."),
                  qPrintable(strEnd));
         QVERIFY(!QCameraTaskManager::GetInstance()->IsCameraDeleting(int(kCamera)));
         QVERIFY(!QDir(m_output.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
