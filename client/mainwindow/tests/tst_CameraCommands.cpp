@@ -14,6 +14,7 @@
 #include "RenderViewRegistry.h"
 #include "YVSActionCommandWidget.h"
 #include "YVSInterface.h"
+#include "YVSListenManager.h"
 #include "YVSBandwidthAdjustWidget.h"
 #include "YVSDeviceTree.h"
 #include "YVSCollectionWidget.h"
@@ -241,6 +242,28 @@ private slots:
         QRenderWidget* pFirst = m_window->renderArea()->GetRenderWidget(0, 0);
         QVERIFY(pFirst);
         QCOMPARE(pFirst->GetCameraId(), -1);
+    }
+
+    void failedCloseStillRemovesEverything()
+    {
+        build();
+        openCamera();
+        QCameraTaskManager::GetInstance()->AddDeletingCamera(int(kCamera));
+        // The worker's report of a close that failed.
+        YVSOperateCameraThread::OperateResultInfo stResult;
+        stResult.bFailed = 1;
+        stResult.nType = YVSOperateCameraThread::OperateDisconnect;
+        stResult.nCameraId = int(kCamera);
+        m_window->OnNotify(YVSListenCode::OperateEnd, &stResult);
+        QVERIFY(!QCameraTaskManager::GetInstance()->FindCameraTask(int(kCamera)));
+        QVERIFY(!QCameraTaskManager::GetInstance()->IsCameraDeleting(int(kCamera)));
+        QVERIFY(!YVSMainFeatureWidget::instance()->hasFeatureTree(kCamera));
+        QVERIFY(!COMMONINTERFACE::GetRenderWidgetMap().contains(int(kCamera)));
+        QCOMPARE(m_window->renderArea()->GetRenderWidget(0, 0)->GetCameraId(), -1);
+        // A failed open is left to the worker's own report.
+        stResult.nType = YVSOperateCameraThread::OperateConnect;
+        m_window->OnNotify(YVSListenCode::OperateEnd, &stResult);
+        QCOMPARE(QCameraTaskManager::GetInstance()->GetCameraTaskCount(), 0);
     }
 
     void startAllSkipsEntriesStillOpening()

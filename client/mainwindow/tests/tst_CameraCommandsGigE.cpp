@@ -18,6 +18,7 @@
 namespace {
 
 const long kCamera = 3;
+const long kVirtual = 5;
 
 QCameraTask* taskOf(long lCameraID)
 {
@@ -138,6 +139,31 @@ private slots:
         QCOMPARE(nMinimum, QYvsCentralWindow::bandwidthFor(8168, stDelay.nMax));
         QCOMPARE(nMaximum, QYvsCentralWindow::bandwidthFor(8168, stDelay.nMin));
         QVERIFY(!m_window->estimateBandwidth(99, nValue, nMinimum, nMaximum));
+    }
+
+    void closingWithTwoGrabbingCamerasStopsBothThenClosesBoth()
+    {
+        openFake();
+        YV_CC_SetVirtualCameraEnabled(true);
+        m_devices->add(kVirtual, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual"));
+        QVERIFY(m_window->OnOpenCamera(kVirtual));
+        QTRY_VERIFY(taskOf(kVirtual) && taskOf(kVirtual)->GetCameraState() == 1);
+        m_window->OnToolBarBtnClicked(41, -1);
+        QTRY_VERIFY(taskOf(kCamera)->GetCameraState() == 2 && taskOf(kVirtual)->GetCameraState() == 2);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        m_events.clear();
+        m_window->close();
+        YV_CC_SetVirtualCameraEnabled(false);
+        // The close event returned after all four results.
+        QCOMPARE(QCameraTaskManager::GetInstance()->GetCameraTaskCount(), 0);
+        const QStringList expected = {"0:Virtual stopped acquisition.", "0:Fake stopped acquisition.",
+                                      "0:Virtual is disconnected.", "0:Fake is disconnected."};
+        QStringList seen;
+        for (const QString& strEvent : qAsConst(m_events))
+            if (expected.contains(strEvent))
+                seen << strEvent;
+        QCOMPARE(seen.size(), 4);
+        QVERIFY2(seen.indexOf(QRegularExpression(".*disconnected.*")) == 2, qPrintable(seen.join('|')));
     }
 
     void lossWhileRecordingEndsTheRecordingFirst()
