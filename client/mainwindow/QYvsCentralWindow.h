@@ -20,6 +20,7 @@ class QEmbededdedImgInfoWidget;
 class YVSActionCommandWidget;
 class YVSBandwidthAdjustWidget;
 class YVSCollectionWidget;
+class YVSExportDeviceInfoThread;
 class YVSMultiRenderWidget;
 class ZYQCustomDockTitleBar;
 class ZYQCustomCheckBox;
@@ -70,7 +71,8 @@ public:
     void mainWindowPressed() {}
     void mainWindowMoved() {}
     // Commands that come with the camera command handling.
-    void exportAllDevicesInfo() {}
+    // The diagnostic bundle of the host and the listed devices.
+    void exportAllDevicesInfo();
     void showServicePanel();
 
     // Opens the camera the device list finds by key (0 IP address, 1 MAC address, 2 serial number).
@@ -113,6 +115,7 @@ public slots:
     void OnSigStopRecording(long lCameraID, bool bShowImg, bool bFromReading, int nErrorCode);
     void OnLossPacketSerious();
     void onButtonClicked();
+    void OnEndExportDeviceInfo(QString& strMsg, QString& strPath);
     void OnEndFeatureExport(bool bSuccess, long lCameraID) {}
     void OnEndFeatureImport(bool bSuccess, long lCameraID) {}
     void OnAcquisitionModeChanged() {}
@@ -174,6 +177,7 @@ private:
     ZYQCustomDockWidget* m_pFeatureDock = nullptr;
     QString m_strLastGenICamFolder;
     QTimer* m_pSingleStopTimer = nullptr;
+    YVSExportDeviceInfoThread* m_pExportThread = nullptr;
     bool m_bNeverShowNotice = false;
     // Owned by the main window, which may go first.
     QPointer<QFrame> m_pNotice;

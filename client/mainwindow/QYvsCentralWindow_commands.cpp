@@ -5,6 +5,7 @@
 
 #include "CommonInterface.h"
 #include "QDevListWidget.h"
+#include "QFunction.h"
 #include "QEmbededdedImgInfoWidget.h"
 #include "QMessageLogMngWidget.h"
 #include "QRenderWidget.h"
@@ -13,7 +14,16 @@
 #include "YVSActionCommandWidget.h"
 #include "YVSCollectionWidget.h"
 #include "YVSMainFeatureWidget.h"
+#include "YVSErrorCode.h"
+#include "YVSExportDeviceInfoThread.h"
+#include "YVSInterface.h"
 #include "YVSMultiRenderWidget.h"
+#include "ZYQCustomSaveDoneHintDlg.h"
+#include "tqos/diskspace.h"
+
+#include <QDir>
+
+#include <new>
 
 void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
 {
@@ -77,6 +87,34 @@ void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
 void QYvsCentralWindow::OnBtnClicked(int nIndex)
 {
     OnToolBarBtnClicked(nIndex, m_nCurrentCameraId);
+}
+
+void QYvsCentralWindow::exportAllDevicesInfo()
+{
+    if (!m_pExportThread) {
+        m_pExportThread = new (std::nothrow) YVSExportDeviceInfoThread(m_pDevList ? m_pDevList->deviceTree() : nullptr, this);
+        if (!m_pExportThread)
+            return;
+        connect(m_pExportThread, &YVSExportDeviceInfoThread::SigEndExport, this,
+                &QYvsCentralWindow::OnEndExportDeviceInfo);
+        // A folder the export may not write to ends it before it starts; the user hears of it.
+        connect(m_pExportThread, &YVSExportDeviceInfoThread::SigExportRefused, this,
+                [this](const QString& strMsg) { QFunction::ShowMessageBox(this, strMsg, QString(), QString(), 3); });
+    }
+    m_pExportThread->startExport();
+}
+
+void QYvsCentralWindow::OnEndExportDeviceInfo(QString& strMsg, QString& strPath)
+{
+    // The space left where the bundle went, not on some drive root.
+    const qint64 nFree = tqos::availableDiskBytes(QDir::toNativeSeparators(strPath.trimmed()));
+    if (nFree >= 0 && nFree <= 1024) {
+        QFunction::ShowMessageBox(this, YVSInterface::GenerateYVSErrorDesc(YVSErrorCode::DiskFull), QString(), QString(), 3);
+        return;
+    }
+    ZYQCustomSaveDoneHintDlg hint(this, QString(), QString());
+    hint.SetMsgText(strMsg, strPath, false);
+    hint.exec();
 }
 
 void QYvsCentralWindow::showServicePanel()

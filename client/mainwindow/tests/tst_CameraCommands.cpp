@@ -312,6 +312,20 @@ private slots:
         QCOMPARE(m_window->actionCommandWidget()->devListWidget(), m_window->devListWidget());
     }
 
+    void bundleExportEndsWithTheDoneHint()
+    {
+        build();
+        QTemporaryDir target;
+        QVERIFY(target.isValid());
+        YVSInterface::Test::pushFileAnswer(target.path());
+        m_window->exportAllDevicesInfo();
+        QTRY_VERIFY_WITH_TIMEOUT(!requestsOf(ZYQCustom::Test::SaveDoneHint).isEmpty(), 60000);
+        const ZYQCustom::Test::Request hint = requestsOf(ZYQCustom::Test::SaveDoneHint).first();
+        QVERIFY2(QDir::fromNativeSeparators(hint.name).startsWith(target.path() + QLatin1Char('/')), qPrintable(hint.name));
+        QVERIFY(QFileInfo(QDir::fromNativeSeparators(hint.name)).isDir());
+        QVERIFY(requestsOf(ZYQCustom::Test::MessageBox).isEmpty());
+    }
+
     void automaticImageNamesCount()
     {
         QLocalCfg* pCfg = QLocalCfg::GetInstance();
