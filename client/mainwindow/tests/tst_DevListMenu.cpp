@@ -7,6 +7,7 @@
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
 #include "QDevListWidget.h"
+#include "QForceIPWidget.h"
 #include "QLocalCfg.h"
 #include "QMulitcastSettingDlg.h"
 #include "QYvsCentralWindow.h"
@@ -194,6 +195,28 @@ private slots:
             nAfter += m_pTree->isCameraItem(*it) ? 1 : 0;
         QCOMPARE(nAfter, nCameras);
         QCOMPARE(QLocalCfg::GetInstance()->GetAddCameraIP(), address);
+    }
+
+    void modifyIpRunsTheDialogOnATemporaryEntry()
+    {
+        const long lId = cameraId();
+        StructDeviceInfo stRecord;
+        QVERIFY(m_pPanel->getDeviceInfo(lId, &stRecord));
+        m_pTree->setCurrentItem(itemOfType(YVSDeviceTree::ItemGigECamera));
+        bool bEntryDuringDialog = false;
+        int nDialogIp = 0;
+        ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& request) -> QVariant {
+            if (auto* pDialog = qobject_cast<QForceIPWidget*>(request.widget.data())) {
+                bEntryDuringDialog = QCameraTaskManager::GetInstance()->FindCameraTask(int(pDialog->cameraId())) != nullptr;
+                nDialogIp = pDialog->deviceIp();
+                return 0;
+            }
+            return QVariant();
+        });
+        m_window->OnToolBarBtnClicked(43, lId);
+        QVERIFY(bEntryDuringDialog);
+        QCOMPARE(nDialogIp, int(stRecord.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp));
+        QVERIFY(!QCameraTaskManager::GetInstance()->FindCameraTask(int(lId)));
     }
 
     void multicastOnAClosedCameraOpensItForControllers_data()
