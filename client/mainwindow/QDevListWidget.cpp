@@ -60,6 +60,7 @@ bool isConnectedHere(long lCameraID)
 QDevListWidget::QDevListWidget(QWidget* parent)
     : ZYQCustomWidget(parent)
 {
+    StructMulticast::metaTypeId();
     if (!init()) {
         tearDown();
         throw std::bad_alloc();

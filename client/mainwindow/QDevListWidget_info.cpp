@@ -63,6 +63,8 @@ void QDevListWidget::addPageTitle(const QString& strTitle)
     m_pPageTitle->setText(0, strTitle);
     m_pPageTitle->setFont(0, m_boldItemFont);
     m_pPageTitle->setExpanded(true);
+    // A title is no label: it takes the whole row.
+    m_pPageTitle->setFirstColumnSpanned(true);
 }
 
 void QDevListWidget::addPageRow(const QString& strLabel, const QString& strValue)

@@ -174,7 +174,8 @@ int YV_GIGE_GetControlState(const YV_CC_DEVICE_INFO *pstDevInfo, unsigned int *p
         return YV_E_NETER;
     GvcpClient::readRegister(ip, kScp0, &scp);
     GvcpClient::readRegister(ip, kScda0, &scda);
-    *pnCcp = ccp;
+    // This process's own control is no other host's.
+    *pnCcp = camHeldHere(pstDevInfo) ? 0 : ccp;
     *pnStreamIp = scda;
     *pnStreamPort = scp & 0xFFFFu;
     return YV_OK;

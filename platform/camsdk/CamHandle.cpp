@@ -1,5 +1,7 @@
 // Handles, open and close, device loss, and the helpers the other files share.
 #include "CamHandle_p.h"
+
+#include <vector>
 #include "CamEventDispatcher.h"
 #include "CamLogSender.h"
 #include "GvcpClient.h"
@@ -79,6 +81,26 @@ CamRef camLookup(void *handle)
     std::lock_guard<std::mutex> lock(g_registryMutex);
     auto it = g_handles.find(handle);
     return it != g_handles.end() ? CamRef(it->second) : CamRef();
+}
+
+bool camHeldHere(const YV_CC_DEVICE_INFO *info)
+{
+    std::vector<CamRef> handles;
+    {
+        std::lock_guard<std::mutex> lock(g_registryMutex);
+        for (const auto &entry : g_handles)
+            handles.emplace_back(entry.second);
+    }
+    const uint32_t ip = info->SpecialInfo.stGigEInfo.nCurrentIp;
+    for (const CamRef &h : handles) {
+        if (camTransport(&h->info) != YV_GIGE_DEVICE || h->info.SpecialInfo.stGigEInfo.nCurrentIp != ip)
+            continue;
+        // A handle busy in a call may be opening the device right now.
+        std::unique_lock<std::recursive_mutex> lock(h->mutex, std::try_to_lock);
+        if (!lock.owns_lock() || h->device)
+            return true;
+    }
+    return false;
 }
 
 CamRef camUnregister(void *handle)

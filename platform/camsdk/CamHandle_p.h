@@ -78,6 +78,9 @@ private:
 
 // Handle registry: a stale or foreign pointer is rejected, never dereferenced.
 CamRef camLookup(void *handle);
+// True while a handle of this process has that GigE Vision device open, or is
+// inside a call that may be opening it.
+bool camHeldHere(const YV_CC_DEVICE_INFO *info);
 // Removes a handle; the one caller that gets it back destroys it.
 CamRef camUnregister(void *handle);
 

@@ -14,7 +14,8 @@ int YV_GIGE_DiscoverDevice(unsigned int nIP, YV_CC_DEVICE_INFO *pstDevInfo);
 
 /* Who controls a GigE Vision device and where its first stream goes: the
  * control privilege register and the stream channel's destination address and
- * port. The virtual camera reports 0 for all three. */
+ * port. Control held by this process reads as 0, and the virtual camera reports
+ * 0 for all three. */
 int YV_GIGE_GetControlState(const YV_CC_DEVICE_INFO *pstDevInfo, unsigned int *pnCcp,
                             unsigned int *pnStreamIp, unsigned int *pnStreamPort);
 

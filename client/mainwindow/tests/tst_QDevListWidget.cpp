@@ -2,6 +2,7 @@
 // loopback adapter): selection and its broadcast, camera item states, collapse,
 // lookups and multicast settings, the information pages, the tool bar, and the
 // operate-camera thread opening a camera through the panel while it rescans.
+#include "../../../platform/camsdk/tests/FakeGvCamera.h"
 #include "CommonInterface.h"
 #include "IYVSListen.h"
 #include "QCameraBasicTask.h"
@@ -13,10 +14,13 @@
 #include "YVSDeviceInfoTree.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
+#include "YVSMainFeatureWidget.h"
 #include "YVSOperateCameraThread.h"
 #include "ZYQCustomPushButton.h"
 
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -402,6 +406,54 @@ private slots:
         tree()->setCurrentItem(virtualItem());
         connectBtn->click();
         QCOMPARE(command.takeFirst(), QVariantList({ 38, qlonglong(m_virtualId) }));
+    }
+
+    void languageSwitchRetranslatesAtOnce()
+    {
+        QTranslator chinese;
+        QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Client_zh_CN.qm"));
+        m_panel->updateToolBar(m_virtualId);
+        QCoreApplication::installTranslator(&chinese);
+        QDevListToolBar* bar = m_panel->toolBar();
+        // The application posts the change to every window.
+        QTRY_COMPARE(bar->button(38)->toolTip(), QString::fromUtf8("连接相机  F1"));
+        QCOMPARE(bar->button(41)->toolTip(), QString::fromUtf8("批量开始采集"));
+        bool found = false;
+        for (QLabel* label : m_panel->findChildren<QLabel*>())
+            found = found || label->text() == QString::fromUtf8("无设备信息");
+        QVERIFY(found);
+        QCoreApplication::removeTranslator(&chinese);
+        QTRY_COMPARE(bar->button(38)->toolTip(), QString("Connect Camera  F1"));
+    }
+
+    void vanishedCameraLeavesTheFeaturePanelAlone()
+    {
+        FakeGvCamera fake;
+        YV_CC_DEVICE_INFO block;
+        QString why;
+        QVERIFY2(fake.start("TQPANEL001", &block, &why), qPrintable(why));
+        long id = -1;
+        // A discovery answer can be missed on a loaded host: rescan until it is listed.
+        for (int i = 0; i < 5 && id < 0; ++i) {
+            m_panel->refreshDevices();
+            QTRY_VERIFY_WITH_TIMEOUT(!tree()->isEnumerating(), 60000);
+            id = m_panel->findCameraId(2, "TQPANEL001");
+        }
+        QVERIFY(id >= 0);
+        StructDeviceInfo info;
+        QVERIFY(m_panel->getDeviceInfo(id, &info));
+        QCOMPARE(m_panel->getCameraItemText(id), tree()->findCameraItem(id)->text(0));
+
+        YVSMainFeatureWidget* features = YVSMainFeatureWidget::instance();
+        QVERIFY(features->featureTree(-1));
+        fake.kill();
+        m_panel->refreshDevices();
+        QTRY_VERIFY_WITH_TIMEOUT(!tree()->isEnumerating(), 60000);
+        QVERIFY(!tree()->findCameraItem(id));
+        QVERIFY(!m_panel->getDeviceInfo(id, &info));
+        QVERIFY(m_panel->getCameraItemText(id).isEmpty());
+        QVERIFY(features->hasFeatureTree(-1));
+        QVERIFY(virtualItem());
     }
 
     void operateThreadOpensThroughThePanelWhileItRescans()

@@ -7,6 +7,7 @@
 #include "../../os/tests/UsbFixture.h"
 #include "YVSInterface.h"
 
+#include <QAbstractButton>
 #include <QDataStream>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -73,6 +74,7 @@ private slots:
     void listsBothCamerasUnderLoopback();
     void keepsIdsAndDropsVanishedCameras();
     void addsRemoteDeviceByAddress();
+    void controlledDeviceIsInUseElsewhere();
     void reachableStateFollowsTheSubnet();
     void readsAdaptersAndControllersFromTheSysroot();
     void listsProducerFilesWithoutLoading();
@@ -141,6 +143,22 @@ void tst_YVSDeviceTree::listsBothCamerasUnderLoopback()
     QTreeWidgetItem* none = tree.findItem(YVSDeviceTree::ItemNoCamera, -1);
     QVERIFY(none);
     QVERIFY(!tree.isCameraItem(none));
+
+    // Stay-on-top cameras come first below their adapter.
+    tree.setStayTopList({ tree.getCameraSerial(fake) });
+    QCOMPARE(lo->indexOfChild(fake), 0);
+    tree.setStayTopList({ tree.getCameraSerial(virt) });
+    QCOMPARE(lo->indexOfChild(virt), 0);
+
+    // A row's connect button reports its camera.
+    QSignalSpy clicked(&tree, &YVSDeviceTree::sigRightBtnClicked);
+    auto* button = qobject_cast<QAbstractButton*>(tree.itemWidget(fake, 1));
+    QVERIFY(button);
+    button->click();
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.at(0).at(0).toLongLong(), qlonglong(record(fake).nCameraID));
+    tree.setRightBtnVisible(false);
+    QVERIFY(tree.isColumnHidden(1));
 }
 
 void tst_YVSDeviceTree::keepsIdsAndDropsVanishedCameras()
@@ -231,6 +249,41 @@ void tst_YVSDeviceTree::addsRemoteDeviceByAddress()
         count += tree.isCameraItem(*it) && serialOf(record(*it)) == kFakeSerial;
     QCOMPARE(count, 1);
     QCOMPARE(serialOf(record(tree.findCameraItem(id))), QString(kFakeSerial));
+}
+
+void tst_YVSDeviceTree::controlledDeviceIsInUseElsewhere()
+{
+    YV_CC_DEVICE_INFO block;
+    QString why;
+    QVERIFY2(m_fake.start(kFakeSerial, &block, &why), qPrintable(why));
+    YVSDeviceTree tree;
+    auto fakeState = [&] {
+        QTreeWidgetItem* fake = childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
+        return fake ? record(fake).nDeviceState : -1;
+    };
+
+    // This process's own control is not another host's.
+    void* handle = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&handle, &block), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(handle, YV_ACCESS_Exclusive, 0), YV_OK);
+    scan(tree, YV_GIGE_DEVICE);
+    QCOMPARE(fakeState(), 1);
+    QCOMPARE(YV_CC_CloseDevice(handle), YV_OK);
+    QCOMPARE(YV_CC_DestroyHandle(handle), YV_OK);
+
+    // Another program streams from it.
+    QProcess other;
+    other.start("arv-camera-test-0.8", { "-n", "127.0.0.1", "--duration", "60" });
+    QVERIFY2(other.waitForStarted(5000), qPrintable(other.errorString()));
+    for (int i = 0; i < 50 && fakeState() != 6; ++i)
+        scan(tree, YV_GIGE_DEVICE);
+    QCOMPARE(fakeState(), 6);
+    // Where it streams to: the other program's address and port.
+    QTreeWidgetItem* fake = childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
+    QCOMPARE(YVSInterface::numIP2StrIP(int(record(fake).nMulticastIP)), QString("127.0.0.1"));
+    QVERIFY(record(fake).nMulticastPort > 0);
+    other.kill();
+    other.waitForFinished(5000);
 }
 
 void tst_YVSDeviceTree::reachableStateFollowsTheSubnet()
