@@ -98,7 +98,7 @@ void QDevListWidget::tearDown()
 
 bool QDevListWidget::init()
 {
-    if (!createWidgets() || !connectSignals())
+    if (!createWidgets() || !connectSignals() || !createContextMenu())
         return false;
     m_pDeviceTree->updateDeviceTypes(kLayers, false);
     QLocalCfg* pCfg = QLocalCfg::GetInstance();

@@ -89,6 +89,14 @@ public:
 
     void OnNotify(int nNotifyCode, void* pParam) override;
 
+    // The context menu's commands that the central window calls back for.
+    void addRemoteCamera();
+    void modifyCameraIp(long lCameraID);
+    void modifyCurrentCameraIp();
+    void multicastSetting();
+    void renameUserId();
+    void toggleStayTop(QTreeWidgetItem* item);
+
 public slots:
     void OnTreeItemDoubleClicked(QTreeWidgetItem* item, int column);
     void OnTreeSelectesChanged();
@@ -99,6 +107,8 @@ public slots:
     void OnSigExpand(bool bExpand);
     void OnConnectBtnClicked(long lCamID);
     void OnToolBarBtnClicked(int nIndex);
+    void OnDevListCunstomContextMenuRequested(const QPoint& pos);
+    void OnRBtnClicked(QAction* pAction);
 
 signals:
     void SigToolBarBtnClicked(int nIndex, long lCameraID);
@@ -123,6 +133,8 @@ private:
 
     bool init();
     bool createWidgets();
+    // The context menu with its 16 actions, connected to the tree.
+    bool createContextMenu();
     bool initDeviceInfoTree();
     void buildLayout();
     bool connectSignals();

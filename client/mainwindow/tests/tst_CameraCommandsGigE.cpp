@@ -1,0 +1,201 @@
+// The central window with a real GigE Vision camera (the fake camera process)
+// in a namespace pair of its own: link checks after opening, the bandwidth
+// estimate, and the loss of the device while it records.
+#include "../../../platform/camsdk/tests/FakeGvCamera.h"
+#include "../../../platform/camsdk/tests/NetnsPair.h"
+#include "../../core/tests/DeviceListFixture.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "QYvsCentralWindow.h"
+#include "YVSOperateCameraThread.h"
+#include "ZYQCustomTest.h"
+
+#include <QtTest>
+
+namespace {
+
+const long kCamera = 3;
+const long kVirtual = 5;
+
+QCameraTask* taskOf(long lCameraID)
+{
+    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(int(lCameraID));
+    return pEntry ? pEntry->GetCameraTask() : nullptr;
+}
+
+} // namespace
+
+class tst_CameraCommandsGigE : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    QTemporaryDir m_output;
+    NetnsPair m_pair;
+    FakeGvCamera m_fake;
+    YV_CC_DEVICE_INFO m_info {};
+    std::unique_ptr<QYvsCentralWindow> m_window;
+    std::unique_ptr<DeviceListFixture> m_devices;
+    // Message-log lines ("level:text"), boxes ("box:text") and notices ("hint:text"), in the order they came.
+    QStringList m_events;
+
+    void openFake()
+    {
+        QString why;
+        QVERIFY2(m_fake.start(QStringLiteral("TQCMD01"), &m_info, &why), qPrintable(why));
+        m_window = std::make_unique<QYvsCentralWindow>();
+        QVERIFY(m_window->init());
+        m_devices = std::make_unique<DeviceListFixture>();
+        m_devices->add(kCamera, m_info, QStringLiteral("Fake"));
+        QVERIFY(m_window->OnOpenCamera(kCamera));
+        QTRY_VERIFY(taskOf(kCamera) && taskOf(kCamera)->GetCameraState() == 1);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid() && m_output.isValid());
+        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        YV_CC_SetVirtualCameraEnabled(false);
+        QString why;
+        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
+        m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
+        QVERIFY(QFunction::GetInstance());
+        connect(QFunction::GetInstance(), &QFunction::SigShowMessage, this,
+                [this](int nLevel, const QString&, const QString& strText) {
+                    m_events << QStringLiteral("%1:%2").arg(nLevel).arg(strText);
+                });
+        ZYQCustom::Test::setHandler([this](const ZYQCustom::Test::Request& request) {
+            if (request.kind == ZYQCustom::Test::MessageBox)
+                m_events << QStringLiteral("box:") + request.text;
+            else if (request.kind == ZYQCustom::Test::SaveDoneHint && request.call == QLatin1String("exec"))
+                m_events << QStringLiteral("hint:") + request.text;
+            return QVariant();
+        });
+    }
+    void init() { m_events.clear(); }
+    void cleanup()
+    {
+        if (m_window)
+            m_window->close();
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        m_window.reset();
+        m_devices.reset();
+        m_fake.stop();
+        QCOMPARE(QCameraTaskManager::GetInstance()->GetCameraTaskCount(), 0);
+    }
+    void cleanupTestCase()
+    {
+        ZYQCustom::Test::clearHandler();
+        m_fake.stop();
+        m_pair.destroy();
+        QLocalCfg::DestroyInstance();
+        QFunction::DestroyInstance();
+    }
+
+    void openingChecksTheDriverAndTheRecordedLinkSpeed()
+    {
+        openFake();
+        // The record's link speed is unknown (1000): no speed box. The jumbo-frame check
+        // finds no PCI or USB adapter behind the pair's virtual link and stays silent.
+        const int nDriver = m_events.indexOf(QRegularExpression(QStringLiteral("[01]:The GEV driver is .*")));
+        QVERIFY2(nDriver >= 0, qPrintable(m_events.join(QLatin1Char('|'))));
+        QVERIFY(!m_events.contains(
+            QStringLiteral("box:The network speed is less than 1.0 Gbps. Please check the network connection.")));
+    }
+
+    void bandwidthEstimate_data()
+    {
+        QTest::addColumn<int>("packetSize");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<int>("value");
+        QTest::newRow("jumbo") << 8164 << 0 << 993;
+        QTest::newRow("standard") << 1500 << 0 << 964;
+        QTest::newRow("delayed") << 1500 << 1000 << 581;
+    }
+    void bandwidthEstimate()
+    {
+        QFETCH(int, packetSize);
+        QFETCH(int, delay);
+        QTEST(QYvsCentralWindow::bandwidthFor(packetSize, delay), "value");
+    }
+
+    void bandwidthEstimateReadsTheCamera()
+    {
+        openFake();
+        QCameraTask* pTask = taskOf(kCamera);
+        QVERIFY(pTask->SetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), 8168));
+        QVERIFY(pTask->SetIntegerNodeValue(QStringLiteral("GevSCPD"), 0));
+        _YVCC_INTVALUE_EX_T stDelay {};
+        QVERIFY(pTask->GetIntegerNodeValue(QStringLiteral("GevSCPD"), &stDelay));
+        int nValue = 0, nMinimum = 0, nMaximum = 0;
+        QVERIFY(m_window->estimateBandwidth(kCamera, nValue, nMinimum, nMaximum));
+        QCOMPARE(nValue, QYvsCentralWindow::bandwidthFor(8168, 0));
+        QCOMPARE(nMinimum, QYvsCentralWindow::bandwidthFor(8168, stDelay.nMax));
+        QCOMPARE(nMaximum, QYvsCentralWindow::bandwidthFor(8168, stDelay.nMin));
+        QVERIFY(!m_window->estimateBandwidth(99, nValue, nMinimum, nMaximum));
+    }
+
+    void closingWithTwoGrabbingCamerasStopsBothThenClosesBoth()
+    {
+        openFake();
+        YV_CC_SetVirtualCameraEnabled(true);
+        m_devices->add(kVirtual, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual"));
+        QVERIFY(m_window->OnOpenCamera(kVirtual));
+        QTRY_VERIFY(taskOf(kVirtual) && taskOf(kVirtual)->GetCameraState() == 1);
+        m_window->OnToolBarBtnClicked(41, -1);
+        QTRY_VERIFY(taskOf(kCamera)->GetCameraState() == 2 && taskOf(kVirtual)->GetCameraState() == 2);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        m_events.clear();
+        m_window->close();
+        YV_CC_SetVirtualCameraEnabled(false);
+        // The close event returned after all four results.
+        QCOMPARE(QCameraTaskManager::GetInstance()->GetCameraTaskCount(), 0);
+        const QStringList expected = {"0:Virtual stopped acquisition.", "0:Fake stopped acquisition.",
+                                      "0:Virtual is disconnected.", "0:Fake is disconnected."};
+        QStringList seen;
+        for (const QString& strEvent : qAsConst(m_events))
+            if (expected.contains(strEvent))
+                seen << strEvent;
+        QCOMPARE(seen.size(), 4);
+        QVERIFY2(seen.indexOf(QRegularExpression(".*disconnected.*")) == 2, qPrintable(seen.join('|')));
+    }
+
+    void lossWhileRecordingEndsTheRecordingFirst()
+    {
+        QLocalCfg* pCfg = QLocalCfg::GetInstance();
+        pCfg->SetOutputFolder(m_output.path());
+        pCfg->SetAutoSave(true);
+        pCfg->SetRecordVideoFormat(0);
+        openFake();
+        m_window->OnToolBarBtnClicked(39, kCamera);
+        QTRY_VERIFY(taskOf(kCamera)->GetCameraState() == 2);
+        QTRY_VERIFY(taskOf(kCamera)->GetActualFrameRate() > 0.0f);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        taskOf(kCamera)->SetRecordMode(0);
+        m_window->OnToolBarBtnClicked(71, kCamera);
+        QVERIFY2(taskOf(kCamera)->IsRecording(), qPrintable(m_events.join(QLatin1Char('|'))));
+        const unsigned nStart = taskOf(kCamera)->GetFrameCount();
+        QTRY_VERIFY(taskOf(kCamera)->GetFrameCount() >= nStart + 3);
+        m_events.clear();
+
+        m_fake.kill();
+        QTRY_VERIFY_WITH_TIMEOUT(!QCameraTaskManager::GetInstance()->FindCameraTask(int(kCamera)), 30000);
+        const int nOffline = m_events.indexOf(QStringLiteral("2:\"Fake\" is offline."));
+        QVERIFY2(nOffline > 0, qPrintable(m_events.join(QLatin1Char('|'))));
+        // The recording's own end (its notice or its failure box) came first.
+        const QString strEnd = m_events.first();
+        QVERIFY2(strEnd == QStringLiteral("hint:Video files saved.") || strEnd == QStringLiteral("box:Recording failed."),
+                 qPrintable(strEnd));
+        QVERIFY(!QCameraTaskManager::GetInstance()->IsCameraDeleting(int(kCamera)));
+        QVERIFY(!QDir(m_output.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_CameraCommandsGigE)
+#include "tst_CameraCommandsGigE.moc"
