@@ -31,6 +31,21 @@ public:
     void setCtiPath(bool bUseDefault, const QString& strPath) {}
     void refreshEncodeType(int nType) {}
 
+    // Camera item states and the panel's commands; nothing happens without a device tree.
+    void setCameraItemOpened(long lCameraID) {}
+    void setCameraItemClosed(long lCameraID) {}
+    void setCameraItemGrabbing(long lCameraID) {}
+    void setCameraItemGrabStopped(long lCameraID) {}
+    void removeCameraItem(long lCameraID) {}
+    // -1 when not found; key kind 0 IP address, 1 MAC address, 2 serial number.
+    long findCameraId(int nKeyKind, const QString& strValue) { return -1; }
+    void refreshDevices() {}
+    void modifyCameraIp(long lCameraID) {}
+    void modifyCurrentCameraIp() {}
+    void multicastSetting() {}
+    void renameUserId() {}
+    void addRemoteCamera() {}
+
 public slots:
     void OnSigExpand(bool bExpand) {}
 

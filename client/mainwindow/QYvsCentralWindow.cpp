@@ -23,7 +23,6 @@
 #include "ZYQCustomDockTitleBar.h"
 #include "ZYQCustomDockWidget.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QSettings>
@@ -117,7 +116,7 @@ bool QYvsCentralWindow::createChildren()
     m_pSingleStopTimer = new (std::nothrow) QTimer;
     if (!m_pDeviceDock || !m_pFeatureDock || !m_pSingleStopTimer)
         return false;
-    // The packet-loss notice comes with the link checks.
+    buildLossPacketNotice();
 
     m_pRenderArea->installEventFilter(this);
     installEventFilter(m_pRenderArea);
@@ -256,37 +255,13 @@ void QYvsCentralWindow::OnNotify(int nNotifyCode, void* pParam)
         if (const auto* pInfo = static_cast<const YVSStopRecordInfo*>(pParam))
             emit SigStopRecording(pInfo->lCameraID, pInfo->bShowImg, pInfo->bFromRecording, pInfo->nErrorCode);
         break;
-    // Operation results (11), local files (12, 13) and shown views (14) come with the camera commands.
+    case YVSListenCode::OperateEnd:
+        handleOperateEnd(pParam);
+        break;
+    // Local files (12, 13) and shown views (14) come with the live view.
     default:
         break;
     }
-}
-
-void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
-{
-    // The command dispatch comes with the camera commands; the panels open already.
-    Q_UNUSED(lCameraID)
-    QWidget* pWindow = nullptr;
-    switch (nIndex) {
-    case 58:
-        if (m_pRenderArea)
-            m_pRenderArea->ChangeFullScreen();
-        break;
-    case 59: pWindow = m_pImgInfo; break;
-    case 60: pWindow = m_pCollection; break;
-    case 61: pWindow = m_pMessageLog; break;
-    default: break;
-    }
-    if (pWindow) {
-        pWindow->setWindowModality(Qt::NonModal);
-        pWindow->show();
-        pWindow->raise();
-    }
-}
-
-void QYvsCentralWindow::OnBtnClicked(int nIndex)
-{
-    OnToolBarBtnClicked(nIndex, m_nCurrentCameraId);
 }
 
 void QYvsCentralWindow::setDisplayModeForAll(int nMode)
@@ -376,24 +351,6 @@ void QYvsCentralWindow::timerEvent(QTimerEvent* event)
     QObject::timerEvent(event);
 }
 
-void QYvsCentralWindow::closeEvent(QCloseEvent* event)
-{
-    // Every open camera is closed before the client goes.
-    if (QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance()) {
-        QList<int> ids;
-        for (int i = 0; i < pRegistry->GetCameraTaskCount(); ++i) {
-            QCameraBasicTask* pEntry = pRegistry->GetCameraTaskAt(i);
-            QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
-            if (pTask && (pTask->IsConnected() || pTask->IsGrabbing()))
-                ids.append(pEntry->GetCameraId());
-        }
-        if (!ids.isEmpty())
-            YVSOperateCameraThread::addOperateList(YVSOperateCameraThread::OperateDisconnect, ids);
-    }
-    YVSOperateCameraThread::waitForThreadEnd(true);
-    event->accept();
-}
-
 void QYvsCentralWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
@@ -409,4 +366,5 @@ void QYvsCentralWindow::retranslateUi()
         m_pDeviceTitleBar->SetTitle(tr("Device List"));
     if (m_pFeatureDock)
         m_pFeatureDock->setWindowTitle(tr("Features"));
+    retranslateNotice();
 }

@@ -3,12 +3,17 @@
 
 #include "IYVSListen.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QFrame>
+#include <QPointer>
 
 #include <memory>
 
 class QDevListWidget;
 class QMessageLogMngWidget;
+class QRenderWidget;
+class RecordInterface;
 class QSettings;
 class QTimer;
 class QEmbededdedImgInfoWidget;
@@ -17,7 +22,10 @@ class YVSBandwidthAdjustWidget;
 class YVSCollectionWidget;
 class YVSMultiRenderWidget;
 class ZYQCustomDockTitleBar;
+class ZYQCustomCheckBox;
 class ZYQCustomDockWidget;
+class ZYQCustomLabel;
+class ZYQCustomPushButton;
 
 // The client's work area inside the main window: the render area in the middle,
 // the device list docked left and the feature panel docked right, the message
@@ -63,7 +71,22 @@ public:
     void mainWindowMoved() {}
     // Commands that come with the camera command handling.
     void exportAllDevicesInfo() {}
-    void showServicePanel() {}
+    void showServicePanel();
+
+    // Opens the camera the device list finds by key (0 IP address, 1 MAC address, 2 serial number).
+    void openCameraByKey(int nKeyKind, const QString& strValue);
+    // Closes every connected camera whose id is not kept, last entry first.
+    void closeAllCamerasExcept(const QList<int>& keepIds);
+
+    // Link checks of an opened GigE Vision camera.
+    void CheckDriverWorking(long lCameraID);
+    void checkLinkSpeed(long lCameraID);
+    void checkJumboFrame(long lCameraID);
+    bool estimateBandwidth(long lCameraID, int& nValue, int& nMinimum, int& nMaximum);
+    // The packet-loss notice's never-show flag; not stored.
+    bool IsIgnoreLossPacket() const { return m_bNeverShowNotice; }
+    void SetIgnoreLossPacket(bool bIgnore) { m_bNeverShowNotice = bIgnore; }
+    QFrame* lossPacketNotice() const { return m_pNotice; }
 
 public slots:
     void OnToolBarBtnClicked(int nIndex, long lCameraID);
@@ -71,15 +94,23 @@ public slots:
     void UpdateToolBarState(int nItemType, int lCameraID);
     void renderWidgetAdded() {}
     void setFullScreenState(bool bFullScreen) {}
-    void OnOpenCamera(long lCameraID) {}
-    void OnCloseCamera(long lCameraID) {}
-    void OnCameraDisconnect(long lCameraID) {}
-    void OnSingleStopRander() {}
+    bool OnOpenCamera(long lCamID, bool bShowTip = true);
+    void OnCloseCamera(long lCameraID);
+    void OnStartGrabbing(long lCameraID, bool bIsUpdateTool = true);
+    void OnStopGrabbing(long lCameraID, bool bIsUpdateTool = true, bool bNeedUpdateFeature = true);
+    void OnCameraDisconnect(long lCameraID);
+    void OnSingleStopRander();
+    void OnActionSaveImg(long lCameraID);
+    void OnActionRecord(long lCameraID, bool bShowMsg = true, bool bFromRecording = true, bool bForceStop = false,
+                        int nErrorCode = 0);
+    void OnActionRGBExport(long lCameraID);
+    void OnActionSaveGenIcamFile(long lCameraID);
     void OnUpdatePreTitle(long lCameraID);
     void OnTabCurrentChange(int nIndex) {}
     void OnSigStatusChanged();
-    void OnSigStopRecording(long lCameraID, bool bShowImg, bool bFromReading, int nErrorCode) {}
-    void OnLossPacketSerious() {}
+    void OnSigStopRecording(long lCameraID, bool bShowImg, bool bFromReading, int nErrorCode);
+    void OnLossPacketSerious();
+    void onButtonClicked();
     void OnEndFeatureExport(bool bSuccess, long lCameraID) {}
     void OnEndFeatureImport(bool bSuccess, long lCameraID) {}
     void OnAcquisitionModeChanged() {}
@@ -106,6 +137,28 @@ private:
     void tearDown();
     void retranslateUi();
 
+    // Camera operations (open, close, grab).
+    void handleOperateEnd(const void* pResult);
+    void onCameraOpened(long lCameraID);
+    void onCameraClosed(long lCameraID);
+    void onGrabbingStarted(long lCameraID);
+    void onGrabbingStopped(long lCameraID);
+    void toggleCamera(long lCameraID);
+    void toggleGrabbing(long lCameraID);
+    void startAllGrabbing();
+    void stopAllGrabbing();
+    void stopSaving(long lCameraID);
+    // Puts the camera's view into cell (0, 0) and makes that cell current.
+    void showInFirstCell(long lCameraID);
+
+    // Saving: the source of a command and its render view.
+    RecordInterface* recordSource(long lCameraID, QString* pSourceName);
+    void showSaveNotice(long lCameraID, const QString& strMessage, const QString& strPath);
+
+    // The packet-loss notice.
+    void buildLossPacketNotice();
+    void retranslateNotice();
+
     int m_nCurrentCameraId = -1;
     QDevListWidget* m_pDevList = nullptr;
     QMessageLogMngWidget* m_pMessageLog = nullptr;
@@ -120,6 +173,12 @@ private:
     QString m_strLastGenICamFolder;
     QTimer* m_pSingleStopTimer = nullptr;
     bool m_bNeverShowNotice = false;
+    // Owned by the main window, which may go first.
+    QPointer<QFrame> m_pNotice;
+    ZYQCustomLabel* m_pNoticeLabel = nullptr;
+    ZYQCustomCheckBox* m_pNoticeCheck = nullptr;
+    ZYQCustomPushButton* m_pIgnoreBtn = nullptr;
+    ZYQCustomPushButton* m_pAdjustBtn = nullptr;
     int m_nImageCounter = 1;
     int m_nRecordCounter = 1;
     bool m_bTornDown = false;

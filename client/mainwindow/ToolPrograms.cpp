@@ -26,6 +26,7 @@ struct ToolProgram {
 const ToolProgram kPrograms[] = {
     {23, "TQ_Ip_Configurator"},  {24, "TQ_Firmware_Updater"}, {25, "TQ_Import_Export_Features"},
     {26, "TQ_LogViewer"},        {28, "Frame_Grabber_Setup"}, {29, "TQ_Bandwidth_Manager"},
+    {48, "TQ_NIC_Configurator"},
 };
 
 struct ToolWindow {

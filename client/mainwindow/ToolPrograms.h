@@ -9,7 +9,8 @@
 // language change or to close.
 namespace ToolPrograms {
 
-// The program file of a Tool menu id (23 to 26, 28, 29); "" for other ids.
+// The program file of a Tool menu id (23 to 26, 28, 29) or of the NIC
+// Settings command (48); "" for other ids.
 QString ProgramName(int nMenuId);
 // Starts the tool detached with "ENG" or "CH"; a missing program does nothing.
 void LaunchTool(int nMenuId);

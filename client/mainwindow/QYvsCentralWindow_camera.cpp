@@ -1,0 +1,416 @@
+// The central window's camera operations: opening, closing, grabbing, the
+// results of the operate-camera thread, device loss and closing at exit.
+
+#include "QYvsCentralWindow.h"
+
+#include "CommonInterface.h"
+#include "IYVSDeviceList.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "QDevListWidget.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "QRenderWidget.h"
+#include "RenderViewRegistry.h"
+#include "StructDeviceInfo.h"
+#include "StructMulticast.h"
+#include "YVSListenManager.h"
+#include "YVSLog.h"
+#include "YVSMainFeatureWidget.h"
+#include "YVSMultiRenderWidget.h"
+#include "YVSOperateCameraThread.h"
+#include "ZYQCustomDockWidget.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+const int kCameraLinkDevice = 8;
+const int kGigEDevice = 1;
+
+// Runs on the camera SDK's thread: only hands the id to the GUI thread.
+void onDeviceLost(QObject* pReceiver, int nCameraId)
+{
+    if (auto* pWindow = qobject_cast<QYvsCentralWindow*>(pReceiver))
+        emit pWindow->SigCameraDisconnect(nCameraId);
+}
+
+QCameraTask* taskOf(long lCameraID, QCameraBasicTask** ppEntry = nullptr)
+{
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    QCameraBasicTask* pEntry = pRegistry ? pRegistry->FindCameraTask(int(lCameraID)) : nullptr;
+    if (ppEntry)
+        *ppEntry = pEntry;
+    return pEntry ? pEntry->GetCameraTask() : nullptr;
+}
+
+bool isDeleting(long lCameraID)
+{
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    return pRegistry && pRegistry->IsCameraDeleting(int(lCameraID));
+}
+
+int displayRate()
+{
+    const QLocalCfg* pCfg = QLocalCfg::GetInstance();
+    return pCfg ? pCfg->GetDisplayRate() : 30;
+}
+
+} // namespace
+
+bool QYvsCentralWindow::OnOpenCamera(long lCamID, bool bShowTip)
+{
+    if (lCamID < 0)
+        return false;
+    StructDeviceInfo stRecord;
+    IYVSDeviceList* pRecords = COMMONINTERFACE::GetDevListWidget();
+    if (pRecords && pRecords->getDeviceInfo(lCamID, &stRecord) && stRecord.nDeviceState == 3) {
+        // An address the host cannot reach: the IP dialog rather than a failed open.
+        if (bShowTip && m_pDevList)
+            m_pDevList->modifyCameraIp(lCamID);
+        return false;
+    }
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    if (!pRegistry)
+        return false;
+    QCameraTask* pTask = taskOf(lCamID);
+    if (!pTask || !pTask->IsConnected()) {
+        if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea)
+            m_pRenderArea->CloseCurrentLocalFile();
+        YVSOperateCameraThread::addOperate(YVSOperateCameraThread::OperateConnect, int(lCamID));
+        return true;
+    }
+    if (COMMONINTERFACE::GetRenderLayoutType() == 0) {
+        changeFeatureWidget(lCamID);
+        showInFirstCell(lCamID);
+    }
+    return true;
+}
+
+void QYvsCentralWindow::OnCloseCamera(long lCameraID)
+{
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    if (!m_pDevList || !pRegistry)
+        return;
+    if (pRegistry->IsCameraDeleting(int(lCameraID))) {
+        YVS_LOG_INFO(QStringLiteral("disconnet callback Is Deleting the Camera"));
+        return;
+    }
+    QCameraTask* pTask = taskOf(lCameraID);
+    if (!pTask || !pTask->IsConnected())
+        return;
+    pRegistry->AddDeletingCamera(int(lCameraID));
+    // The feature tree's reader threads stop with the tree itself.
+    OnStopGrabbing(lCameraID, true, false);
+    // The worker takes stop requests before disconnects.
+    YVSOperateCameraThread::addOperate(YVSOperateCameraThread::OperateDisconnect, int(lCameraID));
+}
+
+void QYvsCentralWindow::OnStartGrabbing(long lCameraID, bool bIsUpdateTool)
+{
+    Q_UNUSED(bIsUpdateTool)
+    if (isDeleting(lCameraID)) {
+        YVS_LOG_INFO(QStringLiteral("disconnet callback Is Deleting the Camera"));
+        return;
+    }
+    QCameraBasicTask* pEntry = nullptr;
+    if (taskOf(lCameraID, &pEntry) && pEntry->GetDeviceType() != kCameraLinkDevice)
+        YVSOperateCameraThread::addOperate(YVSOperateCameraThread::OperateStartGrabbing, int(lCameraID));
+}
+
+void QYvsCentralWindow::OnStopGrabbing(long lCameraID, bool bIsUpdateTool, bool bNeedUpdateFeature)
+{
+    Q_UNUSED(bIsUpdateTool)
+    if (bNeedUpdateFeature && isDeleting(lCameraID)) {
+        YVS_LOG_INFO(QStringLiteral("disconnet callback Is Deleting the Camera"));
+        return;
+    }
+    QCameraBasicTask* pEntry = nullptr;
+    QCameraTask* pTask = taskOf(lCameraID, &pEntry);
+    if (!pTask || pEntry->GetDeviceType() == kCameraLinkDevice)
+        return;
+    stopSaving(lCameraID);
+    pTask = taskOf(lCameraID);
+    if (pTask && pTask->IsGrabbing())
+        YVSOperateCameraThread::addOperate(YVSOperateCameraThread::OperateStopGrabbing, int(lCameraID));
+}
+
+void QYvsCentralWindow::stopSaving(long lCameraID)
+{
+    QCameraTask* pTask = taskOf(lCameraID);
+    if (pTask && pTask->IsRecording())
+        OnActionRecord(lCameraID, true, true, false, 0);
+    pTask = taskOf(lCameraID);
+    if (pTask && pTask->IsAutoSave())
+        OnActionRecord(lCameraID, true, true, false, 0);
+}
+
+void QYvsCentralWindow::OnSingleStopRander()
+{
+    OnStopGrabbing(m_nCurrentCameraId, true, true);
+    if (m_pSingleStopTimer)
+        m_pSingleStopTimer->stop();
+}
+
+void QYvsCentralWindow::toggleCamera(long lCameraID)
+{
+    QCameraTask* pTask = taskOf(lCameraID);
+    if (pTask && pTask->GetCameraState() != 0)
+        OnCloseCamera(lCameraID);
+    else
+        OnOpenCamera(lCameraID, true);
+}
+
+void QYvsCentralWindow::toggleGrabbing(long lCameraID)
+{
+    if (lCameraID >= 0) {
+        QCameraTask* pTask = taskOf(lCameraID);
+        const int nState = pTask ? pTask->GetCameraState() : 0;
+        if (nState == 1)
+            OnStartGrabbing(lCameraID, true);
+        else if (nState == 2)
+            OnStopGrabbing(lCameraID, true, true);
+    }
+    // Local-file playback comes with the render view.
+}
+
+void QYvsCentralWindow::startAllGrabbing()
+{
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    if (!pRegistry)
+        return;
+    // Entries still opening have no task yet: they are skipped, not the end of the walk.
+    const QList<int> ids = pRegistry->GetCameraIdsInState(1);
+    if (ids.isEmpty())
+        return;
+    YVSOperateCameraThread::addOperateList(YVSOperateCameraThread::OperateStartGrabbing, ids);
+    if (ids.contains(m_nCurrentCameraId))
+        UpdateToolBarState(COMMONINTERFACE::GetCameraItemType(m_nCurrentCameraId), m_nCurrentCameraId);
+}
+
+void QYvsCentralWindow::stopAllGrabbing()
+{
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    if (!pRegistry)
+        return;
+    const QList<int> ids = pRegistry->GetCameraIdsInState(2);
+    for (int nId : ids)
+        stopSaving(nId);
+    if (ids.isEmpty())
+        return;
+    YVSOperateCameraThread::addOperateList(YVSOperateCameraThread::OperateStopGrabbing, ids);
+    if (ids.contains(m_nCurrentCameraId))
+        UpdateToolBarState(COMMONINTERFACE::GetCameraItemType(m_nCurrentCameraId), m_nCurrentCameraId);
+}
+
+void QYvsCentralWindow::showInFirstCell(long lCameraID)
+{
+    if (!m_pRenderArea)
+        return;
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(lCameraID))) {
+        m_pRenderArea->addRenderWidget(0, 0, pView);
+        m_pRenderArea->SetCurrentCeil(0, 0);
+    }
+}
+
+void QYvsCentralWindow::handleOperateEnd(const void* pResult)
+{
+    const auto* pInfo = static_cast<const YVSOperateCameraThread::OperateResultInfo*>(pResult);
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    if (!pInfo || !pRegistry)
+        return;
+    if (pInfo->bFailed && pInfo->nType != YVSOperateCameraThread::OperateDisconnect)
+        return;
+    if (!pRegistry->FindCameraTask(pInfo->nCameraId))
+        return;
+    switch (pInfo->nType) {
+    case YVSOperateCameraThread::OperateConnect: onCameraOpened(pInfo->nCameraId); break;
+    case YVSOperateCameraThread::OperateDisconnect: onCameraClosed(pInfo->nCameraId); break;
+    case YVSOperateCameraThread::OperateStartGrabbing: onGrabbingStarted(pInfo->nCameraId); break;
+    case YVSOperateCameraThread::OperateStopGrabbing: onGrabbingStopped(pInfo->nCameraId); break;
+    default: break;
+    }
+}
+
+void QYvsCentralWindow::onCameraOpened(long lCameraID)
+{
+    QCameraBasicTask* pEntry = nullptr;
+    QCameraTask* pTask = taskOf(lCameraID, &pEntry);
+    if (!pTask)
+        return;
+    StructMulticast stMulticast;
+    if (IYVSDeviceList* pRecords = COMMONINTERFACE::GetDevListWidget())
+        pRecords->updateMulticastInfo(lCameraID, &stMulticast);
+    pTask->SetDisplayMode(displayRate());
+    YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
+    if (pFeatures)
+        pFeatures->featureTree(lCameraID, true);
+
+    if (m_pDevList && m_pFeatureDock) {
+        m_pDevList->setCameraItemOpened(lCameraID);
+        m_pFeatureDock->show();
+        changeFeatureWidget(lCameraID);
+        UpdateToolBarState(COMMONINTERFACE::GetCameraItemType(int(lCameraID)), int(lCameraID));
+        if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(lCameraID))) {
+            pView->AttachCamera();
+            pView->OnDispalyRateChanged(displayRate());
+        }
+        COMMONINTERFACE::CollectionWidgetAddCamera(lCameraID);
+        COMMONINTERFACE::ImgInfoWidgetAddCamera(lCameraID);
+        pTask->SetDisconnectCallback(&onDeviceLost, this);
+    }
+    if (pEntry->GetDeviceType() == kGigEDevice) {
+        CheckDriverWorking(lCameraID);
+        checkLinkSpeed(lCameraID);
+        checkJumboFrame(lCameraID);
+    }
+    if (COMMONINTERFACE::GetRenderLayoutType() == 0)
+        showInFirstCell(lCameraID);
+    if (COMMONINTERFACE::GetCurrentCameraId() != int(lCameraID)) {
+        COMMONINTERFACE::SetCurrentCameraId(int(lCameraID));
+        int nType = COMMONINTERFACE::GetCameraItemType(int(lCameraID));
+        if (YVSListenManager* pHub = YVSListenManager::instance())
+            pHub->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
+    }
+}
+
+void QYvsCentralWindow::onCameraClosed(long lCameraID)
+{
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    if (m_pRenderArea)
+        m_pRenderArea->removeRenderWidget(lCameraID);
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
+        pView->ResetDisplay();
+    COMMONINTERFACE::CollectionWidgetRemoveCamera(lCameraID);
+    COMMONINTERFACE::ImgInfoWidgetRemoveCamera(lCameraID);
+    if (m_pDevList)
+        m_pDevList->setCameraItemClosed(lCameraID);
+    if (m_nCurrentCameraId == lCameraID)
+        changeFeatureWidget(-1);
+    UpdateToolBarState(COMMONINTERFACE::GetCameraItemType(int(lCameraID)), int(lCameraID));
+    if (YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance())
+        pFeatures->removeFeatureTree(lCameraID);
+    COMMONINTERFACE::RemoveRenderWidget(int(lCameraID));
+    pRegistry->RemoveCameraTask(int(lCameraID));
+    pRegistry->RemoveDeletingCamera(int(lCameraID));
+    if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea) {
+        QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
+        if (!pFirst || pFirst->GetCameraId() == lCameraID) {
+            if (QRenderWidget* pPlaceholder = COMMONINTERFACE::GetRenderWidget(-1))
+                m_pRenderArea->addRenderWidget(0, 0, pPlaceholder);
+        }
+    }
+}
+
+void QYvsCentralWindow::onGrabbingStarted(long lCameraID)
+{
+    if (!m_pDevList)
+        return;
+    m_pDevList->setCameraItemGrabbing(lCameraID);
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
+        pView->OnStartGrabbing();
+    UpdateToolBarState(COMMONINTERFACE::GetCameraItemType(int(lCameraID)), int(lCameraID));
+    QCameraBasicTask* pEntry = nullptr;
+    if (taskOf(lCameraID, &pEntry) && pEntry->GetDeviceType() == kGigEDevice)
+        COMMONINTERFACE::BandwidthWidgetAddCamera(lCameraID);
+}
+
+void QYvsCentralWindow::onGrabbingStopped(long lCameraID)
+{
+    UpdateToolBarState(COMMONINTERFACE::GetCameraItemType(int(lCameraID)), int(lCameraID));
+    if (!m_pDevList)
+        return;
+    m_pDevList->setCameraItemGrabStopped(lCameraID);
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
+        pView->OnStopGrabbing();
+    COMMONINTERFACE::BandwidthWidgetRemoveCamera(lCameraID);
+}
+
+void QYvsCentralWindow::OnCameraDisconnect(long lCameraID)
+{
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    if (!pRegistry)
+        return;
+    if (pRegistry->IsCameraDeleting(int(lCameraID))) {
+        YVS_LOG_INFO(QStringLiteral("YVSOperateCameraThread Is Deleting the Camera"));
+        return;
+    }
+    QCameraBasicTask* pEntry = nullptr;
+    QCameraTask* pTask = taskOf(lCameraID, &pEntry);
+    if (!pTask)
+        return;
+    pRegistry->AddDeletingCamera(int(lCameraID));
+    if (m_pRenderArea && m_pRenderArea->IsFullScreen())
+        m_pRenderArea->ChangeFullScreen();
+    // The recording is finished and reported before the offline message.
+    if (pTask->IsRecording()) {
+        OnActionRecord(lCameraID, true, true, false, 0);
+        QCoreApplication::processEvents();
+    }
+    pTask = taskOf(lCameraID);
+    if (pTask && pTask->IsAutoSave()) {
+        OnActionRecord(lCameraID, true, true, false, 0);
+        QCoreApplication::processEvents();
+    }
+    const QString strName = pEntry->GetCameraName();
+    YVS_LOG_CRITICAL(QStringLiteral("Device is offline. [CameraID:%1]").arg(lCameraID));
+    if (QFunction* pHub = QFunction::GetInstance())
+        QFunction::ShowMessage(pHub, QFunction::MsgCritical, strName, tr("\"%1\" is offline.").arg(strName));
+
+    if (m_pRenderArea)
+        m_pRenderArea->removeRenderWidget(lCameraID);
+    COMMONINTERFACE::CollectionWidgetRemoveCamera(lCameraID);
+    COMMONINTERFACE::ImgInfoWidgetRemoveCamera(lCameraID);
+    if (YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance())
+        pFeatures->removeFeatureTree(lCameraID);
+    COMMONINTERFACE::RemoveRenderWidget(int(lCameraID));
+    if ((pTask = taskOf(lCameraID)))
+        pTask->DisConnectOfflineCamera();
+    pRegistry->RemoveCameraTask(int(lCameraID));
+    if (m_pDevList)
+        m_pDevList->removeCameraItem(lCameraID);
+    QCoreApplication::processEvents();
+    if (m_nCurrentCameraId == lCameraID)
+        changeFeatureWidget(-1);
+    pRegistry->RemoveDeletingCamera(int(lCameraID));
+    if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea && !m_pRenderArea->GetRenderWidget(0, 0)) {
+        if (QRenderWidget* pPlaceholder = COMMONINTERFACE::GetRenderWidget(-1))
+            m_pRenderArea->addRenderWidget(0, 0, pPlaceholder);
+    }
+}
+
+void QYvsCentralWindow::openCameraByKey(int nKeyKind, const QString& strValue)
+{
+    if (!m_pDevList)
+        return;
+    const long lCameraID = m_pDevList->findCameraId(nKeyKind, strValue);
+    if (lCameraID >= 0)
+        OnOpenCamera(lCameraID, true);
+}
+
+void QYvsCentralWindow::closeAllCamerasExcept(const QList<int>& keepIds)
+{
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    if (!pRegistry)
+        return;
+    for (int i = pRegistry->GetCameraTaskCount() - 1; i >= 0; --i) {
+        QCameraBasicTask* pEntry = pRegistry->GetCameraTaskAt(i);
+        QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
+        if (!pTask || !pTask->IsConnected() || keepIds.contains(pEntry->GetCameraId()))
+            continue;
+        OnCloseCamera(pEntry->GetCameraId());
+        QCoreApplication::processEvents();
+    }
+}
+
+void QYvsCentralWindow::closeEvent(QCloseEvent* event)
+{
+    closeAllCamerasExcept(QList<int>());
+    // Results keep being handled until every queued operation has ended.
+    YVSOperateCameraThread::waitForThreadEnd(true);
+    YVSOperateCameraThread::setListen(nullptr);
+    QWidget::closeEvent(event);
+}

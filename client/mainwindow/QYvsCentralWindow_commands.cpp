@@ -1,0 +1,85 @@
+// The central window's command dispatch: every tool-bar, menu and context-menu
+// command that acts on a camera, a render view or one of the window's own windows.
+
+#include "QYvsCentralWindow.h"
+
+#include "CommonInterface.h"
+#include "QDevListWidget.h"
+#include "QEmbededdedImgInfoWidget.h"
+#include "QMessageLogMngWidget.h"
+#include "QRenderWidget.h"
+#include "RenderViewRegistry.h"
+#include "ToolPrograms.h"
+#include "YVSActionCommandWidget.h"
+#include "YVSCollectionWidget.h"
+#include "YVSMainFeatureWidget.h"
+#include "YVSMultiRenderWidget.h"
+
+void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
+{
+    YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
+    if (!pFeatures || !pFeatures->featureTree(lCameraID) || !COMMONINTERFACE::GetRenderWidget(int(lCameraID)))
+        return;
+    QWidget* pWindow = nullptr;
+    switch (nIndex) {
+    case 30:
+        if (m_pActionCommand) {
+            m_pActionCommand->show();
+            m_pActionCommand->raise();
+            m_pActionCommand->setDevListWidget(m_pDevList);
+        }
+        break;
+    case 37:
+        if (m_pDevList)
+            m_pDevList->refreshDevices();
+        break;
+    case 38: toggleCamera(lCameraID); break;
+    case 39: toggleGrabbing(lCameraID); break;
+    case 41: startAllGrabbing(); break;
+    case 42: stopAllGrabbing(); break;
+    case 43:
+        if (m_pDevList)
+            m_pDevList->modifyCurrentCameraIp();
+        break;
+    case 44:
+        if (m_pDevList)
+            m_pDevList->multicastSetting();
+        break;
+    case 45:
+        if (m_pDevList)
+            m_pDevList->renameUserId();
+        break;
+    case 47: OnActionSaveGenIcamFile(lCameraID); break;
+    case 48: ToolPrograms::LaunchTool(48); break;
+    case 49:
+        if (m_pDevList)
+            m_pDevList->addRemoteCamera();
+        break;
+    case 58:
+        if (m_pRenderArea)
+            m_pRenderArea->ChangeFullScreen();
+        break;
+    case 59: pWindow = m_pImgInfo; break;
+    case 60: pWindow = m_pCollection; break;
+    case 61: pWindow = m_pMessageLog; break;
+    case 70: OnActionSaveImg(lCameraID); break;
+    case 71: OnActionRecord(lCameraID, true, true, false, 0); break;
+    case 79: OnActionRGBExport(lCameraID); break;
+    default: break;
+    }
+    if (pWindow) {
+        pWindow->setWindowModality(Qt::NonModal);
+        pWindow->show();
+        pWindow->raise();
+    }
+}
+
+void QYvsCentralWindow::OnBtnClicked(int nIndex)
+{
+    OnToolBarBtnClicked(nIndex, m_nCurrentCameraId);
+}
+
+void QYvsCentralWindow::showServicePanel()
+{
+    // The service panel stays behind its access lock, which refuses until it is built.
+}

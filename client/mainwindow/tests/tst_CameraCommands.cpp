@@ -1,0 +1,390 @@
+// The central window's camera commands against the virtual camera: opening,
+// closing, grabbing, the command dispatch, saving and recording with the kit's
+// answer hook and real files, and the packet-loss notice.
+#include "../../core/tests/DeviceListFixture.h"
+#include "CommonInterface.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "QRenderWidget.h"
+#include "QYvsCentralWindow.h"
+#include "RenderViewRegistry.h"
+#include "YVSActionCommandWidget.h"
+#include "YVSBandwidthAdjustWidget.h"
+#include "YVSCollectionWidget.h"
+#include "YVSMainFeatureWidget.h"
+#include "YVSMultiRenderWidget.h"
+#include "YVSOperateCameraThread.h"
+#include "ZYQCustomCheckBox.h"
+#include "ZYQCustomDockWidget.h"
+#include "ZYQCustomPushButton.h"
+#include "ZYQCustomTest.h"
+
+#include <QtTest>
+
+namespace {
+
+const long kCamera = 5;
+
+// The message-log lines the hub sends, in order.
+class MessageRecorder : public QObject
+{
+public:
+    MessageRecorder()
+    {
+        connect(QFunction::GetInstance(), &QFunction::SigShowMessage, this,
+                [this](int nLevel, const QString&, const QString& strText) { lines << qMakePair(nLevel, strText); });
+    }
+    QList<QPair<int, QString>> lines;
+    int indexOf(const QString& strText) const
+    {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].second == strText)
+                return i;
+        return -1;
+    }
+};
+
+QCameraTask* taskOf(long lCameraID)
+{
+    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(int(lCameraID));
+    return pEntry ? pEntry->GetCameraTask() : nullptr;
+}
+
+int stateOf(long lCameraID)
+{
+    QCameraTask* pTask = taskOf(lCameraID);
+    return pTask ? pTask->GetCameraState() : -1;
+}
+
+// The boxes and dialogs the kit was asked for since the last clear.
+QList<ZYQCustom::Test::Request> requestsOf(ZYQCustom::Test::Kind kind)
+{
+    QList<ZYQCustom::Test::Request> found;
+    for (const ZYQCustom::Test::Request& request : ZYQCustom::Test::log())
+        if (request.kind == kind)
+            found << request;
+    return found;
+}
+
+} // namespace
+
+class tst_CameraCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    QTemporaryDir m_output;
+    std::unique_ptr<QYvsCentralWindow> m_window;
+    std::unique_ptr<DeviceListFixture> m_devices;
+
+    void build()
+    {
+        m_window = std::make_unique<QYvsCentralWindow>();
+        QVERIFY(m_window->init());
+        // The operate-camera thread and the window read the records of the enumerated virtual camera.
+        m_devices = std::make_unique<DeviceListFixture>();
+        m_devices->add(kCamera, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"));
+    }
+    void openCamera()
+    {
+        QVERIFY(m_window->OnOpenCamera(kCamera));
+        QTRY_COMPARE(stateOf(kCamera), 1);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+    }
+    void startGrabbing()
+    {
+        m_window->OnToolBarBtnClicked(39, kCamera);
+        QTRY_COMPARE(stateOf(kCamera), 2);
+        QTRY_VERIFY(taskOf(kCamera)->GetFrameCount() >= 2);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+    }
+    void closeEverything()
+    {
+        if (m_window)
+            m_window->close();
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid() && m_output.isValid());
+        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        QVERIFY(QFunction::GetInstance());
+        QVERIFY(DeviceListFixture::virtualCamera().SpecialInfo.stGigEInfo.chModelName[0] != 0);
+    }
+    void init()
+    {
+        QLocalCfg* pCfg = QLocalCfg::GetInstance();
+        pCfg->SetOutputFolder(m_output.path());
+        pCfg->SetAutoSave(true);
+        ZYQCustom::Test::clearLog();
+        ZYQCustom::Test::clearAnswers();
+    }
+    void cleanup()
+    {
+        closeEverything();
+        m_window.reset();
+        m_devices.reset();
+        ZYQCustom::Test::clearHandler();
+        QCOMPARE(QCameraTaskManager::GetInstance()->GetCameraTaskCount(), 0);
+    }
+    void cleanupTestCase()
+    {
+        QLocalCfg::DestroyInstance();
+        QFunction::DestroyInstance();
+    }
+
+    void openBuildsTheCameraAndASecondOpenQueuesNothing()
+    {
+        build();
+        openCamera();
+        QVERIFY(YVSMainFeatureWidget::instance()->hasFeatureTree(kCamera));
+        QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), int(kCamera));
+        QCOMPARE(m_window->currentCameraId(), int(kCamera));
+        QVERIFY(!m_window->featureDock()->isHidden());
+        QRenderWidget* pFirst = m_window->renderArea()->GetRenderWidget(0, 0);
+        QVERIFY(pFirst);
+        QCOMPARE(pFirst->GetCameraId(), int(kCamera));
+
+        // Already open in single view: brought to the front, nothing queued.
+        QVERIFY(m_window->OnOpenCamera(kCamera));
+        QVERIFY(!YVSOperateCameraThread::isThreadRunning());
+        QVERIFY(!m_window->OnOpenCamera(-1));
+    }
+
+    void unreachableDeviceIsNotOpened()
+    {
+        build();
+        m_devices->add(kCamera, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"), 3);
+        QVERIFY(!m_window->OnOpenCamera(kCamera, false));
+        QVERIFY(!m_window->OnOpenCamera(kCamera, true));
+        QVERIFY(!YVSOperateCameraThread::isThreadRunning());
+        QVERIFY(!QCameraTaskManager::GetInstance()->FindCameraTask(int(kCamera)));
+    }
+
+    void closeRemovesViewTreeAndEntry()
+    {
+        build();
+        openCamera();
+        m_window->OnToolBarBtnClicked(38, kCamera);
+        QTRY_VERIFY(!QCameraTaskManager::GetInstance()->FindCameraTask(int(kCamera)));
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        QVERIFY(!YVSMainFeatureWidget::instance()->hasFeatureTree(kCamera));
+        QVERIFY(!COMMONINTERFACE::GetRenderWidgetMap().contains(int(kCamera)));
+        QVERIFY(!QCameraTaskManager::GetInstance()->IsCameraDeleting(int(kCamera)));
+        // The placeholder takes the first cell again.
+        QRenderWidget* pFirst = m_window->renderArea()->GetRenderWidget(0, 0);
+        QVERIFY(pFirst);
+        QCOMPARE(pFirst->GetCameraId(), -1);
+    }
+
+    void startAllSkipsEntriesStillOpening()
+    {
+        build();
+        openCamera();
+        // An entry without a task, as one being opened has.
+        QVERIFY(QCameraTaskManager::GetInstance()->AddCameraTask(77));
+        m_window->OnToolBarBtnClicked(41, -1);
+        QTRY_COMPARE(stateOf(kCamera), 2);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        m_window->OnToolBarBtnClicked(42, -1);
+        QTRY_COMPARE(stateOf(kCamera), 1);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        QCameraTaskManager::GetInstance()->RemoveCameraTask(77);
+    }
+
+    void closingTheWindowWaitsForStopAndClose()
+    {
+        build();
+        openCamera();
+        startGrabbing();
+        // The opened camera's view shows its frames.
+        QRenderWidget* pView = m_window->renderArea()->GetRenderWidget(0, 0);
+        QCOMPARE(pView->GetCameraId(), int(kCamera));
+        QTRY_VERIFY(pView->HasImage());
+        m_window->close();
+        // The close event returns once the stop and the close have been handled.
+        QCOMPARE(QCameraTaskManager::GetInstance()->GetCameraTaskCount(), 0);
+        QVERIFY(!YVSOperateCameraThread::isThreadRunning());
+    }
+
+    void windowCommandsFromTheMainWindow()
+    {
+        build();
+        // Ids the main window handles itself or that are not commands here.
+        for (int nId = 31; nId <= 36; ++nId)
+            m_window->OnToolBarBtnClicked(nId, -1);
+        m_window->OnToolBarBtnClicked(47, -1);
+        QVERIFY(ZYQCustom::Test::log().isEmpty());
+
+        m_window->OnToolBarBtnClicked(60, -1);
+        QVERIFY(m_window->collectionWidget()->isVisible());
+        m_window->OnToolBarBtnClicked(30, -1);
+        QVERIFY(m_window->actionCommandWidget()->isVisible());
+        QCOMPARE(m_window->actionCommandWidget()->devListWidget(), m_window->devListWidget());
+    }
+
+    void automaticImageNamesCount()
+    {
+        QLocalCfg* pCfg = QLocalCfg::GetInstance();
+        pCfg->SetImgSaveFileNameIndex(1);
+        pCfg->SetImgSavePreFileName(QStringLiteral("Shot_"));
+        pCfg->SetImgFormat(0);
+        build();
+        openCamera();
+        startGrabbing();
+        for (int i = 0; i < 3; ++i)
+            m_window->OnToolBarBtnClicked(70, kCamera);
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY2(QFileInfo::exists(QStringLiteral("%1/Shot_%2.bmp").arg(m_output.path()).arg(i)), qPrintable(QString::number(i)));
+        QVERIFY(requestsOf(ZYQCustom::Test::SaveFile).isEmpty());
+    }
+
+    void chosenImageExtensionDecidesTheFormat()
+    {
+        QLocalCfg* pCfg = QLocalCfg::GetInstance();
+        pCfg->SetAutoSave(false);
+        pCfg->SetImgFormat(0);
+        build();
+        openCamera();
+        startGrabbing();
+        const QString strPng = m_output.path() + QStringLiteral("/chosen.png");
+        const QString strBare = m_output.path() + QStringLiteral("/bare");
+        ZYQCustom::Test::pushAnswer(strPng);
+        m_window->OnToolBarBtnClicked(70, kCamera);
+        ZYQCustom::Test::pushAnswer(strBare);
+        m_window->OnToolBarBtnClicked(70, kCamera);
+        const QList<ZYQCustom::Test::Request> dialogs = requestsOf(ZYQCustom::Test::SaveFile);
+        QCOMPARE(dialogs.size(), 2);
+        QCOMPARE(dialogs[0].caption, QStringLiteral("Save Image"));
+        QCOMPARE(dialogs[0].filter, QStringLiteral("Images (*.bmp)"));
+
+        QFile png(strPng);
+        QVERIFY(png.open(QIODevice::ReadOnly));
+        QCOMPARE(png.read(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+        QFile bmp(strBare + QStringLiteral(".bmp"));
+        QVERIFY(bmp.open(QIODevice::ReadOnly));
+        QCOMPARE(bmp.read(2), QByteArray("BM"));
+        QCOMPARE(pCfg->GetOutputFolder(), m_output.path());
+    }
+
+    void recordingNameWithAviRecordsAvi()
+    {
+        QLocalCfg* pCfg = QLocalCfg::GetInstance();
+        pCfg->SetAutoSave(false);
+        pCfg->SetRecordVideoFormat(1);
+        build();
+        openCamera();
+        startGrabbing();
+        taskOf(kCamera)->SetRecordMode(0);
+        // A recording needs the measured frame rate.
+        QTRY_VERIFY(taskOf(kCamera)->GetActualFrameRate() > 0.0f);
+        const QString strPath = m_output.path() + QStringLiteral("/clip.avi");
+        ZYQCustom::Test::pushAnswer(strPath);
+        m_window->OnToolBarBtnClicked(71, kCamera);
+        const QList<ZYQCustom::Test::Request> failures = requestsOf(ZYQCustom::Test::MessageBox);
+        QVERIFY2(failures.isEmpty(), failures.isEmpty() ? "" : qPrintable(failures[0].detail));
+        QVERIFY(taskOf(kCamera)->IsRecording());
+        const unsigned nStart = taskOf(kCamera)->GetFrameCount();
+        QTRY_VERIFY(taskOf(kCamera)->GetFrameCount() >= nStart + 3);
+        m_window->OnToolBarBtnClicked(71, kCamera);
+        QVERIFY(!taskOf(kCamera)->IsRecording());
+        QFile avi(strPath);
+        QVERIFY(avi.open(QIODevice::ReadOnly));
+        const QByteArray head = avi.read(12);
+        QCOMPARE(head.left(4), QByteArray("RIFF"));
+        QCOMPARE(head.mid(8, 4), QByteArray("AVI "));
+        QVERIFY(requestsOf(ZYQCustom::Test::MessageBox).isEmpty());
+    }
+
+    void stoppingAutoSavingBeforeAnImageSaysSo()
+    {
+        build();
+        openCamera();
+        // Not grabbing: automatic saving starts but writes nothing.
+        taskOf(kCamera)->SetRecordMode(1);
+        m_window->OnToolBarBtnClicked(71, kCamera);
+        QVERIFY(taskOf(kCamera)->IsAutoSave());
+        m_window->OnToolBarBtnClicked(71, kCamera);
+        QVERIFY(!taskOf(kCamera)->IsAutoSave());
+        const QList<ZYQCustom::Test::Request> boxes = requestsOf(ZYQCustom::Test::MessageBox);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QStringLiteral("No picture saved."));
+    }
+
+    void longGenICamPathIsRefused()
+    {
+        build();
+        openCamera();
+        const QString strLong = m_output.path() + QLatin1Char('/');
+        const QString strPath = strLong + QString(257 - strLong.toUtf8().size() - 4, QLatin1Char('x')) + QStringLiteral(".xml");
+        QCOMPARE(strPath.toUtf8().size(), 257);
+        ZYQCustom::Test::pushAnswer(strPath);
+        m_window->OnToolBarBtnClicked(47, kCamera);
+        QVERIFY(!QFileInfo::exists(strPath));
+        QList<ZYQCustom::Test::Request> boxes = requestsOf(ZYQCustom::Test::MessageBox);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QStringLiteral("The file path is too long."));
+
+        // A short path is written, and the next proposal starts in its folder.
+        ZYQCustom::Test::clearLog();
+        const QString strShort = m_output.path() + QStringLiteral("/genicam/camera.xml");
+        QVERIFY(QDir().mkpath(m_output.path() + QStringLiteral("/genicam")));
+        ZYQCustom::Test::pushAnswer(strShort);
+        m_window->OnToolBarBtnClicked(47, kCamera);
+        QVERIFY(QFileInfo(strShort).size() > 0);
+        ZYQCustom::Test::pushAnswer(QString());
+        m_window->OnToolBarBtnClicked(47, kCamera);
+        const QList<ZYQCustom::Test::Request> dialogs = requestsOf(ZYQCustom::Test::SaveFile);
+        QCOMPARE(dialogs.size(), 2);
+        QVERIFY(dialogs[1].folder.startsWith(m_output.path() + QStringLiteral("/genicam/")));
+    }
+
+    void lossNoticeShowsOnceAndStaysAwayAfterIgnore()
+    {
+        build();
+        QFrame* pNotice = m_window->lossPacketNotice();
+        QVERIFY(pNotice);
+        QCOMPARE(pNotice->objectName(), QStringLiteral("LostpacketNotice"));
+        m_window->show();
+        m_window->OnLossPacketSerious();
+        pNotice = m_window->lossPacketNotice();
+        QVERIFY(pNotice->isVisible());
+        QCOMPARE(pNotice->size(), QSize(308, 176));
+        // A further report while it shows changes nothing.
+        m_window->OnLossPacketSerious();
+        QCOMPARE(m_window->lossPacketNotice(), pNotice);
+
+        pNotice->findChild<ZYQCustomCheckBox*>()->setChecked(true);
+        for (ZYQCustomPushButton* pButton : pNotice->findChildren<ZYQCustomPushButton*>())
+            if (pButton->cUserData() == QLatin1String("Ignore"))
+                pButton->click();
+        QVERIFY(!pNotice->isVisible());
+        QVERIFY(m_window->IsIgnoreLossPacket());
+        m_window->OnLossPacketSerious();
+        QVERIFY(!m_window->lossPacketNotice()->isVisible());
+    }
+
+    void adjustWithoutGrabbingOpensTheAdjuster()
+    {
+        build();
+        m_window->show();
+        m_window->OnLossPacketSerious();
+        QFrame* pNotice = m_window->lossPacketNotice();
+        for (ZYQCustomPushButton* pButton : pNotice->findChildren<ZYQCustomPushButton*>())
+            if (pButton->cUserData() == QLatin1String("Adjust"))
+                pButton->click();
+        QVERIFY(!pNotice->isVisible());
+        QVERIFY(m_window->bandwidthWidget()->isVisible());
+        QVERIFY(!m_window->IsIgnoreLossPacket());
+        m_window->bandwidthWidget()->hide();
+    }
+};
+
+QTEST_MAIN(tst_CameraCommands)
+#include "tst_CameraCommands.moc"
