@@ -1,7 +1,9 @@
 // The event log and the event monitor windows, fed by the virtual camera's device events.
+#include "../../core/tests/DeviceListFixture.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
+#include "QYvsCentralWindow.h"
 #include "StructDeviceInfo.h"
 #include "VirtualCameraSide.h"
 #include "YVCameraControl.h"
@@ -9,6 +11,7 @@
 #include "YVSEventLogTableView.h"
 #include "YVSEventLogWidget.h"
 #include "YVSInterface.h"
+#include "YVSOperateCameraThread.h"
 #include "ZYQCustomCheckBox.h"
 #include "ZYQCustomFolderSelectWidget.h"
 #include "ZYQCustomPushButton.h"
@@ -85,7 +88,11 @@ private slots:
         QVERIFY(m_side.open());
         YVSEventLogWidget::installEventHandler(true);
     }
-    void init() { m_parent = std::make_unique<QWidget>(); }
+    void init()
+    {
+        m_parent = std::make_unique<QWidget>();
+        YVSEventLogWidget::installEventHandler(true);
+    }
     void cleanup()
     {
         ZYQCustom::Test::clearHandler();
@@ -301,6 +308,31 @@ private slots:
         pTask->StopGrabbing();
         notify(0x9002, false);
         QVERIFY(!YVSEventLogWidget::getInstance(6, nullptr));
+    }
+
+    void centralWindowKeepsAMonitorPerOpenCamera()
+    {
+        QYvsCentralWindow window;
+        QVERIFY(window.init());
+        DeviceListFixture devices;
+        devices.add(3, m_side.info(), QStringLiteral("Virtual Camera"));
+        QVERIFY(window.OnOpenCamera(3, false));
+        QTRY_VERIFY_WITH_TIMEOUT(YVSEventLogWidget::getInstance(3, nullptr), 20000);
+        QPointer<YVSEventLogWidget> pWindow = YVSEventLogWidget::getInstance(3, nullptr);
+        QVERIFY(!pWindow->isVisible());
+        window.OnToolBarBtnClicked(46, 3);
+        QVERIFY(pWindow->isVisible());
+        window.OnCloseCamera(3);
+        QTRY_VERIFY_WITH_TIMEOUT(!pWindow, 20000);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+
+        // Lost: the monitor goes with the camera.
+        QVERIFY(window.OnOpenCamera(3, false));
+        QTRY_VERIFY_WITH_TIMEOUT(YVSEventLogWidget::getInstance(3, nullptr), 20000);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        window.OnCameraDisconnect(3);
+        QVERIFY(!YVSEventLogWidget::getInstance(3, nullptr));
+        QVERIFY(!registry()->FindCameraTask(3));
     }
 
     void shownWindowsCascade()

@@ -1,6 +1,14 @@
 // The client's system-wide shortcuts on a private X server, pressed with xdotool
 // while another X client holds the focus.
+#include "../../core/tests/DeviceListFixture.h"
+#include "CommonInterface.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
 #include "QLocalCfg.h"
+#include "QYvsCentralWindow.h"
+#include "YVSListenManager.h"
+#include "YVSOperateCameraThread.h"
 #include "QYvsMainWindow.h"
 #include "HotKeyPeer.h"
 #include "XvfbDisplay.h"
@@ -170,6 +178,32 @@ private slots:
         QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
         QTRY_COMPARE(activated.count(), 1);
         qApp->removeNativeEventFilter(&counter);
+    }
+
+    void f1OpensTheSelectedCameraWhileAnotherClientHasTheFocus()
+    {
+        QYvsMainWindow window;
+        QVERIFY(window.InitWindow());
+        DeviceListFixture devices;
+        devices.add(7, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"));
+        // The device list selects the camera's item.
+        COMMONINTERFACE::SetCurrentCameraId(7);
+        int nType = 8;
+        YVSListenManager::instance()->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
+        QCOMPARE(window.centralWindow()->currentCameraId(), 7);
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
+        auto state = [] {
+            QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(7);
+            QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
+            return pTask ? pTask->GetCameraState() : -1;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(state(), 1, 20000);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        QCOMPARE(m_peer->count(kF1), 0);
+        // F1 again closes it.
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
+        QTRY_COMPARE_WITH_TIMEOUT(state(), -1, 20000);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
     }
 
     void inactiveClientKeepsItsKeysOnlyWithPreferentialAnswer()
