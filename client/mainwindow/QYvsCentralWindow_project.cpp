@@ -142,6 +142,9 @@ bool QYvsCentralWindow::WriteProjectFile(const QString& strPath)
     ZYQCustomLoadingDialog::hideLoading(kLoadingId);
     if (!g_bExportSuccess)
         return false;
+    // The temporary file is private to its owner; a project gets the target's or the usual permissions.
+    QFile::setPermissions(strTemp, target.exists() ? QFile::permissions(target.absoluteFilePath())
+                                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     // An atomic replace: the old project stays until the new one is whole.
     if (std::rename(QFile::encodeName(strTemp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return false;

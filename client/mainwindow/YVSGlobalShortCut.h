@@ -22,6 +22,9 @@ public:
     // Actions 1 to 10 and 12 from the settings store (the map is not cleared first).
     void registerAll();
     void unregisterAll();
+    // The settings dialog's names for the two.
+    void RegisterShortCuts() { registerAll(); }
+    void UnregisterShortCuts() { unregisterAll(); }
     bool isRegistered() const { return !m_hotKeys.isEmpty(); }
     const QMap<NativeKey, int>& hotKeys() const { return m_hotKeys; }
 
