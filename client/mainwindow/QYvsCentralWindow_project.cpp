@@ -258,7 +258,8 @@ int QYvsCentralWindow::ReadProjectFile(const QString& strPath, QStringList& notF
 void QYvsCentralWindow::OnEndFeatureImport(bool bSuccess, long lCameraID)
 {
     YVSFeatureTree* pTree = featureTreeOf(lCameraID);
-    if (!bSuccess && pTree && pTree->lastCheckCode() == YVSFeatureImExThread::kParamError) {
+    if (!bSuccess && pTree && pTree->lastCheckCode() == YVSFeatureImExThread::kParamError
+        && !pTree->lastFailedFeatures().isEmpty()) {
         // The camera refused some values: it stays open, and the user learns which.
         QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
         QCameraBasicTask* pEntry = pRegistry ? pRegistry->FindCameraTask(int(lCameraID)) : nullptr;

@@ -13,7 +13,10 @@
 #include "QLocalCfg.h"
 #include "QYvsCentralWindow.h"
 #include "QYvsMainWindow.h"
+#include "QFunction.h"
 #include "YVSFeatureImExThread.h"
+#include "YVSFeatureTree.h"
+#include "YVSMainFeatureWidget.h"
 #include "YVSInterface.h"
 #include "YVSOperateCameraThread.h"
 #include "ZYQCustomMenu.h"
@@ -312,6 +315,33 @@ private slots:
         closeAll();
         writeFile(strPath, readAll(strPath) + (YVSFeatureImExThread::kBagSeparatorFirst + QStringLiteral("X")).toUtf8());
         QCOMPARE(central()->ReadProjectFile(strPath, notFound), 0);
+        QCOMPARE(stateOf(kVirtual), 1);
+    }
+
+    void refusedValuesKeepTheCameraAndAreNamed()
+    {
+        build();
+        open(kVirtual);
+        const QString strPath = file(QStringLiteral("refused.ycfg"));
+        QVERIFY(central()->WriteProjectFile(strPath));
+        QString strXml = QString::fromUtf8(readAll(strPath)).section(YVSFeatureImExThread::kBagSeparatorSecond, 1);
+        const QRegularExpression exposure(QStringLiteral("(<Name>ExposureTime</Name>.*?<Value>)[^<]*(</Value>)"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY(strXml.contains(exposure));
+        strXml.replace(exposure, QStringLiteral("\\1abc\\2"));
+        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(kVirtual);
+        QSignalSpy ended(pTree, &YVSFeatureTree::SigEndImportFeature);
+        pTree->loadFeatures(true, strXml);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+        QCOMPARE(ended.at(0).at(0).toBool(), false);
+        QCOMPARE(pTree->lastCheckCode(), YVSFeatureImExThread::kParamError);
+        QCOMPARE(pTree->lastFailedFeatures(), QStringList{QStringLiteral("ExposureTime")});
+        QList<QPair<int, QString>> lines;
+        connect(QFunction::GetInstance(), &QFunction::SigShowMessage, this,
+                [&](int nLevel, const QString&, const QString& strText) { lines << qMakePair(nLevel, strText); });
+        central()->OnEndFeatureImport(false, kVirtual);
+        QTRY_VERIFY(!lines.isEmpty());
+        QCOMPARE(lines.first(), qMakePair(1, QStringLiteral("The camera refused these features: ExposureTime")));
         QCOMPARE(stateOf(kVirtual), 1);
     }
 
