@@ -29,8 +29,6 @@
 
 namespace {
 
-const long kVirtual = 5;
-const long kFake = 6;
 const char* const kFakeSerial = "TQPRJ001";
 
 QCameraTask* taskOf(long lCameraID)
@@ -82,6 +80,9 @@ private:
     YV_CC_DEVICE_INFO m_fakeInfo {};
     std::unique_ptr<QYvsMainWindow> m_window;
     std::unique_ptr<DeviceListFixture> m_devices;
+    // The cameras' ids: the fixture's own, or the panel's once it looks cameras up.
+    long m_lVirtual = 5;
+    long m_lFake = 6;
 
     QYvsCentralWindow* central() const { return m_window->centralWindow(); }
     QString file(const QString& strName) const { return QDir::toNativeSeparators(m_files.filePath(strName)); }
@@ -89,9 +90,11 @@ private:
     {
         m_window = std::make_unique<QYvsMainWindow>();
         QVERIFY(m_window->InitWindow());
+        m_lVirtual = 5;
+        m_lFake = 6;
         m_devices = std::make_unique<DeviceListFixture>();
-        m_devices->add(kVirtual, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"));
-        m_devices->add(kFake, m_fakeInfo, QStringLiteral("Fake Camera"));
+        m_devices->add(m_lVirtual, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"));
+        m_devices->add(m_lFake, m_fakeInfo, QStringLiteral("Fake Camera"));
     }
     void open(long lCameraID)
     {
@@ -104,13 +107,28 @@ private:
         if (!m_window)
             return;
         central()->closeAllCamerasExcept({});
-        QTRY_VERIFY_WITH_TIMEOUT(!taskOf(kVirtual) && !taskOf(kFake), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!taskOf(m_lVirtual) && !taskOf(m_lFake), 20000);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
     }
-    // The project reader finds cameras through the device list panel's lookups.
-    bool panelFindsCameras() const
+    // The project reader finds cameras through the device list panel's lookups;
+    // the fixture then serves the records under the panel's ids.
+    bool panelFindsCameras()
     {
-        return central()->devListWidget()->findCameraId(2, QStringLiteral("TQVC00001")) >= 0;
+        QDevListWidget* pPanel = central()->devListWidget();
+        if (pPanel->deviceTree()) {
+            QDeadlineTimer deadline(20000);
+            while (!pPanel->hasEnumeratedOnce(false) && !deadline.hasExpired())
+                QTest::qWait(50);
+        }
+        const long lVirtual = pPanel->findCameraId(2, virtualSerial());
+        const long lFake = pPanel->findCameraId(2, QLatin1String(kFakeSerial));
+        if (lVirtual < 0 || lFake < 0)
+            return false;
+        m_lVirtual = lVirtual;
+        m_lFake = lFake;
+        m_devices->add(m_lVirtual, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"));
+        m_devices->add(m_lFake, m_fakeInfo, QStringLiteral("Fake Camera"));
+        return true;
     }
     QString virtualSerial() const
     {
@@ -154,10 +172,10 @@ private slots:
     void writerSavesARecordPerOpenCamera()
     {
         build();
-        open(kVirtual);
-        open(kFake);
+        open(m_lVirtual);
+        open(m_lFake);
         // The fake camera's event selector starts outside its document.
-        QVERIFY(taskOf(kFake)->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
+        QVERIFY(taskOf(m_lFake)->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
         const QString strPath = file(QStringLiteral("two.ycfg"));
         writeFile(strPath, "an older project");
         QVERIFY(central()->WriteProjectFile(strPath));
@@ -185,9 +203,9 @@ private slots:
     void grabbingCamerasAreLeftOutAndAFailedSaveKeepsTheOldFile()
     {
         build();
-        open(kVirtual);
-        central()->OnToolBarBtnClicked(39, kVirtual);
-        QTRY_COMPARE(stateOf(kVirtual), 2);
+        open(m_lVirtual);
+        central()->OnToolBarBtnClicked(39, m_lVirtual);
+        QTRY_COMPARE(stateOf(m_lVirtual), 2);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
         const QString strPath = file(QStringLiteral("old.ycfg"));
         writeFile(strPath, "an older project");
@@ -205,7 +223,7 @@ private slots:
     void saveAsAsksAndListsTheFile()
     {
         build();
-        open(kVirtual);
+        open(m_lVirtual);
         const QString strPath = file(QStringLiteral("saved as.ycfg"));
         QString strFilter;
         ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& request) -> QVariant {
@@ -263,21 +281,21 @@ private slots:
         build();
         if (!panelFindsCameras())
             QSKIP("the device list panel does not look cameras up by serial number yet");
-        open(kVirtual);
-        open(kFake);
-        QVERIFY(taskOf(kFake)->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
-        QVERIFY(taskOf(kVirtual)->SetFloatNodeValue(QStringLiteral("ExposureTime"), 12345.0f));
+        open(m_lVirtual);
+        open(m_lFake);
+        QVERIFY(taskOf(m_lFake)->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
+        QVERIFY(taskOf(m_lVirtual)->SetFloatNodeValue(QStringLiteral("ExposureTime"), 12345.0f));
         const QString strPath = file(QStringLiteral("reopen.ycfg"));
         QVERIFY(central()->WriteProjectFile(strPath));
-        QVERIFY(taskOf(kVirtual)->SetFloatNodeValue(QStringLiteral("ExposureTime"), 2000.0f));
+        QVERIFY(taskOf(m_lVirtual)->SetFloatNodeValue(QStringLiteral("ExposureTime"), 2000.0f));
         closeAll();
         QStringList notFound;
         QCOMPARE(central()->ReadProjectFile(strPath, notFound), 2);
         QVERIFY(notFound.isEmpty());
-        QCOMPARE(stateOf(kVirtual), 1);
-        QCOMPARE(stateOf(kFake), 1);
+        QCOMPARE(stateOf(m_lVirtual), 1);
+        QCOMPARE(stateOf(m_lFake), 1);
         _YVCC_FLOATVALUE_T value {};
-        QVERIFY(taskOf(kVirtual)->GetFloatNodeValue(QStringLiteral("ExposureTime"), &value));
+        QVERIFY(taskOf(m_lVirtual)->GetFloatNodeValue(QStringLiteral("ExposureTime"), &value));
         QCOMPARE(qRound(value.fCurValue), 12345);
     }
 
@@ -286,15 +304,15 @@ private slots:
         build();
         if (!panelFindsCameras())
             QSKIP("the device list panel does not look cameras up by serial number yet");
-        open(kVirtual);
+        open(m_lVirtual);
         const QString strPath = file(QStringLiteral("virtual.ycfg"));
         QVERIFY(central()->WriteProjectFile(strPath));
-        open(kFake);
+        open(m_lFake);
         QStringList notFound;
         QCOMPARE(central()->ReadProjectFile(strPath, notFound), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(!taskOf(kFake), 20000);
-        QCOMPARE(stateOf(kVirtual), 1);
-        QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), int(kVirtual));
+        QTRY_VERIFY_WITH_TIMEOUT(!taskOf(m_lFake), 20000);
+        QCOMPARE(stateOf(m_lVirtual), 1);
+        QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), int(m_lVirtual));
     }
 
     void failedImportsCloseTheCamerasAsLost()
@@ -308,20 +326,20 @@ private slots:
         QStringList notFound;
         QCOMPARE(central()->ReadProjectFile(strPath, notFound), 1);
         QCOMPARE(notFound, QStringList{QStringLiteral("NOSUCH1")});
-        QTRY_VERIFY_WITH_TIMEOUT(!taskOf(kVirtual), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!taskOf(m_lVirtual), 20000);
         // A second record without field separator stops after the first camera opened, which stays.
-        open(kVirtual);
+        open(m_lVirtual);
         QVERIFY(central()->WriteProjectFile(strPath));
         closeAll();
         writeFile(strPath, readAll(strPath) + (YVSFeatureImExThread::kBagSeparatorFirst + QStringLiteral("X")).toUtf8());
         QCOMPARE(central()->ReadProjectFile(strPath, notFound), 0);
-        QCOMPARE(stateOf(kVirtual), 1);
+        QCOMPARE(stateOf(m_lVirtual), 1);
     }
 
     void refusedValuesKeepTheCameraAndAreNamed()
     {
         build();
-        open(kVirtual);
+        open(m_lVirtual);
         const QString strPath = file(QStringLiteral("refused.ycfg"));
         QVERIFY(central()->WriteProjectFile(strPath));
         QString strXml = QString::fromUtf8(readAll(strPath)).section(YVSFeatureImExThread::kBagSeparatorSecond, 1);
@@ -329,7 +347,7 @@ private slots:
                                           QRegularExpression::DotMatchesEverythingOption);
         QVERIFY(strXml.contains(exposure));
         strXml.replace(exposure, QStringLiteral("\\1abc\\2"));
-        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(kVirtual);
+        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(m_lVirtual);
         QSignalSpy ended(pTree, &YVSFeatureTree::SigEndImportFeature);
         pTree->loadFeatures(true, strXml);
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
@@ -337,12 +355,13 @@ private slots:
         QCOMPARE(pTree->lastCheckCode(), YVSFeatureImExThread::kParamError);
         QCOMPARE(pTree->lastFailedFeatures(), QStringList{QStringLiteral("ExposureTime")});
         QList<QPair<int, QString>> lines;
-        connect(QFunction::GetInstance(), &QFunction::SigShowMessage, this,
+        QObject receiver; // the connection ends with this test
+        connect(QFunction::GetInstance(), &QFunction::SigShowMessage, &receiver,
                 [&](int nLevel, const QString&, const QString& strText) { lines << qMakePair(nLevel, strText); });
-        central()->OnEndFeatureImport(false, kVirtual);
+        central()->OnEndFeatureImport(false, m_lVirtual);
         QTRY_VERIFY(!lines.isEmpty());
         QCOMPARE(lines.first(), qMakePair(1, QStringLiteral("The camera refused these features: ExposureTime")));
-        QCOMPARE(stateOf(kVirtual), 1);
+        QCOMPARE(stateOf(m_lVirtual), 1);
     }
 
     void sixthProjectPushesOutTheLast()
@@ -434,7 +453,7 @@ private slots:
         QByteArray serial("TQVC00001");
         char* argvSerial[] = {program.data(), sn.data(), serial.data()};
         m_window->SetMainFunctionInput(3, argvSerial);
-        QTRY_COMPARE_WITH_TIMEOUT(stateOf(kVirtual), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(m_lVirtual), 1, 20000);
     }
 };
 
