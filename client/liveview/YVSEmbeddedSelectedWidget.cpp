@@ -2,24 +2,28 @@
 
 #include "QLocalCfg.h"
 
+#include <QtGlobal>
+
 YVSEmbeddedSelectedWidget::YVSEmbeddedSelectedWidget(QWidget* parent)
     : ColumnSelectedWidget(parent, "YVSEmbeddedSelectedWidget",
-                           {QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Timestamp"),
-                            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Gain"),
-                            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Exposure"),
-                            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Brightness"),
-                            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "White Balance"),
-                            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Frame Counter"),
-                            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "External Trigger Count"),
-                            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Line Input/Output"),
-                            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "ROI")})
+          {
+          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Timestamp"),
+          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Gain"),
+          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Exposure"),
+          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Brightness"),
+          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "White Balance"),
+          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "FrameCounter"),
+          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "ExtTriggerCount"),
+          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Line Input/Output"),
+          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "ROI"),
+          })
 {
     readShowFlags();
 }
 
 int YVSEmbeddedSelectedWidget::loadShowFlags() const
 {
-    QLocalCfg* pCfg = QLocalCfg::GetInstance();
+    const QLocalCfg* pCfg = QLocalCfg::GetInstance();
     return pCfg ? pCfg->GetMultiEmbeddedShowFlag() : 511;
 }
 

@@ -3,7 +3,8 @@
 
 #include "ColumnSelectedWidget.h"
 
-// The embedded-information window's column chooser; its choice is "View/MultiEmbeddedShowFlage".
+// The embedded-information window's choice of items; the mask lives in the
+// settings store ("View/MultiEmbeddedShowFlage"), saved with it.
 class YVSEmbeddedSelectedWidget : public ColumnSelectedWidget
 {
     Q_OBJECT

@@ -14,6 +14,7 @@
 #include "YVSActionCommandWidget.h"
 #include "YVSBandwidthAdjustWidget.h"
 #include "YVSCollectionWidget.h"
+#include "YVSEventLogWidget.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
 #include "YVSMainFeatureWidget.h"
@@ -51,6 +52,8 @@ QYvsCentralWindow::QYvsCentralWindow(QWidget* parent)
         pHub->addListen(this, 1);
     COMMONINTERFACE::loadFavoritesXml();
     YVSOperateCameraThread::setListen(this);
+    // Camera events reach the event monitors from here on.
+    YVSEventLogWidget::installEventHandler(true);
     setStyleSheet(QStringLiteral("QMainWindow::separator{ background: %1; width:2px; height:2px;}")
                       .arg(QStringLiteral("#444546")));
 }
@@ -228,6 +231,7 @@ void QYvsCentralWindow::tearDown()
     if (YVSListenManager* pHub = YVSListenManager::instance())
         pHub->removeListen(this);
     YVSOperateCameraThread::setListen(nullptr);
+    YVSEventLogWidget::installEventHandler(false);
     COMMONINTERFACE::saveFavoritesXml();
     saveWindowGeometry();
     if (m_pSingleStopTimer) {

@@ -21,6 +21,7 @@ class YVSActionCommandWidget;
 class YVSBandwidthAdjustWidget;
 class YVSCollectionWidget;
 class YVSExportDeviceInfoThread;
+class YVSFeatureTree;
 class YVSMultiRenderWidget;
 class ZYQCustomDockTitleBar;
 class ZYQCustomCheckBox;
@@ -80,6 +81,11 @@ public:
     // Closes every connected camera whose id is not kept, last entry first.
     void closeAllCamerasExcept(const QList<int>& keepIds);
 
+    // Project files: true when every open, not grabbing camera's record was written;
+    // 0 unreadable or malformed, 1 no camera took its features, 2 success.
+    bool WriteProjectFile(const QString& strPath);
+    int ReadProjectFile(const QString& strPath, QStringList& notFound);
+
     // Link checks of an opened GigE Vision camera.
     void CheckDriverWorking(long lCameraID);
     void checkLinkSpeed(long lCameraID);
@@ -116,8 +122,8 @@ public slots:
     void OnLossPacketSerious();
     void onButtonClicked();
     void OnEndExportDeviceInfo(QString& strMsg, QString& strPath);
-    void OnEndFeatureExport(bool bSuccess, long lCameraID) {}
-    void OnEndFeatureImport(bool bSuccess, long lCameraID) {}
+    void OnEndFeatureExport(bool bSuccess, long lCameraID);
+    void OnEndFeatureImport(bool bSuccess, long lCameraID);
     void OnAcquisitionModeChanged() {}
     void OnEndUpdateFeature() {}
 
@@ -159,6 +165,9 @@ private:
     // Saving: the source of a command and its render view.
     RecordInterface* recordSource(long lCameraID, QString* pSourceName);
     void showSaveNotice(long lCameraID, const QString& strMessage, const QString& strPath);
+
+    // The feature tree's project jobs report to the end slots.
+    void connectFeatureJobs(YVSFeatureTree* pTree);
 
     // The packet-loss notice.
     void buildLossPacketNotice();

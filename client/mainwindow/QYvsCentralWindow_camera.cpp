@@ -15,6 +15,7 @@
 #include "RenderViewRegistry.h"
 #include "StructDeviceInfo.h"
 #include "StructMulticast.h"
+#include "YVSEventLogWidget.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
 #include "YVSMainFeatureWidget.h"
@@ -273,6 +274,8 @@ void QYvsCentralWindow::onCameraOpened(long lCameraID)
         COMMONINTERFACE::ImgInfoWidgetAddCamera(lCameraID);
         pTask->SetDisconnectCallback(&onDeviceLost, this);
     }
+    // Its event monitor, hidden until command 46.
+    YVSEventLogWidget::getInstance(int(lCameraID), this);
     if (pEntry->GetDeviceType() == kGigEDevice) {
         CheckDriverWorking(lCameraID);
         checkLinkSpeed(lCameraID);
@@ -307,6 +310,8 @@ void QYvsCentralWindow::onCameraClosed(long lCameraID)
     if (YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance())
         pFeatures->removeFeatureTree(lCameraID);
     COMMONINTERFACE::RemoveRenderWidget(int(lCameraID));
+    // The camera's callbacks have stopped: its event monitor can go.
+    YVSEventLogWidget::removeInstance(int(lCameraID));
     pRegistry->RemoveCameraTask(int(lCameraID));
     pRegistry->RemoveDeletingCamera(int(lCameraID));
     if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea) {
@@ -384,6 +389,7 @@ void QYvsCentralWindow::OnCameraDisconnect(long lCameraID)
     COMMONINTERFACE::RemoveRenderWidget(int(lCameraID));
     if ((pTask = taskOf(lCameraID)))
         pTask->DisConnectOfflineCamera();
+    YVSEventLogWidget::removeInstance(int(lCameraID));
     pRegistry->RemoveCameraTask(int(lCameraID));
     if (m_pDevList)
         m_pDevList->removeCameraItem(lCameraID);

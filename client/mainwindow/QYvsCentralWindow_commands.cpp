@@ -13,6 +13,7 @@
 #include "ToolPrograms.h"
 #include "YVSActionCommandWidget.h"
 #include "YVSCollectionWidget.h"
+#include "YVSEventLogWidget.h"
 #include "YVSMainFeatureWidget.h"
 #include "YVSErrorCode.h"
 #include "YVSExportDeviceInfoThread.h"
@@ -59,6 +60,7 @@ void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
         if (m_pDevList)
             m_pDevList->renameUserId();
         break;
+    case 46: YVSEventLogWidget::showWindow(int(lCameraID)); break;
     case 47: OnActionSaveGenIcamFile(lCameraID); break;
     case 48: ToolPrograms::LaunchTool(48); break;
     case 49:

@@ -75,6 +75,7 @@ QYvsMainWindow::~QYvsMainWindow()
     YVS_LOG_INFO(QStringLiteral("Close Client"));
     if (ZYQCustom::mainDialog() == this)
         ZYQCustom::setMainDialog(nullptr);
+    WriteRecentFiles();
     ReleaseUi();
     YVSListenManager::destroyInstance();
     for (QTranslator* pTranslator : qAsConst(m_translators))
@@ -226,12 +227,6 @@ void QYvsMainWindow::setOpenLocalActionEnabled(bool bEnabled)
 {
     if (QAction* pAction = FindActionById(IdOpenLocal))
         pAction->setEnabled(bEnabled);
-}
-
-void QYvsMainWindow::SetMainFunctionInput(int argc, char* argv[])
-{
-    for (int i = 0; i < argc; ++i)
-        YVS_LOG_DEBUG(YVSInterface::char2QStringLocale(argv[i]));
 }
 
 void QYvsMainWindow::closeEvent(QCloseEvent* event)

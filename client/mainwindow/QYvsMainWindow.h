@@ -68,10 +68,27 @@ public:
     void OpenSettingDialog(int nPage) { OpenSettingsDialog(nPage); }
     // The central button id of a shortcut type, -1 for none.
     int ShortCutToButtonId(int nShortCutType);
-    // The main part of a command line; nothing is opened from it yet.
+    // A project path or a camera switch ("/SN", "/Mac", "/IP", "/ycfg") of the command line.
     void SetMainFunctionInput(int argc, char* argv[]);
 
+    // Project files and the recent list.
+    void OpenProjectDialog();
+    bool OpenProject(QString strPath);
+    void SaveProject();
+    void SaveProjectAs();
+    void AskSaveProject();
+    void ShowSavedHint(QString strPath);
+    void WaitForDeviceList();
+    void AddRecentFile(QString strPath, bool bAppend);
+    void RemoveRecentFile(QString strPath);
+    void WriteRecentFiles();
+    void CheckRecentEntries(QString strPath);
+    QStringList recentFiles() const { return m_recentFiles; }
+    QAction* recentAction(const QString& strPath) const { return m_recentActions.value(strPath); }
+    static QString recentFilePath();
+
 public slots:
+    void OnRecentFileTriggered(QAction* pAction);
     void OnMenuActionTriggered(QAction* pAction);
     void OnSigToolBarBtnClicked(int nIndex);
     void OnShortCutActivated(int nShortCutType);
@@ -129,6 +146,10 @@ private:
 
     QStringList m_recentFiles;
     QMap<QString, QAction*> m_recentActions;
+    // RecentFile.txt is written back only when it was read: a failed set-up keeps it.
+    bool m_bRecentFileRead = false;
+    void ReadRecentFiles();
+    QString AskProjectSavePath();
 
     int m_nRenderEngine = 1;
     int m_nDisplayRate = 30;

@@ -169,6 +169,7 @@ bool QYvsMainWindow::CreateMenus()
     m_pRecentMenu = AddSubMenu(m_pFileMenu, QStringLiteral("FileRecentMenu"));
     if (!m_pRecentMenu)
         return false;
+    ReadRecentFiles();
     m_pFileMenu->addSeparator();
     if (!AddAction(m_pFileMenu, IdSave, QStringLiteral("FileSaveAction"), false)
         || !AddAction(m_pFileMenu, IdSaveAs, QStringLiteral("FileSaveAsAction"), false))
@@ -383,14 +384,19 @@ void QYvsMainWindow::OnMenuActionTriggered(QAction* pAction)
     const int nId = pAction->data().toInt();
     switch (nId) {
     case IdOpen:
+        OpenProjectDialog();
+        break;
     case IdRecent:
+        OnRecentFileTriggered(pAction);
+        break;
     case IdSaveAs:
-        // Projects and recent files come with the project commands.
+        SaveProjectAs();
         break;
     case IdOpenLocal:
         emit SigOpenLocal();
         break;
     case IdSave:
+        SaveProject();
         UpdateFileActionsEnabled();
         break;
     case IdExit:
@@ -554,9 +560,13 @@ void QYvsMainWindow::OnSigToolBarBtnClicked(int nIndex)
 {
     switch (nIndex) {
     case IdOpen:
+        OpenProjectDialog();
+        break;
     case IdSaveAs:
+        SaveProjectAs();
         break;
     case IdSave:
+        SaveProject();
         UpdateFileActionsEnabled();
         break;
     default:

@@ -1,26 +1,51 @@
 #ifndef YVSGLOBALSHORTCUT_H
 #define YVSGLOBALSHORTCUT_H
 
+#include <QMap>
 #include <QObject>
+#include <QPair>
 
-// The client's system-wide hot keys. Registering them with the display server
-// comes with the shortcut settings; until then the object only keeps its state.
+class YVSWinEventFilter;
+
+// The client's system-wide shortcuts: each configured pair of the settings store
+// held as a hot key, reported as its action number while the kit allows.
 class YVSGlobalShortCut : public QObject
 {
     Q_OBJECT
 public:
-    explicit YVSGlobalShortCut(QObject* parent = nullptr);
+    // (virtual key, modifier bits), ordered by key, then modifiers.
+    typedef QPair<unsigned, unsigned> NativeKey;
 
+    explicit YVSGlobalShortCut(QObject* parent = nullptr);
+    ~YVSGlobalShortCut() override;
+
+    // Actions 1 to 10 and 12 from the settings store (the map is not cleared first).
     void registerAll();
     void unregisterAll();
-    bool isRegistered() const { return m_bRegistered; }
+    // The settings dialog's names for the two.
+    void RegisterShortCuts() { registerAll(); }
+    void UnregisterShortCuts() { unregisterAll(); }
+    bool isRegistered() const { return !m_hotKeys.isEmpty(); }
+    const QMap<NativeKey, int>& hotKeys() const { return m_hotKeys; }
+
+    // Whether the combination can be held now; takes and releases it.
+    static bool IsShortCutAvailable(int nModifiers, int nKey);
+    // The virtual key and modifier bits of a Qt key and modifiers; false outside the tables.
+    static bool nativeKey(int nModifiers, int nKey, unsigned* pVirtualKey, unsigned* pModifiers);
+
+    // The filter's delivery of a hot key.
+    void deliver(unsigned nVirtualKey, unsigned nModifiers);
 
 signals:
-    // The shortcut type (1 Connect ... 10 ActualSize, 12 the service panel).
+    // The shortcut type (1 Connect ... 10 ActualSize, 12 the service panel), 0 for an unknown key.
     void activated(int nShortCutType);
 
 private:
-    bool m_bRegistered = false;
+    bool registerOne(int nModifiers, int nKey, int nAction);
+    void unregisterOne(int nModifiers, int nKey);
+
+    QMap<NativeKey, int> m_hotKeys;
+    YVSWinEventFilter* m_pFilter = nullptr;
 };
 
 #endif // YVSGLOBALSHORTCUT_H

@@ -595,54 +595,6 @@
     </message>
 </context>
 <context>
-    <name>YVSEmbeddedSelectedWidget</name>
-    <message>
-        <location filename="../YVSEmbeddedSelectedWidget.cpp" line="7"/>
-        <source>Timestamp</source>
-        <translation>时间戳</translation>
-    </message>
-    <message>
-        <location filename="../YVSEmbeddedSelectedWidget.cpp" line="8"/>
-        <source>Gain</source>
-        <translation>增益</translation>
-    </message>
-    <message>
-        <location filename="../YVSEmbeddedSelectedWidget.cpp" line="9"/>
-        <source>Exposure</source>
-        <translation>曝光</translation>
-    </message>
-    <message>
-        <location filename="../YVSEmbeddedSelectedWidget.cpp" line="10"/>
-        <source>Brightness</source>
-        <translation>亮度</translation>
-    </message>
-    <message>
-        <location filename="../YVSEmbeddedSelectedWidget.cpp" line="11"/>
-        <source>White Balance</source>
-        <translation>白平衡</translation>
-    </message>
-    <message>
-        <location filename="../YVSEmbeddedSelectedWidget.cpp" line="12"/>
-        <source>Frame Counter</source>
-        <translation>帧计数</translation>
-    </message>
-    <message>
-        <location filename="../YVSEmbeddedSelectedWidget.cpp" line="13"/>
-        <source>External Trigger Count</source>
-        <translation>外触发计数</translation>
-    </message>
-    <message>
-        <location filename="../YVSEmbeddedSelectedWidget.cpp" line="14"/>
-        <source>Line Input/Output</source>
-        <translation>线路输入/输出</translation>
-    </message>
-    <message>
-        <location filename="../YVSEmbeddedSelectedWidget.cpp" line="15"/>
-        <source>ROI</source>
-        <translation>ROI</translation>
-    </message>
-</context>
-<context>
     <name>YVSOperateCameraThread</name>
     <message>
         <location filename="../YVSOperatePresenter.cpp" line="19"/>
@@ -668,6 +620,49 @@
         <location filename="../YVSOperatePresenter.cpp" line="66"/>
         <source>Prompt</source>
         <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>YVSEmbeddedSelectedWidget</name>
+    <message>
+        <source>Timestamp</source>
+        <translation>时间戳</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>增益</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>曝光</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>White Balance</source>
+        <translation>白平衡</translation>
+    </message>
+    <message>
+        <source>FrameCounter</source>
+        <translation>帧计数</translation>
+    </message>
+    <message>
+        <source>ExtTriggerCount</source>
+        <translation>外触发计数</translation>
+    </message>
+    <message>
+        <source>Line Input/Output</source>
+        <translation>线路输入/输出</translation>
+    </message>
+    <message>
+        <source>ROI</source>
+        <translation>ROI</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
     </message>
 </context>
 </TS>

@@ -77,6 +77,18 @@
         <source>Features</source>
         <translation>属性</translation>
     </message>
+    <message>
+        <source>Saving the project file...</source>
+        <translation>正在保存工程文件...</translation>
+    </message>
+    <message>
+        <source>Opening the project file...</source>
+        <translation>正在打开工程文件...</translation>
+    </message>
+    <message>
+        <source>The camera refused these features: %1</source>
+        <translation>相机拒绝了以下属性：%1</translation>
+    </message>
 </context>
 <context>
     <name>QYvsMainWindow</name>
@@ -333,6 +345,105 @@
         <location filename="../QYvsMainWindow_commands.cpp" line="336"/>
         <source>Language</source>
         <translation>语言</translation>
+    </message>
+    <message>
+        <source>project file</source>
+        <translation>工程文件</translation>
+    </message>
+    <message>
+        <source>Select Project File</source>
+        <translation>选择工程文件</translation>
+    </message>
+    <message>
+        <source>The project file is already opened.</source>
+        <translation>该工程文件已打开。</translation>
+    </message>
+    <message>
+        <source>Can't find the following matching device</source>
+        <translation>找不到以下匹配的设备</translation>
+    </message>
+    <message>
+        <source>Invalid file or the file doesn't exist.</source>
+        <translation>文件无效或文件不存在。</translation>
+    </message>
+    <message>
+        <source>Failed to find the device that matches the project file.Possible version mismatch.</source>
+        <translation>未找到与工程文件匹配的设备，可能是版本不匹配。</translation>
+    </message>
+    <message>
+        <source>Save Project File</source>
+        <translation>保存工程文件</translation>
+    </message>
+    <message>
+        <source>Saving the project file failed.</source>
+        <translation>保存工程文件失败。</translation>
+    </message>
+    <message>
+        <source>Save the project file?</source>
+        <translation>是否保存工程文件？</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>询问</translation>
+    </message>
+    <message>
+        <source>Saved.</source>
+        <translation>已保存。</translation>
+    </message>
+    <message>
+        <source>(Not include the CameraLink cameras)</source>
+        <translation>（不包含CameraLink相机）</translation>
+    </message>
+    <message>
+        <source>Searching for the camera in the same subnet with the computer...</source>
+        <translation>正在搜索与计算机同一网段的相机...</translation>
+    </message>
+</context>
+<context>
+    <name>YVSEventLogWidget</name>
+    <message>
+        <source>Timestamp</source>
+        <translation>时间戳</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Event Monitor</source>
+        <translation>事件监控</translation>
+    </message>
+    <message>
+        <source>Messaging Channel Event</source>
+        <translation>消息通道事件</translation>
+    </message>
+    <message>
+        <source>Clear Log</source>
+        <translation>清空日志</translation>
+    </message>
+    <message>
+        <source>Auto Save</source>
+        <translation>自动保存</translation>
+    </message>
+    <message>
+        <source>Save Path</source>
+        <translation>保存路径</translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Clear the log?</source>
+        <translation>是否清空日志？</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,235 @@
+// The client's system-wide shortcuts on a private X server, pressed with xdotool
+// while another X client holds the focus.
+#include "../../core/tests/DeviceListFixture.h"
+#include "CommonInterface.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "QLocalCfg.h"
+#include "QYvsCentralWindow.h"
+#include "YVSListenManager.h"
+#include "YVSOperateCameraThread.h"
+#include "QYvsMainWindow.h"
+#include "HotKeyPeer.h"
+#include "XvfbDisplay.h"
+#include "YVSGlobalShortCut.h"
+#include "ZYQCustomMessageBox.h"
+#include "ZYQCustomTest.h"
+
+#include <tqos/hotkeys.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QProcess>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Sees the held keys' presses before the shortcut object does.
+class PressCounter : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
+    {
+        bool press = false;
+        unsigned modifiers = 0;
+        unsigned vk = 0;
+        if (tqos::hotKeyOfNativeEvent(eventType, message, &press, &modifiers, &vk) && press)
+            ++presses;
+        return false;
+    }
+    int presses = 0;
+};
+
+// Key syms as the peer prints them.
+const char* const kF1 = "PRESS ffbe";
+const char* const kX = "PRESS 78";
+
+} // namespace
+
+class tst_YVSGlobalShortCut : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<HotKeyPeer> m_peer;
+    QLocalCfg* cfg() { return QLocalCfg::GetInstance(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        QVERIFY(tqos::hotKeysGrabbed());
+    }
+    void init()
+    {
+        m_peer = std::make_unique<HotKeyPeer>();
+        QVERIFY(m_peer->start());
+    }
+    void cleanup()
+    {
+        ZYQCustom::Test::clearHandler();
+        m_peer.reset();
+        cfg()->SetConnectModifierKey(0);
+        cfg()->SetConnectShortcutKey(Qt::Key_F1);
+        cfg()->SetPreferentialAnswer(false);
+    }
+
+    void defaultPairsAndTheirKeypadAlternates()
+    {
+        YVSGlobalShortCut shortcuts;
+        typedef YVSGlobalShortCut::NativeKey Key;
+        const QMap<Key, int>& map = shortcuts.hotKeys();
+        QCOMPARE(map.value(Key(0x70, 0)), 1);       // F1
+        QCOMPARE(map.value(Key(0x50, 2)), 4);       // Ctrl+P
+        QCOMPARE(map.value(Key(0x31, 2)), 9);       // Ctrl+1
+        QCOMPARE(map.value(Key(0x61, 2)), 9);       // Ctrl+keypad 1
+        QCOMPARE(map.value(Key(0x6B, 2)), 7);       // Ctrl+keypad plus
+        QCOMPARE(map.value(Key(0xBB, 2 | 4)), 7);   // Ctrl+Shift+plus
+        QCOMPARE(map.value(Key(0x4D, 2 | 1)), 12);  // Ctrl+Alt+M
+        shortcuts.unregisterAll();
+        QVERIFY(shortcuts.hotKeys().isEmpty());
+    }
+
+    void keysActWhileAnotherClientHasTheFocus()
+    {
+        YVSGlobalShortCut shortcuts;
+        QSignalSpy activated(&shortcuts, &YVSGlobalShortCut::activated);
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
+        QTRY_COMPARE(activated.count(), 1);
+        QCOMPARE(activated.at(0).at(0).toInt(), 1);
+        // The main-row and the keypad 1 act alike.
+        QVERIFY(HotKeyPeer::press(QStringLiteral("ctrl+1")));
+        QVERIFY(HotKeyPeer::press(QStringLiteral("ctrl+KP_End")));
+        QTRY_COMPARE(activated.count(), 3);
+        QCOMPARE(activated.at(1).at(0).toInt(), 9);
+        QCOMPARE(activated.at(2).at(0).toInt(), 9);
+        QVERIFY(HotKeyPeer::press(QStringLiteral("ctrl+alt+m")));
+        QTRY_COMPARE(activated.count(), 4);
+        QCOMPARE(activated.at(3).at(0).toInt(), 12);
+        QVERIFY(HotKeyPeer::press(QStringLiteral("x")));
+        QVERIFY(m_peer->waitFor(kX));
+        QCOMPARE(m_peer->count("PRESS ffbe"), 0);
+
+        // Released, every key reaches the peer again, action 12 included.
+        shortcuts.unregisterAll();
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
+        QVERIFY(HotKeyPeer::press(QStringLiteral("ctrl+alt+m")));
+        QVERIFY(m_peer->waitFor(kF1));
+        QVERIFY(m_peer->waitFor("PRESS 6d"));
+        QCOMPARE(activated.count(), 4);
+    }
+
+    void bareDeleteIsNeverGrabbed()
+    {
+        cfg()->SetConnectShortcutKey(Qt::Key_Delete);
+        {
+            YVSGlobalShortCut shortcuts;
+            QVERIFY(!shortcuts.hotKeys().contains(YVSGlobalShortCut::NativeKey(0x2E, 0)));
+            QVERIFY(HotKeyPeer::press(QStringLiteral("Delete")));
+            QVERIFY(m_peer->waitFor("PRESS ffff"));
+        }
+        cfg()->SetConnectModifierKey(Qt::ControlModifier);
+        YVSGlobalShortCut shortcuts;
+        QSignalSpy activated(&shortcuts, &YVSGlobalShortCut::activated);
+        QVERIFY(HotKeyPeer::press(QStringLiteral("ctrl+Delete")));
+        QTRY_COMPARE(activated.count(), 1);
+        QCOMPARE(activated.at(0).at(0).toInt(), 1);
+    }
+
+    void availabilityTakesAndReleases()
+    {
+        HotKeyPeer holder;
+        QVERIFY(holder.start({QStringLiteral("ffc2"), QStringLiteral("4")})); // Ctrl+F5
+        QVERIFY(!YVSGlobalShortCut::IsShortCutAvailable(Qt::ControlModifier, Qt::Key_F5));
+        QVERIFY(YVSGlobalShortCut::IsShortCutAvailable(Qt::ControlModifier, Qt::Key_F6));
+        QVERIFY(YVSGlobalShortCut::IsShortCutAvailable(Qt::ControlModifier, Qt::Key_F6));
+        QVERIFY(!YVSGlobalShortCut::IsShortCutAvailable(0, Qt::Key_MediaPlay));
+        // A bare Delete is only refused by registration, not here.
+        QVERIFY(YVSGlobalShortCut::IsShortCutAvailable(0, Qt::Key_Delete));
+        YVSGlobalShortCut shortcuts;
+        QVERIFY(!YVSGlobalShortCut::IsShortCutAvailable(0, Qt::Key_F1));
+    }
+
+    void keysDoNothingWhileAKitBoxIsOpen()
+    {
+        YVSGlobalShortCut shortcuts;
+        PressCounter counter;
+        qApp->installNativeEventFilter(&counter);
+        QSignalSpy activated(&shortcuts, &YVSGlobalShortCut::activated);
+        ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request&) -> QVariant {
+            HotKeyPeer::press(QStringLiteral("F1"));
+            QDeadlineTimer deadline(20000);
+            while (counter.presses == 0 && !deadline.hasExpired())
+                QTest::qWait(10);
+            return 1;
+        });
+        ZYQCustomMessageBox::information(nullptr, QStringLiteral("Open"));
+        QCOMPARE(counter.presses, 1);
+        // Swallowed: neither a shortcut nor a key of the peer.
+        QVERIFY(HotKeyPeer::press(QStringLiteral("x")));
+        QVERIFY(m_peer->waitFor(kX));
+        QCOMPARE(m_peer->count("PRESS ffbe"), 0);
+        QCOMPARE(activated.count(), 0);
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
+        QTRY_COMPARE(activated.count(), 1);
+        qApp->removeNativeEventFilter(&counter);
+    }
+
+    void f1OpensTheSelectedCameraWhileAnotherClientHasTheFocus()
+    {
+        QYvsMainWindow window;
+        QVERIFY(window.InitWindow());
+        DeviceListFixture devices;
+        devices.add(7, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"));
+        // The device list selects the camera's item.
+        COMMONINTERFACE::SetCurrentCameraId(7);
+        int nType = 8;
+        YVSListenManager::instance()->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
+        QCOMPARE(window.centralWindow()->currentCameraId(), 7);
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
+        auto state = [] {
+            QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(7);
+            QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
+            return pTask ? pTask->GetCameraState() : -1;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(state(), 1, 20000);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        QCOMPARE(m_peer->count(kF1), 0);
+        // F1 again closes it.
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
+        QTRY_COMPARE_WITH_TIMEOUT(state(), -1, 20000);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+    }
+
+    void inactiveClientKeepsItsKeysOnlyWithPreferentialAnswer()
+    {
+        QYvsMainWindow window;
+        QVERIFY(window.InitWindow());
+        YVSGlobalShortCut* pShortCuts = window.globalShortCut();
+        QVERIFY(pShortCuts->isRegistered());
+        cfg()->SetPreferentialAnswer(true);
+        window.OnApplicationStateChange(Qt::ApplicationInactive);
+        QVERIFY(pShortCuts->isRegistered());
+        QSignalSpy activated(pShortCuts, &YVSGlobalShortCut::activated);
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F2")));
+        QTRY_COMPARE(activated.count(), 1);
+
+        cfg()->SetPreferentialAnswer(false);
+        window.OnApplicationStateChange(Qt::ApplicationInactive);
+        QVERIFY(!pShortCuts->isRegistered());
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
+        QVERIFY(m_peer->waitFor(kF1));
+        window.OnApplicationStateChange(Qt::ApplicationActive);
+        QVERIFY(pShortCuts->isRegistered());
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
+        QTRY_COMPARE(activated.count(), 2);
+    }
+};
+
+XVFB_TEST_MAIN(tst_YVSGlobalShortCut)
+#include "tst_YVSGlobalShortCut.moc"
