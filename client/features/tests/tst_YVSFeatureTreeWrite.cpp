@@ -44,10 +44,7 @@ class tst_YVSFeatureTreeWrite : public QObject
 private slots:
     void initTestCase()
     {
-        QThreadPool::globalInstance()->setMaxThreadCount(200);
-        QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
-        QVERIFY(QLocalCfg::GetInstance());
+        QVERIFY(useFreshRoot(m_root));
         captureLog();
     }
     void init()
