@@ -144,6 +144,20 @@ private slots:
         QCOMPARE(value.nCurValue, int64_t(2008));
     }
 
+    void twoQuickWritesRefreshWhatEitherTouched()
+    {
+        YVSPropertyTreeItem* pExposure = m_pTree->findItem("ExposureTime");
+        QVERIFY(m_pTree->invalidatedFeatures("ExposureAuto").contains("ExposureTime"));
+        QVERIFY(!m_pTree->invalidatedFeatures("Gain").contains("ExposureTime"));
+        QVERIFY(!pExposure->isReadOnly());
+        // The second write restarts the timer before it fires.
+        QVERIFY(m_pTree->setFeatureValue("Enumeration", "ExposureAuto", 2));
+        QVERIFY(m_pTree->setFeatureValue("Float", "Gain", 1.0));
+        QTRY_VERIFY(pExposure->isReadOnly());
+        QVERIFY(m_pTree->setFeatureValue("Enumeration", "ExposureAuto", 0));
+        QTRY_VERIFY(!pExposure->isReadOnly());
+    }
+
     void aDeviceResetStopsTheTimersAndTheEditors()
     {
         m_pTree->pollingTimer()->start();
