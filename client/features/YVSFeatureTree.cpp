@@ -191,6 +191,7 @@ void YVSFeatureTree::buildFeatureTree(int nMulticastRole)
         m_bWritable = false;
         m_pTreeView->setEditable(false);
     }
+    m_bCycleLogged = false;
     const FeatureTables tables = FeatureTables::fromDocument(m_docXml);
     m_mapElements = tables.elements;
     m_listFeatureNames = tables.featureNames;
@@ -284,9 +285,8 @@ void YVSFeatureTree::gather(const QString& strNode, QStringList& deps, QStringLi
     const auto it = m_mapElements.constFind(strNode);
     if (it == m_mapElements.constEnd())
         return;
-    static bool s_bLogged = false;
     if (path.contains(strNode) || nDepth > kMaxReferenceDepth) {
-        logCycleOnce(s_bLogged, strNode);
+        logCycleOnce(m_bCycleLogged, strNode);
         return;
     }
     path.insert(strNode);
@@ -325,9 +325,8 @@ bool YVSFeatureTree::isNoCache(const QString& strName, QSet<QString>& path, int 
     const auto it = m_mapElements.constFind(strName);
     if (it == m_mapElements.constEnd())
         return false;
-    static bool s_bLogged = false;
     if (path.contains(strName) || nDepth > kMaxReferenceDepth) {
-        logCycleOnce(s_bLogged, strName);
+        logCycleOnce(m_bCycleLogged, strName);
         return false;
     }
     path.insert(strName);

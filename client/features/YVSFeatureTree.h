@@ -176,6 +176,8 @@ private:
     bool m_bFirstUpdatePending = false;
     bool m_bGrabbingStopped = false;
     bool m_bReleased = false;
+    // A malformed description's reference cycle is logged once per build.
+    mutable bool m_bCycleLogged = false;
     int m_nDeviceType = -1;
     int m_nUserLevel = 0;
     YVSPropertyTreeItem* m_pMenuItem = nullptr;
