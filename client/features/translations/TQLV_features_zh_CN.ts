@@ -59,4 +59,75 @@
         <translation>最小值:%1; 最大值:%2; 步长:%3</translation>
     </message>
 </context>
+<context>
+    <name>YVSFileAccessDialog</name>
+    <message>
+        <source>File Access</source>
+        <translation>文件访问</translation>
+    </message>
+    <message>
+        <source>Device Feature</source>
+        <translation>设备文件</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Save File.</source>
+        <translation>保存文件。</translation>
+    </message>
+    <message>
+        <source>FileAccess File</source>
+        <translation>文件访问文件</translation>
+    </message>
+    <message>
+        <source>The file path is too long. Export failed.</source>
+        <translation>文件路径过长，导出失败。</translation>
+    </message>
+    <message>
+        <source>Select File.</source>
+        <translation>选择文件。</translation>
+    </message>
+    <message>
+        <source>Exported.</source>
+        <translation>已导出。</translation>
+    </message>
+    <message>
+        <source>Failed to export.</source>
+        <translation>导出失败。</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Imported.</source>
+        <translation>已导入。</translation>
+    </message>
+    <message>
+        <source>Failed to import.</source>
+        <translation>导入失败。</translation>
+    </message>
+    <message>
+        <source>Import Progress</source>
+        <translation>导入进度</translation>
+    </message>
+    <message>
+        <source>Export Progress</source>
+        <translation>导出进度</translation>
+    </message>
+    <message>
+        <source>%1/%2 bytes imported...</source>
+        <translation>已导入 %1/%2 字节...</translation>
+    </message>
+    <message>
+        <source>%1/%2 bytes exported...</source>
+        <translation>已导出 %1/%2 字节...</translation>
+    </message>
+</context>
 </TS>
