@@ -34,6 +34,7 @@ public:
     ZYQCustomComboBox* fileCombo() const { return m_pFileCombo; }
     YVSProgressDialog* progressDialog() const { return m_pProgressDialog; }
     QTimer* progressTimer() const { return m_pProgressTimer; }
+    YVSFileAccessThread* worker() const { return m_pWorker; }
 
 public slots:
     void onButtonCliked(int nIndex);

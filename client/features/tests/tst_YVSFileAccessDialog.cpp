@@ -4,6 +4,7 @@
 #include "StructDeviceInfo.h"
 #include "YVSFileAccessDialog.h"
 #include "YVSFileAccessProgress.h"
+#include "YVSFileAccessThread.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSProgressDialog.h"
@@ -15,6 +16,7 @@
 #include "DeviceListFixture.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -260,6 +262,26 @@ private slots:
             QVERIFY(!QFile::exists(path));
             QCOMPARE(boxTexts(), QStringList({"error:The file path is too long. Export failed."}));
         }
+    }
+
+    void workerOutlivesItsDialog()
+    {
+        connectCamera();
+        // The progress window closes at once, so the dialog goes while the copy may still run.
+        ZYQCustom::Test::setHandler([this](const ZYQCustom::Test::Request& request) -> QVariant {
+            if (request.kind == ZYQCustom::Test::SaveFile)
+                return m_saveAnswer;
+            return QVariant();
+        });
+        auto* pDialog = new YVSFileAccessDialog(m_nCameraId);
+        choose(*pDialog, "User Set 1");
+        m_saveAnswer = m_root.filePath("early.yfa");
+        QPointer<YVSFileAccessThread> worker = pDialog->worker();
+        QVERIFY(worker);
+        pDialog->cButton(1)->click();
+        delete pDialog;
+        QTRY_VERIFY_WITH_TIMEOUT(worker.isNull(), 60000);
+        QVERIFY(QFile::exists(m_saveAnswer));
     }
 
     void percentAndBarFollowTheCounts()
