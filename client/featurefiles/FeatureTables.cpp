@@ -1,10 +1,15 @@
 #include "FeatureTables.h"
 
+#include "YVSLog.h"
+
 #include <QDomNode>
 #include <QDomNodeList>
 #include <QSet>
 
 namespace {
+
+// Deeper than any real description; a device XML deeper than this is cut there.
+constexpr int kMaxCategoryDepth = 64;
 
 void indexElements(const QDomElement& parent, QMap<QString, QDomElement>& elements)
 {
@@ -28,22 +33,27 @@ QDomElement findCategory(const QList<QDomElement>& categories, const QString& na
 }
 
 void walkCategory(const QDomElement& category, const QList<QDomElement>& categories, FeatureTables& tables,
-                  QSet<QString>& walked, QStringList& walkedNodes)
+                  QSet<QString>& walked, QStringList& walkedNodes, int nDepth)
 {
     const QString categoryName = category.attribute(QStringLiteral("Name"));
-    // A category graph with a cycle would recurse for ever.
-    if (walked.contains(categoryName))
-        return;
     walked.insert(categoryName);
     for (QDomElement child = category.firstChildElement(QStringLiteral("pFeature")); !child.isNull();
          child = child.nextSiblingElement(QStringLiteral("pFeature"))) {
         const QString name = child.text();
+        const QDomElement sub = findCategory(categories, name);
+        // A category graph with a cycle would recurse for ever: that reference is left out.
+        if (!sub.isNull() && (walked.contains(name) || nDepth >= kMaxCategoryDepth)) {
+            if (!tables.cycleSkipped)
+                YVS_LOG_WARN(QStringLiteral("Category cycle at %1 skipped.").arg(name));
+            tables.cycleSkipped = true;
+            continue;
+        }
         tables.featureNames.append(name);
+        tables.featureDepths.append(nDepth);
         tables.categories.insert(name, categoryName);
         walkedNodes.append(name);
-        const QDomElement sub = findCategory(categories, name);
         if (!sub.isNull())
-            walkCategory(sub, categories, tables, walked, walkedNodes);
+            walkCategory(sub, categories, tables, walked, walkedNodes, nDepth + 1);
     }
     walked.remove(categoryName);
 }
@@ -65,7 +75,7 @@ FeatureTables FeatureTables::fromDocument(const QDomDocument& document)
     const QDomElement rootCategory = findCategory(categories, QStringLiteral("Root"));
     if (!rootCategory.isNull()) {
         QSet<QString> walked;
-        walkCategory(rootCategory, categories, tables, walked, walkedNodes);
+        walkCategory(rootCategory, categories, tables, walked, walkedNodes, 0);
     }
 
     // Selectors in the key order of the tree's item map.

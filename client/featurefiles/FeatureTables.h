@@ -17,6 +17,8 @@ struct FeatureTables {
     QMap<QString, QString> categories;     // pFeature node -> the category listing it
     QList<FeatureSelectorEntry> selectors; // per pSelected child of a walked node
     QStringList featureNames;              // pFeature texts of the walk from "Root"
+    QList<int> featureDepths;              // per featureNames entry: 0 below "Root", 1 below that, ...
+    bool cycleSkipped = false;             // a category listed itself, directly or further down
 
     static FeatureTables fromDocument(const QDomDocument& document);
 };

@@ -1,27 +1,160 @@
 #ifndef YVSFEATURETREE_H
 #define YVSFEATURETREE_H
 
-#include <QWidget>
+#include "FeatureNodeInfo.h"
+#include "FeatureReadResult.h"
+#include "FeatureSelectorEntry.h"
+#include "IYVSFeatureWidget.h"
+#include "IYVSListen.h"
 
-// The feature tree of one camera, built from its GenICam document.
-class YVSFeatureTree : public QWidget
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class QGetFeaturesThread;
+class QTimer;
+#include "ZYQCustomMessageBox.h"
+
+// The feature tree of one camera, built from its GenICam document: the items of
+// the category walk from "Root", the reference maps that say which features a
+// write touches, two reader threads and the timers that keep the values current,
+// and the write path of the edits.
+class YVSFeatureTree : public IYVSFeatureWidget, public IYVSListen
 {
     Q_OBJECT
 public:
     explicit YVSFeatureTree(long lCameraID, QWidget* parent = nullptr);
+    ~YVSFeatureTree() override;
 
     long cameraId() const { return m_lCameraID; }
     // Selects the settings store's user level in the tree's level selector.
     void loadUserLevel();
     int userLevel() const { return m_nUserLevel; }
 
+    void buildFeatureTree(int nMulticastRole);
+    Q_INVOKABLE YVSPropertyTreeItem* findItem(const QString& strName) const;
+    Q_INVOKABLE void moveFavorite(YVSPropertyTreeItem* pDragged, YVSPropertyTreeItem* pTarget);
+    QStringList invalidatedFeatures(const QString& strFeature) const;
+    bool isNoCache(const QString& strName) const;
+    bool hasCameraItems(int nCameraID) override;
+    void removeCamera(int nCameraID) override;
+    void release();
+
+    bool isWritable() const { return m_bWritable; }
+    bool isEditingAllowed() const { return isWritable(); }
+    bool isReleased() const { return m_bReleased; }
+
+    // Refresh scheduling.
+    void refreshFeatures(int nMode, const QString& strFeature, int nReadFlags, bool bInvalidate);
+    void reloadFeatures();
+    void onGrabbingStarted();
+    void onGrabbingStopped();
+    void stopThreads(bool bStop);
+    void abortAll();
+    void setAutoTrigger(bool bOn, int nIntervalMs);
+    void showLoading(bool bShow, bool bSetting);
+    void setLoadingVisible(bool bShow, const QString& strText);
+    // A new user level from the level selector: every tree, the settings store.
+    void applyUserLevel(int nLevel);
+    // The settings store's level into the selector, and a visibility pass.
+    void onUserLevelChanged();
+
+    // Writing.
+    bool setFeatureValue(const QString& strNodeType, const QString& strNodeName, const QVariant& value) override;
+    bool setItemValue(YVSPropertyTreeItem* pItem, const QVariant& value, bool bStore);
+    bool OnBooleanNodeValueChanged(const QString& strName, int nValue);
+    bool OnCommandNodeBtnClicked(const QString& strName);
+    bool OnEnumerationNodeValueChanged(const QString& strName, int nValue);
+    bool OnFloatNodeValueChanged(const QString& strName, float fValue);
+    bool OnIntegerNodeValueChanged(const QString& strName, qint64 nValue);
+    bool OnStringRegNodeValueChanged(const QString& strName, const QString& strValue);
+    void showPromptBox(const QString& strSummary, const QString& strDetail, int nHintStyle);
+    void syncTriggerMode(int nMode);
+    ZYQCustomMessageBox* promptBox() const { return m_pPromptBox; }
+
+    void OnNotify(int nNotifyCode, void* pParam) override;
+
+    // For the tests and the pages.
+    QGetFeaturesThread* fullReader() const { return m_pReaderFull; }
+    QGetFeaturesThread* partialReader() const { return m_pReaderPartial; }
+    QTimer* pollingTimer() const { return m_pTimerNoCache; }
+    QTimer* invalidationTimer() const { return m_pTimerInvalidate; }
+    QTimer* refreshFinishedTimer() const { return m_pTimerRefreshFinished; }
+    const QStringList& noCacheFeatures() const { return m_listNoCache; }
+    const QStringList& lockableFeatures() const { return m_listLockable; }
+    const QMap<QString, QDomElement>& elements() const { return m_mapElements; }
+    const QMap<QString, QString>& categories() const { return m_mapCategories; }
+    const QStringList& featureNames() const { return m_listFeatureNames; }
+    const QList<FeatureSelectorEntry>& selectorEntries() const { return m_listSelectorEntries; }
+    YVSPropertyTreeItem* rootItem() const { return m_pRootItem; }
+
 signals:
+    void SigFirstEndUpdateFeature(long lCameraID);
     void SigEndExportFeature(bool bExportSuccess, long lCameraID);
     void SigEndImportFeature(bool bExportSuccess, long lCameraID);
 
+public slots:
+    void RefreshFeatures();
+    void OnGetThreadEnd();
+    void OnItemRead(const FeatureReadResult& result);
+    void OnTimerFeatureNoCache();
+    void OnTimeInvalidaterFeaturesUpdate();
+    void OnTimerAutoTrigger();
+    void OnTimerRefreshFinished();
+
 private:
-    const long m_lCameraID;
+    void buildItems(const struct FeatureTables& tables);
+    void buildReferenceMaps();
+    void gather(const QString& strNode, QStringList& deps, QStringList& vars, QSet<QString>& path, int nDepth) const;
+    bool isNoCache(const QString& strName, QSet<QString>& path, int nDepth) const;
+    QString firstValueNode(const QString& strName) const;
+    QMap<QString, QString> itemTypes() const;
+    QSet<QString> visibleNames() const;
+    void onGrabbingChanged(bool bStopped);
+    void startReader(QGetFeaturesThread* pReader, int nMode, const QStringList& features, int nReadFlags);
+    int loadingKey() const;
+    bool dockHoldsCamera() const;
+    class QCameraTask* cameraTask() const;
+    bool writeResult(bool bOk, const QString& strName, const QString& strValue, int nErrCode);
+
+    bool m_bClosing = false;
+    bool m_bWritable = true;
+    bool m_bFirstUpdatePending = false;
+    bool m_bGrabbingStopped = false;
+    bool m_bReleased = false;
+    int m_nDeviceType = -1;
     int m_nUserLevel = 0;
+    YVSPropertyTreeItem* m_pMenuItem = nullptr;
+    QDomDocument m_docXml;
+    QMap<QString, QDomElement> m_mapElements;
+    QMap<QString, FeatureNodeInfo> m_mapNodes;
+    QMap<QString, QStringList> m_mapDependencies;
+    QMap<QString, QStringList> m_mapVariables;
+    QMap<QString, QString> m_mapCategories;
+    QMap<QString, QString> m_mapValueNodes;
+    QMap<QString, QString> m_mapLinkedFeatures;
+    QMap<QString, QStringList> m_mapSelectors;
+    QStringList m_listLockable;
+    QStringList m_listFeatureNames;
+    QStringList m_listNoCache;
+    QList<FeatureSelectorEntry> m_listSelectorEntries;
+    QTimer* m_pTimerNoCache = nullptr;
+    QTimer* m_pTimerInvalidate = nullptr;
+    QTimer* m_pTimerAutoTrigger = nullptr;
+    QTimer* m_pTimerRefreshFinished = nullptr;
+    QString m_strPendingFeature;
+    QStringList m_listPendingFeatures;
+    QGetFeaturesThread* m_pReaderPartial = nullptr;
+    QGetFeaturesThread* m_pReaderFull = nullptr;
+    QPointer<ZYQCustomMessageBox> m_pPromptBox;
+    YVSPropertyTreeItem* m_pRootItem = nullptr;
+    QMap<QString, YVSPropertyTreeItem*> m_mapItems;
+    QMap<QString, YVSPropertyTreeItem*> m_mapFavoriteItems;
 };
 
 #endif // YVSFEATURETREE_H

@@ -20,6 +20,7 @@ public:
     // does not know gives the tree of id -1.
     YVSFeatureTree* featureTree(long lCameraID, bool bSkipCheck = false);
     bool hasFeatureTree(long lCameraID) const { return m_trees.contains(lCameraID); }
+    QList<long> cameraIds() const { return m_trees.keys(); }
     void setCurrentCamera(long lCameraID);
     long currentCamera() const { return m_lCurrentCamera; }
     void removeFeatureTree(long lCameraID);

@@ -1,0 +1,72 @@
+// A feature tree over the virtual camera opened through the registry, as the
+// central window opens it, and the log lines the client writes meanwhile.
+#ifndef FEATURETREEFIXTURE_H
+#define FEATURETREEFIXTURE_H
+
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "StructDeviceInfo.h"
+#include "VirtualCameraSide.h"
+#include "YVSFeatureTree.h"
+#include "YVSMainFeatureWidget.h"
+
+#include <QMutex>
+#include <QStringList>
+
+namespace FeatureTreeFixture {
+
+inline QMutex& logLock()
+{
+    static QMutex lock;
+    return lock;
+}
+inline QStringList& logLines()
+{
+    static QStringList lines;
+    return lines;
+}
+inline void handler(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    QMutexLocker locker(&logLock());
+    logLines().append(text);
+}
+inline void captureLog() { qInstallMessageHandler(handler); }
+inline QStringList takeLog()
+{
+    QMutexLocker locker(&logLock());
+    QStringList lines = logLines();
+    logLines().clear();
+    return lines;
+}
+
+// The virtual camera connected as registry entry nId, with its tree in the dock.
+inline QCameraTask* openCamera(int nId, int nAccess = 0)
+{
+    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(nId);
+    if (!pEntry)
+        return nullptr;
+    StructDeviceInfo st;
+    st.stDevInfo = VirtualCameraSide::device();
+    pEntry->SetDeviceInfo(nId, st);
+    if (pEntry->_ConnectCamera(nAccess) != 0)
+        return nullptr;
+    return pEntry->GetCameraTask();
+}
+
+inline void closeCamera(int nId)
+{
+    if (YVSMainFeatureWidget* pDock = YVSMainFeatureWidget::instance()) {
+        if (pDock->hasFeatureTree(nId)) {
+            pDock->featureTree(nId, true)->abortAll();
+            pDock->removeFeatureTree(nId);
+        }
+    }
+    if (QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(nId))
+        pEntry->_DisConnectCamera();
+    QCameraTaskManager::GetInstance()->RemoveCameraTask(nId);
+}
+
+} // namespace FeatureTreeFixture
+
+#endif // FEATURETREEFIXTURE_H

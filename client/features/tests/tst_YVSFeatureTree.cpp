@@ -1,0 +1,256 @@
+// The camera's feature tree over the virtual camera: building, the reference
+// maps, the reader passes and their scheduling.
+#include "FeatureTreeFixture.h"
+
+#include "CTreeFloatItemValue.h"
+#include "CTreeItemValue.h"
+#include "QGetFeaturesThread.h"
+#include "QLocalCfg.h"
+#include "YVSFeatureTreeView.h"
+#include "YVSPropertyTreeItem.h"
+#include "YVSPropertyTreeModel.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtTest>
+
+using namespace FeatureTreeFixture;
+
+class tst_YVSFeatureTree : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    static constexpr int kId = 41;
+
+    YVSFeatureTree* builtTree(int nRole = 0)
+    {
+        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(kId);
+        QSignalSpy first(pTree, &YVSFeatureTree::SigFirstEndUpdateFeature);
+        pTree->buildFeatureTree(nRole);
+        if (!first.wait(30000) && first.isEmpty())
+            return nullptr;
+        return pTree;
+    }
+    static QStringList childNames(YVSPropertyTreeItem* pItem)
+    {
+        QStringList names;
+        for (int i = 0; i < pItem->childCount(); ++i)
+            names << pItem->child(i)->value()->m_strName;
+        return names;
+    }
+    static int visibleChildren(YVSFeatureTreeView* pView, YVSPropertyTreeItem* pItem)
+    {
+        const QModelIndex parent = pView->propertyModel()->indexForItem(pItem);
+        int n = 0;
+        for (int i = 0; i < pItem->childCount(); ++i)
+            n += pView->isRowHidden(i, parent) ? 0 : 1;
+        return n;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(200);
+        QVERIFY(m_root.isValid());
+        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        QVERIFY(QLocalCfg::GetInstance());
+    }
+    void init() { QLocalCfg::GetInstance()->SetUserLevel(0); }
+    void cleanup() { closeCamera(kId); }
+    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+
+    void prepareTaskIsOneTableOfTheRunningAndTheNewMode()
+    {
+        using T = QGetFeaturesThread;
+        const struct {
+            int running, next;
+            T::Outcome outcome;
+        } cases[] = {{0, 0, T::Refuse},     {0, 3, T::Refuse},     {0, 1, T::WaitForEnd}, {0, 2, T::WaitForEnd},
+                     {1, 1, T::WaitForEnd}, {1, 0, T::WaitForEnd}, {2, 2, T::Abort},      {2, 1, T::WaitForEnd},
+                     {3, 3, T::Refuse},     {3, 0, T::Abort},      {3, 1, T::Abort},      {7, 0, T::Abort}};
+        for (const auto& c : cases)
+            QCOMPARE(int(T::taskOutcome(c.running, c.next)), int(c.outcome));
+        QVERIFY(T::isVisibleAtLevel(QString(), 9));
+        QVERIFY(T::isVisibleAtLevel("Beginner", 2));
+        QVERIFY(!T::isVisibleAtLevel("Beginner", 3));
+        QVERIFY(T::isVisibleAtLevel("Expert", 1));
+        QVERIFY(!T::isVisibleAtLevel("Expert", 2));
+        QVERIFY(!T::isVisibleAtLevel("Guru", 1));
+        QVERIFY(!T::isVisibleAtLevel("Invisible", 0));
+        QVERIFY(!T::isVisibleAtLevel("beginner", 0));
+    }
+
+    void buildingGivesFavoritesThenTheRootCategories()
+    {
+        QVERIFY(openCamera(kId));
+        YVSFeatureTree* pTree = builtTree();
+        QVERIFY(pTree);
+        YVSPropertyTreeItem* pRoot = pTree->rootItem();
+        const QStringList expected = {"YVSCustom_Favorites", "DeviceControl", "ImageFormatControl",
+                                      "AcquisitionControl", "AnalogControl", "ColorTransformationControl",
+                                      "LUTControl", "DigitalIOControl", "ChunkDataControl", "EventControl",
+                                      "UserSetControl", "FileAccessControl", "TransportLayerControl"};
+        QCOMPARE(childNames(pRoot), expected);
+        QCOMPARE(pRoot->child(0)->value()->m_strDisplayName, QString("Favorites"));
+        QCOMPARE(pRoot->child(0)->itemKind(), int(YVSPropertyTreeItem::KindFavorites));
+        QCOMPARE(pRoot->child(1)->type(), QString("Category"));
+        QCOMPARE(pRoot->child(1)->itemKind(), int(YVSPropertyTreeItem::KindCategory));
+        YVSPropertyTreeItem* pGain = pTree->findItem("Gain");
+        QVERIFY(pGain);
+        QCOMPARE(pGain->type(), QString("Float"));
+        QCOMPARE(pGain->itemKind(), int(YVSPropertyTreeItem::KindFeature));
+        // The chunk selector's entry named "Gain" does not replace the feature's element.
+        QCOMPARE(pTree->elements().value("Gain").tagName(), QString("Float"));
+        QCOMPARE(pTree->categories().value("Gain"), QString("AnalogControl"));
+        QCOMPARE(pTree->featureNames().first(), QString("DeviceControl"));
+
+        const int nItems = pRoot->childCount();
+        pTree->buildFeatureTree(0);
+        QCOMPARE(pRoot->childCount(), nItems);
+        QCOMPARE(pTree->rootItem(), pRoot);
+    }
+
+    void writesInvalidateTheirNeighbours()
+    {
+        QVERIFY(openCamera(kId));
+        YVSFeatureTree* pTree = builtTree();
+        QVERIFY(pTree);
+        QVERIFY(pTree->invalidatedFeatures("AcquisitionStop").contains("AcquisitionStart"));
+        QVERIFY(pTree->invalidatedFeatures("AcquisitionStart").contains("AcquisitionStop"));
+        for (const char* size : {"GevSCPSPacketSize", "DeviceStreamChannelPacketSize"}) {
+            const QStringList list = pTree->invalidatedFeatures(size);
+            QVERIFY(list.contains("GevSCPSPacketSize"));
+            QVERIFY(list.contains("DeviceStreamChannelPacketSize"));
+        }
+        const QStringList trigger = pTree->invalidatedFeatures("TriggerSelector");
+        for (const char* selected : {"TriggerMode", "TriggerSource", "TriggerActivation", "TriggerDelay"})
+            QVERIFY2(trigger.contains(selected), selected);
+        QCOMPARE(trigger.count("TriggerSelector"), 1);
+        QVERIFY(pTree->noCacheFeatures().contains("ExposureTime"));
+        QVERIFY(pTree->isNoCache("ExposureTime"));
+        QVERIFY(!pTree->isNoCache("DeviceVendorName"));
+    }
+
+    void theFirstPassFillsTheItems()
+    {
+        QVERIFY(openCamera(kId));
+        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(kId);
+        QSignalSpy first(pTree, &YVSFeatureTree::SigFirstEndUpdateFeature);
+        pTree->buildFeatureTree(0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.count(), 1, 30000);
+        QCOMPARE(first.at(0).at(0).toLongLong(), qint64(kId));
+        QVERIFY(pTree->pollingTimer()->isActive());
+
+        auto* pGain = dynamic_cast<CTreeFloatItemValue*>(pTree->findItem("Gain")->value());
+        QVERIFY(pGain);
+        QCOMPARE(pGain->valueText(), QString("0.0000"));
+        QCOMPARE(pGain->m_fMinValue, 0.0f);
+        QCOMPARE(pGain->m_fMaxValue, 24.0f);
+        QVERIFY(!pGain->m_strDisplayName.isEmpty());
+
+        YVSFeatureTreeView* pView = pTree->treeView();
+        const QModelIndex exposure = pView->propertyModel()->indexForItem(pTree->findItem("ExposureTime"), 1);
+        QTRY_VERIFY(pView->indexWidget(exposure));
+        QTRY_COMPARE(pView->indexWidget(exposure)->toolTip(), QString("Range: 15.000000 to 1000000.000000"));
+
+        // Line-rate features are not available on an area-scan camera.
+        QVERIFY(!pTree->findItem("AcquisitionLineRate") || !pTree->findItem("AcquisitionLineRate")->isVisible());
+        const QString strTip = pTree->findItem("GevCurrentIPAddress")->value()->m_strToolTip;
+        QVERIFY2(strTip.contains("Streamable: "), qPrintable(strTip));
+        QVERIFY(!strTip.contains("Min: "));
+        QVERIFY(strTip.endsWith("<br></span>") || strTip.endsWith("</span>"));
+
+        // A later full pass sends no second first-end signal.
+        pTree->reloadFeatures();
+        QTRY_VERIFY(!pTree->fullReader()->isRunning());
+        QCoreApplication::processEvents();
+        QCOMPARE(first.count(), 1);
+    }
+
+    void theUserLevelChoosesTheRows()
+    {
+        QVERIFY(openCamera(kId));
+        YVSFeatureTree* pTree = builtTree();
+        QVERIFY(pTree);
+        YVSFeatureTreeView* pView = pTree->treeView();
+        YVSPropertyTreeItem* pRoot = pTree->rootItem();
+        YVSPropertyTreeItem* pDevice = pTree->findItem("DeviceControl");
+        const struct {
+            int level, rootRows, deviceRows;
+        } levels[] = {{2, 6, 6}, {1, 12, 12}, {0, 13, 14}};
+        for (const auto& l : levels) {
+            pTree->applyUserLevel(l.level);
+            QCOMPARE(QLocalCfg::GetInstance()->GetUserLevel(), l.level);
+            QTRY_COMPARE(visibleChildren(pView, pRoot), l.rootRows);
+            QTRY_COMPARE(visibleChildren(pView, pDevice), l.deviceRows);
+        }
+    }
+
+    void aLockChangedBehindTheTreeShowsAtGrabbingStart()
+    {
+        QCameraTask* pTask = openCamera(kId);
+        QVERIFY(pTask);
+        YVSFeatureTree* pTree = builtTree();
+        QVERIFY(pTree);
+        YVSPropertyTreeItem* pExposure = pTree->findItem("ExposureTime");
+        QVERIFY(!pExposure->isReadOnly());
+        QVERIFY(pTree->lockableFeatures().contains("ExposureTime"));
+        pTree->pollingTimer()->stop();
+        QVERIFY(pTask->SetEnumNodeValue("ExposureAuto", 2));
+        QTest::qWait(0);
+        QVERIFY(!pExposure->isReadOnly());
+        pTree->onGrabbingStarted();
+        QTRY_VERIFY(pExposure->isReadOnly());
+        QVERIFY(pTask->SetEnumNodeValue("ExposureAuto", 0));
+    }
+
+    void aNoCacheValueShowsAfterAPoll()
+    {
+        QCameraTask* pTask = openCamera(kId);
+        QVERIFY(pTask);
+        YVSFeatureTree* pTree = builtTree();
+        QVERIFY(pTree);
+        auto* pValue = dynamic_cast<CTreeFloatItemValue*>(pTree->findItem("ExposureTime")->value());
+        QVERIFY(pValue);
+        QVERIFY(pTask->SetFloatNodeValue("ExposureTime", 2500.0f));
+        QTRY_COMPARE_WITH_TIMEOUT(pValue->m_fValue, 2500.0f, 20000);
+    }
+
+    void aMonitorTreeCannotBeEdited()
+    {
+        QVERIFY(openCamera(kId));
+        YVSFeatureTree* pTree = builtTree(2);
+        QVERIFY(pTree);
+        QVERIFY(!pTree->isWritable());
+        QVERIFY(!pTree->isEditingAllowed());
+    }
+
+    void abortAllEndsTheRunningPassOnce()
+    {
+        QVERIFY(openCamera(kId));
+        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(kId);
+        int nRead = 0;
+        int nEnds = 0;
+        connect(pTree->fullReader(), &QGetFeaturesThread::sigItemRead, this, [&] { ++nRead; }, Qt::QueuedConnection);
+        connect(pTree->fullReader(), &QGetFeaturesThread::sigThreadEnd, this, [&] { ++nEnds; }, Qt::QueuedConnection);
+        pTree->buildFeatureTree(0);
+        QTRY_VERIFY(nRead > 0);
+        pTree->abortAll();
+        QVERIFY(!pTree->fullReader()->isRunning());
+        QVERIFY(!pTree->partialReader()->isRunning());
+        QTRY_COMPARE(nEnds, 1);
+        const int nReadAtEnd = nRead;
+        // Stopped readers take no new pass.
+        pTree->RefreshFeatures();
+        QVERIFY(!pTree->fullReader()->isRunning());
+        QCoreApplication::processEvents();
+        QCOMPARE(nEnds, 1);
+        QCOMPARE(nRead, nReadAtEnd);
+    }
+};
+
+QTEST_MAIN(tst_YVSFeatureTree)
+#include "tst_YVSFeatureTree.moc"
