@@ -3,11 +3,13 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
-#include "YVCameraControl.h"
+#include "YVSFeatureTree.h"
 #include "YVSFileAccessThread.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
+#include "YVSMainFeatureWidget.h"
+#include "YVSPropertyTreeItem.h"
 #include "YVSProgressDialog.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomComboBox.h"
@@ -17,11 +19,8 @@
 #include "ZYQCustomTitleBar.h"
 
 #include <QDir>
-#include <QDomDocument>
-#include <QDomElement>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -38,51 +37,13 @@ QCameraTask* cameraTask(int nCameraId)
     return pEntry ? pEntry->GetCameraTask() : nullptr;
 }
 
-QDomElement findEnumeration(const QDomElement& parent, const QString& strName)
+// The tree's FileSelector value, when the camera's tree has that enumeration.
+const CTreeEnumationItemValue* fileSelectorValue(int nCameraId)
 {
-    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (e.tagName() == QLatin1String("Enumeration") && e.attribute(QStringLiteral("Name")) == strName)
-            return e;
-        const QDomElement inner = findEnumeration(e, strName);
-        if (!inner.isNull())
-            return inner;
-    }
-    return QDomElement();
-}
-
-// Fills the value as the tree's reader does: the entries the camera offers now, in the
-// node's order, each shown by its display name (or its name when it has none).
-bool readEnumeration(QCameraTask* pTask, const QString& strName, CTreeEnumationItemValue& value)
-{
-    _YVCC_ENUMVALUE_T current {};
-    if (!pTask || !pTask->GetEnumNodeValue(strName, &current))
-        return false;
-    QSet<qint64> offered;
-    for (uint32_t i = 0; i < current.nSupportedNum && i < YV_MAX_ENUM_ENTRIES; ++i)
-        offered.insert(current.nSupportValue[i]);
-    QDomDocument document;
-    pTask->GetXmlDocument(document);
-    const QDomElement node = findEnumeration(document.documentElement(), strName);
-    if (node.isNull())
-        return false;
-    value.setName(strName);
-    value.m_nValue = current.nCurValue;
-    for (QDomElement e = node.firstChildElement(QStringLiteral("EnumEntry")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("EnumEntry"))) {
-        bool ok = false;
-        const qint64 nValue = e.firstChildElement(QStringLiteral("Value")).text().trimmed().toLongLong(&ok, 0);
-        if (!ok || !offered.contains(nValue))
-            continue;
-        const QString strEntry = e.attribute(QStringLiteral("Name"));
-        QString strDisplay = e.firstChildElement(QStringLiteral("DisplayName")).text().trimmed();
-        if (strDisplay.isEmpty())
-            strDisplay = strEntry;
-        value.m_mapValueToName.insert(nValue, strDisplay);
-        value.m_mapNameToDisplayName.insert(strEntry, strDisplay);
-        if (!value.m_listDisplayNames.contains(strDisplay))
-            value.m_listDisplayNames << strDisplay;
-    }
-    return true;
+    YVSMainFeatureWidget* pDock = YVSMainFeatureWidget::instance();
+    YVSFeatureTree* pTree = pDock ? pDock->featureTree(nCameraId) : nullptr;
+    YVSPropertyTreeItem* pItem = pTree ? pTree->findItem(QStringLiteral("FileSelector")) : nullptr;
+    return pItem ? dynamic_cast<const CTreeEnumationItemValue*>(pItem->value()) : nullptr;
 }
 
 QString fileFilter()
@@ -175,11 +136,11 @@ bool YVSFileAccessDialog::initFileSelector()
 {
     if (!m_pFileCombo)
         return false;
-    m_bHasFileSelector = readEnumeration(cameraTask(m_nCameraId), QStringLiteral("FileSelector"), m_fileSelector);
-    if (!m_bHasFileSelector)
+    const CTreeEnumationItemValue* pSelector = fileSelectorValue(m_nCameraId);
+    if (!pSelector)
         return false;
-    m_pFileCombo->addItems(m_fileSelector.m_listDisplayNames);
-    const QString strCurrent = m_fileSelector.m_mapValueToName.value(m_fileSelector.m_nValue);
+    m_pFileCombo->addItems(pSelector->m_listDisplayNames);
+    const QString strCurrent = pSelector->m_mapValueToName.value(pSelector->m_nValue);
     m_pFileCombo->setCurrentIndex(strCurrent.isEmpty() ? -1 : m_pFileCombo->findText(strCurrent));
     return m_pFileCombo->count() > 0;
 }
@@ -225,9 +186,10 @@ void YVSFileAccessDialog::onImport()
 
 void YVSFileAccessDialog::startTransfer(int nThreadType, bool bImport)
 {
-    if (!m_pWorker || !m_pFileCombo || !m_bHasFileSelector)
+    const CTreeEnumationItemValue* pSelector = fileSelectorValue(m_nCameraId);
+    if (!m_pWorker || !m_pFileCombo || !pSelector)
         return;
-    const QString strDevice = deviceFileName(m_fileSelector, m_pFileCombo->currentText());
+    const QString strDevice = deviceFileName(*pSelector, m_pFileCombo->currentText());
     m_pWorker->SetParam(nThreadType, strDevice, m_strLocalFile);
     m_pWorker->start();
     showProgressDialog(bImport);

@@ -50,9 +50,6 @@ private:
     YVSFileAccessThread* m_pWorker = nullptr;
     QString m_strLocalFile;
     YVSProgressDialog* m_pProgressDialog = nullptr;
-    // The camera's FileSelector as read when the dialog opened.
-    CTreeEnumationItemValue m_fileSelector;
-    bool m_bHasFileSelector = false;
 };
 
 #endif // YVSFILEACCESSDIALOG_H

@@ -1,23 +1,23 @@
 // The device file access dialog over the virtual camera's user sets and user data.
-#include "QCameraBasicTask.h"
-#include "QCameraTaskManager.h"
-#include "StructDeviceInfo.h"
 #include "YVSFileAccessDialog.h"
 #include "YVSFileAccessProgress.h"
 #include "YVSFileAccessThread.h"
+#include "YVSFeatureTree.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
+#include "YVSMainFeatureWidget.h"
 #include "YVSProgressDialog.h"
 #include "ZYQCustomComboBox.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomTest.h"
 #include "ZYQCustomTitleBar.h"
 
-#include "DeviceListFixture.h"
+#include "FeatureTreeFixture.h"
 
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTimer>
@@ -57,13 +57,15 @@ private:
     QList<ProgressSeen> m_progress;
     QString m_saveAnswer;
 
+    // The camera with its feature tree read once, whose FileSelector the dialog lists.
     void connectCamera()
     {
-        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(m_nCameraId);
-        StructDeviceInfo st;
-        st.stDevInfo = DeviceListFixture::virtualCamera();
-        pEntry->SetDeviceInfo(m_nCameraId, st);
-        QCOMPARE(pEntry->_ConnectCamera(0), 0);
+        QVERIFY(FeatureTreeFixture::openCamera(m_nCameraId));
+        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(m_nCameraId);
+        QVERIFY(pTree);
+        QSignalSpy first(pTree, &YVSFeatureTree::SigFirstEndUpdateFeature);
+        pTree->buildFeatureTree(0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.count(), 1, 30000);
     }
 
     // Records the progress window as it opens and lets it run until the transfer ends.
@@ -77,7 +79,8 @@ private:
                 return QVariant();
             m_progress.append({pProgress, pProgress->cTitleBar()->cTitleText(), pProgress->percentLabel()->text(),
                                pProgress->byteLabel()->text()});
-            QTest::qWaitFor([pProgress]() { return !pProgress->isVisible(); }, 60000);
+            // The end signal closes the window; a hang shows as a test failure below.
+            (void)QTest::qWaitFor([pProgress]() { return !pProgress->isVisible(); }, 60000);
             return 0;
         });
     }
@@ -123,7 +126,7 @@ private slots:
         ZYQCustom::Test::clearHandler();
         ZYQCustom::Test::clearAnswers();
         YVSInterface::Test::resetAll();
-        QCameraTaskManager::GetInstance()->RemoveCameraTask(m_nCameraId);
+        FeatureTreeFixture::closeCamera(m_nCameraId);
     }
 
     void listsTheDeviceFiles()
