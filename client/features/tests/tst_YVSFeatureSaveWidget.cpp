@@ -17,6 +17,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTranslator>
 #include <QtTest>
 
@@ -171,6 +172,15 @@ private slots:
         QVERIFY(!dialog.button(4)->isEnabled());
         pLoad->setVisible(true, m_nCameraId);
         QVERIFY(dialog.button(4)->isEnabled());
+
+        // A reader thread's report reaches the buttons on the GUI thread.
+        pLoad->setReadOnly(true);
+        QThread* pReader = QThread::create([pLoad, this]() { pLoad->updateEditorData(m_nCameraId, -1, false); });
+        pReader->start();
+        QVERIFY(pReader->wait(10000));
+        delete pReader;
+        QTRY_VERIFY(!dialog.button(5)->isEnabled());
+        pLoad->setReadOnly(false);
     }
 
     void unknownCurrentSetLeavesTheLabelEmpty()
