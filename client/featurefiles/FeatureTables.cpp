@@ -40,20 +40,21 @@ void walkCategory(const QDomElement& category, const QList<QDomElement>& categor
     for (QDomElement child = category.firstChildElement(QStringLiteral("pFeature")); !child.isNull();
          child = child.nextSiblingElement(QStringLiteral("pFeature"))) {
         const QString name = child.text();
+        tables.featureNames.append(name);
+        tables.featureDepths.append(nDepth);
+        tables.categories.insert(name, categoryName);
+        walkedNodes.append(name);
         const QDomElement sub = findCategory(categories, name);
-        // A category graph with a cycle would recurse for ever: that reference is left out.
-        if (!sub.isNull() && (walked.contains(name) || nDepth >= kMaxCategoryDepth)) {
+        if (sub.isNull())
+            continue;
+        // A category graph with a cycle would recurse for ever: the reference is listed, not walked.
+        if (walked.contains(name) || nDepth >= kMaxCategoryDepth) {
             if (!tables.cycleSkipped)
                 YVS_LOG_WARN(QStringLiteral("Category cycle at %1 skipped.").arg(name));
             tables.cycleSkipped = true;
             continue;
         }
-        tables.featureNames.append(name);
-        tables.featureDepths.append(nDepth);
-        tables.categories.insert(name, categoryName);
-        walkedNodes.append(name);
-        if (!sub.isNull())
-            walkCategory(sub, categories, tables, walked, walkedNodes, nDepth + 1);
+        walkCategory(sub, categories, tables, walked, walkedNodes, nDepth + 1);
     }
     walked.remove(categoryName);
 }

@@ -12,12 +12,13 @@
 #include "YVSLog.h"
 #include "YVSPropertyTreeItem.h"
 #include "ZYQCustomLoadingDialog.h"
+#include "ZYQCustomLineEdit.h"
 #include "ZYQCustomMessageBox.h"
 
 #include <QDomNodeList>
 #include <QPalette>
+#include <QTextEdit>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -52,12 +53,9 @@ YVSFeatureTree::YVSFeatureTree(long lCameraID, QWidget* parent)
     m_lCameraID = int(lCameraID);
     if (YVSListenManager* pHub = YVSListenManager::instance())
         pHub->addListen(this, 1);
-    loadUserLevel();
-
-    auto* pLayout = new QVBoxLayout(this);
-    pLayout->setContentsMargins(0, 0, 0, 0);
-    pLayout->setSpacing(0);
-    pLayout->addWidget(m_pTreeView);
+    if (const QLocalCfg* pCfg = QLocalCfg::GetInstance())
+        m_nUserLevel = pCfg->GetUserLevel();
+    createPanel();
 
     m_pReaderPartial = new QGetFeaturesThread(this);
     m_pReaderFull = new QGetFeaturesThread(this);
@@ -96,6 +94,13 @@ void YVSFeatureTree::loadUserLevel()
 {
     if (const QLocalCfg* pCfg = QLocalCfg::GetInstance())
         m_nUserLevel = pCfg->GetUserLevel();
+    selectUserLevel();
+}
+
+void YVSFeatureTree::clearCurrentEditorOfView()
+{
+    if (m_pTreeView)
+        m_pTreeView->clearCurrentEditor();
 }
 
 QCameraTask* YVSFeatureTree::cameraTask() const
@@ -130,6 +135,8 @@ void YVSFeatureTree::release()
     delete m_pRootItem;
     m_pRootItem = nullptr;
     delete m_pPromptBox.data();
+    if (m_pDescription)
+        m_pDescription->clear();
     m_mapElements.clear();
     m_mapNodes.clear();
     m_mapDependencies.clear();
@@ -196,6 +203,8 @@ void YVSFeatureTree::buildFeatureTree(int nMulticastRole)
     buildItems(tables);
     m_pTreeView->openEditors(m_pRootItem, false);
     buildReferenceMaps();
+    m_pSearch->clear();
+    m_pDescription->clear();
 
     if (m_pReaderFull && m_pReaderPartial) {
         const QMap<QString, QString> types = itemTypes();
@@ -204,6 +213,7 @@ void YVSFeatureTree::buildFeatureTree(int nMulticastRole)
         m_bFirstUpdatePending = true;
         showLoading(true, false);
         refreshFeatures(0, QString(), 13, false);
+        loadFavoriteItems();
         m_pTimerNoCache->start(2000);
         m_docXml.clear();
     }
@@ -235,12 +245,18 @@ void YVSFeatureTree::buildItems(const FeatureTables& tables)
         if (nDepth >= parents.size())
             continue;
         parents.erase(parents.begin() + nDepth + 1, parents.end());
+        const QDomElement element = m_mapElements.value(strName);
+        // A category that lists itself further up: the shared tables keep the reference, the tree skips it.
+        bool bCycle = false;
+        for (YVSPropertyTreeItem* pParent : parents)
+            bCycle = bCycle || (pParent != m_pRootItem && pParent->value()->m_strName == strName);
+        if (bCycle)
+            continue;
         auto* pItem = new YVSPropertyTreeItem(parents.at(nDepth), 0);
         pItem->value()->m_strDisplayName = strName;
         pItem->value()->setName(strName);
         pItem->addNotify(m_pTreeView);
         pItem->setItemKind(YVSPropertyTreeItem::KindCategory);
-        const QDomElement element = m_mapElements.value(strName);
         if (element.tagName() == QLatin1String("Category")) {
             pItem->setType(QStringLiteral("Category"));
             parents.append(pItem);
@@ -454,10 +470,3 @@ void YVSFeatureTree::OnItemRead(const FeatureReadResult& result)
     QGetFeaturesThread::applyResult(result, it.value(), pItem, m_lCameraID);
 }
 
-void YVSFeatureTree::moveFavorite(YVSPropertyTreeItem* pDragged, YVSPropertyTreeItem* pTarget)
-{
-    Q_UNUSED(pDragged);
-    Q_UNUSED(pTarget);
-}
-
-void YVSFeatureTree::OnNotify(int, void*) {}

@@ -16,8 +16,17 @@
 #include <QString>
 #include <QStringList>
 
+class QAction;
 class QGetFeaturesThread;
+class QModelIndex;
+class QPoint;
+class QTextEdit;
 class QTimer;
+class YVSPropertyComboBox;
+class ZYQCustomDockTitleBar;
+class ZYQCustomLabel;
+class ZYQCustomLineEdit;
+class ZYQCustomMenu;
 #include "ZYQCustomMessageBox.h"
 
 // The feature tree of one camera, built from its GenICam document: the items of
@@ -79,6 +88,28 @@ public:
 
     void OnNotify(int nNotifyCode, void* pParam) override;
 
+    // The panel.
+    void setDockTitleBar(ZYQCustomDockTitleBar* pTitleBar) { m_pDockTitleBar = pTitleBar; }
+    void setTitleBar(ZYQCustomDockTitleBar* pTitleBar) { setDockTitleBar(pTitleBar); }
+    void refreshCurrentItem();
+    void redisplayItems() { refreshCurrentItem(); }
+    void resetEditorState() { clearCurrentEditorOfView(); }
+    void onUpdatePreTitle() {}
+    void onItemDataUpdated(YVSPropertyTreeItem* pItem) override;
+    bool loadFavoriteItems();
+    void addFavoriteItem(YVSPropertyTreeItem* pSource);
+    void notifyFavoritesChanged();
+    // Shows and enables the menu's actions for the item, as a right click on it does.
+    void prepareMenu(YVSPropertyTreeItem* pItem);
+    QString descriptionText() const;
+    ZYQCustomMenu* contextMenu() const { return m_pMenu; }
+    QAction* addAction() const { return m_pActionAdd; }
+    QAction* removeAction() const { return m_pActionRemove; }
+    QAction* removeAllAction() const { return m_pActionRemoveAll; }
+    ZYQCustomLineEdit* searchField() const { return m_pSearch; }
+    YVSPropertyComboBox* userLevelBox() const { return m_pComboUserLevel; }
+    const QMap<QString, YVSPropertyTreeItem*>& favoriteItems() const { return m_mapFavoriteItems; }
+
     // For the tests and the pages.
     QGetFeaturesThread* fullReader() const { return m_pReaderFull; }
     QGetFeaturesThread* partialReader() const { return m_pReaderPartial; }
@@ -106,8 +137,26 @@ public slots:
     void OnTimeInvalidaterFeaturesUpdate();
     void OnTimerAutoTrigger();
     void OnTimerRefreshFinished();
+    void OnUserLevelChanged(int nIndex);
+    void OnChangeItem(const QModelIndex& index);
+    void OnTreeFeaturesCustomContextMenuRequested(const QPoint& pos);
+    void OnActionFavoriteAdd();
+    void OnActionFavoriteRemove();
+    void OnActionFavoriteRemoveAll();
+    void OnFeaturesSearch(const QString& strText);
+    void OnBtnSearch();
+    void OnEditSearchTextChanged(const QString&) {}
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    void createPanel();
+    void selectUserLevel();
+    void retranslatePanel(bool bLanguageChange);
+    void removeFavoriteCopy(YVSPropertyTreeItem* pCopy);
+    void removeAllFavoriteCopies();
+    void clearCurrentEditorOfView();
     void buildItems(const struct FeatureTables& tables);
     void buildReferenceMaps();
     void gather(const QString& strNode, QStringList& deps, QStringList& vars, QSet<QString>& path, int nDepth) const;
@@ -155,6 +204,16 @@ private:
     YVSPropertyTreeItem* m_pRootItem = nullptr;
     QMap<QString, YVSPropertyTreeItem*> m_mapItems;
     QMap<QString, YVSPropertyTreeItem*> m_mapFavoriteItems;
+    ZYQCustomDockTitleBar* m_pDockTitleBar = nullptr;
+    ZYQCustomLabel* m_pLabelUserLevel = nullptr;
+    YVSPropertyComboBox* m_pComboUserLevel = nullptr;
+    ZYQCustomLineEdit* m_pSearch = nullptr;
+    ZYQCustomLabel* m_pLabelDescription = nullptr;
+    QTextEdit* m_pDescription = nullptr;
+    ZYQCustomMenu* m_pMenu = nullptr;
+    QAction* m_pActionAdd = nullptr;
+    QAction* m_pActionRemove = nullptr;
+    QAction* m_pActionRemoveAll = nullptr;
 };
 
 #endif // YVSFEATURETREE_H

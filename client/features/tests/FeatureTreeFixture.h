@@ -6,13 +6,18 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
+#include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
 #include "VirtualCameraSide.h"
 #include "YVSFeatureTree.h"
 #include "YVSMainFeatureWidget.h"
 
 #include <QMutex>
+#include <QSignalSpy>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 
 namespace FeatureTreeFixture {
 
@@ -38,6 +43,28 @@ inline QStringList takeLog()
     QStringList lines = logLines();
     logLines().clear();
     return lines;
+}
+
+// Points the client at a fresh folder and makes its settings store.
+inline bool useFreshRoot(const QTemporaryDir& root)
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(200);
+    if (!root.isValid())
+        return false;
+    qputenv("TQLV_ROOT", root.path().toLocal8Bit());
+    return QLocalCfg::GetInstance() != nullptr;
+}
+
+// The camera's tree from the dock, built, after its first full pass; polling stopped.
+inline YVSFeatureTree* builtTree(int nId, int nRole)
+{
+    YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(nId);
+    QSignalSpy first(pTree, &YVSFeatureTree::SigFirstEndUpdateFeature);
+    pTree->buildFeatureTree(nRole);
+    if (first.isEmpty() && !first.wait(30000))
+        return nullptr;
+    pTree->pollingTimer()->stop();
+    return pTree;
 }
 
 // The virtual camera connected as registry entry nId, with its tree in the dock.

@@ -25,15 +25,7 @@ class tst_YVSFeatureTree : public QObject
     QTemporaryDir m_root;
     static constexpr int kId = 41;
 
-    YVSFeatureTree* builtTree(int nRole = 0)
-    {
-        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(kId);
-        QSignalSpy first(pTree, &YVSFeatureTree::SigFirstEndUpdateFeature);
-        pTree->buildFeatureTree(nRole);
-        if (!first.wait(30000) && first.isEmpty())
-            return nullptr;
-        return pTree;
-    }
+    static YVSFeatureTree* builtTree(int nRole = 0) { return FeatureTreeFixture::builtTree(kId, nRole); }
     static QStringList childNames(YVSPropertyTreeItem* pItem)
     {
         QStringList names;
@@ -53,10 +45,7 @@ class tst_YVSFeatureTree : public QObject
 private slots:
     void initTestCase()
     {
-        QThreadPool::globalInstance()->setMaxThreadCount(200);
-        QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
-        QVERIFY(QLocalCfg::GetInstance());
+        QVERIFY(useFreshRoot(m_root));
     }
     void init() { QLocalCfg::GetInstance()->SetUserLevel(0); }
     void cleanup() { closeCamera(kId); }
@@ -215,6 +204,7 @@ private slots:
         QVERIFY(pTree);
         auto* pValue = dynamic_cast<CTreeFloatItemValue*>(pTree->findItem("ExposureTime")->value());
         QVERIFY(pValue);
+        pTree->pollingTimer()->start();
         QVERIFY(pTask->SetFloatNodeValue("ExposureTime", 2500.0f));
         QTRY_COMPARE_WITH_TIMEOUT(pValue->m_fValue, 2500.0f, 20000);
     }

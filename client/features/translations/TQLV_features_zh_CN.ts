@@ -44,6 +44,75 @@
     </message>
 </context>
 <context>
+    <name>YVSFeatureTree</name>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>添加到收藏夹</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>从收藏夹移除</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>全部移除</translation>
+    </message>
+    <message>
+        <source>User Level:</source>
+        <translation>用户级别:</translation>
+    </message>
+    <message>
+        <source>Beginner</source>
+        <translation>初级</translation>
+    </message>
+    <message>
+        <source>Expert</source>
+        <translation>专家</translation>
+    </message>
+    <message>
+        <source>Guru</source>
+        <translation>大师</translation>
+    </message>
+    <message>
+        <source>Feature Description</source>
+        <translation>属性描述</translation>
+    </message>
+    <message>
+        <source>Setting features...</source>
+        <translation>正在设置属性...</translation>
+    </message>
+    <message>
+        <source>Updating features...</source>
+        <translation>正在更新属性...</translation>
+    </message>
+    <message>
+        <source>Failed to set the feature value.</source>
+        <translation>设置属性值失败。</translation>
+    </message>
+    <message>
+        <source>Node &apos;%1&apos;:failed to save value &apos;%2&apos;. %3</source>
+        <translation>节点 &apos;%1&apos;:保存值 &apos;%2&apos; 失败。%3</translation>
+    </message>
+    <message>
+        <source>Node &apos;%1&apos;: Failed to execute Node. %2</source>
+        <translation>节点 &apos;%1&apos;:执行节点失败。%2</translation>
+    </message>
+    <message>
+        <source>The camera is about to reboot. Reconnect the
+camera later.</source>
+        <translation>相机即将重启。请稍后
+重新连接相机。</translation>
+    </message>
+    <message>
+        <source>Recommended value: %1</source>
+        <translation>推荐值: %1</translation>
+    </message>
+</context>
+<context>
     <name>YVSMainFeatureWidget</name>
     <message>
         <location filename="../YVSMainFeatureWidget.cpp" line="+84"/>
