@@ -6,16 +6,19 @@
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
 #include "YVSFeatureSaveWidget.h"
+#include "YVSFileAccessDialog.h"
 #include "YVSFeatureTree.h"
 #include "YVSListenManager.h"
 #include "YVSMainFeatureWidget.h"
 #include "YVSPropertyTreeItem.h"
+#include "ZYQCustomComboBox.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomTest.h"
 #include "ZYQCustomTitleBar.h"
 
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTranslator>
@@ -226,6 +229,29 @@ private slots:
         QVERIFY(dialog.cTitleBar()->cTitleText().startsWith(QString::fromUtf8("用户集控制(")));
         QCOMPARE(dialog.button(11)->text(), QString::fromUtf8("重启"));
         QCOMPARE(boxTexts(), QStringList({QString::fromUtf8("用户集2已加载。")}));
+    }
+
+    void dockOpensTheDialogsForTheCurrentCamera()
+    {
+        YVSMainFeatureWidget* pDock = YVSMainFeatureWidget::instance();
+        pDock->setCurrentCamera(m_nCameraId);
+        QStringList opened;
+        QList<QPointer<QWidget>> windows;
+        ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& request) -> QVariant {
+            if (request.kind != ZYQCustom::Test::Exec || !request.widget)
+                return QVariant();
+            opened << request.widget->metaObject()->className();
+            windows << request.widget;
+            // Both buttons of the file dialog work: its FileSelector came from this camera's tree.
+            if (auto* pFiles = qobject_cast<YVSFileAccessDialog*>(request.widget.data()))
+                opened << QString::number(pFiles->fileCombo()->count());
+            return 0;
+        });
+        pDock->showFileAccessDialog();
+        pDock->showFeatureSaveDialog();
+        QCOMPARE(opened, QStringList({"YVSFileAccessDialog", "4", "YVSFeatureSaveWidget"}));
+        for (const QPointer<QWidget>& window : windows)
+            QVERIFY(window.isNull());
     }
 
     void setNames()
