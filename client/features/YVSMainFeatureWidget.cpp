@@ -1,7 +1,9 @@
 #include "YVSMainFeatureWidget.h"
 
 #include "QCameraTaskManager.h"
+#include "YVSFeatureSaveWidget.h"
 #include "YVSFeatureTree.h"
+#include "YVSFileAccessDialog.h"
 #include "YVSListenManager.h"
 #include "ZYQCustomDockTitleBar.h"
 
@@ -82,4 +84,16 @@ void YVSMainFeatureWidget::changeEvent(QEvent* event)
 void YVSMainFeatureWidget::retranslateUi()
 {
     m_pTitleBar->SetTitle(tr("Features"));
+}
+
+void YVSMainFeatureWidget::showFileAccessDialog()
+{
+    YVSFileAccessDialog dialog(static_cast<int>(m_lCurrentCamera), this);
+    dialog.exec();
+}
+
+void YVSMainFeatureWidget::showFeatureSaveDialog()
+{
+    YVSFeatureSaveWidget dialog(static_cast<int>(m_lCurrentCamera), this);
+    dialog.exec();
 }

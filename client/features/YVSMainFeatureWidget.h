@@ -25,6 +25,9 @@ public:
     long currentCamera() const { return m_lCurrentCamera; }
     void removeFeatureTree(long lCameraID);
     void releaseAllFeatureTrees();
+    // Modal dialogs for the current camera, destroyed when they return.
+    void showFileAccessDialog();
+    void showFeatureSaveDialog();
     void updateToolBar(long lCameraID) {}
     // The dock's title bar; the panel owns it.
     ZYQCustomDockTitleBar* dockTitleBar() const { return m_pTitleBar; }

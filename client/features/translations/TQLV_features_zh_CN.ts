@@ -128,4 +128,174 @@ camera later.</source>
         <translation>最小值:%1; 最大值:%2; 步长:%3</translation>
     </message>
 </context>
+<context>
+    <name>YVSFileAccessDialog</name>
+    <message>
+        <source>File Access</source>
+        <translation>文件访问</translation>
+    </message>
+    <message>
+        <source>Device Feature</source>
+        <translation>设备文件</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Save File.</source>
+        <translation>保存文件。</translation>
+    </message>
+    <message>
+        <source>FileAccess File</source>
+        <translation>文件访问文件</translation>
+    </message>
+    <message>
+        <source>The file path is too long. Export failed.</source>
+        <translation>文件路径过长，导出失败。</translation>
+    </message>
+    <message>
+        <source>Select File.</source>
+        <translation>选择文件。</translation>
+    </message>
+    <message>
+        <source>Exported.</source>
+        <translation>已导出。</translation>
+    </message>
+    <message>
+        <source>Failed to export.</source>
+        <translation>导出失败。</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Imported.</source>
+        <translation>已导入。</translation>
+    </message>
+    <message>
+        <source>Failed to import.</source>
+        <translation>导入失败。</translation>
+    </message>
+    <message>
+        <source>Import Progress</source>
+        <translation>导入进度</translation>
+    </message>
+    <message>
+        <source>Export Progress</source>
+        <translation>导出进度</translation>
+    </message>
+    <message>
+        <source>%1/%2 bytes imported...</source>
+        <translation>已导入 %1/%2 字节...</translation>
+    </message>
+    <message>
+        <source>%1/%2 bytes exported...</source>
+        <translation>已导出 %1/%2 字节...</translation>
+    </message>
+</context>
+<context>
+    <name>YVSFeatureSaveWidget</name>
+    <message>
+        <source>User Set Control</source>
+        <translation>用户集控制</translation>
+    </message>
+    <message>
+        <source>User Set 1</source>
+        <translation>用户集1</translation>
+    </message>
+    <message>
+        <source>User Set 2</source>
+        <translation>用户集2</translation>
+    </message>
+    <message>
+        <source>User Set 3</source>
+        <translation>用户集3</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <source>Current Features:</source>
+        <translation>当前配置:</translation>
+    </message>
+    <message>
+        <source>Save Settings</source>
+        <translation>保存设置</translation>
+    </message>
+    <message>
+        <source>Load Settings</source>
+        <translation>加载设置</translation>
+    </message>
+    <message>
+        <source>Start Settings</source>
+        <translation>启动设置</translation>
+    </message>
+    <message>
+        <source>Device Restart</source>
+        <translation>设备重启</translation>
+    </message>
+    <message>
+        <source>Setting ...</source>
+        <translation>设置中 ...</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>user set1 saved.</source>
+        <translation>用户集1已保存。</translation>
+    </message>
+    <message>
+        <source>user set2 saved.</source>
+        <translation>用户集2已保存。</translation>
+    </message>
+    <message>
+        <source>user set3 saved.</source>
+        <translation>用户集3已保存。</translation>
+    </message>
+    <message>
+        <source>user default loaded.</source>
+        <translation>默认用户集已加载。</translation>
+    </message>
+    <message>
+        <source>user set1 loaded.</source>
+        <translation>用户集1已加载。</translation>
+    </message>
+    <message>
+        <source>user set2 loaded.</source>
+        <translation>用户集2已加载。</translation>
+    </message>
+    <message>
+        <source>user set3 loaded.</source>
+        <translation>用户集3已加载。</translation>
+    </message>
+    <message>
+        <source>Configuration suscceeded. The camera will load the default UserSet when it is rebooted.</source>
+        <translation>配置成功。相机重启后将加载默认用户集。</translation>
+    </message>
+    <message>
+        <source>Configuration suscceeded. The camera will load the UserSet1 when it is rebooted.</source>
+        <translation>配置成功。相机重启后将加载用户集1。</translation>
+    </message>
+    <message>
+        <source>Configuration suscceeded. The camera will load the UserSet2 when it is rebooted.</source>
+        <translation>配置成功。相机重启后将加载用户集2。</translation>
+    </message>
+    <message>
+        <source>Configuration suscceeded. The camera will load the UserSet3 when it is rebooted.</source>
+        <translation>配置成功。相机重启后将加载用户集3。</translation>
+    </message>
+</context>
 </TS>
