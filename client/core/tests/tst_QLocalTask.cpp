@@ -392,12 +392,12 @@ void tst_QLocalTask::partialFrameRefused()
     QVERIFY(task.OpenLocalFile(writeRaw("q_w64_h48_pMono8.raw", rawFrames(1, kMono8Frame))));
 
     // A frame of 2 GiB or more counts as 0 bytes: refused, not opened with nothing to show.
-    ZYQCustom::Test::clearLog();
     QLocalTask huge(-3);
+    QSignalSpy hugeErrors(&huge, &QLocalTask::SigErrorInfo);
     QVERIFY(!huge.OpenLocalFile(writeRaw("r_w65535_h65535_pRGB8.raw", rawFrames(1, kMono8Frame))));
     QCOMPARE(huge.GetPlayState(), int(QLocalTask::PlayNone));
-    QCOMPARE(ZYQCustom::Test::log().size(), 1);
-    QCOMPARE(ZYQCustom::Test::log()[0].text + ZYQCustom::Test::log()[0].detail, QString("Failed to open the file."));
+    QCOMPARE(hugeErrors.count(), 1);
+    QCOMPARE(hugeErrors[0][0].toString(), QString("Failed to open the file."));
 }
 
 void tst_QLocalTask::shownInWindow()
