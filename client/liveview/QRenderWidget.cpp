@@ -585,14 +585,7 @@ void QRenderWidget::UpdateRecordingTipPosition()
 
 void QRenderWidget::PlaceFloatToolBar()
 {
-    // The floating bar's placement belongs to the controls; until then it sits
-    // over the preview's top edge.
-    if (!m_pFloatToolBar || !m_bToolBarPlacementDue)
-        return;
-    m_pFloatToolBar->move(m_pPreview->mapToGlobal(QPoint(0, 0)));
-    m_pFloatToolBar->resize(m_pPreview->width(), m_pFloatToolBar->height());
-    m_pFloatToolBar->MoveRecordModeWidget();
-    m_bToolBarPlacementDue = false;
+    UpdateToolBarPosition();
 }
 
 void QRenderWidget::UpdateFloatWidgetsPosition()

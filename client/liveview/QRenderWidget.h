@@ -59,6 +59,11 @@ public:
     void UpdateTitle();
     void UpdateToolBarState(int lCameraID);
     void UpdateFloatWidgetsPosition();
+    // The floating bar follows the cursor: shown in the hot zone of the current camera's view.
+    void UpdateToolBarVisibility(const QPoint& ptGlobal);
+    bool IsPointOnToolBar(const QPoint& ptGlobal) const;
+    void UpdateToolBarPosition();
+    void SetToolBarKeepVisible(bool bKeepVisible) { m_bToolBarMayAutoShow = bKeepVisible; }
     void UpdateRecordingTipPosition();
     void RenderToDevice(QPaintDevice* pDevice, bool bParent);
     void ShowSaveMsg(const QString& strMsg, const QString& strSavePath);
