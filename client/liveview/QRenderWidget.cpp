@@ -689,18 +689,6 @@ void QRenderWidget::changeEvent(QEvent* event)
 
 void QRenderWidget::OnNotify(int nNotifyCode, void* pParam)
 {
-    Q_UNUSED(pParam);
-    // Until the controls come, a view acts as in the one-window layout: status
-    // bar shown and the docked bar pinned.
-    if (nNotifyCode != YVSListenCode::RenderViewStateChanged)
-        return;
-    if (m_lCameraID == kPlaceholderId) {
-        m_pTitleBar->hide();
-        m_pStatusBar->hide();
-        return;
-    }
-    m_bToolBarPinned = true;
-    m_pStatusBar->show();
-    if (m_pDockToolBar && (m_lCameraID >= 0 || m_pLocalTask))
-        m_pDockToolBar->show();
+    if (nNotifyCode == YVSListenCode::RenderViewStateChanged)
+        OnRenderViewStateChanged(pParam ? *static_cast<int*>(pParam) : kPlaceholderId, pParam != nullptr);
 }

@@ -139,6 +139,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Status bar, pinned and floating bars after a render-area state change.
+    void OnRenderViewStateChanged(int nNamedId, bool bNamed);
     void BuildChildren();
     void BuildLayout();
     void Connect();

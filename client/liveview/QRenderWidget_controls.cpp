@@ -2,8 +2,12 @@
 #include "QRenderWidget.h"
 
 #include "CommonInterface.h"
+#include "QPrevStatusBar.h"
 #include "QPrevTitleBar.h"
+#include "QPreviewWidget.h"
 #include "QRenderToolBar.h"
+#include "YVSHistogramWidget.h"
+#include "YVSRecordingTipWidget.h"
 #include "ZYQCustomMenu.h"
 
 #include <QGuiApplication>
@@ -90,4 +94,83 @@ bool QRenderWidget::IsPointOnToolBar(const QPoint& ptGlobal) const
         return pBar->isVisible() && QRect(pBar->mapToGlobal(QPoint(0, 0)), pBar->size()).contains(ptGlobal);
     };
     return onBar(m_pFloatToolBar) || onBar(m_pDockToolBar);
+}
+
+void QRenderWidget::OnRenderViewStateChanged(int nNamedId, bool bNamed)
+{
+    if (m_lCameraID == -1) {
+        m_pTitleBar->hide();
+        m_pStatusBar->hide();
+        return;
+    }
+    if (!m_pFloatToolBar)
+        return;
+    const int nState = COMMONINTERFACE::GetRenderViewState();
+    const bool bNamedHere = bNamed && nNamedId == m_lCameraID;
+    bool bStatusBar = false;
+    bool bPinned = false;
+    bool bLarge = false;
+    bool bOverlaysAllowed = true;
+    switch (nState) {
+    case 0:
+        bStatusBar = bPinned = true;
+        break;
+    case 1:
+        bStatusBar = bLarge = true;
+        break;
+    case 2:
+    case 4:
+        bOverlaysAllowed = false;
+        break;
+    case 3:
+        bStatusBar = bPinned = bNamedHere;
+        break;
+    case 5:
+        bStatusBar = bNamedHere;
+        bLarge = true;
+        break;
+    default:
+        break;
+    }
+    m_pStatusBar->setVisible(bStatusBar);
+    if (!bStatusBar)
+        HideSubView();
+    if (bPinned != m_bToolBarPinned && m_pDockToolBar) {
+        if (m_bToolBarPinned)
+            m_pDockToolBar->CopyStateTo(m_pFloatToolBar);
+        else
+            m_pFloatToolBar->CopyStateTo(m_pDockToolBar);
+    }
+    m_bToolBarPinned = bPinned;
+    m_pFloatToolBar->SetFullScreen(bLarge);
+    m_pFloatToolBar->setAttribute(Qt::WA_WState_ExplicitShowHide, bPinned);
+    m_pFloatToolBar->SetCrossHelperBtnVisible(bOverlaysAllowed);
+    m_pFloatToolBar->SetGridBtnVisible(bOverlaysAllowed);
+    if (!bOverlaysAllowed) {
+        for (QWidget* pOverlay : {m_pCrossHelper.data(), m_pGrid.data()})
+            if (pOverlay)
+                pOverlay->hide();
+    }
+    // Floating windows go below a new full-screen window; showing them again lifts them.
+    if (bLarge || nState == 4) {
+        for (QWidget* pFloat : {m_pCrossHelper.data(), m_pGrid.data(), static_cast<QWidget*>(m_pRecordingTip.data()),
+                                static_cast<QWidget*>(m_pHistogram.data())}) {
+            if (pFloat && !pFloat->isHidden()) {
+                pFloat->hide();
+                pFloat->show();
+            }
+        }
+    }
+    m_pPreview->update();
+    const bool bFirstLocal = m_lCameraID < -1 && m_bFirstLocalNotify;
+    m_bFirstLocalNotify = false;
+    if (m_pDockToolBar && !bFirstLocal)
+        m_pDockToolBar->setVisible(bPinned);
+    if (isVisible()) {
+        if (m_pRecordingTip && m_pRecordingTip->isVisible())
+            UpdateRecordingTipPosition();
+        m_bToolBarPlacementDue = true;
+        if (m_pFloatToolBar->isVisible())
+            UpdateToolBarPosition();
+    }
 }
