@@ -14,6 +14,7 @@
 #include "QStatusItemSelectWidget.h"
 #include "QSubPrevWidget.h"
 #include "YVSHistogramSubWidget.h"
+#include "YVSGridWidget.h"
 #include "YVSHistogramWidget.h"
 #include "YVSListenManager.h"
 #include "YVSRecordingTipWidget.h"
@@ -35,6 +36,7 @@
 namespace {
 
 const int kPlaceholderId = -1;
+const int kGridButton = 75;
 const int kCameraLinkDevice = 8;
 const int kDisplayRateColumn = 9;
 const int kSubViewSize = 200;
@@ -107,6 +109,8 @@ void QRenderWidget::BuildChildren()
         m_pDockToolBar->setWindowFlags(Qt::Widget);
         m_pDockToolBar->setFixedHeight(kDockToolBarHeight);
         m_pDockToolBar->hide();
+        m_pGrid = new YVSGridWidget(pArea);
+        m_pGrid->hide();
         m_pHistogram = new YVSHistogramWidget(m_lCameraID, pArea);
         m_pHistogram->hide();
         if (m_lCameraID < kPlaceholderId) {
@@ -550,7 +554,11 @@ void QRenderWidget::OnSigShowSaveMsg(QString strMsg, QString strSavePath)
 
 void QRenderWidget::onToolBarBtnClicked(int nIndex)
 {
-    // 73 to 78 are the view's own controls; until they come every id goes on.
+    // The grid is the view's own; the other overlay ids still go on.
+    if (nIndex == kGridButton) {
+        ToggleGrid();
+        return;
+    }
     emit SigToolBarBtnClicked(nIndex, m_lCameraID);
 }
 

@@ -63,6 +63,8 @@ public:
     void UpdateToolBarVisibility(const QPoint& ptGlobal);
     bool IsPointOnToolBar(const QPoint& ptGlobal) const;
     void UpdateToolBarPosition();
+    void ToggleGrid();
+    QWidget* GetGridWidget() const { return m_pGrid; }
     void SetToolBarKeepVisible(bool bKeepVisible) { m_bToolBarMayAutoShow = bKeepVisible; }
     void UpdateRecordingTipPosition();
     void RenderToDevice(QPaintDevice* pDevice, bool bParent);

@@ -174,3 +174,19 @@ void QRenderWidget::OnRenderViewStateChanged(int nNamedId, bool bNamed)
             UpdateToolBarPosition();
     }
 }
+
+void QRenderWidget::ToggleGrid()
+{
+    if (!m_pGrid)
+        return;
+    m_pGrid->setGeometry(QRect(m_pPreview->mapToGlobal(QPoint(0, 0)), m_pPreview->size()));
+    m_pGrid->setVisible(m_pGrid->isHidden());
+    const bool bShown = !m_pGrid->isHidden();
+    if (m_pFloatToolBar) {
+        m_pFloatToolBar->SetGridState(bShown);
+        if (m_pDockToolBar)
+            m_pDockToolBar->SetGridState(bShown);
+    }
+    if (bShown && m_pHistogram && m_pHistogram->isVisible())
+        m_pHistogram->raise();
+}

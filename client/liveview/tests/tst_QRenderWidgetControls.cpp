@@ -3,11 +3,13 @@
 #include "CommonInterface.h"
 #include "QFunction.h"
 #include "QPrevStatusBar.h"
+#include "QPreviewWidget.h"
 #include "QRenderToolBar.h"
 #include "QRenderWidget.h"
 #include "RenderViewRegistry.h"
 #include "YVSListenManager.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,6 +80,26 @@ private slots:
         QCOMPARE(pView->GetDockToolBar()->isVisible(), docked);
         pView->UpdateToolBarPosition();
         QCOMPARE(pView->GetFloatToolBar()->size(), floatSize);
+    }
+
+    void gridButtonTogglesTheOverlayOverThePreview()
+    {
+        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(-2);
+        pView->resize(400, 300);
+        pView->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pView));
+        QSignalSpy forwarded(pView, &QRenderWidget::SigToolBarBtnClicked);
+        pView->onToolBarBtnClicked(75);
+        QWidget* pGrid = pView->GetGridWidget();
+        QVERIFY(pGrid->isVisible());
+        QWidget* pPreview = pView->GetPreviewWidget();
+        QCOMPARE(pGrid->size(), pPreview->size());
+        QCOMPARE(pGrid->pos(), pPreview->mapToGlobal(QPoint(0, 0)));
+        pView->onToolBarBtnClicked(75);
+        QVERIFY(pGrid->isHidden());
+        QCOMPARE(forwarded.count(), 0);
+        pView->onToolBarBtnClicked(62);
+        QCOMPARE(forwarded.count(), 1);
     }
 
     void placeholderHidesItsBars()
