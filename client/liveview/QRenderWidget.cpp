@@ -14,6 +14,7 @@
 #include "QStatusItemSelectWidget.h"
 #include "QSubPrevWidget.h"
 #include "YVSHistogramSubWidget.h"
+#include "YVSGridWidget.h"
 #include "YVSHistogramWidget.h"
 #include "YVSListenManager.h"
 #include "YVSRecordingTipWidget.h"
@@ -35,6 +36,7 @@
 namespace {
 
 const int kPlaceholderId = -1;
+const int kGridButton = 75;
 const int kCameraLinkDevice = 8;
 const int kDisplayRateColumn = 9;
 const int kSubViewSize = 200;
@@ -107,6 +109,8 @@ void QRenderWidget::BuildChildren()
         m_pDockToolBar->setWindowFlags(Qt::Widget);
         m_pDockToolBar->setFixedHeight(kDockToolBarHeight);
         m_pDockToolBar->hide();
+        m_pGrid = new YVSGridWidget(pArea);
+        m_pGrid->hide();
         m_pHistogram = new YVSHistogramWidget(m_lCameraID, pArea);
         m_pHistogram->hide();
         if (m_lCameraID < kPlaceholderId) {
@@ -550,7 +554,11 @@ void QRenderWidget::OnSigShowSaveMsg(QString strMsg, QString strSavePath)
 
 void QRenderWidget::onToolBarBtnClicked(int nIndex)
 {
-    // 73 to 78 are the view's own controls; until they come every id goes on.
+    // The grid is the view's own; the other overlay ids still go on.
+    if (nIndex == kGridButton) {
+        ToggleGrid();
+        return;
+    }
     emit SigToolBarBtnClicked(nIndex, m_lCameraID);
 }
 
@@ -585,14 +593,7 @@ void QRenderWidget::UpdateRecordingTipPosition()
 
 void QRenderWidget::PlaceFloatToolBar()
 {
-    // The floating bar's placement belongs to the controls; until then it sits
-    // over the preview's top edge.
-    if (!m_pFloatToolBar || !m_bToolBarPlacementDue)
-        return;
-    m_pFloatToolBar->move(m_pPreview->mapToGlobal(QPoint(0, 0)));
-    m_pFloatToolBar->resize(m_pPreview->width(), m_pFloatToolBar->height());
-    m_pFloatToolBar->MoveRecordModeWidget();
-    m_bToolBarPlacementDue = false;
+    UpdateToolBarPosition();
 }
 
 void QRenderWidget::UpdateFloatWidgetsPosition()
@@ -696,18 +697,6 @@ void QRenderWidget::changeEvent(QEvent* event)
 
 void QRenderWidget::OnNotify(int nNotifyCode, void* pParam)
 {
-    Q_UNUSED(pParam);
-    // Until the controls come, a view acts as in the one-window layout: status
-    // bar shown and the docked bar pinned.
-    if (nNotifyCode != YVSListenCode::RenderViewStateChanged)
-        return;
-    if (m_lCameraID == kPlaceholderId) {
-        m_pTitleBar->hide();
-        m_pStatusBar->hide();
-        return;
-    }
-    m_bToolBarPinned = true;
-    m_pStatusBar->show();
-    if (m_pDockToolBar && (m_lCameraID >= 0 || m_pLocalTask))
-        m_pDockToolBar->show();
+    if (nNotifyCode == YVSListenCode::RenderViewStateChanged)
+        OnRenderViewStateChanged(pParam ? *static_cast<int*>(pParam) : kPlaceholderId, pParam != nullptr);
 }

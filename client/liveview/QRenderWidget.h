@@ -59,6 +59,13 @@ public:
     void UpdateTitle();
     void UpdateToolBarState(int lCameraID);
     void UpdateFloatWidgetsPosition();
+    // The floating bar follows the cursor: shown in the hot zone of the current camera's view.
+    void UpdateToolBarVisibility(const QPoint& ptGlobal);
+    bool IsPointOnToolBar(const QPoint& ptGlobal) const;
+    void UpdateToolBarPosition();
+    void ToggleGrid();
+    QWidget* GetGridWidget() const { return m_pGrid; }
+    void SetToolBarKeepVisible(bool bKeepVisible) { m_bToolBarMayAutoShow = bKeepVisible; }
     void UpdateRecordingTipPosition();
     void RenderToDevice(QPaintDevice* pDevice, bool bParent);
     void ShowSaveMsg(const QString& strMsg, const QString& strSavePath);
@@ -134,6 +141,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Status bar, pinned and floating bars after a render-area state change.
+    void OnRenderViewStateChanged(int nNamedId, bool bNamed);
     void BuildChildren();
     void BuildLayout();
     void Connect();

@@ -1,116 +1,457 @@
 #include "YVSMultiRenderWidget.h"
 
 #include "CommonInterface.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "QPreviewWidget.h"
 #include "QRenderWidget.h"
+#include "RenderViewRegistry.h"
+#include "YVSInterface.h"
+#include "YVSListenManager.h"
+#include "YVSLog.h"
 
-#include <QGridLayout>
-#include <QLayoutItem>
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTimer>
 
 namespace {
 
-// Render view states of the area's full-screen forms.
-bool isFullScreenState(int nState)
+constexpr int kCameraLinkDeviceType = 8;
+constexpr int kCameraLabelState = 2;
+constexpr int kLocalLabelState = 0;
+
+// The central window and the main window are reached by name: the live view never links them.
+void invokeOn(QWidget* pTarget, const char* pszMethod)
 {
-    return nState == 1 || nState == 4 || nState == 5;
+    if (pTarget)
+        QMetaObject::invokeMethod(pTarget, pszMethod, Qt::DirectConnection);
+}
+
+template <typename... Args>
+void invokeOn(QWidget* pTarget, const char* pszMethod, Args... args)
+{
+    if (pTarget)
+        QMetaObject::invokeMethod(pTarget, pszMethod, Qt::DirectConnection, args...);
+}
+
+void notify(int nCode, void* pParam)
+{
+    if (YVSListenManager* pHub = YVSListenManager::instance())
+        pHub->notifyAll(nCode, pParam);
+}
+
+void notifyViewChanged(int nId)
+{
+    notify(9, &nId);
+}
+
+QCameraTask* cameraTaskOf(long lCameraID)
+{
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    QCameraBasicTask* pEntry = pRegistry ? pRegistry->FindCameraTask(lCameraID) : nullptr;
+    return pEntry ? pEntry->GetCameraTask() : nullptr;
 }
 
 } // namespace
 
 YVSMultiRenderWidget::YVSMultiRenderWidget(QWidget* parent)
-    : QWidget(parent)
-    , m_pLayout(new QGridLayout(this))
+    : ZYQCustomMultiSquare(parent)
+    , m_strBackgroundText(tr("NO CAMERA"))
+    , m_pToolBarTimer(new QTimer(this))
 {
-    m_pLayout->setContentsMargins(0, 0, 0, 0);
-    m_pLayout->setSpacing(2);
+    setAttribute(Qt::WA_MouseTracking);
+    setAcceptDrops(true);
+    if (parent && parent->metaObject()->className() == QByteArrayLiteral("QYvsCentralWindow"))
+        m_pCentralWindow = parent;
+    connect(m_pToolBarTimer, &QTimer::timeout, this, &YVSMultiRenderWidget::on_ToolBarTimer);
     if (QWidget* pMain = COMMONINTERFACE::GetMainWindow()) {
         if (pMain->metaObject()->indexOfSignal("SigOpenLocal()") >= 0)
             connect(pMain, SIGNAL(SigOpenLocal()), this, SLOT(OnFileOpenLocal()));
     }
+    COMMONINTERFACE::SetMultiRenderWidget(this);
+    if (YVSListenManager* pHub = YVSListenManager::instance())
+        pHub->addListen(this, 2);
+    // Each process keeps its own still images, so a second client never loses its pictures.
+    const QString strUserData = YVSInterface::userDataPath();
+    if (!strUserData.isEmpty()) {
+        m_strTempFolder = strUserData + QStringLiteral("/TempImage/")
+            + QString::number(QCoreApplication::applicationPid());
+        QDir().mkpath(m_strTempFolder);
+    }
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(QStringLiteral("#161719")));
+    setPalette(pal);
+    setAutoFillBackground(true);
 }
 
 YVSMultiRenderWidget::~YVSMultiRenderWidget()
 {
-    // The registry owns the views: give them back before the layout's widgets go with us.
-    for (int i = m_pLayout->count() - 1; i >= 0; --i) {
-        if (QWidget* pView = m_pLayout->itemAt(i)->widget()) {
-            m_pLayout->removeWidget(pView);
-            pView->hide();
-            pView->setParent(nullptr);
+    if (YVSListenManager* pHub = YVSListenManager::instance())
+        pHub->removeListen(this);
+    for (const QString& strFile : qAsConst(m_setWrittenImages))
+        QFile::remove(strFile);
+    if (!m_strTempFolder.isEmpty()) {
+        QDir dir;
+        dir.rmdir(m_strTempFolder);
+        dir.rmdir(QFileInfo(m_strTempFolder).path()); // only when empty
+    }
+    if (COMMONINTERFACE::GetMultiRenderWidget() == this)
+        COMMONINTERFACE::SetMultiRenderWidget(nullptr);
+}
+
+void YVSMultiRenderWidget::addRenderWidget(const CeilIndex& ceil, QRenderWidget* pView)
+{
+    if (!pView || pView->GetCameraID() == -1 || !ceilIndexs().contains(ceil))
+        return;
+    const int nId = pView->GetCameraID();
+    if (nId >= 0) {
+        QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+        QCameraBasicTask* pEntry = pRegistry ? pRegistry->FindCameraTask(nId) : nullptr;
+        if (!pEntry || !pEntry->GetCameraTask())
+            return;
+        if (pEntry->GetDeviceType() == kCameraLinkDeviceType) {
+            QFunction::ShowMessageBox(
+                this,
+                tr("For CameraLink cameras, acquisition and live view are not supported. And you cannot "
+                   "associate the CameraLink cameras with the display window. To acquire streams and view "
+                   "live view, you should have installed third-party image capture card."),
+                QString(), QString(), 5);
+            return;
+        }
+    }
+    m_mapCeilWidgets[ceil] = pView;
+    m_pCurrentRenderWidget = pView;
+    setCentralWidget(ceil, pView, nId >= 0 ? kCameraLabelState : kLocalLabelState);
+    pView->UpdateToolBarVisibility(QCursor::pos());
+    m_stCurrentCeil = ceil;
+    UpdateOpenImageEnabled();
+    YVS_LOG_INFO(QStringLiteral("Add The Render Widget Into Ceil [Camera ID : %1]").arg(nId));
+    disconnect(pView, &QRenderWidget::SigClose, this, &YVSMultiRenderWidget::on_CloseRenderWidget);
+    connect(pView, &QRenderWidget::SigClose, this, &YVSMultiRenderWidget::on_CloseRenderWidget);
+    disconnect(pView, &QRenderWidget::SigLocalFileNumberDecrease, this, nullptr);
+    connect(pView, &QRenderWidget::SigLocalFileNumberDecrease, this, [this] { --m_nLocalFileCount; });
+    if (m_pCentralWindow) {
+        invokeOn(m_pCentralWindow, "renderWidgetAdded");
+        if (nId == COMMONINTERFACE::GetCurrentCameraId()) {
+            pView->AttachDisplayWindow();
+            invokeOn(m_pCentralWindow, "UpdateToolBarState", Q_ARG(int, COMMONINTERFACE::GetCameraItemType(nId)),
+                     Q_ARG(int, nId));
         }
     }
 }
 
 void YVSMultiRenderWidget::addRenderWidget(int row, int column, QRenderWidget* pView)
 {
-    if (!pView || row < 0 || column < 0)
-        return;
-    if (QRenderWidget* pOld = GetRenderWidget(row, column)) {
-        if (pOld == pView)
-            return;
-        m_pLayout->removeWidget(pOld);
-        pOld->hide();
-        pOld->setParent(nullptr);
+    for (const CeilIndex& ceil : ceilIndexs()) {
+        if (ceil.firstRow == row && ceil.firstColumn == column)
+            addRenderWidget(ceil, pView);
     }
-    m_pLayout->removeWidget(pView);
-    m_pLayout->addWidget(pView, row, column);
-    pView->show();
-    if (QWidget* pCentral = COMMONINTERFACE::GetCentralWindow())
-        QMetaObject::invokeMethod(pCentral, "renderWidgetAdded");
 }
 
 void YVSMultiRenderWidget::removeRenderWidget(long lCameraID)
 {
-    if (IsFullScreen())
-        ChangeFullScreen();
-    for (int i = m_pLayout->count() - 1; i >= 0; --i) {
-        auto* pView = qobject_cast<QRenderWidget*>(m_pLayout->itemAt(i)->widget());
-        if (pView && pView->GetCameraId() == lCameraID) {
-            m_pLayout->removeWidget(pView);
-            pView->hide();
-            pView->setParent(nullptr);
+    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(lCameraID));
+    const CeilIndex key = keyOf(pView);
+    if (pView && (key.isValid() || lCameraID < -1)) {
+        const int nState = COMMONINTERFACE::GetRenderViewState();
+        if (pView == m_pCurrentRenderWidget && (nState == 3 || nState == 5)) {
+            COMMONINTERFACE::SetRenderViewState(nState == 3 ? 2 : 4);
+            notifyViewChanged(-1);
         }
+        m_mapCeilWidgets.remove(key);
+        removeCentralWidget(pView);
+        pView->UpdateToolBarVisibility(QCursor::pos());
+        YVS_LOG_INFO(QStringLiteral("Remove The Render Widget In Ceil [Camera ID : %1]").arg(lCameraID));
+        disconnect(pView, &QRenderWidget::SigClose, this, &YVSMultiRenderWidget::on_CloseRenderWidget);
     }
+    if (pView && pView == m_pCurrentRenderWidget)
+        m_pCurrentRenderWidget = nullptr;
 }
 
 QRenderWidget* YVSMultiRenderWidget::GetRenderWidget(int row, int column) const
 {
-    QLayoutItem* pItem = m_pLayout->itemAtPosition(row, column);
-    return pItem ? qobject_cast<QRenderWidget*>(pItem->widget()) : nullptr;
+    return m_mapCeilWidgets.value(CeilIndex(row, column, -1, -1), nullptr);
 }
 
 void YVSMultiRenderWidget::SetCurrentCeil(int row, int column)
 {
-    m_nCurrentRow = row;
-    m_nCurrentColumn = column;
-}
-
-void YVSMultiRenderWidget::CloseCurrentLocalFile()
-{
-    QRenderWidget* pView = GetRenderWidget(m_nCurrentRow, m_nCurrentColumn);
-    if (pView && pView->GetCameraId() < -1)
-        removeRenderWidget(pView->GetCameraId());
-}
-
-void YVSMultiRenderWidget::ChangeFullScreen()
-{
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    // 0 -> 1, 2 -> 4, 3 -> 5 and back.
-    static const int kToggled[] = {1, 0, 4, 5, 2, 3};
-    if (nState >= 0 && nState < 6)
-        COMMONINTERFACE::SetRenderViewState(kToggled[nState]);
+    setCurrentIndex(CeilIndex(row, column, -1, -1));
 }
 
 bool YVSMultiRenderWidget::IsFullScreen() const
 {
-    return isFullScreenState(COMMONINTERFACE::GetRenderViewState());
+    const int nState = COMMONINTERFACE::GetRenderViewState();
+    return nState == 1 || nState == 4 || nState == 5;
+}
+
+bool YVSMultiRenderWidget::IsRenderWidgetInCeil(QRenderWidget* pView) const
+{
+    return pView && keyOf(pView).isValid();
 }
 
 int YVSMultiRenderWidget::viewCount() const
 {
     int nCount = 0;
-    for (int i = 0; i < m_pLayout->count(); ++i) {
-        if (qobject_cast<QRenderWidget*>(m_pLayout->itemAt(i)->widget()))
-            ++nCount;
-    }
+    for (QRenderWidget* pView : m_mapCeilWidgets)
+        nCount += pView ? 1 : 0;
     return nCount;
+}
+
+ZYQCustomMultiSquare::CeilIndex YVSMultiRenderWidget::keyOf(const QRenderWidget* pView) const
+{
+    if (!pView)
+        return CeilIndex();
+    for (auto it = m_mapCeilWidgets.cbegin(); it != m_mapCeilWidgets.cend(); ++it) {
+        if (it.value() == pView)
+            return it.key();
+    }
+    return CeilIndex();
+}
+
+QRenderWidget* YVSMultiRenderWidget::viewAt(const CeilIndex& ceil) const
+{
+    return m_mapCeilWidgets.value(ceil, nullptr);
+}
+
+void YVSMultiRenderWidget::ChangeRenderLayout(int nType, const QString& strName)
+{
+    beginResetFrame();
+    switch (nType) {
+    case 0:
+        m_strBackgroundImage.clear();
+        setRowAndColumn(1, 1);
+        break;
+    case 1:
+        m_strBackgroundImage = QStringLiteral(":/YVS/multi-frame/no-camera-Big.png");
+        setRowAndColumn(2, 2);
+        break;
+    case 2:
+        m_strBackgroundImage = QStringLiteral(":/YVS/multi-frame/no-camera.png");
+        setRowAndColumn(3, 3);
+        break;
+    case 3: {
+        const QLocalCfg* pCfg = QLocalCfg::GetInstance();
+        const QString strInfo = pCfg ? pCfg->GetCustomLayoutInfo(strName) : QString();
+        if (strInfo.isEmpty()) {
+            endResetFrame(true);
+            return;
+        }
+        m_strBackgroundImage = QStringLiteral(":/YVS/multi-frame/no-camera.png");
+        setCeilsInfo(strInfo);
+        break;
+    }
+    default:
+        break;
+    }
+    endResetFrame(true);
+    setBackgroundInfo(m_strBackgroundImage, m_strBackgroundText);
+    RelayoutRenderWidgets();
+    setAllCellWidgetVisible(true);
+    COMMONINTERFACE::SetRenderViewState(nType == 0 ? 0 : 2);
+    notifyViewChanged(-1);
+}
+
+void YVSMultiRenderWidget::RelayoutRenderWidgets()
+{
+    const QMap<CeilIndex, QRenderWidget*> mapOld = m_mapCeilWidgets;
+    m_mapCeilWidgets.clear();
+    const QList<CeilIndex> listCells = ceilIndexs();
+    int k = 0;
+    for (QRenderWidget* pView : mapOld) {
+        if (!pView || pView->GetCameraID() == -1)
+            continue;
+        if (k < listCells.size()) {
+            addRenderWidget(listCells.at(k), pView);
+            pView->HideSubView();
+        } else if (pView->GetCameraID() < -1) {
+            const int nId = pView->GetCameraID();
+            removeRenderWidget(nId);
+            pView->ResetDisplay();
+            COMMONINTERFACE::RemoveRenderWidget(nId);
+        }
+        ++k;
+    }
+    QRenderWidget* pFirst = GetRenderWidget(0, 0);
+    const int nCurrent = m_mapCeilWidgets.isEmpty() || !pFirst ? -1 : pFirst->GetCameraID();
+    COMMONINTERFACE::SetCurrentCameraId(nCurrent);
+    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(nCurrent);
+    const CeilIndex key = keyOf(pView);
+    setCurrentIndex(key);
+    m_pCurrentRenderWidget = key.isValid() ? pView : nullptr;
+    m_stCurrentCeil = key;
+    UpdateOpenImageEnabled();
+    if (COMMONINTERFACE::GetRenderLayoutType() != 0)
+        invokeOn(COMMONINTERFACE::GetMainWindow(), "setOpenLocalActionEnabled", Q_ARG(bool, false));
+}
+
+void YVSMultiRenderWidget::SaveMultiFrameTempImage(long lCameraID)
+{
+    QCameraTask* pTask = cameraTaskOf(lCameraID);
+    if (!pTask || m_strTempFolder.isEmpty())
+        return;
+    QDir().mkpath(m_strTempFolder);
+    const QString strPath = m_strTempFolder + QStringLiteral("/MultiFrameTemp_%1.bmp").arg(lCameraID);
+    pTask->SaveCurrentFrame(strPath, 0, false);
+    if (QFile::exists(strPath))
+        m_setWrittenImages.insert(strPath);
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID), nullptr)) {
+        if (QPreviewWidget* pPreview = pView->GetPreviewWidget())
+            pPreview->update();
+    }
+}
+
+void YVSMultiRenderWidget::UpdateOpenImageEnabled()
+{
+    // Our own menu entry follows the cell even without a main window.
+    QRenderWidget* pView = viewAt(m_stCurrentCeil);
+    const bool bEnabled = !(pView && pView->GetCameraID() >= 0);
+    if (m_pOpenImageAction)
+        m_pOpenImageAction->setEnabled(bEnabled);
+    invokeOn(COMMONINTERFACE::GetMainWindow(), "setOpenLocalActionEnabled", Q_ARG(bool, bEnabled));
+}
+
+bool YVSMultiRenderWidget::doCheckCellMousePress(QWidget* cellWidget)
+{
+    if (COMMONINTERFACE::GetRenderLayoutType() == 0)
+        return false;
+    m_bSelfNotify = true;
+    auto* pView = qobject_cast<QRenderWidget*>(cellWidget);
+    const int nId = pView ? pView->GetCameraID() : -1;
+    COMMONINTERFACE::SetCurrentCameraId(nId);
+    int nType = COMMONINTERFACE::GetCameraItemType(nId);
+    notify(1, &nType);
+    m_bSelfNotify = false;
+    return true;
+}
+
+void YVSMultiRenderWidget::mousePressEvent(QMouseEvent* event)
+{
+    m_stCurrentCeil = indexOf(event->globalPos());
+    if (event->button() != Qt::RightButton) {
+        UpdateOpenImageEnabled();
+        QWidget::mousePressEvent(event);
+    }
+}
+
+bool YVSMultiRenderWidget::doDrawCellContent(const CeilIndex& ceil, QPaintDevice* device, bool* handled)
+{
+    if (!m_mapCeilWidgets.contains(ceil))
+        return true;
+    QRenderWidget* pView = m_mapCeilWidgets.value(ceil);
+    if (!pView)
+        return false;
+    const int nState = COMMONINTERFACE::GetRenderViewState();
+    if (nState != 2 && nState != 4)
+        return false;
+    SaveMultiFrameTempImage(pView->GetCameraID());
+    pView->RenderToDevice(device, true);
+    if (handled)
+        *handled = true;
+    return true;
+}
+
+void YVSMultiRenderWidget::on_ToolBarTimer()
+{
+    const QMap<CeilIndex, QRenderWidget*> mapViews = m_mapCeilWidgets;
+    const QPoint ptCursor = QCursor::pos();
+    for (QRenderWidget* pView : mapViews) {
+        if (pView)
+            pView->UpdateToolBarVisibility(ptCursor);
+    }
+}
+
+void YVSMultiRenderWidget::OnNotify(int nNotifyCode, void* pParam)
+{
+    switch (nNotifyCode) {
+    case 0: {
+        QString strName;
+        const int nType = COMMONINTERFACE::GetRenderLayout(strName);
+        ChangeRenderLayout(nType, strName);
+        break;
+    }
+    case 1: {
+        if (m_bSelfNotify || COMMONINTERFACE::GetRenderLayoutType() == 0 || !pParam)
+            break;
+        const int nState = COMMONINTERFACE::GetRenderViewState();
+        if (nState != 2 && nState != 4)
+            break;
+        const int nType = *static_cast<int*>(pParam);
+        const int nId = nType >= 8 && nType <= 11 ? COMMONINTERFACE::GetCurrentCameraId() : -1;
+        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(nId);
+        const CeilIndex key = keyOf(pView);
+        setCurrentIndex(key);
+        m_pCurrentRenderWidget = key.isValid() ? pView : nullptr;
+        break;
+    }
+    case 2: {
+        if (!pParam)
+            break;
+        const int nId = *static_cast<int*>(pParam);
+        const bool bOneWindowCurrent = COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pCurrentRenderWidget
+            && m_pCurrentRenderWidget->GetCameraID() == nId;
+        removeRenderWidget(nId);
+        if (bOneWindowCurrent)
+            m_pCurrentRenderWidget = COMMONINTERFACE::GetRenderWidget(-1);
+        break;
+    }
+    case 9: {
+        m_pToolBarTimer->start(kToolBarTimerMs);
+        const int nId = pParam ? *static_cast<int*>(pParam) : -1;
+        QRenderWidget* pView = pParam && nId != -1 ? COMMONINTERFACE::GetRenderWidget(nId) : nullptr;
+        const int nState = COMMONINTERFACE::GetRenderViewState();
+        if (nState == 0) {
+            setShowBackgroundRect(false);
+            m_pCurrentRenderWidget = pView;
+        } else if (nState == 2 || nState == 4) {
+            setShowBackgroundRect(true);
+            setCurrentIndex(keyOf(COMMONINTERFACE::GetRenderWidget(COMMONINTERFACE::GetCurrentCameraId())));
+            doFullGeometry(nullptr, false);
+        } else if (nState == 1 || nState == 3 || nState == 5) {
+            setShowBackgroundRect(false);
+            m_pCurrentRenderWidget = pView;
+            if (pView) {
+                if (nState == 3 || nState == 5)
+                    doFullGeometry(pView, false);
+                setCurrentIndex(keyOf(pView));
+                COMMONINTERFACE::SetCurrentCameraId(pView->GetCameraID());
+                int nType = COMMONINTERFACE::GetCameraItemType(pView->GetCameraID());
+                notify(1, &nType);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool YVSMultiRenderWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // The central window (our parent) hands us its resizes and key presses.
+    if (watched == parent() && event->type() == QEvent::Resize)
+        resizeEvent(nullptr);
+    else if (watched == parent() && event->type() == QEvent::KeyPress)
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+    return ZYQCustomMultiSquare::eventFilter(watched, event);
+}
+
+void YVSMultiRenderWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_strBackgroundText = tr("NO CAMERA");
+        setBackgroundInfo(m_strBackgroundImage, m_strBackgroundText);
+    }
+    ZYQCustomMultiSquare::changeEvent(event);
 }

@@ -4,57 +4,57 @@
 <context>
     <name>QEmbededdedImgInfoWidget</name>
     <message>
-        <location filename="../QEmbededdedImgInfoWidget.cpp" line="53"/>
+        <location filename="../QEmbededdedImgInfoWidget.cpp" line="+53"/>
         <source>Embedded Information</source>
         <translation>嵌入信息</translation>
     </message>
     <message>
-        <location filename="../QEmbededdedImgInfoWidget.cpp" line="54"/>
+        <location line="+1"/>
         <source>Camera</source>
         <translation>相机</translation>
     </message>
     <message>
-        <location filename="../QEmbededdedImgInfoWidget.cpp" line="54"/>
+        <location line="+0"/>
         <source>Timestamp</source>
         <translation>时间戳</translation>
     </message>
     <message>
-        <location filename="../QEmbededdedImgInfoWidget.cpp" line="54"/>
+        <location line="+0"/>
         <source>Gain</source>
         <translation>增益</translation>
     </message>
     <message>
-        <location filename="../QEmbededdedImgInfoWidget.cpp" line="54"/>
+        <location line="+0"/>
         <source>Exposure</source>
         <translation>曝光</translation>
     </message>
     <message>
-        <location filename="../QEmbededdedImgInfoWidget.cpp" line="54"/>
+        <location line="+0"/>
         <source>Brightness</source>
         <translation>亮度</translation>
     </message>
     <message>
-        <location filename="../QEmbededdedImgInfoWidget.cpp" line="55"/>
+        <location line="+1"/>
         <source>WhiteBalance</source>
         <translation>白平衡</translation>
     </message>
     <message>
-        <location filename="../QEmbededdedImgInfoWidget.cpp" line="55"/>
+        <location line="+0"/>
         <source>FrameCounter</source>
         <translation>帧计数</translation>
     </message>
     <message>
-        <location filename="../QEmbededdedImgInfoWidget.cpp" line="55"/>
+        <location line="+0"/>
         <source>ExtTriggerCount</source>
         <translation>外触发计数</translation>
     </message>
     <message>
-        <location filename="../QEmbededdedImgInfoWidget.cpp" line="56"/>
+        <location line="+1"/>
         <source>LineInputOutput</source>
         <translation>线路输入输出</translation>
     </message>
     <message>
-        <location filename="../QEmbededdedImgInfoWidget.cpp" line="56"/>
+        <location line="+0"/>
         <source>ROIPosition</source>
         <translation>ROI位置</translation>
     </message>
@@ -62,82 +62,82 @@
 <context>
     <name>QPrevStatusBar</name>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="76"/>
+        <location filename="../QPrevStatusBar.cpp" line="+76"/>
         <source>Line Rate: --Hz</source>
         <translation>行频: --Hz</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="77"/>
+        <location line="+1"/>
         <source>Acquisition Rate: --fps</source>
         <translation>采集帧率: --fps</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="78"/>
+        <location line="+1"/>
         <source>Image Number: --</source>
         <translation>图像数: --</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="79"/>
+        <location line="+1"/>
         <source>BW: --</source>
         <translation>带宽: --</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="80"/>
+        <location line="+1"/>
         <source>Resolution: --</source>
         <translation>分辨率: --</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="81"/>
+        <location line="+1"/>
         <source>Errors: --</source>
         <translation>错误: --</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="82"/>
+        <location line="+1"/>
         <source>Lost Packet: --</source>
         <translation>丢包: --</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="83"/>
+        <location line="+1"/>
         <source>Packets Requested to Resend: --</source>
         <translation>请求重传包数: --</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="84"/>
+        <location line="+1"/>
         <source>Packets Resent: --</source>
         <translation>重传包数: --</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="85"/>
+        <location line="+1"/>
         <source>Display Rate: --</source>
         <translation>显示帧率: --</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="86"/>
+        <location line="+1"/>
         <source>Location: --,--</source>
         <translation>位置: --,--</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="89"/>
+        <location line="+3"/>
         <source>Zoom: --%</source>
         <translation>缩放: --%</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="90"/>
+        <location line="+1"/>
         <source>Temperature: --</source>
         <translation>温度: --</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="91"/>
+        <location line="+1"/>
         <source>Current Frames / Total Frames: -- / --</source>
         <translation>当前帧 / 总帧数: -- / --</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="114"/>
+        <location line="+23"/>
         <source>Image Number: %1</source>
         <translation>图像数: %1</translation>
     </message>
     <message>
-        <location filename="../QPrevStatusBar.cpp" line="119"/>
+        <location line="+5"/>
         <source>Current Frames / Total Frames: %1 / %2</source>
         <translation>当前帧 / 总帧数: %1 / %2</translation>
     </message>
@@ -145,22 +145,22 @@
 <context>
     <name>QPreviewWidget</name>
     <message>
-        <location filename="../QPreviewWidget.cpp" line="652"/>
+        <location filename="../QPreviewWidget.cpp" line="+652"/>
         <source>local file</source>
         <translation>本地文件</translation>
     </message>
     <message>
-        <location filename="../QPreviewWidget.cpp" line="659"/>
+        <location line="+7"/>
         <source>Please initialize the rendering library before setting the display region.</source>
         <translation>设置显示区域前请先初始化渲染库。</translation>
     </message>
     <message>
-        <location filename="../QPreviewWidget.cpp" line="662"/>
+        <location line="+3"/>
         <source>Setting display region failed.(FR_LastError: %1)</source>
         <translation>设置显示区域失败。(FR_LastError: %1)</translation>
     </message>
     <message>
-        <location filename="../QPreviewWidget.cpp" line="756"/>
+        <location line="+94"/>
         <source>NO VIDEO</source>
         <translation>无视频</translation>
     </message>
@@ -168,139 +168,139 @@
 <context>
     <name>QRenderToolBar</name>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="76"/>
+        <location filename="../QRenderToolBar.cpp" line="+76"/>
         <source>ToolBar</source>
         <translation>工具栏</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="214"/>
-        <location filename="../QRenderToolBar.cpp" line="583"/>
+        <location line="+138"/>
+        <location line="+369"/>
         <source>Stop Acquisition</source>
         <translation>停止采集</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="214"/>
-        <location filename="../QRenderToolBar.cpp" line="583"/>
+        <location line="-369"/>
+        <location line="+369"/>
         <source>Start Acquisition</source>
         <translation>开始采集</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="224"/>
-        <location filename="../QRenderToolBar.cpp" line="584"/>
+        <location line="-359"/>
+        <location line="+360"/>
         <source>Stop Live View</source>
         <translation>停止实时显示</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="224"/>
-        <location filename="../QRenderToolBar.cpp" line="584"/>
+        <location line="-360"/>
+        <location line="+360"/>
         <source>Start Live View</source>
         <translation>开始实时显示</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="238"/>
+        <location line="-346"/>
         <source>Stop Recording</source>
         <translation>停止录像</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="238"/>
+        <location line="+0"/>
         <source>Start Recording</source>
         <translation>开始录像</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="240"/>
+        <location line="+2"/>
         <source>Stop Capturing</source>
         <translation>停止抓拍</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="240"/>
+        <location line="+0"/>
         <source>Continuous Capture</source>
         <translation>连续抓拍</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="242"/>
+        <location line="+2"/>
         <source>Change Capture Mode</source>
         <translation>切换抓拍模式</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="242"/>
+        <location line="+0"/>
         <source>Change Record Mode</source>
         <translation>切换录像模式</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="279"/>
-        <location filename="../QRenderToolBar.cpp" line="607"/>
+        <location line="+37"/>
+        <location line="+328"/>
         <source>Hide Cross Line</source>
         <translation>隐藏十字线</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="279"/>
-        <location filename="../QRenderToolBar.cpp" line="607"/>
+        <location line="-328"/>
+        <location line="+328"/>
         <source>Show Cross Line</source>
         <translation>显示十字线</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="292"/>
-        <location filename="../QRenderToolBar.cpp" line="609"/>
+        <location line="-315"/>
+        <location line="+317"/>
         <source>Hide Grid</source>
         <translation>隐藏网格</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="292"/>
-        <location filename="../QRenderToolBar.cpp" line="609"/>
+        <location line="-317"/>
+        <location line="+317"/>
         <source>Show Grid</source>
         <translation>显示网格</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="330"/>
-        <location filename="../QRenderToolBar.cpp" line="592"/>
+        <location line="-279"/>
+        <location line="+262"/>
         <source>Zoom Out</source>
         <translation>缩小</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="332"/>
-        <location filename="../QRenderToolBar.cpp" line="589"/>
+        <location line="-260"/>
+        <location line="+257"/>
         <source>Zoom In</source>
         <translation>放大</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="352"/>
-        <location filename="../QRenderToolBar.cpp" line="595"/>
+        <location line="-237"/>
+        <location line="+243"/>
         <source>Fit To Window</source>
         <translation>适应窗口</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="353"/>
-        <location filename="../QRenderToolBar.cpp" line="596"/>
+        <location line="-242"/>
+        <location line="+243"/>
         <source>Actual Size</source>
         <translation>实际尺寸</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="585"/>
+        <location line="-11"/>
         <source>Capture and Save</source>
         <translation>抓拍并保存</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="608"/>
+        <location line="+23"/>
         <source>Cross Line Configurator</source>
         <translation>十字线配置</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="610"/>
+        <location line="+2"/>
         <source>Grid Configurator</source>
         <translation>网格配置</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="611"/>
+        <location line="+1"/>
         <source>Histogram</source>
         <translation>直方图</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="612"/>
+        <location line="+1"/>
         <source>Sharpness Indicator</source>
         <translation>清晰度指示</translation>
     </message>
     <message>
-        <location filename="../QRenderToolBar.cpp" line="613"/>
+        <location line="+1"/>
         <source>RGB Export</source>
         <translation>RGB导出</translation>
     </message>
@@ -308,94 +308,94 @@
 <context>
     <name>QRenderWidget</name>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="128"/>
+        <location filename="../QRenderWidget_readouts.cpp" line="+128"/>
         <source>Zoom: --%</source>
         <translation>缩放: --%</translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="158"/>
+        <location line="+30"/>
         <source>Normal</source>
         <translation>正常</translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="160"/>
+        <location line="+2"/>
         <source>Too many lost packets</source>
         <translation>丢包过多</translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="166"/>
+        <location line="+6"/>
         <source>Errors: %1</source>
         <translation>错误: %1</translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="168"/>
+        <location line="+2"/>
         <source>Packets Lost: %1</source>
         <translation>丢包数: %1</translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="171"/>
+        <location line="+3"/>
         <source>Packets Requested to Resend: %1</source>
         <translation>请求重传包数: %1</translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="173"/>
+        <location line="+2"/>
         <source>Packets Resent: %1</source>
         <translation>重传包数: %1</translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="175"/>
+        <location line="+2"/>
         <source>Line Rate: </source>
         <translation>行频: </translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="176"/>
+        <location line="+1"/>
         <source>Acquisition Rate: </source>
         <translation>采集帧率: </translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="176"/>
-        <location filename="../QRenderWidget_readouts.cpp" line="192"/>
+        <location line="+0"/>
+        <location line="+16"/>
         <source>fps</source>
         <translation>fps</translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="178"/>
+        <location line="-14"/>
         <source>BW: </source>
         <translation>带宽: </translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="178"/>
+        <location line="+0"/>
         <source>Mbps</source>
         <translation>Mbps</translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="192"/>
+        <location line="+14"/>
         <source>Display Rate: </source>
         <translation>显示帧率: </translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="194"/>
+        <location line="+2"/>
         <source>Temperature: </source>
         <translation>温度: </translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="245"/>
+        <location line="+51"/>
         <source>Location: %1, %2</source>
         <translation>位置: %1, %2</translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="248"/>
+        <location line="+3"/>
         <source>Location: --, --</source>
         <translation>位置: --, --</translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="266"/>
+        <location line="+18"/>
         <source>Zoom: %1%</source>
         <translation>缩放: %1%</translation>
     </message>
     <message>
-        <location filename="../QRenderWidget_readouts.cpp" line="305"/>
-        <location filename="../QRenderWidget_readouts.cpp" line="306"/>
+        <location line="+39"/>
+        <location line="+1"/>
         <source>Resolution: --</source>
         <translation>分辨率: --</translation>
     </message>
@@ -403,87 +403,87 @@
 <context>
     <name>QStatusItemSelectWidget</name>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="62"/>
+        <location filename="../QStatusItemSelectWidget.cpp" line="+62"/>
         <source>Line Rate</source>
         <translation>行频</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="62"/>
+        <location line="+0"/>
         <source>Acquisition Rate</source>
         <translation>采集帧率</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="62"/>
+        <location line="+0"/>
         <source>Image Number</source>
         <translation>图像数</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="63"/>
+        <location line="+1"/>
         <source>Bandwidth</source>
         <translation>带宽</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="63"/>
+        <location line="+0"/>
         <source>Resolution</source>
         <translation>分辨率</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="63"/>
+        <location line="+0"/>
         <source>Errors</source>
         <translation>错误</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="63"/>
+        <location line="+0"/>
         <source>Packets Lost</source>
         <translation>丢包数</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="64"/>
+        <location line="+1"/>
         <source>Packets Requested to Resend</source>
         <translation>请求重传包数</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="64"/>
+        <location line="+0"/>
         <source>Packets Resent</source>
         <translation>重传包数</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="64"/>
+        <location line="+0"/>
         <source>Display Rate</source>
         <translation>显示帧率</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="65"/>
+        <location line="+1"/>
         <source>Location</source>
         <translation>位置</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="65"/>
+        <location line="+0"/>
         <source>RGB</source>
         <translation>RGB</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="65"/>
+        <location line="+0"/>
         <source>YUV</source>
         <translation>YUV</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="65"/>
+        <location line="+0"/>
         <source>Zoom</source>
         <translation>缩放</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="66"/>
+        <location line="+1"/>
         <source>Temperature</source>
         <translation>温度</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="66"/>
+        <location line="+0"/>
         <source>Current Frames / Total Frames</source>
         <translation>当前帧 / 总帧数</translation>
     </message>
     <message>
-        <location filename="../QStatusItemSelectWidget.cpp" line="66"/>
+        <location line="+0"/>
         <source>All</source>
         <translation>全部</translation>
     </message>
@@ -491,47 +491,47 @@
 <context>
     <name>YVSCollectionSelectedWidget</name>
     <message>
-        <location filename="../YVSCollectionSelectedWidget.cpp" line="19"/>
+        <location filename="../YVSCollectionSelectedWidget.cpp" line="+19"/>
         <source>Acquisition Rate</source>
         <translation>采集帧率</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionSelectedWidget.cpp" line="20"/>
+        <location line="+1"/>
         <source>Image Number</source>
         <translation>图像数</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionSelectedWidget.cpp" line="21"/>
+        <location line="+1"/>
         <source>Bandwidth</source>
         <translation>带宽</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionSelectedWidget.cpp" line="22"/>
+        <location line="+1"/>
         <source>Resolution</source>
         <translation>分辨率</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionSelectedWidget.cpp" line="23"/>
+        <location line="+1"/>
         <source>Errors</source>
         <translation>错误</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionSelectedWidget.cpp" line="24"/>
+        <location line="+1"/>
         <source>Packets Lost</source>
         <translation>丢包数</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionSelectedWidget.cpp" line="25"/>
+        <location line="+1"/>
         <source>Packets Requested to Resend</source>
         <translation>请求重传包数</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionSelectedWidget.cpp" line="26"/>
+        <location line="+1"/>
         <source>Packets Resent</source>
         <translation>重传包数</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionSelectedWidget.cpp" line="27"/>
+        <location line="+1"/>
         <source>Display Rate</source>
         <translation>显示帧率</translation>
     </message>
@@ -539,85 +539,160 @@
 <context>
     <name>YVSCollectionWidget</name>
     <message>
-        <location filename="../YVSCollectionWidget.cpp" line="56"/>
+        <location filename="../YVSCollectionWidget.cpp" line="+56"/>
         <source>Status</source>
         <translation>状态</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionWidget.cpp" line="57"/>
+        <location line="+1"/>
         <source>Camera</source>
         <translation>相机</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionWidget.cpp" line="57"/>
+        <location line="+0"/>
         <source>Acquisition Rate</source>
         <translation>采集帧率</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionWidget.cpp" line="57"/>
+        <location line="+0"/>
         <source>Image Number</source>
         <translation>图像数</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionWidget.cpp" line="57"/>
+        <location line="+0"/>
         <source>Bandwidth</source>
         <translation>带宽</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionWidget.cpp" line="58"/>
+        <location line="+1"/>
         <source>Resolution</source>
         <translation>分辨率</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionWidget.cpp" line="58"/>
+        <location line="+0"/>
         <source>Errors</source>
         <translation>错误</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionWidget.cpp" line="58"/>
+        <location line="+0"/>
         <source>Packets Lost</source>
         <translation>丢包数</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionWidget.cpp" line="59"/>
+        <location line="+1"/>
         <source>Packets Requested to Resend</source>
         <translation>请求重传包数</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionWidget.cpp" line="59"/>
+        <location line="+0"/>
         <source>Packets Resent</source>
         <translation>重传包数</translation>
     </message>
     <message>
-        <location filename="../YVSCollectionWidget.cpp" line="59"/>
+        <location line="+0"/>
         <source>Display Rate</source>
         <translation>显示帧率</translation>
     </message>
 </context>
 <context>
+    <name>YVSMultiFrameSelectWidget</name>
+    <message>
+        <location filename="../YVSMultiFrameSelectWidget.cpp" line="+27"/>
+        <source>1-Window</source>
+        <translation>单画面</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>4-Window</source>
+        <translation>四画面</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>9-Window</source>
+        <translation>九画面</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+</context>
+<context>
+    <name>YVSMultiRenderWidget</name>
+    <message>
+        <location filename="../YVSMultiRenderWidget.cpp" line="+71"/>
+        <location line="+382"/>
+        <source>NO CAMERA</source>
+        <translation>无相机</translation>
+    </message>
+    <message>
+        <location line="-326"/>
+        <source>For CameraLink cameras, acquisition and live view are not supported. And you cannot associate the CameraLink cameras with the display window. To acquire streams and view live view, you should have installed third-party image capture card.</source>
+        <translation>CameraLink 相机不支持采集和实时预览，也不能与显示窗口关联。如需采集图像流和实时预览，请安装第三方图像采集卡。</translation>
+    </message>
+    <message>
+        <location filename="../YVSMultiRenderWidget_interaction.cpp" line="+287"/>
+        <location line="+7"/>
+        <source>Clear Image</source>
+        <translation>清除图像</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <location line="+15"/>
+        <source>Open Image</source>
+        <translation>打开图像</translation>
+    </message>
+    <message>
+        <location line="-14"/>
+        <location line="+22"/>
+        <source>Full Screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>Exit Full Screen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Local File</source>
+        <translation>本地文件</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Files</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Select Local File</source>
+        <translation>选择本地文件</translation>
+    </message>
+</context>
+<context>
     <name>YVSOperateCameraThread</name>
     <message>
-        <location filename="../YVSOperatePresenter.cpp" line="19"/>
+        <location filename="../YVSOperatePresenter.cpp" line="+19"/>
         <source>Connecting camera...</source>
         <translation>正在连接相机...</translation>
     </message>
     <message>
-        <location filename="../YVSOperatePresenter.cpp" line="20"/>
+        <location line="+1"/>
         <source>Disconnecting camera...</source>
         <translation>正在断开相机...</translation>
     </message>
     <message>
-        <location filename="../YVSOperatePresenter.cpp" line="21"/>
+        <location line="+1"/>
         <source>Start Grabbing...</source>
         <translation>正在开始采集...</translation>
     </message>
     <message>
-        <location filename="../YVSOperatePresenter.cpp" line="22"/>
+        <location line="+1"/>
         <source>Stop Grabbing...</source>
         <translation>正在停止采集...</translation>
     </message>
     <message>
-        <location filename="../YVSOperatePresenter.cpp" line="66"/>
+        <location line="+44"/>
         <source>Prompt</source>
         <translation>提示</translation>
     </message>

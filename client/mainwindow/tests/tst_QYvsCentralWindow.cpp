@@ -82,11 +82,10 @@ private slots:
     {
         build();
         QCOMPARE(COMMONINTERFACE::GetRenderLayoutType(), 0);
-        QRenderWidget* pView = m_window->renderArea()->GetRenderWidget(0, 0);
-        QVERIFY(pView);
-        QCOMPARE(pView->GetCameraId(), -1);
-        QVERIFY(!pView->isHidden());
-        QVERIFY(m_window->hasRenderViews());
+        // The area refuses the placeholder: an empty cell shows "NO CAMERA" instead.
+        QVERIFY(!m_window->renderArea()->GetRenderWidget(0, 0));
+        QVERIFY(COMMONINTERFACE::GetRenderWidgetMap().contains(-1));
+        QVERIFY(!m_window->hasRenderViews());
         m_window.reset();
         QVERIFY(COMMONINTERFACE::GetRenderWidgetMap().isEmpty());
         QVERIFY(!COMMONINTERFACE::GetMultiRenderWidget());

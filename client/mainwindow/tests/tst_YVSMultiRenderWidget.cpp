@@ -1,0 +1,436 @@
+// The render area in a real central window: placing views, window divisions, full
+// screen and maximising, keys, camera drops, the context menu and local image files.
+#include "CommonInterface.h"
+#include "IYVSListen.h"
+#include "LiveViewFixture.h"
+#include "QCameraTaskManager.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "QRenderWidget.h"
+#include "QYvsCentralWindow.h"
+#include "RenderViewRegistry.h"
+#include "YVSInterface.h"
+#include "YVSListenManager.h"
+#include "YVSMultiRenderWidget.h"
+#include "ZYQCustomTest.h"
+
+#include <QAction>
+#include <QDataStream>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using CeilIndex = ZYQCustomMultiSquare::CeilIndex;
+const int kCamera = 0;
+
+// Every listener code with its int payload (or the pointer's presence), in order.
+class CodeRecorder : public IYVSListen
+{
+public:
+    CodeRecorder() { YVSListenManager::instance()->addListen(this, 0); }
+    ~CodeRecorder() override { YVSListenManager::instance()->removeListen(this); }
+    void OnNotify(int nCode, void* pParam) override
+    {
+        const bool bIntPayload = nCode == 1 || nCode == 2 || nCode == 9;
+        codes.append({nCode, bIntPayload && pParam ? *static_cast<int*>(pParam) : (pParam ? 1 : 0)});
+    }
+    QList<int> only(int nCode) const
+    {
+        QList<int> values;
+        for (const auto& entry : codes)
+            if (entry.first == nCode)
+                values.append(entry.second);
+        return values;
+    }
+    QList<int> sequence() const
+    {
+        QList<int> list;
+        for (const auto& entry : codes)
+            list.append(entry.first);
+        return list;
+    }
+    QList<QPair<int, int>> codes;
+};
+
+void applyLayout(int nType, const QString& strName = QString())
+{
+    COMMONINTERFACE::SetRenderLayout(nType, strName);
+    YVSListenManager::instance()->notifyAll(0, nullptr);
+}
+
+QMimeData* cameraDrag(int nId)
+{
+    QByteArray data;
+    QDataStream stream(&data, QIODevice::WriteOnly);
+    stream << qint32(nId);
+    auto* pMime = new QMimeData;
+    pMime->setData(QStringLiteral("YVSDragTreeWidgetFormat"), data);
+    return pMime;
+}
+
+} // namespace
+
+class tst_YVSMultiRenderWidget : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<QYvsCentralWindow> m_window;
+    YVSMultiRenderWidget* m_area = nullptr;
+
+    void build()
+    {
+        m_window = std::make_unique<QYvsCentralWindow>();
+        QVERIFY(m_window->init());
+        m_area = m_window->renderArea();
+        QVERIFY(m_area);
+        m_window->resize(1000, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    // A local-file view of a fresh id placed into a cell.
+    QRenderWidget* placeLocal(int nId, const CeilIndex& ceil)
+    {
+        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(nId);
+        m_area->addRenderWidget(ceil, pView);
+        return pView;
+    }
+    QString writeImage(const QString& strName)
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString strPath = m_root.filePath(strName);
+        return image.save(strPath) ? strPath : QString();
+    }
+    // Presses the empty cell so that it becomes the area's current cell.
+    void pressCell(const CeilIndex& ceil)
+    {
+        QTest::mouseClick(m_area, Qt::LeftButton, Qt::NoModifier, m_area->cellGeometry(ceil).center());
+    }
+    void drop(int nId, const CeilIndex& ceil, bool* pAccepted)
+    {
+        std::unique_ptr<QMimeData> pMime(cameraDrag(nId));
+        const QPoint pt = m_area->cellGeometry(ceil).center();
+        // Qt hands a drop to the widget that accepted the drag's entry.
+        QDragEnterEvent enter(pt, Qt::CopyAction, pMime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_area, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent event(pt, Qt::CopyAction, pMime.get(), Qt::LeftButton, Qt::NoModifier);
+        event.setAccepted(false);
+        QCoreApplication::sendEvent(m_area, &event);
+        *pAccepted = event.isAccepted();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        QVERIFY(QFunction::GetInstance());
+    }
+    void cleanup()
+    {
+        LiveViewFixture::closeCamera(kCamera);
+        m_window.reset();
+        m_area = nullptr;
+        COMMONINTERFACE::SetRenderLayout(0, QString());
+        COMMONINTERFACE::SetRenderViewState(0);
+        ZYQCustom::Test::clearHandler();
+        YVSInterface::Test::resetAll();
+    }
+
+    void placeholderAndForeignCellsAreRefused()
+    {
+        build();
+        applyLayout(1);
+        m_area->addRenderWidget(CeilIndex(0, 0, 0, 0), COMMONINTERFACE::GetRenderWidget(-1));
+        QCOMPARE(m_area->GetRenderWidgetCount(), 0);
+        QRenderWidget* pLocal = COMMONINTERFACE::GetRenderWidget(-2);
+        m_area->addRenderWidget(CeilIndex(2, 2, 2, 2), pLocal);
+        m_area->addRenderWidget(CeilIndex(0, 0, 1, 1), pLocal);
+        QCOMPARE(m_area->GetRenderWidgetCount(), 0);
+        QVERIFY(!m_area->IsRenderWidgetInCeil(pLocal));
+        m_area->addRenderWidget(1, 1, pLocal);
+        QCOMPARE(m_area->GetRenderWidget(1, 1), pLocal);
+        QVERIFY(m_area->IsRenderWidgetInCeil(pLocal));
+    }
+
+    void nineToFourKeepsTheFirstFourInKeyOrder()
+    {
+        build();
+        QVERIFY(LiveViewFixture::openVirtualCamera(kCamera));
+        applyLayout(2);
+        const QList<CeilIndex> cells = m_area->ceilIndexs();
+        QCOMPARE(cells.size(), 9);
+        // Keys (0,0) (0,1) (0,2) (1,0) local; (1,1) the camera; (1,2) local.
+        for (int i = 0; i < 4; ++i)
+            placeLocal(-2 - i, cells.at(i));
+        m_area->addRenderWidget(cells.at(4), COMMONINTERFACE::GetRenderWidget(kCamera));
+        placeLocal(-6, cells.at(5));
+        QCOMPARE(m_area->GetRenderWidgetCount(), 6);
+
+        CodeRecorder recorder;
+        applyLayout(1);
+        QCOMPARE(m_area->GetRenderWidgetCount(), 4);
+        const QList<CeilIndex> four = m_area->ceilIndexs();
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(m_area->GetRenderWidget(four.at(i).firstRow, four.at(i).firstColumn)->GetCameraID(), -2 - i);
+        QCOMPARE(recorder.only(2), QList<int>{-6});
+        QVERIFY(!COMMONINTERFACE::GetRenderWidgetMap().contains(-6));
+        QVERIFY(COMMONINTERFACE::GetRenderWidgetMap().contains(kCamera));
+        QVERIFY(!m_area->IsRenderWidgetInCeil(COMMONINTERFACE::GetRenderWidget(kCamera)));
+        QVERIFY(QCameraTaskManager::GetInstance()->FindCameraTask(kCamera)->GetCameraTask());
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 2);
+        QCOMPARE(recorder.only(9).last(), -1);
+        QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), -2);
+    }
+
+    void layoutChangeEndsInStateZeroOrTwo_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("after");
+        QTest::newRow("maximised full screen to one") << 5 << 0 << 0;
+        QTest::newRow("full screen to four") << 4 << 1 << 2;
+        QTest::newRow("maximised to nine") << 3 << 2 << 2;
+        QTest::newRow("one full screen to four") << 1 << 1 << 2;
+    }
+    void layoutChangeEndsInStateZeroOrTwo()
+    {
+        QFETCH(int, before);
+        QFETCH(int, type);
+        QFETCH(int, after);
+        build();
+        COMMONINTERFACE::SetRenderViewState(before);
+        applyLayout(type);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), after);
+    }
+
+    void customLayoutsByName()
+    {
+        build();
+        CustomLayoutList layouts;
+        layouts.append({QStringLiteral("Three"), ZYQCustomMultiSquare::toCeilInfos(
+                                                     {CeilIndex(0, 0, 1, 0), CeilIndex(0, 1, 0, 1), CeilIndex(1, 1, 1, 1)})});
+        QLocalCfg::GetInstance()->SetCustomLayouts(layouts);
+        applyLayout(1);
+        QRenderWidget* pLocal = placeLocal(-2, CeilIndex(1, 1, 1, 1));
+        COMMONINTERFACE::SetRenderViewState(3);
+        CodeRecorder recorder;
+        applyLayout(3, QStringLiteral("Unknown"));
+        QCOMPARE(m_area->ceilIndexs().size(), 4);
+        QCOMPARE(m_area->GetRenderWidget(1, 1), pLocal);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 3);
+        QVERIFY(recorder.codes.size() == 1); // only the layout code itself
+
+        applyLayout(3, QStringLiteral("Three"));
+        QCOMPARE(m_area->currentCeilInfo(), layouts.first().LayoutInfo);
+        QCOMPARE(m_area->ceilIndexs().size(), 3);
+        QCOMPARE(m_area->GetRenderWidget(0, 0), pLocal);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 2);
+    }
+
+    void fullScreenTransitions_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("0") << 0 << 1;
+        QTest::newRow("1") << 1 << 0;
+        QTest::newRow("2") << 2 << 4;
+        QTest::newRow("3") << 3 << 5;
+        QTest::newRow("4") << 4 << 2;
+        QTest::newRow("5") << 5 << 3;
+    }
+    void fullScreenTransitions()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        build();
+        applyLayout(before < 2 ? 0 : 1);
+        COMMONINTERFACE::SetRenderViewState(before);
+        CodeRecorder recorder;
+        m_area->ChangeFullScreen();
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), after);
+        QCOMPARE(m_area->IsFullScreen(), after == 1 || after == 4 || after == 5);
+        QCOMPARE(m_area->isWindow(), m_area->IsFullScreen());
+        QCOMPARE(recorder.only(9), QList<int>{-1});
+    }
+
+    void doubleClickMaximisesOrGoesFullScreen_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("one window") << 0 << 1;
+        QTest::newRow("its full screen") << 1 << 0;
+        QTest::newRow("multi") << 2 << 3;
+        QTest::newRow("maximised") << 3 << 2;
+        QTest::newRow("multi full screen") << 4 << 5;
+        QTest::newRow("maximised full screen") << 5 << 4;
+    }
+    void doubleClickMaximisesOrGoesFullScreen()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        build();
+        applyLayout(before < 2 ? 0 : 1);
+        QRenderWidget* pLocal = placeLocal(-2, m_area->ceilIndexs().first());
+        COMMONINTERFACE::SetRenderViewState(before);
+        CodeRecorder recorder;
+        QTest::mouseDClick(pLocal, Qt::LeftButton, Qt::NoModifier, pLocal->rect().center());
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), after);
+        QCOMPARE(recorder.only(9), QList<int>{-2});
+        if (after == 3 || after == 5)
+            QTRY_COMPARE(pLocal->geometry(), m_area->rect());
+    }
+
+    void localFilesTakeFreshIds()
+    {
+        build();
+        applyLayout(1);
+        const QString strImage = writeImage(QStringLiteral("one.png"));
+        QVERIFY(!strImage.isEmpty());
+        const QList<CeilIndex> cells = m_area->ceilIndexs();
+        YVSInterface::Test::pushFileAnswer(strImage);
+        m_area->OnFileOpenLocal(); // no cell pressed yet: the kit's current cell, else the first
+        QRenderWidget* pFirst = m_area->GetRenderWidget(0, 0);
+        QVERIFY(pFirst);
+        QCOMPARE(pFirst->GetCameraID(), -2);
+        QCOMPARE(m_area->GetLocalFileCount(), 1);
+
+        pressCell(cells.at(1));
+        YVSInterface::Test::pushFileAnswer(strImage);
+        m_area->OnFileOpenLocal();
+        QCOMPARE(m_area->GetRenderWidget(0, 1)->GetCameraID(), -3);
+
+        emit pFirst->SigClose();
+        QVERIFY(!COMMONINTERFACE::GetRenderWidgetMap().contains(-2));
+        QVERIFY(!m_area->GetRenderWidget(0, 0));
+        pressCell(cells.at(0));
+        YVSInterface::Test::pushFileAnswer(strImage);
+        m_area->OnFileOpenLocal();
+        QCOMPARE(m_area->GetRenderWidget(0, 0)->GetCameraID(), -4);
+
+        // A cancelled dialog changes nothing.
+        YVSInterface::Test::pushFileAnswer(QString());
+        pressCell(cells.at(2));
+        m_area->OnFileOpenLocal();
+        QVERIFY(!m_area->GetRenderWidget(1, 0));
+    }
+
+    void cameraDrops()
+    {
+        build();
+        QVERIFY(LiveViewFixture::openVirtualCamera(kCamera));
+        applyLayout(1);
+        const QList<CeilIndex> cells = m_area->ceilIndexs();
+        QRenderWidget* pLocal = placeLocal(-2, cells.at(0));
+        QVERIFY(pLocal);
+
+        CodeRecorder recorder;
+        bool bAccepted = false;
+        drop(kCamera, cells.at(0), &bAccepted);
+        QVERIFY(bAccepted);
+        QCOMPARE(recorder.sequence().mid(0, 2), (QList<int>{13, 2}));
+        QCOMPARE(recorder.only(2), QList<int>{-2});
+        QRenderWidget* pCamera = COMMONINTERFACE::GetRenderWidget(kCamera);
+        QCOMPARE(m_area->GetRenderWidget(0, 0), pCamera);
+        QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), kCamera);
+
+        drop(kCamera, cells.at(0), &bAccepted);
+        QVERIFY(!bAccepted);
+
+        drop(kCamera, cells.at(3), &bAccepted);
+        QVERIFY(bAccepted);
+        QVERIFY(!m_area->GetRenderWidget(0, 0));
+        QCOMPARE(m_area->GetRenderWidget(1, 1), pCamera);
+        QCOMPARE(m_area->currentIndex(), cells.at(3));
+    }
+
+    void keysMoveTheCurrentCell()
+    {
+        build();
+        applyLayout(1);
+        placeLocal(-2, CeilIndex(0, 1, 0, 1));
+        m_area->SetCurrentCeil(0, 0);
+        CodeRecorder recorder;
+        QTest::keyClick(m_area, Qt::Key_Right);
+        QCOMPARE(m_area->currentIndex(), CeilIndex(0, 1, 0, 1));
+        QCOMPARE(recorder.only(1), QList<int>{3});
+        QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), -2);
+        QTest::keyClick(m_area, Qt::Key_Down);
+        QCOMPARE(m_area->currentIndex(), CeilIndex(1, 1, 1, 1));
+        QTest::keyClick(m_area, Qt::Key_Escape); // outside full screen: a move that stays
+        QCOMPARE(m_area->currentIndex(), CeilIndex(1, 1, 1, 1));
+        QCOMPARE(recorder.only(1).size(), 3);
+
+        // In state 5 without any camera image Right keeps everything.
+        COMMONINTERFACE::SetRenderViewState(5);
+        recorder.codes.clear();
+        QTest::keyClick(m_area, Qt::Key_Right);
+        QVERIFY(recorder.codes.isEmpty());
+        QCOMPARE(m_area->currentIndex(), CeilIndex(1, 1, 1, 1));
+    }
+
+    void contextMenuEntries()
+    {
+        build();
+        QVERIFY(LiveViewFixture::openVirtualCamera(kCamera));
+        applyLayout(1);
+        placeLocal(-2, CeilIndex(0, 0, 0, 0));
+        m_area->addRenderWidget(CeilIndex(0, 1, 0, 1), COMMONINTERFACE::GetRenderWidget(kCamera));
+        QVERIFY(m_area->GetRenderWidget(0, 1));
+
+        const auto menuAt = [this](const CeilIndex& ceil) {
+            QMap<QString, bool> entries; // visible text -> enabled
+            QTimer::singleShot(0, [&entries] {
+                auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!pMenu)
+                    return;
+                for (QAction* pAction : pMenu->actions())
+                    if (pAction->isVisible())
+                        entries.insert(pAction->text().section(QLatin1Char('\t'), 0, 0), pAction->isEnabled());
+                pMenu->close();
+            });
+            const QPoint pt = m_area->cellGeometry(ceil).center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, pt, m_area->mapToGlobal(pt));
+            QCoreApplication::sendEvent(m_area, &event);
+            return entries;
+        };
+        const QMap<QString, bool> local = menuAt(CeilIndex(0, 0, 0, 0));
+        QCOMPARE(local.keys(), (QStringList{"Clear Image", "Full Screen", "Open Image"}));
+        QVERIFY(local.value("Open Image"));
+        const QMap<QString, bool> camera = menuAt(CeilIndex(0, 1, 0, 1));
+        QCOMPARE(camera.keys(), (QStringList{"Full Screen", "Open Image"}));
+        QVERIFY(!camera.value("Open Image"));
+        const QMap<QString, bool> empty = menuAt(CeilIndex(1, 0, 1, 0));
+        QCOMPARE(empty.keys(), (QStringList{"Full Screen", "Open Image"}));
+        QVERIFY(empty.value("Open Image"));
+    }
+
+    void stillImageFolderIsOurOwn()
+    {
+        build();
+        const QString strFolder = m_area->tempImageFolder();
+        QVERIFY(strFolder.startsWith(YVSInterface::userDataPath() + QStringLiteral("/TempImage/")));
+        QVERIFY(QDir(strFolder).exists());
+        const QString strForeign = QFileInfo(strFolder).path() + QStringLiteral("/other/MultiFrameTemp_0.bmp");
+        QVERIFY(QDir().mkpath(QFileInfo(strForeign).path()));
+        QFile file(strForeign);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        m_window.reset();
+        QVERIFY(!QDir(strFolder).exists());
+        QVERIFY(QFile::exists(strForeign));
+    }
+};
+
+QTEST_MAIN(tst_YVSMultiRenderWidget)
+#include "tst_YVSMultiRenderWidget.moc"
