@@ -238,10 +238,8 @@ private slots:
         QVERIFY(!YVSMainFeatureWidget::instance()->hasFeatureTree(kCamera));
         QVERIFY(!COMMONINTERFACE::GetRenderWidgetMap().contains(int(kCamera)));
         QVERIFY(!QCameraTaskManager::GetInstance()->IsCameraDeleting(int(kCamera)));
-        // The placeholder takes the first cell again.
-        QRenderWidget* pFirst = m_window->renderArea()->GetRenderWidget(0, 0);
-        QVERIFY(pFirst);
-        QCOMPARE(pFirst->GetCameraId(), -1);
+        // The area refuses the placeholder view, so the first cell is empty again.
+        QVERIFY(!m_window->renderArea()->GetRenderWidget(0, 0));
     }
 
     void failedCloseStillRemovesEverything()
@@ -259,7 +257,7 @@ private slots:
         QVERIFY(!QCameraTaskManager::GetInstance()->IsCameraDeleting(int(kCamera)));
         QVERIFY(!YVSMainFeatureWidget::instance()->hasFeatureTree(kCamera));
         QVERIFY(!COMMONINTERFACE::GetRenderWidgetMap().contains(int(kCamera)));
-        QCOMPARE(m_window->renderArea()->GetRenderWidget(0, 0)->GetCameraId(), -1);
+        QVERIFY(!m_window->renderArea()->GetRenderWidget(0, 0));
         // A failed open is left to the worker's own report.
         stResult.nType = YVSOperateCameraThread::OperateConnect;
         m_window->OnNotify(YVSListenCode::OperateEnd, &stResult);

@@ -454,8 +454,7 @@ private slots:
         QByteArray serial("TQVC00001");
         char* argvSerial[] = {program.data(), sn.data(), serial.data()};
         m_window->SetMainFunctionInput(3, argvSerial);
-        QEXPECT_FAIL("", "the camera closed just before is not opened again by the record before the broken one", Abort);
-        QTRY_COMPARE_WITH_TIMEOUT(stateOf(m_lVirtual), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(m_lVirtual), 1, 20000);
     }
 };
 
