@@ -89,7 +89,7 @@ void QRenderToolBar::initUI()
     cSetBorderRadius(2, 4, 0);
     m_pRecordModeWidget->hide();
 
-    struct Spec
+    struct ButtonRow
     {
         ZYQCustomPushButton** ppButton;
         const char* pszName;
@@ -97,7 +97,7 @@ void QRenderToolBar::initUI()
         bool bControlClick;
         bool bAlignLeftBottom;
     };
-    const Spec specs[] = {
+    const ButtonRow rows[] = {
         {&m_pBtnGrabbing, "YVSGrabbing", IdGrabbing, true, false},
         {&m_pBtnDisplay, "YVSDisplay", IdDisplay, true, false},
         {&m_pBtnSaveImg, "YVSSaveImg", IdSaveImg, false, false},
@@ -115,12 +115,12 @@ void QRenderToolBar::initUI()
         {&m_pBtnFitToWindow, "YVSFitToWindowActialSize", IdFitToWindow, true, true},
     };
     m_pToolBar->cAddSpacing(6);
-    for (const Spec& spec : specs) {
-        if (spec.nId == IdDisplay || spec.nId == IdSaveImg || spec.nId == IdRecord)
+    for (const ButtonRow& row : rows) {
+        if (row.nId == IdDisplay || row.nId == IdSaveImg || row.nId == IdRecord)
             m_pToolBar->cAddSpacing(5);
-        if (spec.nId == IdZoomOut)
+        if (row.nId == IdZoomOut)
             m_pToolBar->cAddEnd();
-        if (spec.nId == IdFitToWindow) {
+        if (row.nId == IdFitToWindow) {
             m_pLabelZoom = static_cast<ZYQCustomLabel*>(m_pToolBar->cAddLabel());
             m_pLabelZoom->setFixedSize(55, 26);
             m_pLabelZoom->cSetFontSize(12);
@@ -128,15 +128,15 @@ void QRenderToolBar::initUI()
             m_pLabelZoom->setText(QStringLiteral("-100%-"));
         }
         auto* pButton = static_cast<ZYQCustomPushButton*>(m_pToolBar->cAddButton());
-        pButton->setObjectName(QString::fromLatin1(spec.pszName));
+        pButton->setObjectName(QString::fromLatin1(row.pszName));
         pButton->setFocusPolicy(Qt::NoFocus);
         pButton->installEventFilter(this);
-        m_pBtnGroup->addButton(pButton, spec.nId);
-        if (spec.bControlClick)
+        m_pBtnGroup->addButton(pButton, row.nId);
+        if (row.bControlClick)
             pButton->cSetControlClickEvent(true);
-        if (spec.bAlignLeftBottom)
+        if (row.bAlignLeftBottom)
             pButton->cSetBackgroundAlign(Qt::AlignLeft | Qt::AlignBottom);
-        *spec.ppButton = pButton;
+        *row.ppButton = pButton;
     }
     m_pBtnDisplay->setFixedSize(kZoomSize, kZoomSize);
     SetZoomFaces();
