@@ -25,9 +25,9 @@ namespace {
 
 constexpr int kRecordSize = 200;
 constexpr int kRecordsPerIteration = 50000;
-constexpr int64_t kInFlight = 256;  // well inside either socket's receive buffer
+constexpr int64_t kInFlight = 256; // well inside either socket's receive buffer
 
-double g_plainRate = 0;  // records per second of the plain loop in this run
+double g_plainRate = 0; // records per second of the plain loop in this run
 
 double seconds(std::chrono::steady_clock::time_point since)
 {
@@ -38,11 +38,11 @@ int loopbackSocket(uint16_t port, bool bind)
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (bind) {
-        sockaddr_in addr {};
+        sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = htons(port);
-        ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
     }
     return fd;
 }
@@ -50,19 +50,19 @@ int loopbackSocket(uint16_t port, bool bind)
 uint16_t freePort()
 {
     const int fd = loopbackSocket(0, true);
-    sockaddr_in addr {};
+    sockaddr_in addr{};
     socklen_t length = sizeof(addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
     ::close(fd);
     return ntohs(addr.sin_port);
 }
 
 // Sends records to the port, never more than kInFlight ahead of what is written.
 // False when the receiver lost some: it made no progress for a second.
-bool sendRecords(uint16_t port, int64_t &sent, int count, const std::function<uint64_t()> &written)
+bool sendRecords(uint16_t port, int64_t& sent, int count, const std::function<uint64_t()>& written)
 {
     static const int fd = loopbackSocket(0, false);
-    sockaddr_in to {};
+    sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     to.sin_port = htons(port);
@@ -87,26 +87,26 @@ bool sendRecords(uint16_t port, int64_t &sent, int count, const std::function<ui
     for (int i = 0; i < count; ++i) {
         if (!waitUntil(sent - kInFlight + 1))
             return false;
-        ::sendto(fd, record, sizeof(record), 0, reinterpret_cast<sockaddr *>(&to), sizeof(to));
+        ::sendto(fd, record, sizeof(record), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to));
         ++sent;
     }
     return waitUntil(sent);
 }
 
-void BM_PlainReceiveWrite(benchmark::State &state)
+void BM_PlainReceiveWrite(benchmark::State& state)
 {
     QTemporaryDir root;
     const uint16_t port = freePort();
     const int sock = loopbackSocket(port, true);
-    timeval timeout { 0, 10000 };
+    timeval timeout{0, 10000};
     ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-    int bufferSize = 10485760;  // as the service asks for
+    int bufferSize = 10485760; // as the service asks for
     if (::setsockopt(sock, SOL_SOCKET, SO_RCVBUFFORCE, &bufferSize, sizeof(bufferSize)) != 0)
         ::setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof(bufferSize));
-    const int file = ::open(QFile::encodeName(root.filePath("plain.log")).constData(),
-                            O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    std::atomic<uint64_t> written { 0 };
-    std::atomic<bool> stop { false };
+    const int file = ::open(
+        QFile::encodeName(root.filePath("plain.log")).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    std::atomic<uint64_t> written{0};
+    std::atomic<bool> stop{false};
     std::thread receiver([&] {
         char buffer[8192];
         while (!stop.load()) {
@@ -129,12 +129,12 @@ void BM_PlainReceiveWrite(benchmark::State &state)
     ::close(file);
     ::close(sock);
     state.SetItemsProcessed(state.iterations() * kRecordsPerIteration);
-    state.counters["records_per_s"] = benchmark::Counter(double(state.iterations() * kRecordsPerIteration),
-                                                         benchmark::Counter::kIsRate);
+    state.counters["records_per_s"]
+        = benchmark::Counter(double(state.iterations() * kRecordsPerIteration), benchmark::Counter::kIsRate);
     g_plainRate = double(state.iterations() * kRecordsPerIteration) / seconds(started);
 }
 
-void BM_LogService(benchmark::State &state)
+void BM_LogService(benchmark::State& state)
 {
     QTemporaryDir root;
     QDir().mkpath(root.filePath("app"));
@@ -152,12 +152,12 @@ void BM_LogService(benchmark::State &state)
     // Wait for the socket: a first record that lands shows it is bound.
     int64_t sent = 0;
     const int probe = loopbackSocket(0, false);
-    sockaddr_in to {};
+    sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     to.sin_port = htons(port);
     while (service.WrittenCount() == 0) {
-        ::sendto(probe, "I probe\n", 8, 0, reinterpret_cast<sockaddr *>(&to), sizeof(to));
+        ::sendto(probe, "I probe\n", 8, 0, reinterpret_cast<sockaddr*>(&to), sizeof(to));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ::close(probe);
@@ -174,8 +174,8 @@ void BM_LogService(benchmark::State &state)
     const double rate = double(state.iterations() * kRecordsPerIteration) / seconds(started);
     service.Stop();
     state.SetItemsProcessed(state.iterations() * kRecordsPerIteration);
-    state.counters["records_per_s"] = benchmark::Counter(double(state.iterations() * kRecordsPerIteration),
-                                                         benchmark::Counter::kIsRate);
+    state.counters["records_per_s"]
+        = benchmark::Counter(double(state.iterations() * kRecordsPerIteration), benchmark::Counter::kIsRate);
     state.counters["ring_drops"] = double(service.RingDrops());
     // Goal: at least 0.8 of the plain loop.
     if (g_plainRate > 0)

@@ -25,7 +25,7 @@ namespace {
 
 const int kWidth = 1920;
 const int kHeight = 1080;
-const uint32_t kBayerRG8 = 6;    // media library numbering
+const uint32_t kBayerRG8 = 6; // media library numbering
 const uint32_t kRgb8 = 27;
 
 std::vector<uchar> testPattern(int bytesPerPixel)
@@ -46,7 +46,8 @@ public:
         if (m_image.isNull())
             m_image = QImage(kWidth, kHeight, format);
         for (int y = 0; y < kHeight; ++y)
-            std::memcpy(m_image.scanLine(y), pData + size_t(y) * kWidth * bytesPerPixel, size_t(kWidth) * bytesPerPixel);
+            std::memcpy(
+                m_image.scanLine(y), pData + size_t(y) * kWidth * bytesPerPixel, size_t(kWidth) * bytesPerPixel);
         update();
     }
     int paints = 0;
@@ -90,8 +91,7 @@ void BM_Baseline_PlainQt_Mono8(benchmark::State& state)
     reportFrames(state);
 }
 
-struct Window
-{
+struct Window {
     Window()
     {
         widget.resize(kWidth / 2, kHeight / 2);
@@ -212,8 +212,7 @@ void BM_FastRender_RGB8(benchmark::State& state)
 // over the latest frame, the loop paces, converts, uploads and displays, the
 // GUI thread paints. One iteration is one painted frame; with the display rate
 // 60 the CPU time per iteration is the cost of live view at 60 fps.
-struct ManagerFeeder
-{
+struct ManagerFeeder {
     static void copy(unsigned char* pBuffer, unsigned int nSize, bool* pCopied, void* pUser)
     {
         auto* f = static_cast<ManagerFeeder*>(pUser);
@@ -252,10 +251,22 @@ void managerRun(benchmark::State& state, unsigned int pixelFormat, int engine)
     reportFrames(state);
 }
 
-void BM_RenderManager_D3D_Mono8(benchmark::State& state) { managerRun(state, 0x01080001u, 0); }
-void BM_RenderManager_GDI_Mono8(benchmark::State& state) { managerRun(state, 0x01080001u, QRenderManager::kGDIEngine); }
-void BM_RenderManager_D3D_BayerRG8(benchmark::State& state) { managerRun(state, 0x01080009u, 0); }
-void BM_RenderManager_GDI_BayerRG8(benchmark::State& state) { managerRun(state, 0x01080009u, QRenderManager::kGDIEngine); }
+void BM_RenderManager_D3D_Mono8(benchmark::State& state)
+{
+    managerRun(state, 0x01080001u, 0);
+}
+void BM_RenderManager_GDI_Mono8(benchmark::State& state)
+{
+    managerRun(state, 0x01080001u, QRenderManager::kGDIEngine);
+}
+void BM_RenderManager_D3D_BayerRG8(benchmark::State& state)
+{
+    managerRun(state, 0x01080009u, 0);
+}
+void BM_RenderManager_GDI_BayerRG8(benchmark::State& state)
+{
+    managerRun(state, 0x01080009u, QRenderManager::kGDIEngine);
+}
 
 } // namespace
 
@@ -266,10 +277,30 @@ BENCHMARK(BM_Baseline_PlainQt_RGB8)->Unit(benchmark::kMillisecond)->MeasureProce
 BENCHMARK(BM_FastRender_RGB8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_FastRender_BayerRG8)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 // Argument: the display rate (60 as offered to users; 1000 lifts the cap).
-BENCHMARK(BM_RenderManager_D3D_Mono8)->Arg(60)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_RenderManager_GDI_Mono8)->Arg(60)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_RenderManager_D3D_BayerRG8)->Arg(60)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_RenderManager_GDI_BayerRG8)->Arg(60)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RenderManager_D3D_Mono8)
+    ->Arg(60)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_RenderManager_GDI_Mono8)
+    ->Arg(60)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_RenderManager_D3D_BayerRG8)
+    ->Arg(60)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_RenderManager_GDI_BayerRG8)
+    ->Arg(60)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {

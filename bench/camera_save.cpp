@@ -37,7 +37,7 @@ namespace {
 const int kWidth = 1920;
 const int kHeight = 1080;
 const int kRounds = 7;
-const int kNames = 8;          // files are overwritten in turn, so tmpfs use stays flat
+const int kNames = 8; // files are overwritten in turn, so tmpfs use stays flat
 const int kImageBmp = 0;
 const int kImageRaw = 2;
 
@@ -144,7 +144,7 @@ void printSummary()
     const std::vector<double>& base = g_fps["write"];
     std::printf("\nSaves of one 1920x1080 Mono8 frame into tmpfs (%s): medians of %d rounds;\n"
                 "ratio = median of (saver / plain write) of rounds run back to back\n",
-                qPrintable(g_folder), kRounds);
+        qPrintable(g_folder), kRounds);
     std::printf("%-12s %12s %12s %8s\n", "path", "frames/s", "write fps", "ratio");
     for (const char* key : {"bmp", "raw"}) {
         const std::vector<double>& v = g_fps[key];

@@ -34,8 +34,7 @@
 
 namespace {
 
-struct Format
-{
+struct Format {
     const char* name;
     int width;
     int height;
@@ -43,33 +42,32 @@ struct Format
 };
 
 const Format kFormats[] = {
-    { "1920x1080_Mono8", 1920, 1080, YV_PIXEL_Mono8 },
-    { "1920x1080_BayerRG8", 1920, 1080, YV_PIXEL_BayerRG8 },
+    {"1920x1080_Mono8", 1920, 1080, YV_PIXEL_Mono8},
+    {"1920x1080_BayerRG8", 1920, 1080, YV_PIXEL_BayerRG8},
 };
-const int kBlocks = 4;          // each path runs 2 x kBlocks rounds per format
+const int kBlocks = 4; // each path runs 2 x kBlocks rounds per format
 const qint64 kRoundMs = 1500;
 const unsigned kWarmupFrames = 5;
-const unsigned kBuffers = 3;    // the camera layer's default frame buffer count
+const unsigned kBuffers = 3; // the camera layer's default frame buffer count
 // The grab loop keeps two SDK frames out (the current one and the one it frees on
 // the next pass); with two more buffers the camera has as many free as the baseline.
 const unsigned kTaskHeldFrames = 2;
 const guint64 kPopTimeoutUs = 2000000;
 
-struct Round
-{
+struct Round {
     double fps;
-    double processUs;   // process CPU per frame
-    double taskUs;      // CPU per frame of the pool threads (the task's loops)
+    double processUs; // process CPU per frame
+    double taskUs; // CPU per frame of the pool threads (the task's loops)
 };
 
-std::map<std::string, std::vector<Round>> g_rounds;   // by "<format>/<path>"
+std::map<std::string, std::vector<Round>> g_rounds; // by "<format>/<path>"
 QCameraTask* g_task = nullptr;
-void* g_side = nullptr;                               // monitor handle that configures the camera
+void* g_side = nullptr; // monitor handle that configures the camera
 std::shared_ptr<VirtualCamera> g_camera;
 
 double processSeconds()
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
@@ -85,7 +83,7 @@ double poolSeconds()
             continue;
         // The kernel's thread CPU clock id: (~tid << 3) | CPUCLOCK_SCHED | CPUCLOCK_PERTHREAD.
         const clockid_t clock = clockid_t((~tid.toInt()) * 8 + 6);
-        timespec ts {};
+        timespec ts{};
         if (clock_gettime(clock, &ts) == 0)
             total += double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
     }
@@ -95,7 +93,12 @@ double poolSeconds()
 class RoundClock
 {
 public:
-    RoundClock() : m_process(processSeconds()), m_pool(poolSeconds()) { m_wall.start(); }
+    RoundClock()
+        : m_process(processSeconds())
+        , m_pool(poolSeconds())
+    {
+        m_wall.start();
+    }
 
     void finish(benchmark::State& state, const std::string& key, double frames)
     {
@@ -104,7 +107,7 @@ public:
             state.SkipWithError("no frames");
             return;
         }
-        Round r { frames / wall, (processSeconds() - m_process) / frames * 1e6, (poolSeconds() - m_pool) / frames * 1e6 };
+        Round r{frames / wall, (processSeconds() - m_process) / frames * 1e6, (poolSeconds() - m_pool) / frames * 1e6};
         state.counters["fps"] = r.fps;
         state.counters["cpu_us_per_frame"] = r.processUs;
         state.counters["pool_us_per_frame"] = r.taskUs;
@@ -119,7 +122,7 @@ private:
 
 bool configure(const Format& fmt)
 {
-    _YVCC_FLOATVALUE_T rate {};
+    _YVCC_FLOATVALUE_T rate{};
     return YV_CC_SetIntValueEx(g_side, "Width", fmt.width) == YV_OK
         && YV_CC_SetIntValueEx(g_side, "Height", fmt.height) == YV_OK
         && YV_CC_SetEnumValue(g_side, "PixelFormat", fmt.pixelFormat) == YV_OK
@@ -159,7 +162,8 @@ void BM_Task(benchmark::State& state, const Format& fmt)
 class AravisClient
 {
 public:
-    explicit AravisClient(ArvDevice* device) : m_device(device)
+    explicit AravisClient(ArvDevice* device)
+        : m_device(device)
     {
         GError* error = nullptr;
         const gint64 payload = arv_device_get_integer_feature_value(device, "PayloadSize", &error);
@@ -276,17 +280,17 @@ void printSummary()
         }
         const double ratio = pairedRatio(t, a);
         std::printf("%-20s %10.1f fps %10.1f fps %8.3f  (median of paired rounds; goal >= 0.98: %s)\n", fmt.name,
-                    median(t, &Round::fps), median(a, &Round::fps), ratio, ratio >= 0.98 ? "met" : "NOT MET");
+            median(t, &Round::fps), median(a, &Round::fps), ratio, ratio >= 0.98 ? "met" : "NOT MET");
         std::printf("%-20s %11.1f us %11.1f us           process CPU per frame\n", "", median(t, &Round::processUs),
-                    median(a, &Round::processUs));
+            median(a, &Round::processUs));
         std::printf("%-20s %11.1f us %14s           task's own work per frame (pool threads)\n", "",
-                    median(t, &Round::taskUs), "-");
+            median(t, &Round::taskUs), "-");
     }
 }
 
 bool openCamera(QCameraTask** task)
 {
-    YV_DEVICE_LIST list {};
+    YV_DEVICE_LIST list{};
     if (YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list) != YV_OK)
         return false;
     for (unsigned i = 0; i < list.nDeviceNum; ++i) {

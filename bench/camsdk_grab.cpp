@@ -21,38 +21,36 @@
 
 namespace {
 
-struct Format
-{
-    const char *name;
+struct Format {
+    const char* name;
     int width;
     int height;
-    const char *pixelFormat;
+    const char* pixelFormat;
     int frames; // per round, under half a second: short rounds share load bursts
 };
 
 const Format kFormats[] = {
-    { "1920x1080_Mono8", 1920, 1080, "Mono8", 100 },
-    { "2448x2048_BayerRG8", 2448, 2048, "BayerRG8", 40 },
+    {"1920x1080_Mono8", 1920, 1080, "Mono8", 100},
+    {"2448x2048_BayerRG8", 2448, 2048, "BayerRG8", 40},
 };
-const int kBlocks = 10;      // ABBA blocks: each path runs 2 x kBlocks rounds
+const int kBlocks = 10; // ABBA blocks: each path runs 2 x kBlocks rounds
 const int kWarmupFrames = 3; // the first frames after a start are not timed
 const unsigned kBuffers = 3; // the layer's default buffer count
 const unsigned kTimeoutMs = 2000;
 
-struct Figures
-{
+struct Figures {
     double fps;
-    double cpuUs;    // process CPU per frame: caller, stream thread, camera
+    double cpuUs; // process CPU per frame: caller, stream thread, camera
     double callerUs; // CPU per frame of the grabbing thread alone
 };
 
-void *g_handle = nullptr;
+void* g_handle = nullptr;
 std::shared_ptr<VirtualCamera> g_camera;
 std::map<std::string, std::vector<Figures>> g_results; // by "<format>/<path>"
 
 double cpuSeconds(clockid_t clock)
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(clock, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
@@ -62,12 +60,13 @@ class RoundClock
 {
 public:
     RoundClock()
-        : m_wall(std::chrono::steady_clock::now()), m_cpu(cpuSeconds(CLOCK_PROCESS_CPUTIME_ID)),
-          m_caller(cpuSeconds(CLOCK_THREAD_CPUTIME_ID))
+        : m_wall(std::chrono::steady_clock::now())
+        , m_cpu(cpuSeconds(CLOCK_PROCESS_CPUTIME_ID))
+        , m_caller(cpuSeconds(CLOCK_THREAD_CPUTIME_ID))
     {
     }
 
-    void finish(benchmark::State &state, const std::string &key)
+    void finish(benchmark::State& state, const std::string& key)
     {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall).count();
         const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - m_cpu;
@@ -75,7 +74,7 @@ public:
         const double n = double(state.iterations());
         if (n <= 0 || wall <= 0)
             return;
-        Figures f { n / wall, cpu / n * 1e6, caller / n * 1e6 };
+        Figures f{n / wall, cpu / n * 1e6, caller / n * 1e6};
         state.counters["fps"] = f.fps;
         state.counters["cpu_us_per_frame"] = f.cpuUs;
         state.counters["caller_us_per_frame"] = f.callerUs;
@@ -88,9 +87,9 @@ private:
     double m_caller;
 };
 
-bool configure(const Format &fmt)
+bool configure(const Format& fmt)
 {
-    _YVCC_FLOATVALUE_T rate {};
+    _YVCC_FLOATVALUE_T rate{};
     return YV_CC_SetIntValueEx(g_handle, "OffsetX", 0) == YV_OK && YV_CC_SetIntValueEx(g_handle, "OffsetY", 0) == YV_OK
         && YV_CC_SetIntValueEx(g_handle, "Width", fmt.width) == YV_OK
         && YV_CC_SetIntValueEx(g_handle, "Height", fmt.height) == YV_OK
@@ -99,7 +98,7 @@ bool configure(const Format &fmt)
         && YV_CC_SetFloatValue(g_handle, "AcquisitionFrameRate", rate.fMax) == YV_OK;
 }
 
-bool layerFrame(YV_FRAME_OUT *frame)
+bool layerFrame(YV_FRAME_OUT* frame)
 {
     if (YV_CC_GetImageBuffer(g_handle, frame, kTimeoutMs) != YV_OK)
         return false;
@@ -108,14 +107,14 @@ bool layerFrame(YV_FRAME_OUT *frame)
     return true;
 }
 
-void BM_Layer(benchmark::State &state, const Format &fmt)
+void BM_Layer(benchmark::State& state, const Format& fmt)
 {
     if (!configure(fmt) || YV_CC_SetImageNodeNum(g_handle, kBuffers) != YV_OK
         || YV_CC_StartGrabbing(g_handle) != YV_OK) {
         state.SkipWithError("cannot start the layer's grab");
         return;
     }
-    YV_FRAME_OUT frame {};
+    YV_FRAME_OUT frame{};
     bool ok = true;
     for (int i = 0; i < kWarmupFrames && ok; ++i)
         ok = layerFrame(&frame);
@@ -132,10 +131,10 @@ void BM_Layer(benchmark::State &state, const Format &fmt)
 }
 
 // Pops the next complete buffer, hands it back, as a plain Aravis client does.
-bool aravisFrame(ArvStream *stream)
+bool aravisFrame(ArvStream* stream)
 {
     for (;;) {
-        ArvBuffer *b = arv_stream_timeout_pop_buffer(stream, guint64(kTimeoutMs) * 1000);
+        ArvBuffer* b = arv_stream_timeout_pop_buffer(stream, guint64(kTimeoutMs) * 1000);
         if (!b)
             return false;
         const bool complete = arv_buffer_get_status(b) == ARV_BUFFER_STATUS_SUCCESS;
@@ -149,11 +148,11 @@ bool aravisFrame(ArvStream *stream)
     }
 }
 
-void BM_Aravis(benchmark::State &state, const Format &fmt)
+void BM_Aravis(benchmark::State& state, const Format& fmt)
 {
-    ArvDevice *device = g_camera->device();
-    GError *error = nullptr;
-    ArvStream *stream = nullptr;
+    ArvDevice* device = g_camera->device();
+    GError* error = nullptr;
+    ArvStream* stream = nullptr;
     gint64 payload = 0;
     if (configure(fmt))
         payload = arv_device_get_integer_feature_value(device, "PayloadSize", &error);
@@ -190,14 +189,14 @@ void BM_Aravis(benchmark::State &state, const Format &fmt)
 
 void registerRounds()
 {
-    for (const Format &fmt : kFormats) {
+    for (const Format& fmt : kFormats) {
         // ABBA: drift during the run shifts both paths by the same amount.
         for (int r = 0; r < 2 * kBlocks; ++r) {
             const bool layerFirst = (r % 4 == 0) || (r % 4 == 3);
             for (int k = 0; k < 2; ++k) {
                 const bool layer = (k == 0) == layerFirst;
                 std::string name = std::string(layer ? "Layer/" : "Aravis/") + fmt.name;
-                auto *b = layer ? benchmark::RegisterBenchmark(name.c_str(), BM_Layer, fmt)
+                auto* b = layer ? benchmark::RegisterBenchmark(name.c_str(), BM_Layer, fmt)
                                 : benchmark::RegisterBenchmark(name.c_str(), BM_Aravis, fmt);
                 b->Iterations(fmt.frames)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
             }
@@ -205,25 +204,24 @@ void registerRounds()
     }
 }
 
-struct Spread
-{
+struct Spread {
     double median, low, high; // median and quartiles
 };
 
 Spread spread(std::vector<double> v)
 {
     if (v.empty())
-        return { 0, 0, 0 };
+        return {0, 0, 0};
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     const double m = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    return { m, v[n / 4], v[(3 * n) / 4 < n ? (3 * n) / 4 : n - 1] };
+    return {m, v[n / 4], v[(3 * n) / 4 < n ? (3 * n) / 4 : n - 1]};
 }
 
 // Round k of the layer and round k of Aravis ran back to back; the ratio of
 // each such pair cancels most of the load both saw.
-void printFigure(const char *format, const char *figure, const char *unit, const std::vector<Figures> &l,
-                 const std::vector<Figures> &a, double Figures::*field, double *ratio)
+void printFigure(const char* format, const char* figure, const char* unit, const std::vector<Figures>& l,
+    const std::vector<Figures>& a, double Figures::*field, double* ratio)
 {
     std::vector<double> lv, av, rv;
     for (size_t k = 0; k < l.size() && k < a.size(); ++k) {
@@ -234,7 +232,7 @@ void printFigure(const char *format, const char *figure, const char *unit, const
     }
     const Spread r = spread(rv);
     std::printf("%-20s %-7s %10.1f %10.1f %8.3f  %.3f..%.3f  %s\n", format, figure, spread(lv).median,
-                spread(av).median, r.median, r.low, r.high, unit);
+        spread(av).median, r.median, r.low, r.high, unit);
     *ratio = r.median;
 }
 
@@ -243,11 +241,12 @@ void printFigure(const char *format, const char *figure, const char *unit, const
 void printSummary()
 {
     std::printf("\nCamera layer vs plain Aravis: medians of %d rounds each, ratio = median of the paired\n"
-                "rounds (layer / aravis) with its quartiles\n", 2 * kBlocks);
+                "rounds (layer / aravis) with its quartiles\n",
+        2 * kBlocks);
     std::printf("%-20s %-7s %10s %10s %8s  %-12s\n", "format", "figure", "layer", "aravis", "ratio", "quartiles");
-    for (const Format &fmt : kFormats) {
-        const std::vector<Figures> &l = g_results[std::string(fmt.name) + "/layer"];
-        const std::vector<Figures> &a = g_results[std::string(fmt.name) + "/aravis"];
+    for (const Format& fmt : kFormats) {
+        const std::vector<Figures>& l = g_results[std::string(fmt.name) + "/layer"];
+        const std::vector<Figures>& a = g_results[std::string(fmt.name) + "/aravis"];
         if (l.empty() || a.empty()) {
             std::printf("%-20s no figures\n", fmt.name);
             continue;
@@ -262,10 +261,10 @@ void printSummary()
 
 bool openVirtualCamera()
 {
-    YV_DEVICE_LIST list {};
+    YV_DEVICE_LIST list{};
     if (YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list) != YV_OK)
         return false;
-    const YV_CC_DEVICE_INFO *info = nullptr;
+    const YV_CC_DEVICE_INFO* info = nullptr;
     for (unsigned i = 0; i < list.nDeviceNum && !info; ++i)
         if (VirtualCamera::isVirtual(list.pDeviceInfo[i]))
             info = list.pDeviceInfo[i];
@@ -280,7 +279,7 @@ bool openVirtualCamera()
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -15,21 +15,21 @@
 
 namespace {
 
-void onException(unsigned int msg, void *user)
+void onException(unsigned int msg, void* user)
 {
     if (msg == YV_EXCEPTION_DEV_DISCONNECT)
-        static_cast<std::atomic<bool> *>(user)->store(true);
+        static_cast<std::atomic<bool>*>(user)->store(true);
 }
 
-void BM_ReleaseLostCamera(benchmark::State &state)
+void BM_ReleaseLostCamera(benchmark::State& state)
 {
     YV_CC_SetVirtualCameraEnabled(false);
     for (auto _ : state) {
         FakeGvCamera fake;
-        YV_CC_DEVICE_INFO info {};
+        YV_CC_DEVICE_INFO info{};
         QString why;
-        void *h = nullptr;
-        std::atomic<bool> lost { false };
+        void* h = nullptr;
+        std::atomic<bool> lost{false};
         if (!fake.start("TQLOSTBM", &info, &why) || YV_CC_CreateHandle(&h, &info) != YV_OK
             || YV_CC_OpenDevice(h, YV_ACCESS_Control, 0) != YV_OK) {
             state.SkipWithError(qPrintable("no fake camera: " + why));
@@ -37,7 +37,7 @@ void BM_ReleaseLostCamera(benchmark::State &state)
         }
         YV_CC_RegisterExceptionCallBack(h, onException, &lost);
         YV_CC_StartGrabbing(h);
-        YV_FRAME_OUT frame {};
+        YV_FRAME_OUT frame{};
         if (YV_CC_GetImageBuffer(h, &frame, 3000) == YV_OK)
             YV_CC_FreeImageBuffer(h, &frame);
         fake.kill();
@@ -55,9 +55,9 @@ void BM_ReleaseLostCamera(benchmark::State &state)
 
 BENCHMARK(BM_ReleaseLostCamera)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);   // QProcess of the fake camera
+    QCoreApplication app(argc, argv); // QProcess of the fake camera
     if (qEnvironmentVariableIsEmpty("TQLV_SOURCE_DIR"))
         qputenv("TQLV_SOURCE_DIR", TQLV_SOURCE_DIR);
     benchmark::Initialize(&argc, argv);

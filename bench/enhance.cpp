@@ -22,17 +22,17 @@ template <typename T> std::vector<T> frame(uint32_t top)
 {
     std::vector<T> f(static_cast<size_t>(kWidth) * kHeight);
     std::mt19937 rng(3);
-    for (auto &p : f)
+    for (auto& p : f)
         p = static_cast<T>(rng() % (top + 1));
     return f;
 }
 
-void setRate(benchmark::State &state)
+void setRate(benchmark::State& state)
 {
     state.counters["MPix"] = benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-template <typename T> void BM_Memcpy(benchmark::State &state)
+template <typename T> void BM_Memcpy(benchmark::State& state)
 {
     const std::vector<T> src = frame<T>(255);
     std::vector<T> dst(src.size());
@@ -45,7 +45,7 @@ template <typename T> void BM_Memcpy(benchmark::State &state)
 
 struct Module {
     YVPIX_MEM_TAB tab[YVPIX_MEM_TAB_COUNT];
-    void *handle = nullptr;
+    void* handle = nullptr;
     explicit Module(int32_t flags)
     {
         YVPIX_ENHANCE_CREATE c{};
@@ -59,7 +59,7 @@ struct Module {
 };
 
 // Pixel type 1 (8-bit) or 304 (12-bit data through the 16-bit table kernel).
-template <typename T> void BM_ApplyLut(benchmark::State &state, int32_t pixelType, uint32_t top)
+template <typename T> void BM_ApplyLut(benchmark::State& state, int32_t pixelType, uint32_t top)
 {
     Module m(YVPIX_ENHANCE_FLAG_LUT);
     std::vector<T> src = frame<T>(top), dst(src.size());
@@ -94,10 +94,16 @@ template <typename T> void BM_ApplyLut(benchmark::State &state, int32_t pixelTyp
     setRate(state);
 }
 
-void BM_ApplyLutMono8(benchmark::State &state) { BM_ApplyLut<uint8_t>(state, 1, 255); }
-void BM_ApplyLut12(benchmark::State &state) { BM_ApplyLut<uint16_t>(state, 304, 4095); }
+void BM_ApplyLutMono8(benchmark::State& state)
+{
+    BM_ApplyLut<uint8_t>(state, 1, 255);
+}
+void BM_ApplyLut12(benchmark::State& state)
+{
+    BM_ApplyLut<uint16_t>(state, 304, 4095);
+}
 
-void BM_UnsharpMono8(benchmark::State &state)
+void BM_UnsharpMono8(benchmark::State& state)
 {
     const Form form = state.range(1) ? Form::Vector : Form::Plain;
     if (form == Form::Vector && currentForm() != Form::Vector) {

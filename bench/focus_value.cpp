@@ -18,17 +18,17 @@ std::vector<uint8_t> makeFrame()
 {
     std::vector<uint8_t> f(static_cast<size_t>(kWidth) * kHeight);
     std::mt19937 rng(1);
-    for (auto &p : f)
+    for (auto& p : f)
         p = static_cast<uint8_t>(rng() & 0xff);
     return f;
 }
 
-void setRate(benchmark::State &state)
+void setRate(benchmark::State& state)
 {
     state.counters["MPix"] = benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_MemcpyFrame(benchmark::State &state)
+void BM_MemcpyFrame(benchmark::State& state)
 {
     const std::vector<uint8_t> src = makeFrame();
     std::vector<uint8_t> dst(src.size());
@@ -39,7 +39,7 @@ void BM_MemcpyFrame(benchmark::State &state)
     setRate(state);
 }
 
-void BM_FocusValue(benchmark::State &state)
+void BM_FocusValue(benchmark::State& state)
 {
     const std::vector<uint8_t> frame = makeFrame();
     YVPIX_AF_CREATE create{};
@@ -47,7 +47,7 @@ void BM_FocusValue(benchmark::State &state)
     create.height = kHeight;
     create.flags = YVPIX_AF_FLAG_FOCUS;
     YVPIX_MEM_TAB tab[YVPIX_MEM_TAB_COUNT];
-    void *handle = nullptr;
+    void* handle = nullptr;
     if (YVPIX_AF_GetMemSize(&create, tab) || YVPIX_AllocMemTab(tab, 8) || YVPIX_AF_Create(&create, tab, &handle)) {
         state.SkipWithError("cannot create the sharpness module");
         return;
@@ -59,7 +59,7 @@ void BM_FocusValue(benchmark::State &state)
     in.image.format = YVPIX_FMT_MONO8;
     in.image.width = in.image.stride[0] = kWidth;
     in.image.height = kHeight;
-    in.image.plane[0] = const_cast<uint8_t *>(frame.data());
+    in.image.plane[0] = const_cast<uint8_t*>(frame.data());
     in.roi = YVPIX_RECT{0, 0, kWidth, kHeight};
     YVPIX_AF_FOCUS_OUT out{};
     for (auto _ : state) {

@@ -20,21 +20,22 @@ const int kHeight = 2048;
 
 double processCpu()
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-HAcqHost &host()
+HAcqHost& host()
 {
     static HAcqHost h;
     return h;
 }
 
-void BM_PluginGrabAsync(benchmark::State &state)
+void BM_PluginGrabAsync(benchmark::State& state)
 {
     HAcqHost::Instance i = nullptr;
-    if (!host().loaded() || host().open(&i, [](FGInstance &f) { std::snprintf(f.device, sizeof f.device, "0"); }) != H_MSG_TRUE) {
+    if (!host().loaded()
+        || host().open(&i, [](FGInstance& f) { std::snprintf(f.device, sizeof f.device, "0"); }) != H_MSG_TRUE) {
         state.SkipWithError("plug-in open failed");
         return;
     }
@@ -57,10 +58,10 @@ void BM_PluginGrabAsync(benchmark::State &state)
     host().close(i);
 }
 
-void BM_LayerGetConvertSplit(benchmark::State &state)
+void BM_LayerGetConvertSplit(benchmark::State& state)
 {
-    YV_DEVICE_LIST list {};
-    void *h = nullptr;
+    YV_DEVICE_LIST list{};
+    void* h = nullptr;
     if (YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list) != YV_OK) {
         state.SkipWithError("no cameras");
         return;
@@ -77,14 +78,14 @@ void BM_LayerGetConvertSplit(benchmark::State &state)
     YV_CC_SetIntValueEx(h, "Height", kHeight);
     const size_t pixels = size_t(kWidth) * kHeight;
     std::vector<unsigned char> rgb(pixels * 3), planes[3];
-    for (auto &p : planes)
+    for (auto& p : planes)
         p.resize(pixels);
     YV_CC_StartGrabbing(h);
     auto one = [&]() {
-        YV_FRAME_OUT frame {};
+        YV_FRAME_OUT frame{};
         if (YV_CC_GetImageBuffer(h, &frame, 5000) != YV_OK)
             return false;
-        YV_CC_PIXEL_CONVERT_PARAM c {};
+        YV_CC_PIXEL_CONVERT_PARAM c{};
         c.nWidth = frame.stFrameInfo.nWidth;
         c.nHeight = frame.stFrameInfo.nHeight;
         c.enSrcPixelType = frame.stFrameInfo.enPixelType;
@@ -122,7 +123,7 @@ BENCHMARK(BM_PluginGrabAsync)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

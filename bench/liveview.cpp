@@ -37,12 +37,11 @@ const int kHeight = 1080;
 const double kFrameRate = 60.0;
 const int kDisplayRate = 60;
 const QSize kImageArea(960, 540);
-const int kRounds = 8;          // a, b, b, a, twice
+const int kRounds = 8; // a, b, b, a, twice
 const int kRoundMs = 3000;
 const int kWarmupMs = 800;
 
-struct Totals
-{
+struct Totals {
     double cpuSeconds = 0;
     double paints = 0;
     double seconds = 0;
@@ -52,7 +51,7 @@ Totals g_view;
 
 double processSeconds()
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
@@ -85,7 +84,7 @@ void measure(QWidget* pArea, Totals& totals)
     spin(kRoundMs);
     // Presents far above the paints mean the render loop ran unpaced in this round.
     std::printf("round: %llu frames presented, %llu painted\n", (unsigned long long)(presents(pArea) - nPresents),
-                (unsigned long long)(paints(pArea) - nPaints));
+        (unsigned long long)(paints(pArea) - nPaints));
     totals.cpuSeconds += processSeconds() - fCpu;
     totals.paints += double(paints(pArea) - nPaints);
     totals.seconds += kRoundMs / 1000.0;
@@ -93,17 +92,17 @@ void measure(QWidget* pArea, Totals& totals)
 
 YV_CC_DEVICE_INFO virtualCamera()
 {
-    YV_DEVICE_LIST list {};
+    YV_DEVICE_LIST list{};
     YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list);
     for (unsigned i = 0; i < list.nDeviceNum; ++i)
         if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
             return *list.pDeviceInfo[i];
-    return YV_CC_DEVICE_INFO {};
+    return YV_CC_DEVICE_INFO{};
 }
 
 bool configureCamera(QCameraTask* pTask)
 {
-    _YVCC_FLOATVALUE_T stRate {};
+    _YVCC_FLOATVALUE_T stRate{};
     return pTask->SetIntegerNodeValue(QStringLiteral("Width"), kWidth)
         && pTask->SetIntegerNodeValue(QStringLiteral("Height"), kHeight)
         && pTask->SetEnumNodeValue(QStringLiteral("PixelFormat"), YV_PIXEL_Mono8)
@@ -146,7 +145,7 @@ bool runRounds()
     spin(kWarmupMs);
     const QSize preview = pView->GetPreviewWidget()->size();
     pView->resize(pView->width() + kImageArea.width() - preview.width(),
-                  pView->height() + kImageArea.height() - preview.height());
+        pView->height() + kImageArea.height() - preview.height());
     pView->hide();
 
     // Round -2 and -1 warm each path up (first attachment of each image area) and are not counted.
@@ -198,14 +197,16 @@ int main(int argc, char** argv)
     if (!runRounds())
         return 1;
     benchmark::RegisterBenchmark("liveview/a_plain_widget", [](benchmark::State& s) { report(s, g_plain); })
-        ->Iterations(1)->UseManualTime();
+        ->Iterations(1)
+        ->UseManualTime();
     benchmark::RegisterBenchmark("liveview/b_render_view", [](benchmark::State& s) { report(s, g_view); })
-        ->Iterations(1)->UseManualTime();
+        ->Iterations(1)
+        ->UseManualTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     const double a = g_plain.paints > 0 ? g_plain.cpuSeconds * 1000 / g_plain.paints : 0;
     const double b = g_view.paints > 0 ? g_view.cpuSeconds * 1000 / g_view.paints : 0;
     std::printf("CPU per displayed frame: (a) %.3f ms, (b) %.3f ms; (b)/(a) = %.3f, (b) - (a) = %.3f ms\n", a, b,
-                a > 0 ? b / a : 0, b - a);
+        a > 0 ? b / a : 0, b - a);
     return 0;
 }

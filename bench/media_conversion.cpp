@@ -13,7 +13,7 @@ constexpr int kWidth = 2448;
 constexpr int kHeight = 2048;
 constexpr double kMegapixels = double(kWidth) * kHeight / 1e6;
 
-void setRate(benchmark::State &state)
+void setRate(benchmark::State& state)
 {
     state.counters["Mpx/s"] = benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -22,14 +22,14 @@ std::vector<uint8_t> noise(size_t n)
 {
     std::vector<uint8_t> v(n);
     uint32_t x = 12345;
-    for (auto &b : v) {
+    for (auto& b : v) {
         x = x * 1103515245u + 12345u;
         b = uint8_t(x >> 16);
     }
     return v;
 }
 
-void convert(benchmark::State &state, uint32_t srcType, uint32_t dstType, uint32_t interpolation)
+void convert(benchmark::State& state, uint32_t srcType, uint32_t dstType, uint32_t interpolation)
 {
     const int srcLen = YV_MP_GetPixelSize(srcType, kWidth, kHeight);
     const int dstLen = YV_MP_GetPixelSize(dstType, kWidth, kHeight);
@@ -58,7 +58,7 @@ void convert(benchmark::State &state, uint32_t srcType, uint32_t dstType, uint32
 }
 
 // Baseline: copying the destination's bytes once.
-void memcpyOf(benchmark::State &state, uint32_t dstType)
+void memcpyOf(benchmark::State& state, uint32_t dstType)
 {
     const size_t n = size_t(YV_MP_GetPixelSize(dstType, kWidth, kHeight));
     std::vector<uint8_t> a = noise(n);
@@ -71,12 +71,30 @@ void memcpyOf(benchmark::State &state, uint32_t dstType)
     setRate(state);
 }
 
-void BM_Memcpy_RGB8(benchmark::State &s) { memcpyOf(s, YV_MP_PIXEL_RGB8); }
-void BM_Bayer8ToRGB8_Quick(benchmark::State &s) { convert(s, YV_MP_PIXEL_BAYRG8, YV_MP_PIXEL_RGB8, YV_MP_INTERPOLATION_QUICK); }
-void BM_Bayer8ToRGB8_Balance(benchmark::State &s) { convert(s, YV_MP_PIXEL_BAYRG8, YV_MP_PIXEL_RGB8, YV_MP_INTERPOLATION_BALANCE); }
-void BM_Bayer8ToRGB8_Optimal(benchmark::State &s) { convert(s, YV_MP_PIXEL_BAYRG8, YV_MP_PIXEL_RGB8, YV_MP_INTERPOLATION_OPTIMAL); }
-void BM_Memcpy_Mono8(benchmark::State &s) { memcpyOf(s, YV_MP_PIXEL_MONO8); }
-void BM_Mono12PackedToMono8(benchmark::State &s) { convert(s, YV_MP_PIXEL_MONO12_PACKED, YV_MP_PIXEL_MONO8, 0); }
+void BM_Memcpy_RGB8(benchmark::State& s)
+{
+    memcpyOf(s, YV_MP_PIXEL_RGB8);
+}
+void BM_Bayer8ToRGB8_Quick(benchmark::State& s)
+{
+    convert(s, YV_MP_PIXEL_BAYRG8, YV_MP_PIXEL_RGB8, YV_MP_INTERPOLATION_QUICK);
+}
+void BM_Bayer8ToRGB8_Balance(benchmark::State& s)
+{
+    convert(s, YV_MP_PIXEL_BAYRG8, YV_MP_PIXEL_RGB8, YV_MP_INTERPOLATION_BALANCE);
+}
+void BM_Bayer8ToRGB8_Optimal(benchmark::State& s)
+{
+    convert(s, YV_MP_PIXEL_BAYRG8, YV_MP_PIXEL_RGB8, YV_MP_INTERPOLATION_OPTIMAL);
+}
+void BM_Memcpy_Mono8(benchmark::State& s)
+{
+    memcpyOf(s, YV_MP_PIXEL_MONO8);
+}
+void BM_Mono12PackedToMono8(benchmark::State& s)
+{
+    convert(s, YV_MP_PIXEL_MONO12_PACKED, YV_MP_PIXEL_MONO8, 0);
+}
 
 } // namespace
 

@@ -30,12 +30,12 @@ std::vector<uint8_t> noise(size_t n, uint32_t seed = 7)
 {
     std::vector<uint8_t> v(n);
     std::mt19937 rng(seed);
-    for (auto &b : v)
+    for (auto& b : v)
         b = uint8_t(rng());
     return v;
 }
 
-double seconds(const std::function<void()> &fn)
+double seconds(const std::function<void()>& fn)
 {
     const auto t0 = std::chrono::steady_clock::now();
     fn();
@@ -51,7 +51,7 @@ double quantile(std::vector<double> v, double q)
     return i + 1 < v.size() ? v[i] * (1 - f) + v[i + 1] * f : v[i];
 }
 
-void threads(benchmark::State &state)
+void threads(benchmark::State& state)
 {
     const bool one = state.range(0) != 0;
     YVSBandPool::instance().setParticipants(one ? 1 : 0);
@@ -59,7 +59,7 @@ void threads(benchmark::State &state)
 }
 
 // Runs the pair once to warm up, then one round per iteration, alternating the order.
-void paired(benchmark::State &state, const std::function<void()> &ours, const std::function<void()> &theirs)
+void paired(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& theirs)
 {
     threads(state);
     ours();
@@ -113,18 +113,24 @@ struct Convert {
     void operator()() { YV_MP_ConvertPixelType(h, &p); }
 };
 
-void demosaic(benchmark::State &state, uint32_t interpolation, int cvCode)
+void demosaic(benchmark::State& state, uint32_t interpolation, int cvCode)
 {
     Convert ours(YV_MP_PIXEL_BAYRG8, YV_MP_PIXEL_RGB8, interpolation);
     cv::Mat bayer(kHeight, kWidth, CV_8UC1, ours.src.data()), rgb;
     paired(state, std::ref(ours), [&] { cv::cvtColor(bayer, rgb, cvCode); });
 }
 
-void BM_BayerBilinear(benchmark::State &s) { demosaic(s, YV_MP_INTERPOLATION_BALANCE, cv::COLOR_BayerRG2RGB); }
-void BM_BayerGradient5x5(benchmark::State &s) { demosaic(s, YV_MP_INTERPOLATION_OPTIMAL, cv::COLOR_BayerRG2RGB_EA); }
+void BM_BayerBilinear(benchmark::State& s)
+{
+    demosaic(s, YV_MP_INTERPOLATION_BALANCE, cv::COLOR_BayerRG2RGB);
+}
+void BM_BayerGradient5x5(benchmark::State& s)
+{
+    demosaic(s, YV_MP_INTERPOLATION_OPTIMAL, cv::COLOR_BayerRG2RGB_EA);
+}
 
 // Bayer with the colour matrix against the demosaic followed by cv::transform.
-void BM_BayerColourMatrix(benchmark::State &state)
+void BM_BayerColourMatrix(benchmark::State& state)
 {
     Convert ours(YV_MP_PIXEL_BAYRG8, YV_MP_PIXEL_RGB8, YV_MP_INTERPOLATION_BALANCE);
     YV_MP_CCM_PARAM ccm{};
@@ -144,7 +150,7 @@ void BM_BayerColourMatrix(benchmark::State &state)
 }
 
 // Packed 12-bit mono to 8 bits: OpenCV has no unpacker; the nearest is a shift of 16-bit words.
-void BM_Mono12PackedToMono8(benchmark::State &state)
+void BM_Mono12PackedToMono8(benchmark::State& state)
 {
     Convert ours(YV_MP_PIXEL_MONO12_PACKED, YV_MP_PIXEL_MONO8, 0);
     std::vector<uint16_t> words(size_t(kWidth) * kHeight, 0x0ABC);
@@ -158,7 +164,7 @@ using namespace yvpix::enh;
 
 struct Module {
     YVPIX_MEM_TAB tab[YVPIX_MEM_TAB_COUNT];
-    void *handle = nullptr;
+    void* handle = nullptr;
     explicit Module(int32_t flags)
     {
         YVPIX_ENHANCE_CREATE c{};
@@ -181,7 +187,7 @@ struct Module {
     }
 };
 
-YVPIX_IMAGE mono8(uint8_t *data)
+YVPIX_IMAGE mono8(uint8_t* data)
 {
     YVPIX_IMAGE im{};
     im.format = YVPIX_FMT_MONO8;
@@ -191,7 +197,7 @@ YVPIX_IMAGE mono8(uint8_t *data)
     return im;
 }
 
-void BM_ApplyLut8(benchmark::State &state)
+void BM_ApplyLut8(benchmark::State& state)
 {
     Module m(YVPIX_ENHANCE_FLAG_LUT);
     std::vector<uint8_t> src = noise(size_t(kWidth) * kHeight), dst(src.size()), table(256);
@@ -209,12 +215,13 @@ void BM_ApplyLut8(benchmark::State &state)
     YVPIX_ENHANCE_IMAGE_OUT out{};
     out.image = mono8(dst.data());
     cv::Mat s(kHeight, kWidth, CV_8UC1, src.data()), lut(1, 256, CV_8UC1, table.data()), d;
-    paired(state, [&] { YVPIX_ENHANCE_Process(m.handle, YVPIX_ENHANCE_PROC_APPLY_LUT, &in, sizeof in, &out, sizeof out); },
-           [&] { cv::LUT(s, lut, d); });
+    paired(
+        state, [&] { YVPIX_ENHANCE_Process(m.handle, YVPIX_ENHANCE_PROC_APPLY_LUT, &in, sizeof in, &out, sizeof out); },
+        [&] { cv::LUT(s, lut, d); });
 }
 
 // Radius 2 unsharp mask against a 5 x 5 Gaussian and a weighted sum.
-void BM_Unsharp(benchmark::State &state)
+void BM_Unsharp(benchmark::State& state)
 {
     Module m(YVPIX_ENHANCE_FLAG_SHARPEN);
     m.set(YVPIX_ENHANCE_KEY_RADIUS, 2);
@@ -227,15 +234,16 @@ void BM_Unsharp(benchmark::State &state)
     YVPIX_ENHANCE_IMAGE_OUT out{};
     out.image = mono8(dst.data());
     cv::Mat s(kHeight, kWidth, CV_8UC1, src.data()), blur, d;
-    paired(state, [&] { YVPIX_ENHANCE_Process(m.handle, YVPIX_ENHANCE_PROC_SHARPEN, &in, sizeof in, &out, sizeof out); },
-           [&] {
-               cv::GaussianBlur(s, blur, cv::Size(5, 5), 0);
-               cv::addWeighted(s, 1.8, blur, -0.8, 0, d);
-           });
+    paired(
+        state, [&] { YVPIX_ENHANCE_Process(m.handle, YVPIX_ENHANCE_PROC_SHARPEN, &in, sizeof in, &out, sizeof out); },
+        [&] {
+            cv::GaussianBlur(s, blur, cv::Size(5, 5), 0);
+            cv::addWeighted(s, 1.8, blur, -0.8, 0, d);
+        });
 }
 
 // Contrast around the mean against the mean and a scaled conversion.
-void BM_Contrast(benchmark::State &state)
+void BM_Contrast(benchmark::State& state)
 {
     Module m(YVPIX_ENHANCE_FLAG_CONTRAST);
     m.set(YVPIX_ENHANCE_KEY_CONTRAST, 150);
@@ -246,14 +254,15 @@ void BM_Contrast(benchmark::State &state)
     YVPIX_ENHANCE_IMAGE_OUT out{};
     out.image = mono8(dst.data());
     cv::Mat s(kHeight, kWidth, CV_8UC1, src.data()), d;
-    paired(state, [&] { YVPIX_ENHANCE_Process(m.handle, YVPIX_ENHANCE_PROC_CONTRAST, &in, sizeof in, &out, sizeof out); },
-           [&] {
-               const double mean = cv::mean(s)[0];
-               s.convertTo(d, CV_8U, 1.5, mean * (1 - 1.5));
-           });
+    paired(
+        state, [&] { YVPIX_ENHANCE_Process(m.handle, YVPIX_ENHANCE_PROC_CONTRAST, &in, sizeof in, &out, sizeof out); },
+        [&] {
+            const double mean = cv::mean(s)[0];
+            s.convertTo(d, CV_8U, 1.5, mean * (1 - 1.5));
+        });
 }
 
-void args(benchmark::internal::Benchmark *b)
+void args(benchmark::internal::Benchmark* b)
 {
     b->ArgName("one_thread")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }

@@ -15,22 +15,21 @@
 class CamFuzzAccess
 {
 public:
-    static int fd(const GvcpClient &c) { return c.m_fd; }
-    static bool askDiscovery(GvcpClient &c, YV_CC_DEVICE_INFO *info) { return c.askDiscovery(info); }
+    static int fd(const GvcpClient& c) { return c.m_fd; }
+    static bool askDiscovery(GvcpClient& c, YV_CC_DEVICE_INFO* info) { return c.askDiscovery(info); }
 };
 
 namespace FuzzGvcp {
 
 const uint32_t kLoopback = 0x7F000001;
 
-struct Device
-{
+struct Device {
     int fd = -1;
     uint16_t port = 0;
     uint16_t nextId = 0; // the request id the client sends next
 };
 
-inline Device &device()
+inline Device& device()
 {
     static Device d;
     return d;
@@ -38,7 +37,7 @@ inline Device &device()
 
 inline sockaddr_in loopback(uint16_t port)
 {
-    sockaddr_in a {};
+    sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
     a.sin_addr.s_addr = htonl(kLoopback);
@@ -46,7 +45,7 @@ inline sockaddr_in loopback(uint16_t port)
 }
 
 // The request id of the command the device received last, if any; the queue is emptied.
-inline bool takeCommandId(uint16_t *id)
+inline bool takeCommandId(uint16_t* id)
 {
     uint8_t cmd[64];
     bool got = false;
@@ -78,12 +77,12 @@ inline void followCommand()
 // Binds the device and learns, from one unanswered read, the id the client counts from.
 inline void open()
 {
-    Device &d = device();
+    Device& d = device();
     d.fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in at = loopback(0);
     socklen_t len = sizeof at;
-    if (d.fd < 0 || bind(d.fd, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0
-        || getsockname(d.fd, reinterpret_cast<sockaddr *>(&at), &len) != 0)
+    if (d.fd < 0 || bind(d.fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0
+        || getsockname(d.fd, reinterpret_cast<sockaddr*>(&at), &len) != 0)
         std::abort();
     d.port = ntohs(at.sin_port);
     GvcpClient probe(kLoopback, d.port, 1, 0);
@@ -97,15 +96,14 @@ inline void open()
 
 // Queues the answers on the client's socket. Flags: bit 1 gives each the client's next
 // request id, bit 2 the expected acknowledgement code.
-template<class Packets>
-void queueAnswers(const GvcpClient &client, uint8_t flags, uint16_t ackCode, Packets forEach)
+template <class Packets> void queueAnswers(const GvcpClient& client, uint8_t flags, uint16_t ackCode, Packets forEach)
 {
-    sockaddr_in own {};
+    sockaddr_in own{};
     socklen_t len = sizeof own;
-    if (getsockname(CamFuzzAccess::fd(client), reinterpret_cast<sockaddr *>(&own), &len) != 0)
+    if (getsockname(CamFuzzAccess::fd(client), reinterpret_cast<sockaddr*>(&own), &len) != 0)
         return;
     const sockaddr_in to = loopback(ntohs(own.sin_port));
-    forEach([&](const uint8_t *p, size_t n) {
+    forEach([&](const uint8_t* p, size_t n) {
         std::vector<uint8_t> ack(p, p + n);
         if ((flags & 2) && n >= 8) {
             ack[6] = uint8_t(device().nextId >> 8);
@@ -115,7 +113,7 @@ void queueAnswers(const GvcpClient &client, uint8_t flags, uint16_t ackCode, Pac
             ack[2] = uint8_t(ackCode >> 8);
             ack[3] = uint8_t(ackCode);
         }
-        sendto(device().fd, ack.data(), ack.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+        sendto(device().fd, ack.data(), ack.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     });
 }
 

@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-template<class Fn>
-void forEachPacket(const uint8_t *data, size_t size, Fn fn)
+template <class Fn> void forEachPacket(const uint8_t* data, size_t size, Fn fn)
 {
     while (size >= 2) {
         size_t n = size_t(data[0]) << 8 | data[1];

@@ -11,24 +11,25 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) __attribute__((weak));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
 
 namespace {
 
-void collect(const std::string &path, std::vector<std::string> &files)
+void collect(const std::string& path, std::vector<std::string>& files)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (stat(path.c_str(), &st) != 0)
         return;
     if (!S_ISDIR(st.st_mode)) {
         files.push_back(path);
         return;
     }
-    DIR *dir = opendir(path.c_str());
+    DIR* dir = opendir(path.c_str());
     if (!dir)
         return;
-    while (dirent *e = readdir(dir)) {
+    while (dirent* e = readdir(dir)) {
         const std::string name = e->d_name;
         if (name != "." && name != "..")
             collect(path + "/" + name, files);
@@ -38,7 +39,7 @@ void collect(const std::string &path, std::vector<std::string> &files)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
@@ -46,7 +47,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         collect(argv[i], files);
     if (argc < 2) {
-        const char *corpus = std::getenv("TQLV_FUZZ_CORPUS");
+        const char* corpus = std::getenv("TQLV_FUZZ_CORPUS");
         if (corpus)
             collect(corpus, files);
     }
@@ -54,7 +55,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no corpus files\n");
         return 1;
     }
-    for (const std::string &file : files) {
+    for (const std::string& file : files) {
         std::ifstream in(file, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // A zero-length vector may have no storage; libFuzzer never passes null.

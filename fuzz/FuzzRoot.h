@@ -11,9 +11,9 @@
 
 namespace FuzzRoot {
 
-inline QTemporaryDir *&root()
+inline QTemporaryDir*& root()
 {
-    static QTemporaryDir *dir = nullptr;
+    static QTemporaryDir* dir = nullptr;
     return dir;
 }
 
@@ -28,12 +28,12 @@ inline void init()
     std::atexit([] { delete root(); });
 }
 
-inline bool writeFile(const QString &path, const uint8_t *data, size_t size)
+inline bool writeFile(const QString& path, const uint8_t* data, size_t size)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    return file.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size);
+    return file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size);
 }
 
 } // namespace FuzzRoot

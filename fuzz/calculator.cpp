@@ -4,12 +4,12 @@
 
 #include <QList>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
     const bool integer = data[0] & 1;
-    const QList<QByteArray> lines = QByteArray(reinterpret_cast<const char *>(data + 1), int(size - 1)).split('\n');
+    const QList<QByteArray> lines = QByteArray(reinterpret_cast<const char*>(data + 1), int(size - 1)).split('\n');
     QMap<QString, double> vars;
     for (int i = 1; i < lines.size(); ++i) {
         const int eq = lines[i].indexOf('=');

@@ -6,13 +6,13 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzRoot::init();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!FuzzRoot::writeFile(YVSInterface::programDataPath() + QStringLiteral("/FavoriteFeatures.xml"), data, size))
         return 0;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<FavoriteFeature> loaded = *COMMONINTERFACE::GetFavoriteFeatures();
     COMMONINTERFACE::saveFavoritesXml();
     COMMONINTERFACE::loadFavoritesXml();
-    const QList<FavoriteFeature> &again = *COMMONINTERFACE::GetFavoriteFeatures();
+    const QList<FavoriteFeature>& again = *COMMONINTERFACE::GetFavoriteFeatures();
     if (again.size() != loaded.size())
         std::abort();
     for (int i = 0; i < loaded.size(); ++i) {

@@ -5,21 +5,21 @@
 #include "FuzzGvcpDevice.h"
 #include "FuzzPackets.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzGvcp::open();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
     const uint8_t flags = data[0];
     const bool write = flags & 1;
     GvcpClient client(FuzzGvcp::kLoopback, FuzzGvcp::device().port, 1, 0);
-    FuzzGvcp::queueAnswers(client, flags, write ? 0x83 : 0x81,
-                           [&](auto send) { forEachPacket(data + 1, size - 1, send); });
+    FuzzGvcp::queueAnswers(
+        client, flags, write ? 0x83 : 0x81, [&](auto send) { forEachPacket(data + 1, size - 1, send); });
     uint32_t value = 0;
     if (write)
         client.writeRegister(0x0A00, 2);

@@ -12,18 +12,18 @@ public:
     {
         return std::unique_ptr<GvcpMessageChannel>(new GvcpMessageChannel);
     }
-    static void feed(GvcpMessageChannel &c, const uint8_t *p, size_t n)
+    static void feed(GvcpMessageChannel& c, const uint8_t* p, size_t n)
     {
         // The channel has no socket here: an acknowledgement goes nowhere.
-        sockaddr_in from {};
+        sockaddr_in from{};
         from.sin_family = AF_INET;
         c.onDatagram(p, n, from, sizeof from);
     }
 };
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::unique_ptr<GvcpMessageChannel> channel = CamFuzzAccess::channel();
-    forEachPacket(data, size, [&](const uint8_t *p, size_t n) { CamFuzzAccess::feed(*channel, p, n); });
+    forEachPacket(data, size, [&](const uint8_t* p, size_t n) { CamFuzzAccess::feed(*channel, p, n); });
     return 0;
 }

@@ -8,9 +8,9 @@
 class CamFuzzAccess
 {
 public:
-    static void feed(CamGvspReceiver &r, const uint8_t *p, size_t n) { r.onPacket(p, n); }
+    static void feed(CamGvspReceiver& r, const uint8_t* p, size_t n) { r.onPacket(p, n); }
     // What the retention timer does to a frame whose trailer never came.
-    static void expire(CamGvspReceiver &r)
+    static void expire(CamGvspReceiver& r)
     {
         if (r.m_filling)
             r.closeFrame(false);
@@ -20,12 +20,12 @@ public:
 namespace {
 
 // Reads every byte a frame record claims, so a length past the buffer shows.
-void drain(CamGvspReceiver &r)
+void drain(CamGvspReceiver& r)
 {
     YV_FRAME_OUT frame;
     while (r.pop(&frame, 0) == YV_OK) {
         volatile uint8_t sum = 0;
-        const uint8_t *p = frame.pBufAddr;
+        const uint8_t* p = frame.pBufAddr;
         for (uint32_t i = 0; i < frame.stFrameInfo.nFrameLen; ++i)
             sum = uint8_t(sum + p[i]);
         r.release(&frame);
@@ -34,7 +34,7 @@ void drain(CamGvspReceiver &r)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (receiver.start(config) != YV_OK)
         return 0;
     const bool drainEach = data[0] & 0x40;
-    forEachPacket(data + 2, size - 2, [&](const uint8_t *p, size_t n) {
+    forEachPacket(data + 2, size - 2, [&](const uint8_t* p, size_t n) {
         CamFuzzAccess::feed(receiver, p, n);
         if (drainEach)
             drain(receiver);

@@ -9,7 +9,7 @@ namespace {
 const uint32_t kMaxDecoded = 64u << 20;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;

@@ -4,13 +4,13 @@
 #include "QLocalCfg.h"
 #include "YVSInterface.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzRoot::init();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!FuzzRoot::writeFile(YVSInterface::programDataPath() + QStringLiteral("/LocalConfig.ini"), data, size))
         return 0;
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         cfg.GetStayTopCameras();
         cfg.GetCrossImagePoint();
         cfg.GetIgnoreNum();
-        for (const CustomLayout &layout : cfg.GetCustomLayouts())
+        for (const CustomLayout& layout : cfg.GetCustomLayouts())
             cfg.GetCustomLayoutInfo(layout.LayoutName);
         for (int action = -1; action < 40; ++action)
             cfg.GetShortcutKeyText(action);

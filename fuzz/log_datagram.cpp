@@ -11,7 +11,7 @@
 
 namespace {
 
-LogWriter *g_writer = nullptr;
+LogWriter* g_writer = nullptr;
 std::string g_root;
 
 void finish()
@@ -24,9 +24,9 @@ void finish()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const char *tmp = std::getenv("TMPDIR");
+    const char* tmp = std::getenv("TMPDIR");
     std::string root = std::string(tmp && *tmp ? tmp : "/tmp") + "/tqlv-fuzz-log-XXXXXX";
     if (!mkdtemp(&root[0]))
         std::abort();
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const uint32_t level = LogServerConfig::LevelOf(data, size);
     g_writer->Put(data, uint32_t(size), level, 500000);

@@ -21,14 +21,14 @@ void finish()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const char *tmp = std::getenv("TMPDIR");
+    const char* tmp = std::getenv("TMPDIR");
     g_app = std::string(tmp && *tmp ? tmp : "/tmp") + "/tqlv-fuzz-ini-XXXXXX";
     if (!mkdtemp(&g_app[0]))
         std::abort();
     // The folder is its own log root.
-    FILE *path = std::fopen((g_app + "/Path.ini").c_str(), "wb");
+    FILE* path = std::fopen((g_app + "/Path.ini").c_str(), "wb");
     if (!path)
         std::abort();
     std::fputs(g_app.c_str(), path);
@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE *ini = std::fopen((g_app + LogServerConfig::kServerIni).c_str(), "wb");
+    FILE* ini = std::fopen((g_app + LogServerConfig::kServerIni).c_str(), "wb");
     if (!ini)
         return 0;
     std::fwrite(data, 1, size, ini);

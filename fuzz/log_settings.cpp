@@ -13,9 +13,9 @@
 
 namespace {
 
-QTemporaryDir *g_root = nullptr;
+QTemporaryDir* g_root = nullptr;
 
-bool staysInside(const QByteArray &text)
+bool staysInside(const QByteArray& text)
 {
     static const QRegularExpression absolute(QStringLiteral("[=:]\\s*/"));
     return !text.contains("..") && !text.contains('\\') && !absolute.match(QString::fromUtf8(text)).hasMatch();
@@ -23,7 +23,7 @@ bool staysInside(const QByteArray &text)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     g_root = new QTemporaryDir;
     if (!g_root->isValid())
@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray text(reinterpret_cast<const char *>(data), int(size));
+    const QByteArray text(reinterpret_cast<const char*>(data), int(size));
     if (!staysInside(text))
         return 0;
     const QString conf = g_root->path() + QStringLiteral("/log4qt/fuzz.conf");

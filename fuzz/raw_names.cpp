@@ -7,19 +7,19 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 8)
         return 0;
     qint64 fileSize = 0;
     for (int i = 0; i < 8; ++i)
         fileSize = qint64(quint64(fileSize) << 8 | data[i]);
-    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(data + 8), int(size - 8));
+    const QString name = QString::fromUtf8(reinterpret_cast<const char*>(data + 8), int(size - 8));
     QLocalTask::RawNameInfo info;
     if (!QLocalTask::ParseRawName(name, &info))
         return 0;
-    if (info.nWidth == 0 || info.nWidth > 0xFFFF || info.nHeight == 0 || info.nHeight > 0xFFFF
-        || info.nPixelFormat == 0 || (info.fFrameRate != -1.0f && !(info.fFrameRate >= 1.0f)))
+    if (info.nWidth == 0 || info.nWidth > 0xFFFF || info.nHeight == 0 || info.nHeight > 0xFFFF || info.nPixelFormat == 0
+        || (info.fFrameRate != -1.0f && !(info.fFrameRate >= 1.0f)))
         std::abort();
     const unsigned int length = QLocalTask::RawFrameLength(info, fileSize);
     if (length != 0 && (fileSize <= 0 || fileSize % length != 0 || length > 0x7FFFFFFFu))

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         cfg.SaveConfig();
         ok &= keep(ini, corpus + "/local_config", "defaults.ini");
         cfg.SetCustomLayouts({{QStringLiteral("Two by two"), QStringLiteral("2x2:1-1-1-1 1-2-1-2 2-1-2-1 2-2-2-2")},
-                              {QString::fromUtf8("左右"), QStringLiteral("1x2:1-1-1-1 1-2-1-2")}});
+            {QString::fromUtf8("左右"), QStringLiteral("1x2:1-1-1-1 1-2-1-2")}});
         cfg.SetStayTopCamera(QStringLiteral("TQVC00001"), true);
         cfg.SetStayTopCamera(QStringLiteral("GV01"), true);
         cfg.SetFrameShowFlag(5, QStringLiteral("Width;Height;"));
@@ -66,16 +66,16 @@ int main(int argc, char** argv)
 
     QList<FavoriteFeature>* favourites = COMMONINTERFACE::GetFavoriteFeatures();
     *favourites = {{QStringLiteral("ExposureTime"), QStringLiteral("Exposure Time")},
-                   {QStringLiteral("Gain"), QString::fromUtf8("增益")},
-                   {QStringLiteral("DeviceUserID"), QStringLiteral("User <ID> & name")},
-                   {QStringLiteral("TestPattern"), QString::fromUtf8("测试图 \xF0\x9F\x93\xB7 €")}};
+        {QStringLiteral("Gain"), QString::fromUtf8("增益")},
+        {QStringLiteral("DeviceUserID"), QStringLiteral("User <ID> & name")},
+        {QStringLiteral("TestPattern"), QString::fromUtf8("测试图 \xF0\x9F\x93\xB7 €")}};
     COMMONINTERFACE::saveFavoritesXml();
-    ok &= keep(YVSInterface::programDataPath() + QStringLiteral("/FavoriteFeatures.xml"), corpus + "/favourites",
-               "four.xml");
+    ok &= keep(
+        YVSInterface::programDataPath() + QStringLiteral("/FavoriteFeatures.xml"), corpus + "/favourites", "four.xml");
     favourites->clear();
     COMMONINTERFACE::saveFavoritesXml();
-    ok &= keep(YVSInterface::programDataPath() + QStringLiteral("/FavoriteFeatures.xml"), corpus + "/favourites",
-               "empty.xml");
+    ok &= keep(
+        YVSInterface::programDataPath() + QStringLiteral("/FavoriteFeatures.xml"), corpus + "/favourites", "empty.xml");
 
     // Names the task gives its recordings and snapshots, with the size of whole frames.
     const struct {

@@ -9,15 +9,15 @@
 
 namespace {
 
-bool grab(void *h, const char *format, const char *mode, const std::string &path, uint8_t flag)
+bool grab(void* h, const char* format, const char* mode, const std::string& path, uint8_t flag)
 {
     if (YV_CC_SetEnumValueByString(h, "PixelFormat", format) != YV_OK
         || YV_CC_SetEnumValueByString(h, "ImageCompressionMode", mode) != YV_OK || YV_CC_StartGrabbing(h) != YV_OK)
         return false;
-    YV_FRAME_OUT frame {};
+    YV_FRAME_OUT frame{};
     bool ok = YV_CC_GetImageBuffer(h, &frame, 2000) == YV_OK;
     if (ok) {
-        FILE *f = std::fopen(path.c_str(), "wb");
+        FILE* f = std::fopen(path.c_str(), "wb");
         ok = f != nullptr;
         if (f) {
             if (flag != 0xFF)
@@ -33,31 +33,31 @@ bool grab(void *h, const char *format, const char *mode, const std::string &path
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
         return 2;
     }
     const std::string corpus = argv[1];
-    YV_DEVICE_LIST list {};
+    YV_DEVICE_LIST list{};
     if (YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list) != YV_OK)
         return 1;
-    const YV_CC_DEVICE_INFO *info = nullptr;
+    const YV_CC_DEVICE_INFO* info = nullptr;
     for (unsigned i = 0; i < list.nDeviceNum; ++i)
         if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
             info = list.pDeviceInfo[i];
-    void *h = nullptr;
+    void* h = nullptr;
     if (!info || YV_CC_CreateHandle(&h, info) != YV_OK || YV_CC_OpenDevice(h, YV_ACCESS_Control, 0) != YV_OK)
         return 1;
     // Small frames keep the corpus small and the runs fast.
     YV_CC_SetIntValueEx(h, "Width", 64);
     YV_CC_SetIntValueEx(h, "Height", 16);
-    const char *formats[] = { "Mono8", "Mono10", "Mono10Packed", "Mono12", "Mono12Packed", "Mono16",
-                              "BayerRG8", "BayerRG10", "BayerRG10Packed", "BayerRG12", "BayerRG12Packed",
-                              "RGB8Packed", "BGR8Packed", "RGBA8Packed", "BGRA8Packed", "YUV422Packed" };
+    const char* formats[] = {"Mono8", "Mono10", "Mono10Packed", "Mono12", "Mono12Packed", "Mono16", "BayerRG8",
+        "BayerRG10", "BayerRG10Packed", "BayerRG12", "BayerRG12Packed", "RGB8Packed", "BGR8Packed", "RGBA8Packed",
+        "BGRA8Packed", "YUV422Packed"};
     int written = 0;
-    for (const char *format : formats) {
+    for (const char* format : formats) {
         // Flag 1: the target renews the checksum after mutating, so the decoder itself is reached.
         written += grab(h, format, "HB", corpus + "/hb_decode/" + format + ".hb", 0x01);
     }

@@ -34,14 +34,43 @@ bool IsHBPixelFormat(uint32_t code)
     if (!(code & YV_PIXEL_HB_FLAG))
         return false;
     static const uint32_t kDecoded[] = {
-        YV_PIXEL_Mono8, YV_PIXEL_Mono10, YV_PIXEL_Mono10Packed, YV_PIXEL_Mono12, YV_PIXEL_Mono12Packed,
-        YV_PIXEL_Mono16, YV_PIXEL_BayerGR8, YV_PIXEL_BayerRG8, YV_PIXEL_BayerGB8, YV_PIXEL_BayerBG8,
-        YV_PIXEL_BayerGR10, YV_PIXEL_BayerRG10, YV_PIXEL_BayerGB10, YV_PIXEL_BayerBG10, YV_PIXEL_BayerGR12,
-        YV_PIXEL_BayerRG12, YV_PIXEL_BayerGB12, YV_PIXEL_BayerBG12, YV_PIXEL_BayerGR10Packed,
-        YV_PIXEL_BayerRG10Packed, YV_PIXEL_BayerGB10Packed, YV_PIXEL_BayerBG10Packed, YV_PIXEL_BayerGR12Packed,
-        YV_PIXEL_BayerRG12Packed, YV_PIXEL_BayerGB12Packed, YV_PIXEL_BayerBG12Packed, YV_PIXEL_YUV422Packed,
-        YV_PIXEL_YUV422_YUYV, YV_PIXEL_RGB8Packed, YV_PIXEL_BGR8Packed, YV_PIXEL_RGBA8Packed,
-        YV_PIXEL_BGRA8Packed, YV_PIXEL_RGB16Packed, 0x01080046u, 0x0230004Bu, 0x02400051u, 0x02400064u,
+        YV_PIXEL_Mono8,
+        YV_PIXEL_Mono10,
+        YV_PIXEL_Mono10Packed,
+        YV_PIXEL_Mono12,
+        YV_PIXEL_Mono12Packed,
+        YV_PIXEL_Mono16,
+        YV_PIXEL_BayerGR8,
+        YV_PIXEL_BayerRG8,
+        YV_PIXEL_BayerGB8,
+        YV_PIXEL_BayerBG8,
+        YV_PIXEL_BayerGR10,
+        YV_PIXEL_BayerRG10,
+        YV_PIXEL_BayerGB10,
+        YV_PIXEL_BayerBG10,
+        YV_PIXEL_BayerGR12,
+        YV_PIXEL_BayerRG12,
+        YV_PIXEL_BayerGB12,
+        YV_PIXEL_BayerBG12,
+        YV_PIXEL_BayerGR10Packed,
+        YV_PIXEL_BayerRG10Packed,
+        YV_PIXEL_BayerGB10Packed,
+        YV_PIXEL_BayerBG10Packed,
+        YV_PIXEL_BayerGR12Packed,
+        YV_PIXEL_BayerRG12Packed,
+        YV_PIXEL_BayerGB12Packed,
+        YV_PIXEL_BayerBG12Packed,
+        YV_PIXEL_YUV422Packed,
+        YV_PIXEL_YUV422_YUYV,
+        YV_PIXEL_RGB8Packed,
+        YV_PIXEL_BGR8Packed,
+        YV_PIXEL_RGBA8Packed,
+        YV_PIXEL_BGRA8Packed,
+        YV_PIXEL_RGB16Packed,
+        0x01080046u,
+        0x0230004Bu,
+        0x02400051u,
+        0x02400064u,
     };
     for (uint32_t f : kDecoded)
         if (baseFormat(code) == f)
@@ -49,30 +78,30 @@ bool IsHBPixelFormat(uint32_t code)
     return false;
 }
 
-bool growHeap(unsigned char **buffer, size_t *size, size_t wanted)
+bool growHeap(unsigned char** buffer, size_t* size, size_t wanted)
 {
     if (*size >= wanted && *buffer)
         return true;
-    void *p = std::realloc(*buffer, wanted ? wanted : 1);
+    void* p = std::realloc(*buffer, wanted ? wanted : 1);
     if (!p)
         return false;
-    *buffer = static_cast<unsigned char *>(p);
+    *buffer = static_cast<unsigned char*>(p);
     *size = wanted;
     return true;
 }
 
-Herror lockInstance(InstanceData *d)
+Herror lockInstance(InstanceData* d)
 {
     return HCALL(HpThreadMutexLock(&d->cancel_mutex));
 }
 
-Herror unlockInstance(InstanceData *d)
+Herror unlockInstance(InstanceData* d)
 {
     return HCALL(HpThreadMutexUnlock(&d->cancel_mutex));
 }
 
 // Waits for a frame in slices, so that an abort ends the wait promptly.
-Herror waitFrame(InstanceData *d, StCamHalc &cam, unsigned startAbort, YV_FRAME_OUT *frame)
+Herror waitFrame(InstanceData* d, StCamHalc& cam, unsigned startAbort, YV_FRAME_OUT* frame)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(d->grab_timeout > 0 ? d->grab_timeout : 0);
@@ -96,17 +125,16 @@ Herror waitFrame(InstanceData *d, StCamHalc &cam, unsigned startAbort, YV_FRAME_
     }
 }
 
-struct Frame
-{
-    const unsigned char *data;
+struct Frame {
+    const unsigned char* data;
     uint32_t width, height, length, format;
 };
 
 // Rotates by the entry's angle into target; width and height become the result's.
-bool rotate(StCamHalc &cam, uint32_t format, const unsigned char *src, size_t length, unsigned char *target,
-            size_t targetSize, uint32_t *width, uint32_t *height)
+bool rotate(StCamHalc& cam, uint32_t format, const unsigned char* src, size_t length, unsigned char* target,
+    size_t targetSize, uint32_t* width, uint32_t* height)
 {
-    YV_CC_ROTATE_IMAGE_PARAM r {};
+    YV_CC_ROTATE_IMAGE_PARAM r{};
     r.enPixelType = format;
     r.nWidth = *width;
     r.nHeight = *height;
@@ -123,13 +151,13 @@ bool rotate(StCamHalc &cam, uint32_t format, const unsigned char *src, size_t le
 }
 
 // Decodes, converts and rotates a frame into the ring buffer.
-Herror processFrame(FGInstance *fginst, InstanceData *d, StCamHalc &cam, const YV_FRAME_OUT &out,
-                    size_t frameSize, size_t targetSize)
+Herror processFrame(
+    FGInstance* fginst, InstanceData* d, StCamHalc& cam, const YV_FRAME_OUT& out, size_t frameSize, size_t targetSize)
 {
-    unsigned char *target = d->frameBuffer[d->readBuffer];
-    Frame f { out.pBufAddr, out.stFrameInfo.nWidth, out.stFrameInfo.nHeight, out.stFrameInfo.nFrameLen,
-              out.stFrameInfo.enPixelType };
-    const char *space = fginst->color_space;
+    unsigned char* target = d->frameBuffer[d->readBuffer];
+    Frame f{out.pBufAddr, out.stFrameInfo.nWidth, out.stFrameInfo.nHeight, out.stFrameInfo.nFrameLen,
+        out.stFrameInfo.enPixelType};
+    const char* space = fginst->color_space;
     const uint32_t base = baseFormat(f.format);
     const bool gray = equalsNoCase(space, "gray"), rgb = equalsNoCase(space, "rgb");
     const bool def = equalsNoCase(space, "default");
@@ -137,14 +165,14 @@ Herror processFrame(FGInstance *fginst, InstanceData *d, StCamHalc &cam, const Y
     const int rotation = cam.rotation;
     if (IsHBPixelFormat(f.format)) {
         const bool direct = noConvert && rotation == 0;
-        YV_CC_HB_DECODE_PARAM p {};
+        YV_CC_HB_DECODE_PARAM p{};
         p.pSrcBuf = f.data;
         p.nSrcLen = f.length;
         p.pDstBuf = direct ? target : cam.secondBuffer;
         p.nDstBufSize = uint32_t(direct ? targetSize : cam.secondSize);
         if (YV_CC_HB_Decode(cam.handle, &p) != YV_OK || p.nDstBufLen > p.nDstBufSize)
             return HACQ_E_IN_USE;
-        f = Frame { p.pDstBuf, p.nWidth, p.nHeight, p.nDstBufLen, p.enDstPixelType };
+        f = Frame{p.pDstBuf, p.nWidth, p.nHeight, p.nDstBufLen, p.enDstPixelType};
         if (direct) {
             fginst->num_channels = f.format == YV_PIXEL_RGB8Packed ? 3 : 1;
             fginst->image_width = int(f.width);
@@ -168,7 +196,7 @@ Herror processFrame(FGInstance *fginst, InstanceData *d, StCamHalc &cam, const Y
     } else {
         const bool mono = gray || (def && IsMonoPixelFormat(f.format));
         const uint32_t to = mono ? YV_PIXEL_Mono8 : YV_PIXEL_RGB8Packed;
-        YV_CC_PIXEL_CONVERT_PARAM c {};
+        YV_CC_PIXEL_CONVERT_PARAM c{};
         c.nWidth = width;
         c.nHeight = height;
         c.enSrcPixelType = f.format;
@@ -192,9 +220,9 @@ Herror processFrame(FGInstance *fginst, InstanceData *d, StCamHalc &cam, const Y
 
 // Frees the ring and allocates it anew at size; on failure the instance stays
 // open without buffers, and the next grab tries again.
-Herror regrowRing(Hproc_handle proc, InstanceData *d, size_t size)
+Herror regrowRing(Hproc_handle proc, InstanceData* d, size_t size)
 {
-    BoardData *board = d->board;
+    BoardData* board = d->board;
     for (int i = 0; i < YV_MAX_BUFFERS; ++i) {
         if (board->frameBuffer[i])
             YV_FREE(proc, board->frameBuffer[i]);
@@ -206,7 +234,7 @@ Herror regrowRing(Hproc_handle proc, InstanceData *d, size_t size)
     for (int i = 0; i < d->num_buffers; ++i) {
         const Herror code = YV_ALLOC(proc, size, &board->frameBuffer[i]);
         if (code != H_MSG_TRUE) {
-            for (auto &b : board->frameBuffer) {
+            for (auto& b : board->frameBuffer) {
                 if (b)
                     YV_FREE(proc, b);
                 b = nullptr;
@@ -220,7 +248,7 @@ Herror regrowRing(Hproc_handle proc, InstanceData *d, size_t size)
     return H_MSG_TRUE;
 }
 
-void stopAcquisition(StCamHalc &cam)
+void stopAcquisition(StCamHalc& cam)
 {
     YV_CC_SetCommandValue(cam.handle, "AcquisitionStop");
     YV_CC_SetIntValue(cam.handle, "TLParamsLocked", 0);
@@ -228,7 +256,7 @@ void stopAcquisition(StCamHalc &cam)
 
 // Arms the stream; one armed for a smaller payload is armed again, as its
 // buffers could not take the frame.
-void startGrabbing(StCamHalc &cam, size_t payload)
+void startGrabbing(StCamHalc& cam, size_t payload)
 {
     if (cam.grabbingStarted && payload > cam.armedPayload && !cam.acquisitionStarted) {
         YV_CC_StopGrabbingEx(cam.handle, 0);
@@ -241,22 +269,23 @@ void startGrabbing(StCamHalc &cam, size_t payload)
 }
 
 // Called with cancel_mutex held; returns with it held.
-Herror GrabImg(Hproc_handle proc, FGInstance *fginst, InstanceData *d, unsigned startAbort, int *filled)
+Herror GrabImg(Hproc_handle proc, FGInstance* fginst, InstanceData* d, unsigned startAbort, int* filled)
 {
     const int entry = FindCamera(fginst->device);
     if (entry < 0)
         return HACQ_E_NO_CAMERA;
-    StCamHalc &cam = g_pStCamHalc[entry];
-    _YVCC_INTVALUE_T payload {};
-    _YVCC_ENUMVALUE_T format {};
+    StCamHalc& cam = g_pStCamHalc[entry];
+    _YVCC_INTVALUE_T payload{};
+    _YVCC_ENUMVALUE_T format{};
     if (YV_CC_GetIntValue(cam.handle, "PayloadSize", &payload) != YV_OK
         || YV_CC_GetEnumValue(cam.handle, "PixelFormat", &format) != YV_OK)
         return HACQ_E_PARAM;
     const uint32_t bpp = (format.nCurValue >> 16) & 0xFF;
     if (bpp == 0)
         return HACQ_E_PARAM;
-    const char *space = fginst->color_space;
-    const bool mono = equalsNoCase(space, "gray") || (equalsNoCase(space, "default") && IsMonoPixelFormat(format.nCurValue));
+    const char* space = fginst->color_space;
+    const bool mono
+        = equalsNoCase(space, "gray") || (equalsNoCase(space, "default") && IsMonoPixelFormat(format.nCurValue));
     const size_t frameSize = size_t(payload.nCurValue) * (mono ? 8u : 24u) / bpp;
     // A decoded frame of more than 8 bits a channel is larger than the frame size.
     if (!growHeap(&cam.convertBuffer, &cam.convertSize, frameSize)
@@ -272,7 +301,7 @@ Herror GrabImg(Hproc_handle proc, FGInstance *fginst, InstanceData *d, unsigned 
     }
     const size_t targetSize = d->ownBuffers ? d->ownSize : d->board->bufferSize;
 
-    YV_FRAME_OUT frame {};
+    YV_FRAME_OUT frame{};
     Herror code;
     if (d->busy && fginst->async_grab) {
         if (!cam.acquisitionStarted) {
@@ -304,10 +333,10 @@ Herror GrabImg(Hproc_handle proc, FGInstance *fginst, InstanceData *d, unsigned 
             YV_CC_StopGrabbingEx(cam.handle, 0);
             YV_CC_StartGrabbingEx(cam.handle, 0);
         }
-        YV_XML_NODE_T node {};
+        YV_XML_NODE_T node{};
         node.enType = YV_IFT_IEnumeration;
         std::strncpy(node.strName, "AcquisitionMode", sizeof node.strName - 1);
-        YV_XML_FEATURE_T feature {};
+        YV_XML_FEATURE_T feature{};
         if (YV_XML_GetNodeFeature(cam.handle, &node, &feature) != YV_OK
             || std::strcmp(feature.strCurrentSymbolic, "SingleFrame") != 0)
             YV_CC_SetEnumValueByString(cam.handle, "AcquisitionMode", "SingleFrame");
@@ -334,7 +363,7 @@ Herror GrabImg(Hproc_handle proc, FGInstance *fginst, InstanceData *d, unsigned 
     return H_MSG_TRUE;
 }
 
-void ExtractChannelsFromRGB24(const unsigned char *src, size_t pixels, unsigned char *planes[3])
+void ExtractChannelsFromRGB24(const unsigned char* src, size_t pixels, unsigned char* planes[3])
 {
     if (HGVGet_CPUCache(1) > 8) {
         for (size_t i = 0; i < pixels; ++i) {
@@ -349,15 +378,16 @@ void ExtractChannelsFromRGB24(const unsigned char *src, size_t pixels, unsigned 
     }
 }
 
-Herror createImages(Hproc_handle proc, FGInstance *fginst, InstanceData *d, int filled, HAcqImage *images, int *num)
+Herror createImages(Hproc_handle proc, FGInstance* fginst, InstanceData* d, int filled, HAcqImage* images, int* num)
 {
     const int n = fginst->num_channels == 3 ? 3 : 1;
     const int w = fginst->image_width, h = fginst->image_height;
     const size_t pixels = size_t(w) * size_t(h);
-    unsigned char *buffer = d->frameBuffer[filled];
+    unsigned char* buffer = d->frameBuffer[filled];
     if (d->volatileMode) {
         for (int i = 0; i < n; ++i) {
-            const Herror code = HCALL(HNewImagePtr(proc, &images[i], HACQ_BYTE_IMAGE, w, h, buffer + size_t(i) * pixels, 0));
+            const Herror code
+                = HCALL(HNewImagePtr(proc, &images[i], HACQ_BYTE_IMAGE, w, h, buffer + size_t(i) * pixels, 0));
             if (code != H_MSG_TRUE)
                 return code;
         }
@@ -380,15 +410,14 @@ Herror createImages(Hproc_handle proc, FGInstance *fginst, InstanceData *d, int 
         if (n == 1) {
             std::memcpy(images[0].pixels, buffer, pixels);
         } else {
-            unsigned char *planes[3] = { static_cast<unsigned char *>(images[0].pixels),
-                                         static_cast<unsigned char *>(images[1].pixels),
-                                         static_cast<unsigned char *>(images[2].pixels) };
+            unsigned char* planes[3] = {static_cast<unsigned char*>(images[0].pixels),
+                static_cast<unsigned char*>(images[1].pixels), static_cast<unsigned char*>(images[2].pixels)};
             ExtractChannelsFromRGB24(buffer, pixels, planes);
         }
     } else {
         // Frames arrive as 8-bit values; 16-bit images get them scaled to full range.
         for (int c = 0; c < n; ++c) {
-            auto *dst = static_cast<uint16_t *>(images[c].pixels);
+            auto* dst = static_cast<uint16_t*>(images[c].pixels);
             for (size_t i = 0; i < pixels; ++i)
                 dst[i] = uint16_t(buffer[i * size_t(n) + size_t(c)] * 257u);
             images[c].num_bits = 16;
@@ -400,10 +429,10 @@ Herror createImages(Hproc_handle proc, FGInstance *fginst, InstanceData *d, int 
 
 } // namespace
 
-Herror FGGrab(Hproc_handle proc, FGInstance *fginst, HAcqImage *images, int *num)
+Herror FGGrab(Hproc_handle proc, FGInstance* fginst, HAcqImage* images, int* num)
 {
     try {
-        InstanceData *d = instanceOf(fginst);
+        InstanceData* d = instanceOf(fginst);
         if (!d || !d->board || !images || !num)
             return HACQ_E_NO_CAMERA;
         *num = 0;
@@ -428,7 +457,7 @@ Herror FGGrab(Hproc_handle proc, FGInstance *fginst, HAcqImage *images, int *num
     }
 }
 
-Herror FGGrabAsync(Hproc_handle proc, FGInstance *fginst, double, HAcqImage *images, int *num)
+Herror FGGrabAsync(Hproc_handle proc, FGInstance* fginst, double, HAcqImage* images, int* num)
 {
     if (!fginst)
         return HACQ_E_NO_CAMERA;
@@ -437,17 +466,17 @@ Herror FGGrabAsync(Hproc_handle proc, FGInstance *fginst, double, HAcqImage *ima
     return halconResult("FGGrab", code, __LINE__);
 }
 
-Herror FGGrabStartAsync(Hproc_handle, FGInstance *fginst, double)
+Herror FGGrabStartAsync(Hproc_handle, FGInstance* fginst, double)
 {
     try {
-        InstanceData *d = instanceOf(fginst);
+        InstanceData* d = instanceOf(fginst);
         if (!d || !d->board)
             return HACQ_E_NO_CAMERA;
         const int entry = FindCamera(fginst->device);
         if (entry < 0)
             return HACQ_E_NO_CAMERA;
-        StCamHalc &cam = g_pStCamHalc[entry];
-        _YVCC_INTVALUE_T payload {};
+        StCamHalc& cam = g_pStCamHalc[entry];
+        _YVCC_INTVALUE_T payload{};
         if (YV_CC_GetIntValue(cam.handle, "PayloadSize", &payload) != YV_OK)
             return HACQ_E_PARAM;
         Herror code = lockInstance(d);
@@ -471,7 +500,7 @@ Herror FGGrabStartAsync(Hproc_handle, FGInstance *fginst, double)
     }
 }
 
-Herror abortGrab(InstanceData *d, StCamHalc &cam)
+Herror abortGrab(InstanceData* d, StCamHalc& cam)
 {
     d->abortCount.fetch_add(1);
     Herror code = lockInstance(d);

@@ -8,11 +8,11 @@
 #include <new>
 #include <string>
 
-FGClass *g_fgClass = nullptr;
+FGClass* g_fgClass = nullptr;
 InstanceData g_instances[FG_MAX_INST];
-StCamHalc *g_pStCamHalc = nullptr;
+StCamHalc* g_pStCamHalc = nullptr;
 YV_DEVICE_LIST g_stDeviceList;
-bool *g_pbIsEnum = nullptr;
+bool* g_pbIsEnum = nullptr;
 int numInstance = 0;
 std::mutex g_tableMutex;
 
@@ -20,32 +20,32 @@ namespace {
 
 int g_cameraCount = 0;
 
-std::string field(const char *text, size_t width)
+std::string field(const char* text, size_t width)
 {
     return std::string(text, strnlen(text, width));
 }
 
-std::string serialOf(const YV_CC_DEVICE_INFO &info)
+std::string serialOf(const YV_CC_DEVICE_INFO& info)
 {
     if (info.nTLayerType == int32_t(YV_USB_DEVICE))
         return field(info.SpecialInfo.stUsb3VInfo.chSerialNumber, sizeof info.SpecialInfo.stUsb3VInfo.chSerialNumber);
     return field(info.SpecialInfo.stGigEInfo.chSerialNumber, sizeof info.SpecialInfo.stGigEInfo.chSerialNumber);
 }
 
-std::string userNameOf(const YV_CC_DEVICE_INFO &info)
+std::string userNameOf(const YV_CC_DEVICE_INFO& info)
 {
     if (info.nTLayerType == int32_t(YV_USB_DEVICE))
-        return field(info.SpecialInfo.stUsb3VInfo.chUserDefinedName,
-                     sizeof info.SpecialInfo.stUsb3VInfo.chUserDefinedName);
+        return field(
+            info.SpecialInfo.stUsb3VInfo.chUserDefinedName, sizeof info.SpecialInfo.stUsb3VInfo.chUserDefinedName);
     return field(info.SpecialInfo.stGigEInfo.chUserDefinedName, sizeof info.SpecialInfo.stGigEInfo.chUserDefinedName);
 }
 
-bool servedTransport(const YV_CC_DEVICE_INFO &info)
+bool servedTransport(const YV_CC_DEVICE_INFO& info)
 {
     return info.nTLayerType == int32_t(YV_GIGE_DEVICE) || info.nTLayerType == int32_t(YV_USB_DEVICE);
 }
 
-void closeCamera(StCamHalc &cam)
+void closeCamera(StCamHalc& cam)
 {
     std::free(cam.convertBuffer);
     cam.convertBuffer = nullptr;
@@ -67,7 +67,7 @@ void closeCamera(StCamHalc &cam)
     cam.acquisitionStarted = false;
 }
 
-void resetInstance(InstanceData *d)
+void resetInstance(InstanceData* d)
 {
     d->cancel_mutex = nullptr;
     d->busy = false;
@@ -78,26 +78,26 @@ void resetInstance(InstanceData *d)
     d->grab_timeout = 1000;
     d->startAsyncAfterGrabAsync = true;
     d->abortCount.store(0);
-    for (auto &b : d->frameBuffer)
+    for (auto& b : d->frameBuffer)
         b = nullptr;
 }
 
 // Generic: "num_buffers=N" texts; -1 alone means none.
-Herror parseGeneric(FGInstance *fginst, InstanceData *d)
+Herror parseGeneric(FGInstance* fginst, InstanceData* d)
 {
     if (fginst->num_generic == 1) {
-        const Hcpar &g = fginst->generic[0];
+        const Hcpar& g = fginst->generic[0];
         if ((g.type == HACQ_INT && g.par.l == -1) || (g.type == HACQ_REAL && g.par.d == -1.0))
             return H_MSG_TRUE;
     }
     const int count = fginst->num_generic < FG_MAX_GENERIC ? fginst->num_generic : FG_MAX_GENERIC;
     for (int i = 0; i < count; ++i) {
-        const Hcpar &g = fginst->generic[i];
+        const Hcpar& g = fginst->generic[i];
         if (g.type != HACQ_TEXT || !g.par.s) {
             yvMessage("Generic parameter accepts only string values!");
             return HACQ_E_KIND;
         }
-        const char *text = g.par.s;
+        const char* text = g.par.s;
         if (!*text)
             continue;
         if (!std::strstr(text, "num_buffers")) {
@@ -109,12 +109,12 @@ Herror parseGeneric(FGInstance *fginst, InstanceData *d)
             }
             return HACQ_E_PARAM;
         }
-        const char *eq = std::strchr(text, '=');
+        const char* eq = std::strchr(text, '=');
         if (!eq) {
             yvMessage("No argument for Generic parameter 'num_buffers' found!");
             return HACQ_E_VALUE;
         }
-        char *end = nullptr;
+        char* end = nullptr;
         const long n = std::strtol(eq + 1, &end, 10);
         if (end == eq + 1 || n < 1 || n > YV_MAX_BUFFERS) {
             yvMessage("Invalid value for Generic parameter 'num_buffers'!");
@@ -126,16 +126,16 @@ Herror parseGeneric(FGInstance *fginst, InstanceData *d)
 }
 
 // Releases what a failed open took, the camera included.
-Herror cleanupOpen(Hproc_handle proc, InstanceData *d, bool boardCreated, Herror code)
+Herror cleanupOpen(Hproc_handle proc, InstanceData* d, bool boardCreated, Herror code)
 {
     Herror result = code;
-    for (auto &b : d->frameBuffer) {
+    for (auto& b : d->frameBuffer) {
         if (d->ownBuffers && b)
             YV_FREE(proc, b);
         b = nullptr;
     }
     if (d->board && d->board->userCount == 0) {
-        for (auto &b : d->board->frameBuffer) {
+        for (auto& b : d->board->frameBuffer) {
             if (b)
                 YV_FREE(proc, b);
             b = nullptr;
@@ -157,9 +157,9 @@ Herror cleanupOpen(Hproc_handle proc, InstanceData *d, bool boardCreated, Herror
     return result;
 }
 
-Herror intCurrentMax(void *handle, const char *name, int64_t *current, int64_t *max)
+Herror intCurrentMax(void* handle, const char* name, int64_t* current, int64_t* max)
 {
-    _YVCC_INTVALUE_EX_T v {};
+    _YVCC_INTVALUE_EX_T v{};
     int r = YV_CC_GetIntValueEx(handle, name, &v);
     if (r != YV_OK)
         return r;
@@ -168,7 +168,7 @@ Herror intCurrentMax(void *handle, const char *name, int64_t *current, int64_t *
     return YV_OK;
 }
 
-FGInstance **FGOpenRequest(Hproc_handle, FGInstance *fginst)
+FGInstance** FGOpenRequest(Hproc_handle, FGInstance* fginst)
 {
     std::lock_guard<std::mutex> lock(g_tableMutex);
     if (numInstance >= FG_MAX_INST || !fginst || !g_fgClass)
@@ -184,10 +184,10 @@ FGInstance **FGOpenRequest(Hproc_handle, FGInstance *fginst)
     return nullptr;
 }
 
-Herror openLocked(Hproc_handle proc, FGInstance *fginst)
+Herror openLocked(Hproc_handle proc, FGInstance* fginst)
 {
     if (!g_pStCamHalc) {
-        g_pStCamHalc = static_cast<StCamHalc *>(std::calloc(YV_MAX_CAMERAS, sizeof(StCamHalc)));
+        g_pStCamHalc = static_cast<StCamHalc*>(std::calloc(YV_MAX_CAMERAS, sizeof(StCamHalc)));
         if (!g_pStCamHalc)
             return HACQ_E_FAILED;
         g_pbIsEnum = new (std::nothrow) bool(false);
@@ -207,14 +207,14 @@ Herror openLocked(Hproc_handle proc, FGInstance *fginst)
     }
     if (!fginst)
         return HACQ_E_FAILED;
-    InstanceData *d = instanceOf(fginst);
+    InstanceData* d = instanceOf(fginst);
     if (!d)
         return HACQ_E_FAILED;
     d->entry = -1;
     const int entry = FindCamera(fginst->device);
     if (entry < 0)
         return HACQ_E_NO_CAMERA;
-    StCamHalc &cam = g_pStCamHalc[entry];
+    StCamHalc& cam = g_pStCamHalc[entry];
     if (cam.opened)
         return HACQ_E_IN_USE;
 
@@ -250,9 +250,8 @@ Herror openLocked(Hproc_handle proc, FGInstance *fginst)
         return HACQ_E_FIELD;
     const std::string device = field(fginst->device, sizeof fginst->device);
     for (int i = 0; i < FG_MAX_INST; ++i) {
-        const InstanceData &o = g_instances[i];
-        if (&o != d && o.board
-            && equalsNoCase(field(o.board->device, sizeof o.board->device).c_str(), device.c_str()))
+        const InstanceData& o = g_instances[i];
+        if (&o != d && o.board && equalsNoCase(field(o.board->device, sizeof o.board->device).c_str(), device.c_str()))
             return HACQ_E_IN_USE;
     }
     Herror code = parseGeneric(fginst, d);
@@ -278,7 +277,7 @@ Herror openLocked(Hproc_handle proc, FGInstance *fginst)
 
     bool boardCreated = false;
     if (!d->board) {
-        BoardData *board = nullptr;
+        BoardData* board = nullptr;
         code = YV_ALLOC(proc, sizeof(BoardData), &board);
         if (code != H_MSG_TRUE)
             return cleanupOpen(proc, d, false, code);
@@ -299,8 +298,8 @@ Herror openLocked(Hproc_handle proc, FGInstance *fginst)
     }
     fginst->width_max = int(widthMax);
     fginst->height_max = int(heightMax);
-    int &hr = fginst->horizontal_resolution;
-    int &vr = fginst->vertical_resolution;
+    int& hr = fginst->horizontal_resolution;
+    int& vr = fginst->vertical_resolution;
     if (hr == 0 || hr == widthMax)
         hr = 1;
     if (vr == 0 || vr == heightMax)
@@ -319,13 +318,13 @@ Herror openLocked(Hproc_handle proc, FGInstance *fginst)
         || fginst->start_row + fginst->image_height > heightMax / vres)
         return cleanupOpen(proc, d, boardCreated, HACQ_E_PART);
 
-    _YVCC_INTVALUE_T payload {};
+    _YVCC_INTVALUE_T payload{};
     if (YV_CC_GetIntValue(cam.handle, "PayloadSize", &payload) != YV_OK)
         return cleanupOpen(proc, d, boardCreated, HACQ_E_PARAM);
     const size_t size = payload.nCurValue;
 
     d->ownBuffers = false;
-    BoardData *board = d->board;
+    BoardData* board = d->board;
     if (board->bufferSize == 0) {
         for (int i = 0; i < d->num_buffers; ++i) {
             code = YV_ALLOC(proc, size, &board->frameBuffer[i]);
@@ -361,12 +360,12 @@ Herror openLocked(Hproc_handle proc, FGInstance *fginst)
     return H_MSG_TRUE;
 }
 
-Herror FGOpen(Hproc_handle proc, FGInstance *fginst)
+Herror FGOpen(Hproc_handle proc, FGInstance* fginst)
 {
     try {
         std::lock_guard<std::mutex> lock(g_tableMutex);
         const Herror code = openLocked(proc, fginst);
-        if (InstanceData *d = instanceOf(fginst))
+        if (InstanceData* d = instanceOf(fginst))
             d->requested = false;
         return code;
     } catch (...) {
@@ -374,9 +373,9 @@ Herror FGOpen(Hproc_handle proc, FGInstance *fginst)
     }
 }
 
-Herror closeLocked(Hproc_handle proc, FGInstance *fginst)
+Herror closeLocked(Hproc_handle proc, FGInstance* fginst)
 {
-    InstanceData *d = instanceOf(fginst);
+    InstanceData* d = instanceOf(fginst);
     if (!d || !d->board)
         return HACQ_E_NO_CAMERA;
     const int found = FindCamera(fginst->device);
@@ -390,14 +389,14 @@ Herror closeLocked(Hproc_handle proc, FGInstance *fginst)
         if (r != H_MSG_TRUE && result == H_MSG_TRUE)
             result = r;
     };
-    BoardData *board = d->board;
+    BoardData* board = d->board;
     if (d->ownBuffers) {
-        for (auto &b : d->frameBuffer)
+        for (auto& b : d->frameBuffer)
             if (b)
                 keep(YV_FREE(proc, b));
     } else {
         if (board->userCount <= 1) {
-            for (auto &b : board->frameBuffer) {
+            for (auto& b : board->frameBuffer) {
                 if (b)
                     keep(YV_FREE(proc, b));
                 b = nullptr;
@@ -407,7 +406,7 @@ Herror closeLocked(Hproc_handle proc, FGInstance *fginst)
         if (board->userCount > 0)
             --board->userCount;
     }
-    for (auto &b : d->frameBuffer)
+    for (auto& b : d->frameBuffer)
         b = nullptr;
     if (board->refCount > 1)
         --board->refCount;
@@ -422,7 +421,7 @@ Herror closeLocked(Hproc_handle proc, FGInstance *fginst)
     return result;
 }
 
-Herror FGClose(Hproc_handle proc, FGInstance *fginst)
+Herror FGClose(Hproc_handle proc, FGInstance* fginst)
 {
     try {
         std::lock_guard<std::mutex> lock(g_tableMutex);
@@ -432,43 +431,43 @@ Herror FGClose(Hproc_handle proc, FGInstance *fginst)
     }
 }
 
-Herror FGGrabData(Hproc_handle, FGInstance *fginst, void *)
+Herror FGGrabData(Hproc_handle, FGInstance* fginst, void*)
 {
     if (fginst)
         fginst->async_grab = false;
     return HACQ_E_UNSUPPORTED;
 }
 
-Herror FGGrabDataAsync(Hproc_handle, FGInstance *fginst, double, void *)
+Herror FGGrabDataAsync(Hproc_handle, FGInstance* fginst, double, void*)
 {
     if (fginst)
         fginst->async_grab = true;
     return HACQ_E_UNSUPPORTED;
 }
 
-Herror FGSetLut(Hproc_handle, FGInstance *, int *, int *, int *, int)
+Herror FGSetLut(Hproc_handle, FGInstance*, int*, int*, int*, int)
 {
     return H_MSG_TRUE;
 }
 
-Herror FGGetLut(Hproc_handle, FGInstance *, int *, int *, int *, int *num)
+Herror FGGetLut(Hproc_handle, FGInstance*, int*, int*, int*, int* num)
 {
     if (num)
         *num = 0;
     return H_MSG_TRUE;
 }
 
-Herror FGSetCallback(Hproc_handle, FGInstance *, int, void *, void *)
+Herror FGSetCallback(Hproc_handle, FGInstance*, int, void*, void*)
 {
     return HACQ_E_UNSUPPORTED;
 }
 
-Herror FGGetCallback(Hproc_handle, FGInstance *, int, void **, void **)
+Herror FGGetCallback(Hproc_handle, FGInstance*, int, void**, void**)
 {
     return HACQ_E_UNSUPPORTED;
 }
 
-void copyText(char *dst, size_t size, const char *src)
+void copyText(char* dst, size_t size, const char* src)
 {
     std::memset(dst, 0, size);
     std::strncpy(dst, src, size - 1);
@@ -476,7 +475,7 @@ void copyText(char *dst, size_t size, const char *src)
 
 } // namespace
 
-int FindCamera(char *device)
+int FindCamera(char* device)
 {
     if (!g_pStCamHalc || !device)
         return -1;
@@ -485,7 +484,7 @@ int FindCamera(char *device)
         return -1;
     if (text == "0") {
         for (int i = 0; i < g_cameraCount; ++i) {
-            const StCamHalc &cam = g_pStCamHalc[i];
+            const StCamHalc& cam = g_pStCamHalc[i];
             if (servedTransport(cam.info) && YV_CC_IsDeviceAccessible(&cam.info, YV_ACCESS_Exclusive)) {
                 copyText(device, FG_DEVICE_LEN, serialOf(cam.info).c_str());
                 return i;
@@ -501,13 +500,13 @@ int FindCamera(char *device)
         name = blank == std::string::npos ? std::string() : text.substr(blank + 1);
     }
     for (int i = 0; i < g_cameraCount; ++i) {
-        const StCamHalc &cam = g_pStCamHalc[i];
+        const StCamHalc& cam = g_pStCamHalc[i];
         const std::string s = serialOf(cam.info);
         if (servedTransport(cam.info) && !s.empty() && (s == text || s == serial))
             return i;
     }
     for (int i = 0; i < g_cameraCount; ++i) {
-        const StCamHalc &cam = g_pStCamHalc[i];
+        const StCamHalc& cam = g_pStCamHalc[i];
         const std::string n = userNameOf(cam.info);
         if (servedTransport(cam.info) && !n.empty() && (n == text || n == name))
             return i;
@@ -515,17 +514,17 @@ int FindCamera(char *device)
     return -1;
 }
 
-InstanceData *instanceOf(FGInstance *fginst)
+InstanceData* instanceOf(FGInstance* fginst)
 {
     if (!fginst || !fginst->gen_pointer)
         return nullptr;
-    auto *d = static_cast<InstanceData *>(fginst->gen_pointer);
+    auto* d = static_cast<InstanceData*>(fginst->gen_pointer);
     if (d < g_instances || d >= g_instances + FG_MAX_INST)
         return nullptr;
     return d;
 }
 
-bool equalsNoCase(const char *a, const char *b)
+bool equalsNoCase(const char* a, const char* b)
 {
     for (; *a && *b; ++a, ++b)
         if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
@@ -533,13 +532,13 @@ bool equalsNoCase(const char *a, const char *b)
     return *a == *b;
 }
 
-void yvSpy(const char *call, int line)
+void yvSpy(const char* call, int line)
 {
     if (IOGetSpyProcCallSwitch())
         IOSpyProcCall(call, line, __FILE__);
 }
 
-Herror halconResult(const char *call, Herror result, int line)
+Herror halconResult(const char* call, Herror result, int line)
 {
     if (result == H_MSG_TRUE)
         return result;
@@ -547,7 +546,7 @@ Herror halconResult(const char *call, Herror result, int line)
     return answer == H_MSG_TRUE ? result : answer;
 }
 
-Herror yvAlloc(Hproc_handle proc, size_t size, void **pointer, int line)
+Herror yvAlloc(Hproc_handle proc, size_t size, void** pointer, int line)
 {
     if (HTraceMemory) {
         yvSpy("HXAllocMemCheck", line);
@@ -557,7 +556,7 @@ Herror yvAlloc(Hproc_handle proc, size_t size, void **pointer, int line)
     return halconResult("HXAlloc", HXAlloc(proc, size, pointer), line);
 }
 
-Herror yvFree(Hproc_handle proc, void *pointer, int line)
+Herror yvFree(Hproc_handle proc, void* pointer, int line)
 {
     if (HTraceMemory) {
         yvSpy("HXFreeMemCheck", line);
@@ -567,25 +566,25 @@ Herror yvFree(Hproc_handle proc, void *pointer, int line)
     return halconResult("HXFree", HXFree(proc, pointer), line);
 }
 
-void yvMessage(const char *text)
+void yvMessage(const char* text)
 {
     if (HDoLowError)
         IOPrintErrorMessage(text);
 }
 
-extern "C" __attribute__((visibility("default"))) Herror FGInit(Hproc_handle, FGClass *fgClass)
+extern "C" __attribute__((visibility("default"))) Herror FGInit(Hproc_handle, FGClass* fgClass)
 {
     if (!fgClass)
         return HACQ_E_FAILED;
     std::lock_guard<std::mutex> lock(g_tableMutex);
     for (int i = 0; i < FG_MAX_INST; ++i) {
-        InstanceData &d = g_instances[i];
+        InstanceData& d = g_instances[i];
         d.cancel_mutex = nullptr;
         d.board = nullptr;
         d.busy = false;
         d.slot = i;
         d.readBuffer = 0;
-        for (auto &b : d.frameBuffer)
+        for (auto& b : d.frameBuffer)
             b = nullptr;
         d.ownBuffers = false;
         d.volatileMode = false;

@@ -13,60 +13,69 @@
 
 namespace {
 
-const char *const kAddressFeatures[] = { "GevCurrentIPAddress", "GevCurrentSubnetMask", "GevCurrentDefaultGateway",
-                                         "GevPersistentIPAddress", "GevPersistentSubnetMask",
-                                         "GevPersistentDefaultGateway", "GevMACAddress", "GevSCDA" };
+const char* const kAddressFeatures[] = {"GevCurrentIPAddress", "GevCurrentSubnetMask", "GevCurrentDefaultGateway",
+    "GevPersistentIPAddress", "GevPersistentSubnetMask", "GevPersistentDefaultGateway", "GevMACAddress", "GevSCDA"};
 
-bool isAddress(const char *name)
+bool isAddress(const char* name)
 {
-    for (const char *a : kAddressFeatures)
+    for (const char* a : kAddressFeatures)
         if (std::strcmp(a, name) == 0)
             return true;
     return false;
 }
 
-const char *VisibilityName(int v)
+const char* VisibilityName(int v)
 {
     switch (v) {
-    case 0: return "Beginner";
-    case 1: return "Expert";
-    case 2: return "Guru";
-    case 3: return "Invisible";
-    case 99: return "Undefined";
-    default: return "Unsupport";
+    case 0:
+        return "Beginner";
+    case 1:
+        return "Expert";
+    case 2:
+        return "Guru";
+    case 3:
+        return "Invisible";
+    case 99:
+        return "Undefined";
+    default:
+        return "Unsupport";
     }
 }
 
-const char *AccessModeName(int m)
+const char* AccessModeName(int m)
 {
     switch (m) {
-    case 2: return "wo";
-    case 3: return "ro";
-    case 4: return "rw";
-    default: return "Unsupport";
+    case 2:
+        return "wo";
+    case 3:
+        return "ro";
+    case 4:
+        return "rw";
+    default:
+        return "Unsupport";
     }
 }
 
-void setInt(Hcpar &p, int64_t v)
+void setInt(Hcpar& p, int64_t v)
 {
     p.type = HACQ_INT;
     p.par.l = v;
 }
 
-void setReal(Hcpar &p, double v)
+void setReal(Hcpar& p, double v)
 {
     p.type = HACQ_REAL;
     p.par.d = v;
 }
 
-void setText(Hcpar &p, const char *v)
+void setText(Hcpar& p, const char* v)
 {
     p.type = HACQ_TEXT;
     p.par.s = v;
 }
 
 // Texts live in the instance until its next call.
-const char *keep(InstanceData *d, const char *text)
+const char* keep(InstanceData* d, const char* text)
 {
     std::snprintf(d->text, sizeof d->text, "%s", text);
     return d->text;
@@ -74,21 +83,21 @@ const char *keep(InstanceData *d, const char *text)
 
 std::string dotted(uint32_t hostOrder)
 {
-    in_addr a {};
+    in_addr a{};
     a.s_addr = htonl(hostOrder);
     return inet_ntoa(a);
 }
 
-Herror featureNode(void *handle, const char *name, YV_XML_InterfaceType kind, YV_XML_FEATURE_T *feature)
+Herror featureNode(void* handle, const char* name, YV_XML_InterfaceType kind, YV_XML_FEATURE_T* feature)
 {
-    YV_XML_NODE_T node {};
+    YV_XML_NODE_T node{};
     node.enType = kind;
     std::snprintf(node.strName, sizeof node.strName, "%s", name);
     std::memset(feature, 0, sizeof *feature);
     return YV_XML_GetNodeFeature(handle, &node, feature) == YV_OK ? H_MSG_TRUE : HACQ_E_PARAM;
 }
 
-Herror featureWrite(void *handle, const char *name, const Hcpar &v)
+Herror featureWrite(void* handle, const char* name, const Hcpar& v)
 {
     YV_XML_InterfaceType kind;
     if (YV_XML_GetNodeInterfaceType(handle, name, &kind) != YV_OK)
@@ -101,7 +110,7 @@ Herror featureWrite(void *handle, const char *name, const Hcpar &v)
         if (isAddress(name)) {
             if (v.type != HACQ_TEXT)
                 return HACQ_E_KIND;
-            in_addr a {};
+            in_addr a{};
             if (!v.par.s || inet_pton(AF_INET, v.par.s, &a) != 1)
                 return HACQ_E_VALUE;
             r = YV_CC_SetIntValueEx(handle, name, int64_t(ntohl(a.s_addr)));
@@ -140,10 +149,10 @@ Herror featureWrite(void *handle, const char *name, const Hcpar &v)
     return r == YV_OK ? H_MSG_TRUE : HACQ_E_PARAM;
 }
 
-Herror setVolatile(Hproc_handle proc, FGInstance *fginst, InstanceData *d, bool enable)
+Herror setVolatile(Hproc_handle proc, FGInstance* fginst, InstanceData* d, bool enable)
 {
     const int bits = fginst->bits_per_channel;
-    BoardData *board = d->board;
+    BoardData* board = d->board;
     const size_t size = size_t((bits + 7) / 8) * size_t(fginst->num_channels) * size_t(fginst->image_height)
         * size_t(fginst->image_width);
     if (enable) {
@@ -154,7 +163,7 @@ Herror setVolatile(Hproc_handle proc, FGInstance *fginst, InstanceData *d, bool 
         if (!d->ownBuffers) {
             if (board->userCount <= 1) {
                 d->ownSize = board->bufferSize;
-                for (auto &b : board->frameBuffer)
+                for (auto& b : board->frameBuffer)
                     b = nullptr;
                 board->bufferSize = 0;
             } else {
@@ -184,7 +193,7 @@ Herror setVolatile(Hproc_handle proc, FGInstance *fginst, InstanceData *d, bool 
         board->userCount = 1;
         d->ownBuffers = false;
     } else if (board->refCount > 1 && board->bufferSize >= size) {
-        for (auto &b : d->frameBuffer) {
+        for (auto& b : d->frameBuffer) {
             if (b)
                 YV_FREE(proc, b);
             b = nullptr;
@@ -199,28 +208,28 @@ Herror setVolatile(Hproc_handle proc, FGInstance *fginst, InstanceData *d, bool 
     return H_MSG_TRUE;
 }
 
-bool textIs(const Hcpar &v, const char *text)
+bool textIs(const Hcpar& v, const char* text)
 {
     return v.type == HACQ_TEXT && v.par.s && equalsNoCase(v.par.s, text);
 }
 
-Herror setParam(Hproc_handle proc, FGInstance *fginst, const char *name, const Hcpar *values, int num)
+Herror setParam(Hproc_handle proc, FGInstance* fginst, const char* name, const Hcpar* values, int num)
 {
-    InstanceData *d = instanceOf(fginst);
+    InstanceData* d = instanceOf(fginst);
     if (!d || !d->board || !name)
         return HACQ_E_NO_CAMERA;
     const int entry = FindCamera(fginst->device);
     if (entry < 0)
         return HACQ_E_NO_CAMERA;
-    StCamHalc &cam = g_pStCamHalc[entry];
+    StCamHalc& cam = g_pStCamHalc[entry];
     const bool command = std::strlen(name) >= 3 && equalsNoCase(std::string(name, 3).c_str(), "do_");
     if (!command && (num < 1 || !values)) {
         std::snprintf(d->message, sizeof d->message, "Trying to set parameter %.1000s, but no value specified.", name);
         yvMessage(d->message);
         return HACQ_E_VALUE;
     }
-    const Hcpar *v = values;
-    auto is = [name](const char *n) { return equalsNoCase(name, n); };
+    const Hcpar* v = values;
+    auto is = [name](const char* n) { return equalsNoCase(name, n); };
     if (is("volatile")) {
         if (textIs(*v, "enable"))
             return setVolatile(proc, fginst, d, true);
@@ -229,7 +238,11 @@ Herror setParam(Hproc_handle proc, FGInstance *fginst, const char *name, const H
         return HACQ_E_VALUE;
     }
     if (is("rotate")) {
-        const int angle = textIs(*v, "disable") ? 0 : textIs(*v, "90") ? 90 : textIs(*v, "180") ? 180 : textIs(*v, "270") ? 270 : -1;
+        const int angle = textIs(*v, "disable") ? 0
+            : textIs(*v, "90")                  ? 90
+            : textIs(*v, "180")                 ? 180
+            : textIs(*v, "270")                 ? 270
+                                                : -1;
         if (angle < 0)
             return HACQ_E_VALUE;
         cam.rotation = angle;
@@ -283,7 +296,7 @@ Herror setParam(Hproc_handle proc, FGInstance *fginst, const char *name, const H
     return featureWrite(cam.handle, name, *v);
 }
 
-bool endsWith(const std::string &s, const char *suffix, std::string *base)
+bool endsWith(const std::string& s, const char* suffix, std::string* base)
 {
     const size_t n = std::strlen(suffix);
     if (s.find(suffix) == std::string::npos || s.size() < n)
@@ -292,7 +305,7 @@ bool endsWith(const std::string &s, const char *suffix, std::string *base)
     return true;
 }
 
-Herror featureRange(void *handle, const std::string &base, Hcpar *values, int *num)
+Herror featureRange(void* handle, const std::string& base, Hcpar* values, int* num)
 {
     YV_XML_InterfaceType kind;
     if (YV_XML_GetNodeInterfaceType(handle, base.c_str(), &kind) != YV_OK)
@@ -302,7 +315,7 @@ Herror featureRange(void *handle, const std::string &base, Hcpar *values, int *n
             *num = 0;
             return H_MSG_TRUE;
         }
-        _YVCC_INTVALUE_EX_T v {};
+        _YVCC_INTVALUE_EX_T v{};
         if (YV_CC_GetIntValueEx(handle, base.c_str(), &v) != YV_OK)
             return HACQ_E_PARAM;
         setInt(values[0], v.nMin);
@@ -318,7 +331,7 @@ Herror featureRange(void *handle, const std::string &base, Hcpar *values, int *n
         setInt(values[2], 1);
         setInt(values[3], b ? 1 : 0);
     } else if (kind == YV_IFT_IFloat) {
-        _YVCC_FLOATVALUE_T f {};
+        _YVCC_FLOATVALUE_T f{};
         if (YV_CC_GetFloatValue(handle, base.c_str(), &f) != YV_OK)
             return HACQ_E_PARAM;
         setReal(values[0], f.fMin);
@@ -333,24 +346,23 @@ Herror featureRange(void *handle, const std::string &base, Hcpar *values, int *n
 }
 
 // Reads a feature's value, for a plain read or its "_values".
-Herror featureRead(InstanceData *d, void *handle, const std::string &name, bool valuesQuery, Hcpar *values,
-                   int *num)
+Herror featureRead(InstanceData* d, void* handle, const std::string& name, bool valuesQuery, Hcpar* values, int* num)
 {
     YV_XML_InterfaceType kind;
     if (YV_XML_GetNodeInterfaceType(handle, name.c_str(), &kind) != YV_OK)
         return HACQ_E_PARAM;
-    const char *n = name.c_str();
+    const char* n = name.c_str();
     switch (kind) {
     case YV_IFT_IInteger:
     case YV_IFT_IRegister: {
-        _YVCC_INTVALUE_EX_T v {};
+        _YVCC_INTVALUE_EX_T v{};
         if (YV_CC_GetIntValueEx(handle, n, &v) != YV_OK)
             return HACQ_E_PARAM;
         if (kind == YV_IFT_IInteger && name == "GevMACAddress") {
             const uint64_t m = uint64_t(v.nCurValue);
             std::snprintf(d->text, sizeof d->text, "%2x:%2x:%2x:%2x:%2x:%2x", unsigned(m >> 40) & 0xFF,
-                          unsigned(m >> 32) & 0xFF, unsigned(m >> 24) & 0xFF, unsigned(m >> 16) & 0xFF,
-                          unsigned(m >> 8) & 0xFF, unsigned(m) & 0xFF);
+                unsigned(m >> 32) & 0xFF, unsigned(m >> 24) & 0xFF, unsigned(m >> 16) & 0xFF, unsigned(m >> 8) & 0xFF,
+                unsigned(m) & 0xFF);
             setText(values[0], d->text);
         } else if (kind == YV_IFT_IInteger && isAddress(n)) {
             setText(values[0], keep(d, dotted(uint32_t(v.nCurValue)).c_str()));
@@ -376,7 +388,7 @@ Herror featureRead(InstanceData *d, void *handle, const std::string &name, bool 
         setText(values[0], valuesQuery ? "1" : "0");
         return H_MSG_TRUE;
     case YV_IFT_IFloat: {
-        _YVCC_FLOATVALUE_T f {};
+        _YVCC_FLOATVALUE_T f{};
         if (YV_CC_GetFloatValue(handle, n, &f) != YV_OK)
             return HACQ_E_PARAM;
         setReal(values[0], f.fCurValue);
@@ -385,7 +397,7 @@ Herror featureRead(InstanceData *d, void *handle, const std::string &name, bool 
     case YV_IFT_IString: {
         if (valuesQuery)
             return HACQ_E_PARAM;
-        _YVCC_STRINGVALUE_T s {};
+        _YVCC_STRINGVALUE_T s{};
         if (YV_CC_GetStringValue(handle, n, &s) != YV_OK)
             return HACQ_E_PARAM;
         s.chCurValue[255] = 0;
@@ -397,7 +409,8 @@ Herror featureRead(InstanceData *d, void *handle, const std::string &name, bool 
         if (featureNode(handle, n, kind, &feature) != H_MSG_TRUE)
             return HACQ_E_PARAM;
         if (valuesQuery) {
-            const unsigned count = feature.nSymbolicNum < YV_MAX_ENUM_ENTRIES ? feature.nSymbolicNum : YV_MAX_ENUM_ENTRIES;
+            const unsigned count
+                = feature.nSymbolicNum < YV_MAX_ENUM_ENTRIES ? feature.nSymbolicNum : YV_MAX_ENUM_ENTRIES;
             for (unsigned i = 0; i < count; ++i)
                 setText(values[i], feature.strSymbolic[i]);
             *num = int(count);
@@ -411,13 +424,13 @@ Herror featureRead(InstanceData *d, void *handle, const std::string &name, bool 
     }
 }
 
-Herror availableNames(void *handle, Hcpar *values, int *num)
+Herror availableNames(void* handle, Hcpar* values, int* num)
 {
-    static const char *const kOwn[] = { "do_abort_grab", "do_flush_buffers", "grab_timeout", "num_buffers", "rotate" };
+    static const char* const kOwn[] = {"do_abort_grab", "do_flush_buffers", "grab_timeout", "num_buffers", "rotate"};
     int count = 0;
-    for (const char *n : kOwn)
+    for (const char* n : kOwn)
         setText(values[count++], n);
-    YV_XML_NODE_T root {};
+    YV_XML_NODE_T root{};
     static thread_local YV_XML_NODES_LIST categories;
     static thread_local std::vector<std::string> names;
     names.clear();
@@ -434,7 +447,7 @@ Herror availableNames(void *handle, Hcpar *values, int *num)
                 names.emplace_back(children.stNodes[i].strName);
         }
     }
-    for (const std::string &n : names) {
+    for (const std::string& n : names) {
         if (count >= FG_MAX_PARAM)
             break;
         setText(values[count++], n.c_str());
@@ -443,9 +456,9 @@ Herror availableNames(void *handle, Hcpar *values, int *num)
     return H_MSG_TRUE;
 }
 
-Herror categoryOf(InstanceData *d, void *handle, const std::string &base, Hcpar *values)
+Herror categoryOf(InstanceData* d, void* handle, const std::string& base, Hcpar* values)
 {
-    YV_XML_NODE_T root {};
+    YV_XML_NODE_T root{};
     YV_XML_NODES_LIST categories, children;
     if (YV_XML_GetRootNode(handle, &root) != YV_OK || YV_XML_GetChildren(handle, &root, &categories) != YV_OK)
         return HACQ_E_PARAM;
@@ -461,25 +474,25 @@ Herror categoryOf(InstanceData *d, void *handle, const std::string &base, Hcpar 
     return HACQ_E_PARAM;
 }
 
-Herror getParam(FGInstance *fginst, const char *cname, Hcpar *values, int *num)
+Herror getParam(FGInstance* fginst, const char* cname, Hcpar* values, int* num)
 {
-    InstanceData *d = instanceOf(fginst);
+    InstanceData* d = instanceOf(fginst);
     if (!d || !d->board || !cname || !values || !num)
         return HACQ_E_NO_CAMERA;
     *num = 1;
     const int entry = FindCamera(fginst->device);
     if (entry < 0)
         return HACQ_E_NO_CAMERA;
-    StCamHalc &cam = g_pStCamHalc[entry];
-    void *h = cam.handle;
+    StCamHalc& cam = g_pStCamHalc[entry];
+    void* h = cam.handle;
     const std::string name = cname;
-    auto is = [cname](const char *n) { return equalsNoCase(cname, n); };
-    auto has = [&name](const char *n) { return name.find(n) != std::string::npos; };
+    auto is = [cname](const char* n) { return equalsNoCase(cname, n); };
+    auto has = [&name](const char* n) { return name.find(n) != std::string::npos; };
     std::string base;
     if (is("available_param_names"))
         return availableNames(h, values, num);
     if (has("rotate")) {
-        static const char *const kAngles[] = { "disable", "90", "180", "270" };
+        static const char* const kAngles[] = {"disable", "90", "180", "270"};
         if (is("rotate")) {
             setText(values[0], kAngles[cam.rotation / 90 & 3]);
         } else if (has("_values")) {
@@ -558,7 +571,7 @@ Herror getParam(FGInstance *fginst, const char *cname, Hcpar *values, int *num)
 
 } // namespace
 
-Herror FGSetParam(Hproc_handle proc, FGInstance *fginst, const char *name, const Hcpar *values, int num)
+Herror FGSetParam(Hproc_handle proc, FGInstance* fginst, const char* name, const Hcpar* values, int num)
 {
     try {
         return setParam(proc, fginst, name, values, num);
@@ -567,7 +580,7 @@ Herror FGSetParam(Hproc_handle proc, FGInstance *fginst, const char *name, const
     }
 }
 
-Herror FGGetParam(Hproc_handle, FGInstance *fginst, const char *name, Hcpar *values, int *num)
+Herror FGGetParam(Hproc_handle, FGInstance* fginst, const char* name, Hcpar* values, int* num)
 {
     try {
         return getParam(fginst, name, values, num);
@@ -576,10 +589,10 @@ Herror FGGetParam(Hproc_handle, FGInstance *fginst, const char *name, Hcpar *val
     }
 }
 
-Herror freeFrameBuffers(Hproc_handle proc, InstanceData *d)
+Herror freeFrameBuffers(Hproc_handle proc, InstanceData* d)
 {
     Herror result = H_MSG_TRUE;
-    unsigned char **buffers = d->ownBuffers ? d->frameBuffer : d->board->frameBuffer;
+    unsigned char** buffers = d->ownBuffers ? d->frameBuffer : d->board->frameBuffer;
     for (int i = 0; i < YV_MAX_BUFFERS; ++i) {
         if (buffers[i]) {
             const Herror r = YV_FREE(proc, buffers[i]);
@@ -596,14 +609,14 @@ Herror freeFrameBuffers(Hproc_handle proc, InstanceData *d)
     return result;
 }
 
-Herror ReallocFrameBuffers(Hproc_handle proc, FGInstance *fginst, InstanceData *d)
+Herror ReallocFrameBuffers(Hproc_handle proc, FGInstance* fginst, InstanceData* d)
 {
     Herror code = freeFrameBuffers(proc, d);
     if (code != H_MSG_TRUE)
         return code;
     const size_t size = size_t((fginst->bits_per_channel + 7) / 8) * size_t(fginst->num_channels)
         * size_t(fginst->image_height) * size_t(fginst->image_width);
-    unsigned char **buffers = d->ownBuffers ? d->frameBuffer : d->board->frameBuffer;
+    unsigned char** buffers = d->ownBuffers ? d->frameBuffer : d->board->frameBuffer;
     for (int i = 0; i < d->num_buffers; ++i) {
         code = YV_ALLOC(proc, size, &buffers[i]);
         if (code != H_MSG_TRUE) {

@@ -12,6 +12,6 @@ public:
 
     QString description;
     QString provider;
-    QString date;    // month-day-year, "-" separated
+    QString date; // month-day-year, "-" separated
     QString version;
 };

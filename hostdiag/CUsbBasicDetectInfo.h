@@ -8,5 +8,5 @@ class CUsbBasicDetectInfo : public CDetectInfo
 public:
     ~CUsbBasicDetectInfo() override = default;
 
-    void *rootItem = nullptr;
+    void* rootItem = nullptr;
 };

@@ -26,11 +26,30 @@ const int kKeySize = 6;
 const int kRequest40 = 40, kRequest88 = 88, kAdapterRequest = 80;
 
 enum Request {
-    ReqSetup = 0x02, ReqStatistics = 0x08, ReqQueryInfo = 0x09, ReqReadAny = 0x0A, ReqBlockA = 0x0B,
-    ReqBlockB = 0x0C, ReqStop = 0x0D, ReqKeepAlive = 0x0E, ReqRemainFrame = 0x0F, ReqWord44 = 0x10,
-    ReqCopy = 0x11, ReqCheckAdapter = 0x12, ReqQueryPair = 0x13, ReqSendValue = 0x14, ReqBlockC = 0x15,
-    ReqSignal = 0x17, ReqSendPair = 0x18, ReqWord92 = 0x19, ReqCommandA = 0x1A, ReqCommandB = 0x1B,
-    ReqCommandC = 0x1C, ReqWord112 = 0x1D, ReqRetry = 0x1E, ReqGvspTimeout = 0x1F,
+    ReqSetup = 0x02,
+    ReqStatistics = 0x08,
+    ReqQueryInfo = 0x09,
+    ReqReadAny = 0x0A,
+    ReqBlockA = 0x0B,
+    ReqBlockB = 0x0C,
+    ReqStop = 0x0D,
+    ReqKeepAlive = 0x0E,
+    ReqRemainFrame = 0x0F,
+    ReqWord44 = 0x10,
+    ReqCopy = 0x11,
+    ReqCheckAdapter = 0x12,
+    ReqQueryPair = 0x13,
+    ReqSendValue = 0x14,
+    ReqBlockC = 0x15,
+    ReqSignal = 0x17,
+    ReqSendPair = 0x18,
+    ReqWord92 = 0x19,
+    ReqCommandA = 0x1A,
+    ReqCommandB = 0x1B,
+    ReqCommandC = 0x1C,
+    ReqWord112 = 0x1D,
+    ReqRetry = 0x1E,
+    ReqGvspTimeout = 0x1F,
 };
 
 quint32 ioctlCode(int access, int function)
@@ -39,16 +58,15 @@ quint32 ioctlCode(int access, int function)
     return quint32(kDeviceTypeNetwork << 16 | access << 14 | function << 2 | methodBuffered);
 }
 
-template <typename T>
-void put(quint8 *at, T value)
+template <typename T> void put(quint8* at, T value)
 {
     const T le = qToLittleEndian(value);
     std::memcpy(at, &le, sizeof le);
 }
 
-QByteArray bytes(const quint8 *data, size_t size)
+QByteArray bytes(const quint8* data, size_t size)
 {
-    return QByteArray(reinterpret_cast<const char *>(data), int(size));
+    return QByteArray(reinterpret_cast<const char*>(data), int(size));
 }
 
 QByteArray word(quint32 v)
@@ -58,7 +76,7 @@ QByteArray word(quint32 v)
     return bytes(b, sizeof b);
 }
 
-quint64 address(const void *p)
+quint64 address(const void* p)
 {
     return quint64(reinterpret_cast<quintptr>(p));
 }
@@ -85,7 +103,7 @@ quint32 GevFilterDriver::requestCode(int n) const
     return ioctlCode(kAccessRead | kAccessWrite, kFullFunction + n);
 }
 
-void GevFilterDriver::fillSetupRecord(quint8 *r) const
+void GevFilterDriver::fillSetupRecord(quint8* r) const
 {
     std::memset(r, 0, kSetupRecordSize);
     put<quint32>(r + 0, packetSize);
@@ -135,12 +153,12 @@ void GevFilterDriver::closeDevice()
     device = nullptr;
 }
 
-bool GevFilterDriver::request(int n, const QByteArray &input, quint32 outputSize, QByteArray *output, quint32 *error)
+bool GevFilterDriver::request(int n, const QByteArray& input, quint32 outputSize, QByteArray* output, quint32* error)
 {
     QByteArray scratch;
     quint32 scratchError = 0;
-    return device->control(requestCode(n), input, outputSize, output ? output : &scratch,
-                           error ? error : &scratchError);
+    return device->control(
+        requestCode(n), input, outputSize, output ? output : &scratch, error ? error : &scratchError);
 }
 
 QByteArray GevFilterDriver::streamKey() const
@@ -153,7 +171,7 @@ QByteArray GevFilterDriver::streamKey() const
     return key;
 }
 
-void GevFilterDriver::keyInto(quint8 *request) const
+void GevFilterDriver::keyInto(quint8* request) const
 {
     std::memcpy(request, streamKey().constData(), kKeySize);
 }
@@ -192,8 +210,8 @@ quint32 GevFilterDriver::queryInfo()
 
 quint32 GevFilterDriver::bindAdapter(quint32 ip)
 {
-    for (const tqos::NetAdapter &a : tqos::listAdapters()) {
-        for (const tqos::AdapterAddress &addr : a.ipv4) {
+    for (const tqos::NetAdapter& a : tqos::listAdapters()) {
+        for (const tqos::AdapterAddress& addr : a.ipv4) {
             in_addr parsed;
             if (inet_pton(AF_INET, addr.address.toLatin1().constData(), &parsed) != 1 || ntohl(parsed.s_addr) != ip)
                 continue;
@@ -217,7 +235,7 @@ quint32 GevFilterDriver::setStreamConfig(quint32 a, quint32 b, quint32 c)
     return GevOk;
 }
 
-quint32 GevFilterDriver::setEvents(const int *eventFds, int count)
+quint32 GevFilterDriver::setEvents(const int* eventFds, int count)
 {
     if (!eventFds || count < 3)
         return GevErrParameter;
@@ -226,7 +244,7 @@ quint32 GevFilterDriver::setEvents(const int *eventFds, int count)
     return GevOk;
 }
 
-quint32 GevFilterDriver::setBufferList(const GevBufferList &list)
+quint32 GevFilterDriver::setBufferList(const GevBufferList& list)
 {
     if (list.count && !list.first)
         return GevErrParameter;
@@ -242,8 +260,8 @@ quint32 GevFilterDriver::setBufferList(const GevBufferList &list)
         bufferCount = list.count;
     }
     for (quint32 i = 0; i < list.count; ++i) {
-        quint8 *slot = bufferSlots + size_t(i) * kSlotSize;
-        const quint8 *entry = list.first + size_t(i) * list.stride;
+        quint8* slot = bufferSlots + size_t(i) * kSlotSize;
+        const quint8* entry = list.first + size_t(i) * list.stride;
         std::memset(slot, 0, kSlotSize);
         std::memcpy(slot + 0, entry + 0, 8);
         std::memcpy(slot + 8, entry + 8, 4);
@@ -255,7 +273,7 @@ quint32 GevFilterDriver::setBufferList(const GevBufferList &list)
     return GevOk;
 }
 
-quint32 GevFilterDriver::setSharedBlock(void *pointer, quint32 length)
+quint32 GevFilterDriver::setSharedBlock(void* pointer, quint32 length)
 {
     if (!pointer)
         return GevErrParameter;
@@ -264,7 +282,7 @@ quint32 GevFilterDriver::setSharedBlock(void *pointer, quint32 length)
     return GevOk;
 }
 
-quint32 GevFilterDriver::setSharedPointer(void *pointer)
+quint32 GevFilterDriver::setSharedPointer(void* pointer)
 {
     if (!pointer)
         return GevErrParameter;
@@ -318,7 +336,7 @@ quint32 GevFilterDriver::release()
     return GevOk;
 }
 
-quint32 GevFilterDriver::readPacket(quint8 *buffer, quint32 size)
+quint32 GevFilterDriver::readPacket(quint8* buffer, quint32 size)
 {
     if (!device || !buffer)
         return 0;
@@ -327,7 +345,7 @@ quint32 GevFilterDriver::readPacket(quint8 *buffer, quint32 size)
     if (size < quint32(kKeySize))
         return 0;
     std::memcpy(buffer, streamKey().constData(), kKeySize);
-    QByteArray data(reinterpret_cast<const char *>(buffer), int(size));
+    QByteArray data(reinterpret_cast<const char*>(buffer), int(size));
     quint32 error = 0;
     if (!device->read(&data, &error))
         return 0;
@@ -336,7 +354,7 @@ quint32 GevFilterDriver::readPacket(quint8 *buffer, quint32 size)
     return quint32(n);
 }
 
-quint32 GevFilterDriver::readKeyed(int n, quint8 *buffer, quint32 size)
+quint32 GevFilterDriver::readKeyed(int n, quint8* buffer, quint32 size)
 {
     if (!device || !buffer)
         return 0;
@@ -347,10 +365,16 @@ quint32 GevFilterDriver::readKeyed(int n, quint8 *buffer, quint32 size)
     return quint32(out.size());
 }
 
-quint32 GevFilterDriver::readBlockA(quint8 *buffer, quint32 size) { return readKeyed(ReqBlockA, buffer, size); }
-quint32 GevFilterDriver::readBlockB(quint8 *buffer, quint32 size) { return readKeyed(ReqBlockB, buffer, size); }
+quint32 GevFilterDriver::readBlockA(quint8* buffer, quint32 size)
+{
+    return readKeyed(ReqBlockA, buffer, size);
+}
+quint32 GevFilterDriver::readBlockB(quint8* buffer, quint32 size)
+{
+    return readKeyed(ReqBlockB, buffer, size);
+}
 
-quint32 GevFilterDriver::readBlockC(quint8 *buffer, quint32 size)
+quint32 GevFilterDriver::readBlockC(quint8* buffer, quint32 size)
 {
     if (!buffer)
         return GevErrParameter;
@@ -364,12 +388,13 @@ quint32 GevFilterDriver::readBlockC(quint8 *buffer, quint32 size)
     return GevOk;
 }
 
-quint32 GevFilterDriver::getStatistics(quint8 *out, quint32 size)
+quint32 GevFilterDriver::getStatistics(quint8* out, quint32 size)
 {
     if (!out || !device)
         return GevErrParameter;
     QByteArray block;
-    if (!request(ReqStatistics, streamKey(), sizeof statistics, &block, nullptr) || block.size() != int(sizeof statistics))
+    if (!request(ReqStatistics, streamKey(), sizeof statistics, &block, nullptr)
+        || block.size() != int(sizeof statistics))
         return GevErrFailed;
     // What the driver answered, not the caller's registered block.
     std::memcpy(statistics, block.constData(), sizeof statistics);
@@ -378,7 +403,7 @@ quint32 GevFilterDriver::getStatistics(quint8 *out, quint32 size)
     return GevOk;
 }
 
-quint32 GevFilterDriver::readWord(int n, quint32 *field, quint32 *out)
+quint32 GevFilterDriver::readWord(int n, quint32* field, quint32* out)
 {
     if (!out || !device)
         return GevErrParameter;
@@ -390,11 +415,20 @@ quint32 GevFilterDriver::readWord(int n, quint32 *field, quint32 *out)
     return GevOk;
 }
 
-quint32 GevFilterDriver::getSetupWord112(quint32 *out) { return readWord(ReqWord112, &setupWord112, out); }
-quint32 GevFilterDriver::getResendRetryTimes(quint32 *out) { return readWord(ReqRetry, &resendRetryTimes, out); }
-quint32 GevFilterDriver::getGvspTimeout(quint32 *out) { return readWord(ReqGvspTimeout, &gvspTimeout, out); }
+quint32 GevFilterDriver::getSetupWord112(quint32* out)
+{
+    return readWord(ReqWord112, &setupWord112, out);
+}
+quint32 GevFilterDriver::getResendRetryTimes(quint32* out)
+{
+    return readWord(ReqRetry, &resendRetryTimes, out);
+}
+quint32 GevFilterDriver::getGvspTimeout(quint32* out)
+{
+    return readWord(ReqGvspTimeout, &gvspTimeout, out);
+}
 
-quint32 GevFilterDriver::GetRemainFrame(quint8 *out)
+quint32 GevFilterDriver::GetRemainFrame(quint8* out)
 {
     const quint32 size = 16;
     if (!out || !device)
@@ -423,7 +457,7 @@ quint32 GevFilterDriver::CopyToImageBuffer(quint64 a, quint32 b, quint64 c, quin
     return out.size() == 4 ? qFromLittleEndian<quint32>(out.constData()) : GevErrFailed;
 }
 
-quint32 GevFilterDriver::queryPair(quint64 *out1, quint64 *out2)
+quint32 GevFilterDriver::queryPair(quint64* out1, quint64* out2)
 {
     if (!out1 || !out2)
         return GevErrParameter;
@@ -442,7 +476,7 @@ quint32 GevFilterDriver::queryPair(quint64 *out1, quint64 *out2)
     return GevOk;
 }
 
-quint32 GevFilterDriver::simpleRequest(int n, const QByteArray &input, ErrorFamily family)
+quint32 GevFilterDriver::simpleRequest(int n, const QByteArray& input, ErrorFamily family)
 {
     if (!device)
         return GevErrNotOpen;
@@ -490,17 +524,29 @@ quint32 GevFilterDriver::updateSetupWord92(quint32 v)
     return request(ReqWord92, word(v), 0, nullptr, nullptr) ? GevOk : GevErrFailed;
 }
 
-quint32 GevFilterDriver::signalStream() { return simpleRequest(ReqSignal, streamKey(), FamilyCommand); }
-quint32 GevFilterDriver::commandA() { return simpleRequest(ReqCommandA, QByteArray(), FamilyCommand); }
-quint32 GevFilterDriver::commandB() { return simpleRequest(ReqCommandB, QByteArray(), FamilyCommand); }
-quint32 GevFilterDriver::commandC() { return simpleRequest(ReqCommandC, QByteArray(), FamilyCommand); }
+quint32 GevFilterDriver::signalStream()
+{
+    return simpleRequest(ReqSignal, streamKey(), FamilyCommand);
+}
+quint32 GevFilterDriver::commandA()
+{
+    return simpleRequest(ReqCommandA, QByteArray(), FamilyCommand);
+}
+quint32 GevFilterDriver::commandB()
+{
+    return simpleRequest(ReqCommandB, QByteArray(), FamilyCommand);
+}
+quint32 GevFilterDriver::commandC()
+{
+    return simpleRequest(ReqCommandC, QByteArray(), FamilyCommand);
+}
 
 quint32 GevFilterDriver::checkAdapter()
 {
     if (!adapterName[0])
         return GevErrNotOpen;
     quint32 error = 0;
-    tqos::GevFilterDevice *probeDevice = tqos::GevFilterDevice::open(QByteArray(devicePath), false, &error);
+    tqos::GevFilterDevice* probeDevice = tqos::GevFilterDevice::open(QByteArray(devicePath), false, &error);
     if (!probeDevice)
         return GevErrResource;
     quint8 p[kAdapterRequest] = {};

@@ -13,10 +13,10 @@
 
 namespace {
 
-const char *const kJumboNames[] = {"*JumboPacket", "JumboPacket", "Jumboframe"};
-const char *const kVersionNames[] = {"DriverVersion", "*DriverVersion"};
-const char *const kTransmitNames[] = {"*TransmitBuffers", "TransmitBuffers"};
-const int kJumboUnitLimit = 1023;  // values up to this count kilobytes
+const char* const kJumboNames[] = {"*JumboPacket", "JumboPacket", "Jumboframe"};
+const char* const kVersionNames[] = {"DriverVersion", "*DriverVersion"};
+const char* const kTransmitNames[] = {"*TransmitBuffers", "TransmitBuffers"};
+const int kJumboUnitLimit = 1023; // values up to this count kilobytes
 const int kStandardFrame = 1514;
 const int kGigabit = 1000;
 const quint32 kNcfPhysical = 0x4;
@@ -26,7 +26,7 @@ const quint32 kNcfPhysical = 0x4;
 QMutex g_timerLock;
 QHash<QString, QElapsedTimer> g_adapterTimers;
 
-int elapsedSincePrevious(const QString &name)
+int elapsedSincePrevious(const QString& name)
 {
     QMutexLocker lock(&g_timerLock);
     auto it = g_adapterTimers.find(name);
@@ -39,7 +39,7 @@ int elapsedSincePrevious(const QString &name)
     return ms;
 }
 
-bool firstValue(const QString &driverKey, const char *const *names, int count, QString *value, QString *name = nullptr)
+bool firstValue(const QString& driverKey, const char* const* names, int count, QString* value, QString* name = nullptr)
 {
     for (int i = 0; i < count; ++i) {
         if (tqos::readAdapterValue(driverKey, QLatin1String(names[i]), value)) {
@@ -74,10 +74,10 @@ QVector<StructNicDetectInfo> HostDetector::adapterList()
     return adapters;
 }
 
-void HostDetector::collectAdapters(const QString &enumerator, const LinkReader &linkReader,
-                                   const RegistryReader &registryReader)
+void HostDetector::collectAdapters(
+    const QString& enumerator, const LinkReader& linkReader, const RegistryReader& registryReader)
 {
-    for (const tqos::NetDevice &device : tqos::listNetDevices(enumerator)) {
+    for (const tqos::NetDevice& device : tqos::listNetDevices(enumerator)) {
         if (device.driverKey.isEmpty())
             break; // a device without a driver key ends the walk of this bus
         StructNicDetectInfo info;
@@ -96,7 +96,7 @@ void HostDetector::collectAdapters(const QString &enumerator, const LinkReader &
     }
 }
 
-bool HostDetector::readAdapterLink(const QString &adapterName, StructNicDetectInfo *info)
+bool HostDetector::readAdapterLink(const QString& adapterName, StructNicDetectInfo* info)
 {
     // The timer starts at the first look, connected or not.
     QMutexLocker lock(&g_timerLock);
@@ -105,7 +105,7 @@ bool HostDetector::readAdapterLink(const QString &adapterName, StructNicDetectIn
     lock.unlock();
 
     info->speedMbps = 0;
-    for (const tqos::NetAdapter &a : tqos::listAdapters()) {
+    for (const tqos::NetAdapter& a : tqos::listAdapters()) {
         if (a.name != adapterName)
             continue;
         if (!connected(a.operStatus))
@@ -119,7 +119,7 @@ bool HostDetector::readAdapterLink(const QString &adapterName, StructNicDetectIn
     return false;
 }
 
-int HostDetector::readAdapterRegistry(const QString &driverKey, StructNicDetectInfo *info)
+int HostDetector::readAdapterRegistry(const QString& driverKey, StructNicDetectInfo* info)
 {
     QString text;
     if (!tqos::readAdapterValue(driverKey, QStringLiteral("NetCfgInstanceId"), &text)) {
@@ -142,12 +142,13 @@ int HostDetector::readAdapterRegistry(const QString &driverKey, StructNicDetectI
     return info->jumboOk;
 }
 
-bool HostDetector::isPhysicalAdapter(const QString &adapterName)
+bool HostDetector::isPhysicalAdapter(const QString& adapterName)
 {
-    for (const char *bus : {"PCI", "USB"}) {
-        for (const tqos::NetDevice &device : tqos::listNetDevices(QLatin1String(bus))) {
+    for (const char* bus : {"PCI", "USB"}) {
+        for (const tqos::NetDevice& device : tqos::listNetDevices(QLatin1String(bus))) {
             QString name, characteristics;
-            if (!tqos::readAdapterValue(device.driverKey, QStringLiteral("NetCfgInstanceId"), &name) || name != adapterName)
+            if (!tqos::readAdapterValue(device.driverKey, QStringLiteral("NetCfgInstanceId"), &name)
+                || name != adapterName)
                 continue;
             if (tqos::readAdapterValue(device.driverKey, QStringLiteral("Characteristics"), &characteristics)
                 && (characteristics.toUInt() & kNcfPhysical))
@@ -157,11 +158,11 @@ bool HostDetector::isPhysicalAdapter(const QString &adapterName)
     return false;
 }
 
-void HostDetector::detectNetworkSpeed(CNetworkSpeedDetectInfo *info)
+void HostDetector::detectNetworkSpeed(CNetworkSpeedDetectInfo* info)
 {
     info->status = true;
     info->mapSpeed.clear();
-    for (const tqos::NetAdapter &a : tqos::listAdapters()) {
+    for (const tqos::NetAdapter& a : tqos::listAdapters()) {
         if (!isPhysicalAdapter(a.name) || !connected(a.operStatus))
             continue;
         // A kernel that reports no speed says nothing of the link: no slow link.
@@ -174,12 +175,12 @@ void HostDetector::detectNetworkSpeed(CNetworkSpeedDetectInfo *info)
     }
 }
 
-void HostDetector::detectJumboPacket(CJumboPacketDetectInfo *info)
+void HostDetector::detectJumboPacket(CJumboPacketDetectInfo* info)
 {
     info->status = true;
     info->mapJumboState.clear();
     info->mapJumboSize.clear();
-    for (const StructNicDetectInfo &nic : adapterList()) {
+    for (const StructNicDetectInfo& nic : adapterList()) {
         info->mapJumboState[nic.description] = nic.jumboOk;
         info->mapJumboSize[nic.description] = nic.jumboBytes;
         if (nic.jumboOk == 0)

@@ -24,13 +24,13 @@ bool HostDetector::isUsb3DriverInstalled()
     return tqos::u3vDriverInstalled();
 }
 
-bool HostDetector::detectFirewall(CDetectInfo *info)
+bool HostDetector::detectFirewall(CDetectInfo* info)
 {
     info->status = !IsFirewallEnabled();
     return info->status;
 }
 
-void HostDetector::detectSystemInfo(CSystemDetectInfo *info)
+void HostDetector::detectSystemInfo(CSystemDetectInfo* info)
 {
     info->status = true;
     info->cpu = YVSInterface::cpu();
@@ -42,8 +42,8 @@ void HostDetector::detectSystemInfo(CSystemDetectInfo *info)
     info->resolution = YVSInterface::resolution();
 }
 
-QStringList HostDetector::findFileFolders(const QString &folder, const QStringList &patterns,
-                                          QDirIterator::IteratorFlags flags)
+QStringList HostDetector::findFileFolders(
+    const QString& folder, const QStringList& patterns, QDirIterator::IteratorFlags flags)
 {
     QStringList folders;
     if (folder.isEmpty() || patterns.isEmpty())
@@ -61,7 +61,7 @@ QString HostDetector::runtimeFolder()
     return YVSInterface::commonFilesPath() + QStringLiteral("/TQLV");
 }
 
-QString HostDetector::runCommand(const QString &program, const QStringList &arguments, bool wait, int timeoutMs)
+QString HostDetector::runCommand(const QString& program, const QStringList& arguments, bool wait, int timeoutMs)
 {
     if (!wait) {
         QProcess::startDetached(tqos::findProgram(program), arguments);

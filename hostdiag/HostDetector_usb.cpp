@@ -15,9 +15,9 @@
 
 namespace {
 
-using CreateRootItemFn = void *(*)();
-using GenerateInfoFn = int (*)(void *, bool);
-using DestroyRootItemFn = void (*)(void *);
+using CreateRootItemFn = void* (*)();
+using GenerateInfoFn = int (*)(void*, bool);
+using DestroyRootItemFn = void (*)(void*);
 
 const int kRootChildren = 24; // root item: first child link
 const int kLinkItem = 0, kLinkNext = 8;
@@ -29,22 +29,21 @@ const int kMinYear = 2011;
 QMutex g_pathLock;
 QString g_libPath;
 
-template <typename T>
-T at(const void *base, int offset)
+template <typename T> T at(const void* base, int offset)
 {
     T value;
-    std::memcpy(&value, static_cast<const char *>(base) + offset, sizeof value);
+    std::memcpy(&value, static_cast<const char*>(base) + offset, sizeof value);
     return value;
 }
 
-QString utf16(const char16_t *text)
+QString utf16(const char16_t* text)
 {
     return text ? QString::fromUtf16(text) : QString();
 }
 
 } // namespace
 
-void HostDetector::setNicCfgLibPath(const QString &path)
+void HostDetector::setNicCfgLibPath(const QString& path)
 {
     QMutexLocker lock(&g_pathLock);
     g_libPath = path;
@@ -53,7 +52,8 @@ void HostDetector::setNicCfgLibPath(const QString &path)
 QString HostDetector::nicCfgLibPath()
 {
     QMutexLocker lock(&g_pathLock);
-    return g_libPath.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/libNicCfgLib.so") : g_libPath;
+    return g_libPath.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/libNicCfgLib.so")
+                               : g_libPath;
 }
 
 void HostDetector::unloadNicCfgLib()
@@ -69,7 +69,7 @@ bool HostDetector::loadNicCfgLib()
 {
     if (nicCfgLib)
         return true;
-    auto *lib = new QLibrary(nicCfgLibPath());
+    auto* lib = new QLibrary(nicCfgLibPath());
     if (!lib->load()) {
         delete lib;
         return false;
@@ -78,24 +78,24 @@ bool HostDetector::loadNicCfgLib()
     return true;
 }
 
-void *HostDetector::buildUsbTree()
+void* HostDetector::buildUsbTree()
 {
     auto create = reinterpret_cast<CreateRootItemFn>(nicCfgLib->resolve("CreateRootItem"));
-    void *root = create ? create() : nullptr;
+    void* root = create ? create() : nullptr;
     auto generate = reinterpret_cast<GenerateInfoFn>(nicCfgLib->resolve("GenneraUSBControllerInfo"));
     if (root && generate)
         generate(root, true);
     return root;
 }
 
-void HostDetector::destroyUsbTree(void *root)
+void HostDetector::destroyUsbTree(void* root)
 {
     auto destroy = reinterpret_cast<DestroyRootItemFn>(nicCfgLib ? nicCfgLib->resolve("DestroyRootItem") : nullptr);
     if (root && destroy)
         destroy(root);
 }
 
-void HostDetector::createUsbRootItem(CUsbBasicDetectInfo *info)
+void HostDetector::createUsbRootItem(CUsbBasicDetectInfo* info)
 {
     info->rootItem = nullptr;
     info->status = false;
@@ -105,24 +105,24 @@ void HostDetector::createUsbRootItem(CUsbBasicDetectInfo *info)
     info->status = info->rootItem != nullptr;
 }
 
-void HostDetector::readUsbControllerDriverInfo(CUSBControllerDriverInfo *info, void **rootItem)
+void HostDetector::readUsbControllerDriverInfo(CUSBControllerDriverInfo* info, void** rootItem)
 {
     if (!loadNicCfgLib())
         return;
-    void *root = buildUsbTree();
+    void* root = buildUsbTree();
     if (rootItem)
         *rootItem = root;
     if (!root)
         return;
-    for (const void *link = at<const void *>(root, kRootChildren); link; link = at<const void *>(link, kLinkNext)) {
-        const void *item = at<const void *>(link, kLinkItem);
+    for (const void* link = at<const void*>(root, kRootChildren); link; link = at<const void*>(link, kLinkNext)) {
+        const void* item = at<const void*>(link, kLinkItem);
         if (!item)
             continue;
-        const void *record = at<const void *>(item, kItemRecord);
+        const void* record = at<const void*>(item, kItemRecord);
         if (!record || at<qint32>(record, 0) != kKindController)
             continue;
         tqos::UsbControllerDriver driver;
-        if (!tqos::readUsbControllerDriver(utf16(at<const char16_t *>(record, kRecordDriverKey)), &driver)) {
+        if (!tqos::readUsbControllerDriver(utf16(at<const char16_t*>(record, kRecordDriverKey)), &driver)) {
             info->status = false;
             continue;
         }

@@ -7,11 +7,10 @@
 
 #include <QString>
 
-struct StructBundleCamera
-{
-    int itemType = 0;           // 8 GigE Vision, 9 USB3 Vision; others are skipped
+struct StructBundleCamera {
+    int itemType = 0; // 8 GigE Vision, 9 USB3 Vision; others are skipped
     QString displayText;
     YV_CC_DEVICE_INFO devInfo = {};
-    int deviceState = 0;        // 13..17: on a USB 2.0 port
-    int nicIp = -1;             // the network card's IPv4 address
+    int deviceState = 0; // 13..17: on a USB 2.0 port
+    int nicIp = -1; // the network card's IPv4 address
 };

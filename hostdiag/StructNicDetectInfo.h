@@ -4,13 +4,12 @@
 #include <QtGlobal>
 
 // One connected network adapter as the host detector lists it.
-struct StructNicDetectInfo
-{
+struct StructNicDetectInfo {
     QString description;
     QString driverKey;
     QString instanceId;
     QString driverVersion;
-    int jumboOk = 1;         // 1 on (or no jumbo value), 0 off, 2 the adapter's key does not open
+    int jumboOk = 1; // 1 on (or no jumbo value), 0 off, 2 the adapter's key does not open
     int jumboBytes = 0;
     int transmitBuffers = 0;
     int speedMbps = 0;

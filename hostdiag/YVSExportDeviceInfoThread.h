@@ -24,20 +24,20 @@ public:
     // Copies the camera items of the device list, on the GUI thread.
     using ItemReader = std::function<QList<StructBundleCamera>()>;
 
-    YVSExportDeviceInfoThread(QTreeWidget *deviceTree, QObject *parent = nullptr);
+    YVSExportDeviceInfoThread(QTreeWidget* deviceTree, QObject* parent = nullptr);
     ~YVSExportDeviceInfoThread() override;
 
-    void setItemReader(const ItemReader &reader);
+    void setItemReader(const ItemReader& reader);
     // Asks for the folder and starts the export; does nothing while one runs.
     void startExport();
     QString savePath() const;
 
     // Numbers as a file shows them.
-    static QString formatEnvValue(const QString &value);
+    static QString formatEnvValue(const QString& value);
     static QString usageText(qint64 octetsBefore, qint64 octetsAfter, int speedMbps, int ms);
 
 signals:
-    void SigEndExport(QString &strMsg, QString &strPath);
+    void SigEndExport(QString& strMsg, QString& strPath);
     void SigExportRefused(QString strMsg);
     void SigExportStarted();
 
@@ -55,18 +55,18 @@ private:
     void exportEnvironment();
     void exportDriverStatus();
     void exportCameras();
-    void exportCameraInfo(const StructBundleCamera &camera, const QString &folder, int number);
-    void exportCameraParameters(QTextStream &out, const YV_CC_DEVICE_INFO &devInfo);
-    bool copyFolder(const QString &source, const QString &destination, bool overwrite);
+    void exportCameraInfo(const StructBundleCamera& camera, const QString& folder, int number);
+    void exportCameraParameters(QTextStream& out, const YV_CC_DEVICE_INFO& devInfo);
+    bool copyFolder(const QString& source, const QString& destination, bool overwrite);
     // Writes a whole file or none; false when it could not be written.
-    bool writeFile(const QString &path, const QString &text);
-    bool makeFolder(const QString &path);
-    QString section(const char *pattern, const char *name) const;
+    bool writeFile(const QString& path, const QString& text);
+    bool makeFolder(const QString& path);
+    QString section(const char* pattern, const char* name) const;
 
     QString m_savePath;
-    QWidget *m_parentWidget = nullptr;
-    QTreeWidget *m_deviceTree = nullptr;
-    HostDetector *m_detector = nullptr;
+    QWidget* m_parentWidget = nullptr;
+    QTreeWidget* m_deviceTree = nullptr;
+    HostDetector* m_detector = nullptr;
     ItemReader m_itemReader;
     QList<StructBundleCamera> m_cameras;
     bool m_failed = false;

@@ -33,18 +33,18 @@ const ParamSpec kParams[ParamCount] = {
 };
 
 constexpr int kMinRegion = 8;
-constexpr int kLargeWindow = 512;      // measurement window of large frames
-constexpr int kLargeWindowFrom = 515;  // half-resolution size from which it is used
+constexpr int kLargeWindow = 512; // measurement window of large frames
+constexpr int kLargeWindowFrom = 515; // half-resolution size from which it is used
 constexpr uint64_t kWorkReserve = 128; // head of block 1 before the buffer
 constexpr double kFlatMean2 = 1.1920928955078125e-7;
 
-bool validCreate(const YVPIX_AF_CREATE &c)
+bool validCreate(const YVPIX_AF_CREATE& c)
 {
-    return c.flags >= 1 && c.flags <= 3 && c.width >= YVPIX_AF_MIN_SIZE && c.height >= YVPIX_AF_MIN_SIZE &&
-           static_cast<uint32_t>(c.option) <= 64;
+    return c.flags >= 1 && c.flags <= 3 && c.width >= YVPIX_AF_MIN_SIZE && c.height >= YVPIX_AF_MIN_SIZE
+        && static_cast<uint32_t>(c.option) <= 64;
 }
 
-uint64_t bufferBytes(const YVPIX_AF_CREATE &c)
+uint64_t bufferBytes(const YVPIX_AF_CREATE& c)
 {
     return roundUp128(static_cast<uint64_t>(c.width / 2) * static_cast<uint64_t>(c.height / 2));
 }
@@ -55,7 +55,7 @@ uint64_t stateBytes(int32_t flags)
 }
 
 // Measurement window inside the R x C half-resolution copy.
-void window(int R, int C, int *row, int *col, int *n, int *m)
+void window(int R, int C, int* row, int* col, int* n, int* m)
 {
     if (R >= kLargeWindowFrom && C >= kLargeWindowFrom) {
         *n = kLargeWindow;
@@ -69,14 +69,14 @@ void window(int R, int C, int *row, int *col, int *n, int *m)
 }
 
 // Neighbour correlation: the least correlation with the one-pixel shifts.
-double correlationMeasure(const uint8_t *buf, int C, int row, int col, int n, int m, int offset)
+double correlationMeasure(const uint8_t* buf, int C, int row, int col, int n, int m, int offset)
 {
     // Sums of 8-bit values and their products are exact in 64-bit integers,
     // which is what a double accumulation of the same terms yields.
     uint64_t s1[4] = {}, s2[4] = {}, cross[4] = {};
     for (int i = 0; i < n; ++i) {
-        const uint8_t *w0 = buf + static_cast<size_t>(row + i) * C + col;
-        const uint8_t *w[4] = {w0, w0 - C, w0 - 1, w0 - C - 1};
+        const uint8_t* w0 = buf + static_cast<size_t>(row + i) * C + col;
+        const uint8_t* w[4] = {w0, w0 - C, w0 - 1, w0 - C - 1};
         uint32_t r1[4] = {}, r2[4] = {}, rc[4] = {};
         for (int j = 0; j < m; ++j) {
             const uint32_t p0 = w0[j];
@@ -103,8 +103,8 @@ double correlationMeasure(const uint8_t *buf, int C, int row, int col, int n, in
     }
     double r = 1.0;
     for (int k = 1; k < 4; ++k) {
-        const double den = std::sqrt(std::fabs(N * S2[0] - S1[0] * S1[0])) *
-                           std::sqrt(std::fabs(N * S2[k] - S1[k] * S1[k]));
+        const double den
+            = std::sqrt(std::fabs(N * S2[0] - S1[0] * S1[0])) * std::sqrt(std::fabs(N * S2[k] - S1[k] * S1[k]));
         // A window without variance has no detail: it counts as fully correlated.
         const double rk = den > 0.0 ? (N * Ck[k] - S1[0] * S1[k]) / den : 1.0;
         r = k == 1 ? rk : std::min(r, rk);
@@ -114,9 +114,9 @@ double correlationMeasure(const uint8_t *buf, int C, int row, int col, int n, in
 }
 
 // Gradient energy: Sobel energy over the window's interior, relative to the squared mean.
-double gradientMeasure(const uint8_t *buf, int C, int row, int col, int n, int m)
+double gradientMeasure(const uint8_t* buf, int C, int row, int col, int n, int m)
 {
-    const uint8_t *w = buf + static_cast<size_t>(row) * C + col;
+    const uint8_t* w = buf + static_cast<size_t>(row) * C + col;
     const double mu = YVPIX_MeanD_U8(w, C, m, n);
     const double mu2 = mu * mu;
     if (mu2 < kFlatMean2)
@@ -125,9 +125,9 @@ double gradientMeasure(const uint8_t *buf, int C, int row, int col, int n, int m
         return 0.0; // no interior pixel
     uint64_t sum = 0; // exact, as a double sum of these integers would be
     for (int y = 1; y < n - 1; ++y) {
-        const uint8_t *u = w + static_cast<size_t>(y - 1) * C;
-        const uint8_t *c = u + C;
-        const uint8_t *d = c + C;
+        const uint8_t* u = w + static_cast<size_t>(y - 1) * C;
+        const uint8_t* c = u + C;
+        const uint8_t* d = c + C;
         for (int x = 1; x < m - 1; ++x) {
             const int gx = (u[x + 1] + 2 * c[x + 1] + d[x + 1]) - (u[x - 1] + 2 * c[x - 1] + d[x - 1]);
             const int gy = (d[x - 1] + 2 * d[x] + d[x + 1]) - (u[x - 1] + 2 * u[x] + u[x + 1]);
@@ -138,10 +138,13 @@ double gradientMeasure(const uint8_t *buf, int C, int row, int col, int n, int m
     return std::clamp(v, 0.0, 1.0) * 100.0;
 }
 
-Instance *instanceOf(void *handle) { return static_cast<Instance *>(handle); }
+Instance* instanceOf(void* handle)
+{
+    return static_cast<Instance*>(handle);
+}
 
 // Process type 1 steps 3 to 7, shared with type 3.
-int32_t checkFrame(const Instance &inst, const YVPIX_IMAGE &img, const YVPIX_RECT &roi)
+int32_t checkFrame(const Instance& inst, const YVPIX_IMAGE& img, const YVPIX_RECT& roi)
 {
     if (!img.plane[0])
         return YVPIX_E_PLANE;
@@ -149,31 +152,31 @@ int32_t checkFrame(const Instance &inst, const YVPIX_IMAGE &img, const YVPIX_REC
         return YVPIX_E_FORMAT;
     if (img.stride[0] != img.width)
         return YVPIX_E_STRIDE;
-    if (img.width < YVPIX_AF_MIN_SIZE || img.height < YVPIX_AF_MIN_SIZE || img.width > inst.width ||
-        img.height > inst.height)
+    if (img.width < YVPIX_AF_MIN_SIZE || img.height < YVPIX_AF_MIN_SIZE || img.width > inst.width
+        || img.height > inst.height)
         return YVPIX_E_SIZE;
     const int64_t x = roi.x, y = roi.y, w = roi.width, h = roi.height;
-    if (x < 0 || y < 0 || x > img.width || y > img.height || h < kMinRegion || y + h > img.height ||
-        w < kMinRegion || x + w > img.width)
+    if (x < 0 || y < 0 || x > img.width || y > img.height || h < kMinRegion || y + h > img.height || w < kMinRegion
+        || x + w > img.width)
         return YVPIX_E_AF_REGION;
     return YVPIX_OK;
 }
 
 // The image measure of the instance's parameters on a checked frame region.
-int32_t measureRegion(const Instance &inst, const YVPIX_IMAGE &img, const YVPIX_RECT &roi, double *value)
+int32_t measureRegion(const Instance& inst, const YVPIX_IMAGE& img, const YVPIX_RECT& roi, double* value)
 {
-    const uint8_t *start =
-        static_cast<const uint8_t *>(img.plane[0]) + static_cast<size_t>(roi.y) * img.stride[0] + roi.x;
-    return imageMeasure(start, img.stride[0], roi.width, roi.height, value, inst.params[PMeasure],
-                        inst.params[POffset], inst.work);
+    const uint8_t* start
+        = static_cast<const uint8_t*>(img.plane[0]) + static_cast<size_t>(roi.y) * img.stride[0] + roi.x;
+    return imageMeasure(
+        start, img.stride[0], roi.width, roi.height, value, inst.params[PMeasure], inst.params[POffset], inst.work);
 }
 
-int32_t processFocus(Instance &inst, const void *in, int32_t inSize, void *out, int32_t outSize)
+int32_t processFocus(Instance& inst, const void* in, int32_t inSize, void* out, int32_t outSize)
 {
     if (inSize != sizeof(YVPIX_AF_FOCUS_IN) || outSize != sizeof(YVPIX_AF_FOCUS_OUT))
         return YVPIX_E_PROCESS_SIZE;
-    const auto &rec = *static_cast<const YVPIX_AF_FOCUS_IN *>(in);
-    auto &res = *static_cast<YVPIX_AF_FOCUS_OUT *>(out);
+    const auto& rec = *static_cast<const YVPIX_AF_FOCUS_IN*>(in);
+    auto& res = *static_cast<YVPIX_AF_FOCUS_OUT*>(out);
     res.value = 0.0f;
     if (int32_t rc = checkFrame(inst, rec.image, rec.roi))
         return rc;
@@ -184,28 +187,28 @@ int32_t processFocus(Instance &inst, const void *in, int32_t inSize, void *out, 
     return YVPIX_OK;
 }
 
-void writeControlOut(const YVPIX_AF_CONTROL_OUT &src, YVPIX_AF_CONTROL_OUT *dst)
+void writeControlOut(const YVPIX_AF_CONTROL_OUT& src, YVPIX_AF_CONTROL_OUT* dst)
 {
     // The tail of the record is the caller's: only the fields are written.
     std::memcpy(dst, &src, offsetof(YVPIX_AF_CONTROL_OUT, reserved2));
 }
 
-int32_t processControl(Instance &inst, const void *in, int32_t inSize, void *out, int32_t outSize)
+int32_t processControl(Instance& inst, const void* in, int32_t inSize, void* out, int32_t outSize)
 {
     if (inSize != sizeof(YVPIX_AF_CONTROL_IN) || outSize != sizeof(YVPIX_AF_CONTROL_OUT))
         return YVPIX_E_PROCESS_SIZE;
     if (inst.params[PControlMode] != 1)
         return YVPIX_E_NOT_ENABLED;
-    const auto &rec = *static_cast<const YVPIX_AF_CONTROL_IN *>(in);
+    const auto& rec = *static_cast<const YVPIX_AF_CONTROL_IN*>(in);
     YVPIX_AF_CONTROL_OUT res{};
     controllerStep(*inst.controller, inst.params, rec.value, rec.value2, &res);
-    writeControlOut(res, static_cast<YVPIX_AF_CONTROL_OUT *>(out));
+    writeControlOut(res, static_cast<YVPIX_AF_CONTROL_OUT*>(out));
     return YVPIX_OK;
 }
 
-int32_t evaluatorValue(const YVPIX_AF_SEARCH_IN &rec, float *value2)
+int32_t evaluatorValue(const YVPIX_AF_SEARCH_IN& rec, float* value2)
 {
-    const YVPIX_IMAGE &img2 = rec.evaluator.image2;
+    const YVPIX_IMAGE& img2 = rec.evaluator.image2;
     if (!img2.plane[0])
         return YVPIX_E_PLANE;
     if (img2.format != YVPIX_FMT_MONO8)
@@ -227,7 +230,7 @@ int32_t evaluatorValue(const YVPIX_AF_SEARCH_IN &rec, float *value2)
     if (int32_t rc = rec.evaluator.evaluate(&req, &result, rec.evaluator.further, rec.evaluator.context))
         return rc;
     float sum = 0.0f;
-    const auto *entry = static_cast<const uint8_t *>(result.entries);
+    const auto* entry = static_cast<const uint8_t*>(result.entries);
     for (int32_t i = 0; entry && i < result.count; ++i) {
         float v;
         std::memcpy(&v, entry + i * YVPIX_AF_EVAL_ENTRY_SIZE + YVPIX_AF_EVAL_ENTRY_SIZE - 4, sizeof v);
@@ -237,11 +240,11 @@ int32_t evaluatorValue(const YVPIX_AF_SEARCH_IN &rec, float *value2)
     return YVPIX_OK;
 }
 
-int32_t processSearch(Instance &inst, const void *in, int32_t inSize, void *out, int32_t outSize)
+int32_t processSearch(Instance& inst, const void* in, int32_t inSize, void* out, int32_t outSize)
 {
     if (inSize != sizeof(YVPIX_AF_SEARCH_IN) || outSize != sizeof(YVPIX_AF_SEARCH_OUT))
         return YVPIX_E_PROCESS_SIZE;
-    const auto &rec = *static_cast<const YVPIX_AF_SEARCH_IN *>(in);
+    const auto& rec = *static_cast<const YVPIX_AF_SEARCH_IN*>(in);
     if (int32_t rc = checkFrame(inst, rec.image, rec.roi))
         return rc;
     float f = 0.0f, g = 0.0f;
@@ -254,7 +257,7 @@ int32_t processSearch(Instance &inst, const void *in, int32_t inSize, void *out,
             return rc;
         f = static_cast<float>(value);
     } else {
-        const YVPIX_AF_ZONES &z = rec.zones;
+        const YVPIX_AF_ZONES& z = rec.zones;
         if (z.planes < 1 || z.planes > YVPIX_AF_ZONE_PLANES)
             return YVPIX_E_AF_ZONE_PLANES;
         if (z.columns < 1 || z.columns > YVPIX_AF_ZONE_COLUMNS)
@@ -267,7 +270,7 @@ int32_t processSearch(Instance &inst, const void *in, int32_t inSize, void *out,
         return YVPIX_E_NOT_ENABLED;
     YVPIX_AF_CONTROL_OUT res{};
     controllerStep(*inst.controller, inst.params, f, g, &res);
-    auto *dst = static_cast<YVPIX_AF_SEARCH_OUT *>(out);
+    auto* dst = static_cast<YVPIX_AF_SEARCH_OUT*>(out);
     writeControlOut(res, &dst->control);
     dst->value = f;
     dst->value2 = g;
@@ -278,8 +281,8 @@ int32_t processSearch(Instance &inst, const void *in, int32_t inSize, void *out,
 
 const ModuleDesc kModule = {kParams, ParamCount, YVPIX_AF_VERSION};
 
-int32_t imageMeasure(const uint8_t *region, int32_t stride, int32_t width, int32_t height, double *out,
-                     int32_t measure, int32_t offset, uint8_t *work)
+int32_t imageMeasure(const uint8_t* region, int32_t stride, int32_t width, int32_t height, double* out, int32_t measure,
+    int32_t offset, uint8_t* work)
 {
     if (int32_t rc = YVPIX_CheckPlane_U8(region, stride, width, height))
         return rc;
@@ -293,19 +296,19 @@ int32_t imageMeasure(const uint8_t *region, int32_t stride, int32_t width, int32
     // Half-resolution copy: every other pixel of every other row.
     const int R = height / 2, C = width / 2;
     for (int r = 0; r < R; ++r) {
-        const uint8_t *src = region + static_cast<size_t>(2 * r) * stride;
-        uint8_t *dst = work + static_cast<size_t>(r) * C;
+        const uint8_t* src = region + static_cast<size_t>(2 * r) * stride;
+        uint8_t* dst = work + static_cast<size_t>(r) * C;
         for (int c = 0; c < C; ++c)
             dst[c] = src[2 * c];
     }
     int row, col, n, m;
     window(R, C, &row, &col, &n, &m);
-    *out = measure == 1 ? correlationMeasure(work, C, row, col, n, m, offset)
-                        : gradientMeasure(work, C, row, col, n, m);
+    *out
+        = measure == 1 ? correlationMeasure(work, C, row, col, n, m, offset) : gradientMeasure(work, C, row, col, n, m);
     return YVPIX_OK;
 }
 
-float zoneFocus(const YVPIX_AF_ZONES &z, const int32_t *params)
+float zoneFocus(const YVPIX_AF_ZONES& z, const int32_t* params)
 {
     const float a = static_cast<float>(params[PZoneWeight1]) * 0.001f;
     const float b = static_cast<float>(params[PZoneWeight2]) * 0.001f;
@@ -314,7 +317,7 @@ float zoneFocus(const YVPIX_AF_ZONES &z, const int32_t *params)
     for (int p = 0; p < z.planes; ++p) {
         for (int j = 0; j < z.rows; ++j) {
             for (int k = 0; k < z.columns; ++k) {
-                const YVPIX_AF_ZONE_CELL &cell = z.cell[p][j][k];
+                const YVPIX_AF_ZONE_CELL& cell = z.cell[p][j][k];
                 const float w = static_cast<float>(z.weight[j][k]);
                 W += z.weight[j][k];
                 F1 += w * (cell.c[1] * a + cell.c[0] * (1.0f - a));
@@ -332,7 +335,7 @@ float zoneFocus(const YVPIX_AF_ZONES &z, const int32_t *params)
 using namespace yvpix;
 using namespace yvpix::af;
 
-extern "C" int32_t YVPIX_AF_GetMemSize(const YVPIX_AF_CREATE *create, YVPIX_MEM_TAB tab[YVPIX_MEM_TAB_COUNT])
+extern "C" int32_t YVPIX_AF_GetMemSize(const YVPIX_AF_CREATE* create, YVPIX_MEM_TAB tab[YVPIX_MEM_TAB_COUNT])
 {
     if (!create || !tab)
         return YVPIX_E_NULL;
@@ -343,8 +346,7 @@ extern "C" int32_t YVPIX_AF_GetMemSize(const YVPIX_AF_CREATE *create, YVPIX_MEM_
     return fillMemTab(tab, stateBytes(create->flags), work);
 }
 
-extern "C" int32_t YVPIX_AF_Create(const YVPIX_AF_CREATE *create, YVPIX_MEM_TAB tab[YVPIX_MEM_TAB_COUNT],
-                                   void **handle)
+extern "C" int32_t YVPIX_AF_Create(const YVPIX_AF_CREATE* create, YVPIX_MEM_TAB tab[YVPIX_MEM_TAB_COUNT], void** handle)
 {
     if (!create || !tab || !handle)
         return YVPIX_E_NULL;
@@ -361,15 +363,15 @@ extern "C" int32_t YVPIX_AF_Create(const YVPIX_AF_CREATE *create, YVPIX_MEM_TAB 
     if ((create->flags & YVPIX_AF_FLAG_CONTROL) && tab[0].size < stateBytes(create->flags))
         return YVPIX_E_MEM_TOO_SMALL;
 
-    auto *inst = static_cast<Instance *>(tab[0].base);
+    auto* inst = static_cast<Instance*>(tab[0].base);
     std::memset(inst, 0, sizeof(Instance));
     inst->width = create->width;
     inst->height = create->height;
     inst->flags = create->flags;
     inst->option = create->option;
-    inst->work = static_cast<uint8_t *>(tab[1].base) + kWorkReserve;
+    inst->work = static_cast<uint8_t*>(tab[1].base) + kWorkReserve;
     if (create->flags & YVPIX_AF_FLAG_CONTROL) {
-        inst->controller = reinterpret_cast<Controller *>(inst + 1);
+        inst->controller = reinterpret_cast<Controller*>(inst + 1);
         std::memset(inst->controller, 0, sizeof(Controller));
     }
     setDefaults(kModule, inst->params);
@@ -377,9 +379,9 @@ extern "C" int32_t YVPIX_AF_Create(const YVPIX_AF_CREATE *create, YVPIX_MEM_TAB 
     return YVPIX_OK;
 }
 
-extern "C" int32_t YVPIX_AF_SetConfig(void *handle, int32_t command, const void *record, int32_t size)
+extern "C" int32_t YVPIX_AF_SetConfig(void* handle, int32_t command, const void* record, int32_t size)
 {
-    Instance *inst = instanceOf(handle);
+    Instance* inst = instanceOf(handle);
     if (!inst)
         return YVPIX_E_NULL;
     if (command == YVPIX_SET_RESET_STATE) {
@@ -390,17 +392,17 @@ extern "C" int32_t YVPIX_AF_SetConfig(void *handle, int32_t command, const void 
     return configSet(kModule, inst->flags, inst->params, command, record, size);
 }
 
-extern "C" int32_t YVPIX_AF_GetConfig(void *handle, int32_t command, void *record, int32_t size)
+extern "C" int32_t YVPIX_AF_GetConfig(void* handle, int32_t command, void* record, int32_t size)
 {
     if (command == YVPIX_GET_VERSION)
         return configGet(kModule, 0, nullptr, command, record, size);
-    Instance *inst = instanceOf(handle);
+    Instance* inst = instanceOf(handle);
     if (!inst)
         return YVPIX_E_NULL;
     if (command == YVPIX_GET_CREATE) {
         if (int32_t rc = checkRecord(record, size, sizeof(YVPIX_AF_CREATE)))
             return rc;
-        auto *c = static_cast<YVPIX_AF_CREATE *>(record);
+        auto* c = static_cast<YVPIX_AF_CREATE*>(record);
         c->width = inst->width;
         c->height = inst->height;
         c->flags = inst->flags;
@@ -410,10 +412,10 @@ extern "C" int32_t YVPIX_AF_GetConfig(void *handle, int32_t command, void *recor
     return configGet(kModule, inst->flags, inst->params, command, record, size);
 }
 
-extern "C" int32_t YVPIX_AF_Process(void *handle, int32_t type, const void *in, int32_t inSize, void *out,
-                                    int32_t outSize)
+extern "C" int32_t YVPIX_AF_Process(
+    void* handle, int32_t type, const void* in, int32_t inSize, void* out, int32_t outSize)
 {
-    Instance *inst = instanceOf(handle);
+    Instance* inst = instanceOf(handle);
     if (!inst || !in || !out)
         return YVPIX_E_NULL;
     if (type < YVPIX_AF_PROC_FOCUS || type > YVPIX_AF_PROC_SEARCH)
@@ -430,4 +432,7 @@ extern "C" int32_t YVPIX_AF_Process(void *handle, int32_t type, const void *in, 
     }
 }
 
-extern "C" int32_t YVPIX_AF_Destroy(void *handle) { return handle ? YVPIX_OK : YVPIX_E_NULL; }
+extern "C" int32_t YVPIX_AF_Destroy(void* handle)
+{
+    return handle ? YVPIX_OK : YVPIX_E_NULL;
+}

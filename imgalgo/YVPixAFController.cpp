@@ -9,23 +9,26 @@ namespace yvpix::af {
 
 namespace {
 
-constexpr int kWarmUpValues = 10;     // the eleventh warm-up value is the last
-constexpr float kRiseFactor = 1.15f;  // deciding: rising above the valley candidate
-constexpr float kFallFactor = 0.85f;  // deciding: falling below the peak candidate
-constexpr int kConfirmDips = 1;       // counter above this confirms (two in a row)
-constexpr int kNearLimit = -100;      // homing overshoots the near end by this much
-constexpr int kReversedSteps = 5;     // the reversed flag lasts this many steps
+constexpr int kWarmUpValues = 10; // the eleventh warm-up value is the last
+constexpr float kRiseFactor = 1.15f; // deciding: rising above the valley candidate
+constexpr float kFallFactor = 0.85f; // deciding: falling below the peak candidate
+constexpr int kConfirmDips = 1; // counter above this confirms (two in a row)
+constexpr int kNearLimit = -100; // homing overshoots the near end by this much
+constexpr int kReversedSteps = 5; // the reversed flag lasts this many steps
 constexpr int kFineTravelCoarse = 15; // fine scan gives up after this many coarse steps
 constexpr int kCoarseReturnFrom = 30; // return in coarse steps while further away
 
-void clearTracker(Tracker &t) { std::memset(&t, 0, sizeof t); }
+void clearTracker(Tracker& t)
+{
+    std::memset(&t, 0, sizeof t);
+}
 
-void seed(Tracker &t, float v, int32_t x)
+void seed(Tracker& t, float v, int32_t x)
 {
     t.peakCandidate = t.valleyCandidate = t.largest = t.smallest = PosValue{v, x};
 }
 
-void bounce(Controller &c, int32_t farEnd)
+void bounce(Controller& c, int32_t farEnd)
 {
     if (c.reversed)
         return;
@@ -37,7 +40,7 @@ void bounce(Controller &c, int32_t farEnd)
     c.direction = -c.direction;
 }
 
-void reverseOnce(Controller &c)
+void reverseOnce(Controller& c)
 {
     if (!c.reversed) {
         c.reversed = 1;
@@ -45,13 +48,13 @@ void reverseOnce(Controller &c)
     }
 }
 
-void arrive(Controller &c)
+void arrive(Controller& c)
 {
     if (c.target == c.position)
         c.step = 0;
 }
 
-void toReturn(Controller &c, int32_t target, int32_t finalDirection)
+void toReturn(Controller& c, int32_t target, int32_t finalDirection)
 {
     c.target = target;
     c.finalDirection = finalDirection;
@@ -60,7 +63,7 @@ void toReturn(Controller &c, int32_t target, int32_t finalDirection)
 
 } // namespace
 
-void trackerUpdate(Tracker &t, float v, int32_t x)
+void trackerUpdate(Tracker& t, float v, int32_t x)
 {
     const PosValue here{v, x};
     switch (t.state) {
@@ -124,7 +127,7 @@ void trackerUpdate(Tracker &t, float v, int32_t x)
         t.smallest = here;
 }
 
-void controllerStep(Controller &c, const int32_t *p, float f, float g, YVPIX_AF_CONTROL_OUT *out)
+void controllerStep(Controller& c, const int32_t* p, float f, float g, YVPIX_AF_CONTROL_OUT* out)
 {
     const int32_t farEnd = p[PFarEnd];
     const int32_t motorSteps = p[PMotorSteps];

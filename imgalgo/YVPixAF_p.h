@@ -7,9 +7,26 @@ namespace yvpix::af {
 
 // Parameter slots, in the order of the key table.
 enum Param {
-    PFocusSource, PControlMode, PMeasure, POffset, PZoneWeight1, PZoneWeight2, PFarEnd, PMotorSteps,
-    PSpeedHome, PSpeedCoarse, PSpeedFine, PSpeedReturn, PStepHome, PStepCoarse, PStepFine, PStepFinal,
-    PTolCoarse, PTolFine, PFineSecond, ParamCount
+    PFocusSource,
+    PControlMode,
+    PMeasure,
+    POffset,
+    PZoneWeight1,
+    PZoneWeight2,
+    PFarEnd,
+    PMotorSteps,
+    PSpeedHome,
+    PSpeedCoarse,
+    PSpeedFine,
+    PSpeedReturn,
+    PStepHome,
+    PStepCoarse,
+    PStepFine,
+    PStepFinal,
+    PTolCoarse,
+    PTolFine,
+    PFineSecond,
+    ParamCount
 };
 
 extern const ModuleDesc kModule;
@@ -40,7 +57,7 @@ struct Tracker {
 };
 
 // One value v at position x.
-void trackerUpdate(Tracker &t, float v, int32_t x);
+void trackerUpdate(Tracker& t, float v, int32_t x);
 
 enum ControlState { CtlInitial, CtlHoming, CtlCoarse, CtlFine, CtlFineSecond, CtlReturn, CtlDone };
 
@@ -62,7 +79,7 @@ struct Controller {
 };
 
 // One controller step with focus value f and second value g.
-void controllerStep(Controller &c, const int32_t *params, float f, float g, YVPIX_AF_CONTROL_OUT *out);
+void controllerStep(Controller& c, const int32_t* params, float f, float g, YVPIX_AF_CONTROL_OUT* out);
 
 struct Instance {
     int32_t width;
@@ -70,15 +87,15 @@ struct Instance {
     int32_t flags;
     int32_t option;
     int32_t params[ParamCount];
-    Controller *controller; // null without the controller flag
-    uint8_t *work;          // half-resolution buffer
+    Controller* controller; // null without the controller flag
+    uint8_t* work; // half-resolution buffer
 };
 
 // The image measure on an 8-bit region (measure 1 or 2).
-int32_t imageMeasure(const uint8_t *region, int32_t stride, int32_t width, int32_t height, double *out,
-                     int32_t measure, int32_t offset, uint8_t *work);
+int32_t imageMeasure(const uint8_t* region, int32_t stride, int32_t width, int32_t height, double* out, int32_t measure,
+    int32_t offset, uint8_t* work);
 
 // Zone statistics focus value.
-float zoneFocus(const YVPIX_AF_ZONES &zones, const int32_t *params);
+float zoneFocus(const YVPIX_AF_ZONES& zones, const int32_t* params);
 
 } // namespace yvpix::af

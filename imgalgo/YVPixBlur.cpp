@@ -20,10 +20,10 @@ namespace yvpix::enh {
 namespace {
 
 struct Geometry {
-    int u;    // box parameter
-    int M;    // window position: output j weights samples j + M - 3u .. j + M
-    int pad;  // zeros on each end of a line: 3u + 3
-    int lag;  // u + 1
+    int u; // box parameter
+    int M; // window position: output j weights samples j + M - 3u .. j + M
+    int pad; // zeros on each end of a line: 3u + 3
+    int lag; // u + 1
     int ring; // rows a column pass keeps: 3u + 4
 };
 
@@ -42,11 +42,11 @@ constexpr int kMaxM = 21; // u = 14 for radius 21
 
 // Reciprocal weights of the edge outputs and of the inside.
 struct Weights {
-    float left[kMaxM];  // output j = 0 .. M - 1
+    float left[kMaxM]; // output j = 0 .. M - 1
     float right[kMaxM]; // output e places before the end
     float inner;
 
-    float at(int j, int n, int M, bool *edge) const
+    float at(int j, int n, int M, bool* edge) const
     {
         if (j < M) {
             *edge = true;
@@ -61,7 +61,7 @@ struct Weights {
     }
 };
 
-void buildWeights(const Geometry &g, Weights *w)
+void buildWeights(const Geometry& g, Weights* w)
 {
     const int u = g.u, M = g.M;
     const float sigma2 = static_cast<float>(3 * u * (u + 2)) / 12.0f;
@@ -103,7 +103,7 @@ inline uint8_t normalise(int32_t sum, float w, bool edge)
 }
 
 // Row pass of one row into dst (plain).
-void rowPlain(const uint8_t *src, uint8_t *dst, int n, const Geometry &g, const Weights &w, uint8_t *pad)
+void rowPlain(const uint8_t* src, uint8_t* dst, int n, const Geometry& g, const Weights& w, uint8_t* pad)
 {
     std::memset(pad, 0, g.pad);
     std::memcpy(pad + g.pad, src, n);
@@ -124,12 +124,12 @@ void rowPlain(const uint8_t *src, uint8_t *dst, int n, const Geometry &g, const 
 }
 
 struct ColumnWork {
-    uint8_t *ring;  // g.ring rows of `columns` bytes, then one zero row
-    int32_t *acc[3];
+    uint8_t* ring; // g.ring rows of `columns` bytes, then one zero row
+    int32_t* acc[3];
 };
 
 // Rows of the sample row r in the ring, or the zero row outside the region.
-inline const uint8_t *ringRow(const ColumnWork &cw, const Geometry &g, int r, int h, int columns)
+inline const uint8_t* ringRow(const ColumnWork& cw, const Geometry& g, int r, int h, int columns)
 {
     if (r < 0 || r >= h)
         return cw.ring + static_cast<size_t>(g.ring) * columns;
@@ -137,7 +137,7 @@ inline const uint8_t *ringRow(const ColumnWork &cw, const Geometry &g, int r, in
 }
 
 // Clears the zero row and the accumulators before a column pass.
-void resetColumns(const ColumnWork &cw, const Geometry &g, int columns)
+void resetColumns(const ColumnWork& cw, const Geometry& g, int columns)
 {
     std::memset(cw.ring + static_cast<size_t>(g.ring) * columns, 0, columns);
     for (int i = 0; i < 3; ++i)
@@ -146,8 +146,8 @@ void resetColumns(const ColumnWork &cw, const Geometry &g, int columns)
 
 // Step t of a column pass: keeps row t of the row-pass result and returns the
 // four rows of the third difference.
-void feedRing(const ColumnWork &cw, const Geometry &g, const uint8_t *dst, int32_t ds, int t, int h, int columns,
-              const uint8_t **p0, const uint8_t **p1, const uint8_t **p2, const uint8_t **p3)
+void feedRing(const ColumnWork& cw, const Geometry& g, const uint8_t* dst, int32_t ds, int t, int h, int columns,
+    const uint8_t** p0, const uint8_t** p1, const uint8_t** p2, const uint8_t** p3)
 {
     if (t < h)
         std::memcpy(cw.ring + static_cast<size_t>(t % g.ring) * columns, dst + static_cast<size_t>(t) * ds, columns);
@@ -158,8 +158,8 @@ void feedRing(const ColumnWork &cw, const Geometry &g, const uint8_t *dst, int32
 }
 
 // Column pass over `columns` columns of the row-pass result, in place (plain).
-void columnsPlain(uint8_t *dst, int32_t ds, int columns, int h, const Geometry &g, const Weights &w,
-                  const ColumnWork &cw)
+void columnsPlain(
+    uint8_t* dst, int32_t ds, int columns, int h, const Geometry& g, const Weights& w, const ColumnWork& cw)
 {
     resetColumns(cw, g, columns);
     int32_t *a1 = cw.acc[0], *a2 = cw.acc[1], *a3 = cw.acc[2];
@@ -175,7 +175,7 @@ void columnsPlain(uint8_t *dst, int32_t ds, int columns, int h, const Geometry &
             const int j = t - g.M;
             bool edge;
             const float f = w.at(j, h, g.M, &edge);
-            uint8_t *out = dst + static_cast<size_t>(j) * ds;
+            uint8_t* out = dst + static_cast<size_t>(j) * ds;
             for (int c = 0; c < columns; ++c)
                 out[c] = normalise(a3[c], f, edge);
         }
@@ -186,7 +186,7 @@ void columnsPlain(uint8_t *dst, int32_t ds, int columns, int h, const Geometry &
 
 #define YVPIX_SSE41 __attribute__((target("sse4.1")))
 
-YVPIX_SSE41 inline __m128i load4(const uint8_t *p)
+YVPIX_SSE41 inline __m128i load4(const uint8_t* p)
 {
     int32_t v;
     std::memcpy(&v, p, 4);
@@ -210,14 +210,14 @@ YVPIX_SSE41 inline __m128i normalise4(__m128i sum, float w, bool edge)
 
 // Row pass of four rows at once: lane k runs row k. inter holds the padded
 // rows interleaved, four bytes per sample.
-YVPIX_SSE41 void rows4Vector(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int n, const Geometry &g,
-                             const Weights &w, uint8_t *inter)
+YVPIX_SSE41 void rows4Vector(const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int n, const Geometry& g,
+    const Weights& w, uint8_t* inter)
 {
     std::memset(inter, 0, 4 * static_cast<size_t>(g.pad));
     std::memset(inter + 4 * (g.pad + static_cast<size_t>(n)), 0, 4 * static_cast<size_t>(g.pad));
-    uint8_t *body = inter + 4 * static_cast<size_t>(g.pad);
+    uint8_t* body = inter + 4 * static_cast<size_t>(g.pad);
     for (int k = 0; k < 4; ++k) {
-        const uint8_t *row = src + static_cast<size_t>(k) * ss;
+        const uint8_t* row = src + static_cast<size_t>(k) * ss;
         for (int i = 0; i < n; ++i)
             body[4 * i + k] = row[i];
     }
@@ -226,7 +226,7 @@ YVPIX_SSE41 void rows4Vector(const uint8_t *src, int32_t ss, uint8_t *dst, int32
     alignas(16) int32_t out[4];
     for (int t = 0; t < n + g.M; ++t) {
         const __m128i d = thirdDifference(load4(inter + 4 * (t + 3 * l)), load4(inter + 4 * (t + 2 * l)),
-                                          load4(inter + 4 * (t + l)), load4(inter + 4 * t));
+            load4(inter + 4 * (t + l)), load4(inter + 4 * t));
         s1 = _mm_add_epi32(s1, d);
         s2 = _mm_add_epi32(s2, s1);
         s3 = _mm_add_epi32(s3, s2);
@@ -234,7 +234,7 @@ YVPIX_SSE41 void rows4Vector(const uint8_t *src, int32_t ss, uint8_t *dst, int32
             const int j = t - g.M;
             bool edge;
             const float f = w.at(j, n, g.M, &edge);
-            _mm_store_si128(reinterpret_cast<__m128i *>(out), normalise4(s3, f, edge));
+            _mm_store_si128(reinterpret_cast<__m128i*>(out), normalise4(s3, f, edge));
             for (int k = 0; k < 4; ++k)
                 dst[static_cast<size_t>(k) * ds + j] = static_cast<uint8_t>(out[k]);
         }
@@ -242,8 +242,8 @@ YVPIX_SSE41 void rows4Vector(const uint8_t *src, int32_t ss, uint8_t *dst, int32
 }
 
 // Column pass over one strip, four columns per vector step.
-YVPIX_SSE41 void columnsVector(uint8_t *dst, int32_t ds, int columns, int h, const Geometry &g, const Weights &w,
-                               const ColumnWork &cw)
+YVPIX_SSE41 void columnsVector(
+    uint8_t* dst, int32_t ds, int columns, int h, const Geometry& g, const Weights& w, const ColumnWork& cw)
 {
     resetColumns(cw, g, columns);
     int32_t *a1 = cw.acc[0], *a2 = cw.acc[1], *a3 = cw.acc[2];
@@ -255,18 +255,18 @@ YVPIX_SSE41 void columnsVector(uint8_t *dst, int32_t ds, int columns, int h, con
         const int j = t - g.M;
         bool edge = false;
         const float f = emit ? w.at(j, h, g.M, &edge) : 0.0f;
-        uint8_t *out = dst + static_cast<size_t>(emit ? j : 0) * ds;
+        uint8_t* out = dst + static_cast<size_t>(emit ? j : 0) * ds;
         int c = 0;
         for (; c < vecColumns; c += 4) {
-            __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a1 + c));
-            __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a2 + c));
-            __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a3 + c));
+            __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a1 + c));
+            __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a2 + c));
+            __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a3 + c));
             v1 = _mm_add_epi32(v1, thirdDifference(load4(p0 + c), load4(p1 + c), load4(p2 + c), load4(p3 + c)));
             v2 = _mm_add_epi32(v2, v1);
             v3 = _mm_add_epi32(v3, v2);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(a1 + c), v1);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(a2 + c), v2);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(a3 + c), v3);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(a1 + c), v1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(a2 + c), v2);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(a3 + c), v3);
             if (emit) {
                 const __m128i n32 = normalise4(v3, f, edge);
                 const __m128i n8 = _mm_packus_epi16(_mm_packus_epi32(n32, n32), _mm_setzero_si128());
@@ -291,33 +291,36 @@ int stripWidth(int width, int u)
     return std::min(width, 128 * strips);
 }
 
-uint64_t r128(uint64_t n) { return roundUp128(n); }
+uint64_t r128(uint64_t n)
+{
+    return roundUp128(n);
+}
 
 struct Layout {
-    float *weights;
-    uint8_t *pad;   // one padded row (plain rows and the vectorised form's leftover rows)
-    uint8_t *inter; // four interleaved padded rows (vectorised form)
+    float* weights;
+    uint8_t* pad; // one padded row (plain rows and the vectorised form's leftover rows)
+    uint8_t* inter; // four interleaved padded rows (vectorised form)
     ColumnWork cw;
     uint64_t bytes;
 };
 
-Layout layout(uint8_t *work, int32_t width, const Geometry &g, Form form)
+Layout layout(uint8_t* work, int32_t width, const Geometry& g, Form form)
 {
     Layout L{};
     const int columns = form == Form::Vector ? stripWidth(width, g.u) : width;
     const uint64_t padBytes = static_cast<uint64_t>(width) + 2 * g.pad;
     uint64_t off = 0;
     auto take = [&](uint64_t n) {
-        uint8_t *p = work ? work + off : nullptr;
+        uint8_t* p = work ? work + off : nullptr;
         off += r128(n);
         return p;
     };
-    L.weights = reinterpret_cast<float *>(take(sizeof(Weights)));
+    L.weights = reinterpret_cast<float*>(take(sizeof(Weights)));
     L.pad = take(padBytes);
     L.inter = form == Form::Vector ? take(4 * padBytes) : nullptr;
     L.cw.ring = take(static_cast<uint64_t>(columns) * (g.ring + 1));
-    for (auto &a : L.cw.acc)
-        a = reinterpret_cast<int32_t *>(take(sizeof(int32_t) * static_cast<uint64_t>(columns)));
+    for (auto& a : L.cw.acc)
+        a = reinterpret_cast<int32_t*>(take(sizeof(int32_t) * static_cast<uint64_t>(columns)));
     L.bytes = off;
     return L;
 }
@@ -334,7 +337,10 @@ constexpr int kFusedMaxU = 4;
 constexpr int kFusedMaxBands = 8;
 constexpr int kFusedMaxTaps = 3 * kFusedMaxU + 1;
 
-uint64_t fusedBandBytes(int32_t width) { return r128(static_cast<uint64_t>(kFusedMaxTaps) * width); }
+uint64_t fusedBandBytes(int32_t width)
+{
+    return r128(static_cast<uint64_t>(kFusedMaxTaps) * width);
+}
 
 bool hasAvx2()
 {
@@ -353,7 +359,7 @@ struct Fused {
 };
 
 // Weights of the box cubed.
-void boxCubed(int u, int16_t *c)
+void boxCubed(int u, int16_t* c)
 {
     int a[kFusedMaxTaps] = {1};
     int n = 1;
@@ -370,8 +376,7 @@ void boxCubed(int u, int16_t *c)
 }
 
 // Edge output j of a line, summed over the zero-padded samples sample(i).
-template <typename Sample>
-inline uint8_t edgeOutput(const Fused &f, int j, int n, const Weights &w, Sample sample)
+template <typename Sample> inline uint8_t edgeOutput(const Fused& f, int j, int n, const Weights& w, Sample sample)
 {
     int32_t sum = 0;
     for (int k = 0; k < f.taps; ++k) {
@@ -387,7 +392,7 @@ inline uint8_t edgeOutput(const Fused &f, int j, int n, const Weights &w, Sample
 #define YVPIX_AVX2 __attribute__((target("avx2")))
 
 // 16 interior outputs of 16-bit sums: truncated sum x weight, as the plain form does.
-YVPIX_AVX2 inline __m128i normalise16(__m256i sum, const Fused &f, float wt, bool edge)
+YVPIX_AVX2 inline __m128i normalise16(__m256i sum, const Fused& f, float wt, bool edge)
 {
     if (f.shift >= 0 && !edge) {
         const __m256i v = _mm256_srli_epi16(sum, f.shift);
@@ -408,12 +413,12 @@ YVPIX_AVX2 inline __m128i normalise16(__m256i sum, const Fused &f, float wt, boo
 
 // The weighted sum of 16 samples at offset x of every tap's line; the weights are
 // symmetric, so mirrored taps share one multiply.
-YVPIX_AVX2 inline __m256i widen16(const uint8_t *p)
+YVPIX_AVX2 inline __m256i widen16(const uint8_t* p)
 {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
-YVPIX_AVX2 inline __m256i symmetricSum(const uint8_t *const *lines, int x, const Fused &f)
+YVPIX_AVX2 inline __m256i symmetricSum(const uint8_t* const* lines, int x, const Fused& f)
 {
     __m256i sum = _mm256_setzero_si256();
     int k = 0;
@@ -427,7 +432,7 @@ YVPIX_AVX2 inline __m256i symmetricSum(const uint8_t *const *lines, int x, const
 }
 
 // Row pass of one source row into out (w bytes).
-YVPIX_AVX2 void fusedRow(const Fused &f, const uint8_t *s, uint8_t *out)
+YVPIX_AVX2 void fusedRow(const Fused& f, const uint8_t* s, uint8_t* out)
 {
     const int w = f.w, M = f.g.M;
     auto sample = [s](int i) { return int32_t(s[i]); };
@@ -435,7 +440,7 @@ YVPIX_AVX2 void fusedRow(const Fused &f, const uint8_t *s, uint8_t *out)
         out[j] = edgeOutput(f, j, w, f.wr, sample);
     int j = M;
     for (; j + 16 <= w - M; j += 16) {
-        const uint8_t *base = s + j + M;
+        const uint8_t* base = s + j + M;
         __m256i sum = _mm256_setzero_si256();
         int k = 0;
         for (; 2 * k + 1 < f.taps; ++k) {
@@ -444,7 +449,7 @@ YVPIX_AVX2 void fusedRow(const Fused &f, const uint8_t *s, uint8_t *out)
         }
         if (2 * k + 1 == f.taps)
             sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(widen16(base - k), _mm256_set1_epi16(f.c[k])));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + j), normalise16(sum, f, f.wr.inner, false));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), normalise16(sum, f, f.wr.inner, false));
     }
     for (; j < w; ++j)
         out[j] = edgeOutput(f, j, w, f.wr, sample);
@@ -461,12 +466,12 @@ YVPIX_AVX2 inline __m256i sharpen8(__m128i diff16, __m128i s16, int32_t amount)
 }
 
 // Pushes 16 source samples away from their blurred values (the combine rule, in lanes).
-YVPIX_AVX2 inline __m128i combine16(__m128i s8, __m128i m8, const Fused &f)
+YVPIX_AVX2 inline __m128i combine16(__m128i s8, __m128i m8, const Fused& f)
 {
     const __m256i s = _mm256_cvtepu8_epi16(s8), m = _mm256_cvtepu8_epi16(m8);
     const __m256i diff = _mm256_sub_epi16(s, m);
-    const __m256i keep = _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(f.p.threshold + 1)),
-                                            _mm256_abs_epi16(diff));
+    const __m256i keep
+        = _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(f.p.threshold + 1)), _mm256_abs_epi16(diff));
     const __m256i lo = sharpen8(_mm256_castsi256_si128(diff), _mm256_castsi256_si128(s), f.p.amount);
     const __m256i hi = sharpen8(_mm256_extracti128_si256(diff, 1), _mm256_extracti128_si256(s, 1), f.p.amount);
     // packus clamps to 0..65535, then to 0..255.
@@ -475,7 +480,7 @@ YVPIX_AVX2 inline __m128i combine16(__m128i s8, __m128i m8, const Fused &f)
     return _mm_packus_epi16(_mm256_castsi256_si128(sharpened), _mm256_extracti128_si256(sharpened, 1));
 }
 
-inline uint8_t combineOne(int32_t s, int32_t m, const UnsharpParams &p)
+inline uint8_t combineOne(int32_t s, int32_t m, const UnsharpParams& p)
 {
     const int32_t diff = s - m;
     if (std::abs(diff) <= p.threshold)
@@ -484,13 +489,13 @@ inline uint8_t combineOne(int32_t s, int32_t m, const UnsharpParams &p)
 }
 
 // Output rows y0 .. y1 - 1 of one band; ring holds `taps` row-pass rows.
-YVPIX_AVX2 void fusedBand(const Fused &f, const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int y0, int y1,
-                          uint8_t *ring)
+YVPIX_AVX2 void fusedBand(
+    const Fused& f, const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int y0, int y1, uint8_t* ring)
 {
     const int w = f.w, h = f.h, M = f.g.M, taps = f.taps;
     auto ringRow = [&](int r) { return ring + static_cast<size_t>(r % taps) * w; };
     int next = std::max(0, y0 + M - (taps - 1)); // next row-pass row to compute
-    const uint8_t *rows[kFusedMaxTaps];
+    const uint8_t* rows[kFusedMaxTaps];
     for (int j = y0; j < y1; ++j) {
         for (; next <= std::min(h - 1, j + M); ++next)
             fusedRow(f, src + static_cast<size_t>(next) * ss, ringRow(next));
@@ -506,8 +511,8 @@ YVPIX_AVX2 void fusedBand(const Fused &f, const uint8_t *src, int32_t ss, uint8_
         }
         bool edge;
         const float wt = f.wc.at(j, h, M, &edge);
-        const uint8_t *s = src + static_cast<size_t>(j) * ss;
-        uint8_t *d = dst + static_cast<size_t>(j) * ds;
+        const uint8_t* s = src + static_cast<size_t>(j) * ss;
+        uint8_t* d = dst + static_cast<size_t>(j) * ds;
         int x = 0;
         for (; x + 16 <= w; x += 16) {
             __m256i sum;
@@ -516,13 +521,14 @@ YVPIX_AVX2 void fusedBand(const Fused &f, const uint8_t *src, int32_t ss, uint8_
             } else {
                 sum = _mm256_setzero_si256();
                 for (int i = 0; i < n; ++i) {
-                    const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[i] + x)));
+                    const __m256i v
+                        = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[i] + x)));
                     sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(v, _mm256_set1_epi16(coef[i])));
                 }
             }
             const __m128i m = normalise16(sum, f, wt, edge);
-            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + x));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + x), combine16(sv, m, f));
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), combine16(sv, m, f));
         }
         for (; x < w; ++x) {
             int32_t sum = 0;
@@ -535,8 +541,8 @@ YVPIX_AVX2 void fusedBand(const Fused &f, const uint8_t *src, int32_t ss, uint8_
 
 } // namespace
 
-bool unsharpFused(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t w, int32_t h,
-                  const UnsharpParams &p, uint8_t *work)
+bool unsharpFused(const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int32_t w, int32_t h,
+    const UnsharpParams& p, uint8_t* work)
 {
     Fused f;
     f.g = geometry(2 * p.radius + 1);
@@ -552,13 +558,16 @@ bool unsharpFused(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int3
     f.w = w;
     f.h = h;
     f.p = p;
-    forBands(w, h, [&](int band, int32_t y0, int32_t y1) {
-        fusedBand(f, src, ss, dst, ds, y0, y1, work + static_cast<size_t>(band) * fusedBandBytes(w));
-    }, kFusedMaxBands);
+    forBands(
+        w, h,
+        [&](int band, int32_t y0, int32_t y1) {
+            fusedBand(f, src, ss, dst, ds, y0, y1, work + static_cast<size_t>(band) * fusedBandBytes(w));
+        },
+        kFusedMaxBands);
     return true;
 }
 
-int32_t ENHANCE_SimdLevel(int32_t *level)
+int32_t ENHANCE_SimdLevel(int32_t* level)
 {
     if (!level)
         return YVPIX_E_NULL;
@@ -596,7 +605,10 @@ uint64_t ENHANCE_BlurWorkSize(int32_t width, int32_t k, Form form)
     return layout(nullptr, width, geometry(k), form).bytes;
 }
 
-uint64_t ENHANCE_BlurWorkSize(int32_t width, int32_t k) { return ENHANCE_BlurWorkSize(width, k, currentForm()); }
+uint64_t ENHANCE_BlurWorkSize(int32_t width, int32_t k)
+{
+    return ENHANCE_BlurWorkSize(width, k, currentForm());
+}
 
 uint64_t blurWorkReserve(int32_t width)
 {
@@ -609,8 +621,8 @@ uint64_t blurWorkReserve(int32_t width)
     return most;
 }
 
-void ENHANCE_TripleBoxBlur(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t w, int32_t h, int32_t k,
-                           uint8_t *work, Form form)
+void ENHANCE_TripleBoxBlur(
+    const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int32_t w, int32_t h, int32_t k, uint8_t* work, Form form)
 {
     if (k <= 1) {
         ENHANCE_CopyPlane(src, ss, dst, ds, w, h, 1);
@@ -618,14 +630,14 @@ void ENHANCE_TripleBoxBlur(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t
     }
     const Geometry g = geometry(k);
     const Layout L = layout(work, w, g, form);
-    Weights &weights = *reinterpret_cast<Weights *>(L.weights);
+    Weights& weights = *reinterpret_cast<Weights*>(L.weights);
     buildWeights(g, &weights);
 
     int y = 0;
     if (form == Form::Vector) {
         for (; y + 4 <= h; y += 4)
-            rows4Vector(src + static_cast<size_t>(y) * ss, ss, dst + static_cast<size_t>(y) * ds, ds, w, g, weights,
-                        L.inter);
+            rows4Vector(
+                src + static_cast<size_t>(y) * ss, ss, dst + static_cast<size_t>(y) * ds, ds, w, g, weights, L.inter);
     }
     for (; y < h; ++y)
         rowPlain(src + static_cast<size_t>(y) * ss, dst + static_cast<size_t>(y) * ds, w, g, weights, L.pad);

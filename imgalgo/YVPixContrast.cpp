@@ -22,7 +22,7 @@ struct Consts {
     __m128d mean, gain, top;
 };
 
-__attribute__((target("sse4.1"))) inline __m128i entries2(int32_t i, const Consts &k)
+__attribute__((target("sse4.1"))) inline __m128i entries2(int32_t i, const Consts& k)
 {
     const __m128d idx = _mm_cvtepi32_pd(_mm_setr_epi32(i, i + 1, 0, 0));
     __m128d e = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(idx, k.mean), k.gain), k.mean);
@@ -30,28 +30,28 @@ __attribute__((target("sse4.1"))) inline __m128i entries2(int32_t i, const Const
     return _mm_cvttpd_epi32(e); // two entries in the low lanes
 }
 
-__attribute__((target("sse4.1"))) inline __m128i entries4(int32_t i, const Consts &k)
+__attribute__((target("sse4.1"))) inline __m128i entries4(int32_t i, const Consts& k)
 {
     return _mm_unpacklo_epi64(entries2(i, k), entries2(i + 2, k));
 }
 
-__attribute__((target("sse4.1"))) void table8Vector(float mean, float gain, uint8_t *table)
+__attribute__((target("sse4.1"))) void table8Vector(float mean, float gain, uint8_t* table)
 {
     const Consts k{_mm_set1_pd(mean), _mm_set1_pd(gain), _mm_set1_pd(255.0)};
     for (int i = 0; i < 256; i += 16) {
         const __m128i a = _mm_packus_epi32(entries4(i, k), entries4(i + 4, k));
         const __m128i b = _mm_packus_epi32(entries4(i + 8, k), entries4(i + 12, k));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(table + i), _mm_packus_epi16(a, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(table + i), _mm_packus_epi16(a, b));
     }
 }
 
-__attribute__((target("sse4.1"))) int table16Vector(float mean, float gain, int32_t maxValue, uint16_t *table)
+__attribute__((target("sse4.1"))) int table16Vector(float mean, float gain, int32_t maxValue, uint16_t* table)
 {
     const Consts k{_mm_set1_pd(mean), _mm_set1_pd(gain), _mm_set1_pd(maxValue)};
     int i = 0;
     for (; i + 8 <= maxValue + 1; i += 8) {
         const __m128i v = _mm_packus_epi32(entries4(i, k), entries4(i + 4, k));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(table + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(table + i), v);
     }
     return i;
 }
@@ -68,7 +68,7 @@ void buildContrastTable8(float mean, float gain, uint8_t table[256], Form form)
         table[i] = static_cast<uint8_t>(entry(i, mean, gain, 255.0));
 }
 
-void buildContrastTable16(float mean, float gain, int32_t maxValue, uint16_t *table, Form form)
+void buildContrastTable16(float mean, float gain, int32_t maxValue, uint16_t* table, Form form)
 {
     int i = form == Form::Vector ? table16Vector(mean, gain, maxValue, table) : 0;
     const double top = maxValue;
@@ -78,8 +78,8 @@ void buildContrastTable16(float mean, float gain, int32_t maxValue, uint16_t *ta
     std::fill(table + maxValue + 1, table + 65536, static_cast<uint16_t>(maxValue));
 }
 
-int32_t ENHANCE_Contrast8(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t w, int32_t h, float gain,
-                          Form form)
+int32_t ENHANCE_Contrast8(
+    const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int32_t w, int32_t h, float gain, Form form)
 {
     if (int32_t rc = YVPIX_CheckPlane_U8(src, ss, w, h))
         return rc;
@@ -90,8 +90,8 @@ int32_t ENHANCE_Contrast8(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t 
     return ENHANCE_ApplyLut8(src, ss, dst, ds, w, h, table, sizeof table);
 }
 
-int32_t ENHANCE_ContrastPacked3(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t w, int32_t h,
-                                float gain, Form form)
+int32_t ENHANCE_ContrastPacked3(
+    const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int32_t w, int32_t h, float gain, Form form)
 {
     if (int32_t rc = YVPIX_CheckPacked_U8(src, ss, w, h))
         return rc;
@@ -100,7 +100,7 @@ int32_t ENHANCE_ContrastPacked3(const uint8_t *src, int32_t ss, uint8_t *dst, in
     // One mean over every byte of the region: all three channels share the table.
     int64_t sum = 0;
     for (int32_t y = 0; y < h; ++y) {
-        const uint8_t *s = src + static_cast<size_t>(y) * ss;
+        const uint8_t* s = src + static_cast<size_t>(y) * ss;
         for (int32_t x = 0; x < 3 * w; ++x)
             sum += s[x];
     }
@@ -110,8 +110,8 @@ int32_t ENHANCE_ContrastPacked3(const uint8_t *src, int32_t ss, uint8_t *dst, in
     return ENHANCE_ApplyLutPacked3(src, ss, dst, ds, w, h, table, sizeof table);
 }
 
-int32_t ENHANCE_Contrast16(const uint16_t *src, int32_t ss, uint16_t *dst, int32_t ds, int32_t w, int32_t h,
-                           float gain, int32_t maxValue, uint16_t *table, Form form)
+int32_t ENHANCE_Contrast16(const uint16_t* src, int32_t ss, uint16_t* dst, int32_t ds, int32_t w, int32_t h, float gain,
+    int32_t maxValue, uint16_t* table, Form form)
 {
     if (int32_t rc = YVPIX_CheckPlane_U16(src, ss, w, h))
         return rc;

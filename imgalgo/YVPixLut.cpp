@@ -18,17 +18,25 @@ constexpr float kDegree = 0.017453292f;
 float inverseTop(int bits)
 {
     switch (bits) {
-    case 8: return 0.003921569f;
-    case 10: return 0.0009775171f;
-    case 12: return 0.00024420026f;
-    case 14: return 6.103888e-5f;
-    default: return 1.5259022e-5f;
+    case 8:
+        return 0.003921569f;
+    case 10:
+        return 0.0009775171f;
+    case 12:
+        return 0.00024420026f;
+    case 14:
+        return 6.103888e-5f;
+    default:
+        return 1.5259022e-5f;
     }
 }
 
-bool inRange(float v, float lo, float hi) { return v >= lo && v <= hi; } // false for NaN
+bool inRange(float v, float lo, float hi)
+{
+    return v >= lo && v <= hi;
+} // false for NaN
 
-template <typename Entry> void buildTable(int bits, float gamma, float contrast, float luminance, Entry *table)
+template <typename Entry> void buildTable(int bits, float gamma, float contrast, float luminance, Entry* table)
 {
     const int top = (1 << bits) - 1;
     const float V = static_cast<float>(top);
@@ -52,8 +60,8 @@ template <typename Entry> void buildTable(int bits, float gamma, float contrast,
     }
 }
 
-int32_t checkPlanes(int32_t (*check)(const void *, int32_t, int32_t, int32_t), const void *src, int32_t ss,
-                    const void *dst, int32_t ds, int32_t w, int32_t h)
+int32_t checkPlanes(int32_t (*check)(const void*, int32_t, int32_t, int32_t), const void* src, int32_t ss,
+    const void* dst, int32_t ds, int32_t w, int32_t h)
 {
     if (int32_t rc = check(src, ss, w, h))
         return rc;
@@ -61,8 +69,8 @@ int32_t checkPlanes(int32_t (*check)(const void *, int32_t, int32_t, int32_t), c
 }
 
 // 64 look-ups per step: two 128-byte table halves picked by the index's top bit.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int32_t map8Vbmi(const uint8_t *src, uint8_t *dst,
-                                                                        int32_t rowBytes, const uint8_t *t)
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int32_t map8Vbmi(
+    const uint8_t* src, uint8_t* dst, int32_t rowBytes, const uint8_t* t)
 {
     const __m512i t0 = _mm512_loadu_si512(t), t1 = _mm512_loadu_si512(t + 64);
     const __m512i t2 = _mm512_loadu_si512(t + 128), t3 = _mm512_loadu_si512(t + 192);
@@ -82,8 +90,8 @@ bool hasVbmi()
     return yes;
 }
 
-void map8Rows(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t rowBytes, int32_t height,
-              const uint8_t *t)
+void map8Rows(
+    const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int32_t rowBytes, int32_t height, const uint8_t* t)
 {
     const bool vbmi = hasVbmi();
     for (int32_t y = 0; y < height; ++y, src += ss, dst += ds) {
@@ -100,12 +108,11 @@ void map8Rows(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t 
     }
 }
 
-void map8(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t rowBytes, int32_t height,
-          const uint8_t *t)
+void map8(const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int32_t rowBytes, int32_t height, const uint8_t* t)
 {
     forBands(rowBytes, height, [&](int, int32_t y0, int32_t y1) {
-        map8Rows(src + static_cast<ptrdiff_t>(y0) * ss, ss, dst + static_cast<ptrdiff_t>(y0) * ds, ds, rowBytes,
-                 y1 - y0, t);
+        map8Rows(
+            src + static_cast<ptrdiff_t>(y0) * ss, ss, dst + static_cast<ptrdiff_t>(y0) * ds, ds, rowBytes, y1 - y0, t);
     });
 }
 
@@ -126,57 +133,57 @@ int lutBits(int32_t t)
     return 0;
 }
 
-int32_t ENHANCE_BuildLut(int bits, float gamma, float contrast, float luminance, void *table)
+int32_t ENHANCE_BuildLut(int bits, float gamma, float contrast, float luminance, void* table)
 {
     if (!table)
         return YVPIX_E_NULL;
     if (!(gamma >= kMinGamma) || !inRange(contrast, -1.0f, 1.0f) || !inRange(luminance, -1.0f, 1.0f))
         return YVPIX_E_LUT_PARAM;
     if (bits == 8)
-        buildTable(bits, gamma, contrast, luminance, static_cast<uint8_t *>(table));
+        buildTable(bits, gamma, contrast, luminance, static_cast<uint8_t*>(table));
     else
-        buildTable(bits, gamma, contrast, luminance, static_cast<uint16_t *>(table));
+        buildTable(bits, gamma, contrast, luminance, static_cast<uint16_t*>(table));
     return YVPIX_OK;
 }
 
-int32_t ENHANCE_ApplyLut8(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t w, int32_t h,
-                          const void *table, int32_t tableSize)
+int32_t ENHANCE_ApplyLut8(const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int32_t w, int32_t h,
+    const void* table, int32_t tableSize)
 {
     if (int32_t rc = checkPlanes(YVPIX_CheckPlane_U8, src, ss, dst, ds, w, h))
         return rc;
     if (!table || tableSize != 256)
         return YVPIX_E_NULL;
-    map8(src, ss, dst, ds, w, h, static_cast<const uint8_t *>(table));
+    map8(src, ss, dst, ds, w, h, static_cast<const uint8_t*>(table));
     return YVPIX_OK;
 }
 
-int32_t ENHANCE_ApplyLutPacked3(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t w, int32_t h,
-                                const void *table, int32_t tableSize)
+int32_t ENHANCE_ApplyLutPacked3(const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int32_t w, int32_t h,
+    const void* table, int32_t tableSize)
 {
     if (int32_t rc = checkPlanes(YVPIX_CheckPacked_U8, src, ss, dst, ds, w, h))
         return rc;
     if (!table || tableSize != 256)
         return YVPIX_E_NULL;
     // Every byte of a pixel goes through the same table.
-    map8(src, ss, dst, ds, 3 * w, h, static_cast<const uint8_t *>(table));
+    map8(src, ss, dst, ds, 3 * w, h, static_cast<const uint8_t*>(table));
     return YVPIX_OK;
 }
 
-int32_t ENHANCE_ApplyLut16(const uint16_t *src, int32_t ss, uint16_t *dst, int32_t ds, int32_t w, int32_t h,
-                           const void *table, int32_t tableSize, int32_t requiredSize)
+int32_t ENHANCE_ApplyLut16(const uint16_t* src, int32_t ss, uint16_t* dst, int32_t ds, int32_t w, int32_t h,
+    const void* table, int32_t tableSize, int32_t requiredSize)
 {
     if (int32_t rc = checkPlanes(YVPIX_CheckPlane_U16, src, ss, dst, ds, w, h))
         return rc;
     if (!table || tableSize != requiredSize || requiredSize < 2)
         return YVPIX_E_NULL;
-    const auto *t = static_cast<const uint16_t *>(table);
+    const auto* t = static_cast<const uint16_t*>(table);
     // Samples above the table's top value (wider data than declared) saturate
     // instead of reading past the table.
     const uint16_t top = static_cast<uint16_t>(requiredSize / 2 - 1);
     forBands(w, h, [&](int, int32_t y0, int32_t y1) {
         for (int32_t y = y0; y < y1; ++y) {
-            const uint16_t *s = src + static_cast<ptrdiff_t>(y) * ss;
-            uint16_t *d = dst + static_cast<ptrdiff_t>(y) * ds;
+            const uint16_t* s = src + static_cast<ptrdiff_t>(y) * ss;
+            uint16_t* d = dst + static_cast<ptrdiff_t>(y) * ds;
             for (int32_t x = 0; x < w; ++x)
                 d[x] = t[std::min(s[x], top)];
         }
@@ -184,12 +191,12 @@ int32_t ENHANCE_ApplyLut16(const uint16_t *src, int32_t ss, uint16_t *dst, int32
     return YVPIX_OK;
 }
 
-void ENHANCE_CopyPlane(const void *src, int32_t ss, void *dst, int32_t ds, int32_t w, int32_t h, int elementBytes)
+void ENHANCE_CopyPlane(const void* src, int32_t ss, void* dst, int32_t ds, int32_t w, int32_t h, int elementBytes)
 {
     const size_t unit = elementBytes == 2 ? 2 : 1; // strides of 3-byte pixels count bytes
     const size_t rowBytes = static_cast<size_t>(w) * elementBytes;
-    const auto *s = static_cast<const uint8_t *>(src);
-    auto *d = static_cast<uint8_t *>(dst);
+    const auto* s = static_cast<const uint8_t*>(src);
+    auto* d = static_cast<uint8_t*>(dst);
     if (s == d && ss == ds)
         return; // in place: nothing to copy
     for (int32_t y = 0; y < h; ++y, s += ss * unit, d += ds * unit)

@@ -21,46 +21,46 @@ inline int32_t combine(int32_t s, int32_t m, int32_t amount, int32_t threshold, 
     return std::clamp(s + diff * amount / 100, 0, top);
 }
 
-bool paramsValid(const UnsharpParams &p)
+bool paramsValid(const UnsharpParams& p)
 {
     return p.amount >= 0 && p.radius >= 1 && p.radius <= kMaxRadius && p.threshold >= 0 && p.threshold <= 255;
 }
 
-template <typename T> void copyRegion(const T *src, int32_t ss, T *dst, int32_t ds, int32_t w, int32_t h)
+template <typename T> void copyRegion(const T* src, int32_t ss, T* dst, int32_t ds, int32_t w, int32_t h)
 {
     ENHANCE_CopyPlane(src, ss, dst, ds, w, h, static_cast<int>(sizeof(T)));
 }
 
 // Window sums of (2r + 1)^2 samples step apart, for outputs x0 .. x0 + 7 of row y.
 template <typename T>
-__attribute__((target("sse4.1"))) void windowSums8(const T *src, int32_t ss, int x0, int y, int r, int step,
-                                                   int32_t out[8])
+__attribute__((target("sse4.1"))) void windowSums8(
+    const T* src, int32_t ss, int x0, int y, int r, int step, int32_t out[8])
 {
     __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
     for (int dy = -r; dy <= r; ++dy) {
-        const T *row = src + static_cast<ptrdiff_t>(y + dy * step) * ss + x0;
+        const T* row = src + static_cast<ptrdiff_t>(y + dy * step) * ss + x0;
         for (int dx = -r; dx <= r; ++dx) {
-            const T *p = row + dx * step;
+            const T* p = row + dx * step;
             if constexpr (sizeof(T) == 1) {
-                const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+                const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
                 lo = _mm_add_epi32(lo, _mm_cvtepu8_epi32(v));
                 hi = _mm_add_epi32(hi, _mm_cvtepu8_epi32(_mm_srli_si128(v, 4)));
             } else {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
                 lo = _mm_add_epi32(lo, _mm_cvtepu16_epi32(v));
                 hi = _mm_add_epi32(hi, _mm_cvtepu16_epi32(_mm_srli_si128(v, 8)));
             }
         }
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), lo);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4), hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), hi);
 }
 
-template <typename T> int32_t windowSum(const T *src, int32_t ss, int x, int y, int r, int step)
+template <typename T> int32_t windowSum(const T* src, int32_t ss, int x, int y, int r, int step)
 {
     int32_t sum = 0;
     for (int dy = -r; dy <= r; ++dy) {
-        const T *row = src + static_cast<ptrdiff_t>(y + dy * step) * ss + x;
+        const T* row = src + static_cast<ptrdiff_t>(y + dy * step) * ss + x;
         for (int dx = -r; dx <= r; ++dx)
             sum += row[dx * step];
     }
@@ -68,11 +68,11 @@ template <typename T> int32_t windowSum(const T *src, int32_t ss, int x, int y, 
 }
 
 template <typename T>
-int32_t unsharpBox(const T *src, int32_t ss, T *dst, int32_t ds, int32_t w, int32_t h, const UnsharpParams &p,
-                   int bits, int step, Form form)
+int32_t unsharpBox(const T* src, int32_t ss, T* dst, int32_t ds, int32_t w, int32_t h, const UnsharpParams& p, int bits,
+    int step, Form form)
 {
-    int32_t (*check)(const void *, int32_t, int32_t, int32_t) =
-        sizeof(T) == 1 ? YVPIX_CheckPlane_U8 : YVPIX_CheckPlane_U16;
+    int32_t (*check)(const void*, int32_t, int32_t, int32_t)
+        = sizeof(T) == 1 ? YVPIX_CheckPlane_U8 : YVPIX_CheckPlane_U16;
     if (int32_t rc = check(src, ss, w, h))
         return rc;
     if (int32_t rc = check(dst, ds, w, h))
@@ -92,8 +92,8 @@ int32_t unsharpBox(const T *src, int32_t ss, T *dst, int32_t ds, int32_t w, int3
     copyRegion(src, ss, dst, ds, w, B);
     copyRegion(src + static_cast<size_t>(h - B) * ss, ss, dst + static_cast<size_t>(h - B) * ds, ds, w, B);
     for (int y = B; y < h - B; ++y) {
-        const T *s = src + static_cast<size_t>(y) * ss;
-        T *d = dst + static_cast<size_t>(y) * ds;
+        const T* s = src + static_cast<size_t>(y) * ss;
+        T* d = dst + static_cast<size_t>(y) * ds;
         std::memcpy(d, s, sizeof(T) * B);
         std::memcpy(d + w - B, s + w - B, sizeof(T) * B);
         int x = B;
@@ -113,8 +113,8 @@ int32_t unsharpBox(const T *src, int32_t ss, T *dst, int32_t ds, int32_t w, int3
 
 } // namespace
 
-void unsharpMask8Unchecked(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t w, int32_t h,
-                           const UnsharpParams &p, uint8_t *work, Form form)
+void unsharpMask8Unchecked(const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int32_t w, int32_t h,
+    const UnsharpParams& p, uint8_t* work, Form form)
 {
     const int32_t k = 2 * p.radius + 1;
     const int u = static_cast<int>(static_cast<float>(k - 1) * 0.333333f + 0.5f);
@@ -128,15 +128,15 @@ void unsharpMask8Unchecked(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t
         return;
     ENHANCE_TripleBoxBlur(src, ss, dst, ds, w, h, k, work, form);
     for (int32_t y = 0; y < h; ++y) {
-        const uint8_t *s = src + static_cast<size_t>(y) * ss;
-        uint8_t *d = dst + static_cast<size_t>(y) * ds;
+        const uint8_t* s = src + static_cast<size_t>(y) * ss;
+        uint8_t* d = dst + static_cast<size_t>(y) * ds;
         for (int32_t x = 0; x < w; ++x)
             d[x] = static_cast<uint8_t>(combine(s[x], d[x], p.amount, p.threshold, 255));
     }
 }
 
-int32_t ENHANCE_UnsharpMask8(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t w, int32_t h,
-                             const UnsharpParams &p, uint8_t *work, Form form)
+int32_t ENHANCE_UnsharpMask8(const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int32_t w, int32_t h,
+    const UnsharpParams& p, uint8_t* work, Form form)
 {
     if (int32_t rc = YVPIX_CheckPlane_U8(src, ss, w, h))
         return rc;
@@ -150,23 +150,23 @@ int32_t ENHANCE_UnsharpMask8(const uint8_t *src, int32_t ss, uint8_t *dst, int32
     return YVPIX_OK;
 }
 
-int32_t ENHANCE_UnsharpBox(const uint8_t *src, int32_t ss, uint8_t *dst, int32_t ds, int32_t w, int32_t h,
-                           const UnsharpParams &p, int step, Form form)
+int32_t ENHANCE_UnsharpBox(const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int32_t w, int32_t h,
+    const UnsharpParams& p, int step, Form form)
 {
     return unsharpBox(src, ss, dst, ds, w, h, p, 8, step, form);
 }
 
-int32_t ENHANCE_UnsharpBox(const uint16_t *src, int32_t ss, uint16_t *dst, int32_t ds, int32_t w, int32_t h,
-                           const UnsharpParams &p, int bits, int step, Form form)
+int32_t ENHANCE_UnsharpBox(const uint16_t* src, int32_t ss, uint16_t* dst, int32_t ds, int32_t w, int32_t h,
+    const UnsharpParams& p, int bits, int step, Form form)
 {
     return unsharpBox(src, ss, dst, ds, w, h, p, bits, step, form);
 }
 
-void ENHANCE_SplitPacked3(const uint8_t *packed, int32_t stride, uint8_t *const planes[3], int32_t planeStride,
-                          int32_t w, int32_t h)
+void ENHANCE_SplitPacked3(
+    const uint8_t* packed, int32_t stride, uint8_t* const planes[3], int32_t planeStride, int32_t w, int32_t h)
 {
     for (int32_t y = 0; y < h; ++y) {
-        const uint8_t *s = packed + static_cast<size_t>(y) * stride;
+        const uint8_t* s = packed + static_cast<size_t>(y) * stride;
         const size_t row = static_cast<size_t>(y) * planeStride;
         for (int32_t x = 0; x < w; ++x) {
             planes[0][row + x] = s[3 * x];
@@ -176,11 +176,11 @@ void ENHANCE_SplitPacked3(const uint8_t *packed, int32_t stride, uint8_t *const 
     }
 }
 
-void ENHANCE_MergePacked3(const uint8_t *const planes[3], int32_t planeStride, uint8_t *packed, int32_t stride,
-                          int32_t w, int32_t h)
+void ENHANCE_MergePacked3(
+    const uint8_t* const planes[3], int32_t planeStride, uint8_t* packed, int32_t stride, int32_t w, int32_t h)
 {
     for (int32_t y = 0; y < h; ++y) {
-        uint8_t *d = packed + static_cast<size_t>(y) * stride;
+        uint8_t* d = packed + static_cast<size_t>(y) * stride;
         const size_t row = static_cast<size_t>(y) * planeStride;
         for (int32_t x = 0; x < w; ++x) {
             d[3 * x] = planes[0][row + x];

@@ -4,7 +4,7 @@
 
 bool TestCameras::find(const char* pszModel, YV_CC_DEVICE_INFO* pInfo)
 {
-    YV_DEVICE_LIST list {};
+    YV_DEVICE_LIST list{};
     if (YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list) != YV_OK)
         return false;
     for (unsigned i = 0; i < list.nDeviceNum; ++i) {
@@ -20,7 +20,7 @@ bool TestCameras::find(const char* pszModel, YV_CC_DEVICE_INFO* pInfo)
 
 YV_CC_DEVICE_INFO TestCameras::virtualCamera()
 {
-    YV_CC_DEVICE_INFO info {};
+    YV_CC_DEVICE_INFO info{};
     find(kVirtualModel, &info);
     return info;
 }

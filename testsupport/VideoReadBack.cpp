@@ -17,7 +17,7 @@ QColor centreOf(const AVFrame* frame)
     uint8_t* planes[1] = {rgb.data()};
     int strides[1] = {3 * frame->width};
     SwsContext* sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                                     frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
+        frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
     if (!sws)
         return QColor();
     const int row = frame->height / 2;

@@ -6,14 +6,14 @@
 
 // A recording as FFmpeg reads it back: every frame of its first video stream demuxed and decoded.
 struct VideoReadBack {
-    bool opened = false;    // the file has a video stream with a decoder
-    bool clean = false;     // and every packet decoded
+    bool opened = false; // the file has a video stream with a decoder
+    bool clean = false; // and every packet decoded
     int frames = 0;
     int width = 0;
     int height = 0;
-    double rate = 0;        // average frames per second
-    int codec = 0;          // AVCodecID
-    QColor centre;          // the first frame's centre pixel
+    double rate = 0; // average frames per second
+    int codec = 0; // AVCodecID
+    QColor centre; // the first frame's centre pixel
 
     static VideoReadBack read(const QString& strPath);
 };

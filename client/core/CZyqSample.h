@@ -4,9 +4,9 @@
 
 // One frame buffer of the save pool.
 struct ZyqSampleNode {
-    uint8_t* pData;             // owned, nCapacity bytes
+    uint8_t* pData; // owned, nCapacity bytes
     uint32_t nCapacity;
-    uint32_t nLength;           // bytes of the frame held
+    uint32_t nLength; // bytes of the frame held
     ZyqSampleNode* pNewer;
     ZyqSampleNode* pOlder;
 };

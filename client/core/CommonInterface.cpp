@@ -32,8 +32,7 @@ const int kItemTypeNone = 3;
 const int kItemTypeGigE = 8;
 
 // Calls the window when it is there and is a camera table; nAbsent otherwise.
-template <typename Call>
-int callTable(const QPointer<QWidget>& widget, int nAbsent, Call call)
+template <typename Call> int callTable(const QPointer<QWidget>& widget, int nAbsent, Call call)
 {
     IYVSCameraTable* pTable = dynamic_cast<IYVSCameraTable*>(widget.data());
     return pTable ? call(pTable) : nAbsent;
@@ -43,25 +42,79 @@ int callTable(const QPointer<QWidget>& widget, int nAbsent, Call call)
 
 namespace COMMONINTERFACE {
 
-QWidget* GetMainWindow() { return g_mainWindow; }
-void SetMainWindow(QWidget* pWidget) { g_mainWindow = pWidget; }
-QWidget* GetCentralWindow() { return g_centralWindow; }
-void SetCentralWindow(QWidget* pWidget) { g_centralWindow = pWidget; }
-QWidget* GetMultiRenderWidget() { return g_multiRenderWidget; }
-void SetMultiRenderWidget(QWidget* pWidget) { g_multiRenderWidget = pWidget; }
-IYVSDeviceList* GetDevListWidget() { return g_devList.load(); }
-void SetDevListWidget(IYVSDeviceList* pDevList) { g_devList.store(pDevList); }
+QWidget* GetMainWindow()
+{
+    return g_mainWindow;
+}
+void SetMainWindow(QWidget* pWidget)
+{
+    g_mainWindow = pWidget;
+}
+QWidget* GetCentralWindow()
+{
+    return g_centralWindow;
+}
+void SetCentralWindow(QWidget* pWidget)
+{
+    g_centralWindow = pWidget;
+}
+QWidget* GetMultiRenderWidget()
+{
+    return g_multiRenderWidget;
+}
+void SetMultiRenderWidget(QWidget* pWidget)
+{
+    g_multiRenderWidget = pWidget;
+}
+IYVSDeviceList* GetDevListWidget()
+{
+    return g_devList.load();
+}
+void SetDevListWidget(IYVSDeviceList* pDevList)
+{
+    g_devList.store(pDevList);
+}
 
-int GetCurrentCameraId() { return g_currentCameraId.load(); }
-void SetCurrentCameraId(int nCameraId) { g_currentCameraId.store(nCameraId); }
-int GetRenderViewState() { return g_renderViewState.load(); }
-void SetRenderViewState(int nState) { g_renderViewState.store(nState); }
-int GetDrawRectMode() { return g_drawRectMode.load(); }
-void SetDrawRectMode(int nMode) { g_drawRectMode.store(nMode); }
-QString GetProjectFilePath() { return g_projectFilePath; }
-void SetProjectFilePath(const QString& strPath) { g_projectFilePath = strPath; }
-bool IsSettingDialogShown() { return g_settingDialogShown; }
-void SetSettingDialogShown(bool bShown) { g_settingDialogShown = bShown; }
+int GetCurrentCameraId()
+{
+    return g_currentCameraId.load();
+}
+void SetCurrentCameraId(int nCameraId)
+{
+    g_currentCameraId.store(nCameraId);
+}
+int GetRenderViewState()
+{
+    return g_renderViewState.load();
+}
+void SetRenderViewState(int nState)
+{
+    g_renderViewState.store(nState);
+}
+int GetDrawRectMode()
+{
+    return g_drawRectMode.load();
+}
+void SetDrawRectMode(int nMode)
+{
+    g_drawRectMode.store(nMode);
+}
+QString GetProjectFilePath()
+{
+    return g_projectFilePath;
+}
+void SetProjectFilePath(const QString& strPath)
+{
+    g_projectFilePath = strPath;
+}
+bool IsSettingDialogShown()
+{
+    return g_settingDialogShown;
+}
+void SetSettingDialogShown(bool bShown)
+{
+    g_settingDialogShown = bShown;
+}
 
 void SetRenderLayout(int nType, const QString& strName)
 {
@@ -75,7 +128,10 @@ int GetRenderLayout(QString& strName)
     return g_layoutType;
 }
 
-int GetRenderLayoutType() { return g_layoutType; }
+int GetRenderLayoutType()
+{
+    return g_layoutType;
+}
 
 int GetCameraItemType(int nCameraId)
 {
@@ -87,27 +143,52 @@ int GetCameraItemType(int nCameraId)
         return kItemTypeGigE;
     // The device tree's camera item types.
     switch (pEntry->GetDeviceType()) {
-    case YV_USB_DEVICE: return 9;
-    case YV_CAMERALINK_DEVICE: return 10;
-    case YV_GENTL_DEVICE: return 11;
-    default: return kItemTypeGigE;
+    case YV_USB_DEVICE:
+        return 9;
+    case YV_CAMERALINK_DEVICE:
+        return 10;
+    case YV_GENTL_DEVICE:
+        return 11;
+    default:
+        return kItemTypeGigE;
     }
 }
 
-void SetBandwidthWidget(QWidget* pWidget) { g_bandwidthWidget = pWidget; }
-void SetCollectionWidget(QWidget* pWidget) { g_collectionWidget = pWidget; }
-void ResetCollectionWidget() { g_collectionWidget = nullptr; }
-void SetImgInfoWidget(QWidget* pWidget) { g_imgInfoWidget = pWidget; }
-void ResetImgInfoWidget() { g_imgInfoWidget = nullptr; }
+void SetBandwidthWidget(QWidget* pWidget)
+{
+    g_bandwidthWidget = pWidget;
+}
+void SetCollectionWidget(QWidget* pWidget)
+{
+    g_collectionWidget = pWidget;
+}
+void ResetCollectionWidget()
+{
+    g_collectionWidget = nullptr;
+}
+void SetImgInfoWidget(QWidget* pWidget)
+{
+    g_imgInfoWidget = pWidget;
+}
+void ResetImgInfoWidget()
+{
+    g_imgInfoWidget = nullptr;
+}
 
 void BandwidthWidgetAddCamera(long lCameraID)
 {
-    callTable(g_bandwidthWidget, 0, [=](IYVSCameraTable* p) { p->addCamera(lCameraID); return 0; });
+    callTable(g_bandwidthWidget, 0, [=](IYVSCameraTable* p) {
+        p->addCamera(lCameraID);
+        return 0;
+    });
 }
 
 void BandwidthWidgetRemoveCamera(long lCameraID)
 {
-    callTable(g_bandwidthWidget, 0, [=](IYVSCameraTable* p) { p->removeCamera(lCameraID); return 0; });
+    callTable(g_bandwidthWidget, 0, [=](IYVSCameraTable* p) {
+        p->removeCamera(lCameraID);
+        return 0;
+    });
 }
 
 int BandwidthWidgetSetValue(long lCameraID, int nValue, int nMinimum, int nMaximum)
@@ -121,17 +202,23 @@ int BandwidthWidgetSetValue(long lCameraID, int nValue, int nMinimum, int nMaxim
 int BandwidthWidgetSetCellText(long lCameraID, int nColumn, const QString& strText)
 {
     return callTable(g_bandwidthWidget, int(lCameraID),
-                     [&](IYVSCameraTable* p) { return p->setCellText(lCameraID, nColumn, strText); });
+        [&](IYVSCameraTable* p) { return p->setCellText(lCameraID, nColumn, strText); });
 }
 
 void CollectionWidgetAddCamera(long lCameraID)
 {
-    callTable(g_collectionWidget, 0, [=](IYVSCameraTable* p) { p->addCamera(lCameraID); return 0; });
+    callTable(g_collectionWidget, 0, [=](IYVSCameraTable* p) {
+        p->addCamera(lCameraID);
+        return 0;
+    });
 }
 
 void CollectionWidgetRemoveCamera(long lCameraID)
 {
-    callTable(g_collectionWidget, 0, [=](IYVSCameraTable* p) { p->removeCamera(lCameraID); return 0; });
+    callTable(g_collectionWidget, 0, [=](IYVSCameraTable* p) {
+        p->removeCamera(lCameraID);
+        return 0;
+    });
 }
 
 void CollectionWidgetSetCellText(long lCameraID, int nColumn, const QString& strText)
@@ -141,12 +228,18 @@ void CollectionWidgetSetCellText(long lCameraID, int nColumn, const QString& str
 
 void ImgInfoWidgetAddCamera(long lCameraID)
 {
-    callTable(g_imgInfoWidget, 0, [=](IYVSCameraTable* p) { p->addCamera(lCameraID); return 0; });
+    callTable(g_imgInfoWidget, 0, [=](IYVSCameraTable* p) {
+        p->addCamera(lCameraID);
+        return 0;
+    });
 }
 
 void ImgInfoWidgetRemoveCamera(long lCameraID)
 {
-    callTable(g_imgInfoWidget, 0, [=](IYVSCameraTable* p) { p->removeCamera(lCameraID); return 0; });
+    callTable(g_imgInfoWidget, 0, [=](IYVSCameraTable* p) {
+        p->removeCamera(lCameraID);
+        return 0;
+    });
 }
 
 void ImgInfoWidgetSetCellText(long lCameraID, int nColumn, const QString& strText)

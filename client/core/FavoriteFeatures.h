@@ -7,9 +7,8 @@
 #include <QList>
 #include <QString>
 
-struct FavoriteFeature
-{
-    QString Name;        // GenICam node name
+struct FavoriteFeature {
+    QString Name; // GenICam node name
     QString DisplayName; // what the tree showed when it was added
 };
 

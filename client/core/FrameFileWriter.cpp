@@ -61,15 +61,15 @@ bool writeAll(int fd, std::vector<iovec>& pieces)
 // the same system calls as a plain write, and a rename. pHeld, the lock that keeps the
 // pieces valid, is released once they are out.
 int writeWhole(const QString& strPath, std::vector<iovec>& pieces, int nOpenFailCode, const char* pszOpenFailLog,
-               std::unique_lock<std::mutex>* pHeld = nullptr)
+    std::unique_lock<std::mutex>* pHeld = nullptr)
 {
     static std::atomic<unsigned int> s_nSequence{0};
     const QByteArray target = QFile::encodeName(strPath);
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = target + '.' + QByteArray::number(qint64(::getpid())) + '.'
-            + QByteArray::number(++s_nSequence) + ".part";
+        temporary
+            = target + '.' + QByteArray::number(qint64(::getpid())) + '.' + QByteArray::number(++s_nSequence) + ".part";
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -110,8 +110,8 @@ struct ExportImage {
     Kind kind = Grey8;
     unsigned int nWidth = 0;
     unsigned int nHeight = 0;
-    unsigned int nStride = 0;       // bytes per row
-    unsigned int nScale = 1;        // grey values are written multiplied by it
+    unsigned int nStride = 0; // bytes per row
+    unsigned int nScale = 1; // grey values are written multiplied by it
     const unsigned char* pData = nullptr;
 };
 
@@ -154,9 +154,9 @@ FrameFileWriter::FrameFileWriter(QDataProcessManager* pMedia)
 }
 
 int FrameFileWriter::WriteRaw(const unsigned char* pFrame, unsigned int nLength, const QString& strPath,
-                              int nOpenFailCode, std::unique_lock<std::mutex>* pHeld)
+    int nOpenFailCode, std::unique_lock<std::mutex>* pHeld)
 {
-    std::vector<iovec> pieces { { const_cast<unsigned char*>(pFrame), nLength } };
+    std::vector<iovec> pieces{{const_cast<unsigned char*>(pFrame), nLength}};
     return writeWhole(strPath, pieces, nOpenFailCode, "File point is null.", pHeld);
 }
 
@@ -166,7 +166,7 @@ bool FrameFileWriter::IsDirectBmp(unsigned int nPixelType)
 }
 
 int FrameFileWriter::WriteBmp(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath,
-                              std::unique_lock<std::mutex>* pHeld)
+    std::unique_lock<std::mutex>* pHeld)
 {
     const bool bMono = stInfo.enPixelType == YV_PIXEL_Mono8;
     const unsigned int nWidth = stInfo.nWidth, nHeight = stInfo.nHeight;
@@ -203,21 +203,21 @@ int FrameFileWriter::WriteBmp(const unsigned char* pFrame, const YV_FRAME_OUT_IN
     const unsigned int nPad = nStride - nRowBytes;
     std::vector<iovec> pieces;
     pieces.reserve(1 + size_t(nHeight) * (nPad ? 2 : 1));
-    pieces.push_back({ h, header.size() });
+    pieces.push_back({h, header.size()});
     // BGR8 rows are already in the file's byte order.
     for (unsigned int y = nHeight; y-- > 0;) {
-        pieces.push_back({ const_cast<unsigned char*>(pFrame) + size_t(y) * nRowBytes, nRowBytes });
+        pieces.push_back({const_cast<unsigned char*>(pFrame) + size_t(y) * nRowBytes, nRowBytes});
         if (nPad)
-            pieces.push_back({ const_cast<unsigned char*>(kZeros), nPad });
+            pieces.push_back({const_cast<unsigned char*>(kZeros), nPad});
     }
     return writeWhole(strPath, pieces, YVSErrorCode::Failed, "CAMEAR_OPERATE_ERROR", pHeld);
 }
 
-int FrameFileWriter::WritePicture(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo,
-                                  const QString& strPath, int nSaveType, int nInterpolation, int nQuality)
+int FrameFileWriter::WritePicture(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath,
+    int nSaveType, int nInterpolation, int nQuality)
 {
     if (stInfo.enPixelType == YV_PIXEL_JPEG) {
-        std::vector<iovec> pieces { { const_cast<unsigned char*>(pFrame), stInfo.nFrameLen } };
+        std::vector<iovec> pieces{{const_cast<unsigned char*>(pFrame), stInfo.nFrameLen}};
         return writeWhole(strPath, pieces, YVSErrorCode::Failed, "CAMEAR_OPERATE_ERROR");
     }
     if (nSaveType == YV_MP_IMAGE_BMP && IsDirectBmp(stInfo.enPixelType))
@@ -264,8 +264,8 @@ int FrameFileWriter::CheckSavedFile(const QString& strPath, int nWriteResult)
     return YVSErrorCode::Ok;
 }
 
-int FrameFileWriter::DecodeJpeg(const unsigned char* pSrc, unsigned int nSrcLen, unsigned char* pDst,
-                                unsigned int nDstSize)
+int FrameFileWriter::DecodeJpeg(
+    const unsigned char* pSrc, unsigned int nSrcLen, unsigned char* pDst, unsigned int nDstSize)
 {
     if (!m_pMedia)
         return YVSErrorCode::NullObject;
@@ -297,8 +297,8 @@ int FrameFileWriter::StopRecord()
     return m_pMedia->StopRecord();
 }
 
-int FrameFileWriter::ExportText(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath,
-                                int nInterpolation)
+int FrameFileWriter::ExportText(
+    const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath, int nInterpolation)
 {
     const unsigned int nType = stInfo.enPixelType;
     ExportImage img;

@@ -23,19 +23,19 @@ public:
 
     // The frame's bytes in one write; nOpenFailCode when the file cannot be created.
     // pHeld, a lock that keeps the frame valid, is released once the bytes are written.
-    static int WriteRaw(const unsigned char* pFrame, unsigned int nLength, const QString& strPath,
-                        int nOpenFailCode, std::unique_lock<std::mutex>* pHeld = nullptr);
+    static int WriteRaw(const unsigned char* pFrame, unsigned int nLength, const QString& strPath, int nOpenFailCode,
+        std::unique_lock<std::mutex>* pHeld = nullptr);
     // A 8-bit or 24-bit BMP of a Mono8 or BGR8 frame, as the media library lays it out: header
     // and rows straight from the frame.
     static int WriteBmp(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath,
-                        std::unique_lock<std::mutex>* pHeld = nullptr);
+        std::unique_lock<std::mutex>* pHeld = nullptr);
     static bool IsDirectBmp(unsigned int nPixelType);
     // A picture of the media library's save type (YV_MP_IMAGE_*); JPEG frames are stored as they are.
     int WritePicture(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath,
-                     int nSaveType, int nInterpolation, int nQuality);
+        int nSaveType, int nInterpolation, int nQuality);
     // The pixel values as text: "v," (or "r-g-b,") per pixel, a line per row.
-    int ExportText(const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath,
-                   int nInterpolation);
+    int ExportText(
+        const unsigned char* pFrame, const YV_FRAME_OUT_INFO& stInfo, const QString& strPath, int nInterpolation);
     // Longest path the media library's records hold, in UTF-8 bytes.
     static constexpr int kMaxPathBytes = 256;
     static bool IsPathTooLong(const QString& strPath);

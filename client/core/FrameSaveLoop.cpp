@@ -40,10 +40,14 @@ void logNullObject()
 qint64 unitMs(int nUnit)
 {
     switch (nUnit) {
-    case 1: return 1000;
-    case 2: return 60000;
-    case 3: return 3600000;
-    default: return 0;
+    case 1:
+        return 1000;
+    case 2:
+        return 60000;
+    case 3:
+        return 3600000;
+    default:
+        return 0;
     }
 }
 
@@ -51,22 +55,32 @@ qint64 unitMs(int nUnit)
 int saveTypeOf(int nFormat)
 {
     switch (nFormat) {
-    case FormatBmp: return YV_MP_IMAGE_BMP;
-    case FormatJpeg: return YV_MP_IMAGE_JPEG;
-    case FormatPng: return YV_MP_IMAGE_PNG;
-    case FormatTiff: return YV_MP_IMAGE_TIFF;
-    default: return -1;
+    case FormatBmp:
+        return YV_MP_IMAGE_BMP;
+    case FormatJpeg:
+        return YV_MP_IMAGE_JPEG;
+    case FormatPng:
+        return YV_MP_IMAGE_PNG;
+    case FormatTiff:
+        return YV_MP_IMAGE_TIFF;
+    default:
+        return -1;
     }
 }
 
 const char* extensionOf(int nFormat)
 {
     switch (nFormat) {
-    case FormatBmp: return "bmp";
-    case FormatJpeg: return "jpg";
-    case FormatPng: return "png";
-    case FormatTiff: return "tif";
-    default: return "raw";
+    case FormatBmp:
+        return "bmp";
+    case FormatJpeg:
+        return "jpg";
+    case FormatPng:
+        return "png";
+    case FormatTiff:
+        return "tif";
+    default:
+        return "raw";
     }
 }
 
@@ -229,8 +243,8 @@ void FrameSaveLoop::CreatePool(unsigned int nFrameSize)
     const double fNeed = double(nFrameSize) * double(nCount);
     const double fFree = double(MemoryTextToBytes(YVSInterface::availbleMmeory()));
     const double fTotal = double(MemoryTextToBytes(YVSInterface::totalMmeory()));
-    const bool bRefused = nCount < 1 || fNeed >= fFree * 0.9 || fFree - fNeed <= double(kPoolHeadroomBytes)
-        || 2.0 * fNeed > fTotal;
+    const bool bRefused
+        = nCount < 1 || fNeed >= fFree * 0.9 || fFree - fNeed <= double(kPoolHeadroomBytes) || 2.0 * fNeed > fTotal;
     if (!bRefused) {
         if (QFrameBufManager* pPool = QFrameBufManager::Create(uint32_t(nCount), nFrameSize)) {
             std::lock_guard<std::mutex> locker(m_recordLock);
@@ -295,7 +309,7 @@ void FrameSaveLoop::ResetUsage()
     std::lock_guard<std::mutex> locker(m_recordLock);
     if (m_pPool)
         m_pPool->Reset();
-    m_stUsage = FrameBufUsage {0, 0, 0};
+    m_stUsage = FrameBufUsage{0, 0, 0};
 }
 
 void FrameSaveLoop::SendStopNotify(bool bShowImg, bool bFromRecording, int nErrorCode)
@@ -450,7 +464,8 @@ int FrameSaveLoop::SaveOneImage()
         std::lock_guard<std::mutex> locker(m_pathLock);
         strFolder = m_strImageFolder;
     }
-    const QString strDir = QStringLiteral("%1/%2").arg(strFolder, m_hooks.sourceName ? m_hooks.sourceName() : QString());
+    const QString strDir
+        = QStringLiteral("%1/%2").arg(strFolder, m_hooks.sourceName ? m_hooks.sourceName() : QString());
     QString strPath;
     if (saveTypeOf(nFormat) >= 0) {
         strPath = QStringLiteral("%1/%2%3.%4").arg(strDir, strPrefix, strName, QLatin1String(extensionOf(nFormat)));

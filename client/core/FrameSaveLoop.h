@@ -105,19 +105,19 @@ private:
     std::atomic<bool> m_bRecording{false};
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bPoolTried{false};
-    std::atomic<bool> m_bRecordStarted{false};    // the media library holds a recording
+    std::atomic<bool> m_bRecordStarted{false}; // the media library holds a recording
     std::atomic<unsigned int> m_nSavedImageCount{0};
     std::atomic<unsigned int> m_nStepCount{0};
     std::atomic<unsigned int> m_nRecordedFrames{0};
     QFuture<void> m_thread;
-    std::mutex m_threadLock;                      // the future
+    std::mutex m_threadLock; // the future
     std::mutex m_idleLock;
-    std::condition_variable m_wake;               // ends the thread's idle wait
+    std::condition_variable m_wake; // ends the thread's idle wait
 
     // Under the record lock.
     std::mutex m_recordLock;
     QFrameBufManager* m_pPool = nullptr;
-    unsigned int m_nPoolFrameSize = 0;            // frame capacity + 256, also the record buffer's size
+    unsigned int m_nPoolFrameSize = 0; // frame capacity + 256, also the record buffer's size
     unsigned char* m_pRecordBuffer = nullptr;
     YV_FRAME_OUT_INFO m_stRecordInfo{};
     FrameBufUsage m_stUsage = {0, 0, 0};

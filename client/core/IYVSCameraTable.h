@@ -16,7 +16,7 @@ public:
     // 0, or -1 when the camera has no row.
     virtual int setCellText(long lCameraID, int nColumn, const QString& strText) = 0;
     // The range, then the value, of the row's bandwidth spin box (the bandwidth adjuster).
-    virtual void setBandwidth(long lCameraID, int nValue, int nMinimum, int nMaximum) {}
+    virtual void setBandwidth(long lCameraID, int nValue, int nMinimum, int nMaximum) { }
 };
 
 #endif // IYVSCAMERATABLE_H

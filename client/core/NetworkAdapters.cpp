@@ -13,7 +13,7 @@ namespace COMMONINTERFACE {
 namespace {
 
 const qint64 kStandardFrameBytes = 1514; // MTU 1500 plus the Ethernet header
-const int kKilobyteValueMax = 1023;      // smaller values count kilobytes
+const int kKilobyteValueMax = 1023; // smaller values count kilobytes
 const int kKilobyte = 1024;
 
 QVector<NetworkAdapterEntry>& adapterList()

@@ -7,10 +7,9 @@
 #include <QString>
 #include <QVector>
 
-struct NetworkAdapterEntry
-{
-    QString strName;             // friendly name, else the device description
-    QString strDriverKey;        // the adapter's key below the network class key
+struct NetworkAdapterEntry {
+    QString strName; // friendly name, else the device description
+    QString strDriverKey; // the adapter's key below the network class key
     QString strDeviceInstanceId; // USB adapters only
     QString strNetCfgInstanceId; // USB adapters only
 };

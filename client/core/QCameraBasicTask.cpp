@@ -33,11 +33,13 @@ struct TextFields {
     size_t nSerialSize;
 };
 
-#define TQLV_TEXT_FIELDS(layer, member) \
-    { layer, offsetof(YV_CC_DEVICE_INFO, SpecialInfo.member.chModelName), \
-      sizeof(YV_CC_DEVICE_INFO::SpecialInfo.member.chModelName), \
-      offsetof(YV_CC_DEVICE_INFO, SpecialInfo.member.chSerialNumber), \
-      sizeof(YV_CC_DEVICE_INFO::SpecialInfo.member.chSerialNumber) }
+#define TQLV_TEXT_FIELDS(layer, member)                                                                                \
+    {                                                                                                                  \
+        layer, offsetof(YV_CC_DEVICE_INFO, SpecialInfo.member.chModelName),                                            \
+            sizeof(YV_CC_DEVICE_INFO::SpecialInfo.member.chModelName),                                                 \
+            offsetof(YV_CC_DEVICE_INFO, SpecialInfo.member.chSerialNumber),                                            \
+            sizeof(YV_CC_DEVICE_INFO::SpecialInfo.member.chSerialNumber)                                               \
+    }
 
 const TextFields kTextFields[] = {
     TQLV_TEXT_FIELDS(YV_GIGE_DEVICE, stGigEInfo),
@@ -135,7 +137,8 @@ QString QCameraBasicTask::GetModelName() const
     if (!pFields)
         return QString();
     const char* pBlock = reinterpret_cast<const char*>(&m_stDeviceInfo);
-    return QString::fromLocal8Bit(pBlock + pFields->nModel, int(strnlen(pBlock + pFields->nModel, pFields->nModelSize)));
+    return QString::fromLocal8Bit(
+        pBlock + pFields->nModel, int(strnlen(pBlock + pFields->nModel, pFields->nModelSize)));
 }
 
 QString QCameraBasicTask::GetSerialNumber() const
@@ -219,11 +222,12 @@ int QCameraBasicTask::_ConnectCamera(int nAccessMode)
     if (unsigned(GetDeviceType()) == YV_GIGE_DEVICE) {
         nCode = pTask->OnSetThrowAbnormalImage(pCfg->GetAutoLostPacketConfig());
         if (nCode != 0)
-            YVS_LOG_CRITICAL(QStringLiteral("OnSetThrowAbnormalImage failed.Error code:[%1]").arg(YVSErrorCode::hex(nCode)));
+            YVS_LOG_CRITICAL(
+                QStringLiteral("OnSetThrowAbnormalImage failed.Error code:[%1]").arg(YVSErrorCode::hex(nCode)));
         if (pCfg->GetAutoCheckNetwork())
             _OnAutoSetPacketSize();
         nCode = pTask->setResendInfo(pCfg->GetResendPackageChecked(), unsigned(pCfg->GetResendPackagePercent()),
-                                     unsigned(pCfg->GetResendPackageTime()));
+            unsigned(pCfg->GetResendPackageTime()));
         if (nCode != 0)
             YVS_LOG_CRITICAL(QStringLiteral("setResendInfo failed.Error code:[%1]").arg(YVSErrorCode::hex(nCode)));
     }
@@ -291,7 +295,8 @@ void QCameraBasicTask::_OnAutoSetPacketSize()
     const unsigned int nOptimal = pTask->GetOptimalPacketSize();
     // A failed query is an SDK code: writing it would break the stream.
     if (nOptimal & kSdkFailureBit) {
-        YVS_LOG_WARN(QStringLiteral("GetOptimalPacketSize failed.Error code:[%1]").arg(YVSErrorCode::hex(int(nOptimal))));
+        YVS_LOG_WARN(
+            QStringLiteral("GetOptimalPacketSize failed.Error code:[%1]").arg(YVSErrorCode::hex(int(nOptimal))));
         return;
     }
     _YVCC_INTVALUE_EX_T stNode;

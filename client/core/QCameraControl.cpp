@@ -22,12 +22,12 @@ bool isAccessible(YV_XML_AccessMode mode)
 
 } // namespace
 
-QCameraControl::QCameraControl(const YV_CC_DEVICE_INFO &stDevInfo)
+QCameraControl::QCameraControl(const YV_CC_DEVICE_INFO& stDevInfo)
     : m_stDevInfo(stDevInfo)
 {
 }
 
-QCameraControl::QCameraControl(const StructDeviceInfo &stDeviceInfo)
+QCameraControl::QCameraControl(const StructDeviceInfo& stDeviceInfo)
     : m_stDevInfo(stDeviceInfo.stDevInfo)
 {
 }
@@ -46,7 +46,7 @@ int QCameraControl::ConnectCamera(unsigned int nAccessMode)
     int nRet = YV_OK;
     if (!m_hHandle) {
         nRet = m_stDevInfo.nTLayerType == int(YV_GENTL_DEVICE) ? YV_CC_CreateHandleByGenTL(&m_hHandle, &m_stDevInfo)
-                                                                : YV_CC_CreateHandle(&m_hHandle, &m_stDevInfo);
+                                                               : YV_CC_CreateHandle(&m_hHandle, &m_stDevInfo);
         if (nRet != YV_OK) {
             m_hHandle = nullptr;
             return nRet;
@@ -60,23 +60,23 @@ int QCameraControl::ConnectCamera(unsigned int nAccessMode)
     QByteArray buffer;
     try {
         buffer.fill('\0', int(nSize));
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         YVS_LOG_CRITICAL("CAMEAR_CREAT_BUF_FAILED");
         return BUFFER_FAILED;
     }
     unsigned int nLen = 0;
-    nRet = YV_XML_GetGenICamXML(m_hHandle, reinterpret_cast<unsigned char *>(buffer.data()), nSize, &nLen);
+    nRet = YV_XML_GetGenICamXML(m_hHandle, reinterpret_cast<unsigned char*>(buffer.data()), nSize, &nLen);
     if (nLen > XML_FIRST_BUFFER - 1) {
         nSize = nLen;
         try {
             buffer = QByteArray();
             buffer.fill('\0', int(nSize));
-        } catch (const std::bad_alloc &) {
+        } catch (const std::bad_alloc&) {
             YVS_LOG_CRITICAL("CAMEAR_CREAT_BUF_FAILED");
             return BUFFER_FAILED;
         }
         nLen = 0;
-        nRet = YV_XML_GetGenICamXML(m_hHandle, reinterpret_cast<unsigned char *>(buffer.data()), nSize, &nLen);
+        nRet = YV_XML_GetGenICamXML(m_hHandle, reinterpret_cast<unsigned char*>(buffer.data()), nSize, &nLen);
     }
     const QString text = QString::fromUtf8(buffer.constData(), int(strnlen(buffer.constData(), size_t(buffer.size()))));
     if (!m_domDocument.setContent(text, false))
@@ -99,55 +99,56 @@ int QCameraControl::DisConnectCamera(bool bForce)
     return nRet;
 }
 
-bool QCameraControl::finishNodeCall(const QString &strName, int nCode, int *pErrCode)
+bool QCameraControl::finishNodeCall(const QString& strName, int nCode, int* pErrCode)
 {
     if (pErrCode)
         *pErrCode = nCode;
     if (nCode == YV_OK)
         return true;
-    YVS_LOG_CRITICAL(QString("Operate Feature Failed; NodeName : %1;  ErrorCode : %2").arg(strName, YVSErrorCode::hex(nCode)));
+    YVS_LOG_CRITICAL(
+        QString("Operate Feature Failed; NodeName : %1;  ErrorCode : %2").arg(strName, YVSErrorCode::hex(nCode)));
     return false;
 }
 
-bool QCameraControl::readable(const QString &strName, bool bCheckAccess)
+bool QCameraControl::readable(const QString& strName, bool bCheckAccess)
 {
     return !bCheckAccess || isAccessible(GetNodeAccessMode(strName));
 }
 
-bool QCameraControl::GetIntegerNodeValue(const QString &strName, _YVCC_INTVALUE_EX_T *pValue, int *pErrCode,
-                                         bool bCheckAccess)
+bool QCameraControl::GetIntegerNodeValue(
+    const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode, bool bCheckAccess)
 {
     return getNodeValue(strName, pValue, pErrCode, bCheckAccess, YV_CC_GetIntValueEx);
 }
 
-bool QCameraControl::GetFloatNodeValue(const QString &strName, _YVCC_FLOATVALUE_T *pValue, int *pErrCode,
-                                       bool bCheckAccess)
+bool QCameraControl::GetFloatNodeValue(
+    const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode, bool bCheckAccess)
 {
     return getNodeValue(strName, pValue, pErrCode, bCheckAccess, YV_CC_GetFloatValue);
 }
 
-bool QCameraControl::GetEnumNodeValue(const QString &strName, _YVCC_ENUMVALUE_T *pValue, int *pErrCode,
-                                      bool bCheckAccess)
+bool QCameraControl::GetEnumNodeValue(
+    const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode, bool bCheckAccess)
 {
     return getNodeValue(strName, pValue, pErrCode, bCheckAccess, YV_CC_GetEnumValue);
 }
 
-bool QCameraControl::GetBoolNodeValue(const QString &strName, bool *pValue, int *pErrCode, bool bCheckAccess)
+bool QCameraControl::GetBoolNodeValue(const QString& strName, bool* pValue, int* pErrCode, bool bCheckAccess)
 {
     if (strName.isEmpty() || !pValue || !m_hHandle || !readable(strName, bCheckAccess))
         return false;
     return finishNodeCall(strName, YV_CC_GetBoolValue(m_hHandle, strName.toLocal8Bit().constData(), pValue), pErrCode);
 }
 
-bool QCameraControl::GetStringNodeValue(const QString &strName, QString &strValue, int64_t *pMaxLength, int *pErrCode,
-                                        bool bCheckAccess)
+bool QCameraControl::GetStringNodeValue(
+    const QString& strName, QString& strValue, int64_t* pMaxLength, int* pErrCode, bool bCheckAccess)
 {
     if (strName.isEmpty() || !m_hHandle || !readable(strName, bCheckAccess))
         return false;
     _YVCC_STRINGVALUE_T value;
     std::memset(&value, 0, sizeof value);
-    const bool ok = finishNodeCall(strName, YV_CC_GetStringValue(m_hHandle, strName.toLocal8Bit().constData(), &value),
-                                   pErrCode);
+    const bool ok
+        = finishNodeCall(strName, YV_CC_GetStringValue(m_hHandle, strName.toLocal8Bit().constData(), &value), pErrCode);
     if (!ok) {
         strValue.clear();
         return false;
@@ -159,39 +160,39 @@ bool QCameraControl::GetStringNodeValue(const QString &strName, QString &strValu
     return true;
 }
 
-bool QCameraControl::SetIntegerNodeValue(const QString &strName, int64_t nValue, int *pErrCode)
+bool QCameraControl::SetIntegerNodeValue(const QString& strName, int64_t nValue, int* pErrCode)
 {
     if (strName.isEmpty() || !m_hHandle)
         return false;
     return finishNodeCall(strName, YV_CC_SetIntValueEx(m_hHandle, strName.toLocal8Bit().constData(), nValue), pErrCode);
 }
 
-bool QCameraControl::SetFloatNodeValue(const QString &strName, float fValue, int *pErrCode)
+bool QCameraControl::SetFloatNodeValue(const QString& strName, float fValue, int* pErrCode)
 {
     if (strName.isEmpty() || !m_hHandle)
         return false;
     return finishNodeCall(strName, YV_CC_SetFloatValue(m_hHandle, strName.toLocal8Bit().constData(), fValue), pErrCode);
 }
 
-bool QCameraControl::SetEnumNodeValue(const QString &strName, unsigned int nValue, int *pErrCode)
+bool QCameraControl::SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pErrCode)
 {
     if (strName.isEmpty() || !m_hHandle)
         return false;
     return finishNodeCall(strName, YV_CC_SetEnumValue(m_hHandle, strName.toLocal8Bit().constData(), nValue), pErrCode);
 }
 
-bool QCameraControl::SetBoolNodeValue(const QString &strName, bool bValue, int *pErrCode)
+bool QCameraControl::SetBoolNodeValue(const QString& strName, bool bValue, int* pErrCode)
 {
     if (strName.isEmpty() || !m_hHandle)
         return false;
     return finishNodeCall(strName, YV_CC_SetBoolValue(m_hHandle, strName.toLocal8Bit().constData(), bValue), pErrCode);
 }
 
-bool QCameraControl::SetStringNodeValue(const QString &strName, const QString &strValue, int *pErrCode)
+bool QCameraControl::SetStringNodeValue(const QString& strName, const QString& strValue, int* pErrCode)
 {
     if (strName.isEmpty() || !m_hHandle)
         return false;
-    char *buffer = new (std::nothrow) char[STRING_BUFFER_SIZE];
+    char* buffer = new (std::nothrow) char[STRING_BUFFER_SIZE];
     if (!buffer)
         return false;
     std::memset(buffer, 0, STRING_BUFFER_SIZE);
@@ -202,14 +203,14 @@ bool QCameraControl::SetStringNodeValue(const QString &strName, const QString &s
     return finishNodeCall(strName, nRet, pErrCode);
 }
 
-bool QCameraControl::SetCommandNodeValue(const QString &strName, int *pErrCode)
+bool QCameraControl::SetCommandNodeValue(const QString& strName, int* pErrCode)
 {
     if (strName.isEmpty() || !m_hHandle)
         return false;
     return finishNodeCall(strName, YV_CC_SetCommandValue(m_hHandle, strName.toLocal8Bit().constData()), pErrCode);
 }
 
-YV_XML_AccessMode QCameraControl::GetNodeAccessMode(const QString &strName, int *pErrCode)
+YV_XML_AccessMode QCameraControl::GetNodeAccessMode(const QString& strName, int* pErrCode)
 {
     YV_XML_AccessMode mode = YV_AM_NI;
     const int nRet = YV_XML_GetNodeAccessMode(m_hHandle, strName.toLocal8Bit().constData(), &mode);
@@ -223,12 +224,12 @@ int QCameraControl::InvalidateNodes()
     return YV_CC_InvalidateNodes(m_hHandle);
 }
 
-QDomDocument &QCameraControl::GetXmlDocument()
+QDomDocument& QCameraControl::GetXmlDocument()
 {
     return m_domDocument;
 }
 
-int QCameraControl::FileAccessRead(const QString &strLocalFile, const QString &strDeviceFile)
+int QCameraControl::FileAccessRead(const QString& strLocalFile, const QString& strDeviceFile)
 {
     if (strLocalFile.isEmpty() || strDeviceFile.isEmpty() || !m_hHandle)
         return EMPTY_ARGUMENT;
@@ -240,7 +241,7 @@ int QCameraControl::FileAccessRead(const QString &strLocalFile, const QString &s
     return YV_CC_FileAccessRead(m_hHandle, &access);
 }
 
-int QCameraControl::FileAccessWrite(const QString &strLocalFile, const QString &strDeviceFile)
+int QCameraControl::FileAccessWrite(const QString& strLocalFile, const QString& strDeviceFile)
 {
     if (strLocalFile.isEmpty() || strDeviceFile.isEmpty() || !m_hHandle)
         return EMPTY_ARGUMENT;
@@ -252,7 +253,7 @@ int QCameraControl::FileAccessWrite(const QString &strLocalFile, const QString &
     return YV_CC_FileAccessWrite(m_hHandle, &access);
 }
 
-int QCameraControl::FileAccessProgress(int64_t &nTotal, int64_t &nCompleted)
+int QCameraControl::FileAccessProgress(int64_t& nTotal, int64_t& nCompleted)
 {
     YV_CC_FILE_ACCESS_PROGRESS progress;
     std::memset(&progress, 0, sizeof progress);
@@ -262,7 +263,7 @@ int QCameraControl::FileAccessProgress(int64_t &nTotal, int64_t &nCompleted)
     return nRet;
 }
 
-bool QCameraControl::ReadMemory(const int64_t *pAddress, void *pBuffer, int64_t nLength, int *pErrCode)
+bool QCameraControl::ReadMemory(const int64_t* pAddress, void* pBuffer, int64_t nLength, int* pErrCode)
 {
     if (!pBuffer || !pAddress || !m_hHandle)
         return false;
@@ -272,7 +273,7 @@ bool QCameraControl::ReadMemory(const int64_t *pAddress, void *pBuffer, int64_t 
     return nRet == YV_OK;
 }
 
-bool QCameraControl::WriteMemory(const int64_t *pAddress, const void *pBuffer, int64_t nLength, int *pErrCode)
+bool QCameraControl::WriteMemory(const int64_t* pAddress, const void* pBuffer, int64_t nLength, int* pErrCode)
 {
     if (!pBuffer || !pAddress || !m_hHandle)
         return false;
@@ -282,8 +283,8 @@ bool QCameraControl::WriteMemory(const int64_t *pAddress, const void *pBuffer, i
     return nRet == YV_OK;
 }
 
-int QCameraControl::forceIpCall(int (*call)(void *, unsigned int, unsigned int, unsigned int), unsigned int a,
-                                unsigned int b, unsigned int c)
+int QCameraControl::forceIpCall(
+    int (*call)(void*, unsigned int, unsigned int, unsigned int), unsigned int a, unsigned int b, unsigned int c)
 {
     if (!m_hHandle) {
         const int nRet = YV_CC_CreateHandleWithoutLog(&m_hHandle, &m_stDevInfo);
@@ -307,21 +308,22 @@ int QCameraControl::ForceIP(unsigned int nIP, unsigned int nSubNetMask, unsigned
 
 int QCameraControl::ForceIPType(unsigned int nType)
 {
-    return forceIpCall([](void *h, unsigned int type, unsigned int, unsigned int) { return YV_GIGE_SetIpConfig(h, type); },
-                       nType, 0, 0);
+    return forceIpCall(
+        [](void* h, unsigned int type, unsigned int, unsigned int) { return YV_GIGE_SetIpConfig(h, type); }, nType, 0,
+        0);
 }
 
-int QCameraControl::GetImageBuffer(YV_FRAME_OUT *pstFrame, unsigned int nMsec)
+int QCameraControl::GetImageBuffer(YV_FRAME_OUT* pstFrame, unsigned int nMsec)
 {
     return YV_CC_GetImageBuffer(m_hHandle, pstFrame, nMsec);
 }
 
-int QCameraControl::FreeImageBuffer(YV_FRAME_OUT *pstFrame)
+int QCameraControl::FreeImageBuffer(YV_FRAME_OUT* pstFrame)
 {
     return YV_CC_FreeImageBuffer(m_hHandle, pstFrame);
 }
 
-int QCameraControl::HB_Decode(YV_CC_HB_DECODE_PARAM *pstDecodeParam)
+int QCameraControl::HB_Decode(YV_CC_HB_DECODE_PARAM* pstDecodeParam)
 {
     return YV_CC_HB_Decode(m_hHandle, pstDecodeParam);
 }
@@ -346,17 +348,17 @@ int QCameraControl::SetThrowAbnormalImage(bool bThrow)
     return YV_CC_SetThrowAbnormalImage(m_hHandle, bThrow);
 }
 
-int QCameraControl::FeatureLoad(const QString &strFile)
+int QCameraControl::FeatureLoad(const QString& strFile)
 {
     return YV_CC_FeatureLoad(m_hHandle, strFile.toLocal8Bit().constData());
 }
 
-int QCameraControl::FeatureSave(const QString &strFile)
+int QCameraControl::FeatureSave(const QString& strFile)
 {
     return YV_CC_FeatureSave(m_hHandle, strFile.toLocal8Bit().constData());
 }
 
-int QCameraControl::GetAllMatchInfo(_YV_ALL_MATCH_INFO_ *pstInfo)
+int QCameraControl::GetAllMatchInfo(_YV_ALL_MATCH_INFO_* pstInfo)
 {
     return YV_CC_GetAllMatchInfo(m_hHandle, pstInfo);
 }
@@ -371,29 +373,59 @@ unsigned int QCameraControl::GetOptimalPacketSize()
     return static_cast<unsigned int>(YV_CC_GetOptimalPacketSize(m_hHandle));
 }
 
-int QCameraControl::GetGvcpTimeout(unsigned int &nMillisec) { return YV_GIGE_GetGvcpTimeout(m_hHandle, &nMillisec); }
-int QCameraControl::SetGvcpTimeout(unsigned int nMillisec) { return YV_GIGE_SetGvcpTimeout(m_hHandle, nMillisec); }
-int QCameraControl::GetGvspTimeout(unsigned int &nMillisec) { return YV_GIGE_GetGvspTimeout(m_hHandle, &nMillisec); }
-int QCameraControl::SetGvspTimeout(unsigned int nMillisec) { return YV_GIGE_SetGvspTimeout(m_hHandle, nMillisec); }
-int QCameraControl::GetRetryGvcpTimes(unsigned int &nTimes) { return YV_GIGE_GetRetryGvcpTimes(m_hHandle, &nTimes); }
-int QCameraControl::SetRetryGvcpTimes(unsigned int nTimes) { return YV_GIGE_SetRetryGvcpTimes(m_hHandle, nTimes); }
+int QCameraControl::GetGvcpTimeout(unsigned int& nMillisec)
+{
+    return YV_GIGE_GetGvcpTimeout(m_hHandle, &nMillisec);
+}
+int QCameraControl::SetGvcpTimeout(unsigned int nMillisec)
+{
+    return YV_GIGE_SetGvcpTimeout(m_hHandle, nMillisec);
+}
+int QCameraControl::GetGvspTimeout(unsigned int& nMillisec)
+{
+    return YV_GIGE_GetGvspTimeout(m_hHandle, &nMillisec);
+}
+int QCameraControl::SetGvspTimeout(unsigned int nMillisec)
+{
+    return YV_GIGE_SetGvspTimeout(m_hHandle, nMillisec);
+}
+int QCameraControl::GetRetryGvcpTimes(unsigned int& nTimes)
+{
+    return YV_GIGE_GetRetryGvcpTimes(m_hHandle, &nTimes);
+}
+int QCameraControl::SetRetryGvcpTimes(unsigned int nTimes)
+{
+    return YV_GIGE_SetRetryGvcpTimes(m_hHandle, nTimes);
+}
 
 int QCameraControl::SetResend(unsigned int bEnable, unsigned int nPercent, unsigned int nTimeout)
 {
     return YV_GIGE_SetResend(m_hHandle, bEnable, nPercent, nTimeout);
 }
 
-int QCameraControl::SetTransmissionType(_YV_TRANSMISSION_TYPE_T *pstType)
+int QCameraControl::SetTransmissionType(_YV_TRANSMISSION_TYPE_T* pstType)
 {
     return YV_GIGE_SetTransmissionType(m_hHandle, pstType);
 }
 
-int QCameraControl::GetTransferSize(unsigned int &nSize) { return YV_USB_GetTransferSize(m_hHandle, &nSize); }
-int QCameraControl::SetTransferSize(unsigned int nSize) { return YV_USB_SetTransferSize(m_hHandle, nSize); }
-int QCameraControl::GetTransferWays(unsigned int &nWays) { return YV_USB_GetTransferWays(m_hHandle, &nWays); }
-int QCameraControl::SetTransferWays(unsigned int nWays) { return YV_USB_SetTransferWays(m_hHandle, nWays); }
+int QCameraControl::GetTransferSize(unsigned int& nSize)
+{
+    return YV_USB_GetTransferSize(m_hHandle, &nSize);
+}
+int QCameraControl::SetTransferSize(unsigned int nSize)
+{
+    return YV_USB_SetTransferSize(m_hHandle, nSize);
+}
+int QCameraControl::GetTransferWays(unsigned int& nWays)
+{
+    return YV_USB_GetTransferWays(m_hHandle, &nWays);
+}
+int QCameraControl::SetTransferWays(unsigned int nWays)
+{
+    return YV_USB_SetTransferWays(m_hHandle, nWays);
+}
 
-int QCameraControl::GetDeviceBauderate(unsigned int &nBaudrate)
+int QCameraControl::GetDeviceBauderate(unsigned int& nBaudrate)
 {
     nBaudrate = 0;
     return YV_CAML_GetDeviceBauderate(m_hHandle, &nBaudrate);
@@ -404,13 +436,13 @@ int QCameraControl::SetDeviceBauderate(unsigned int nBaudrate)
     return YV_CAML_SetDeviceBauderate(m_hHandle, nBaudrate);
 }
 
-int QCameraControl::GetSupportBauderates(unsigned int &nBaudrates)
+int QCameraControl::GetSupportBauderates(unsigned int& nBaudrates)
 {
     nBaudrates = 0;
     return YV_CAML_GetSupportBauderates(m_hHandle, &nBaudrates);
 }
 
-int QCameraControl::RegisterExceptionCallBack(YV_ExceptionCallBack cbException, void *pUser)
+int QCameraControl::RegisterExceptionCallBack(YV_ExceptionCallBack cbException, void* pUser)
 {
     // GenTL devices report no loss through this path.
     if (m_stDevInfo.nTLayerType == int(YV_GENTL_DEVICE))
@@ -418,7 +450,7 @@ int QCameraControl::RegisterExceptionCallBack(YV_ExceptionCallBack cbException, 
     return YV_CC_RegisterExceptionCallBack(m_hHandle, cbException, pUser);
 }
 
-int QCameraControl::RegisterAllEventCallBack(YV_EventCallBack cbEvent, void *pUser)
+int QCameraControl::RegisterAllEventCallBack(YV_EventCallBack cbEvent, void* pUser)
 {
     return YV_CC_RegisterAllEventCallBack(m_hHandle, cbEvent, pUser);
 }

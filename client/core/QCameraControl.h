@@ -16,11 +16,11 @@ struct StructDeviceInfo;
 class QCameraControl
 {
 public:
-    explicit QCameraControl(const YV_CC_DEVICE_INFO &stDevInfo);
-    explicit QCameraControl(const StructDeviceInfo &stDeviceInfo);
+    explicit QCameraControl(const YV_CC_DEVICE_INFO& stDevInfo);
+    explicit QCameraControl(const StructDeviceInfo& stDeviceInfo);
     ~QCameraControl();
-    QCameraControl(const QCameraControl &) = delete;
-    QCameraControl &operator=(const QCameraControl &) = delete;
+    QCameraControl(const QCameraControl&) = delete;
+    QCameraControl& operator=(const QCameraControl&) = delete;
 
     int ConnectCamera(unsigned int nAccessMode);
     int DisConnectCamera(bool bForce);
@@ -28,69 +28,69 @@ public:
     // Typed reads: false without an SDK call for an empty name, a null value
     // pointer or no handle; with bCheckAccess, false unless the node is
     // WO, RO or RW (no log line then).
-    bool GetIntegerNodeValue(const QString &strName, _YVCC_INTVALUE_EX_T *pValue, int *pErrCode = nullptr,
-                             bool bCheckAccess = false);
-    bool GetFloatNodeValue(const QString &strName, _YVCC_FLOATVALUE_T *pValue, int *pErrCode = nullptr,
-                           bool bCheckAccess = false);
-    bool GetEnumNodeValue(const QString &strName, _YVCC_ENUMVALUE_T *pValue, int *pErrCode = nullptr,
-                          bool bCheckAccess = false);
-    bool GetBoolNodeValue(const QString &strName, bool *pValue, int *pErrCode = nullptr, bool bCheckAccess = false);
-    bool GetStringNodeValue(const QString &strName, QString &strValue, int64_t *pMaxLength = nullptr,
-                            int *pErrCode = nullptr, bool bCheckAccess = false);
+    bool GetIntegerNodeValue(
+        const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
+    bool GetFloatNodeValue(
+        const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
+    bool GetEnumNodeValue(
+        const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
+    bool GetBoolNodeValue(const QString& strName, bool* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
+    bool GetStringNodeValue(const QString& strName, QString& strValue, int64_t* pMaxLength = nullptr,
+        int* pErrCode = nullptr, bool bCheckAccess = false);
 
-    bool SetIntegerNodeValue(const QString &strName, int64_t nValue, int *pErrCode = nullptr);
-    bool SetFloatNodeValue(const QString &strName, float fValue, int *pErrCode = nullptr);
-    bool SetEnumNodeValue(const QString &strName, unsigned int nValue, int *pErrCode = nullptr);
-    bool SetBoolNodeValue(const QString &strName, bool bValue, int *pErrCode = nullptr);
-    bool SetStringNodeValue(const QString &strName, const QString &strValue, int *pErrCode = nullptr);
-    bool SetCommandNodeValue(const QString &strName, int *pErrCode = nullptr);
+    bool SetIntegerNodeValue(const QString& strName, int64_t nValue, int* pErrCode = nullptr);
+    bool SetFloatNodeValue(const QString& strName, float fValue, int* pErrCode = nullptr);
+    bool SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pErrCode = nullptr);
+    bool SetBoolNodeValue(const QString& strName, bool bValue, int* pErrCode = nullptr);
+    bool SetStringNodeValue(const QString& strName, const QString& strValue, int* pErrCode = nullptr);
+    bool SetCommandNodeValue(const QString& strName, int* pErrCode = nullptr);
 
-    YV_XML_AccessMode GetNodeAccessMode(const QString &strName, int *pErrCode = nullptr);
+    YV_XML_AccessMode GetNodeAccessMode(const QString& strName, int* pErrCode = nullptr);
     int InvalidateNodes();
-    QDomDocument &GetXmlDocument();
+    QDomDocument& GetXmlDocument();
 
-    int FileAccessRead(const QString &strLocalFile, const QString &strDeviceFile);
-    int FileAccessWrite(const QString &strLocalFile, const QString &strDeviceFile);
-    int FileAccessProgress(int64_t &nTotal, int64_t &nCompleted);
-    bool ReadMemory(const int64_t *pAddress, void *pBuffer, int64_t nLength, int *pErrCode = nullptr);
-    bool WriteMemory(const int64_t *pAddress, const void *pBuffer, int64_t nLength, int *pErrCode = nullptr);
+    int FileAccessRead(const QString& strLocalFile, const QString& strDeviceFile);
+    int FileAccessWrite(const QString& strLocalFile, const QString& strDeviceFile);
+    int FileAccessProgress(int64_t& nTotal, int64_t& nCompleted);
+    bool ReadMemory(const int64_t* pAddress, void* pBuffer, int64_t nLength, int* pErrCode = nullptr);
+    bool WriteMemory(const int64_t* pAddress, const void* pBuffer, int64_t nLength, int* pErrCode = nullptr);
 
     // On a camera that is not open; a success destroys the handle.
     int ForceIP(unsigned int nIP, unsigned int nSubNetMask, unsigned int nDefaultGateWay);
     int ForceIPType(unsigned int nType);
 
-    int GetImageBuffer(YV_FRAME_OUT *pstFrame, unsigned int nMsec);
-    int FreeImageBuffer(YV_FRAME_OUT *pstFrame);
-    int HB_Decode(YV_CC_HB_DECODE_PARAM *pstDecodeParam);
+    int GetImageBuffer(YV_FRAME_OUT* pstFrame, unsigned int nMsec);
+    int FreeImageBuffer(YV_FRAME_OUT* pstFrame);
+    int HB_Decode(YV_CC_HB_DECODE_PARAM* pstDecodeParam);
     int StartGrabbing();
     int StopGrabbing();
     int SetImageNodeNum(unsigned int nNum);
     int SetThrowAbnormalImage(bool bThrow);
-    int FeatureLoad(const QString &strFile);
-    int FeatureSave(const QString &strFile);
-    int GetAllMatchInfo(_YV_ALL_MATCH_INFO_ *pstInfo);
+    int FeatureLoad(const QString& strFile);
+    int FeatureSave(const QString& strFile);
+    int GetAllMatchInfo(_YV_ALL_MATCH_INFO_* pstInfo);
     bool IsDriverWorking();
     // A packet size, or an SDK code with bit 31 set: never a size then.
     unsigned int GetOptimalPacketSize();
 
-    int GetGvcpTimeout(unsigned int &nMillisec);
+    int GetGvcpTimeout(unsigned int& nMillisec);
     int SetGvcpTimeout(unsigned int nMillisec);
-    int GetGvspTimeout(unsigned int &nMillisec);
+    int GetGvspTimeout(unsigned int& nMillisec);
     int SetGvspTimeout(unsigned int nMillisec);
-    int GetRetryGvcpTimes(unsigned int &nTimes);
+    int GetRetryGvcpTimes(unsigned int& nTimes);
     int SetRetryGvcpTimes(unsigned int nTimes);
     int SetResend(unsigned int bEnable, unsigned int nPercent, unsigned int nTimeout);
-    int SetTransmissionType(_YV_TRANSMISSION_TYPE_T *pstType);
-    int GetTransferSize(unsigned int &nSize);
+    int SetTransmissionType(_YV_TRANSMISSION_TYPE_T* pstType);
+    int GetTransferSize(unsigned int& nSize);
     int SetTransferSize(unsigned int nSize);
-    int GetTransferWays(unsigned int &nWays);
+    int GetTransferWays(unsigned int& nWays);
     int SetTransferWays(unsigned int nWays);
-    int GetDeviceBauderate(unsigned int &nBaudrate);
+    int GetDeviceBauderate(unsigned int& nBaudrate);
     int SetDeviceBauderate(unsigned int nBaudrate);
-    int GetSupportBauderates(unsigned int &nBaudrates);
+    int GetSupportBauderates(unsigned int& nBaudrates);
 
-    int RegisterExceptionCallBack(YV_ExceptionCallBack cbException, void *pUser);
-    int RegisterAllEventCallBack(YV_EventCallBack cbEvent, void *pUser);
+    int RegisterExceptionCallBack(YV_ExceptionCallBack cbException, void* pUser);
+    int RegisterAllEventCallBack(YV_EventCallBack cbEvent, void* pUser);
 
     // Smallest SDK frame buffer count.
     static const unsigned int MIN_IMAGE_NODE_NUM = 2;
@@ -98,22 +98,22 @@ public:
     static const unsigned int XML_FIRST_BUFFER = 3145728;
 
 private:
-    bool finishNodeCall(const QString &strName, int nCode, int *pErrCode);
-    bool readable(const QString &strName, bool bCheckAccess);
+    bool finishNodeCall(const QString& strName, int nCode, int* pErrCode);
+    bool readable(const QString& strName, bool bCheckAccess);
     // Shared path of the typed getters: checks, zeroes the record, calls the SDK getter.
     template <typename T, typename Getter>
-    bool getNodeValue(const QString &strName, T *pValue, int *pErrCode, bool bCheckAccess, Getter fnGet)
+    bool getNodeValue(const QString& strName, T* pValue, int* pErrCode, bool bCheckAccess, Getter fnGet)
     {
         if (strName.isEmpty() || !pValue || !m_hHandle || !readable(strName, bCheckAccess))
             return false;
         std::memset(pValue, 0, sizeof(*pValue));
         return finishNodeCall(strName, fnGet(m_hHandle, strName.toLocal8Bit().constData(), pValue), pErrCode);
     }
-    int forceIpCall(int (*call)(void *, unsigned int, unsigned int, unsigned int), unsigned int a, unsigned int b,
-                    unsigned int c);
+    int forceIpCall(
+        int (*call)(void*, unsigned int, unsigned int, unsigned int), unsigned int a, unsigned int b, unsigned int c);
 
     YV_CC_DEVICE_INFO m_stDevInfo;
-    void *m_hHandle = nullptr;
+    void* m_hHandle = nullptr;
     QDomDocument m_domDocument;
 };
 

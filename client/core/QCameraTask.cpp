@@ -46,12 +46,19 @@ unsigned int hbFactor(unsigned int nType)
     switch (nType) {
     case 0x81080001u:
         return 1;
-    case 0x81100003u: case 0x810C0004u: case 0x81100005u: case 0x810C0006u: case 0x81100007u:
-    case 0x8210001Fu: case 0x82100032u:
+    case 0x81100003u:
+    case 0x810C0004u:
+    case 0x81100005u:
+    case 0x810C0006u:
+    case 0x81100007u:
+    case 0x8210001Fu:
+    case 0x82100032u:
         return 2;
-    case 0x82180014u: case 0x82180015u:
+    case 0x82180014u:
+    case 0x82180015u:
         return 3;
-    case 0x82200016u: case 0x82200017u:
+    case 0x82200016u:
+    case 0x82200017u:
         return 4;
     default:
         break;
@@ -79,8 +86,7 @@ void logNullObject()
 }
 
 // The frame-information record and the decoder's embedded block name these fields alike.
-template <typename Source>
-void fillEmbedded(StructEmbeddedInfo& e, const Source& s)
+template <typename Source> void fillEmbedded(StructEmbeddedInfo& e, const Source& s)
 {
     e.nSecondCount = s.nSecondCount;
     e.nCycleCount = s.nCycleCount;
@@ -184,7 +190,8 @@ int QCameraTask::ConnectCamera(unsigned int nAccessMode)
         m_pDataProcess->CreateHandle();
 
     bool bActive = false;
-    m_bChunkNodeReadable = m_pCameraControl->GetBoolNodeValue(QStringLiteral("ChunkModeActive"), &bActive, nullptr, true);
+    m_bChunkNodeReadable
+        = m_pCameraControl->GetBoolNodeValue(QStringLiteral("ChunkModeActive"), &bActive, nullptr, true);
     m_bChunkModeActive = m_bChunkNodeReadable && bActive;
     return 0;
 }
@@ -585,8 +592,8 @@ unsigned int QCameraTask::GrabThreadFunc()
             QLocalCfg* pCfg = QLocalCfg::GetInstance();
             const int nEngine = pCfg ? pCfg->GetRenderEngine() : QRenderManager::kGDIEngine;
             if (m_pRenderManager) {
-                m_pRenderManager->InitRender(int(nType), stLocal.nWidth, stLocal.nHeight, nRenderSize, nEngine,
-                                             IsSupportedPixelType());
+                m_pRenderManager->InitRender(
+                    int(nType), stLocal.nWidth, stLocal.nHeight, nRenderSize, nEngine, IsSupportedPixelType());
                 m_pRenderManager->StartRender();
                 m_pRenderManager->SetGrabbingState(true);
             }

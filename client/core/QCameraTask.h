@@ -26,12 +26,12 @@ struct StructDeviceInfo;
 // The embedded information of the latest frame: 18 values of 32 bits, in the
 // order the render view and the embedded-information table read them.
 struct StructEmbeddedInfo {
-    uint32_t nSecondCount;          // time stamp parts
+    uint32_t nSecondCount; // time stamp parts
     uint32_t nCycleCount;
     uint32_t nCycleOffset;
     float fGain;
-    float fExposureTime;            // the view shows fExposureTime * fExposureMultiplier
-    float fExposureMultiplier;      // always 1.0
+    float fExposureTime; // the view shows fExposureTime * fExposureMultiplier
+    float fExposureMultiplier; // always 1.0
     uint32_t nAverageBrightness;
     uint32_t nRed;
     uint32_t nGreen;
@@ -158,15 +158,15 @@ public:
     bool SaveGenICamXml(const QString& strPath);
 
     // GenICam nodes.
-    bool GetIntegerNodeValue(const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode = nullptr,
-                             bool bCheckAccess = false);
-    bool GetFloatNodeValue(const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode = nullptr,
-                           bool bCheckAccess = false);
-    bool GetEnumNodeValue(const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode = nullptr,
-                          bool bCheckAccess = false);
+    bool GetIntegerNodeValue(
+        const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
+    bool GetFloatNodeValue(
+        const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
+    bool GetEnumNodeValue(
+        const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
     bool GetBoolNodeValue(const QString& strName, bool* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
     bool GetStringNodeValue(const QString& strName, QString& strValue, int64_t* pMaxLength = nullptr,
-                            int* pErrCode = nullptr, bool bCheckAccess = false);
+        int* pErrCode = nullptr, bool bCheckAccess = false);
     bool SetIntegerNodeValue(const QString& strName, int64_t nValue, int* pErrCode = nullptr);
     bool SetFloatNodeValue(const QString& strName, float fValue, int* pErrCode = nullptr);
     bool SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pErrCode = nullptr);
@@ -281,7 +281,7 @@ private:
     std::atomic<bool> m_bChunkModeActive{false};
     std::mutex m_frameLock;
     std::mutex m_decodeLock;
-    unsigned char* m_pDecodeBuffer = nullptr;     // capacity + 256 bytes
+    unsigned char* m_pDecodeBuffer = nullptr; // capacity + 256 bytes
     std::atomic<unsigned int> m_nHeight{0};
     std::atomic<unsigned int> m_nWidth{0};
     std::atomic<unsigned int> m_nCapacity{0};
@@ -290,7 +290,7 @@ private:
     unsigned int m_nRateWindowLast = 0;
     std::atomic<int> m_nInterpolationMethod{3};
     int m_nMediaRecordMode = 3;
-    int m_nRateWindowElapsed = 0;                 // milliseconds
+    int m_nRateWindowElapsed = 0; // milliseconds
     QCameraControl* m_pCameraControl = nullptr;
     QDataProcessManager* m_pDataProcess = nullptr;
     QRenderManager* m_pRenderManager = nullptr;
@@ -304,15 +304,15 @@ private:
     QObject* m_pDisconnectReceiver = nullptr;
     FrameSizeCallback m_pfnFrameSize = nullptr;
     QObject* m_pFrameSizeReceiver = nullptr;
-    wchar_t* m_pDriveRoot = nullptr;              // kDriveRootLength characters
+    wchar_t* m_pDriveRoot = nullptr; // kDriveRootLength characters
     int m_nCameraId;
     std::atomic<unsigned int> m_nEmbeddedMask{0};
-    std::atomic<float> m_fFrameRate{0.0f};        // frames per second
-    std::atomic<float> m_fBandwidth{0.0f};        // megabits per second
+    std::atomic<float> m_fFrameRate{0.0f}; // frames per second
+    std::atomic<float> m_fBandwidth{0.0f}; // megabits per second
     StructEmbeddedInfo m_stEmbeddedInfo;
     YV_CC_DEVICE_INFO m_stDeviceInfo;
-    YV_FRAME_OUT m_stCurFrame;                    // the latest frame, valid under the frame lock
-    YV_FRAME_OUT m_stSpareFrame;                  // the one before it, freed on the next pass
+    YV_FRAME_OUT m_stCurFrame; // the latest frame, valid under the frame lock
+    YV_FRAME_OUT m_stSpareFrame; // the one before it, freed on the next pass
     std::atomic<bool> m_bGeometryChanged{false};
     // Both callbacks are swapped and called under it, so an unregistered receiver is never called.
     std::mutex m_callbackLock;

@@ -69,7 +69,7 @@ void QCameraTaskManager::RemoveCameraTask(int nCameraId)
     {
         std::lock_guard<std::mutex> locker(m_lock);
         auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                               [nCameraId](const auto& pEntry) { return pEntry->GetCameraId() == nCameraId; });
+            [nCameraId](const auto& pEntry) { return pEntry->GetCameraId() == nCameraId; });
         if (it == m_entries.end())
             return;
         m_nLastRemovedId = nCameraId;
@@ -115,9 +115,8 @@ int QCameraTaskManager::GetCameraTaskCount()
 int QCameraTaskManager::GetCameraCountBySerialNumber(const QString& strSerialNumber)
 {
     std::lock_guard<std::mutex> locker(m_lock);
-    return int(std::count_if(m_entries.begin(), m_entries.end(), [&strSerialNumber](const auto& pEntry) {
-        return pEntry->GetSerialNumber() == strSerialNumber;
-    }));
+    return int(std::count_if(m_entries.begin(), m_entries.end(),
+        [&strSerialNumber](const auto& pEntry) { return pEntry->GetSerialNumber() == strSerialNumber; }));
 }
 
 std::vector<std::shared_ptr<QCameraBasicTask>> QCameraTaskManager::Snapshot()

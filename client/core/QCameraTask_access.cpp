@@ -40,30 +40,29 @@ QString fieldText(const char* pField, int nWidth)
 } // namespace
 
 // Without camera control: -4, after the null log line when bLogNull.
-#define CONTROL_CALL(bLogNull, call, pszLogText, nBase)                                             \
-    do {                                                                                            \
-        if (!m_pCameraControl) {                                                                    \
-            if (bLogNull)                                                                           \
-                YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");                                       \
-            return YVSErrorCode::NullObject;                                                                 \
-        }                                                                                           \
-        return mapSdkCode(m_pCameraControl->call, pszLogText, nBase, YVS_LOG_CONTEXT);              \
+#define CONTROL_CALL(bLogNull, call, pszLogText, nBase)                                                                \
+    do {                                                                                                               \
+        if (!m_pCameraControl) {                                                                                       \
+            if (bLogNull)                                                                                              \
+                YVS_LOG_CRITICAL("CAMERA_POINT_NULL_RETURN");                                                          \
+            return YVSErrorCode::NullObject;                                                                           \
+        }                                                                                                              \
+        return mapSdkCode(m_pCameraControl->call, pszLogText, nBase, YVS_LOG_CONTEXT);                                 \
     } while (0)
 
-bool QCameraTask::GetIntegerNodeValue(const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode,
-                                      bool bCheckAccess)
+bool QCameraTask::GetIntegerNodeValue(
+    const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode, bool bCheckAccess)
 {
     return m_pCameraControl && m_pCameraControl->GetIntegerNodeValue(strName, pValue, pErrCode, bCheckAccess);
 }
 
-bool QCameraTask::GetFloatNodeValue(const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode,
-                                    bool bCheckAccess)
+bool QCameraTask::GetFloatNodeValue(
+    const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode, bool bCheckAccess)
 {
     return m_pCameraControl && m_pCameraControl->GetFloatNodeValue(strName, pValue, pErrCode, bCheckAccess);
 }
 
-bool QCameraTask::GetEnumNodeValue(const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode,
-                                   bool bCheckAccess)
+bool QCameraTask::GetEnumNodeValue(const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode, bool bCheckAccess)
 {
     return m_pCameraControl && m_pCameraControl->GetEnumNodeValue(strName, pValue, pErrCode, bCheckAccess);
 }
@@ -78,8 +77,8 @@ bool QCameraTask::GetBoolNodeValue(const QString& strName, bool* pValue, int* pE
     return m_pCameraControl && m_pCameraControl->GetBoolNodeValue(strName, pValue, pErrCode, bCheckAccess);
 }
 
-bool QCameraTask::GetStringNodeValue(const QString& strName, QString& strValue, int64_t* pMaxLength, int* pErrCode,
-                                     bool bCheckAccess)
+bool QCameraTask::GetStringNodeValue(
+    const QString& strName, QString& strValue, int64_t* pMaxLength, int* pErrCode, bool bCheckAccess)
 {
     return m_pCameraControl
         && m_pCameraControl->GetStringNodeValue(strName, strValue, pMaxLength, pErrCode, bCheckAccess);
@@ -319,7 +318,8 @@ QString QCameraTask::GetGenTLTransportType() const
     if (m_stDeviceInfo.nTLayerType != kGenTLDevice)
         return QString();
     const char* pszType = m_stDeviceInfo.SpecialInfo.stGenTLInfo.chTLType;
-    return QString::fromLocal8Bit(pszType, int(strnlen(pszType, sizeof(m_stDeviceInfo.SpecialInfo.stGenTLInfo.chTLType))));
+    return QString::fromLocal8Bit(
+        pszType, int(strnlen(pszType, sizeof(m_stDeviceInfo.SpecialInfo.stGenTLInfo.chTLType))));
 }
 
 bool QCameraTask::IsOtherCamera() const
@@ -549,9 +549,16 @@ bool QCameraTask::IsSupportedPixelType()
 bool QCameraTask::IsSupportedType(unsigned int nType)
 {
     switch (nType) {
-    case YV_PIXEL_Mono8: case YV_PIXEL_Mono10: case YV_PIXEL_Mono12: case YV_PIXEL_Mono16:
-    case YV_PIXEL_Mono10Packed: case YV_PIXEL_Mono12Packed:
-    case YV_PIXEL_YUV422Packed: case YV_PIXEL_YUV422_YUYV: case YV_PIXEL_RGB8Packed: case YV_PIXEL_BGR8Packed:
+    case YV_PIXEL_Mono8:
+    case YV_PIXEL_Mono10:
+    case YV_PIXEL_Mono12:
+    case YV_PIXEL_Mono16:
+    case YV_PIXEL_Mono10Packed:
+    case YV_PIXEL_Mono12Packed:
+    case YV_PIXEL_YUV422Packed:
+    case YV_PIXEL_YUV422_YUYV:
+    case YV_PIXEL_RGB8Packed:
+    case YV_PIXEL_BGR8Packed:
     case YV_PIXEL_JPEG:
         return true;
     default:

@@ -42,11 +42,16 @@ void logNullObject()
 int saveTypeOf(int nFormat)
 {
     switch (nFormat) {
-    case 0: return YV_MP_IMAGE_BMP;
-    case 1: return YV_MP_IMAGE_JPEG;
-    case 3: return YV_MP_IMAGE_PNG;
-    case 4: return YV_MP_IMAGE_TIFF;
-    default: return -1;
+    case 0:
+        return YV_MP_IMAGE_BMP;
+    case 1:
+        return YV_MP_IMAGE_JPEG;
+    case 3:
+        return YV_MP_IMAGE_PNG;
+    case 4:
+        return YV_MP_IMAGE_TIFF;
+    default:
+        return -1;
     }
 }
 
@@ -152,8 +157,8 @@ int QCameraTask::StartRecord(QString strPath, int nType)
 
     YV_MP_RECORD_PARAM stParam;
     std::memset(&stParam, 0, sizeof(stParam));
-    stParam.nPixelType =
-        nPixelType == YV_PIXEL_JPEG ? YV_MP_PIXEL_RGB8 : uint32_t(QDataProcessManager::GetRecordPixelType(nPixelType));
+    stParam.nPixelType = nPixelType == YV_PIXEL_JPEG ? YV_MP_PIXEL_RGB8
+                                                     : uint32_t(QDataProcessManager::GetRecordPixelType(nPixelType));
     stParam.nWidth = uint16_t(nWidth);
     stParam.nHeight = uint16_t(nHeight);
     const float fRate = pCfg->GetEnableSetFixedPlaybackSpeed() ? pCfg->GetFixedPlaybackSpeed() : m_fFrameRate.load();
@@ -217,17 +222,19 @@ int QCameraTask::SaveCurrentFrame(const QString& strPath, int nImageType, bool b
     if (!m_pDecodeBuffer || !m_stCurFrame.pBufAddr)
         return YVSErrorCode::NoFrame;
     YV_FRAME_OUT_INFO stInfo = m_stCurFrame.stFrameInfo;
-    const bool bDirectBmp = saveTypeOf(nImageType) == YV_MP_IMAGE_BMP && FrameFileWriter::IsDirectBmp(stInfo.enPixelType);
+    const bool bDirectBmp
+        = saveTypeOf(nImageType) == YV_MP_IMAGE_BMP && FrameFileWriter::IsDirectBmp(stInfo.enPixelType);
     if (!m_bFrameCompressed && (nImageType == kFormatRaw || bDirectBmp)) {
         // Written where the frame lies, without a copy; the grab loop waits until the bytes are out.
         {
             std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
-            m_stSnapInfo.nFrameLen = 0;   // the decode buffer holds no copy of this frame
+            m_stSnapInfo.nFrameLen = 0; // the decode buffer holds no copy of this frame
         }
         const unsigned char* pFrame = m_stCurFrame.pBufAddr;
         if (nImageType == kFormatRaw)
             return FrameFileWriter::WriteRaw(pFrame, stInfo.nFrameLen, strPath, YVSErrorCode::DiskFull, &frameLocker);
-        return FrameFileWriter::CheckSavedFile(strPath, FrameFileWriter::WriteBmp(pFrame, stInfo, strPath, &frameLocker));
+        return FrameFileWriter::CheckSavedFile(
+            strPath, FrameFileWriter::WriteBmp(pFrame, stInfo, strPath, &frameLocker));
     }
     // Held until the file is written, so that the grab loop cannot replace the copy.
     std::lock_guard<std::mutex> decodeLocker(m_decodeLock);
@@ -254,8 +261,8 @@ int QCameraTask::SaveCurrentFrame(const QString& strPath, int nImageType, bool b
 
 int QCameraTask::WriteSnapPicture(const YV_FRAME_OUT_INFO& stInfo, const QString& strPath, int nSaveType)
 {
-    const int nRet = m_pSaveLoop->Writer().WritePicture(m_pDecodeBuffer, stInfo, strPath, nSaveType,
-                                                         GetInterpolationMethod(), imageQuality());
+    const int nRet = m_pSaveLoop->Writer().WritePicture(
+        m_pDecodeBuffer, stInfo, strPath, nSaveType, GetInterpolationMethod(), imageQuality());
     return FrameFileWriter::CheckSavedFile(strPath, nRet);
 }
 

@@ -27,14 +27,22 @@ void QD3DRenderEngine::DestroyHandle()
 int QD3DRenderEngine::PixelFormatFor(int nPixelFormat)
 {
     switch (unsigned(nPixelFormat)) {
-    case YV_PIXEL_Mono8: return FR_PIXEL_MONO8;
-    case YV_PIXEL_Mono10: return FR_PIXEL_MONO10;
-    case YV_PIXEL_Mono12: return FR_PIXEL_MONO12;
-    case YV_PIXEL_Mono10Packed: return FR_PIXEL_MONO10_PACKED;
-    case YV_PIXEL_Mono12Packed: return FR_PIXEL_MONO12_PACKED;
-    case YV_PIXEL_YUV422Packed: return FR_PIXEL_YUV422_PACKED;
-    case YV_PIXEL_YUV422_YUYV: return FR_PIXEL_YUV422_YUYV;
-    case YV_PIXEL_BGR8Packed: return FR_PIXEL_BGR8;
+    case YV_PIXEL_Mono8:
+        return FR_PIXEL_MONO8;
+    case YV_PIXEL_Mono10:
+        return FR_PIXEL_MONO10;
+    case YV_PIXEL_Mono12:
+        return FR_PIXEL_MONO12;
+    case YV_PIXEL_Mono10Packed:
+        return FR_PIXEL_MONO10_PACKED;
+    case YV_PIXEL_Mono12Packed:
+        return FR_PIXEL_MONO12_PACKED;
+    case YV_PIXEL_YUV422Packed:
+        return FR_PIXEL_YUV422_PACKED;
+    case YV_PIXEL_YUV422_YUYV:
+        return FR_PIXEL_YUV422_YUYV;
+    case YV_PIXEL_BGR8Packed:
+        return FR_PIXEL_BGR8;
     }
     // Bayer (not 16-bit), RGB8 and JPEG reach FastRender as RGB8.
     if (IsColourBy3(nPixelFormat))
@@ -46,13 +54,17 @@ unsigned int QD3DRenderEngine::DisplaySizeFor(int nPixelFormat, unsigned int nWi
 {
     const unsigned int pixels = nWidth * nHeight;
     switch (unsigned(nPixelFormat)) {
-    case YV_PIXEL_Mono8: return pixels;
+    case YV_PIXEL_Mono8:
+        return pixels;
     case YV_PIXEL_Mono10:
-    case YV_PIXEL_Mono12: return pixels * 2;
+    case YV_PIXEL_Mono12:
+        return pixels * 2;
     case YV_PIXEL_Mono10Packed:
-    case YV_PIXEL_Mono12Packed: return (pixels * 3) >> 1;
+    case YV_PIXEL_Mono12Packed:
+        return (pixels * 3) >> 1;
     case YV_PIXEL_YUV422Packed:
-    case YV_PIXEL_YUV422_YUYV: return pixels * 2;
+    case YV_PIXEL_YUV422_YUYV:
+        return pixels * 2;
     }
     return IsColourBy3(nPixelFormat) ? pixels * 3 : pixels * 4;
 }
@@ -132,7 +144,7 @@ unsigned int QD3DRenderEngine::SetDisplayRect(unsigned int nPort, const tagFRRec
 
 bool QD3DRenderEngine::AddSubPort(unsigned int nPort, DrawCallback pfnDraw, void* pUser)
 {
-    static const tagFRRectF kWhole = { 0.0f, 1.0f, 0.0f, 1.0f };
+    static const tagFRRectF kWhole = {0.0f, 1.0f, 0.0f, 1.0f};
     FR_HANDLE h = m_hHandle;
     unsigned int result = FR_AddSubPort(h, nPort, 0);
     if (result == FR_OK) {
@@ -170,7 +182,7 @@ float QD3DRenderEngine::Angle() const
 void QD3DRenderEngine::ResetRotation()
 {
     std::lock_guard<std::mutex> locker(m_rotateLock);
-    m_rotateItem = { 0, 0, 0, 0.0f };
+    m_rotateItem = {0, 0, 0, 0.0f};
     m_rotate.nCount = 0;
 }
 
@@ -199,7 +211,7 @@ void QD3DRenderEngine::SendRotation(unsigned int nPort)
     {
         std::lock_guard<std::mutex> locker(m_rotateLock);
         item = m_rotateItem;
-        record = { &item, m_rotate.nCount };
+        record = {&item, m_rotate.nCount};
     }
     FR_Rotate(m_hHandle, nPort, &record);
 }

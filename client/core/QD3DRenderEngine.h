@@ -50,8 +50,8 @@ private:
     void Turn(float fDegrees);
 
     std::atomic<FR_HANDLE> m_hHandle{nullptr};
-    tagFRRotate m_rotate = { nullptr, 0 };
-    tagFRRotateItem m_rotateItem = { 0, 0, 0, 0.0f };
+    tagFRRotate m_rotate = {nullptr, 0};
+    tagFRRotateItem m_rotateItem = {0, 0, 0, 0.0f};
 };
 
 #endif // QD3DRENDERENGINE_H

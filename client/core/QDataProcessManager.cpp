@@ -17,8 +17,8 @@ namespace {
 // Answers of SaveRecord and SetRecordParam in the suite's codes.
 
 struct PixelFormatEntry {
-    unsigned int nPixelFormat;      // GenICam code
-    const char* pName;              // name in raw file names, null for none
+    unsigned int nPixelFormat; // GenICam code
+    const char* pName; // name in raw file names, null for none
     int nMediaType;
 };
 
@@ -230,7 +230,7 @@ void QDataProcessManager::SetBayerCCMParam(int nCameraId, bool bEnable, const in
         return;
     for (auto instance = it->constBegin(); instance != it->constEnd(); ++instance) {
         if (instance.key()->m_hMedia)
-            YV_MP_SetBayerCCMParam(instance.key()->m_hMedia, &param);   // result not needed
+            YV_MP_SetBayerCCMParam(instance.key()->m_hMedia, &param); // result not needed
     }
 }
 

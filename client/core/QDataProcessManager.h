@@ -65,9 +65,9 @@ public:
 private:
     int m_nCameraId;
     bool m_bStopped = true;
-    std::mutex m_lock;                      // the recording operations
+    std::mutex m_lock; // the recording operations
     YV_MP_HANDLE m_hMedia = nullptr;
-    QFile* m_pRecordFile = nullptr;     // raw recording
+    QFile* m_pRecordFile = nullptr; // raw recording
     QString m_strRecordPath;
     int m_nRecordType = RecordNone;
 };

@@ -8,9 +8,9 @@ class CZyqSample;
 
 // Figures of the pool for the statistics.
 struct FrameBufUsage {
-    int nPercent;               // queued nodes / node count, 0..100
-    int nTaken;                 // frames copied out by PopFrame
-    int nOverwritten;           // queued frames replaced by newer ones
+    int nPercent; // queued nodes / node count, 0..100
+    int nTaken; // frames copied out by PopFrame
+    int nOverwritten; // queued frames replaced by newer ones
 };
 
 // A fixed pool of frame buffers between the grab loop (producer) and the save/record loop
@@ -40,6 +40,6 @@ private:
     CZyqSample* m_pSample = nullptr;
     std::mutex* m_pLock = nullptr;
     uint32_t m_nNodeCount = 0;
-    QAtomicInt m_nTaken;            // written by the consumer only
-    QAtomicInt m_nOverwritten;      // written by the producer only
+    QAtomicInt m_nTaken; // written by the consumer only
+    QAtomicInt m_nOverwritten; // written by the producer only
 };

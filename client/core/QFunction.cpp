@@ -44,8 +44,8 @@ void QFunction::ShowMessage(QFunction* hub, int nMsgLogLevel, const QString& str
         emit hub->SigShowMessage(nMsgLogLevel, strSource, strMsg);
 }
 
-int QFunction::ShowMessageBox(QWidget* parent, const QString& strFirst, const QString& strSecond,
-                              const QString& strTitle, int nIconStyle)
+int QFunction::ShowMessageBox(
+    QWidget* parent, const QString& strFirst, const QString& strSecond, const QString& strTitle, int nIconStyle)
 {
     const QString title = strTitle.isEmpty() ? tr("Prompt") : strTitle;
     if (strSecond.isEmpty())

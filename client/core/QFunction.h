@@ -24,8 +24,8 @@ public:
     static void ShowMessage(QFunction* hub, int nMsgLogLevel, const QString& strSource, const QString& strMsg);
     // The kit's simple box; returns when it closes. An empty title becomes "Prompt". With an
     // empty second string the box shows the first; otherwise the second, with the first as detail.
-    static int ShowMessageBox(QWidget* parent, const QString& strFirst, const QString& strSecond,
-                              const QString& strTitle, int nIconStyle);
+    static int ShowMessageBox(
+        QWidget* parent, const QString& strFirst, const QString& strSecond, const QString& strTitle, int nIconStyle);
     // The text as an HTML span in that colour, escaped, optionally bold.
     static QString FormatRichText(const QString& strText, const QColor& color, bool bBold);
 

@@ -11,7 +11,7 @@ namespace {
 
 tagYVRRectF toYVR(const tagFRRectF& r)
 {
-    return { r.fLeft, r.fRight, r.fTop, r.fBottom };
+    return {r.fLeft, r.fRight, r.fTop, r.fBottom};
 }
 
 } // namespace
@@ -123,7 +123,7 @@ bool QGDIRenderEngine::AddSubPort(unsigned int nPort, DrawCallback pfnDraw, void
     YVR_HANDLE h = m_hHandle;
     unsigned int result = YVR_AddSubPort(h, nPort);
     if (result == YVR_OK) {
-        const tagYVRRectF whole = { 0.0f, 1.0f, 0.0f, 1.0f };
+        const tagYVRRectF whole = {0.0f, 1.0f, 0.0f, 1.0f};
         result = YVR_SetDisplayRect(h, nPort, &whole, &whole);
         if (pfnDraw && result == YVR_OK)
             result = YVR_SetCallBack(h, nPort, YVR_CALLBACK_SUB, pfnDraw, pUser);

@@ -20,20 +20,47 @@ const char kDefaultRenderGridColor[] = "#FF0000";
 const int kDefaultIgnoreNum = 100;
 
 template <typename T> T fromVariant(const QVariant& v);
-template <> int fromVariant<int>(const QVariant& v) { return v.toInt(); }
-template <> bool fromVariant<bool>(const QVariant& v) { return v.toBool(); }
-template <> float fromVariant<float>(const QVariant& v) { return v.toFloat(); }
-template <> QString fromVariant<QString>(const QVariant& v) { return v.toString(); }
+template <> int fromVariant<int>(const QVariant& v)
+{
+    return v.toInt();
+}
+template <> bool fromVariant<bool>(const QVariant& v)
+{
+    return v.toBool();
+}
+template <> float fromVariant<float>(const QVariant& v)
+{
+    return v.toFloat();
+}
+template <> QString fromVariant<QString>(const QVariant& v)
+{
+    return v.toString();
+}
 
 // Symbols typed with Shift on a main key block; their names already say Shift.
 bool isShiftedSymbol(int key)
 {
     switch (key) {
-    case Qt::Key_Exclam: case Qt::Key_QuoteDbl: case Qt::Key_NumberSign: case Qt::Key_Dollar:
-    case Qt::Key_Percent: case Qt::Key_Ampersand: case Qt::Key_ParenLeft: case Qt::Key_ParenRight:
-    case Qt::Key_Asterisk: case Qt::Key_Plus: case Qt::Key_Colon: case Qt::Key_Less:
-    case Qt::Key_Greater: case Qt::Key_Question: case Qt::Key_At: case Qt::Key_AsciiCircum:
-    case Qt::Key_Underscore: case Qt::Key_BraceLeft: case Qt::Key_Bar: case Qt::Key_BraceRight:
+    case Qt::Key_Exclam:
+    case Qt::Key_QuoteDbl:
+    case Qt::Key_NumberSign:
+    case Qt::Key_Dollar:
+    case Qt::Key_Percent:
+    case Qt::Key_Ampersand:
+    case Qt::Key_ParenLeft:
+    case Qt::Key_ParenRight:
+    case Qt::Key_Asterisk:
+    case Qt::Key_Plus:
+    case Qt::Key_Colon:
+    case Qt::Key_Less:
+    case Qt::Key_Greater:
+    case Qt::Key_Question:
+    case Qt::Key_At:
+    case Qt::Key_AsciiCircum:
+    case Qt::Key_Underscore:
+    case Qt::Key_BraceLeft:
+    case Qt::Key_Bar:
+    case Qt::Key_BraceRight:
     case Qt::Key_AsciiTilde:
         return true;
     default:
@@ -92,11 +119,11 @@ void QLocalCfg::ClearDestroyedMark()
 QLocalCfg::QLocalCfg()
     : QObject(nullptr)
 #define QLOCALCFG_INIT(Type, Stem, Key, Default, Absent) , m_##Stem(Default)
-    QLOCALCFG_PLAIN_KEYS(QLOCALCFG_INIT)
+        QLOCALCFG_PLAIN_KEYS(QLOCALCFG_INIT)
 #undef QLOCALCFG_INIT
-#define QLOCALCFG_SHORTCUT_INIT(Stem, Key, Action, Modifiers, KeyCode) \
+#define QLOCALCFG_SHORTCUT_INIT(Stem, Key, Action, Modifiers, KeyCode)                                                 \
     , m_##Stem##ModifierKey(int(Modifiers)), m_##Stem##ShortcutKey(int(KeyCode))
-    QLOCALCFG_SHORTCUTS(QLOCALCFG_SHORTCUT_INIT)
+            QLOCALCFG_SHORTCUTS(QLOCALCFG_SHORTCUT_INIT)
 #undef QLOCALCFG_SHORTCUT_INIT
     , m_Langue(QLatin1String(kDefaultLangue))
     , m_RenderGridColor(QLatin1String(kDefaultRenderGridColor))
@@ -142,12 +169,12 @@ bool QLocalCfg::readFile()
 {
     QSettings s(configPath(), QSettings::IniFormat);
     std::lock_guard<std::mutex> lock(m_lock);
-#define QLOCALCFG_READ(Type, Stem, Key, Default, Absent) \
+#define QLOCALCFG_READ(Type, Stem, Key, Default, Absent)                                                               \
     m_##Stem = fromVariant<Type>(s.value(QStringLiteral(Key), QVariant::fromValue<Type>(Absent)));
     QLOCALCFG_PLAIN_KEYS(QLOCALCFG_READ)
 #undef QLOCALCFG_READ
-#define QLOCALCFG_READ_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode) \
-    m_##Stem##ModifierKey = s.value(QStringLiteral("ModifierKey/" Key), 0).toInt(); \
+#define QLOCALCFG_READ_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode)                                                 \
+    m_##Stem##ModifierKey = s.value(QStringLiteral("ModifierKey/" Key), 0).toInt();                                    \
     m_##Stem##ShortcutKey = s.value(QStringLiteral("ShortcutKey/" Key), 0).toInt();
     QLOCALCFG_SHORTCUTS(QLOCALCFG_READ_SHORTCUT)
 #undef QLOCALCFG_READ_SHORTCUT
@@ -168,8 +195,8 @@ bool QLocalCfg::readFile()
     if (!color.isEmpty())
         m_RenderGridColor = color;
 
-    m_StayTopCameras = s.value(QStringLiteral("StayTop/Cameras"), QString()).toString().split(
-        QLatin1Char(';'), Qt::SkipEmptyParts);
+    m_StayTopCameras
+        = s.value(QStringLiteral("StayTop/Cameras"), QString()).toString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
 
     m_CustomLayouts.clear();
     const int count = s.beginReadArray(QStringLiteral("CustomLayout"));
@@ -190,12 +217,12 @@ void QLocalCfg::SaveConfig()
 {
     QSettings s(configPath(), QSettings::IniFormat);
     std::lock_guard<std::mutex> lock(m_lock);
-#define QLOCALCFG_WRITE(Type, Stem, Key, Default, Absent) \
+#define QLOCALCFG_WRITE(Type, Stem, Key, Default, Absent)                                                              \
     s.setValue(QStringLiteral(Key), QVariant::fromValue<Type>(m_##Stem));
     QLOCALCFG_PLAIN_KEYS(QLOCALCFG_WRITE)
 #undef QLOCALCFG_WRITE
-#define QLOCALCFG_WRITE_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode) \
-    s.setValue(QStringLiteral("ModifierKey/" Key), m_##Stem##ModifierKey); \
+#define QLOCALCFG_WRITE_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode)                                                \
+    s.setValue(QStringLiteral("ModifierKey/" Key), m_##Stem##ModifierKey);                                             \
     s.setValue(QStringLiteral("ShortcutKey/" Key), m_##Stem##ShortcutKey);
     QLOCALCFG_SHORTCUTS(QLOCALCFG_WRITE_SHORTCUT)
 #undef QLOCALCFG_WRITE_SHORTCUT
@@ -230,29 +257,29 @@ void QLocalCfg::SaveConfig()
 
 // ---------------------------------------------------------------- accessors
 
-#define QLOCALCFG_DEFINE(Type, Stem, Key, Default, Absent) \
-    Type QLocalCfg::Get##Stem() const \
-    { \
-        return locked(m_##Stem); \
-    } \
-    void QLocalCfg::Set##Stem(Type value) \
-    { \
-        store(m_##Stem, value); \
+#define QLOCALCFG_DEFINE(Type, Stem, Key, Default, Absent)                                                             \
+    Type QLocalCfg::Get##Stem() const                                                                                  \
+    {                                                                                                                  \
+        return locked(m_##Stem);                                                                                       \
+    }                                                                                                                  \
+    void QLocalCfg::Set##Stem(Type value)                                                                              \
+    {                                                                                                                  \
+        store(m_##Stem, value);                                                                                        \
     }
 QLOCALCFG_PLAIN_KEYS(QLOCALCFG_DEFINE)
 #undef QLOCALCFG_DEFINE
 
-#define QLOCALCFG_DEFINE_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode) \
-    QLOCALCFG_DEFINE_INT(Stem##ModifierKey) \
+#define QLOCALCFG_DEFINE_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode)                                               \
+    QLOCALCFG_DEFINE_INT(Stem##ModifierKey)                                                                            \
     QLOCALCFG_DEFINE_INT(Stem##ShortcutKey)
-#define QLOCALCFG_DEFINE_INT(Name) \
-    int QLocalCfg::Get##Name() const \
-    { \
-        return locked(m_##Name); \
-    } \
-    void QLocalCfg::Set##Name(int value) \
-    { \
-        store(m_##Name, value); \
+#define QLOCALCFG_DEFINE_INT(Name)                                                                                     \
+    int QLocalCfg::Get##Name() const                                                                                   \
+    {                                                                                                                  \
+        return locked(m_##Name);                                                                                       \
+    }                                                                                                                  \
+    void QLocalCfg::Set##Name(int value)                                                                               \
+    {                                                                                                                  \
+        store(m_##Name, value);                                                                                        \
     }
 QLOCALCFG_SHORTCUTS(QLOCALCFG_DEFINE_SHORTCUT)
 #undef QLOCALCFG_DEFINE_SHORTCUT
@@ -388,10 +415,10 @@ void QLocalCfg::SetIgnoreNum(int value, bool changed)
 void QLocalCfg::CheckShortcutKeys()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-#define QLOCALCFG_CHECK_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode) \
-    if (Action != 12 && m_##Stem##ShortcutKey == 0) { \
-        m_##Stem##ModifierKey = int(Modifiers); \
-        m_##Stem##ShortcutKey = int(KeyCode); \
+#define QLOCALCFG_CHECK_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode)                                                \
+    if (Action != 12 && m_##Stem##ShortcutKey == 0) {                                                                  \
+        m_##Stem##ModifierKey = int(Modifiers);                                                                        \
+        m_##Stem##ShortcutKey = int(KeyCode);                                                                          \
     }
     QLOCALCFG_SHORTCUTS(QLOCALCFG_CHECK_SHORTCUT)
 #undef QLOCALCFG_CHECK_SHORTCUT
@@ -441,11 +468,11 @@ void QLocalCfg::InitKeyNameMap()
 bool QLocalCfg::shortcutOf(int action, int* modifiers, int* key) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-#define QLOCALCFG_PAIR(Stem, Key, Action, Modifiers, KeyCode) \
-    if (action == Action) { \
-        *modifiers = m_##Stem##ModifierKey; \
-        *key = m_##Stem##ShortcutKey; \
-        return true; \
+#define QLOCALCFG_PAIR(Stem, Key, Action, Modifiers, KeyCode)                                                          \
+    if (action == Action) {                                                                                            \
+        *modifiers = m_##Stem##ModifierKey;                                                                            \
+        *key = m_##Stem##ShortcutKey;                                                                                  \
+        return true;                                                                                                   \
     }
     QLOCALCFG_SHORTCUTS(QLOCALCFG_PAIR)
 #undef QLOCALCFG_PAIR

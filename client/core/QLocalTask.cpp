@@ -46,7 +46,7 @@ QLocalTask::PlaybackClock realClock()
 {
     auto timer = std::make_shared<QElapsedTimer>();
     timer->start();
-    return { [timer] { return timer->elapsed(); }, [](unsigned int nMs) { QThread::msleep(nMs); } };
+    return {[timer] { return timer->elapsed(); }, [](unsigned int nMs) { QThread::msleep(nMs); }};
 }
 
 // The value of a raw-name marker: from just after its last occurrence to the
@@ -229,7 +229,7 @@ void QLocalTask::TellPreviewSize()
     if (!m_pPreviewWidget)
         return;
     if (!QMetaObject::invokeMethod(m_pPreviewWidget, "SetFrameSize", Qt::DirectConnection,
-                                   Q_ARG(int, int(m_nWidth.load())), Q_ARG(int, int(m_nHeight.load()))))
+            Q_ARG(int, int(m_nWidth.load())), Q_ARG(int, int(m_nHeight.load()))))
         YVS_LOG_WARN("The preview widget takes no SetFrameSize(int, int).");
 }
 
@@ -247,7 +247,7 @@ bool QLocalTask::GetImageData()
     int nCode = m_pMedia->DecodeFromFile(&stParam);
     if (nCode != 0) {
         ReportError(QString("YV_MP_DecodeFromFile Failed.[Error code:%1]").arg(uint32_t(nCode), 0, 16),
-                    tr("Decode From File Failed."), nCode);
+            tr("Decode From File Failed."), nCode);
         return false;
     }
     if (stParam.nImageSize == 0) {
@@ -263,7 +263,7 @@ bool QLocalTask::GetImageData()
     nCode = m_pMedia->DecodeFromFile(&stParam);
     if (nCode != 0) {
         ReportError(QString("YV_MP_DecodeFromFile Failed.[Error code:%1]").arg(uint32_t(nCode), 0, 16),
-                    tr("Decode From File Failed."), nCode);
+            tr("Decode From File Failed."), nCode);
         return false;
     }
 
@@ -289,7 +289,7 @@ bool QLocalTask::GetImageData()
         nCode = m_pMedia->ConvertPixelType(&stConvert);
         if (nCode != 0) {
             ReportError(QString("YV_MP_ConvertPixelType Failed.[Error code:%1]\n").arg(uint32_t(nCode), 0, 16),
-                        tr("Convert PixelType Failed."), nCode);
+                tr("Convert PixelType Failed."), nCode);
             return false;
         }
         nMediaType = nDstType;
@@ -307,8 +307,7 @@ bool QLocalTask::GetImageData()
         m_nPixelFormat = int(QDataProcessManager::GetPixelFormatFromMediaType(nMediaType));
     }
     TellPreviewSize();
-    m_pRenderManager->InitRender(m_nPixelFormat, nWidth, nHeight, nLength, renderEngine(),
-                                 true);
+    m_pRenderManager->InitRender(m_nPixelFormat, nWidth, nHeight, nLength, renderEngine(), true);
     ++m_nFramesRead;
     m_bImageLoaded = true;
     m_pRenderManager->StartRender();
@@ -318,8 +317,7 @@ bool QLocalTask::GetImageData()
 bool QLocalTask::ParseRawName(const QString& strFileName, RawNameInfo* pInfo)
 {
     const bool bValid = strFileName.contains(QLatin1String("_w"), Qt::CaseInsensitive)
-        && strFileName.contains(QLatin1String("_h"), Qt::CaseInsensitive)
-        && strFileName.contains(QLatin1String("_p"))
+        && strFileName.contains(QLatin1String("_h"), Qt::CaseInsensitive) && strFileName.contains(QLatin1String("_p"))
         && PixelTypeFromName(markerValue(strFileName, QStringLiteral("_p"))) != 0
         && (!hasFrameRateMarker(strFileName) || markerValue(strFileName, QStringLiteral("_f")).toFloat() >= 1.0f);
     if (!bValid || !pInfo)
@@ -332,8 +330,8 @@ bool QLocalTask::ParseRawName(const QString& strFileName, RawNameInfo* pInfo)
     pInfo->nWidth = nWidth;
     pInfo->nHeight = nHeight;
     pInfo->nPixelFormat = PixelTypeFromName(markerValue(strFileName, QStringLiteral("_p")));
-    pInfo->fFrameRate = hasFrameRateMarker(strFileName) ? markerValue(strFileName, QStringLiteral("_f")).toFloat()
-                                                        : -1.0f;
+    pInfo->fFrameRate
+        = hasFrameRateMarker(strFileName) ? markerValue(strFileName, QStringLiteral("_f")).toFloat() : -1.0f;
     return true;
 }
 
@@ -395,8 +393,7 @@ bool QLocalTask::GetRawDate()
     m_nFrameLength = nLength;
 
     TellPreviewSize();
-    m_pRenderManager->InitRender(m_nPixelFormat, m_nWidth, m_nHeight, nLength,
-                                 renderEngine(), true);
+    m_pRenderManager->InitRender(m_nPixelFormat, m_nWidth, m_nHeight, nLength, renderEngine(), true);
     if (!EnsureFrameBuffer(nLength))
         return false;
 
@@ -642,8 +639,8 @@ void QLocalTask::SetRenderWidget(QWidget* pPreviewWidget)
     m_pPreviewWidget = pPreviewWidget;
     if (!m_pPreviewWidget || !m_pRenderManager)
         return;
-    if (!QMetaObject::invokeMethod(m_pPreviewWidget, "SetRenderManager", Qt::DirectConnection,
-                                   Q_ARG(QRenderManager*, m_pRenderManager)))
+    if (!QMetaObject::invokeMethod(
+            m_pPreviewWidget, "SetRenderManager", Qt::DirectConnection, Q_ARG(QRenderManager*, m_pRenderManager)))
         YVS_LOG_WARN("The preview widget takes no SetRenderManager(QRenderManager*).");
 }
 

@@ -158,9 +158,9 @@ private:
     std::atomic<bool> m_bNewFrame{false};
     std::atomic<bool> m_bFramePending{false};
     std::atomic<bool> m_bImageLoaded{false};
-    std::atomic<bool> m_bPlayEnding{false};      // the playback thread left its frame loop
+    std::atomic<bool> m_bPlayEnding{false}; // the playback thread left its frame loop
     int m_nOpenCount = 0;
-    qint64 m_nRateElapsed = 0;                   // milliseconds
+    qint64 m_nRateElapsed = 0; // milliseconds
     qint64 m_nRateTimerStart = 0;
     int m_nRecordMode = 0;
     std::atomic<int> m_nCurFrameIndex{0};
@@ -170,12 +170,12 @@ private:
     std::atomic<unsigned int> m_nWidth{0};
     std::atomic<unsigned int> m_nHeight{0};
     std::atomic<unsigned int> m_nFrameLength{0};
-    unsigned int m_nFrameCapacity = 0;           // under the frame lock
+    unsigned int m_nFrameCapacity = 0; // under the frame lock
     const int m_nCameraId;
     std::atomic<float> m_fFileFrameRate{-1.0f};
     std::atomic<float> m_fPlaybackRate{0.0f};
     std::atomic<int> m_nPixelFormat{-1};
-    QString m_strPath;                           // these three under the path lock
+    QString m_strPath; // these three under the path lock
     QString m_strFileName;
     QString m_strNewName;
     mutable std::mutex m_pathLock;
@@ -184,7 +184,7 @@ private:
     unsigned char* m_pFrameBuffer = nullptr;
     unsigned char* m_pRecordDecodeBuffer = nullptr;
     QFuture<void> m_playThread;
-    std::mutex m_threadLock;                         // the playback future
+    std::mutex m_threadLock; // the playback future
     std::atomic<int> m_nPlayState{PlayNone};
     QDataProcessManager* m_pMedia = nullptr;
     QRenderManager* m_pRenderManager = nullptr;

@@ -94,7 +94,8 @@ int QLocalTask::StartRecord(QString strPath, int nType)
     stParam.nPixelType = uint32_t(QDataProcessManager::GetRecordPixelType(unsigned(m_nPixelFormat.load())));
     stParam.nWidth = uint16_t(m_nWidth.load());
     stParam.nHeight = uint16_t(m_nHeight.load());
-    const float fRate = pCfg->GetEnableSetFixedPlaybackSpeed() ? pCfg->GetFixedPlaybackSpeed() : m_fFileFrameRate.load();
+    const float fRate
+        = pCfg->GetEnableSetFixedPlaybackSpeed() ? pCfg->GetFixedPlaybackSpeed() : m_fFileFrameRate.load();
     if (!(fRate > 0.0001f))
         return YVSErrorCode::NoFrameRate;
     stParam.fFrameRate = fRate;
@@ -154,12 +155,18 @@ int QLocalTask::OnLocalFrameSaveAs(const QString& strPath, int nType)
     if (pathTooLong(strPath))
         return YVSErrorCode::PathTooLong;
     switch (nType) {
-    case SaveBmp: return SnapCurrentPicture(strPath, YV_MP_IMAGE_BMP);
-    case SaveJpeg: return SnapCurrentPicture(strPath, YV_MP_IMAGE_JPEG);
-    case SaveRaw: return SnapCurrentRawData(strPath);
-    case SavePng: return SnapCurrentPicture(strPath, YV_MP_IMAGE_PNG);
-    case SaveTiff: return SnapCurrentPicture(strPath, YV_MP_IMAGE_TIFF);
-    default: return 0;
+    case SaveBmp:
+        return SnapCurrentPicture(strPath, YV_MP_IMAGE_BMP);
+    case SaveJpeg:
+        return SnapCurrentPicture(strPath, YV_MP_IMAGE_JPEG);
+    case SaveRaw:
+        return SnapCurrentRawData(strPath);
+    case SavePng:
+        return SnapCurrentPicture(strPath, YV_MP_IMAGE_PNG);
+    case SaveTiff:
+        return SnapCurrentPicture(strPath, YV_MP_IMAGE_TIFF);
+    default:
+        return 0;
     }
 }
 
@@ -198,8 +205,8 @@ int QLocalTask::WriteFrame(const QString& strPath, int nImageType, bool bRaw)
     if (bRaw)
         return FrameFileWriter::WriteRaw(m_pFrameBuffer, stInfo.nFrameLen, strPath, YVSErrorCode::Failed);
     const QLocalCfg* pCfg = QLocalCfg::GetInstance();
-    const int nResult = m_pSaveLoop->Writer().WritePicture(m_pFrameBuffer, stInfo, strPath, nImageType, 0,
-                                                           pCfg ? pCfg->GetImgQuality() : 40);
+    const int nResult = m_pSaveLoop->Writer().WritePicture(
+        m_pFrameBuffer, stInfo, strPath, nImageType, 0, pCfg ? pCfg->GetImgQuality() : 40);
     return FrameFileWriter::CheckSavedFile(strPath, nResult);
 }
 

@@ -29,7 +29,8 @@ bool QRenderEngine::IsBayer16(int nPixelFormat)
 bool QRenderEngine::IsBayer(int nPixelFormat)
 {
     const unsigned int pf = unsigned(nPixelFormat);
-    return (pf >= YV_PIXEL_BayerGR8 && pf <= YV_PIXEL_BayerBG8) || (pf >= YV_PIXEL_BayerGR10 && pf <= YV_PIXEL_BayerBG12)
+    return (pf >= YV_PIXEL_BayerGR8 && pf <= YV_PIXEL_BayerBG8)
+        || (pf >= YV_PIXEL_BayerGR10 && pf <= YV_PIXEL_BayerBG12)
         || (pf >= YV_PIXEL_BayerGR10Packed && pf <= YV_PIXEL_BayerBG12Packed) || IsBayer16(nPixelFormat);
 }
 

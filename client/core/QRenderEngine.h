@@ -17,7 +17,7 @@ class QRenderEngine
 public:
     typedef int (*DrawCallback)(void* hHandle, unsigned int nPort, void* pUser);
     static constexpr unsigned int kMainPort = 0;
-    static constexpr unsigned int kOk = 1;   // FR_OK and YVR_OK
+    static constexpr unsigned int kOk = 1; // FR_OK and YVR_OK
     // A renderer code for log lines.
     static QString Hex(unsigned int nCode) { return QString::number(nCode, 16); }
 
@@ -76,10 +76,10 @@ protected:
     void ReportInitFailed();
     static int NoDraw(void* hHandle, unsigned int nPort, void* pUser);
     // The sub port's marker around the part the main window shows.
-    static constexpr float kMarkerColour[4] = { 0.8125f, 0.871f, 0.0f, 1.0f };
+    static constexpr float kMarkerColour[4] = {0.8125f, 0.871f, 0.0f, 1.0f};
     static constexpr float kMarkerWidth = 2.0f;
 
-    mutable std::mutex m_rotateLock;   // the sub port's draw callback reads the angle
+    mutable std::mutex m_rotateLock; // the sub port's draw callback reads the angle
 
 private:
     int m_nFormat = -1;

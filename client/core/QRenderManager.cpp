@@ -26,12 +26,12 @@ namespace {
 static_assert(offsetof(YV_FRAME_OUT_INFO, enPixelType) == 4, "pixel type at byte 4");
 static_assert(offsetof(YV_FRAME_OUT_INFO, nFrameLen) == 32, "frame length at byte 32");
 
-const tagFRRectF kWholeImage = { 0.0f, 1.0f, 0.0f, 1.0f };
+const tagFRRectF kWholeImage = {0.0f, 1.0f, 0.0f, 1.0f};
 const float kAngleEpsilon = 0.0001f;
 const int kNotifyFrameUploaded = 16;
 
 // Loop sleeps in milliseconds.
-const unsigned long kIdleSleep = 200;       // nothing to show
+const unsigned long kIdleSleep = 200; // nothing to show
 const unsigned long kNoGeometrySleep = 15;
 const unsigned long kNotDueSleep = 1;
 const unsigned long kSubViewPeriod = 30;
@@ -65,7 +65,8 @@ QRenderManager::QRenderManager(int nCameraId)
     m_pMedia->CreateHandle();
     m_pGDI->SetInitFailedHandler([this] {
         if (QFunction* pHub = QFunction::GetInstance())
-            QFunction::ShowMessage(pHub, QFunction::MsgCritical, m_strName, tr("GDI rendering engine initialization failed."));
+            QFunction::ShowMessage(
+                pHub, QFunction::MsgCritical, m_strName, tr("GDI rendering engine initialization failed."));
     });
     // Once per render: the dropped handle is tried again on the next cycle.
     m_pD3D->SetInitFailedHandler([this] {
@@ -106,7 +107,7 @@ void QRenderManager::WaitRenderLoop()
 
 std::array<QRenderEngine*, 2> QRenderManager::Engines() const
 {
-    return { m_pD3D.get(), m_pGDI.get() };
+    return {m_pD3D.get(), m_pGDI.get()};
 }
 
 void QRenderManager::DestroyHandles()
@@ -116,7 +117,7 @@ void QRenderManager::DestroyHandles()
 }
 
 void QRenderManager::InitRender(int nPixelFormat, unsigned int nWidth, unsigned int nHeight, unsigned int nFrameSize,
-                                int nEngine, bool bDisplayAllowed)
+    int nEngine, bool bDisplayAllowed)
 {
     m_bDisplayAllowed = bDisplayAllowed;
     const Geometry old = CurrentGeometry();
@@ -142,7 +143,7 @@ int QRenderManager::StartRender()
     if (!running)
         m_pacer.Reset();
     else
-        m_bResetPacing = true;   // the loop owns the pacer while it runs
+        m_bResetPacing = true; // the loop owns the pacer while it runs
     m_bFrameValid = false;
     // Handles that survive keep their own rotation; bring them back to 0 with the angles.
     for (QRenderEngine* pEngine : Engines()) {
@@ -241,16 +242,46 @@ void QRenderManager::InputFrameData(const unsigned char* pData, unsigned int nLe
     m_bFrameValid = true;
 }
 
-void QRenderManager::SetNewFrameFlag(bool bNew) { m_bUploadOnce = bNew; }
-void QRenderManager::SetGrabbingState(bool bGrabbing) { m_bGrabbing = bGrabbing; }
-void QRenderManager::SetDisplayRate(int nRate) { m_nDisplayRate = nRate; }
-void QRenderManager::SetInterpolationMethod(int nMethod) { m_nInterpolation = nMethod; }
-void QRenderManager::ChangeLiveView() { m_bLiveViewOn = !m_bLiveViewOn; }
-bool QRenderManager::IsLiveViewOn() const { return m_bLiveViewOn; }
-bool QRenderManager::IsGDIRenderEngine() const { return m_nEngine == kGDIEngine; }
-bool QRenderManager::IsRenderStarted() const { return m_bRenderStarted; }
-bool QRenderManager::IsRenderReady() const { return m_bRenderReady; }
-float QRenderManager::GetActualRenderRate() const { return m_pacer.GetActualRenderRate(); }
+void QRenderManager::SetNewFrameFlag(bool bNew)
+{
+    m_bUploadOnce = bNew;
+}
+void QRenderManager::SetGrabbingState(bool bGrabbing)
+{
+    m_bGrabbing = bGrabbing;
+}
+void QRenderManager::SetDisplayRate(int nRate)
+{
+    m_nDisplayRate = nRate;
+}
+void QRenderManager::SetInterpolationMethod(int nMethod)
+{
+    m_nInterpolation = nMethod;
+}
+void QRenderManager::ChangeLiveView()
+{
+    m_bLiveViewOn = !m_bLiveViewOn;
+}
+bool QRenderManager::IsLiveViewOn() const
+{
+    return m_bLiveViewOn;
+}
+bool QRenderManager::IsGDIRenderEngine() const
+{
+    return m_nEngine == kGDIEngine;
+}
+bool QRenderManager::IsRenderStarted() const
+{
+    return m_bRenderStarted;
+}
+bool QRenderManager::IsRenderReady() const
+{
+    return m_bRenderReady;
+}
+float QRenderManager::GetActualRenderRate() const
+{
+    return m_pacer.GetActualRenderRate();
+}
 
 void QRenderManager::SetPacingClock(QRenderPacer::Clock clock)
 {
@@ -333,8 +364,9 @@ void QRenderManager::PromptD3DFailure()
     QFunction* pHub = QFunction::GetInstance();
     if (!pHub)
         return;
-    emit pHub->SigShowPromptByThread(3, tr("Stop acquisition and change the rendering engine to GDI in View -> Rendering Engine."),
-                                     tr("D3D rendering engine initialization failed."));
+    emit pHub->SigShowPromptByThread(3,
+        tr("Stop acquisition and change the rendering engine to GDI in View -> Rendering Engine."),
+        tr("D3D rendering engine initialization failed."));
     pHub->StopRender(m_nCameraId);
 }
 
@@ -355,7 +387,7 @@ void QRenderManager::AfterUpload(const Geometry& g)
         std::lock_guard<std::mutex> locker(m_callbackLock);
         if (m_pfnDisplayFrame) {
             m_pfnDisplayFrame(m_pFrameBuffer, g.nFrameSize, g.nWidth, g.nHeight, DisplayFrameAngle(), g.nPixelFormat,
-                              m_pDisplayFrameUser);
+                m_pDisplayFrameUser);
             return;
         }
     }
@@ -484,7 +516,10 @@ void QRenderManager::ConvertToDisplayFrame(const Geometry& g, int nDstMediaType,
     const int result = bHalfSize ? m_pMedia->ConvertBayerHalfSize(&param) : m_pMedia->ConvertPixelType(&param);
     if (result != 0)
         YVS_LOG_CRITICAL(QString("CoverPixelType Failed.[Error code:%1] [PixelType:%2] [SrcImgSize:%3] [DstImgSize:%4]")
-                             .arg(QRenderEngine::Hex(unsigned(result))).arg(pf).arg(g.nFrameSize).arg(m_nDisplaySize.load()));
+                             .arg(QRenderEngine::Hex(unsigned(result)))
+                             .arg(pf)
+                             .arg(g.nFrameSize)
+                             .arg(m_nDisplaySize.load()));
 }
 
 int QRenderManager::ParserJPG()
@@ -506,7 +541,10 @@ int QRenderManager::ParserJPG()
     const int result = m_pMedia->Decode(&param);
     if (result != 0)
         YVS_LOG_CRITICAL(QString("ParserJPG Failed.[Error code:%1] [ImageFormat:%2] [SrcImgSize:%3] [DstImgSize:%4]")
-                             .arg(QRenderEngine::Hex(unsigned(result))).arg(info.enPixelType).arg(info.nFrameLen).arg(m_nDisplaySize.load()));
+                             .arg(QRenderEngine::Hex(unsigned(result)))
+                             .arg(info.enPixelType)
+                             .arg(info.nFrameLen)
+                             .arg(m_nDisplaySize.load()));
     return result;
 }
 
@@ -601,11 +639,11 @@ tagFRRectF QRenderManager::CalcSubMarker(const tagFRRectF& main, float fAngle, b
     if (a == 0)
         r = main;
     else if (e == 270)
-        r = { m2, m3, 1.0f - m1, 1.0f - m0 };
+        r = {m2, m3, 1.0f - m1, 1.0f - m0};
     else if (a == 180)
-        r = { 1.0f - m1, 1.0f - m0, 1.0f - m3, 1.0f - m2 };
+        r = {1.0f - m1, 1.0f - m0, 1.0f - m3, 1.0f - m2};
     else
-        r = { 1.0f - m3, 1.0f - m2, m0, m1 };
+        r = {1.0f - m3, 1.0f - m2, m0, m1};
     r.fLeft = std::max(r.fLeft, 0.0f);
     r.fTop = std::max(r.fTop, 0.0f);
     r.fRight = std::min(r.fRight, 1.0f);
@@ -644,8 +682,8 @@ tagFRRectF QRenderManager::NormaliseRegion(const tagFRRectF& region)
 }
 
 // Stores the region and gives it to the active engine once a handle exists (*pApplied).
-int QRenderManager::ApplyDisplayRect(unsigned int nPort, const tagFRRectF& region, const tagFRRectF& source,
-                                     const tagFRRectF& dst, bool* pApplied)
+int QRenderManager::ApplyDisplayRect(
+    unsigned int nPort, const tagFRRectF& region, const tagFRRectF& source, const tagFRRectF& dst, bool* pApplied)
 {
     {
         std::lock_guard<std::mutex> locker(m_viewLock);
@@ -653,7 +691,7 @@ int QRenderManager::ApplyDisplayRect(unsigned int nPort, const tagFRRectF& regio
     }
     *pApplied = false;
     if (!m_bHandleReady)
-        return YVSErrorCode::Ok;   // the GDI draw applies the stored region once a handle exists
+        return YVSErrorCode::Ok; // the GDI draw applies the stored region once a handle exists
     QRenderEngine& engine = Active();
     if (!engine.HasHandle()) {
         YVS_LOG_CRITICAL(QString("%1 render handle is null").arg(engine.Kind()));
@@ -718,8 +756,14 @@ int QRenderManager::ActiveAngle() const
     return reduceAngle(Active().Angle());
 }
 
-bool QRenderManager::IsNotRotated() const { return ActiveAngle() == 0; }
-bool QRenderManager::IsRotated180() const { return ActiveAngle() == 180; }
+bool QRenderManager::IsNotRotated() const
+{
+    return ActiveAngle() == 0;
+}
+bool QRenderManager::IsRotated180() const
+{
+    return ActiveAngle() == 180;
+}
 
 bool QRenderManager::IsWidthHeightSwapped() const
 {

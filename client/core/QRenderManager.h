@@ -40,7 +40,7 @@ public:
     typedef void (*CopyCallback)(unsigned char* pBuffer, unsigned int nSize, bool* pCopied, void* pUser);
     // Each uploaded frame, unconverted; runs on the render thread under a lock: copy only.
     typedef void (*DisplayFrameCallback)(const unsigned char* pData, unsigned int nSize, unsigned int nWidth,
-                                         unsigned int nHeight, int nAngle, int nPixelFormat, void* pUser);
+        unsigned int nHeight, int nAngle, int nPixelFormat, void* pUser);
 
     static constexpr int kNoCamera = -1;
     static constexpr int kWhiteBalancePreview = -999;
@@ -54,8 +54,8 @@ public:
     QRenderManager& operator=(const QRenderManager&) = delete;
 
     // Lifecycle and configuration.
-    void InitRender(int nPixelFormat, unsigned int nWidth, unsigned int nHeight, unsigned int nFrameSize,
-                    int nEngine, bool bDisplayAllowed);
+    void InitRender(int nPixelFormat, unsigned int nWidth, unsigned int nHeight, unsigned int nFrameSize, int nEngine,
+        bool bDisplayAllowed);
     int StartRender();
     int StopRender();
     void SetFrameCallbacks(RateCallback pfnRate, CopyCallback pfnCopy, void* pUser);
@@ -113,8 +113,7 @@ public:
 
 private:
     // What InitRender sets for the frames to come; the loop takes one copy per pass.
-    struct Geometry
-    {
+    struct Geometry {
         int nPixelFormat = -1;
         unsigned int nWidth = 0;
         unsigned int nHeight = 0;
@@ -144,8 +143,8 @@ private:
     void AfterUpload(const Geometry& g);
     int DisplayFrameAngle() const;
     int ActiveAngle() const;
-    int ApplyDisplayRect(unsigned int nPort, const tagFRRectF& region, const tagFRRectF& source,
-                         const tagFRRectF& dst, bool* pApplied);
+    int ApplyDisplayRect(
+        unsigned int nPort, const tagFRRectF& region, const tagFRRectF& source, const tagFRRectF& dst, bool* pApplied);
     void WaitRenderLoop();
 
     // Flags are written by the GUI and owner threads and read by the loops.
@@ -185,7 +184,7 @@ private:
     std::atomic<unsigned int> m_nFrameCapacity{0};
     std::atomic<unsigned int> m_nDisplaySize{0};
     unsigned int m_nDisplayCapacity = 0;
-    std::atomic<unsigned char*> m_pFrameBuffer{nullptr};   // frame capacity + 256 bytes of frame information
+    std::atomic<unsigned char*> m_pFrameBuffer{nullptr}; // frame capacity + 256 bytes of frame information
     std::mutex m_frameLock;
     unsigned char* m_pDisplayBuffer = nullptr;
     std::mutex m_displayLock;
@@ -197,11 +196,11 @@ private:
 
     // Read by the sub port's draw callback while the GUI thread writes them.
     mutable std::mutex m_viewLock;
-    tagFRRectF m_subMarker = { 0.0f, 1.0f, 0.0f, 1.0f };
-    tagFRRectF m_mainRegion = { 0.0f, 1.0f, 0.0f, 1.0f };
+    tagFRRectF m_subMarker = {0.0f, 1.0f, 0.0f, 1.0f};
+    tagFRRectF m_mainRegion = {0.0f, 1.0f, 0.0f, 1.0f};
 
     std::atomic<int> m_nInterpolation{3};
-    std::mutex m_callbackLock;   // display-frame callback against its replacement
+    std::mutex m_callbackLock; // display-frame callback against its replacement
     DisplayFrameCallback m_pfnDisplayFrame = nullptr;
     void* m_pDisplayFrameUser = nullptr;
     unsigned int m_nLastSubError = 0;

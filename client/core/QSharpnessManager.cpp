@@ -16,10 +16,10 @@ qint64 monotonicMs()
 
 } // namespace
 
-QSharpnessManager *QSharpnessManager::instance()
+QSharpnessManager* QSharpnessManager::instance()
 {
     // Thread-safe first construction; never destroyed.
-    static QSharpnessManager *s_pInstance = new QSharpnessManager;
+    static QSharpnessManager* s_pInstance = new QSharpnessManager;
     return s_pInstance;
 }
 
@@ -31,14 +31,14 @@ QSharpnessManager::QSharpnessManager()
 bool QSharpnessManager::isEnabled(int nCameraId) const
 {
     const std::lock_guard<std::mutex> locker(m_mutex);
-    const SharpnessContext *pContext = m_contexts.value(nCameraId, nullptr);
+    const SharpnessContext* pContext = m_contexts.value(nCameraId, nullptr);
     return pContext && pContext->isEnabled();
 }
 
 void QSharpnessManager::setEnabled(int nCameraId, bool bOn)
 {
     const std::lock_guard<std::mutex> locker(m_mutex);
-    SharpnessContext *pContext = m_contexts.value(nCameraId, nullptr);
+    SharpnessContext* pContext = m_contexts.value(nCameraId, nullptr);
     if (!pContext) {
         if (!bOn)
             return;
@@ -50,14 +50,14 @@ void QSharpnessManager::setEnabled(int nCameraId, bool bOn)
 float QSharpnessManager::lastValue(int nCameraId) const
 {
     const std::lock_guard<std::mutex> locker(m_mutex);
-    const SharpnessContext *pContext = m_contexts.value(nCameraId, nullptr);
+    const SharpnessContext* pContext = m_contexts.value(nCameraId, nullptr);
     return pContext ? pContext->lastValue() : 0.0f;
 }
 
-float QSharpnessManager::evaluate(int nCameraId, const uchar *pData, int nWidth, int nHeight, bool bForce)
+float QSharpnessManager::evaluate(int nCameraId, const uchar* pData, int nWidth, int nHeight, bool bForce)
 {
     const std::lock_guard<std::mutex> locker(m_mutex);
-    SharpnessContext *pContext = m_contexts.value(nCameraId, nullptr);
+    SharpnessContext* pContext = m_contexts.value(nCameraId, nullptr);
     return pContext ? pContext->evaluate(pData, nWidth, nHeight, bForce) : 0.0f;
 }
 
@@ -67,7 +67,7 @@ void QSharpnessManager::remove(int nCameraId)
     delete m_contexts.take(nCameraId);
 }
 
-SharpnessContext *QSharpnessManager::context(int nCameraId)
+SharpnessContext* QSharpnessManager::context(int nCameraId)
 {
     const std::lock_guard<std::mutex> locker(m_mutex);
     return contextLocked(nCameraId);
@@ -77,13 +77,13 @@ void QSharpnessManager::setClock(SharpnessContext::Clock clock)
 {
     const std::lock_guard<std::mutex> locker(m_mutex);
     m_clock = clock ? std::move(clock) : SharpnessContext::Clock(monotonicMs);
-    for (SharpnessContext *pContext : qAsConst(m_contexts))
+    for (SharpnessContext* pContext : qAsConst(m_contexts))
         pContext->setClock(m_clock);
 }
 
-SharpnessContext *QSharpnessManager::contextLocked(int nCameraId)
+SharpnessContext* QSharpnessManager::contextLocked(int nCameraId)
 {
-    SharpnessContext *&pContext = m_contexts[nCameraId];
+    SharpnessContext*& pContext = m_contexts[nCameraId];
     if (!pContext)
         pContext = new SharpnessContext(m_clock);
     return pContext;

@@ -15,19 +15,19 @@
 class QSharpnessManager
 {
 public:
-    static QSharpnessManager *instance();
+    static QSharpnessManager* instance();
 
     bool isEnabled(int nCameraId) const;
     // Switching on creates the camera's context; switching off keeps it with its last value.
     void setEnabled(int nCameraId, bool bOn);
     float lastValue(int nCameraId) const;
     // 0 for a camera without context; does not test the enabled flag.
-    float evaluate(int nCameraId, const uchar *pData, int nWidth, int nHeight, bool bForce);
+    float evaluate(int nCameraId, const uchar* pData, int nWidth, int nHeight, bool bForce);
     void remove(int nCameraId);
 
     // The camera's context, created when missing. The pointer stays valid until
     // remove(); use it on the thread that removes.
-    SharpnessContext *context(int nCameraId);
+    SharpnessContext* context(int nCameraId);
 
     // The throttle clock of every context (monotonic milliseconds).
     void setClock(SharpnessContext::Clock clock);
@@ -37,11 +37,11 @@ private:
     ~QSharpnessManager() = default; // never called: the manager lives until the process ends
     Q_DISABLE_COPY(QSharpnessManager)
 
-    SharpnessContext *contextLocked(int nCameraId);
+    SharpnessContext* contextLocked(int nCameraId);
 
     // std::mutex rather than QMutex: ThreadSanitizer sees through pthread locks.
     mutable std::mutex m_mutex;
-    QMap<int, SharpnessContext *> m_contexts;
+    QMap<int, SharpnessContext*> m_contexts;
     SharpnessContext::Clock m_clock;
 };
 

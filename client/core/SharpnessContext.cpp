@@ -53,7 +53,7 @@ void SharpnessContext::ensureHandle(int nWidth, int nHeight)
     }
 }
 
-float SharpnessContext::evaluate(const uchar *pData, int nWidth, int nHeight, bool bForce)
+float SharpnessContext::evaluate(const uchar* pData, int nWidth, int nHeight, bool bForce)
 {
     const qint64 now = m_clock();
     if (!bForce && m_bCreated && now - m_nLastMeasureMs < kThrottleMs)
@@ -61,14 +61,14 @@ float SharpnessContext::evaluate(const uchar *pData, int nWidth, int nHeight, bo
     m_nLastMeasureMs = now;
 
     ensureHandle(nWidth, nHeight);
-    m_in.image.plane[0] = const_cast<uchar *>(pData);
+    m_in.image.plane[0] = const_cast<uchar*>(pData);
     m_in.image.width = nWidth;
     m_in.image.height = nHeight;
     m_in.image.stride[0] = nWidth;
     m_in.roi = YVPIX_RECT{0, 0, nWidth, nHeight};
-    const int32_t rc = m_hModule ? YVPIX_AF_Process(m_hModule, YVPIX_AF_PROC_FOCUS, &m_in, sizeof m_in, &m_out,
-                                                    sizeof m_out)
-                                 : YVPIX_E_NULL;
+    const int32_t rc = m_hModule
+        ? YVPIX_AF_Process(m_hModule, YVPIX_AF_PROC_FOCUS, &m_in, sizeof m_in, &m_out, sizeof m_out)
+        : YVPIX_E_NULL;
     // Module errors do not propagate: a frame that cannot be measured reads 0.
     m_fLastValue = rc == YVPIX_OK ? m_out.value : 0.0f;
     return m_fLastValue;

@@ -18,8 +18,8 @@ public:
 
     explicit SharpnessContext(Clock clock);
     ~SharpnessContext();
-    SharpnessContext(const SharpnessContext &) = delete;
-    SharpnessContext &operator=(const SharpnessContext &) = delete;
+    SharpnessContext(const SharpnessContext&) = delete;
+    SharpnessContext& operator=(const SharpnessContext&) = delete;
 
     bool isEnabled() const { return m_bEnabled; }
     void setEnabled(bool bOn) { m_bEnabled = bOn; }
@@ -32,7 +32,7 @@ public:
 
     // Focus value (0 to 100) of an 8-bit mono frame with rows nWidth bytes apart.
     // Within 250 ms of the last measurement the last value is returned unless bForce.
-    float evaluate(const uchar *pData, int nWidth, int nHeight, bool bForce);
+    float evaluate(const uchar* pData, int nWidth, int nHeight, bool bForce);
 
 private:
     void ensureHandle(int nWidth, int nHeight);
@@ -43,7 +43,7 @@ private:
     bool m_bCreated = false;
     int m_nAllocWidth = 0;
     int m_nAllocHeight = 0;
-    void *m_hModule = nullptr;
+    void* m_hModule = nullptr;
     float m_fLastValue = 0.0f;
     qint64 m_nLastMeasureMs = 0;
     YVPIX_AF_CREATE m_create{};

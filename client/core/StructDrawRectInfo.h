@@ -3,12 +3,11 @@
 
 // The payload of listener code 8: a rectangle drawing on a preview started,
 // finished or was cancelled. Owned by the sender for the broadcast.
-struct StructDrawRectInfo
-{
-    bool bFinish = false;       // the drawing was confirmed
-    bool bRestore = false;      // reload the drawn rectangle from the feature values
-    int nMode = -1;             // 0 none, 1 ROI, 2 AOI
-    int nAction = -1;           // -1 a result, 0 start drawing, 3 the centre button, else show
+struct StructDrawRectInfo {
+    bool bFinish = false; // the drawing was confirmed
+    bool bRestore = false; // reload the drawn rectangle from the feature values
+    int nMode = -1; // 0 none, 1 ROI, 2 AOI
+    int nAction = -1; // -1 a result, 0 start drawing, 3 the centre button, else show
     int nCameraID = -1;
     void* pSender = nullptr;
 };

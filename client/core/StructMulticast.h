@@ -8,11 +8,10 @@
 // A camera's multicast setting, kept by the device list on the camera's item.
 // Roles: 0 controller and data receiver, 1 controller, 2 data receiver (the
 // camera is then opened as a monitor).
-struct StructMulticast
-{
+struct StructMulticast {
     int nRole = 0;
     bool bEnable = false;
-    quint32 nIP = YV_GIGE_DEFAULT_MULTICAST_IP;     // 239.192.1.1
+    quint32 nIP = YV_GIGE_DEFAULT_MULTICAST_IP; // 239.192.1.1
     quint32 nPort = YV_GIGE_DEFAULT_MULTICAST_PORT;
 
     // The SDK's transmission type for this setting: unicast while disabled.

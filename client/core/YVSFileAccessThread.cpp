@@ -8,7 +8,6 @@
 
 namespace {
 
-
 } // namespace
 
 YVSFileAccessThread::YVSFileAccessThread(int nCameraId, QObject* parent)

@@ -10,20 +10,20 @@ class IYVSListen;
 // Event codes carried by the hub (payload types in brackets; the sender owns them).
 namespace YVSListenCode {
 enum Code {
-    LayoutChanged = 0,          // none
-    CurrentItemChanged = 1,     // int: device-tree item type
-    RenderViewRemoved = 2,      // int: camera id
-    FeaturePageRemoved = 3,     // int: camera id
-    RecordingStopped = 4,       // YVSStopRecordInfo
-    RecordingStateChanged = 5,  // int: camera id
-    FavoritesChanged = 6,       // int: camera id of the sending tree
-    DrawRect = 8,               // StructDrawRectInfo (feature tree)
+    LayoutChanged = 0, // none
+    CurrentItemChanged = 1, // int: device-tree item type
+    RenderViewRemoved = 2, // int: camera id
+    FeaturePageRemoved = 3, // int: camera id
+    RecordingStopped = 4, // YVSStopRecordInfo
+    RecordingStateChanged = 5, // int: camera id
+    FavoritesChanged = 6, // int: camera id of the sending tree
+    DrawRect = 8, // StructDrawRectInfo (feature tree)
     RenderViewStateChanged = 9, // int: camera id or -1
-    OperateStart = 10,          // OperateResultInfo, result listener only
-    OperateEnd = 11,            // OperateResultInfo, result listener only
-    LocalFileOpened = 12,       // the local task
-    LocalFileClosed = 13,       // the local task
-    LocalFileShown = 14         // the render view
+    OperateStart = 10, // OperateResultInfo, result listener only
+    OperateEnd = 11, // OperateResultInfo, result listener only
+    LocalFileOpened = 12, // the local task
+    LocalFileClosed = 13, // the local task
+    LocalFileShown = 14 // the render view
 };
 }
 
@@ -32,7 +32,7 @@ struct YVSStopRecordInfo {
     int lCameraID = -1;
     bool bShowImg = false;
     bool bFromRecording = false; // true when recording (not image saving) stopped
-    int nErrorCode = 0;          // -25: disk full
+    int nErrorCode = 0; // -25: disk full
 };
 
 // The client-wide observer hub: listeners on three levels, called level 0, then 1, then 2,

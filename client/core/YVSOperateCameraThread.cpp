@@ -18,7 +18,6 @@
 
 namespace {
 
-
 QSharedPointer<YVSOperateCameraThread> g_thread;
 // Any thread may ask for the worker first.
 std::mutex g_threadLock;
@@ -142,7 +141,7 @@ void YVSOperateCameraThread::waitForThreadEnd(bool bProcessEvents)
 
 bool YVSOperateCameraThread::pickOperate(int& nOperate, int& nCameraId)
 {
-    static const int kOrder[] = { OperateConnect, OperateStartGrabbing, OperateStopGrabbing, OperateDisconnect };
+    static const int kOrder[] = {OperateConnect, OperateStartGrabbing, OperateStopGrabbing, OperateDisconnect};
     for (int nCandidate : kOrder) {
         auto it = m_requests.find(nCandidate);
         if (it != m_requests.end() && !it->isEmpty()) {
@@ -198,11 +197,20 @@ void YVSOperateCameraThread::perform(OperateResultInfo& stInfo)
 {
     bool bReported = false;
     switch (stInfo.nType) {
-    case OperateConnect: bReported = openCamera(stInfo); break;
-    case OperateDisconnect: bReported = closeCamera(stInfo); break;
-    case OperateStartGrabbing: bReported = switchGrabbing(stInfo, true); break;
-    case OperateStopGrabbing: bReported = switchGrabbing(stInfo, false); break;
-    default: break;
+    case OperateConnect:
+        bReported = openCamera(stInfo);
+        break;
+    case OperateDisconnect:
+        bReported = closeCamera(stInfo);
+        break;
+    case OperateStartGrabbing:
+        bReported = switchGrabbing(stInfo, true);
+        break;
+    case OperateStopGrabbing:
+        bReported = switchGrabbing(stInfo, false);
+        break;
+    default:
+        break;
     }
     if (!bReported)
         return;
@@ -249,7 +257,8 @@ bool YVSOperateCameraThread::openCamera(OperateResultInfo& stInfo)
         stInfo.strBoxDetail = tr("Failed to connect camera.");
         stInfo.strBoxText = strError;
         stInfo.strLogText = tr("Failed to connect camera %1.(%2)").arg(strName, strError);
-        YVS_LOG_CRITICAL(QStringLiteral("ConnectCamera failed.0x%1 [CameraID:%2]").arg(YVSErrorCode::hex(nRet)).arg(nCameraId));
+        YVS_LOG_CRITICAL(
+            QStringLiteral("ConnectCamera failed.0x%1 [CameraID:%2]").arg(YVSErrorCode::hex(nRet)).arg(nCameraId));
         return true;
     }
     YVS_LOG_INFO(QStringLiteral("ConnectCamera succeed. [CameraID:%1]").arg(nCameraId));
@@ -271,8 +280,8 @@ bool YVSOperateCameraThread::openCamera(OperateResultInfo& stInfo)
     return true;
 }
 
-bool YVSOperateCameraThread::findTask(int nCameraId, std::shared_ptr<QCameraBasicTask>& pEntry,
-                                      std::shared_ptr<QCameraTask>& pTask)
+bool YVSOperateCameraThread::findTask(
+    int nCameraId, std::shared_ptr<QCameraBasicTask>& pEntry, std::shared_ptr<QCameraTask>& pTask)
 {
     QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
     pEntry = pRegistry ? pRegistry->FindSharedCameraTask(nCameraId) : nullptr;
@@ -297,8 +306,10 @@ bool YVSOperateCameraThread::closeCamera(OperateResultInfo& stInfo)
     stInfo.bFailed = nRet != 0;
     stInfo.strLogSource = strName;
     if (nRet != 0) {
-        YVS_LOG_CRITICAL(QStringLiteral("DisConnectCamera failed.0x%1 [CameraID:%2]").arg(YVSErrorCode::hex(nRet)).arg(nCameraId));
-        stInfo.strLogText = tr("Failed to disconnect camera %1: %2").arg(strName, YVSInterface::GenerateYVSErrorDesc(nRet));
+        YVS_LOG_CRITICAL(
+            QStringLiteral("DisConnectCamera failed.0x%1 [CameraID:%2]").arg(YVSErrorCode::hex(nRet)).arg(nCameraId));
+        stInfo.strLogText
+            = tr("Failed to disconnect camera %1: %2").arg(strName, YVSInterface::GenerateYVSErrorDesc(nRet));
     } else {
         YVS_LOG_INFO(QStringLiteral("DisConnectCamera succeed. [CameraID:%1]").arg(nCameraId));
         stInfo.strLogText = tr("%1 is disconnected.").arg(strName);
@@ -321,19 +332,21 @@ bool YVSOperateCameraThread::switchGrabbing(OperateResultInfo& stInfo, bool bSta
         YVS_LOG_INFO(QStringLiteral("%1 Succeed. [CameraID:%2]")
                          .arg(bStart ? QStringLiteral("StartGrabbing") : QStringLiteral("StopGrabbing"))
                          .arg(nCameraId));
-        stInfo.strLogText = bStart ? tr("%1 started acquisition.").arg(strName) : tr("%1 stopped acquisition.").arg(strName);
+        stInfo.strLogText
+            = bStart ? tr("%1 started acquisition.").arg(strName) : tr("%1 stopped acquisition.").arg(strName);
         return true;
     }
-    YVS_LOG_CRITICAL(QStringLiteral("%1 failed. 0x%2 [CameraID:%3]")
-                         .arg(bStart ? QStringLiteral("StartGrabbing") : QStringLiteral("StopGrabbing"), YVSErrorCode::hex(nRet))
-                         .arg(nCameraId));
+    YVS_LOG_CRITICAL(
+        QStringLiteral("%1 failed. 0x%2 [CameraID:%3]")
+            .arg(bStart ? QStringLiteral("StartGrabbing") : QStringLiteral("StopGrabbing"), YVSErrorCode::hex(nRet))
+            .arg(nCameraId));
     if (!bStart) {
-        stInfo.strLogText =
-            tr("%1 failed to stop acquisition. (%2)").arg(strName, YVSInterface::GenerateYVSErrorDesc(nRet));
+        stInfo.strLogText
+            = tr("%1 failed to stop acquisition. (%2)").arg(strName, YVSInterface::GenerateYVSErrorDesc(nRet));
         return true;
     }
-    const QString strDescription =
-        nRet == YVSErrorCode::NetworkError ? tr("Network error.") : YVSInterface::GenerateYVSErrorDesc(nRet);
+    const QString strDescription
+        = nRet == YVSErrorCode::NetworkError ? tr("Network error.") : YVSInterface::GenerateYVSErrorDesc(nRet);
     const QString strError = errorText(strDescription, nRet);
     stInfo.strBoxDetail = tr("Failed to start acquisition.");
     stInfo.strBoxText = strError;
@@ -386,7 +399,7 @@ void YVSOperateCameraThread::onOperateEnd(OperateResultInfo oOperateInfo)
     if (!oOperateInfo.strLogText.isEmpty()) {
         if (QFunction* pHub = QFunction::GetInstance())
             QFunction::ShowMessage(pHub, oOperateInfo.bFailed ? QFunction::MsgCritical : QFunction::MsgInfo,
-                                   oOperateInfo.strLogSource, oOperateInfo.strLogText);
+                oOperateInfo.strLogSource, oOperateInfo.strLogText);
     }
     std::lock_guard<std::mutex> locker(m_queueLock);
     --m_nPendingResults;

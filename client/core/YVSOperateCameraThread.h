@@ -34,15 +34,14 @@ public:
         int bFailed = 1;
         int nType = 0;
         int nCameraId = -1;
-        QString strBoxText;   // a box is shown when not empty
+        QString strBoxText; // a box is shown when not empty
         QString strBoxDetail;
-        QString strLogText;   // a message-log line is written when not empty
+        QString strLogText; // a message-log line is written when not empty
         QString strLogSource;
     };
 
     // The first flag shows the loading dialog; the second is kept with it.
-    struct ShowFlags
-    {
+    struct ShowFlags {
         unsigned char bShowLoading = 1;
         unsigned char bSecond = 1;
     };
@@ -96,8 +95,7 @@ private:
     bool closeCamera(OperateResultInfo& stInfo);
     bool switchGrabbing(OperateResultInfo& stInfo, bool bStart);
     // The camera's entry and task, held for one operation; false without task.
-    static bool findTask(int nCameraId, std::shared_ptr<QCameraBasicTask>& pEntry,
-                         std::shared_ptr<QCameraTask>& pTask);
+    static bool findTask(int nCameraId, std::shared_ptr<QCameraBasicTask>& pEntry, std::shared_ptr<QCameraTask>& pTask);
     void endShowing();
 
     std::mutex m_queueLock;

@@ -23,8 +23,8 @@ void QForceIPWidget::releaseUI()
 {
 }
 
-void QForceIPWidget::setDeviceInfo(int nIpConfig, int nIp, int nSubnetMask, int nGateway, int nHostIp,
-                                   int nHostValue, short nReserved)
+void QForceIPWidget::setDeviceInfo(
+    int nIpConfig, int nIp, int nSubnetMask, int nGateway, int nHostIp, int nHostValue, short nReserved)
 {
     Q_UNUSED(nIpConfig)
     Q_UNUSED(nSubnetMask)

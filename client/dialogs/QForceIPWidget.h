@@ -14,8 +14,8 @@ public:
 
     bool initUI();
     void releaseUI();
-    void setDeviceInfo(int nIpConfig, int nIp, int nSubnetMask, int nGateway, int nHostIp, int nHostValue,
-                       short nReserved);
+    void setDeviceInfo(
+        int nIpConfig, int nIp, int nSubnetMask, int nGateway, int nHostIp, int nHostValue, short nReserved);
 
     long cameraId() const { return m_lCameraID; }
     bool addedByAddress() const { return m_bFlag; }

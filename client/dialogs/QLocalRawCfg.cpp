@@ -28,12 +28,35 @@ constexpr int kCustomButtonsOnly = 4;
 
 // The names raw file names carry, in the order the list shows them.
 const char* const kPixelTypes[] = {
-    "Mono8",           "Mono10",           "Mono10_Packed",   "Mono12",         "Mono12_Packed",
-    "RGB8",            "BGR8",             "YUV422_Packed",   "YUV422_YUYV_Packed", "BayerGR8",
-    "BayerGR10",       "BayerGR10_Packed", "BayerGR12",       "BayerGR12_Packed", "BayerRG8",
-    "BayerRG10",       "BayerRG10_Packed", "BayerRG12",       "BayerRG12_Packed", "BayerGB8",
-    "BayerGB10",       "BayerGB10_Packed", "BayerGB12",       "BayerGB12_Packed", "BayerBG8",
-    "BayerBG10",       "BayerBG10_Packed", "BayerBG12",       "BayerBG12_Packed",
+    "Mono8",
+    "Mono10",
+    "Mono10_Packed",
+    "Mono12",
+    "Mono12_Packed",
+    "RGB8",
+    "BGR8",
+    "YUV422_Packed",
+    "YUV422_YUYV_Packed",
+    "BayerGR8",
+    "BayerGR10",
+    "BayerGR10_Packed",
+    "BayerGR12",
+    "BayerGR12_Packed",
+    "BayerRG8",
+    "BayerRG10",
+    "BayerRG10_Packed",
+    "BayerRG12",
+    "BayerRG12_Packed",
+    "BayerGB8",
+    "BayerGB10",
+    "BayerGB10_Packed",
+    "BayerGB12",
+    "BayerGB12_Packed",
+    "BayerBG8",
+    "BayerBG10",
+    "BayerBG10_Packed",
+    "BayerBG12",
+    "BayerBG12_Packed",
 };
 
 ZYQCustomLabel* fieldLabel(QWidget* parent)
@@ -153,8 +176,8 @@ void QLocalRawCfg::initUI()
 
 void QLocalRawCfg::initConnections()
 {
-    connect(m_pFileTypeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &QLocalRawCfg::OnFileTypeChanged);
+    connect(
+        m_pFileTypeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &QLocalRawCfg::OnFileTypeChanged);
     connect(this, &ZYQCustomMainWindow::cSigButtonClick, this, &QLocalRawCfg::onButtonCliked);
 }
 
@@ -170,9 +193,9 @@ void QLocalRawCfg::initLayout()
         return pLayout;
     };
     m_pLeftLayout = column({m_pFileTypeLabel, m_pFrameRateLabel, m_pPlaceholder1, m_pWidthLabel, m_pPlaceholder2,
-                            m_pHeightLabel, m_pPlaceholder3, m_pPixelTypeLabel});
+        m_pHeightLabel, m_pPlaceholder3, m_pPixelTypeLabel});
     m_pRightLayout = column({m_pFileTypeCombo, m_pFrameRateSpin, m_pFrameRateHint, m_pWidthSpin, m_pWidthHint,
-                             m_pHeightSpin, m_pHeightHint, m_pPixelTypeCombo});
+        m_pHeightSpin, m_pHeightHint, m_pPixelTypeCombo});
     m_pLeftLayout->addStretch();
     m_pRightLayout->addStretch();
 
@@ -264,8 +287,8 @@ void QLocalRawCfg::onButtonCliked(int nIndex)
         return;
     const bool bVideo = m_strFileType == QLatin1String(kFileTypeVideo);
     // A video needs its frame size too: without it the file shows nothing.
-    const bool bComplete = m_pWidthSpin->value() != 0 && m_pHeightSpin->value() != 0
-        && (!bVideo || m_pFrameRateSpin->value() != 0);
+    const bool bComplete
+        = m_pWidthSpin->value() != 0 && m_pHeightSpin->value() != 0 && (!bVideo || m_pFrameRateSpin->value() != 0);
     if (!bComplete) {
         MarkMissing(m_pHeightSpin, m_pPlaceholder3, m_pHeightHint);
         MarkMissing(m_pWidthSpin, m_pPlaceholder2, m_pWidthHint);

@@ -26,9 +26,9 @@ QOptionsWidget::QOptionsWidget(int nPage, QWidget* parent)
     else
         setFixedSize(640, 470);
     if (const QLocalCfg* pCfg = QLocalCfg::GetInstance()) {
-#define QOPTIONS_READ_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode) \
-        if (Action <= kLastUserShortcut) \
-            m_shortcuts[Action] = {pCfg->Get##Stem##ModifierKey(), pCfg->Get##Stem##ShortcutKey()};
+#define QOPTIONS_READ_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode)                                                  \
+    if (Action <= kLastUserShortcut)                                                                                   \
+        m_shortcuts[Action] = {pCfg->Get##Stem##ModifierKey(), pCfg->Get##Stem##ShortcutKey()};
         QLOCALCFG_SHORTCUTS(QOPTIONS_READ_SHORTCUT)
 #undef QOPTIONS_READ_SHORTCUT
     }
@@ -40,10 +40,10 @@ void QOptionsWidget::saveShortcutKeys()
     QLocalCfg* pCfg = QLocalCfg::GetInstance();
     if (!pCfg)
         return;
-#define QOPTIONS_WRITE_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode) \
-    if (Action <= kLastUserShortcut) { \
-        pCfg->Set##Stem##ModifierKey(m_shortcuts[Action].nModifiers); \
-        pCfg->Set##Stem##ShortcutKey(m_shortcuts[Action].nKey); \
+#define QOPTIONS_WRITE_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode)                                                 \
+    if (Action <= kLastUserShortcut) {                                                                                 \
+        pCfg->Set##Stem##ModifierKey(m_shortcuts[Action].nModifiers);                                                  \
+        pCfg->Set##Stem##ShortcutKey(m_shortcuts[Action].nKey);                                                        \
     }
     QLOCALCFG_SHORTCUTS(QOPTIONS_WRITE_SHORTCUT)
 #undef QOPTIONS_WRITE_SHORTCUT

@@ -39,9 +39,11 @@ bool isIdentChar(QChar c)
 } // namespace
 
 FeatureNodeEvaluator::FeatureNodeEvaluator(QMap<QString, QDomElement>& elements,
-                                           const QList<FeatureSelectorEntry>& selectors, bool bigEndian,
-                                           QCameraTask* task)
-    : m_elements(elements), m_selectors(selectors), m_bBigEndian(bigEndian), m_pTask(task)
+    const QList<FeatureSelectorEntry>& selectors, bool bigEndian, QCameraTask* task)
+    : m_elements(elements)
+    , m_selectors(selectors)
+    , m_bBigEndian(bigEndian)
+    , m_pTask(task)
 {
 }
 
@@ -113,13 +115,12 @@ QString FeatureNodeEvaluator::variableItem(const QString& node, qint64 value)
     return QStringLiteral("[%1:%2]").arg(node, QString::number(double(value), 'g', 6));
 }
 
-bool FeatureNodeEvaluator::isSkippedFeature(const QString& name, const QStringList& skipList,
-                                            const QMap<QString, QDomElement>& elements)
+bool FeatureNodeEvaluator::isSkippedFeature(
+    const QString& name, const QStringList& skipList, const QMap<QString, QDomElement>& elements)
 {
     if (skipList.contains(name))
         return true;
-    const QString representation =
-        elements.value(name).firstChildElement(QStringLiteral("Representation")).text();
+    const QString representation = elements.value(name).firstChildElement(QStringLiteral("Representation")).text();
     if (representation == QLatin1String("IPV4Address") || representation == QLatin1String("MACAddress"))
         return true;
     return name == QLatin1String("GevMACAddress") && representation == QLatin1String("HexNumber");
@@ -333,7 +334,7 @@ bool FeatureNodeEvaluator::bitFieldValue(const QDomElement& node, QList<_FORMULA
 
 bool FeatureNodeEvaluator::enumValues(const QString& name, QList<_FORMULA_RESULT_>& results)
 {
-    _YVCC_ENUMVALUE_T value {};
+    _YVCC_ENUMVALUE_T value{};
     if (!m_pTask->GetEnumNodeValue(name, &value, nullptr, true))
         return false;
     for (uint32_t i = 0; i < value.nSupportedNum && i < YV_MAX_ENUM_ENTRIES; ++i) {
@@ -352,7 +353,7 @@ bool FeatureNodeEvaluator::selectorValues(const QDomElement& selector, QList<_FO
         return false;
     }
     if (selector.tagName() == QLatin1String("Integer")) {
-        _YVCC_INTVALUE_EX_T value {};
+        _YVCC_INTVALUE_EX_T value{};
         if (!m_pTask->GetIntegerNodeValue(name, &value, nullptr, true)) {
             YVS_LOG_CRITICAL(QStringLiteral("getIntValue failed:%1 GetIntegerNodePropertyValue failed").arg(name));
             return false;
@@ -521,9 +522,8 @@ bool FeatureNodeEvaluator::swissKnife(const QDomElement& node, QList<_FORMULA_RE
 }
 
 void FeatureNodeEvaluator::expandFormula(const QString& formula, const QMap<QString, QList<_FORMULA_RESULT_>>& values,
-                                         const QMap<QString, QString>& nodes, const QMap<QString, QString>& bound,
-                                         const QString& variables, bool& ok, QList<_FORMULA_RESULT_>& results,
-                                         const QString& nodeName)
+    const QMap<QString, QString>& nodes, const QMap<QString, QString>& bound, const QString& variables, bool& ok,
+    QList<_FORMULA_RESULT_>& results, const QString& nodeName)
 {
     const int index = bound.size();
     if (index < values.size()) {
@@ -532,7 +532,7 @@ void FeatureNodeEvaluator::expandFormula(const QString& formula, const QMap<QStr
             QMap<QString, QString> next = bound;
             next.insert(it.key(), QString::number(value.nValue));
             expandFormula(formula, values, nodes, next, variables + variableItem(nodes.value(it.key()), value.nValue),
-                          ok, results, nodeName);
+                ok, results, nodeName);
         }
         return;
     }
@@ -619,17 +619,17 @@ bool FeatureNodeEvaluator::converterFromText(const Converter& converter, int ind
     return true;
 }
 
-bool FeatureNodeEvaluator::computeConverter(const QString& featureName, const QString& fromText, quint32 word,
-                                            QString* value)
+bool FeatureNodeEvaluator::computeConverter(
+    const QString& featureName, const QString& fromText, quint32 word, QString* value)
 {
     QMap<QString, QString> to;
     to.insert(QStringLiteral("TO"), QString::number(word));
     bool ok = true;
     const double result = YVSInterface::Compute(substitute(fromText, to).toUtf8().constData(), ok);
     if (!ok) {
-        YVS_LOG_CRITICAL(QStringLiteral("getValue  failed:%1 compute erro,formula:%2.msg:%3")
-                             .arg(featureName, fromText.toHtmlEscaped(),
-                                  QString::fromUtf8(YVSInterface::GetCalculatorErro())));
+        YVS_LOG_CRITICAL(
+            QStringLiteral("getValue  failed:%1 compute erro,formula:%2.msg:%3")
+                .arg(featureName, fromText.toHtmlEscaped(), QString::fromUtf8(YVSInterface::GetCalculatorErro())));
         return false;
     }
     *value = QString::number(result, 'f', 6);

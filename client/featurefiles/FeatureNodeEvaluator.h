@@ -38,7 +38,7 @@ public:
     // The map is the worker's own copy: lookups add null entries for missing
     // names and the parents of StructEntry nodes, as the export expects.
     FeatureNodeEvaluator(QMap<QString, QDomElement>& elements, const QList<FeatureSelectorEntry>& selectors,
-                         bool bigEndian, QCameraTask* task);
+        bool bigEndian, QCameraTask* task);
 
     bool collectSelectors(const QString& featureName);
     // Every selector source yields all its selector's values, also one read through
@@ -71,8 +71,8 @@ public:
     bool isBigEndian() const { return m_bBigEndian; }
 
     // Whether the export and the import leave the feature out.
-    static bool isSkippedFeature(const QString& name, const QStringList& skipList,
-                                 const QMap<QString, QDomElement>& elements);
+    static bool isSkippedFeature(
+        const QString& name, const QStringList& skipList, const QMap<QString, QDomElement>& elements);
     // Literal numbers of the document: "^(0x)?[A-Fa-f0-9]+$".
     static bool isLiteral(const QString& text);
     // Replaces whole identifiers of the formula; names inside longer names stay.
@@ -95,9 +95,8 @@ private:
     bool selectorValues(const QDomElement& selector, QList<_FORMULA_RESULT_>& results);
     bool swissKnife(const QDomElement& node, QList<_FORMULA_RESULT_>& results);
     void expandFormula(const QString& formula, const QMap<QString, QList<_FORMULA_RESULT_>>& values,
-                       const QMap<QString, QString>& nodes, const QMap<QString, QString>& bound,
-                       const QString& variables, bool& ok, QList<_FORMULA_RESULT_>& results,
-                       const QString& nodeName);
+        const QMap<QString, QString>& nodes, const QMap<QString, QString>& bound, const QString& variables, bool& ok,
+        QList<_FORMULA_RESULT_>& results, const QString& nodeName);
 
     QMap<QString, QDomElement>& m_elements;
     const QList<FeatureSelectorEntry>& m_selectors;

@@ -9,8 +9,8 @@ QString esc(const QString& text)
 }
 } // namespace
 
-QString FeatureStreamFile::header(const QString& version, const QString& firmware, const QString& model,
-                                  bool hasBoard, qint64 board)
+QString FeatureStreamFile::header(
+    const QString& version, const QString& firmware, const QString& model, bool hasBoard, qint64 board)
 {
     QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + kLineEnd;
     text += QStringLiteral("<FeaturesFile version=\"%1\">").arg(esc(version)) + kLineEnd;
@@ -42,8 +42,8 @@ QString FeatureStreamFile::regValueLine(qint64 address, const QString& variables
         .arg(QString::number(address), esc(variables), esc(text));
 }
 
-QString FeatureStreamFile::regValueConverterLine(qint64 address, const QString& variables, const QString& text,
-                                                 const QString& to, const QString& from)
+QString FeatureStreamFile::regValueConverterLine(
+    qint64 address, const QString& variables, const QString& text, const QString& to, const QString& from)
 {
     return QStringLiteral("<RegValue address=\"%1\" variables=\"%2\" to=\"%4\" from=\"%5\">%3</RegValue>\r\n")
         .arg(QString::number(address), esc(variables), esc(text), esc(to), esc(from));

@@ -14,13 +14,13 @@ class FeatureStreamFile
 public:
     // Header lines up to and including "<Features>". The board line is left out
     // when the camera did not give its board type.
-    static QString header(const QString& version, const QString& firmware, const QString& model, bool hasBoard,
-                          qint64 board);
+    static QString header(
+        const QString& version, const QString& firmware, const QString& model, bool hasBoard, qint64 board);
     static QString featureBlock(const QString& name, const QString& type, const QString& value);
     static QString complexBegin(const QString& name, qint64 length, const QString& reg);
     static QString regValueLine(qint64 address, const QString& variables, const QString& text);
-    static QString regValueConverterLine(qint64 address, const QString& variables, const QString& text,
-                                         const QString& to, const QString& from);
+    static QString regValueConverterLine(
+        qint64 address, const QString& variables, const QString& text, const QString& to, const QString& from);
     static QString complexEnd();
     static QString footer();
 

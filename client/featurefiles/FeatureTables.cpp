@@ -33,7 +33,7 @@ QDomElement findCategory(const QList<QDomElement>& categories, const QString& na
 }
 
 void walkCategory(const QDomElement& category, const QList<QDomElement>& categories, FeatureTables& tables,
-                  QSet<QString>& walked, QStringList& walkedNodes, int nDepth)
+    QSet<QString>& walked, QStringList& walkedNodes, int nDepth)
 {
     const QString categoryName = category.attribute(QStringLiteral("Name"));
     walked.insert(categoryName);

@@ -107,7 +107,8 @@ void YVSFeatureDiff::retranslateUi()
     fitButton(m_pImportButton);
     m_pCancelButton->setText(tr("Cancel"));
     fitButton(m_pCancelButton);
-    m_pModel->setHorizontalHeaderLabels({tr("Category"), tr("Feature Name"), tr("To-Be-Imported Value"), tr("Current Value")});
+    m_pModel->setHorizontalHeaderLabels(
+        {tr("Category"), tr("Feature Name"), tr("To-Be-Imported Value"), tr("Current Value")});
 }
 
 void YVSFeatureDiff::setDiffs(const QMap<QString, QList<FeatureDiffEntry>>& diffs)

@@ -31,13 +31,13 @@ bool enoughSpaceAt(const QString& path)
 
 } // namespace
 
-const QString YVSFeatureImExThread::kBagSeparatorFirst =
-    QStringLiteral("\r\n7d93cf56-39fb-424b-94d0-1d10f6057f2f\r\n");
-const QString YVSFeatureImExThread::kBagSeparatorSecond =
-    QStringLiteral("\r\n34be7aa9-f6a1-4a50-9edf-8205286ad0c9\r\n");
+const QString YVSFeatureImExThread::kBagSeparatorFirst = QStringLiteral("\r\n7d93cf56-39fb-424b-94d0-1d10f6057f2f\r\n");
+const QString YVSFeatureImExThread::kBagSeparatorSecond
+    = QStringLiteral("\r\n34be7aa9-f6a1-4a50-9edf-8205286ad0c9\r\n");
 
 YVSFeatureImExThread::YVSFeatureImExThread(int nCameraId, QObject* parent)
-    : QThread(parent), m_nCameraId(nCameraId)
+    : QThread(parent)
+    , m_nCameraId(nCameraId)
 {
 }
 
@@ -96,24 +96,19 @@ bool YVSFeatureImExThread::stopThread()
 
 QStringList YVSFeatureImExThread::builtInSkipList()
 {
-    return {QStringLiteral("GevCurrentIPAddress"),
-            QStringLiteral("GevCurrentSubnetMask"),
-            QStringLiteral("GevCurrentDefaultGateway"),
-            QStringLiteral("LUTValueAll"),
-            QStringLiteral("GevPersistentIPAddress"),
-            QStringLiteral("GevPersistentSubnetMask"),
-            QStringLiteral("GevPersistentDefaultGateway"),
-            QStringLiteral("GevSCDA"),
-            QStringLiteral("GevCurrentIPConfigurationDHCP"),
-            QStringLiteral("GevCurrentIPConfigurationPersistentIP"),
-            QStringLiteral("GevPAUSEFrameReception")};
+    return {QStringLiteral("GevCurrentIPAddress"), QStringLiteral("GevCurrentSubnetMask"),
+        QStringLiteral("GevCurrentDefaultGateway"), QStringLiteral("LUTValueAll"),
+        QStringLiteral("GevPersistentIPAddress"), QStringLiteral("GevPersistentSubnetMask"),
+        QStringLiteral("GevPersistentDefaultGateway"), QStringLiteral("GevSCDA"),
+        QStringLiteral("GevCurrentIPConfigurationDHCP"), QStringLiteral("GevCurrentIPConfigurationPersistentIP"),
+        QStringLiteral("GevPAUSEFrameReception")};
 }
 
 const QStringList& YVSFeatureImExThread::fixedSkipNames()
 {
-    static const QStringList names = {QStringLiteral("UserSetDefault"),    QStringLiteral("UserSetSelector"),
-                                      QStringLiteral("DeviceSerialNumber"), QStringLiteral("DeviceUserID"),
-                                      QStringLiteral("BoardDeviceType"),    QStringLiteral("DeviceFirmwareVersion")};
+    static const QStringList names
+        = {QStringLiteral("UserSetDefault"), QStringLiteral("UserSetSelector"), QStringLiteral("DeviceSerialNumber"),
+            QStringLiteral("DeviceUserID"), QStringLiteral("BoardDeviceType"), QStringLiteral("DeviceFirmwareVersion")};
     return names;
 }
 
@@ -229,8 +224,8 @@ void YVSFeatureImExThread::loadStreamableFilters()
     }
 }
 
-bool YVSFeatureImExThread::appendBagBlock(const QString& strPath, const QString& strSerial,
-                                          const QString& strContent, bool bKeepTest)
+bool YVSFeatureImExThread::appendBagBlock(
+    const QString& strPath, const QString& strSerial, const QString& strContent, bool bKeepTest)
 {
     QMutexLocker locker(&g_bagLock);
     const bool existed = QFile::exists(strPath);

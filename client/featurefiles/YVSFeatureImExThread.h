@@ -88,8 +88,8 @@ private:
 
     // The camera's value of a simple feature as the stream writes it; false with
     // *pCode set when the read failed.
-    static bool readValueText(QCameraTask* pTask, const QString& strType, const QString& strName, QString* pText,
-                              int* pCode);
+    static bool readValueText(
+        QCameraTask* pTask, const QString& strType, const QString& strName, QString* pText, int* pCode);
     bool onSaveFeatures();
     bool onLoadFeatures();
     bool lookupCamera(QCameraBasicTask** ppBasic, QCameraTask** ppTask) const;
@@ -97,18 +97,18 @@ private:
     bool writeDocument(const QString& strDocument);
     // Appends one block to a feature bag file under the bag lock; a failed append
     // cuts the file back to its size before.
-    static bool appendBagBlock(const QString& strPath, const QString& strSerial, const QString& strContent,
-                               bool bKeepTest);
+    static bool appendBagBlock(
+        const QString& strPath, const QString& strSerial, const QString& strContent, bool bKeepTest);
     bool exportRegisterFeature(FeatureNodeEvaluator& evaluator, const QString& strName, QString* pBlock);
     bool applyFeatureFile(const QDomElement& root, QCameraBasicTask* pBasic, QCameraTask* pTask, PassState& state,
-                          const QStringList& skipList);
+        const QStringList& skipList);
     int checkOrImportValue(const QString& strName, const QString& strType, const QString& strValue,
-                           QCameraBasicTask* pBasic, QCameraTask* pTask, PassState& state);
+        QCameraBasicTask* pBasic, QCameraTask* pTask, PassState& state);
     bool compareValueByReg(const QString& strName, const QString& strType, const QString& strValue,
-                           QCameraBasicTask* pBasic, QCameraTask* pTask, const PassState& state);
+        QCameraBasicTask* pBasic, QCameraTask* pTask, const PassState& state);
     // False when the element must end the walk (check code set).
-    bool applyRegisterFeature(const QDomElement& complex, QCameraTask* pTask, PassState& state,
-                              const QStringList& skipList);
+    bool applyRegisterFeature(
+        const QDomElement& complex, QCameraTask* pTask, PassState& state, const QStringList& skipList);
     bool registerFeatureAgrees(const QDomElement& complex, QCameraTask* pTask, bool bBigEndian);
     void addDiff(const QString& strName, const FeatureDiffEntry& entry);
     bool isImportSkipped(const QString& strName, const QStringList& skipList) const;

@@ -41,8 +41,8 @@ QString transportName(QCameraTask* pTask)
 
 } // namespace
 
-bool YVSFeatureImExThread::exportRegisterFeature(FeatureNodeEvaluator& evaluator, const QString& strName,
-                                                 QString* pBlock)
+bool YVSFeatureImExThread::exportRegisterFeature(
+    FeatureNodeEvaluator& evaluator, const QString& strName, QString* pBlock)
 {
     QDomElement converterElement;
     const QDomElement reg = evaluator.getRegNode(m_mapElements.value(strName), &converterElement);
@@ -76,14 +76,14 @@ bool YVSFeatureImExThread::exportRegisterFeature(FeatureNodeEvaluator& evaluator
         words.fill(0u);
         bool rebuilt = false;
         if (!evaluator.readRegister(address.nValue, words.data(), length, &rebuilt)) {
-            YVS_LOG_CRITICAL(QStringLiteral("Create RegAddress  failed:%1 addr:%2 formula:%3 variables:%4")
-                                 .arg(strName, QString::number(address.nValue), address.strFormula,
-                                      address.strVariables));
+            YVS_LOG_CRITICAL(
+                QStringLiteral("Create RegAddress  failed:%1 addr:%2 formula:%3 variables:%4")
+                    .arg(strName, QString::number(address.nValue), address.strFormula, address.strVariables));
             return false;
         }
         if (!hasConverter) {
-            block += FeatureStreamFile::regValueLine(address.nValue, address.strVariables,
-                                                     FeatureNodeEvaluator::wordsText(words.constData(), length, swap));
+            block += FeatureStreamFile::regValueLine(
+                address.nValue, address.strVariables, FeatureNodeEvaluator::wordsText(words.constData(), length, swap));
             continue;
         }
         QString from;
@@ -93,8 +93,8 @@ bool YVSFeatureImExThread::exportRegisterFeature(FeatureNodeEvaluator& evaluator
         QString value;
         if (!FeatureNodeEvaluator::computeConverter(strName, from, word, &value))
             return false;
-        block += FeatureStreamFile::regValueConverterLine(address.nValue, address.strVariables, value,
-                                                          QString::number(word), from);
+        block += FeatureStreamFile::regValueConverterLine(
+            address.nValue, address.strVariables, value, QString::number(word), from);
     }
     block += FeatureStreamFile::complexEnd();
     *pBlock = block;
@@ -115,12 +115,12 @@ bool YVSFeatureImExThread::onExportFeatureXml()
         YVS_LOG_CRITICAL(QStringLiteral("Get XML_NODE_FIRMWARE failed."));
         return false;
     }
-    _YVCC_INTVALUE_EX_T board {};
+    _YVCC_INTVALUE_EX_T board{};
     int boardCode = 0;
-    const bool hasBoard =
-        pTask->GetIntegerNodeValue(QStringLiteral("BoardDeviceType"), &board, &boardCode) && boardCode == 0;
-    QString document = FeatureStreamFile::header(YVSInterface::softwareVersion(), firmware, pBasic->GetModelName(),
-                                                 hasBoard, board.nCurValue);
+    const bool hasBoard
+        = pTask->GetIntegerNodeValue(QStringLiteral("BoardDeviceType"), &board, &boardCode) && boardCode == 0;
+    QString document = FeatureStreamFile::header(
+        YVSInterface::softwareVersion(), firmware, pBasic->GetModelName(), hasBoard, board.nCurValue);
 
     const QString transport = transportName(pTask);
     const QStringList skipList = m_mapFilters.contains(transport) ? m_mapFilters.value(transport) : builtInSkipList();
@@ -131,8 +131,9 @@ bool YVSFeatureImExThread::onExportFeatureXml()
     bool first = true;
     QString key;
     while (true) {
-        const QMap<QString, QDomElement>::const_iterator it =
-            first ? m_mapElements.constBegin() : QMap<QString, QDomElement>::const_iterator(m_mapElements.upperBound(key));
+        const QMap<QString, QDomElement>::const_iterator it = first
+            ? m_mapElements.constBegin()
+            : QMap<QString, QDomElement>::const_iterator(m_mapElements.upperBound(key));
         if (it == m_mapElements.constEnd())
             break;
         first = false;

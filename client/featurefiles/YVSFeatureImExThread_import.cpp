@@ -82,7 +82,7 @@ bool YVSFeatureImExThread::checkorimport_feature_xml(const bool& check)
         bool present = false;
         const QString board = stream.headerText(QStringLiteral("BoardDeviceType"), &present);
         if (present) {
-            _YVCC_INTVALUE_EX_T value {};
+            _YVCC_INTVALUE_EX_T value{};
             int code = 0;
             if (!pTask->GetIntegerNodeValue(QStringLiteral("BoardDeviceType"), &value, &code) || code != 0
                 || QString::number(qint64(value.nCurValue)) != board) {
@@ -111,7 +111,7 @@ bool YVSFeatureImExThread::checkorimport_feature_xml(const bool& check)
 }
 
 bool YVSFeatureImExThread::applyFeatureFile(const QDomElement& root, QCameraBasicTask* pBasic, QCameraTask* pTask,
-                                            PassState& state, const QStringList& skipList)
+    PassState& state, const QStringList& skipList)
 {
     const QDomElement features = root.firstChildElement(QStringLiteral("Features"));
     if (features.isNull()) {
@@ -119,9 +119,7 @@ bool YVSFeatureImExThread::applyFeatureFile(const QDomElement& root, QCameraBasi
         return false;
     }
     // Booleans first, then enumerations (selectors and modes), then the values they unlock.
-    const QList<QStringList> parts = {
-        {QStringLiteral("Boolean")},
-        {QStringLiteral("Enumeration")},
+    const QList<QStringList> parts = {{QStringLiteral("Boolean")}, {QStringLiteral("Enumeration")},
         {QStringLiteral("Integer"), QStringLiteral("IntReg"), QStringLiteral("Float"), QStringLiteral("StringReg")}};
     for (state.nPass = 0;; ++state.nPass) {
         state.nWrites = 0;
@@ -215,8 +213,8 @@ bool YVSFeatureImExThread::registerFeatureAgrees(const QDomElement& complex, QCa
     return true;
 }
 
-bool YVSFeatureImExThread::applyRegisterFeature(const QDomElement& complex, QCameraTask* pTask, PassState& state,
-                                                const QStringList& skipList)
+bool YVSFeatureImExThread::applyRegisterFeature(
+    const QDomElement& complex, QCameraTask* pTask, PassState& state, const QStringList& skipList)
 {
     const QString name = complex.attribute(QStringLiteral("name"));
     const QString reg = complex.attribute(QStringLiteral("reg"));
@@ -279,15 +277,16 @@ bool YVSFeatureImExThread::applyRegisterFeature(const QDomElement& complex, QCam
                     continue;
                 const quint32 word = swap ? FeatureNodeEvaluator::swap32(words.at(0)) : words.at(0);
                 QString computed;
-                if (!FeatureNodeEvaluator::computeConverter(name, value.attribute(QStringLiteral("from")), word,
-                                                            &computed))
+                if (!FeatureNodeEvaluator::computeConverter(
+                        name, value.attribute(QStringLiteral("from")), word, &computed))
                     computed = current;
                 if (computed != text)
                     addDiff(name, FeatureDiffEntry{label, text, computed});
             } else if (current != text) {
                 if (length <= 4)
-                    addDiff(name, FeatureDiffEntry{label, YVSInterface::Int2HexNumberQString(int(text.toUInt())),
-                                                   YVSInterface::Int2HexNumberQString(int(current.toUInt()))});
+                    addDiff(name,
+                        FeatureDiffEntry{label, YVSInterface::Int2HexNumberQString(int(text.toUInt())),
+                            YVSInterface::Int2HexNumberQString(int(current.toUInt()))});
                 else
                     addDiff(name, FeatureDiffEntry{label, text, current});
             }

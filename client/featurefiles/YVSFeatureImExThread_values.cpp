@@ -11,8 +11,8 @@
 #include <QVector>
 
 // The value text of a simple feature; false with *code set when the read failed.
-bool YVSFeatureImExThread::readValueText(QCameraTask* pTask, const QString& tag, const QString& name, QString* text,
-                                         int* code)
+bool YVSFeatureImExThread::readValueText(
+    QCameraTask* pTask, const QString& tag, const QString& name, QString* text, int* code)
 {
     *code = 0;
     if (tag == QLatin1String("Boolean")) {
@@ -23,21 +23,21 @@ bool YVSFeatureImExThread::readValueText(QCameraTask* pTask, const QString& tag,
         return true;
     }
     if (tag == QLatin1String("Integer") || tag == QLatin1String("IntReg")) {
-        _YVCC_INTVALUE_EX_T value {};
+        _YVCC_INTVALUE_EX_T value{};
         if (!pTask->GetIntegerNodeValue(name, &value, code, true))
             return false;
         *text = QString::number(qint64(value.nCurValue));
         return true;
     }
     if (tag == QLatin1String("Enumeration")) {
-        _YVCC_ENUMVALUE_T value {};
+        _YVCC_ENUMVALUE_T value{};
         if (!pTask->GetEnumNodeValue(name, &value, code, true))
             return false;
         *text = QString::number(quint32(value.nCurValue));
         return true;
     }
     if (tag == QLatin1String("Float")) {
-        _YVCC_FLOATVALUE_T value {};
+        _YVCC_FLOATVALUE_T value{};
         if (!pTask->GetFloatNodeValue(name, &value, code, true))
             return false;
         *text = FeatureStreamFile::floatText(double(value.fCurValue));
@@ -54,15 +54,13 @@ void YVSFeatureImExThread::addDiff(const QString& strName, const FeatureDiffEntr
     m_mapDiffs[m_mapCategories.value(strName)].append(entry);
 }
 
-int YVSFeatureImExThread::checkOrImportValue(const QString& strName, const QString& strType,
-                                             const QString& strValue, QCameraBasicTask* pBasic, QCameraTask* pTask,
-                                             PassState& state)
+int YVSFeatureImExThread::checkOrImportValue(const QString& strName, const QString& strType, const QString& strValue,
+    QCameraBasicTask* pBasic, QCameraTask* pTask, PassState& state)
 {
     if (strName.isEmpty() || strType.isEmpty() || strValue.isEmpty())
         return 0;
     static const QStringList types = {QStringLiteral("Boolean"), QStringLiteral("Integer"), QStringLiteral("IntReg"),
-                                      QStringLiteral("Enumeration"), QStringLiteral("Float"),
-                                      QStringLiteral("StringReg")};
+        QStringLiteral("Enumeration"), QStringLiteral("Float"), QStringLiteral("StringReg")};
     if (!types.contains(strType))
         return 0;
     QString camera;
@@ -75,7 +73,8 @@ int YVSFeatureImExThread::checkOrImportValue(const QString& strName, const QStri
             compareValueByReg(strName, strType, strValue, pBasic, pTask, state);
         return code;
     }
-    const bool differs = read ? camera != strValue : compareValueByReg(strName, strType, strValue, pBasic, pTask, state);
+    const bool differs
+        = read ? camera != strValue : compareValueByReg(strName, strType, strValue, pBasic, pTask, state);
     if (!differs)
         return code;
 
@@ -118,9 +117,8 @@ int YVSFeatureImExThread::checkOrImportValue(const QString& strName, const QStri
     return code;
 }
 
-bool YVSFeatureImExThread::compareValueByReg(const QString& strName, const QString& strType,
-                                             const QString& strValue, QCameraBasicTask* pBasic, QCameraTask* pTask,
-                                             const PassState& state)
+bool YVSFeatureImExThread::compareValueByReg(const QString& strName, const QString& strType, const QString& strValue,
+    QCameraBasicTask* pBasic, QCameraTask* pTask, const PassState& state)
 {
     if (pTask->GetNodeAccessMode(strName) != YV_AM_NA)
         return false;

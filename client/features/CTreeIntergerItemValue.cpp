@@ -9,8 +9,13 @@ namespace {
 const QStringList& ipAddressNodes()
 {
     static const QStringList names = {
-        "GevCurrentIPAddress", "GevCurrentSubnetMask", "GevCurrentDefaultGateway",
-        "GevPersistentIPAddress", "GevPersistentSubnetMask", "GevPersistentDefaultGateway", "GevSCDA",
+        "GevCurrentIPAddress",
+        "GevCurrentSubnetMask",
+        "GevCurrentDefaultGateway",
+        "GevPersistentIPAddress",
+        "GevPersistentSubnetMask",
+        "GevPersistentDefaultGateway",
+        "GevSCDA",
     };
     return names;
 }

@@ -23,7 +23,7 @@ public:
     virtual void setName(const QString& strName) { m_strName = strName; }
     virtual QString toolTipText(int nColumn) const { return m_strToolTip; }
     virtual QVariant value() const { return QVariant(); }
-    virtual void setValue(const QVariant& value) {}
+    virtual void setValue(const QVariant& value) { }
     virtual QString displayName() const;
     virtual QString displayNameAlt() const;
     virtual QString debugText(bool bReadOnly) const;

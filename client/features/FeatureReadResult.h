@@ -9,13 +9,13 @@
 // the item of that name on the GUI thread.
 struct FeatureReadResult {
     struct Entry {
-        bool bListed = false;  // implemented and available: shown in the tool tip
+        bool bListed = false; // implemented and available: shown in the tool tip
         bool bOffered = false; // and not locked: offered in the value lists
     };
 
     QString strName;
     bool bAttributes = false; // access mode and texts were read (read flags 4 or 8)
-    bool bHidden = false;     // the node is hidden; nothing else applies
+    bool bHidden = false; // the node is hidden; nothing else applies
     bool bSetVisible = false;
     bool bVisible = false;
     bool bValueRead = false;

@@ -7,15 +7,13 @@
 #include <QMap>
 #include <QString>
 
-struct StructEnumEntryText
-{
+struct StructEnumEntryText {
     QString strName;
     QString strDisplayNameEn;
     QString strDisplayNameCn;
 };
 
-struct StructFeatureText
-{
+struct StructFeatureText {
     QString strName;
     // Null when the element is absent.
     QString strDisplayNameEn;

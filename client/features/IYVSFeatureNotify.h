@@ -9,11 +9,12 @@ class YVSPropertyTreeItem;
 class IYVSFeatureNotify
 {
 public:
-    virtual void notifySetItemVisible(long lCameraID, YVSPropertyTreeItem* pItem, bool bVisible) {}
-    virtual void notifySetItemExpended(long lCameraID, YVSPropertyTreeItem* pItem, bool bExpanded) {}
-    virtual void notifyUpdateEditorData(long lCameraID, YVSPropertyTreeItem* pItem, int nType,
-                                        bool bNeedRecreateEditor) {}
-    virtual void notifyUpdateSpecialInfo(long lCameraID, YVSPropertyTreeItem* pItem, int nType) {}
+    virtual void notifySetItemVisible(long lCameraID, YVSPropertyTreeItem* pItem, bool bVisible) { }
+    virtual void notifySetItemExpended(long lCameraID, YVSPropertyTreeItem* pItem, bool bExpanded) { }
+    virtual void notifyUpdateEditorData(long lCameraID, YVSPropertyTreeItem* pItem, int nType, bool bNeedRecreateEditor)
+    {
+    }
+    virtual void notifyUpdateSpecialInfo(long lCameraID, YVSPropertyTreeItem* pItem, int nType) { }
 };
 
 #endif // IYVSFEATURENOTIFY_H

@@ -45,8 +45,7 @@ YVSPropertyTreeItem* IYVSFeatureWidget::itemsFor(int nCameraID, bool bCreate)
     return pRoot;
 }
 
-YVSPropertyTreeItem* IYVSFeatureWidget::findItem(const QString& strNodeName, YVSPropertyTreeItem* pStart,
-                                                 int nCameraID)
+YVSPropertyTreeItem* IYVSFeatureWidget::findItem(const QString& strNodeName, YVSPropertyTreeItem* pStart, int nCameraID)
 {
     if (!pStart)
         pStart = itemsFor(nCameraID, false);
@@ -62,9 +61,8 @@ YVSPropertyTreeItem* IYVSFeatureWidget::findItem(const QString& strNodeName, YVS
     return nullptr;
 }
 
-YVSPropertyTreeItem* IYVSFeatureWidget::addItem(bool bCreate, YVSPropertyTreeItem* pParent,
-                                                const QString& strNodeName, YVSFeatureTree* pFeatureTree,
-                                                bool bCategory, bool bVisible)
+YVSPropertyTreeItem* IYVSFeatureWidget::addItem(bool bCreate, YVSPropertyTreeItem* pParent, const QString& strNodeName,
+    YVSFeatureTree* pFeatureTree, bool bCategory, bool bVisible)
 {
     YVSPropertyTreeItem* pItem = nullptr;
     if (bCreate) {
@@ -78,7 +76,7 @@ YVSPropertyTreeItem* IYVSFeatureWidget::addItem(bool bCreate, YVSPropertyTreeIte
             return nullptr;
         // The camera's tree answers by name; it does not link this folder's panel base.
         QMetaObject::invokeMethod(static_cast<QObject*>(pFeatureTree), "findItem", Qt::DirectConnection,
-                                  Q_RETURN_ARG(YVSPropertyTreeItem*, pItem), Q_ARG(QString, strNodeName));
+            Q_RETURN_ARG(YVSPropertyTreeItem*, pItem), Q_ARG(QString, strNodeName));
         if (!pItem)
             return nullptr;
         pItem->setParentItem(pParent, m_nPanelKind);

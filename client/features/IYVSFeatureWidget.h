@@ -25,30 +25,29 @@ public:
     // Writes the feature to the camera.
     virtual bool setFeatureValue(const QString& strNodeType, const QString& strNodeName, const QVariant& value) = 0;
     virtual bool afterSetFeatureValue(const QString& strNodeName) { return true; }
-    virtual void onItemDataUpdated(YVSPropertyTreeItem* pItem) {}
-    virtual void onItemVisibleChanged(YVSPropertyTreeItem* pItem) {}
-    virtual void onItemExpanded(YVSPropertyTreeItem* pItem, bool bExpanded) {}
-    virtual void onUpdateSpecialInfo(YVSPropertyTreeItem* pItem, int nType) {}
+    virtual void onItemDataUpdated(YVSPropertyTreeItem* pItem) { }
+    virtual void onItemVisibleChanged(YVSPropertyTreeItem* pItem) { }
+    virtual void onItemExpanded(YVSPropertyTreeItem* pItem, bool bExpanded) { }
+    virtual void onUpdateSpecialInfo(YVSPropertyTreeItem* pItem, int nType) { }
     virtual void setCurrentCamera(int nCameraID);
     virtual void removeCamera(int nCameraID);
     virtual void expandAll(bool bExpand);
     virtual bool hasCameraItems(int nCameraID) { return m_mapCameraItems.contains(nCameraID); }
-    virtual void onCameraItemsReused() {}
+    virtual void onCameraItemsReused() { }
     virtual void refreshView();
-    virtual void retranslateNames() {}
+    virtual void retranslateNames() { }
     // A page builds and returns the root of its tree for the current camera.
     virtual YVSPropertyTreeItem* createItems() { return nullptr; }
-    virtual void onCameraItemsCreated() {}
+    virtual void onCameraItemsCreated() { }
 
     // A negative id means the current camera.
     YVSPropertyTreeItem* itemsFor(int nCameraID, bool bCreate);
     // Depth first below the start item (or the camera's root), each child before its children.
-    YVSPropertyTreeItem* findItem(const QString& strNodeName, YVSPropertyTreeItem* pStart = nullptr,
-                                  int nCameraID = -1);
+    YVSPropertyTreeItem* findItem(
+        const QString& strNodeName, YVSPropertyTreeItem* pStart = nullptr, int nCameraID = -1);
     // bCreate: a new item of the panel's own; otherwise the camera tree's item, linked here.
     YVSPropertyTreeItem* addItem(bool bCreate, YVSPropertyTreeItem* pParent, const QString& strNodeName,
-                                 YVSFeatureTree* pFeatureTree = nullptr, bool bCategory = false,
-                                 bool bVisible = true);
+        YVSFeatureTree* pFeatureTree = nullptr, bool bCategory = false, bool bVisible = true);
     void setEditingAllowed(bool bAllowed);
     void setEditable(bool bEditable) { setEditingAllowed(bEditable); }
     // Takes the camera tree's items out of this panel's tree below pItem.

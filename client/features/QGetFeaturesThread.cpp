@@ -22,13 +22,19 @@ namespace {
 const QColor kValueColor(QStringLiteral("#D0DF00"));
 const QColor kLabelColor(QStringLiteral("#B3B3B3"));
 
-QString valueText(const QString& text) { return QFunction::FormatRichText(text, kValueColor, true); }
-QString labelText(const QString& text) { return QFunction::FormatRichText(text, kLabelColor, false); }
+QString valueText(const QString& text)
+{
+    return QFunction::FormatRichText(text, kValueColor, true);
+}
+QString labelText(const QString& text)
+{
+    return QFunction::FormatRichText(text, kLabelColor, false);
+}
 
 bool isReadableType(const QString& type)
 {
-    static const QStringList types = {"Category", "Boolean",     "Command", "Integer",
-                                      "IntReg",   "Enumeration", "Float",   "StringReg"};
+    static const QStringList types
+        = {"Category", "Boolean", "Command", "Integer", "IntReg", "Enumeration", "Float", "StringReg"};
     return types.contains(type);
 }
 
@@ -49,8 +55,7 @@ QGetFeaturesThread::~QGetFeaturesThread()
 }
 
 void QGetFeaturesThread::setFeatureData(int nCameraID, const QMap<QString, FeatureNodeInfo>& nodes,
-                                        const QMap<QString, QString>& itemTypes, const QStringList& lockFeatures,
-                                        const QStringList& noCacheFeatures)
+    const QMap<QString, QString>& itemTypes, const QStringList& lockFeatures, const QStringList& noCacheFeatures)
 {
     m_nCameraID = nCameraID;
     m_nSavedCameraID = nCameraID;
@@ -76,11 +81,16 @@ bool QGetFeaturesThread::setTask(int nMode, const QStringList& features, int nRe
 QGetFeaturesThread::Outcome QGetFeaturesThread::taskOutcome(int nRunningMode, int nNewMode)
 {
     switch (nRunningMode) {
-    case 0: return (nNewMode == 0 || nNewMode == 3) ? Refuse : WaitForEnd;
-    case 1: return WaitForEnd;
-    case 2: return nNewMode == 2 ? Abort : WaitForEnd;
-    case 3: return nNewMode == 3 ? Refuse : Abort;
-    default: return Abort;
+    case 0:
+        return (nNewMode == 0 || nNewMode == 3) ? Refuse : WaitForEnd;
+    case 1:
+        return WaitForEnd;
+    case 2:
+        return nNewMode == 2 ? Abort : WaitForEnd;
+    case 3:
+        return nNewMode == 3 ? Refuse : Abort;
+    default:
+        return Abort;
     }
 }
 
@@ -132,11 +142,20 @@ void QGetFeaturesThread::run()
         return;
     QStringList names;
     switch (m_nMode) {
-    case 0: names = m_mapItemTypes.keys(); break;
-    case 1: names = m_listTaskFeatures; break;
-    case 2: names = m_listLockFeatures; break;
-    case 3: names = m_listNoCacheFeatures; break;
-    default: break;
+    case 0:
+        names = m_mapItemTypes.keys();
+        break;
+    case 1:
+        names = m_listTaskFeatures;
+        break;
+    case 2:
+        names = m_listLockFeatures;
+        break;
+    case 3:
+        names = m_listNoCacheFeatures;
+        break;
+    default:
+        break;
     }
     for (const QString& strName : names) {
         if (m_bStopped)
@@ -146,8 +165,7 @@ void QGetFeaturesThread::run()
     }
     if (m_nMode == 1 && m_listTaskFeatures.contains(QStringLiteral("UserSetSave"))) {
         QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
-        std::shared_ptr<QCameraBasicTask> pEntry =
-            pRegistry ? pRegistry->FindSharedCameraTask(m_nCameraID) : nullptr;
+        std::shared_ptr<QCameraBasicTask> pEntry = pRegistry ? pRegistry->FindSharedCameraTask(m_nCameraID) : nullptr;
         if (!pEntry)
             return;
         // A Camera Link camera stores its user set after the command has returned.
@@ -172,7 +190,7 @@ bool QGetFeaturesThread::readReference(QCameraTask* pTask, const QString& strNod
         return bEmpty;
     if (!pTask)
         return false;
-    _YVCC_INTVALUE_EX_T value {};
+    _YVCC_INTVALUE_EX_T value{};
     return pTask->GetIntegerNodeValue(strNode, &value, nullptr, true) && value.nCurValue != 0;
 }
 
@@ -221,8 +239,8 @@ void QGetFeaturesThread::readItem(const QString& strName, int nFlags)
                 return;
             }
             result.bSetVisible = true;
-            result.bVisible = isVisibleAtLevel(info.bHasVisibility ? info.strVisibility : QStringLiteral("Beginner"),
-                                               m_nUserLevel);
+            result.bVisible
+                = isVisibleAtLevel(info.bHasVisibility ? info.strVisibility : QStringLiteral("Beginner"), m_nUserLevel);
         }
     }
     if ((nFlags & 1) || ((nFlags & 2) && m_setVisibleNames.contains(strName)))
@@ -242,14 +260,15 @@ void QGetFeaturesThread::resolveEntries(QCameraTask* pTask, const FeatureNodeInf
     result.entries.clear();
     for (const FeatureEntryInfo& entry : info.entries) {
         FeatureReadResult::Entry e;
-        e.bListed = readReference(pTask, entry.strIsImplemented, true) && readReference(pTask, entry.strIsAvailable, true);
+        e.bListed
+            = readReference(pTask, entry.strIsImplemented, true) && readReference(pTask, entry.strIsAvailable, true);
         e.bOffered = e.bListed && !readReference(pTask, entry.strIsLocked, false);
         result.entries.append(e);
     }
 }
 
-void QGetFeaturesThread::readItemValue(QCameraTask* pTask, const QString& strType, const FeatureNodeInfo& info,
-                                       FeatureReadResult& result)
+void QGetFeaturesThread::readItemValue(
+    QCameraTask* pTask, const QString& strType, const FeatureNodeInfo& info, FeatureReadResult& result)
 {
     if (!pTask)
         return;
@@ -258,7 +277,7 @@ void QGetFeaturesThread::readItemValue(QCameraTask* pTask, const QString& strTyp
     if (strType == QLatin1String("Boolean")) {
         bRead = pTask->GetBoolNodeValue(strName, &result.bValue);
     } else if (strType == QLatin1String("Integer") || strType == QLatin1String("IntReg")) {
-        _YVCC_INTVALUE_EX_T value {};
+        _YVCC_INTVALUE_EX_T value{};
         bRead = pTask->GetIntegerNodeValue(strName, &value);
         result.nValue = value.nCurValue;
         result.nMin = value.nMin;
@@ -268,13 +287,13 @@ void QGetFeaturesThread::readItemValue(QCameraTask* pTask, const QString& strTyp
         if (qint64(quint64(value.nMax) + 1) == value.nMin)
             result.nMin = result.nMax = value.nCurValue;
     } else if (strType == QLatin1String("Enumeration")) {
-        _YVCC_ENUMVALUE_T value {};
+        _YVCC_ENUMVALUE_T value{};
         bRead = pTask->GetEnumNodeValue(strName, &value);
         result.nEnumValue = value.nCurValue;
         if (bRead)
             resolveEntries(pTask, info, result);
     } else if (strType == QLatin1String("Float")) {
-        _YVCC_FLOATVALUE_T value {};
+        _YVCC_FLOATVALUE_T value{};
         bRead = pTask->GetFloatNodeValue(strName, &value);
         result.fValue = value.fCurValue;
         result.fMin = value.fMin;
@@ -288,12 +307,12 @@ void QGetFeaturesThread::readItemValue(QCameraTask* pTask, const QString& strTyp
         return;
     result.bValueRead = true;
     const bool bChunk = pTask->IsChunkSupported();
-    result.bSpecialInfo = (bChunk && strName == QLatin1String("ChunkEnable"))
-        || (!bChunk && strName == QLatin1String("FrameSpecInfo"));
+    result.bSpecialInfo
+        = (bChunk && strName == QLatin1String("ChunkEnable")) || (!bChunk && strName == QLatin1String("FrameSpecInfo"));
 }
 
-void QGetFeaturesThread::applyResult(const FeatureReadResult& result, const FeatureNodeInfo& info,
-                                     YVSPropertyTreeItem* pItem, long lCameraID)
+void QGetFeaturesThread::applyResult(
+    const FeatureReadResult& result, const FeatureNodeInfo& info, YVSPropertyTreeItem* pItem, long lCameraID)
 {
     if (!pItem || !pItem->value())
         return;
@@ -370,12 +389,12 @@ void QGetFeaturesThread::applyResult(const FeatureReadResult& result, const Feat
 }
 
 QString QGetFeaturesThread::buildToolTip(const FeatureNodeInfo& info, const FeatureReadResult& result,
-                                         const YVSPropertyTreeItem* pItem, const QString& strLanguage)
+    const YVSPropertyTreeItem* pItem, const QString& strLanguage)
 {
     const CTreeItemValue* pValue = pItem->value();
     const bool bCn = strLanguage == QLatin1String("CH");
-    QString strDescription = bCn && !pValue->m_strDescriptionCn.isEmpty() ? pValue->m_strDescriptionCn
-                                                                         : pValue->m_strDescription;
+    QString strDescription
+        = bCn && !pValue->m_strDescriptionCn.isEmpty() ? pValue->m_strDescriptionCn : pValue->m_strDescription;
     strDescription.replace(QLatin1Char('"'), QLatin1Char('\''));
     const QColor descriptionColor = kLabelColor;
     const QString strTemplate = QStringLiteral("%1%2") + labelText(QStringLiteral("Node Name: ")) + QStringLiteral("%3")
@@ -383,8 +402,7 @@ QString QGetFeaturesThread::buildToolTip(const FeatureNodeInfo& info, const Feat
         + QStringLiteral("%5") + labelText(QStringLiteral("Visibility: ")) + QStringLiteral("%6")
         + labelText(QStringLiteral("Streamable: ")) + QStringLiteral("%7%8");
     // One pass: a camera text holding "%3" must stay as it is.
-    return strTemplate.arg(
-        valueText((bCn ? pValue->displayNameAlt() : pValue->displayName()) + QLatin1Char('\n')),
+    return strTemplate.arg(valueText((bCn ? pValue->displayNameAlt() : pValue->displayName()) + QLatin1Char('\n')),
         QFunction::FormatRichText(strDescription, descriptionColor, true)
             + QFunction::FormatRichText(QStringLiteral("\n\n"), descriptionColor, true),
         valueText(info.strName + QLatin1Char('\n')), valueText(info.strTag + QLatin1Char('\n')),
@@ -394,7 +412,7 @@ QString QGetFeaturesThread::buildToolTip(const FeatureNodeInfo& info, const Feat
 }
 
 QString QGetFeaturesThread::buildToolTipDetails(const FeatureNodeInfo& info, const FeatureReadResult& result,
-                                                const YVSPropertyTreeItem* pItem, const QString& strLanguage)
+    const YVSPropertyTreeItem* pItem, const QString& strLanguage)
 {
     static const QStringList noDetails = {"GevCurrentIPAddress", "GevCurrentSubnetMask", "GevCurrentDefaultGateway"};
     if (noDetails.contains(info.strName))
@@ -404,7 +422,7 @@ QString QGetFeaturesThread::buildToolTipDetails(const FeatureNodeInfo& info, con
     if (info.strTag == QLatin1String("Integer") || info.strTag == QLatin1String("IntReg")) {
         if (const auto* pInt = dynamic_cast<const CTreeIntergerItemValue*>(pValue)) {
             static const QStringList noRange = {"GevPersistentIPAddress", "GevPersistentSubnetMask",
-                                                "GevPersistentDefaultGateway", "GevSCDA", "GevSCSP"};
+                "GevPersistentDefaultGateway", "GevSCDA", "GevSCSP"};
             if (!noRange.contains(info.strName))
                 text += labelText(QStringLiteral("Min: ")) + valueText(QStringLiteral("%1\n").arg(pInt->m_nMinValue))
                     + labelText(QStringLiteral("Max: ")) + valueText(QStringLiteral("%1\n").arg(pInt->m_nMaxValue));
@@ -434,8 +452,10 @@ QString QGetFeaturesThread::buildToolTipDetails(const FeatureNodeInfo& info, con
     } else if (info.strTag == QLatin1String("Float")) {
         if (const auto* pFloat = dynamic_cast<const CTreeFloatItemValue*>(pValue)) {
             if (pFloat->m_fMaxValue > 0.0001)
-                text += labelText(QStringLiteral("Min: ")) + valueText(QStringLiteral("%1\n").arg(double(pFloat->m_fMinValue)))
-                    + labelText(QStringLiteral("Max: ")) + valueText(QStringLiteral("%1\n").arg(double(pFloat->m_fMaxValue)));
+                text += labelText(QStringLiteral("Min: "))
+                    + valueText(QStringLiteral("%1\n").arg(double(pFloat->m_fMinValue)))
+                    + labelText(QStringLiteral("Max: "))
+                    + valueText(QStringLiteral("%1\n").arg(double(pFloat->m_fMaxValue)));
         }
     }
     return text;

@@ -31,8 +31,7 @@ public:
 
     // Node table, the items' names and types, the lockable and the no-cache names.
     void setFeatureData(int nCameraID, const QMap<QString, FeatureNodeInfo>& nodes,
-                        const QMap<QString, QString>& itemTypes, const QStringList& lockFeatures,
-                        const QStringList& noCacheFeatures);
+        const QMap<QString, QString>& itemTypes, const QStringList& lockFeatures, const QStringList& noCacheFeatures);
     // Items with visible content, for read flag 2; taken on the GUI thread.
     void setVisibleNames(const QSet<QString>& names) { m_setVisibleNames = names; }
     bool setTask(int nMode, const QStringList& features, int nReadFlags);
@@ -46,12 +45,12 @@ public:
     static Outcome taskOutcome(int nRunningMode, int nNewMode);
     static bool isVisibleAtLevel(const QString& strVisibility, int nLevel);
     // GUI thread: the result into the item, in the reader's order, and the item's listeners told.
-    static void applyResult(const FeatureReadResult& result, const FeatureNodeInfo& info,
-                            YVSPropertyTreeItem* pItem, long lCameraID);
+    static void applyResult(
+        const FeatureReadResult& result, const FeatureNodeInfo& info, YVSPropertyTreeItem* pItem, long lCameraID);
     static QString buildToolTip(const FeatureNodeInfo& info, const FeatureReadResult& result,
-                                const YVSPropertyTreeItem* pItem, const QString& strLanguage);
+        const YVSPropertyTreeItem* pItem, const QString& strLanguage);
     static QString buildToolTipDetails(const FeatureNodeInfo& info, const FeatureReadResult& result,
-                                       const YVSPropertyTreeItem* pItem, const QString& strLanguage);
+        const YVSPropertyTreeItem* pItem, const QString& strLanguage);
 
 signals:
     void sigItemRead(FeatureReadResult result);
@@ -62,8 +61,8 @@ protected:
 
 private:
     void readItem(const QString& strName, int nFlags);
-    void readItemValue(QCameraTask* pTask, const QString& strType, const FeatureNodeInfo& info,
-                       FeatureReadResult& result);
+    void readItemValue(
+        QCameraTask* pTask, const QString& strType, const FeatureNodeInfo& info, FeatureReadResult& result);
     void resolveEntries(QCameraTask* pTask, const FeatureNodeInfo& info, FeatureReadResult& result);
     std::shared_ptr<QCameraTask> task() const;
     bool readReference(QCameraTask* pTask, const QString& strNode, bool bEmpty) const;

@@ -25,8 +25,8 @@ QIntegerParamSetCtrl::QIntegerParamSetCtrl(QWidget* parent)
     m_pLayout->setSpacing(10);
     setLayout(m_pLayout);
 
-    const bool bConnected =
-        connect(m_pSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), m_pSlider, &QSlider::setValue)
+    const bool bConnected
+        = connect(m_pSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), m_pSlider, &QSlider::setValue)
         && connect(m_pSpinBox, &QSpinBox::editingFinished, this, &QIntegerParamSetCtrl::OnSliderReleased)
         && connect(m_pSpinBox, &ZYQCustomSpinBox::SigSaveParam, this, &QIntegerParamSetCtrl::OnSliderReleased)
         && connect(m_pSlider, &QSlider::valueChanged, this, &QIntegerParamSetCtrl::OnValueChanged)

@@ -97,8 +97,8 @@ bool QPropertyLineEdit::commitValue(QVariant* pOut)
     case TypeMask: {
         if (strText.isEmpty())
             strText = m_strLastValue;
-        const bool bValid = m_nEditType == TypeIp ? YVSInterface::CheckIpAble(strText)
-                                                  : YVSInterface::CheckSubnetMask(strText);
+        const bool bValid
+            = m_nEditType == TypeIp ? YVSInterface::CheckIpAble(strText) : YVSInterface::CheckSubnetMask(strText);
         if (!bValid) {
             restoreText();
             return false;

@@ -29,17 +29,27 @@ const int kLastLoadButton = 6;
 const int kLastStartButton = 10;
 const int kRestartButton = 11;
 
-const char* const kNodeNames[] = {"UserSetCurrent", "UserSetSelector", "UserSetLoad",
-                                  "UserSetSave", "UserSetDefault", "DeviceReset"};
+const char* const kNodeNames[]
+    = {"UserSetCurrent", "UserSetSelector", "UserSetLoad", "UserSetSave", "UserSetDefault", "DeviceReset"};
 
 // 0, 4 and 8 name set 1; 1, 5 and 9 set 2; 2, 6 and 10 set 3; the rest the default set.
 int setValueOf(int nIndex)
 {
     switch (nIndex) {
-    case 0: case 4: case 8: return 1;
-    case 1: case 5: case 9: return 2;
-    case 2: case 6: case 10: return 3;
-    default: return 0;
+    case 0:
+    case 4:
+    case 8:
+        return 1;
+    case 1:
+    case 5:
+    case 9:
+        return 2;
+    case 2:
+    case 6:
+    case 10:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -54,13 +64,13 @@ const char* resultText(int nIndex)
         QT_TRANSLATE_NOOP("YVSFeatureSaveWidget", "user set2 loaded."),
         QT_TRANSLATE_NOOP("YVSFeatureSaveWidget", "user set3 loaded."),
         QT_TRANSLATE_NOOP("YVSFeatureSaveWidget",
-                          "Configuration suscceeded. The camera will load the default UserSet when it is rebooted."),
-        QT_TRANSLATE_NOOP("YVSFeatureSaveWidget",
-                          "Configuration suscceeded. The camera will load the UserSet1 when it is rebooted."),
-        QT_TRANSLATE_NOOP("YVSFeatureSaveWidget",
-                          "Configuration suscceeded. The camera will load the UserSet2 when it is rebooted."),
-        QT_TRANSLATE_NOOP("YVSFeatureSaveWidget",
-                          "Configuration suscceeded. The camera will load the UserSet3 when it is rebooted."),
+            "Configuration suscceeded. The camera will load the default UserSet when it is rebooted."),
+        QT_TRANSLATE_NOOP(
+            "YVSFeatureSaveWidget", "Configuration suscceeded. The camera will load the UserSet1 when it is rebooted."),
+        QT_TRANSLATE_NOOP(
+            "YVSFeatureSaveWidget", "Configuration suscceeded. The camera will load the UserSet2 when it is rebooted."),
+        QT_TRANSLATE_NOOP(
+            "YVSFeatureSaveWidget", "Configuration suscceeded. The camera will load the UserSet3 when it is rebooted."),
     };
     return nIndex >= 0 && nIndex < int(sizeof texts / sizeof texts[0]) ? texts[nIndex] : nullptr;
 }
@@ -131,9 +141,9 @@ void YVSFeatureSaveWidget::buildContent()
     cTitleBar()->cSetTitleControls(ZYQCustomTitleBar::ControlClose);
 
     auto* pCentral = new QWidget(this);
-    const QString texts[ButtonCount] = {tr("User Set 1"), tr("User Set 2"), tr("User Set 3"), tr("Default"),
-                                        tr("User Set 1"), tr("User Set 2"), tr("User Set 3"), tr("Default"),
-                                        tr("User Set 1"), tr("User Set 2"), tr("User Set 3"), tr("Restart")};
+    const QString texts[ButtonCount]
+        = {tr("User Set 1"), tr("User Set 2"), tr("User Set 3"), tr("Default"), tr("User Set 1"), tr("User Set 2"),
+            tr("User Set 3"), tr("Default"), tr("User Set 1"), tr("User Set 2"), tr("User Set 3"), tr("Restart")};
     for (int i = 0; i < ButtonCount; ++i) {
         auto* pButton = new ZYQCustomPushButton(pCentral, 1);
         pButton->setFixedSize(66, 26);
@@ -194,11 +204,16 @@ ZYQCustomPushButton* YVSFeatureSaveWidget::button(int nIndex) const
 QString YVSFeatureSaveWidget::setName(int nValue)
 {
     switch (nValue) {
-    case 0: return tr("Default");
-    case 1: return tr("User Set 1");
-    case 2: return tr("User Set 2");
-    case 3: return tr("User Set 3");
-    default: return QString();
+    case 0:
+        return tr("Default");
+    case 1:
+        return tr("User Set 1");
+    case 2:
+        return tr("User Set 2");
+    case 3:
+        return tr("User Set 3");
+    default:
+        return QString();
     }
 }
 

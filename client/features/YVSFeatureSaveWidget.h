@@ -26,8 +26,8 @@ public:
     void OnNotify(int nNotifyCode, void* pParam) override;
     // Items call these from the feature reader threads: only the signals are emitted here.
     void notifySetItemVisible(long lCameraID, YVSPropertyTreeItem* pItem, bool bVisible) override;
-    void notifyUpdateEditorData(long lCameraID, YVSPropertyTreeItem* pItem, int nType,
-                                bool bNeedRecreateEditor) override;
+    void notifyUpdateEditorData(
+        long lCameraID, YVSPropertyTreeItem* pItem, int nType, bool bNeedRecreateEditor) override;
 
     bool bindFeatureItems();
     void unbindFeatureItems();

@@ -61,8 +61,8 @@ YVSFeatureTree::YVSFeatureTree(long lCameraID, QWidget* parent)
     m_pReaderFull = new QGetFeaturesThread(this);
     for (QGetFeaturesThread* pReader : {m_pReaderPartial, m_pReaderFull}) {
         connect(pReader, &QGetFeaturesThread::sigItemRead, this, &YVSFeatureTree::OnItemRead, Qt::QueuedConnection);
-        connect(pReader, &QGetFeaturesThread::sigThreadEnd, this, &YVSFeatureTree::OnGetThreadEnd,
-                Qt::QueuedConnection);
+        connect(
+            pReader, &QGetFeaturesThread::sigThreadEnd, this, &YVSFeatureTree::OnGetThreadEnd, Qt::QueuedConnection);
     }
     m_pTimerNoCache = new QTimer(this);
     m_pTimerNoCache->setInterval(2000);
@@ -233,7 +233,8 @@ void YVSFeatureTree::buildItems(const FeatureTables& tables)
     auto* pFavorites = new YVSPropertyTreeItem(m_pRootItem, 0);
     pFavorites->value()->m_strDisplayName = QStringLiteral("Favorites");
     pFavorites->value()->setName(QStringLiteral("YVSCustom_Favorites"));
-    pFavorites->value()->m_strDisplayNameCn = YVSPropertyTreeItem::getCnDisplayName(QStringLiteral("YVSCustom_Favorites"));
+    pFavorites->value()->m_strDisplayNameCn
+        = YVSPropertyTreeItem::getCnDisplayName(QStringLiteral("YVSCustom_Favorites"));
     pFavorites->setItemKind(YVSPropertyTreeItem::KindFavorites);
     pFavorites->setType(QStringLiteral("Category"));
     pFavorites->addNotify(m_pTreeView);
@@ -279,8 +280,8 @@ QString YVSFeatureTree::firstValueNode(const QString& strName) const
     return m_mapElements.value(strName).firstChildElement(QStringLiteral("pValue")).text();
 }
 
-void YVSFeatureTree::gather(const QString& strNode, QStringList& deps, QStringList& vars, QSet<QString>& path,
-                            int nDepth) const
+void YVSFeatureTree::gather(
+    const QString& strNode, QStringList& deps, QStringList& vars, QSet<QString>& path, int nDepth) const
 {
     const auto it = m_mapElements.constFind(strNode);
     if (it == m_mapElements.constEnd())
@@ -434,7 +435,8 @@ QStringList YVSFeatureTree::invalidatedFeatures(const QString& strWritten) const
     result.append(m_mapSelectors.value(strWritten));
     if (strWritten == QLatin1String("AcquisitionStart") || strWritten == QLatin1String("AcquisitionStop"))
         result << QStringLiteral("AcquisitionStop") << QStringLiteral("AcquisitionStart");
-    if (strWritten == QLatin1String("DeviceStreamChannelPacketSize") || strWritten == QLatin1String("GevSCPSPacketSize"))
+    if (strWritten == QLatin1String("DeviceStreamChannelPacketSize")
+        || strWritten == QLatin1String("GevSCPSPacketSize"))
         result << QStringLiteral("GevSCPSPacketSize") << QStringLiteral("DeviceStreamChannelPacketSize");
     result.append(strWritten);
     result.removeDuplicates();
@@ -468,4 +470,3 @@ void YVSFeatureTree::OnItemRead(const FeatureReadResult& result)
         return;
     QGetFeaturesThread::applyResult(result, it.value(), pItem, m_lCameraID);
 }
-

@@ -94,7 +94,7 @@ public:
     void refreshCurrentItem();
     void redisplayItems() { refreshCurrentItem(); }
     void resetEditorState() { clearCurrentEditorOfView(); }
-    void onUpdatePreTitle() {}
+    void onUpdatePreTitle() { }
     void onItemDataUpdated(YVSPropertyTreeItem* pItem) override;
     bool loadFavoriteItems();
     void addFavoriteItem(YVSPropertyTreeItem* pSource);
@@ -155,7 +155,7 @@ public slots:
     void OnActionFavoriteRemoveAll();
     void OnFeaturesSearch(const QString& strText);
     void OnBtnSearch();
-    void OnEditSearchTextChanged(const QString&) {}
+    void OnEditSearchTextChanged(const QString&) { }
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -234,8 +234,8 @@ void YVSFeatureTreeView::notifySetItemExpended(long lCameraID, YVSPropertyTreeIt
         emit sigSetItemExpended(lCameraID, pItem, bExpanded);
 }
 
-void YVSFeatureTreeView::notifyUpdateEditorData(long lCameraID, YVSPropertyTreeItem* pItem, int nType,
-                                                bool bNeedRecreateEditor)
+void YVSFeatureTreeView::notifyUpdateEditorData(
+    long lCameraID, YVSPropertyTreeItem* pItem, int nType, bool bNeedRecreateEditor)
 {
     if (!m_bNotificationsBlocked)
         emit sigUpdateEditorData(lCameraID, pItem, nType, bNeedRecreateEditor);
@@ -249,7 +249,7 @@ void YVSFeatureTreeView::notifyUpdateSpecialInfo(long lCameraID, YVSPropertyTree
 
 bool YVSFeatureTreeView::isInTree(const YVSPropertyTreeItem* pItem) const
 {
-    QList<const YVSPropertyTreeItem*> pending {m_pRootItem};
+    QList<const YVSPropertyTreeItem*> pending{m_pRootItem};
     while (!pending.isEmpty()) {
         const YVSPropertyTreeItem* p = pending.takeLast();
         if (!p)
@@ -318,8 +318,8 @@ void YVSFeatureTreeView::onSetItemExpended(long lCameraID, YVSPropertyTreeItem* 
     setExpanded(m_pModel->indexForItem(pItem, 0), bExpanded);
 }
 
-void YVSFeatureTreeView::onUpdateEditorData(long lCameraID, YVSPropertyTreeItem* pItem, int nType,
-                                            bool bNeedRecreateEditor)
+void YVSFeatureTreeView::onUpdateEditorData(
+    long lCameraID, YVSPropertyTreeItem* pItem, int nType, bool bNeedRecreateEditor)
 {
     if (!isReportForThisView(lCameraID, pItem))
         return;
@@ -493,8 +493,8 @@ void YVSFeatureTreeView::dropEvent(QDropEvent* event)
     YVSPropertyTreeItem* pTarget = YVSPropertyTreeModel::itemFromIndex(indexAt(event->pos()));
     QObject* pOwner = dynamic_cast<QObject*>(m_pOwner);
     if (pDragged && pTarget && pTarget->parentItem(m_nPanelKind) && pOwner && pOwner->inherits("YVSFeatureTree")) {
-        QMetaObject::invokeMethod(pOwner, "moveFavorite", Q_ARG(YVSPropertyTreeItem*, pDragged),
-                                  Q_ARG(YVSPropertyTreeItem*, pTarget));
+        QMetaObject::invokeMethod(
+            pOwner, "moveFavorite", Q_ARG(YVSPropertyTreeItem*, pDragged), Q_ARG(YVSPropertyTreeItem*, pTarget));
         event->acceptProposedAction();
     }
     viewport()->update();
@@ -534,8 +534,8 @@ void YVSFeatureTreeView::startDrag(Qt::DropActions)
                 pCombo->initComboBoxOption(&comboOption);
                 pCombo->cDrawWidget(3, &painter, editorRect, &comboOption);
             } else {
-                pEditor->render(&painter, editorRect.topLeft(), QRegion(),
-                                QWidget::DrawWindowBackground | QWidget::DrawChildren);
+                pEditor->render(
+                    &painter, editorRect.topLeft(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
             }
         }
     }

@@ -40,7 +40,7 @@ public:
     void setEditingAllowed(bool bAllowed);
     void setEditable(bool bEditable) { setEditingAllowed(bEditable); }
     // The delegate keeps no last editor, so there is nothing to forget.
-    void clearCurrentEditor() {}
+    void clearCurrentEditor() { }
     void setFixedHeightMode();
     void setNotificationsBlocked(bool bBlocked) { m_bNotificationsBlocked = bBlocked; }
     int contentHeight() const;
@@ -55,8 +55,8 @@ public:
 
     void notifySetItemVisible(long lCameraID, YVSPropertyTreeItem* pItem, bool bVisible) override;
     void notifySetItemExpended(long lCameraID, YVSPropertyTreeItem* pItem, bool bExpanded) override;
-    void notifyUpdateEditorData(long lCameraID, YVSPropertyTreeItem* pItem, int nType,
-                                bool bNeedRecreateEditor) override;
+    void notifyUpdateEditorData(
+        long lCameraID, YVSPropertyTreeItem* pItem, int nType, bool bNeedRecreateEditor) override;
     void notifyUpdateSpecialInfo(long lCameraID, YVSPropertyTreeItem* pItem, int nType) override;
 
 signals:

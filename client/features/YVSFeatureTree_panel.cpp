@@ -48,8 +48,8 @@ void YVSFeatureTree::createPanel()
 
     auto* pSplitter = new QSplitter(Qt::Vertical, this);
     pSplitter->setStyleSheet(QStringLiteral("QSplitter::handle{background:%1;}").arg("#242527")
-                             + QStringLiteral("QSplitter::handle:horizontal{width: 1px;}")
-                             + QStringLiteral("QSplitter::handle:vertical{height: 1px;}"));
+        + QStringLiteral("QSplitter::handle:horizontal{width: 1px;}")
+        + QStringLiteral("QSplitter::handle:vertical{height: 1px;}"));
     auto* pUpper = new QWidget(pSplitter);
     auto* pSearchRow = new QHBoxLayout;
     pSearchRow->setContentsMargins(0, 0, 0, 0);
@@ -103,10 +103,10 @@ void YVSFeatureTree::createPanel()
     m_pTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
 
     connect(m_pComboUserLevel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &YVSFeatureTree::OnUserLevelChanged);
+        &YVSFeatureTree::OnUserLevelChanged);
     connect(m_pTreeView, &QTreeView::pressed, this, &YVSFeatureTree::OnChangeItem);
     connect(m_pTreeView, &QWidget::customContextMenuRequested, this,
-            &YVSFeatureTree::OnTreeFeaturesCustomContextMenuRequested);
+        &YVSFeatureTree::OnTreeFeaturesCustomContextMenuRequested);
     connect(m_pActionAdd, &QAction::triggered, this, &YVSFeatureTree::OnActionFavoriteAdd);
     connect(m_pActionRemove, &QAction::triggered, this, &YVSFeatureTree::OnActionFavoriteRemove);
     connect(m_pActionRemoveAll, &QAction::triggered, this, &YVSFeatureTree::OnActionFavoriteRemoveAll);
@@ -194,7 +194,8 @@ void YVSFeatureTree::prepareMenu(YVSPropertyTreeItem* pItem)
         m_pActionAdd->setVisible(true);
         m_pActionAdd->setEnabled(false);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -213,9 +214,8 @@ void YVSFeatureTree::OnActionFavoriteAdd()
         return;
     CTreeItemValue* pValue = m_pMenuItem->value();
     addFavoriteItem(m_pMenuItem);
-    COMMONINTERFACE::GetFavoriteFeatures()->append(
-        FavoriteFeature{pValue->m_strName, pValue->m_strDisplayName.isEmpty() ? pValue->m_strDisplayNameCn
-                                                                             : pValue->m_strDisplayName});
+    COMMONINTERFACE::GetFavoriteFeatures()->append(FavoriteFeature{
+        pValue->m_strName, pValue->m_strDisplayName.isEmpty() ? pValue->m_strDisplayNameCn : pValue->m_strDisplayName});
     notifyFavoritesChanged();
     if (m_pSearch && !m_pSearch->text().isEmpty())
         m_pTreeView->filter(m_pSearch->text());
@@ -315,9 +315,9 @@ void YVSFeatureTree::moveFavorite(YVSPropertyTreeItem* pDragged, YVSPropertyTree
         return -1;
     };
     const int nFrom = indexOf(pDragged->value());
-    const FavoriteFeature record = nFrom >= 0 ? pList->takeAt(nFrom)
-                                              : FavoriteFeature{pDragged->value()->m_strName,
-                                                                pDragged->value()->m_strDisplayName};
+    const FavoriteFeature record = nFrom >= 0
+        ? pList->takeAt(nFrom)
+        : FavoriteFeature{pDragged->value()->m_strName, pDragged->value()->m_strDisplayName};
     const int nTo = pTarget && pTarget->value() ? indexOf(pTarget->value()) : -1;
     if (nTo >= 0)
         pList->insert(nTo, record);
@@ -362,7 +362,8 @@ void YVSFeatureTree::onItemDataUpdated(YVSPropertyTreeItem* pItem)
             if (YVSPropertyTreeItem* pModel = m_mapItems.value(QStringLiteral("DeviceModelName")))
                 strUser = pModel->value()->valueText();
         YVSPropertyTreeItem* pSerial = m_mapItems.value(QStringLiteral("DeviceSerialNumber"));
-        m_pDockTitleBar->SetTitle(QStringLiteral("%1 (%2)").arg(strUser, pSerial ? pSerial->value()->valueText() : QString()));
+        m_pDockTitleBar->SetTitle(
+            QStringLiteral("%1 (%2)").arg(strUser, pSerial ? pSerial->value()->valueText() : QString()));
     }
 }
 

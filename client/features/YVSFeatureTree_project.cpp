@@ -43,15 +43,18 @@ void YVSFeatureTree::runProjectJob(int nType, const QString& strText)
         pThread->setFeatureNames(tables.featureNames);
     }
     pThread->setTask(nType, strText);
-    connect(pThread, &YVSFeatureImExThread::SigEndFeatureImExThread, this, [this, pThread](int nThreadType, bool bResult) {
-        m_nLastCheckCode = pThread->checkCode();
-        m_lastFailed = pThread->failedFeatures();
-        pThread->wait();
-        pThread->deleteLater();
-        if (nThreadType == kProjectAppend)
-            emit SigEndExportFeature(bResult, m_lCameraID);
-        else
-            emit SigEndImportFeature(bResult, m_lCameraID);
-    }, Qt::QueuedConnection);
+    connect(
+        pThread, &YVSFeatureImExThread::SigEndFeatureImExThread, this,
+        [this, pThread](int nThreadType, bool bResult) {
+            m_nLastCheckCode = pThread->checkCode();
+            m_lastFailed = pThread->failedFeatures();
+            pThread->wait();
+            pThread->deleteLater();
+            if (nThreadType == kProjectAppend)
+                emit SigEndExportFeature(bResult, m_lCameraID);
+            else
+                emit SigEndImportFeature(bResult, m_lCameraID);
+        },
+        Qt::QueuedConnection);
     pThread->start();
 }

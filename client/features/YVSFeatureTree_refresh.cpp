@@ -40,8 +40,8 @@ void YVSFeatureTree::refreshFeatures(int nMode, const QString& strFeature, int n
     QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
     if (!pTask)
         return;
-    const bool bSharedCameraLink =
-        m_nDeviceType == 8 && pRegistry->GetCameraCountBySerialNumber(pEntry->GetSerialNumber()) >= 2;
+    const bool bSharedCameraLink
+        = m_nDeviceType == 8 && pRegistry->GetCameraCountBySerialNumber(pEntry->GetSerialNumber()) >= 2;
     if ((nMode == 0 && (!m_bWritable || bSharedCameraLink)) || bInvalidate)
         pTask->ClearGenIcamBuffers();
     if (!m_pReaderFull || !m_pReaderPartial)
@@ -210,7 +210,7 @@ void YVSFeatureTree::onUserLevelChanged()
     if (!m_pReaderFull || !m_pReaderPartial || !hasCameraItems(m_lCameraID))
         return;
     // A level only changes what is shown: a visibility pass on whichever reader is free.
-    QGetFeaturesThread* pReader =
-        (m_pReaderFull->isRunning() && m_pReaderFull->mode() != 3) ? m_pReaderPartial : m_pReaderFull;
+    QGetFeaturesThread* pReader
+        = (m_pReaderFull->isRunning() && m_pReaderFull->mode() != 3) ? m_pReaderPartial : m_pReaderFull;
     startReader(pReader, 0, QStringList(), 4);
 }

@@ -66,7 +66,8 @@ bool YVSFeatureTree::writeResult(bool bOk, const QString& strName, const QString
     if (bOk) {
         m_listPendingFeatures.append(strName);
         m_pTimerInvalidate->start(100);
-        YVS_LOG_INFO(QStringLiteral("NodeName:%1, NodeValue:%2, [CameraID:%3]").arg(strName, strValue).arg(m_lCameraID));
+        YVS_LOG_INFO(
+            QStringLiteral("NodeName:%1, NodeValue:%2, [CameraID:%3]").arg(strName, strValue).arg(m_lCameraID));
         return true;
     }
     const QString strDetail = tr("Node '%1':failed to save value '%2'. %3")
@@ -100,7 +101,7 @@ bool YVSFeatureTree::OnCommandNodeBtnClicked(const QString& strName)
     int nErr = -1;
     if (!pTask->SetCommandNodeValue(strName, &nErr)) {
         showPromptBox(tr("Failed to set the feature value."),
-                      tr("Node '%1': Failed to execute Node. %2").arg(strName, pTask->GetLastErrorInfo()), 3);
+            tr("Node '%1': Failed to execute Node. %2").arg(strName, pTask->GetLastErrorInfo()), 3);
         return false;
     }
     YVS_LOG_INFO(QStringLiteral("NodeName:%1, [CameraID:%2]").arg(strName).arg(m_lCameraID));

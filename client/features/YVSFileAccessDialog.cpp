@@ -161,9 +161,9 @@ void YVSFileAccessDialog::onExport()
         return;
     const QString strName = QStringLiteral("%1_%2_%3")
                                 .arg(pEntry->GetModelName(), pEntry->GetSerialNumber(),
-                                     m_pFileCombo ? m_pFileCombo->currentText() : QString());
-    const QString strPath = ZYQCustom::getSaveFileName(this, tr("Save File."), QString(), strName, fileFilter(),
-                                                       QStringLiteral("yfa"), QStringList());
+                                    m_pFileCombo ? m_pFileCombo->currentText() : QString());
+    const QString strPath = ZYQCustom::getSaveFileName(
+        this, tr("Save File."), QString(), strName, fileFilter(), QStringLiteral("yfa"), QStringList());
     if (strPath.isEmpty())
         return;
     if (strPath.toUtf8().size() > kMaxExportPathBytes) {
@@ -233,8 +233,8 @@ void YVSFileAccessDialog::onEndThread(int nThreadType, bool bResult, QString str
             hint.SetMsgText(tr("Exported."), QDir::toNativeSeparators(m_strLocalFile), false);
             hint.exec();
         } else {
-            ZYQCustomMessageBox::information(this, tr("Failed to export.") + QStringLiteral("\r\n") + strError,
-                                             tr("Prompt"), 1, QString(), false);
+            ZYQCustomMessageBox::information(
+                this, tr("Failed to export.") + QStringLiteral("\r\n") + strError, tr("Prompt"), 1, QString(), false);
         }
     } else if (nThreadType == YVSFileAccessThread::TypeWrite) {
         const QString strText = bResult ? tr("Imported.") : tr("Failed to import.") + QStringLiteral("\r\n") + strError;

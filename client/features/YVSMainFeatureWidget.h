@@ -28,7 +28,7 @@ public:
     // Modal dialogs for the current camera, destroyed when they return.
     void showFileAccessDialog();
     void showFeatureSaveDialog();
-    void updateToolBar(long lCameraID) {}
+    void updateToolBar(long lCameraID) { }
     // The dock's title bar; the panel owns it.
     ZYQCustomDockTitleBar* dockTitleBar() const { return m_pTitleBar; }
 

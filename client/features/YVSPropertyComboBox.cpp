@@ -6,8 +6,8 @@
 YVSPropertyComboBox::YVSPropertyComboBox(QWidget* parent, int nStyle)
     : ZYQCustomComboBox(parent, nStyle)
 {
-    connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &YVSPropertyComboBox::OnCurrentIndexChanged);
+    connect(
+        this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &YVSPropertyComboBox::OnCurrentIndexChanged);
     cSetFontSize(13, 0, QStringList());
 }
 

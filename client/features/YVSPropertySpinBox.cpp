@@ -11,10 +11,8 @@ void YVSPropertySpinBox::updateRangeToolTip(QDoubleSpinBox* pBox)
 {
     if (!pBox)
         return;
-    pBox->setToolTip(tr("Min:%1; Max:%2; Step Value:%3")
-                         .arg(pBox->minimum())
-                         .arg(pBox->maximum())
-                         .arg(pBox->singleStep()));
+    pBox->setToolTip(
+        tr("Min:%1; Max:%2; Step Value:%3").arg(pBox->minimum()).arg(pBox->maximum()).arg(pBox->singleStep()));
 }
 
 void YVSPropertySpinBox::changeEvent(QEvent* event)

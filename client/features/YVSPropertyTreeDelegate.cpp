@@ -77,8 +77,8 @@ QString YVSPropertyTreeDelegate::displayLanguage() const
     return featureLanguage(m_nPanelKind);
 }
 
-QWidget* YVSPropertyTreeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                               const QModelIndex& index) const
+QWidget* YVSPropertyTreeDelegate::createEditor(
+    QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     YVSPropertyTreeItem* pItem = itemOf(index);
     if (!pItem || !pItem->value())
@@ -123,8 +123,7 @@ QWidget* YVSPropertyTreeDelegate::createEditor(QWidget* parent, const QStyleOpti
         const QString strText = !pMark ? QString() : (index.column() == 0 ? pMark->m_strText0 : pMark->m_strText1);
         if (!strText.isEmpty()) {
             auto* pBox = new ZYQCustomCheckBox(parent, 2);
-            pBox->setCheckState(
-                Qt::CheckState(index.column() == 0 ? pMark->m_nCheckState0 : pMark->m_nCheckState1));
+            pBox->setCheckState(Qt::CheckState(index.column() == 0 ? pMark->m_nCheckState0 : pMark->m_nCheckState1));
             pBox->setText(strText);
             pEditor = pBox;
         }
@@ -209,8 +208,8 @@ void YVSPropertyTreeDelegate::setEditorData(QWidget* editor, const QModelIndex& 
         auto* p = dynamic_cast<CTreeEnumationItemValue*>(pValue);
         if (pBox && p) {
             pBox->clear();
-            pBox->addItems(bChinese && !p->m_listDisplayNamesCn.isEmpty() ? p->m_listDisplayNamesCn
-                                                                          : p->m_listDisplayNames);
+            pBox->addItems(
+                bChinese && !p->m_listDisplayNamesCn.isEmpty() ? p->m_listDisplayNamesCn : p->m_listDisplayNames);
             const auto it = p->m_mapValueToName.constFind(p->m_nValue);
             pBox->setCurrentIndex(it == p->m_mapValueToName.constEnd() ? -1 : p->m_listDisplayNames.indexOf(*it));
             pBox->setEnabled(!bReadOnly);
@@ -309,8 +308,8 @@ void YVSPropertyTreeDelegate::setModelData(QWidget* editor, QAbstractItemModel* 
         if (!p || !isType(pItem, "Enumeration"))
             return;
         const int i = pBox->currentIndex();
-        const QString strText = i >= 0 && i < p->m_listDisplayNames.size() ? p->m_listDisplayNames.at(i)
-                                                                           : pBox->currentText();
+        const QString strText
+            = i >= 0 && i < p->m_listDisplayNames.size() ? p->m_listDisplayNames.at(i) : pBox->currentText();
         bool bFound = false;
         for (auto it = p->m_mapValueToName.constBegin(); it != p->m_mapValueToName.constEnd(); ++it) {
             if (*it == strText) {
@@ -358,8 +357,8 @@ void YVSPropertyTreeDelegate::commitSender()
     m_bCommitting = false;
 }
 
-void YVSPropertyTreeDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                                   const QModelIndex& index) const
+void YVSPropertyTreeDelegate::updateEditorGeometry(
+    QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     YVSPropertyTreeItem* pItem = itemOf(index);
     if (!editor || !pItem)
@@ -393,8 +392,8 @@ void YVSPropertyTreeDelegate::updateEditorGeometry(QWidget* editor, const QStyle
     editor->setGeometry(rect);
 }
 
-void YVSPropertyTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                    const QModelIndex& index) const
+void YVSPropertyTreeDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -402,7 +401,8 @@ void YVSPropertyTreeDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     if (index.column() == 0 && pItem) {
         if (pItem->childCount() == 0 && index.parent().isValid())
             opt.rect.setLeft(opt.rect.left() - 20);
-        if (pItem->itemKind() == YVSPropertyTreeItem::KindFavorites || pItem->itemKind() == YVSPropertyTreeItem::KindCategory)
+        if (pItem->itemKind() == YVSPropertyTreeItem::KindFavorites
+            || pItem->itemKind() == YVSPropertyTreeItem::KindCategory)
             opt.font.setWeight(75);
     }
     const QStyle* pStyle = opt.widget ? opt.widget->style() : QApplication::style();

@@ -176,7 +176,8 @@ bool YVSPropertyTreeItem::matchesFilter(const QString& strText) const
         return false;
     if (m_pValue->m_strName.contains(strTrimmed, Qt::CaseInsensitive))
         return true;
-    const QString strName = pCfg->GetLangue() == QLatin1String("ENG") ? m_pValue->displayName() : m_pValue->displayNameAlt();
+    const QString strName
+        = pCfg->GetLangue() == QLatin1String("ENG") ? m_pValue->displayName() : m_pValue->displayNameAlt();
     return strName.contains(strTrimmed, Qt::CaseInsensitive);
 }
 
@@ -185,8 +186,14 @@ bool YVSPropertyTreeItem::mayBecomeVisible(const QString& strName)
     if (COMMONINTERFACE::GetDrawRectMode() == 0)
         return true;
     static const QStringList regionFeatures = {
-        "OffsetX", "OffsetY", "Width", "Height",
-        "AutoFunctionAOIWidth", "AutoFunctionAOIHeight", "AutoFunctionAOIOffsetX", "AutoFunctionAOIOffsetY",
+        "OffsetX",
+        "OffsetY",
+        "Width",
+        "Height",
+        "AutoFunctionAOIWidth",
+        "AutoFunctionAOIHeight",
+        "AutoFunctionAOIOffsetX",
+        "AutoFunctionAOIOffsetY",
     };
     return !regionFeatures.contains(strName);
 }

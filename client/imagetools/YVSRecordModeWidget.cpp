@@ -25,9 +25,9 @@ void YVSRecordModeWidget::setMode(int nMode)
     if (nMode != 0 && nMode != 1)
         return;
     m_nMode = nMode;
-    const QString strStem = QStringLiteral(":/YVSToolBarBtn/") + (nMode == 0 ? QStringLiteral("MultiCapture")
-                                                                              : QStringLiteral("record"))
-                            + (m_bFull ? QStringLiteral("_full") : QString());
+    const QString strStem = QStringLiteral(":/YVSToolBarBtn/")
+        + (nMode == 0 ? QStringLiteral("MultiCapture") : QStringLiteral("record"))
+        + (m_bFull ? QStringLiteral("_full") : QString());
     m_pButton->cSetBackgroundImage(strStem + QStringLiteral(".png"), ZYQCustom::StatusNormal);
     m_pButton->cSetBackgroundImage(strStem + QStringLiteral("_sel.png"), ZYQCustom::StatusHover);
     m_pButton->cSetBackgroundImage(strStem + QStringLiteral("_sel.png"), ZYQCustom::StatusPressed);

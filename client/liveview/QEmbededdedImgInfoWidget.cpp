@@ -52,6 +52,5 @@ void QEmbededdedImgInfoWidget::retranslateUi()
 {
     cTitleBar()->cSetTitleText(tr("Embedded Information"));
     m_pTable->setHorizontalHeaderLabels({tr("Camera"), tr("Timestamp"), tr("Gain"), tr("Exposure"), tr("Brightness"),
-                                         tr("WhiteBalance"), tr("FrameCounter"), tr("ExtTriggerCount"),
-                                         tr("LineInputOutput"), tr("ROIPosition")});
+        tr("WhiteBalance"), tr("FrameCounter"), tr("ExtTriggerCount"), tr("LineInputOutput"), tr("ROIPosition")});
 }

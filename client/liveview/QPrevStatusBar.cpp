@@ -12,13 +12,13 @@
 
 namespace {
 
-const int kMaxWidths[QPrevStatusBar::ItemCount] = {160, 160, 160, 130, 100, 100, 120, 250,
-                                                  180, 150, 120, 120, 120, 100, 130, 0};
+const int kMaxWidths[QPrevStatusBar::ItemCount]
+    = {160, 160, 160, 130, 100, 100, 120, 250, 180, 150, 120, 120, 120, 100, 130, 0};
 const int kFramesWidthEnglish = 270;
 const int kFramesWidthChinese = 200;
 // The local-file items (resolution, location, RGB, YUV).
-const int kLocalItems[] = {QPrevStatusBar::ItemResolution, QPrevStatusBar::ItemLocation, QPrevStatusBar::ItemRGB,
-                           QPrevStatusBar::ItemYUV};
+const int kLocalItems[]
+    = {QPrevStatusBar::ItemResolution, QPrevStatusBar::ItemLocation, QPrevStatusBar::ItemRGB, QPrevStatusBar::ItemYUV};
 
 } // namespace
 
@@ -73,23 +73,40 @@ QPrevStatusBar::QPrevStatusBar(QWidget* parent)
 QString QPrevStatusBar::PlaceholderText(int nItem)
 {
     switch (nItem) {
-    case ItemLineRate: return tr("Line Rate: --Hz");
-    case ItemAcquisitionRate: return tr("Acquisition Rate: --fps");
-    case ItemImageNumber: return tr("Image Number: --");
-    case ItemBandwidth: return tr("BW: --");
-    case ItemResolution: return tr("Resolution: --");
-    case ItemErrors: return tr("Errors: --");
-    case ItemPacketsLost: return tr("Lost Packet: --");
-    case ItemResendRequested: return tr("Packets Requested to Resend: --");
-    case ItemResent: return tr("Packets Resent: --");
-    case ItemDisplayRate: return tr("Display Rate: --");
-    case ItemLocation: return tr("Location: --,--");
-    case ItemRGB: return QStringLiteral("RGB: --");
-    case ItemYUV: return QStringLiteral("YUV: --");
-    case ItemZoom: return tr("Zoom: --%");
-    case ItemTemperature: return tr("Temperature: --");
-    case ItemFrames: return tr("Current Frames / Total Frames: -- / --");
-    default: return QString();
+    case ItemLineRate:
+        return tr("Line Rate: --Hz");
+    case ItemAcquisitionRate:
+        return tr("Acquisition Rate: --fps");
+    case ItemImageNumber:
+        return tr("Image Number: --");
+    case ItemBandwidth:
+        return tr("BW: --");
+    case ItemResolution:
+        return tr("Resolution: --");
+    case ItemErrors:
+        return tr("Errors: --");
+    case ItemPacketsLost:
+        return tr("Lost Packet: --");
+    case ItemResendRequested:
+        return tr("Packets Requested to Resend: --");
+    case ItemResent:
+        return tr("Packets Resent: --");
+    case ItemDisplayRate:
+        return tr("Display Rate: --");
+    case ItemLocation:
+        return tr("Location: --,--");
+    case ItemRGB:
+        return QStringLiteral("RGB: --");
+    case ItemYUV:
+        return QStringLiteral("YUV: --");
+    case ItemZoom:
+        return tr("Zoom: --%");
+    case ItemTemperature:
+        return tr("Temperature: --");
+    case ItemFrames:
+        return tr("Current Frames / Total Frames: -- / --");
+    default:
+        return QString();
     }
 }
 
@@ -227,7 +244,8 @@ void QPrevStatusBar::OnItemSelectWidgetToggled(int nIndex, bool bChecked)
 
 void QPrevStatusBar::SetSubViewFace()
 {
-    const QString strFace = m_bSubViewShown ? QStringLiteral(":/YVS/EagleEyeBgp/retract") : QStringLiteral(":/YVS/EagleEyeBgp/expand");
+    const QString strFace
+        = m_bSubViewShown ? QStringLiteral(":/YVS/EagleEyeBgp/retract") : QStringLiteral(":/YVS/EagleEyeBgp/expand");
     m_pBtnSubView->cSetBackgroundImage(strFace + QStringLiteral(".png"), 0);
     m_pBtnSubView->cSetBackgroundImage(strFace + QStringLiteral("_sel.png"), 1);
     m_pBtnSubView->cSetBackgroundImage(strFace + QStringLiteral("_sel.png"), 2);

@@ -93,7 +93,7 @@ private:
     ZYQCustomLabel* m_pLabels[ItemCount] = {};
     QHBoxLayout* m_pLayout = nullptr;
     bool m_bLineScan = false;
-    int m_nMode = 0;   // 0 camera, 1 single-frame local file, 2 multi-frame local file
+    int m_nMode = 0; // 0 camera, 1 single-frame local file, 2 multi-frame local file
 };
 
 #endif // QPREVSTATUSBAR_H

@@ -88,10 +88,17 @@ void QPrevTitleBar::OnMaximumBtn()
 {
     int nState = 3;
     switch (COMMONINTERFACE::GetRenderViewState()) {
-    case 3: nState = 2; break;
-    case 4: nState = 5; break;
-    case 5: nState = 4; break;
-    default: break;
+    case 3:
+        nState = 2;
+        break;
+    case 4:
+        nState = 5;
+        break;
+    case 5:
+        nState = 4;
+        break;
+    default:
+        break;
     }
     COMMONINTERFACE::SetRenderViewState(nState);
     if (YVSListenManager* pHub = YVSListenManager::instance())

@@ -84,13 +84,22 @@ tagFRRectF toDisplay(const tagFRRectF& s, Rotation rot)
     case Rotation::None:
         break;
     case Rotation::R180:
-        d.fTop = 1 - s.fBottom; d.fBottom = 1 - s.fTop; d.fLeft = 1 - s.fRight; d.fRight = 1 - s.fLeft;
+        d.fTop = 1 - s.fBottom;
+        d.fBottom = 1 - s.fTop;
+        d.fLeft = 1 - s.fRight;
+        d.fRight = 1 - s.fLeft;
         break;
     case Rotation::R270:
-        d.fTop = s.fLeft; d.fBottom = s.fRight; d.fLeft = 1 - s.fBottom; d.fRight = 1 - s.fTop;
+        d.fTop = s.fLeft;
+        d.fBottom = s.fRight;
+        d.fLeft = 1 - s.fBottom;
+        d.fRight = 1 - s.fTop;
         break;
     case Rotation::R90:
-        d.fTop = 1 - s.fRight; d.fBottom = 1 - s.fLeft; d.fLeft = s.fTop; d.fRight = s.fBottom;
+        d.fTop = 1 - s.fRight;
+        d.fBottom = 1 - s.fLeft;
+        d.fLeft = s.fTop;
+        d.fRight = s.fBottom;
         break;
     }
     return d;
@@ -106,10 +115,16 @@ tagFRRectF toImage(const tagFRRectF& d, Rotation rot)
         s = toDisplay(d, Rotation::R180);
         break;
     case Rotation::R270:
-        s.fTop = 1 - d.fRight; s.fBottom = 1 - d.fLeft; s.fLeft = d.fTop; s.fRight = d.fBottom;
+        s.fTop = 1 - d.fRight;
+        s.fBottom = 1 - d.fLeft;
+        s.fLeft = d.fTop;
+        s.fRight = d.fBottom;
         break;
     case Rotation::R90:
-        s.fTop = d.fLeft; s.fBottom = d.fRight; s.fLeft = 1 - d.fBottom; s.fRight = 1 - d.fTop;
+        s.fTop = d.fLeft;
+        s.fBottom = d.fRight;
+        s.fLeft = 1 - d.fBottom;
+        s.fRight = 1 - d.fTop;
         break;
     }
     return s;
@@ -130,7 +145,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {}
+    void paintEvent(QPaintEvent*) override { }
 };
 
 ZYQCustomPushButton* makeButton(QWidget* parent, const char* face, const char* pressed)
@@ -352,9 +367,15 @@ void QPreviewWidget::FitToWindow(bool bEmit)
     const int wH = int(qint64(m_nFrameWidth) * H / m_nFrameHeight);
     int fitW, fitH, offX, offY;
     if (H < hW) {
-        fitW = wH; fitH = H; offX = std::abs(W - wH) / 2; offY = 0;
+        fitW = wH;
+        fitH = H;
+        offX = std::abs(W - wH) / 2;
+        offY = 0;
     } else {
-        fitW = W; fitH = hW; offY = std::abs(H - hW) / 2; offX = 0;
+        fitW = W;
+        fitH = hW;
+        offY = std::abs(H - hW) / 2;
+        offX = 0;
     }
     m_rcDest.fLeft = clamp01(float(offX) / W);
     m_rcDest.fRight = clamp01(float(fitW) / W + float(offX) / W);
@@ -385,20 +406,24 @@ void QPreviewWidget::ActualSize()
     m_rcSource = zeroRect();
     m_rcDest = zeroRect();
     if (m_nDisplayWidth > W) {
-        m_rcDest.fLeft = 0.0f; m_rcDest.fRight = 1.0f;
+        m_rcDest.fLeft = 0.0f;
+        m_rcDest.fRight = 1.0f;
         m_rcSource.fLeft = clamp01((1.0f - float(W) / m_nDisplayWidth) * 0.5f);
         m_rcSource.fRight = clamp01(float(W) / m_nDisplayWidth + m_rcSource.fLeft);
     } else {
-        m_rcSource.fLeft = 0.0f; m_rcSource.fRight = 1.0f;
+        m_rcSource.fLeft = 0.0f;
+        m_rcSource.fRight = 1.0f;
         m_rcDest.fLeft = clamp01((1.0f - float(m_nDisplayWidth) / W) * 0.5f);
         m_rcDest.fRight = clamp01(1.0f - m_rcDest.fLeft);
     }
     if (m_nDisplayHeight > H) {
-        m_rcDest.fTop = 0.0f; m_rcDest.fBottom = 1.0f;
+        m_rcDest.fTop = 0.0f;
+        m_rcDest.fBottom = 1.0f;
         m_rcSource.fTop = clamp01((1.0f - float(H) / m_nDisplayHeight) * 0.5f);
         m_rcSource.fBottom = clamp01(float(H) / m_nDisplayHeight + m_rcSource.fTop);
     } else {
-        m_rcSource.fTop = 0.0f; m_rcSource.fBottom = 1.0f;
+        m_rcSource.fTop = 0.0f;
+        m_rcSource.fBottom = 1.0f;
         m_rcDest.fTop = clamp01((1.0f - float(m_nDisplayHeight) / H) * 0.5f);
         m_rcDest.fBottom = clamp01(1.0f - m_rcDest.fTop);
     }
@@ -427,8 +452,7 @@ void QPreviewWidget::ZoomAt(const QPointF& p)
     const int W = width();
     const int H = height();
     // The Part divides by these sizes: nothing moves while one is 0.
-    if (W <= 0 || H <= 0 || m_nFrameWidth == 0 || m_nFrameHeight == 0 || m_nDisplayWidth == 0
-        || m_nDisplayHeight == 0)
+    if (W <= 0 || H <= 0 || m_nFrameWidth == 0 || m_nFrameHeight == 0 || m_nDisplayWidth == 0 || m_nDisplayHeight == 0)
         return;
     ToDisplayOrientation();
     const double px = qBound(0.0, (p.x() - m_rcDest.fLeft) * W, double(W));
@@ -450,23 +474,32 @@ void QPreviewWidget::ZoomAt(const QPointF& p)
         if (size < d) {
             double l = i - double(a) / d;
             double r = i + double(size - a) / d;
-            if (l < 0) { r += -l; l = 0; }
-            if (r > 1) { l -= r - 1; r = 1; }
+            if (l < 0) {
+                r += -l;
+                l = 0;
+            }
+            if (r > 1) {
+                l -= r - 1;
+                r = 1;
+            }
             lo = clamp01(float(l));
             hi = clamp01(float(r));
         } else {
-            lo = 0.0f; hi = 1.0f;
+            lo = 0.0f;
+            hi = 1.0f;
         }
     };
     axis(ix, m_ptZoomAnchor.x(), W, DW, m_rcSource.fLeft, m_rcSource.fRight);
     axis(iy, m_ptZoomAnchor.y(), H, DH, m_rcSource.fTop, m_rcSource.fBottom);
     ToImageOrientation();
     if (W < DW && DH <= H) {
-        m_rcDest.fLeft = 0.0f; m_rcDest.fRight = 1.0f;
+        m_rcDest.fLeft = 0.0f;
+        m_rcDest.fRight = 1.0f;
         m_rcDest.fTop = clamp01((1.0f - float(DH) / H) * 0.5f);
         m_rcDest.fBottom = clamp01(1.0f - m_rcDest.fTop);
     } else if (DW <= W && H < DH) {
-        m_rcDest.fTop = 0.0f; m_rcDest.fBottom = 1.0f;
+        m_rcDest.fTop = 0.0f;
+        m_rcDest.fBottom = 1.0f;
         m_rcDest.fLeft = clamp01((1.0f - float(DW) / W) * 0.5f);
         m_rcDest.fRight = clamp01(1.0f - m_rcDest.fLeft);
     } else {
@@ -656,10 +689,10 @@ void QPreviewWidget::OnSetDisplayRect()
         if (QFunction* pHub = QFunction::GetInstance()) {
             if (nRet == -4)
                 QFunction::ShowMessage(pHub, 1, strSource,
-                                       tr("Please initialize the rendering library before setting the display region."));
+                    tr("Please initialize the rendering library before setting the display region."));
             else
-                QFunction::ShowMessage(pHub, 2, strSource,
-                                       tr("Setting display region failed.(FR_LastError: %1)").arg(nRet));
+                QFunction::ShowMessage(
+                    pHub, 2, strSource, tr("Setting display region failed.(FR_LastError: %1)").arg(nRet));
         }
     }
     if (IsDrawingForThisView())
@@ -760,16 +793,16 @@ void QPreviewWidget::paintEvent(QPaintEvent* event)
     if (m_bSnapshot && pTask->IsLiveViewOn()) {
         painter.fillRect(rect(), QColor(kFillColour));
         QImage still;
-        const QString strPath =
-            QStringLiteral("%1/TempImage/MultiFrameTemp_%2.bmp").arg(YVSInterface::userDataPath()).arg(m_nCameraID);
+        const QString strPath
+            = QStringLiteral("%1/TempImage/MultiFrameTemp_%2.bmp").arg(YVSInterface::userDataPath()).arg(m_nCameraID);
         for (const char* pszFormat : {"BMP", "JPEG", "JPG"})
             if (still.load(strPath, pszFormat))
                 break;
         if (!still.isNull() && m_pDisplayWnd) {
             const QRect part(int(std::ceil(m_rcSource.fLeft * still.width())),
-                             int(std::ceil(m_rcSource.fTop * still.height())),
-                             int(std::ceil((m_rcSource.fRight - m_rcSource.fLeft) * still.width())),
-                             int(std::ceil((m_rcSource.fBottom - m_rcSource.fTop) * still.height())));
+                int(std::ceil(m_rcSource.fTop * still.height())),
+                int(std::ceil((m_rcSource.fRight - m_rcSource.fLeft) * still.width())),
+                int(std::ceil((m_rcSource.fBottom - m_rcSource.fTop) * still.height())));
             QTransform turn;
             turn.rotate(-pTask->GetRotateAngle());
             painter.drawImage(m_pDisplayWnd->geometry(), still.copy(part).transformed(turn));

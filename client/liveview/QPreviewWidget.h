@@ -29,8 +29,7 @@ public:
     static constexpr int kMaxZoomStep = kZoomSteps - 1;
 
     // Access to the feature panel's "Custom_*" items; installed by the feature panel.
-    struct ItemValue
-    {
+    struct ItemValue {
         bool bFound = false;
         qint64 nValue = 0;
         qint64 nMin = 0;

@@ -161,8 +161,8 @@ void QPreviewWidget::Pan(const QPoint& pos)
     float dLR = dx;
     float dTB = dy;
     bool bSliding = false;
-    bool bTurned = false;   // 90 and 270: the left/right pair follows the vertical drag
-    int sLR = 1;            // the sign between each pair's delta and its screen delta
+    bool bTurned = false; // 90 and 270: the left/right pair follows the vertical drag
+    int sLR = 1; // the sign between each pair's delta and its screen delta
     int sTB = 1;
     if (IsCameraView()) {
         QCameraTask* pTask = CameraTask();
@@ -372,8 +372,8 @@ void QPreviewWidget::RestoreDrawRect()
     const char* const* names = COMMONINTERFACE::GetDrawRectMode() == 1 ? kROINames : kAOINames;
     if (!m_pDrawRectDlg || !readItems(m_nCameraID, names, items))
         return;
-    m_pDrawRectDlg->cSetVirtualRect(int(items[0].nValue), int(items[1].nValue), int(items[2].nValue),
-                                    int(items[3].nValue));
+    m_pDrawRectDlg->cSetVirtualRect(
+        int(items[0].nValue), int(items[1].nValue), int(items[2].nValue), int(items[3].nValue));
 }
 
 void QPreviewWidget::SetupROIDraw(bool bDrawing)
@@ -389,15 +389,15 @@ void QPreviewWidget::SetupROIDraw(bool bDrawing)
     items[2].nMax = items[2].nValue;
     items[3].nMax = items[3].nValue;
     writeItems(m_nCameraID, kROINames, items);
-    m_pDrawRectDlg->cSetVirtualMaxRange(int(items[0].nValue), int(items[1].nValue), int(items[2].nValue),
-                                        int(items[3].nValue));
+    m_pDrawRectDlg->cSetVirtualMaxRange(
+        int(items[0].nValue), int(items[1].nValue), int(items[2].nValue), int(items[3].nValue));
     m_pDrawRectDlg->cSetVirtualMinRange(int(items[2].nMin), int(items[3].nMin));
     if (bDrawing) {
         m_pDrawRectDlg->cSetDrawingMode(true);
         m_pDrawRectDlg->cSetVirtualRect(0, 0, 0, 0);
     } else {
-        m_pDrawRectDlg->cSetVirtualRect(int(items[0].nValue), int(items[1].nValue), int(items[2].nValue),
-                                        int(items[3].nValue));
+        m_pDrawRectDlg->cSetVirtualRect(
+            int(items[0].nValue), int(items[1].nValue), int(items[2].nValue), int(items[3].nValue));
     }
 }
 
@@ -410,15 +410,14 @@ void QPreviewWidget::SetupAOIDraw(bool bDrawing)
     ItemValue image[4];
     if (!readItems(m_nCameraID, kAOINames, aoi) || !readItems(m_nCameraID, kImageNames, image))
         return;
-    m_pDrawRectDlg->cSetVirtualMaxRange(int(image[0].nValue), int(image[1].nValue), int(image[2].nValue),
-                                        int(image[3].nValue));
+    m_pDrawRectDlg->cSetVirtualMaxRange(
+        int(image[0].nValue), int(image[1].nValue), int(image[2].nValue), int(image[3].nValue));
     m_pDrawRectDlg->cSetVirtualMinRange(int(aoi[2].nMin), int(aoi[3].nMin));
     if (bDrawing) {
         m_pDrawRectDlg->cSetDrawingMode(true);
         m_pDrawRectDlg->cSetVirtualRect(0, 0, 0, 0);
     } else {
-        m_pDrawRectDlg->cSetVirtualRect(int(aoi[0].nValue), int(aoi[1].nValue), int(aoi[2].nValue),
-                                        int(aoi[3].nValue));
+        m_pDrawRectDlg->cSetVirtualRect(int(aoi[0].nValue), int(aoi[1].nValue), int(aoi[2].nValue), int(aoi[3].nValue));
     }
 }
 
@@ -469,7 +468,7 @@ void QPreviewWidget::moveROIButtons()
     const QPointF corner(x + w - mx, y + h - my);
     // Frame pixels of the image area's corners, and the same corners in preview pixels.
     const QRectF previewArea(m_rcDest.fLeft * width(), m_rcDest.fTop * height(),
-                             (m_rcDest.fRight - m_rcDest.fLeft) * width(), (m_rcDest.fBottom - m_rcDest.fTop) * height());
+        (m_rcDest.fRight - m_rcDest.fLeft) * width(), (m_rcDest.fBottom - m_rcDest.fTop) * height());
     int fx0 = 0, fy0 = 0, fx1 = 0, fy1 = 0;
     QPointF pt;
     if (MapWidgetToImagePixel(previewArea.topLeft().toPoint(), fx0, fy0)

@@ -89,8 +89,7 @@ void QRenderToolBar::initUI()
     cSetBorderRadius(2, 4, 0);
     m_pRecordModeWidget->hide();
 
-    struct ButtonRow
-    {
+    struct ButtonRow {
         ZYQCustomPushButton** ppButton;
         const char* pszName;
         int nId;
@@ -163,7 +162,7 @@ void QRenderToolBar::initConnect()
 {
     if (!connect(m_pBtnGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &QRenderToolBar::onBtnClicked)
         || !connect(m_pRecordModeWidget, &YVSRecordModeWidget::SigRecordModeChanged, this,
-                    &QRenderToolBar::onRecordModeClicked))
+            &QRenderToolBar::onRecordModeClicked))
         throw std::bad_alloc();
 }
 
@@ -178,7 +177,7 @@ QString QRenderToolBar::GetZoomText() const
 }
 
 void QRenderToolBar::SetFace(ZYQCustomPushButton* pButton, const QString& strPlain, const QString& strSel,
-                             const QString& strDis, bool bOn, int nWidth, int nHeight)
+    const QString& strDis, bool bOn, int nWidth, int nHeight)
 {
     if (!pButton)
         return;
@@ -195,7 +194,7 @@ void QRenderToolBar::SetStemFace(ZYQCustomPushButton* pButton, const QString& st
 {
     const QString strBase = strStem + (m_bFullScreen ? QStringLiteral("_full") : QString());
     SetFace(pButton, strBase + QStringLiteral(".png"), strBase + QStringLiteral("_sel.png"),
-            strBase + QStringLiteral("_dis.png"), bOn, nSize, nSize);
+        strBase + QStringLiteral("_dis.png"), bOn, nSize, nSize);
 }
 
 QString QRenderToolBar::TipWithShortcut(const QString& strText, int nAction) const
@@ -211,7 +210,8 @@ void QRenderToolBar::SetGrabbingState(bool bOn)
         return;
     const int nSize = m_bFullScreen ? kMainFullSize : kMainSize;
     SetStemFace(m_pBtnGrabbing, bOn ? QStringLiteral("stop") : QStringLiteral("render_tool_play"), false, nSize);
-    m_pBtnGrabbing->setToolTip(TipWithShortcut(bOn ? tr("Stop Acquisition") : tr("Start Acquisition"), kActionGrabbing));
+    m_pBtnGrabbing->setToolTip(
+        TipWithShortcut(bOn ? tr("Stop Acquisition") : tr("Start Acquisition"), kActionGrabbing));
 }
 
 void QRenderToolBar::SetLiveViewState(bool bOn)
@@ -248,7 +248,7 @@ void QRenderToolBar::SetRecordingState(bool bOn)
     if (!m_pBtnRecord)
         return;
     SetStemFace(m_pBtnRecord, m_bRecordMode ? QStringLiteral("record") : QStringLiteral("MultiCapture"), bOn,
-                m_bFullScreen ? kMainFullSize : kMainSize);
+        m_bFullScreen ? kMainFullSize : kMainSize);
     SetRecordTips();
     // The mode cannot change while a recording or capture runs.
     if (m_pBtnRecordEdit)
@@ -259,7 +259,7 @@ void QRenderToolBar::SetRecordModeFace()
 {
     const QString strBase = m_bFullScreen ? QStringLiteral("more_full") : QStringLiteral("more");
     SetFace(m_pBtnRecordEdit, strBase + QStringLiteral(".png"), strBase + QStringLiteral("_sel.png"),
-            strBase + QStringLiteral("_dis.png"), false, m_bFullScreen ? 13 : 16, m_bFullScreen ? 50 : 26);
+        strBase + QStringLiteral("_dis.png"), false, m_bFullScreen ? 13 : 16, m_bFullScreen ? 50 : 26);
 }
 
 void QRenderToolBar::SetEditorFaces()
@@ -267,7 +267,7 @@ void QRenderToolBar::SetEditorFaces()
     const QString strBase = m_bFullScreen ? QStringLiteral("more_full") : QStringLiteral("more");
     for (ZYQCustomPushButton* pButton : {m_pBtnHelperEdit, m_pBtnGridEditor})
         SetFace(pButton, strBase + QStringLiteral(".png"), strBase + QStringLiteral("_sel.png"),
-                strBase + QStringLiteral("_dis.png"), false, m_bFullScreen ? 13 : 16, m_bFullScreen ? 50 : 26);
+            strBase + QStringLiteral("_dis.png"), false, m_bFullScreen ? 13 : 16, m_bFullScreen ? 50 : 26);
 }
 
 void QRenderToolBar::SetCrossHelperState(bool bOn)
@@ -287,8 +287,8 @@ void QRenderToolBar::SetGridState(bool bOn)
     const QString strFull = m_bFullScreen ? QStringLiteral("_full") : QString();
     const int nSize = m_bFullScreen ? kMainFullSize : kMainSize;
     SetFace(m_pBtnGrid, QStringLiteral("ic_grid_normal") + strFull + QStringLiteral(".png"),
-            QStringLiteral("ic_grid_click") + strFull + QStringLiteral(".png"),
-            QStringLiteral("ic_grid_disable") + strFull + QStringLiteral(".png"), bOn, nSize, nSize);
+        QStringLiteral("ic_grid_click") + strFull + QStringLiteral(".png"),
+        QStringLiteral("ic_grid_disable") + strFull + QStringLiteral(".png"), bOn, nSize, nSize);
     m_pBtnGrid->setToolTip(bOn ? tr("Hide Grid") : tr("Show Grid"));
 }
 
@@ -300,8 +300,8 @@ void QRenderToolBar::SetHistogramState(bool bOn)
     const QString strFull = m_bFullScreen ? QStringLiteral("_full") : QString();
     const int nSize = m_bFullScreen ? kMainFullSize : kMainSize;
     SetFace(m_pBtnHistogram, QStringLiteral("ic_histogram_normal") + strFull + QStringLiteral(".png"),
-            QStringLiteral("ic_histogram_click") + strFull + QStringLiteral(".png"),
-            QStringLiteral("ic_histogram_disable") + strFull + QStringLiteral(".png"), bOn, nSize, nSize);
+        QStringLiteral("ic_histogram_click") + strFull + QStringLiteral(".png"),
+        QStringLiteral("ic_histogram_disable") + strFull + QStringLiteral(".png"), bOn, nSize, nSize);
 }
 
 void QRenderToolBar::SetSharpnessState(bool bOn)
@@ -313,7 +313,7 @@ void QRenderToolBar::SetSharpnessState(bool bOn)
 void QRenderToolBar::SetRGBExportFace()
 {
     SetFace(m_pBtnRGBExport, QStringLiteral("RGBExport.png"), QStringLiteral("RGBExport_sel.png"),
-            QStringLiteral("RGBExport_dis.png"), false, 0, 0);
+        QStringLiteral("RGBExport_dis.png"), false, 0, 0);
     if (m_pBtnRGBExport) {
         const int nState = COMMONINTERFACE::GetRenderViewState();
         m_pBtnRGBExport->setVisible(nState == 0 || nState == 1);
@@ -323,9 +323,9 @@ void QRenderToolBar::SetRGBExportFace()
 void QRenderToolBar::SetZoomFaces()
 {
     SetFace(m_pBtnZoomOut, QStringLiteral("ZoomOut.png"), QStringLiteral("ZoomOut_sel.png"),
-            QStringLiteral("ZoomOut_dis.png"), false, kZoomSize, kZoomSize);
+        QStringLiteral("ZoomOut_dis.png"), false, kZoomSize, kZoomSize);
     SetFace(m_pBtnZoomIn, QStringLiteral("ZoomIn.png"), QStringLiteral("ZoomIn_sel.png"),
-            QStringLiteral("ZoomIn_dis.png"), false, kZoomSize, kZoomSize);
+        QStringLiteral("ZoomIn_dis.png"), false, kZoomSize, kZoomSize);
     if (m_pBtnZoomOut)
         m_pBtnZoomOut->setToolTip(TipWithShortcut(tr("Zoom Out"), kActionZoomOut));
     if (m_pBtnZoomIn)
@@ -336,7 +336,7 @@ void QRenderToolBar::SetZoomVisibility()
 {
     const bool bVisible = zoomVisible();
     for (QWidget* pWidget : {static_cast<QWidget*>(m_pBtnZoomOut), static_cast<QWidget*>(m_pBtnZoomIn),
-                             static_cast<QWidget*>(m_pLabelZoom)})
+             static_cast<QWidget*>(m_pLabelZoom)})
         if (pWidget)
             pWidget->setVisible(bVisible);
 }
@@ -348,7 +348,7 @@ void QRenderToolBar::SetFitToWindowState(bool bFit)
         return;
     const QString strStem = bFit ? QStringLiteral("FitToWindow") : QStringLiteral("ActualSize");
     SetFace(m_pBtnFitToWindow, strStem + QStringLiteral(".png"), strStem + QStringLiteral("_sel.png"),
-            strStem + QStringLiteral("_dis.png"), false, kZoomSize, kZoomSize);
+        strStem + QStringLiteral("_dis.png"), false, kZoomSize, kZoomSize);
     m_pBtnFitToWindow->setToolTip(bFit ? TipWithShortcut(tr("Fit To Window"), kActionFitToWindow)
                                        : TipWithShortcut(tr("Actual Size"), kActionActualSize));
     m_pBtnFitToWindow->setVisible(zoomVisible());
@@ -373,7 +373,7 @@ void QRenderToolBar::LayOut(bool bFull)
         m_pToolBar->cAddButton(m_pBtnSaveImg);
         m_pToolBar->cAddSpacing(5);
         for (ZYQCustomPushButton* pButton : {m_pBtnRecord, m_pBtnRecordEdit, m_pBtnCrossHelper, m_pBtnHelperEdit,
-                                             m_pBtnGrid, m_pBtnGridEditor, m_pBtnHistogram})
+                 m_pBtnGrid, m_pBtnGridEditor, m_pBtnHistogram})
             m_pToolBar->cAddButton(pButton);
         m_pToolBar->cAddSpacing(5);
         m_pToolBar->cAddButton(m_pBtnSharpness);
@@ -458,8 +458,8 @@ void QRenderToolBar::CopyStateTo(QRenderToolBar* pTarget) const
 void QRenderToolBar::SetButtonsEnabled(bool bEnabled)
 {
     for (QWidget* pButton : {m_pBtnGrabbing, m_pBtnDisplay, m_pBtnSaveImg, m_pBtnRecord, m_pBtnRecordEdit,
-                             m_pBtnCrossHelper, m_pBtnHelperEdit, m_pBtnGrid, m_pBtnGridEditor, m_pBtnHistogram,
-                             m_pBtnZoomIn, m_pBtnZoomOut, m_pBtnFitToWindow})
+             m_pBtnCrossHelper, m_pBtnHelperEdit, m_pBtnGrid, m_pBtnGridEditor, m_pBtnHistogram, m_pBtnZoomIn,
+             m_pBtnZoomOut, m_pBtnFitToWindow})
         if (!pButton)
             return;
     for (QWidget* pButton : {m_pBtnGrabbing, m_pBtnDisplay, m_pBtnSaveImg, m_pBtnRecord, m_pBtnRecordEdit})
@@ -471,9 +471,9 @@ void QRenderToolBar::SetButtonsEnabled(bool bEnabled)
     m_pBtnCrossHelper->setEnabled(bCross);
     m_pBtnHelperEdit->setEnabled(bCross);
     for (QWidget* pButton : {static_cast<QWidget*>(m_pBtnGrid), static_cast<QWidget*>(m_pBtnGridEditor),
-                             static_cast<QWidget*>(m_pBtnHistogram), static_cast<QWidget*>(m_pBtnZoomIn),
-                             static_cast<QWidget*>(m_pBtnZoomOut), static_cast<QWidget*>(m_pBtnFitToWindow),
-                             static_cast<QWidget*>(m_pBtnRGBExport)})
+             static_cast<QWidget*>(m_pBtnHistogram), static_cast<QWidget*>(m_pBtnZoomIn),
+             static_cast<QWidget*>(m_pBtnZoomOut), static_cast<QWidget*>(m_pBtnFitToWindow),
+             static_cast<QWidget*>(m_pBtnRGBExport)})
         if (pButton)
             pButton->setEnabled(bEnabled);
 }
@@ -581,7 +581,8 @@ void QRenderToolBar::UpdateShortCutTips()
         return;
     m_pBtnGrabbing->setToolTip(
         TipWithShortcut(m_bGrabbing ? tr("Stop Acquisition") : tr("Start Acquisition"), kActionGrabbing));
-    m_pBtnDisplay->setToolTip(TipWithShortcut(m_bLiveView ? tr("Stop Live View") : tr("Start Live View"), kActionDisplay));
+    m_pBtnDisplay->setToolTip(
+        TipWithShortcut(m_bLiveView ? tr("Stop Live View") : tr("Start Live View"), kActionDisplay));
     m_pBtnSaveImg->setToolTip(TipWithShortcut(tr("Capture and Save"), kActionSaveImg));
     SetRecordTips();
     if (!m_pBtnZoomIn)
@@ -598,9 +599,9 @@ void QRenderToolBar::UpdateShortCutTips()
 
 void QRenderToolBar::retranslateUi()
 {
-    for (QWidget* pButton : {m_pBtnGrabbing, m_pBtnDisplay, m_pBtnSaveImg, m_pBtnRecord, m_pBtnRecordEdit,
-                             m_pBtnHelperEdit, m_pBtnGridEditor, m_pBtnHistogram, m_pBtnZoomIn, m_pBtnZoomOut,
-                             m_pBtnFitToWindow, m_pBtnSharpness})
+    for (QWidget* pButton :
+        {m_pBtnGrabbing, m_pBtnDisplay, m_pBtnSaveImg, m_pBtnRecord, m_pBtnRecordEdit, m_pBtnHelperEdit,
+            m_pBtnGridEditor, m_pBtnHistogram, m_pBtnZoomIn, m_pBtnZoomOut, m_pBtnFitToWindow, m_pBtnSharpness})
         if (!pButton)
             return;
     UpdateShortCutTips();

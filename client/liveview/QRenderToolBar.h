@@ -99,7 +99,7 @@ private:
     void LayOut(bool bFull);
     // Background images per item status from a stem; bOn gives status 0 the pressed look.
     void SetFace(ZYQCustomPushButton* pButton, const QString& strPlain, const QString& strSel, const QString& strDis,
-                 bool bOn, int nWidth, int nHeight);
+        bool bOn, int nWidth, int nHeight);
     void SetStemFace(ZYQCustomPushButton* pButton, const QString& strStem, bool bOn, int nSize);
     void SetSaveImgFace();
     void SetRecordModeFace();

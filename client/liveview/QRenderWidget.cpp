@@ -156,11 +156,12 @@ void QRenderWidget::Connect()
     must(connect(m_pStatusBar, &QPrevStatusBar::SigItemSelectBtnPressed, this, &QRenderWidget::OnItemSelectBtnPressed));
     must(connect(m_pStatusBar, &QPrevStatusBar::SigSubViewBtnPressed, this, &QRenderWidget::OnSubViewBtnPressed));
     must(connect(m_pItemSelector, &QStatusItemSelectWidget::SigItemToggled, m_pStatusBar,
-                 &QPrevStatusBar::OnItemSelectWidgetToggled));
+        &QPrevStatusBar::OnItemSelectWidgetToggled));
     must(connect(m_pItemSelector, &QStatusItemSelectWidget::SigStatusChanged, this, &QRenderWidget::OnStatusChanged));
     // Automatic: queued from the loop; direct from the final refresh, so the
     // final record is in place for the last tick.
-    must(connect(m_pCaptureThread, &YVSCaptureInfoThread::SigUpdateCaputure, this, &QRenderWidget::OnUpdateCaptureInfo));
+    must(
+        connect(m_pCaptureThread, &YVSCaptureInfoThread::SigUpdateCaputure, this, &QRenderWidget::OnUpdateCaptureInfo));
     for (QRenderToolBar* pBar : {m_pFloatToolBar.data(), m_pDockToolBar})
         if (pBar)
             must(connect(pBar, &QRenderToolBar::SigToolBarBtnClicked, this, &QRenderWidget::onToolBarBtnClicked));
@@ -169,15 +170,15 @@ void QRenderWidget::Connect()
     must(connect(this, &QRenderWidget::SigShowSaveMsg, this, &QRenderWidget::OnSigShowSaveMsg));
     if (m_pHistogram) {
         must(connect(m_pHistogram, &YVSHistogramWidget::sigROIVisible, m_pPreview,
-                     &QPreviewWidget::onHistogramROIVisibleChange));
-        must(connect(m_pPreview, &QPreviewWidget::SigHistogramROIChanged, m_pHistogram,
-                     &YVSHistogramWidget::onROIChanged));
-        must(connect(m_pHistogram, &YVSHistogramWidget::sigShow, m_pHistogramSub,
-                     &YVSHistogramSubWidget::onHistogramShow));
-        must(connect(m_pHistogramSub, &YVSHistogramSubWidget::sigShow, m_pHistogram,
-                     &YVSHistogramWidget::onSubHistogramShow));
-        must(connect(m_pHistogram, &YVSHistogramWidget::sigPlotDataOut, m_pHistogramSub,
-                     &YVSHistogramSubWidget::onPlotDataIn));
+            &QPreviewWidget::onHistogramROIVisibleChange));
+        must(connect(
+            m_pPreview, &QPreviewWidget::SigHistogramROIChanged, m_pHistogram, &YVSHistogramWidget::onROIChanged));
+        must(connect(
+            m_pHistogram, &YVSHistogramWidget::sigShow, m_pHistogramSub, &YVSHistogramSubWidget::onHistogramShow));
+        must(connect(
+            m_pHistogramSub, &YVSHistogramSubWidget::sigShow, m_pHistogram, &YVSHistogramWidget::onSubHistogramShow));
+        must(connect(
+            m_pHistogram, &YVSHistogramWidget::sigPlotDataOut, m_pHistogramSub, &YVSHistogramSubWidget::onPlotDataIn));
         must(connect(m_pHistogram, &YVSHistogramWidget::SigCloseHistogram, this, [this]() {
             // The window goes and its ROI with it (the toggle itself comes with the controls).
             m_pHistogram->hide();
@@ -429,7 +430,7 @@ void QRenderWidget::PlaceSubView()
         return;
     const QRect rc = m_pPreview->geometry();
     m_pSubView->move(rc.x() + rc.width() - m_pSubView->width() - kSubViewMargin,
-                     rc.y() + rc.height() - m_pSubView->height() - kSubViewMargin);
+        rc.y() + rc.height() - m_pSubView->height() - kSubViewMargin);
 }
 
 bool QRenderWidget::OpenLocalFile(const QString& strPath)

@@ -178,8 +178,8 @@ private:
     QPreviewWidget* m_pPreview = nullptr;
     QPrevStatusBar* m_pStatusBar = nullptr;
     QPrevTitleBar* m_pTitleBar = nullptr;
-    QPointer<QWidget> m_pGrid;          // the grid overlay (the area's next part)
-    QPointer<QWidget> m_pCrossHelper;   // the crosshair overlay (the area's next part)
+    QPointer<QWidget> m_pGrid; // the grid overlay (the area's next part)
+    QPointer<QWidget> m_pCrossHelper; // the crosshair overlay (the area's next part)
     QSubPrevWidget* m_pSubView = nullptr;
     QPointer<QStatusItemSelectWidget> m_pItemSelector;
     QPointer<YVSRecordingTipWidget> m_pRecordingTip;

@@ -154,7 +154,7 @@ void QRenderWidget::OnRenderViewStateChanged(int nNamedId, bool bNamed)
     // Floating windows go below a new full-screen window; showing them again lifts them.
     if (bLarge || nState == 4) {
         for (QWidget* pFloat : {m_pCrossHelper.data(), m_pGrid.data(), static_cast<QWidget*>(m_pRecordingTip.data()),
-                                static_cast<QWidget*>(m_pHistogram.data())}) {
+                 static_cast<QWidget*>(m_pHistogram.data())}) {
             if (pFloat && !pFloat->isHidden()) {
                 pFloat->hide();
                 pFloat->show();

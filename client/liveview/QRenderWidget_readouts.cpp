@@ -28,8 +28,16 @@ namespace {
 
 // Statistics window columns.
 enum CollectionColumn {
-    ColName = 0, ColAcquisitionRate, ColImageNumber, ColBandwidth, ColResolution, ColErrors,
-    ColPacketsLost, ColResendRequested, ColResent, ColDisplayRate
+    ColName = 0,
+    ColAcquisitionRate,
+    ColImageNumber,
+    ColBandwidth,
+    ColResolution,
+    ColErrors,
+    ColPacketsLost,
+    ColResendRequested,
+    ColResent,
+    ColDisplayRate
 };
 // Bandwidth adjust panel columns.
 const int kBandwidthName = 0;
@@ -41,8 +49,7 @@ const int kLineScan = 1;
 const float kRateTolerance = 0.0001f;
 
 // Valid-bit of each embedded item by layout: {normal, alternative}.
-const unsigned int kEmbeddedBits[9][2] = {
-    {0x1, 0x2}, {0x2, 0x4}, {0x4, 0x8}, {0x8, 0x10}, {0x10, 0x100000},
+const unsigned int kEmbeddedBits[9][2] = {{0x1, 0x2}, {0x2, 0x4}, {0x4, 0x8}, {0x8, 0x10}, {0x10, 0x100000},
     {0x20, 0x20}, {0x40, 0x40}, {0x80, 0x80}, {0x100, 0x200000}};
 
 QString eightBits(int nBits)
@@ -145,8 +152,8 @@ bool QRenderWidget::IsStatusItemChecked(int nItem) const
 void QRenderWidget::OnTimerUpdateFrameInfo()
 {
     if (m_pLocalTask)
-        m_pStatusBar->SetFrameCount(unsigned(m_pLocalTask->GetCurrentFrameIndex()),
-                                    unsigned(m_pLocalTask->GetTotalFrameCount()));
+        m_pStatusBar->SetFrameCount(
+            unsigned(m_pLocalTask->GetCurrentFrameIndex()), unsigned(m_pLocalTask->GetTotalFrameCount()));
     QCameraBasicTask* pEntry = CameraEntry();
     if (!pEntry)
         return;
@@ -174,7 +181,8 @@ void QRenderWidget::OnTimerUpdateFrameInfo()
     COMMONINTERFACE::CollectionWidgetSetCellText(lId, ColResent, info.strResent);
     m_pStatusBar->SetLineRateText(tr("Line Rate: ") + info.strLineRate + QStringLiteral("Hz"));
     m_pStatusBar->SetAcquisitionRateText(tr("Acquisition Rate: ") + info.strAcquisitionRate + tr("fps"));
-    COMMONINTERFACE::CollectionWidgetSetCellText(lId, ColAcquisitionRate, info.strAcquisitionRate + QStringLiteral("fps"));
+    COMMONINTERFACE::CollectionWidgetSetCellText(
+        lId, ColAcquisitionRate, info.strAcquisitionRate + QStringLiteral("fps"));
     m_pStatusBar->SetBandwidthText(tr("BW: ") + info.strBandwidth + tr("Mbps"));
     COMMONINTERFACE::CollectionWidgetSetCellText(lId, ColBandwidth, info.strBandwidth + QStringLiteral("Mbps"));
     COMMONINTERFACE::BandwidthWidgetSetCellText(lId, kBandwidthRate, info.strBandwidth + QStringLiteral("Mbps"));
@@ -211,14 +219,14 @@ void QRenderWidget::OnTimerUpdateEmbeddedInfo()
     if (!pTask)
         return;
     int nMask = 0;
-    StructEmbeddedInfo st {};
+    StructEmbeddedInfo st{};
     pTask->GetEmbeddedInfo(nMask, st);
     const bool bAlt = pTask->IsAltEmbeddedLayout();
     auto valid = [&](int nItem) { return (unsigned(nMask) & kEmbeddedBits[nItem][bAlt ? 1 : 0]) != 0; };
     const float fExposure = st.fExposureTime * st.fExposureMultiplier;
-    const QString texts[9] = {
-        valid(0) ? QStringLiteral("%1:%2:%3").arg(st.nSecondCount).arg(st.nCycleCount).arg(st.nCycleOffset)
-                 : QStringLiteral("--:--:--"),
+    const QString texts[9] = {valid(0)
+            ? QStringLiteral("%1:%2:%3").arg(st.nSecondCount).arg(st.nCycleCount).arg(st.nCycleOffset)
+            : QStringLiteral("--:--:--"),
         valid(1) && st.fGain >= 0 ? QString::number(double(st.fGain), 'f', 6) : QStringLiteral("--"),
         valid(2) && fExposure >= 0 ? QString::number(double(fExposure), 'f', 6) : QStringLiteral("--"),
         valid(3) ? QString::number(st.nAverageBrightness) : QStringLiteral("--"),
@@ -229,8 +237,9 @@ void QRenderWidget::OnTimerUpdateEmbeddedInfo()
             ? (bAlt ? QStringLiteral("I:%1 O: %2") : QStringLiteral("I:%1 O:%2"))
                   .arg(eightBits(st.nLineInput), eightBits(st.nLineOutput))
             : QStringLiteral("I:-- O:--"),
-        valid(8) ? QStringLiteral("X:%1 Y:%2 W:%3 H:%4").arg(st.nOffsetX).arg(st.nOffsetY).arg(st.nWidth).arg(st.nHeight)
-                 : (bAlt ? QStringLiteral("X:-- Y:-- W:-- H:--") : QStringLiteral("X:-- Y:--  W:-- H:--"))};
+        valid(8)
+            ? QStringLiteral("X:%1 Y:%2 W:%3 H:%4").arg(st.nOffsetX).arg(st.nOffsetY).arg(st.nWidth).arg(st.nHeight)
+            : (bAlt ? QStringLiteral("X:-- Y:-- W:-- H:--") : QStringLiteral("X:-- Y:--  W:-- H:--"))};
     for (int i = 0; i < 9; ++i)
         COMMONINTERFACE::ImgInfoWidgetSetCellText(lId, i + 1, texts[i]);
 }

@@ -58,11 +58,10 @@ int QStatusItemSelectWidget::BitOf(int nBox)
 
 void QStatusItemSelectWidget::RetranslateAndResize()
 {
-    const char* const texts[kBoxCount] = {
-        QT_TR_NOOP("Line Rate"), QT_TR_NOOP("Acquisition Rate"), QT_TR_NOOP("Image Number"),
-        QT_TR_NOOP("Bandwidth"), QT_TR_NOOP("Resolution"), QT_TR_NOOP("Errors"), QT_TR_NOOP("Packets Lost"),
-        QT_TR_NOOP("Packets Requested to Resend"), QT_TR_NOOP("Packets Resent"), QT_TR_NOOP("Display Rate"),
-        QT_TR_NOOP("Location"), QT_TR_NOOP("RGB"), QT_TR_NOOP("YUV"), QT_TR_NOOP("Zoom"),
+    const char* const texts[kBoxCount] = {QT_TR_NOOP("Line Rate"), QT_TR_NOOP("Acquisition Rate"),
+        QT_TR_NOOP("Image Number"), QT_TR_NOOP("Bandwidth"), QT_TR_NOOP("Resolution"), QT_TR_NOOP("Errors"),
+        QT_TR_NOOP("Packets Lost"), QT_TR_NOOP("Packets Requested to Resend"), QT_TR_NOOP("Packets Resent"),
+        QT_TR_NOOP("Display Rate"), QT_TR_NOOP("Location"), QT_TR_NOOP("RGB"), QT_TR_NOOP("YUV"), QT_TR_NOOP("Zoom"),
         QT_TR_NOOP("Temperature"), QT_TR_NOOP("Current Frames / Total Frames"), QT_TR_NOOP("All")};
     for (int i = 0; i < kBoxCount; ++i)
         m_pBoxes[i]->setText(tr(texts[i]));

@@ -103,11 +103,20 @@ QRectF QSubPrevWidget::RegionArea(const tagFRRectF& r) const
     float x0 = r.fLeft, x1 = r.fRight, y0 = r.fTop, y1 = r.fBottom;
     if (QCameraTask* pTask = CameraTask()) {
         if (pTask->IsRotated180()) {
-            x0 = 1 - r.fRight; x1 = 1 - r.fLeft; y0 = 1 - r.fBottom; y1 = 1 - r.fTop;
+            x0 = 1 - r.fRight;
+            x1 = 1 - r.fLeft;
+            y0 = 1 - r.fBottom;
+            y1 = 1 - r.fTop;
         } else if (pTask->IsRotated270()) {
-            x0 = 1 - r.fBottom; x1 = 1 - r.fTop; y0 = r.fLeft; y1 = r.fRight;
+            x0 = 1 - r.fBottom;
+            x1 = 1 - r.fTop;
+            y0 = r.fLeft;
+            y1 = r.fRight;
         } else if (!pTask->IsNotRotated()) {
-            x0 = r.fTop; x1 = r.fBottom; y0 = 1 - r.fRight; y1 = 1 - r.fLeft;
+            x0 = r.fTop;
+            x1 = r.fBottom;
+            y0 = 1 - r.fRight;
+            y1 = 1 - r.fLeft;
         }
     }
     return QRectF(QPointF(x0, y0), QPointF(x1, y1));
@@ -152,11 +161,14 @@ void QSubPrevWidget::mouseMoveEvent(QMouseEvent* event)
         if (!pTask)
             return;
         if (pTask->IsRotated180()) {
-            dLR = -du; dTB = -dv;
+            dLR = -du;
+            dTB = -dv;
         } else if (pTask->IsRotated270()) {
-            dLR = dv; dTB = -du;
+            dLR = dv;
+            dTB = -du;
         } else if (!pTask->IsNotRotated()) {
-            dLR = -dv; dTB = du;
+            dLR = -dv;
+            dTB = du;
         }
     }
     const float w = m_region.fRight - m_region.fLeft;

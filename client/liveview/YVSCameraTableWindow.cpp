@@ -115,8 +115,8 @@ void YVSCameraTableWindow::applyStretchRule()
         return;
     for (int i = 1; i < kColumns; ++i)
         if (!m_pTable->isColumnHidden(i))
-            m_pTable->horizontalHeader()->setSectionResizeMode(i, i == nLast ? QHeaderView::Stretch
-                                                                            : QHeaderView::Interactive);
+            m_pTable->horizontalHeader()->setSectionResizeMode(
+                i, i == nLast ? QHeaderView::Stretch : QHeaderView::Interactive);
 }
 
 void YVSCameraTableWindow::onColumnToggled(int nIndex, bool bChecked)

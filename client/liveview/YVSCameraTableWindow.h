@@ -25,7 +25,10 @@ public:
     void addCamera(long lCameraID) override;
     void removeCamera(long lCameraID) override;
     int setCellText(long lCameraID, int nColumn, const QString& strText) override;
-    void setCameraItemText(long lCameraID, int nColumn, const QString& strText) { setCellText(lCameraID, nColumn, strText); }
+    void setCameraItemText(long lCameraID, int nColumn, const QString& strText)
+    {
+        setCellText(lCameraID, nColumn, strText);
+    }
     void OnNotify(int nNotifyCode, void* pParam) override;
 
     ZYQCustomTableWidget* table() const { return m_pTable; }

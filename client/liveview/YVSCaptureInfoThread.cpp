@@ -29,7 +29,7 @@ int ignoreCount()
 // The SDK's statistics block of that type (1 GigE Vision, 2 USB3 Vision).
 bool requestStatistics(QCameraTask* pTask, unsigned int nType, unsigned char* pBlock)
 {
-    _YV_ALL_MATCH_INFO_ stRequest {};
+    _YV_ALL_MATCH_INFO_ stRequest{};
     stRequest.nType = nType;
     stRequest.pInfo = pBlock;
     stRequest.nInfoSize = kStatisticsSize;
@@ -55,8 +55,8 @@ YVSCaptureInfoThread::~YVSCaptureInfoThread()
 YVSCaptureInfoThread::CCaptureInfo YVSCaptureInfoThread::IdleInfo()
 {
     CCaptureInfo info;
-    info.strErrors = info.strPacketsLost = info.strResendRequested = info.strResent = info.strImageNumber =
-        QStringLiteral("0");
+    info.strErrors = info.strPacketsLost = info.strResendRequested = info.strResent = info.strImageNumber
+        = QStringLiteral("0");
     info.strLineRate = info.strAcquisitionRate = info.strBandwidth = info.strDisplayRate = QStringLiteral("--");
     info.strTemperature = QStringLiteral("--℃");
     return info;
@@ -119,10 +119,9 @@ void YVSCaptureInfoThread::run()
     Camera camera = Find();
     if (!camera.pTask || !camera.pTask->IsGrabbing())
         return;
-    _YVCC_INTVALUE_EX_T stPacket {};
-    m_nPacketSize = camera.pTask->GetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), &stPacket)
-                        ? stPacket.nCurValue
-                        : 0;
+    _YVCC_INTVALUE_EX_T stPacket{};
+    m_nPacketSize
+        = camera.pTask->GetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), &stPacket) ? stPacket.nCurValue : 0;
     const int nDeviceType = camera.pEntry->GetDeviceType();
     camera = Camera();
 
@@ -153,8 +152,7 @@ bool YVSCaptureInfoThread::UpdateGigEStatistics()
         return false;
     unsigned char block[kStatisticsSize] = {};
     if (!requestStatistics(camera.pTask.get(), 1, block)) {
-        m_info.strErrors = m_info.strPacketsLost = m_info.strResendRequested = m_info.strResent =
-            QStringLiteral("0");
+        m_info.strErrors = m_info.strPacketsLost = m_info.strResendRequested = m_info.strResent = QStringLiteral("0");
         return true;
     }
     int64_t nBytes = 0, nLost = 0, nResendRequested = 0, nResent = 0;
@@ -204,7 +202,7 @@ bool YVSCaptureInfoThread::UpdateAcquisitionRate()
     if (!camera.pTask)
         return false;
     float fRate = camera.pTask->GetActualFrameRate();
-    _YVCC_FLOATVALUE_T stNode {};
+    _YVCC_FLOATVALUE_T stNode{};
     if (camera.pTask->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &stNode) && fRate > stNode.fCurValue)
         fRate = stNode.fCurValue;
     m_info.strAcquisitionRate = fRate < 0 ? QStringLiteral("--") : QString::number(double(fRate), 'f', 2);
@@ -228,10 +226,10 @@ bool YVSCaptureInfoThread::UpdateTemperature()
     const Camera camera = Find();
     if (!camera.pTask)
         return false;
-    _YVCC_FLOATVALUE_T stNode {};
+    _YVCC_FLOATVALUE_T stNode{};
     m_info.strTemperature = camera.pTask->GetFloatNodeValue(QStringLiteral("DeviceTemperature"), &stNode)
-                                ? QString::number(double(stNode.fCurValue), 'f', 1) + QStringLiteral("℃")
-                                : QStringLiteral("--℃");
+        ? QString::number(double(stNode.fCurValue), 'f', 1) + QStringLiteral("℃")
+        : QStringLiteral("--℃");
     return true;
 }
 

@@ -21,8 +21,7 @@ class YVSCaptureInfoThread : public QThread
 {
     Q_OBJECT
 public:
-    struct CCaptureInfo
-    {
+    struct CCaptureInfo {
         bool bPacketLossSerious = false;
         QString strErrors;
         QString strPacketsLost;
@@ -59,8 +58,7 @@ protected:
     void run() override;
 
 private:
-    struct Camera
-    {
+    struct Camera {
         std::shared_ptr<QCameraBasicTask> pEntry;
         std::shared_ptr<QCameraTask> pTask;
     };
@@ -83,9 +81,9 @@ private:
     int64_t m_nLastPacketCount = 0;
     int64_t m_nPacketSize = 0;
     std::atomic<int> m_nStatusFlags{0};
-    bool m_bFinalStep = false;   // RefreshFinal's step reads the camera past the stop
+    bool m_bFinalStep = false; // RefreshFinal's step reads the camera past the stop
     std::atomic<bool> m_bLineScan{false};
-    CCaptureInfo m_info;   // the loop's thread, or the caller of RefreshFinal once the loop ended
+    CCaptureInfo m_info; // the loop's thread, or the caller of RefreshFinal once the loop ended
     QMutex m_sleepLock;
     QWaitCondition m_wake;
 };

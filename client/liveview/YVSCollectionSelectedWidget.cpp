@@ -7,24 +7,23 @@
 
 namespace {
 
-const char* const kNames[] = {"FrameRateSelectBtn", "ImagesSelectBtn", "BandWidthSelectBtn",
-                              "ResolutionSelectBtn", "ErrorsSelectBtn", "LostPacketsSelectBtn",
-                              "RequestResendCountSelectBtn", "ResendSelectBtn", "DisplayRateSelectBtn",
-                              "AllSelectBtn"};
+const char* const kNames[] = {"FrameRateSelectBtn", "ImagesSelectBtn", "BandWidthSelectBtn", "ResolutionSelectBtn",
+    "ErrorsSelectBtn", "LostPacketsSelectBtn", "RequestResendCountSelectBtn", "ResendSelectBtn", "DisplayRateSelectBtn",
+    "AllSelectBtn"};
 
 } // namespace
 
 YVSCollectionSelectedWidget::YVSCollectionSelectedWidget(QWidget* parent)
     : ColumnSelectedWidget(parent, "YVSCollectionSelectedWidget",
-                           {QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Acquisition Rate"),
-                            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Image Number"),
-                            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Bandwidth"),
-                            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Resolution"),
-                            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Errors"),
-                            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Packets Lost"),
-                            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Packets Requested to Resend"),
-                            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Packets Resent"),
-                            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Display Rate")})
+        {QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Acquisition Rate"),
+            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Image Number"),
+            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Bandwidth"),
+            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Resolution"),
+            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Errors"),
+            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Packets Lost"),
+            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Packets Requested to Resend"),
+            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Packets Resent"),
+            QT_TRANSLATE_NOOP("YVSCollectionSelectedWidget", "Display Rate")})
 {
     for (int i = 0; i < 10; ++i)
         box(i)->setObjectName(QString::fromLatin1(kNames[i]));

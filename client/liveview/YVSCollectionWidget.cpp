@@ -54,8 +54,8 @@ void YVSCollectionWidget::changeEvent(QEvent* event)
 void YVSCollectionWidget::retranslateUi()
 {
     cTitleBar()->cSetTitleText(tr("Status"));
-    m_pTable->setHorizontalHeaderLabels({tr("Camera"), tr("Acquisition Rate"), tr("Image Number"), tr("Bandwidth"),
-                                         tr("Resolution"), tr("Errors"), tr("Packets Lost"),
-                                         tr("Packets Requested to Resend"), tr("Packets Resent"), tr("Display Rate")});
+    m_pTable->setHorizontalHeaderLabels(
+        {tr("Camera"), tr("Acquisition Rate"), tr("Image Number"), tr("Bandwidth"), tr("Resolution"), tr("Errors"),
+            tr("Packets Lost"), tr("Packets Requested to Resend"), tr("Packets Resent"), tr("Display Rate")});
     m_pTable->setColumnWidth(kResendColumn, resendWidth());
 }

@@ -6,17 +6,17 @@
 
 YVSEmbeddedSelectedWidget::YVSEmbeddedSelectedWidget(QWidget* parent)
     : ColumnSelectedWidget(parent, "YVSEmbeddedSelectedWidget",
-          {
-          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Timestamp"),
-          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Gain"),
-          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Exposure"),
-          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Brightness"),
-          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "White Balance"),
-          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "FrameCounter"),
-          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "ExtTriggerCount"),
-          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Line Input/Output"),
-          QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "ROI"),
-          })
+        {
+            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Timestamp"),
+            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Gain"),
+            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Exposure"),
+            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Brightness"),
+            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "White Balance"),
+            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "FrameCounter"),
+            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "ExtTriggerCount"),
+            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "Line Input/Output"),
+            QT_TRANSLATE_NOOP("YVSEmbeddedSelectedWidget", "ROI"),
+        })
 {
     readShowFlags();
 }

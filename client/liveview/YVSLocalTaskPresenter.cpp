@@ -32,8 +32,8 @@ YVSLocalTaskPresenter::YVSLocalTaskPresenter(QLocalTask* pTask, QObject* pParent
 void YVSLocalTaskPresenter::onErrorInfo(QString strInfo, int nErrorCode)
 {
     if (nErrorCode != 0)
-        strInfo += taskText(QT_TRANSLATE_NOOP("QLocalTask", "[Error code:0x")) + QString::number(uint32_t(nErrorCode), 16)
-            + "]";
+        strInfo += taskText(QT_TRANSLATE_NOOP("QLocalTask", "[Error code:0x"))
+            + QString::number(uint32_t(nErrorCode), 16) + "]";
     if (strInfo.isEmpty())
         return;
     ZYQCustomMessageBox::error(nullptr, QString(), QString(), 1, strInfo);
@@ -42,8 +42,8 @@ void YVSLocalTaskPresenter::onErrorInfo(QString strInfo, int nErrorCode)
 void YVSLocalTaskPresenter::onShowLoading(bool bShow)
 {
     if (bShow)
-        ZYQCustomLoadingDialog::showLoading(taskText(QT_TRANSLATE_NOOP("QLocalTask", "Copying and renaming ...")),
-                                            kLoadingId);
+        ZYQCustomLoadingDialog::showLoading(
+            taskText(QT_TRANSLATE_NOOP("QLocalTask", "Copying and renaming ...")), kLoadingId);
     else
         ZYQCustomLoadingDialog::hideLoading(kLoadingId);
 }

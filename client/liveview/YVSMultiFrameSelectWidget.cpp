@@ -80,7 +80,7 @@ YVSMultiFrameSelectWidget::YVSMultiFrameSelectWidget(QWidget* parent)
     m_pSeparator->setStyleSheet(QStringLiteral("QFrame{background-color:%1;}").arg(QStringLiteral("#1AF2F4F6")));
 
     connect(m_pButtonGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
-            &YVSMultiFrameSelectWidget::OnBtnClicked);
+        &YVSMultiFrameSelectWidget::OnBtnClicked);
 
     m_pMainLayout = new QVBoxLayout;
     m_pMainLayout->setContentsMargins(0, 0, 0, 0);

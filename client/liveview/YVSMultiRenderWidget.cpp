@@ -39,8 +39,7 @@ void invokeOn(QWidget* pTarget, const char* pszMethod)
         QMetaObject::invokeMethod(pTarget, pszMethod, Qt::DirectConnection);
 }
 
-template <typename... Args>
-void invokeOn(QWidget* pTarget, const char* pszMethod, Args... args)
+template <typename... Args> void invokeOn(QWidget* pTarget, const char* pszMethod, Args... args)
 {
     if (pTarget)
         QMetaObject::invokeMethod(pTarget, pszMethod, Qt::DirectConnection, args...);
@@ -86,8 +85,8 @@ YVSMultiRenderWidget::YVSMultiRenderWidget(QWidget* parent)
     // Each process keeps its own still images, so a second client never loses its pictures.
     const QString strUserData = YVSInterface::userDataPath();
     if (!strUserData.isEmpty()) {
-        m_strTempFolder = strUserData + QStringLiteral("/TempImage/")
-            + QString::number(QCoreApplication::applicationPid());
+        m_strTempFolder
+            = strUserData + QStringLiteral("/TempImage/") + QString::number(QCoreApplication::applicationPid());
         QDir().mkpath(m_strTempFolder);
     }
     QPalette pal = palette();
@@ -122,8 +121,7 @@ void YVSMultiRenderWidget::addRenderWidget(const CeilIndex& ceil, QRenderWidget*
         if (!pEntry || !pEntry->GetCameraTask())
             return;
         if (pEntry->GetDeviceType() == kCameraLinkDeviceType) {
-            QFunction::ShowMessageBox(
-                this,
+            QFunction::ShowMessageBox(this,
                 tr("For CameraLink cameras, acquisition and live view are not supported. And you cannot "
                    "associate the CameraLink cameras with the display window. To acquire streams and view "
                    "live view, you should have installed third-party image capture card."),
@@ -147,7 +145,7 @@ void YVSMultiRenderWidget::addRenderWidget(const CeilIndex& ceil, QRenderWidget*
         if (nId == COMMONINTERFACE::GetCurrentCameraId()) {
             pView->AttachDisplayWindow();
             invokeOn(m_pCentralWindow, "UpdateToolBarState", Q_ARG(int, COMMONINTERFACE::GetCameraItemType(nId)),
-                     Q_ARG(int, nId));
+                Q_ARG(int, nId));
         }
     }
 }

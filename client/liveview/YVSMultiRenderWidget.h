@@ -36,7 +36,7 @@ public:
     void ChangeFullScreen();
     bool IsFullScreen() const;
     bool IsRenderWidgetInCeil(QRenderWidget* pView) const;
-    void cameraStateChanged() {}
+    void cameraStateChanged() { }
     // Views placed in cells (non-null entries).
     int viewCount() const;
     QRenderWidget* currentRenderWidget() const { return m_pCurrentRenderWidget; }
@@ -92,7 +92,7 @@ private:
     QString m_strBackgroundText;
     QTimer* m_pToolBarTimer = nullptr;
     QRenderWidget* m_pCurrentRenderWidget = nullptr;
-    QWidget* m_pCentralWindow = nullptr;  // the central window, reached by name only
+    QWidget* m_pCentralWindow = nullptr; // the central window, reached by name only
     QMap<CeilIndex, QRenderWidget*> m_mapCeilWidgets;
     CeilIndex m_stCurrentCeil;
     QString m_strTempFolder;

@@ -317,7 +317,8 @@ void YVSMultiRenderWidget::OnFileOpenLocal()
 {
     const QString strFilter = QStringLiteral(
         "%1(*.raw;*.jpg;*.bmp;*.png;*.tif);;RAW %2(*.raw);;JPEG %2(*.jpg);; BMP %2(*.bmp);;PNG %2(*.png);; "
-        "TIFF %2(*.tif)").arg(tr("Local File"), tr("Files"));
+        "TIFF %2(*.tif)")
+                                  .arg(tr("Local File"), tr("Files"));
     const QString strFile = YVSInterface::getOpenFileName(this, tr("Select Local File"), QString(), strFilter);
     if (strFile.isEmpty()) {
         YVS_LOG_CRITICAL(QStringLiteral("No file selected.\n"));

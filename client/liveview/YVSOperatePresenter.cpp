@@ -63,5 +63,5 @@ void YVSOperatePresenter::onShowBox(YVSOperateCameraThread::OperateResultInfo oO
 {
     QWidget* pParent = m_pWindow ? m_pWindow.data() : COMMONINTERFACE::GetMainWindow();
     QFunction::ShowMessageBox(pParent, oOperateInfo.strBoxDetail, oOperateInfo.strBoxText,
-                              workerText(QT_TRANSLATE_NOOP("YVSOperateCameraThread", "Prompt")), kIconFailure);
+        workerText(QT_TRANSLATE_NOOP("YVSOperateCameraThread", "Prompt")), kIconFailure);
 }

@@ -132,14 +132,15 @@ bool QDevListWidget::createWidgets()
     m_pTextLabel->cSetFontSize(14);
     m_pTextLabel->cSetFontColor("#50ADAFB6", ZYQCustom::StatusNormal);
     m_pTextLabel->setText(tr("No device information"));
-    m_pSplitter->setStyleSheet(QStringLiteral("QSplitter::handle{background:%1;}QSplitter::handle:horizontal{width: 1px;}"
-                                              "QSplitter::handle:vertical{height: 1px;}")
-                                   .arg(QStringLiteral("#39393C")));
+    m_pSplitter->setStyleSheet(
+        QStringLiteral("QSplitter::handle{background:%1;}QSplitter::handle:horizontal{width: 1px;}"
+                       "QSplitter::handle:vertical{height: 1px;}")
+            .arg(QStringLiteral("#39393C")));
     if (!initDeviceInfoTree())
         return false;
 
     m_pDeviceTree->setDragEnabled(true);
-    m_pDeviceTree->setVisibleItemTypes({ 1, 2, 3, 4, 5, 8, 9, 10, 13, 12, 11 });
+    m_pDeviceTree->setVisibleItemTypes({1, 2, 3, 4, 5, 8, 9, 10, 13, 12, 11});
     m_pDeviceTree->setIndentation(20);
     if (QLocalCfg* pCfg = QLocalCfg::GetInstance())
         m_pDeviceTree->setStayTopList(pCfg->GetStayTopCameras());
@@ -195,12 +196,14 @@ void QDevListWidget::buildLayout()
 bool QDevListWidget::connectSignals()
 {
     bool bOk = connect(m_pDeviceTree, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this,
-                       SLOT(OnTreeItemDoubleClicked(QTreeWidgetItem*, int)));
+        SLOT(OnTreeItemDoubleClicked(QTreeWidgetItem*, int)));
     bOk = bOk && connect(m_pDeviceTree, SIGNAL(itemSelectionChanged()), this, SLOT(OnTreeSelectesChanged()));
-    bOk = bOk && connect(m_pDeviceTree, SIGNAL(sigUpdateDeviceItem(QTreeWidgetItem*)), this,
-                         SLOT(OnUpdateCamera(QTreeWidgetItem*)));
-    bOk = bOk && connect(m_pDeviceTree, SIGNAL(sigDeleteDeviceItem(QTreeWidgetItem*)), this,
-                         SLOT(OnDeleteCamera(QTreeWidgetItem*)));
+    bOk = bOk
+        && connect(
+            m_pDeviceTree, SIGNAL(sigUpdateDeviceItem(QTreeWidgetItem*)), this, SLOT(OnUpdateCamera(QTreeWidgetItem*)));
+    bOk = bOk
+        && connect(
+            m_pDeviceTree, SIGNAL(sigDeleteDeviceItem(QTreeWidgetItem*)), this, SLOT(OnDeleteCamera(QTreeWidgetItem*)));
     bOk = bOk && connect(m_pDetectTimer, SIGNAL(timeout()), this, SLOT(OnTimerDetect()));
     // The context menu connects the tree's customContextMenuRequested and its own triggered.
     bOk = bOk && connect(m_pDeviceTree, &YVSDeviceTree::sigRightBtnClicked, this, &QDevListWidget::OnConnectBtnClicked);
@@ -327,7 +330,7 @@ void QDevListWidget::setCtiPath(bool bUseDefault, const QString& strPath)
     if (!m_pDeviceTree)
         return;
     m_pDeviceTree->setCtiPath(bUseDefault, strPath);
-    for (int nId : { kSelectCtiAction, kClearCtiAction })
+    for (int nId : {kSelectCtiAction, kClearCtiAction})
         if (QAction* pAction = m_actions.value(nId))
             pAction->setEnabled(!bUseDefault);
 }
@@ -439,11 +442,16 @@ void QDevListWidget::setCameraItemOpened(long lCameraID)
 {
     QTreeWidgetItem* item = applyItemState(lCameraID, [](int nLayer, int nState) {
         switch (nLayer) {
-        case YV_GIGE_DEVICE: return (nState >= 1 && nState <= 3) ? 4 : nState == 6 ? 7 : nState;
-        case YV_USB_DEVICE: return (nState == 8 || nState == 9) ? 10 : (nState == 13 || nState == 14) ? 15 : nState;
-        case YV_CAMERALINK_DEVICE: return 19;
-        case YV_GENTL_DEVICE: return 22;
-        default: return nState;
+        case YV_GIGE_DEVICE:
+            return (nState >= 1 && nState <= 3) ? 4 : nState == 6 ? 7 : nState;
+        case YV_USB_DEVICE:
+            return (nState == 8 || nState == 9) ? 10 : (nState == 13 || nState == 14) ? 15 : nState;
+        case YV_CAMERALINK_DEVICE:
+            return 19;
+        case YV_GENTL_DEVICE:
+            return 22;
+        default:
+            return nState;
         }
     });
     if (item)
@@ -468,11 +476,16 @@ void QDevListWidget::setCameraItemClosed(long lCameraID)
 int QDevListWidget::closedState(int nLayer, int nState)
 {
     switch (nLayer) {
-    case YV_GIGE_DEVICE: return 1;
-    case YV_USB_DEVICE: return (nState >= 13 && nState <= 17) ? 13 : 8;
-    case YV_CAMERALINK_DEVICE: return 18;
-    case YV_GENTL_DEVICE: return 21;
-    default: return nState;
+    case YV_GIGE_DEVICE:
+        return 1;
+    case YV_USB_DEVICE:
+        return (nState >= 13 && nState <= 17) ? 13 : 8;
+    case YV_CAMERALINK_DEVICE:
+        return 18;
+    case YV_GENTL_DEVICE:
+        return 21;
+    default:
+        return nState;
     }
 }
 
@@ -485,10 +498,14 @@ void QDevListWidget::setCameraItemGrabbing(long lCameraID)
 {
     applyItemState(lCameraID, [](int nLayer, int nState) {
         switch (nLayer) {
-        case YV_GIGE_DEVICE: return 5;
-        case YV_USB_DEVICE: return (nState >= 8 && nState <= 10) ? 11 : 16;
-        case YV_GENTL_DEVICE: return 23;
-        default: return nState;
+        case YV_GIGE_DEVICE:
+            return 5;
+        case YV_USB_DEVICE:
+            return (nState >= 8 && nState <= 10) ? 11 : 16;
+        case YV_GENTL_DEVICE:
+            return 23;
+        default:
+            return nState;
         }
     });
 }
@@ -497,10 +514,14 @@ void QDevListWidget::setCameraItemGrabStopped(long lCameraID)
 {
     applyItemState(lCameraID, [](int nLayer, int nState) {
         switch (nLayer) {
-        case YV_GIGE_DEVICE: return 4;
-        case YV_USB_DEVICE: return nState == 11 ? 10 : 15;
-        case YV_GENTL_DEVICE: return 22;
-        default: return nState;
+        case YV_GIGE_DEVICE:
+            return 4;
+        case YV_USB_DEVICE:
+            return nState == 11 ? 10 : 15;
+        case YV_GENTL_DEVICE:
+            return 22;
+        default:
+            return nState;
         }
     });
 }

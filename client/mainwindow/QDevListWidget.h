@@ -124,8 +124,7 @@ protected:
     ZYQCustomMenu* m_pMenu = nullptr;
 
 private:
-    struct CameraCopy
-    {
+    struct CameraCopy {
         StructDeviceInfo record;
         QString text;
         StructMulticast multicast;

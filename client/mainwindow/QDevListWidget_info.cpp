@@ -190,9 +190,10 @@ void QDevListWidget::showGenTLInterfaceInfo(long lId)
     if (!beginPage())
         return;
     addPageTitle(tr("Interface Information"));
-    addPageRow(tr("Description"), YVSInterface::GetEncodeQStringFromUnChar(
-                                      reinterpret_cast<const unsigned char*>(info.chDisplayName), -1));
-    addPageRow(tr("Device ID"), QString::fromLatin1(info.chInterfaceID, int(qstrnlen(info.chInterfaceID, sizeof info.chInterfaceID))));
+    addPageRow(tr("Description"),
+        YVSInterface::GetEncodeQStringFromUnChar(reinterpret_cast<const unsigned char*>(info.chDisplayName), -1));
+    addPageRow(tr("Device ID"),
+        QString::fromLatin1(info.chInterfaceID, int(qstrnlen(info.chInterfaceID, sizeof info.chInterfaceID))));
 }
 
 void QDevListWidget::showNoDeviceInfo(bool bShow)

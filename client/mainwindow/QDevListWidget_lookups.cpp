@@ -15,7 +15,7 @@
 namespace {
 
 // Cleared by the first hasEnumeratedOnce of the process, which enumerates.
-std::atomic<bool> g_firstEnumeratedCall { true };
+std::atomic<bool> g_firstEnumeratedCall{true};
 
 bool onGuiThread()
 {
@@ -27,8 +27,7 @@ QString deviceText(const char* data, int size)
     return YVSInterface::GetEncodeQStringFromUnChar(reinterpret_cast<const unsigned char*>(data), size);
 }
 
-template <typename T>
-bool readRecord(YVSDeviceTree* tree, YVSDeviceTree::ItemType type, long lId, T* out)
+template <typename T> bool readRecord(YVSDeviceTree* tree, YVSDeviceTree::ItemType type, long lId, T* out)
 {
     QTreeWidgetItem* item = tree ? tree->findItem(type, lId) : nullptr;
     if (!item || !out)
@@ -146,8 +145,8 @@ void QDevListWidget::setMulticastInfo(long lCameraID, StructMulticast stInfo)
     if (onGuiThread())
         writeMulticastRole(lCameraID, stInfo);
     else
-        QMetaObject::invokeMethod(this, [this, lCameraID, stInfo] { writeMulticastRole(lCameraID, stInfo); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, lCameraID, stInfo] { writeMulticastRole(lCameraID, stInfo); }, Qt::QueuedConnection);
 }
 
 void QDevListWidget::writeMulticastRole(long lCameraID, const StructMulticast& stInfo)

@@ -25,7 +25,7 @@
 namespace {
 
 struct MenuRow {
-    int nId;            // 0: a separator
+    int nId; // 0: a separator
     const char* pszText;
 };
 
@@ -91,17 +91,20 @@ struct StateRow {
 // The camera entries by item type (8 GigE Vision, 9 USB3 Vision, 11 GenTL).
 const StateRow* cameraRow(int nType)
 {
-    static const StateRow gige = {{38, 39, 43, 44, 45, 46, 47, 51, 53, 54},
-                                  {38, 43, 44},
-                                  {38, 39, 44, 45, 46, 47, 53, 54},
-                                  {38, 39, 45, 46, 47, 53, 54}};
-    static const StateRow usb = {{38, 39, 45, 46, 47, 51, 52}, {38}, {38, 39, 45, 46, 47, 52}, {38, 39, 45, 46, 47, 52}};
+    static const StateRow gige = {{38, 39, 43, 44, 45, 46, 47, 51, 53, 54}, {38, 43, 44},
+        {38, 39, 44, 45, 46, 47, 53, 54}, {38, 39, 45, 46, 47, 53, 54}};
+    static const StateRow usb
+        = {{38, 39, 45, 46, 47, 51, 52}, {38}, {38, 39, 45, 46, 47, 52}, {38, 39, 45, 46, 47, 52}};
     static const StateRow gentl = {{38, 39, 47}, {38}, {38, 39, 47}, {38, 39, 47}};
     switch (nType) {
-    case YVSDeviceTree::ItemGigECamera: return &gige;
-    case YVSDeviceTree::ItemUSBCamera: return &usb;
-    case YVSDeviceTree::ItemGenTLCamera: return &gentl;
-    default: return nullptr;
+    case YVSDeviceTree::ItemGigECamera:
+        return &gige;
+    case YVSDeviceTree::ItemUSBCamera:
+        return &usb;
+    case YVSDeviceTree::ItemGenTLCamera:
+        return &gentl;
+    default:
+        return nullptr;
     }
 }
 
@@ -127,7 +130,7 @@ bool QDevListWidget::createContextMenu()
     }
     m_pDeviceTree->setContextMenuPolicy(Qt::CustomContextMenu);
     return connect(m_pDeviceTree, &QWidget::customContextMenuRequested, this,
-                   &QDevListWidget::OnDevListCunstomContextMenuRequested)
+               &QDevListWidget::OnDevListCunstomContextMenuRequested)
         && connect(m_pMenu, &QMenu::triggered, this, &QDevListWidget::OnRBtnClicked);
 }
 
@@ -155,8 +158,8 @@ void QDevListWidget::OnDevListCunstomContextMenuRequested(const QPoint& pos)
             pAction->setEnabled(false);
     if (QAction* pStick = m_actions.value(51)) {
         const bool bStuck = pCfg->GetStayTopCameras().contains(m_pDeviceTree->getCameraSerial(item));
-        pStick->setText(bStuck ? menuText(QT_TRANSLATE_NOOP("YVSDevListWidget", "Cancel Sticking to Top"))
-                               : menuText(rowText(51)));
+        pStick->setText(
+            bStuck ? menuText(QT_TRANSLATE_NOOP("YVSDevListWidget", "Cancel Sticking to Top")) : menuText(rowText(51)));
     }
 
     auto show = [this](const QList<int>& ids) {
@@ -170,14 +173,17 @@ void QDevListWidget::OnDevListCunstomContextMenuRequested(const QPoint& pos)
         m_actions.value(38)->setVisible(!m_bExpanded);
         const int nState = cameraState(lId);
         if (nState >= 0 && nState <= 2) {
-            const QList<int>& enabled =
-                nState == 0 ? pRow->enabledClosed : nState == 1 ? pRow->enabledOpen : pRow->enabledGrabbing;
+            const QList<int>& enabled = nState == 0 ? pRow->enabledClosed
+                : nState == 1                       ? pRow->enabledOpen
+                                                    : pRow->enabledGrabbing;
             for (int nId : pRow->visible)
                 m_actions.value(nId)->setEnabled(nId == 51 || enabled.contains(nId));
-            m_actions.value(38)->setText(nState == 0 ? menuText(rowText(38))
-                                                     : menuText(QT_TRANSLATE_NOOP("YVSDevListWidget", "Disconnect Camera")));
-            m_actions.value(39)->setText(nState == 2 ? menuText(QT_TRANSLATE_NOOP("YVSDevListWidget", "Stop Acquisition"))
-                                                     : menuText(rowText(39)));
+            m_actions.value(38)->setText(nState == 0
+                    ? menuText(rowText(38))
+                    : menuText(QT_TRANSLATE_NOOP("YVSDevListWidget", "Disconnect Camera")));
+            m_actions.value(39)->setText(nState == 2
+                    ? menuText(QT_TRANSLATE_NOOP("YVSDevListWidget", "Stop Acquisition"))
+                    : menuText(rowText(39)));
         }
     } else if (nType == YVSDeviceTree::ItemCameraLinkCamera) {
         show({51, 50});
@@ -191,7 +197,8 @@ void QDevListWidget::OnDevListCunstomContextMenuRequested(const QPoint& pos)
             bool bBusy = false;
             for (int i = 0; i < item->childCount(); ++i)
                 for (int j = 0; j < item->child(i)->childCount(); ++j)
-                    bBusy = bBusy || cameraState(item->child(i)->child(j)->data(0, YVSDeviceTree::RoleItemId).toLongLong()) != 0;
+                    bBusy = bBusy
+                        || cameraState(item->child(i)->child(j)->data(0, YVSDeviceTree::RoleItemId).toLongLong()) != 0;
             show({55, 56});
             m_actions.value(55)->setEnabled(!bBusy);
             m_actions.value(56)->setEnabled(!bBusy);
@@ -213,15 +220,23 @@ void QDevListWidget::OnRBtnClicked(QAction* pAction)
     const bool bCamera = m_pDeviceTree->isCameraItem(item);
     const long lCameraID = item->data(0, YVSDeviceTree::RoleItemId).toLongLong();
     switch (nId) {
-    case 51: toggleStayTop(item); break;
+    case 51:
+        toggleStayTop(item);
+        break;
     case 52:
     case 53:
     case 54:
         // The transfer dialogs come with the device configuration dialogs.
         break;
-    case 55: m_pDeviceTree->GenTLFileRest(false); break;
-    case 56: m_pDeviceTree->GenTLFileRest(true); break;
-    default: emit SigToolBarBtnClicked(nId, bCamera ? lCameraID : -1); break;
+    case 55:
+        m_pDeviceTree->GenTLFileRest(false);
+        break;
+    case 56:
+        m_pDeviceTree->GenTLFileRest(true);
+        break;
+    default:
+        emit SigToolBarBtnClicked(nId, bCamera ? lCameraID : -1);
+        break;
     }
 }
 
@@ -262,8 +277,9 @@ void QDevListWidget::addRemoteCamera()
         stRecord.stNicInfo.strMacAddress = stAdapter.strMacAddress;
     const long lNew = m_pDeviceTree->addRemoteDevice(stRecord);
     if (lNew < 0) {
-        QFunction::ShowMessageBox(this, tr("Failed to add the camera. Make sure the\n camera has been connected to the network.."),
-                                  QString(), QString(), 3);
+        QFunction::ShowMessageBox(this,
+            tr("Failed to add the camera. Make sure the\n camera has been connected to the network.."), QString(),
+            QString(), 3);
         return;
     }
     for (QTreeWidgetItemIterator it(m_pDeviceTree); *it; ++it) {
@@ -299,8 +315,7 @@ void QDevListWidget::modifyCameraIp(long lCameraID)
         if (dialog.initUI()) {
             const YV_GIGE_DEVICE_INFO& stGigE = stRecord.stDevInfo.SpecialInfo.stGigEInfo;
             dialog.setDeviceInfo(int(stGigE.nCurrentIpCfg), int(stGigE.nCurrentIp), int(stGigE.nCurrentSubNetMask),
-                                 int(stGigE.nDefultGateWay), stRecord.stNicInfo.nIPAddress,
-                                 stRecord.stNicInfo.nSubnetMask, 0);
+                int(stGigE.nDefultGateWay), stRecord.stNicInfo.nIPAddress, stRecord.stNicInfo.nSubnetMask, 0);
             dialog.exec();
             m_pDeviceTree->updateDeviceTypes(5, false);
         } else {
@@ -341,9 +356,8 @@ void QDevListWidget::multicastSetting()
             return;
         }
         QFunction::ShowMessageBox(this,
-                                  YVSInterface::GenerateYVSErrorDesc(nRet) + QStringLiteral("\r\n")
-                                      + YVSInterface::GenerateSDKCode(nRet),
-                                  tr("Failed to set multicast."), QString(), 3);
+            YVSInterface::GenerateYVSErrorDesc(nRet) + QStringLiteral("\r\n") + YVSInterface::GenerateSDKCode(nRet),
+            tr("Failed to set multicast."), QString(), 3);
         // The camera goes back to what it had; the stored setting stays.
         _YV_TRANSMISSION_TYPE_T stPrevious = IYVSDeviceList::toTransmissionType(stCurrent);
         pTask->SetTransmissionType(&stPrevious);

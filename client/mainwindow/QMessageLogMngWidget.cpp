@@ -33,7 +33,10 @@ QString dateText(const QDateTime& now)
 {
     const QDate date = now.date();
     const QTime time = now.time();
-    return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.day(), 2, 10, QLatin1Char('0'))
+    return QStringLiteral("%1-%2-%3")
+               .arg(date.year())
+               .arg(date.month(), 2, 10, QLatin1Char('0'))
+               .arg(date.day(), 2, 10, QLatin1Char('0'))
         + QLatin1Char(' ')
         + QStringLiteral("%1:%2:%3.%4")
               .arg(time.hour(), 2, 10, QLatin1Char('0'))
@@ -108,10 +111,14 @@ QMessageLogMngWidget::QMessageLogMngWidget(QWidget* parent)
 QString QMessageLogMngWidget::levelText(int nLevel)
 {
     switch (nLevel) {
-    case QFunction::MsgInfo: return tr("Information");
-    case QFunction::MsgWarning: return tr("Warning");
-    case QFunction::MsgCritical: return tr("Critical");
-    default: return QString();
+    case QFunction::MsgInfo:
+        return tr("Information");
+    case QFunction::MsgWarning:
+        return tr("Warning");
+    case QFunction::MsgCritical:
+        return tr("Critical");
+    default:
+        return QString();
     }
 }
 
@@ -171,8 +178,8 @@ void QMessageLogMngWidget::updateMenuActions()
     m_pCopyAll->setText(tr("Copy All"));
     m_pCopyAll->setEnabled(m_nFilledRows != 0);
     const QList<QTableWidgetItem*> selected = m_pTable->selectedItems();
-    const bool bAnyText = std::any_of(selected.begin(), selected.end(),
-                                      [](const QTableWidgetItem* pItem) { return !pItem->text().isEmpty(); });
+    const bool bAnyText = std::any_of(
+        selected.begin(), selected.end(), [](const QTableWidgetItem* pItem) { return !pItem->text().isEmpty(); });
     m_pCopySelected->setEnabled(bAnyText);
 }
 

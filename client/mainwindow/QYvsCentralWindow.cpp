@@ -69,7 +69,8 @@ std::unique_ptr<QSettings> QYvsCentralWindow::geometryStore()
     const QString strApplication = QStringLiteral("Icon Editor");
     const QByteArray root = qgetenv("TQLV_ROOT");
     if (root.isEmpty())
-        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, strOrganisation, strApplication);
+        return std::make_unique<QSettings>(
+            QSettings::NativeFormat, QSettings::UserScope, strOrganisation, strApplication);
     // The same layout as the user scope, kept below the test root.
     const QString strPath = QFile::decodeName(root) + QStringLiteral("/ProgramData/") + strOrganisation
         + QLatin1Char('/') + strApplication + QStringLiteral(".conf");
@@ -105,9 +106,9 @@ bool QYvsCentralWindow::createChildren()
     if (!m_pActionCommand)
         return false;
     // Windows of their own, shown on command; without the flag they would sit inside this window.
-    for (QWidget* pWindow : {static_cast<QWidget*>(m_pMessageLog), static_cast<QWidget*>(m_pCollection),
-                             static_cast<QWidget*>(m_pImgInfo), static_cast<QWidget*>(m_pBandwidth),
-                             static_cast<QWidget*>(m_pActionCommand)})
+    for (QWidget* pWindow :
+        {static_cast<QWidget*>(m_pMessageLog), static_cast<QWidget*>(m_pCollection), static_cast<QWidget*>(m_pImgInfo),
+            static_cast<QWidget*>(m_pBandwidth), static_cast<QWidget*>(m_pActionCommand)})
         pWindow->setWindowFlag(Qt::Window, true);
     COMMONINTERFACE::SetMultiRenderWidget(m_pRenderArea);
 
@@ -179,15 +180,17 @@ bool QYvsCentralWindow::createChildren()
 
 bool QYvsCentralWindow::connectSignals()
 {
-    bool bOk = connect(m_pDevList, SIGNAL(SigToolBarBtnClicked(int,long)), this, SLOT(OnToolBarBtnClicked(int,long)));
-    bOk = bOk && connect(YVSMainFeatureWidget::instance(), SIGNAL(SigToolBarBtnClicked(int, long)), this,
-                         SLOT(OnToolBarBtnClicked(int, long)));
+    bool bOk = connect(m_pDevList, SIGNAL(SigToolBarBtnClicked(int, long)), this, SLOT(OnToolBarBtnClicked(int, long)));
+    bOk = bOk
+        && connect(YVSMainFeatureWidget::instance(), SIGNAL(SigToolBarBtnClicked(int, long)), this,
+            SLOT(OnToolBarBtnClicked(int, long)));
     bOk = bOk && connect(m_pDevList, SIGNAL(SigOnOpenCamera(long)), this, SLOT(OnOpenCamera(long)));
     bOk = bOk && connect(m_pDevList, SIGNAL(SigCloseCamera(long)), this, SLOT(OnCloseCamera(long)));
     bOk = bOk && connect(this, SIGNAL(SigCameraDisconnect(long)), this, SLOT(OnCameraDisconnect(long)));
     bOk = bOk && connect(m_pSingleStopTimer, SIGNAL(timeout()), this, SLOT(OnSingleStopRander()));
-    bOk = bOk && connect(this, SIGNAL(SigStopRecording(long, bool, bool,int)), this,
-                         SLOT(OnSigStopRecording(long, bool, bool,int)));
+    bOk = bOk
+        && connect(this, SIGNAL(SigStopRecording(long, bool, bool, int)), this,
+            SLOT(OnSigStopRecording(long, bool, bool, int)));
     bOk = bOk && connect(m_pDevList, SIGNAL(SigUpdatePreTitle(long)), this, SLOT(OnUpdatePreTitle(long)));
     // The drag end comes from the device tree; a panel without one has nothing to connect.
     if (QObject* pTree = m_pDevList->deviceTree())

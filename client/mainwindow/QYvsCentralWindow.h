@@ -69,8 +69,8 @@ public:
     void setCtiPath(bool bUseDefault, const QString& strPath);
     void updateShortCutTips();
     void refreshEncodeType(int nType);
-    void mainWindowPressed() {}
-    void mainWindowMoved() {}
+    void mainWindowPressed() { }
+    void mainWindowMoved() { }
     // Commands that come with the camera command handling.
     // The diagnostic bundle of the host and the listed devices.
     void exportAllDevicesInfo();
@@ -102,8 +102,8 @@ public slots:
     void OnToolBarBtnClicked(int nIndex, long lCameraID);
     void OnBtnClicked(int nIndex);
     void UpdateToolBarState(int nItemType, int lCameraID);
-    void renderWidgetAdded() {}
-    void setFullScreenState(bool bFullScreen) {}
+    void renderWidgetAdded() { }
+    void setFullScreenState(bool bFullScreen) { }
     bool OnOpenCamera(long lCamID, bool bShowTip = true);
     void OnCloseCamera(long lCameraID);
     void OnStartGrabbing(long lCameraID, bool bIsUpdateTool = true);
@@ -111,12 +111,12 @@ public slots:
     void OnCameraDisconnect(long lCameraID);
     void OnSingleStopRander();
     void OnActionSaveImg(long lCameraID);
-    void OnActionRecord(long lCameraID, bool bShowMsg = true, bool bFromRecording = true, bool bForceStop = false,
-                        int nErrorCode = 0);
+    void OnActionRecord(
+        long lCameraID, bool bShowMsg = true, bool bFromRecording = true, bool bForceStop = false, int nErrorCode = 0);
     void OnActionRGBExport(long lCameraID);
     void OnActionSaveGenIcamFile(long lCameraID);
     void OnUpdatePreTitle(long lCameraID);
-    void OnTabCurrentChange(int nIndex) {}
+    void OnTabCurrentChange(int nIndex) { }
     void OnSigStatusChanged();
     void OnSigStopRecording(long lCameraID, bool bShowImg, bool bFromReading, int nErrorCode);
     void OnLossPacketSerious();
@@ -124,8 +124,8 @@ public slots:
     void OnEndExportDeviceInfo(QString& strMsg, QString& strPath);
     void OnEndFeatureExport(bool bSuccess, long lCameraID);
     void OnEndFeatureImport(bool bSuccess, long lCameraID);
-    void OnAcquisitionModeChanged() {}
-    void OnEndUpdateFeature() {}
+    void OnAcquisitionModeChanged() { }
+    void OnEndUpdateFeature() { }
 
 signals:
     void SigCameraDisconnect(long lCameraID);

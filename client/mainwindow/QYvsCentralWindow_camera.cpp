@@ -237,11 +237,20 @@ void QYvsCentralWindow::handleOperateEnd(const void* pResult)
     if (!pRegistry->FindCameraTask(pInfo->nCameraId))
         return;
     switch (pInfo->nType) {
-    case YVSOperateCameraThread::OperateConnect: onCameraOpened(pInfo->nCameraId); break;
-    case YVSOperateCameraThread::OperateDisconnect: onCameraClosed(pInfo->nCameraId); break;
-    case YVSOperateCameraThread::OperateStartGrabbing: onGrabbingStarted(pInfo->nCameraId); break;
-    case YVSOperateCameraThread::OperateStopGrabbing: onGrabbingStopped(pInfo->nCameraId); break;
-    default: break;
+    case YVSOperateCameraThread::OperateConnect:
+        onCameraOpened(pInfo->nCameraId);
+        break;
+    case YVSOperateCameraThread::OperateDisconnect:
+        onCameraClosed(pInfo->nCameraId);
+        break;
+    case YVSOperateCameraThread::OperateStartGrabbing:
+        onGrabbingStarted(pInfo->nCameraId);
+        break;
+    case YVSOperateCameraThread::OperateStopGrabbing:
+        onGrabbingStopped(pInfo->nCameraId);
+        break;
+    default:
+        break;
     }
 }
 
@@ -268,7 +277,7 @@ void QYvsCentralWindow::onCameraOpened(long lCameraID)
             pView->AttachCamera();
             pView->OnDispalyRateChanged(displayRate());
             connect(pView, &QRenderWidget::SigLostPacketSerious, this, &QYvsCentralWindow::OnLossPacketSerious,
-                    Qt::UniqueConnection);
+                Qt::UniqueConnection);
         }
         COMMONINTERFACE::CollectionWidgetAddCamera(lCameraID);
         COMMONINTERFACE::ImgInfoWidgetAddCamera(lCameraID);

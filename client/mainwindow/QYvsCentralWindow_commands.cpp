@@ -44,10 +44,18 @@ void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
         if (m_pDevList)
             m_pDevList->refreshDevices();
         break;
-    case 38: toggleCamera(lCameraID); break;
-    case 39: toggleGrabbing(lCameraID); break;
-    case 41: startAllGrabbing(); break;
-    case 42: stopAllGrabbing(); break;
+    case 38:
+        toggleCamera(lCameraID);
+        break;
+    case 39:
+        toggleGrabbing(lCameraID);
+        break;
+    case 41:
+        startAllGrabbing();
+        break;
+    case 42:
+        stopAllGrabbing();
+        break;
     case 43:
         if (m_pDevList)
             m_pDevList->modifyCurrentCameraIp();
@@ -60,9 +68,15 @@ void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
         if (m_pDevList)
             m_pDevList->renameUserId();
         break;
-    case 46: YVSEventLogWidget::showWindow(int(lCameraID)); break;
-    case 47: OnActionSaveGenIcamFile(lCameraID); break;
-    case 48: ToolPrograms::LaunchTool(48); break;
+    case 46:
+        YVSEventLogWidget::showWindow(int(lCameraID));
+        break;
+    case 47:
+        OnActionSaveGenIcamFile(lCameraID);
+        break;
+    case 48:
+        ToolPrograms::LaunchTool(48);
+        break;
     case 49:
         if (m_pDevList)
             m_pDevList->addRemoteCamera();
@@ -71,13 +85,26 @@ void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
         if (m_pRenderArea)
             m_pRenderArea->ChangeFullScreen();
         break;
-    case 59: pWindow = m_pImgInfo; break;
-    case 60: pWindow = m_pCollection; break;
-    case 61: pWindow = m_pMessageLog; break;
-    case 70: OnActionSaveImg(lCameraID); break;
-    case 71: OnActionRecord(lCameraID, true, true, false, 0); break;
-    case 79: OnActionRGBExport(lCameraID); break;
-    default: break;
+    case 59:
+        pWindow = m_pImgInfo;
+        break;
+    case 60:
+        pWindow = m_pCollection;
+        break;
+    case 61:
+        pWindow = m_pMessageLog;
+        break;
+    case 70:
+        OnActionSaveImg(lCameraID);
+        break;
+    case 71:
+        OnActionRecord(lCameraID, true, true, false, 0);
+        break;
+    case 79:
+        OnActionRGBExport(lCameraID);
+        break;
+    default:
+        break;
     }
     if (pWindow) {
         pWindow->setWindowModality(Qt::NonModal);
@@ -94,14 +121,15 @@ void QYvsCentralWindow::OnBtnClicked(int nIndex)
 void QYvsCentralWindow::exportAllDevicesInfo()
 {
     if (!m_pExportThread) {
-        m_pExportThread = new (std::nothrow) YVSExportDeviceInfoThread(m_pDevList ? m_pDevList->deviceTree() : nullptr, this);
+        m_pExportThread
+            = new (std::nothrow) YVSExportDeviceInfoThread(m_pDevList ? m_pDevList->deviceTree() : nullptr, this);
         if (!m_pExportThread)
             return;
-        connect(m_pExportThread, &YVSExportDeviceInfoThread::SigEndExport, this,
-                &QYvsCentralWindow::OnEndExportDeviceInfo);
+        connect(
+            m_pExportThread, &YVSExportDeviceInfoThread::SigEndExport, this, &QYvsCentralWindow::OnEndExportDeviceInfo);
         // A folder the export may not write to ends it before it starts; the user hears of it.
         connect(m_pExportThread, &YVSExportDeviceInfoThread::SigExportRefused, this,
-                [this](const QString& strMsg) { QFunction::ShowMessageBox(this, strMsg, QString(), QString(), 3); });
+            [this](const QString& strMsg) { QFunction::ShowMessageBox(this, strMsg, QString(), QString(), 3); });
     }
     m_pExportThread->startExport();
 }
@@ -111,7 +139,8 @@ void QYvsCentralWindow::OnEndExportDeviceInfo(QString& strMsg, QString& strPath)
     // The space left where the bundle went, not on some drive root.
     const qint64 nFree = tqos::availableDiskBytes(QDir::toNativeSeparators(strPath.trimmed()));
     if (nFree >= 0 && nFree <= 1024) {
-        QFunction::ShowMessageBox(this, YVSInterface::GenerateYVSErrorDesc(YVSErrorCode::DiskFull), QString(), QString(), 3);
+        QFunction::ShowMessageBox(
+            this, YVSInterface::GenerateYVSErrorDesc(YVSErrorCode::DiskFull), QString(), QString(), 3);
         return;
     }
     ZYQCustomSaveDoneHintDlg hint(this, QString(), QString());

@@ -47,7 +47,7 @@ void QYvsCentralWindow::CheckDriverWorking(long lCameraID)
         YVS_LOG_CRITICAL(QStringLiteral("GigE driver is not enabled."));
         if (pHub)
             QFunction::ShowMessage(pHub, QFunction::MsgWarning, pEntry->GetCameraName(),
-                                   tr("The GEV driver is not installed or enabled."));
+                tr("The GEV driver is not installed or enabled."));
     }
 }
 
@@ -58,8 +58,9 @@ void QYvsCentralWindow::checkLinkSpeed(long lCameraID)
     if (!pRecords || !pRecords->getDeviceInfo(lCameraID, &stRecord))
         return;
     if (stRecord.stNicInfo.nLinkSpeed < 1000)
-        QFunction::ShowMessageBox(this, tr("The network speed is less than 1.0 Gbps. Please check the network connection."),
-                                  QString(), tr("Prompt"), 1);
+        QFunction::ShowMessageBox(this,
+            tr("The network speed is less than 1.0 Gbps. Please check the network connection."), QString(),
+            tr("Prompt"), 1);
 }
 
 void QYvsCentralWindow::checkJumboFrame(long lCameraID)
@@ -71,7 +72,7 @@ void QYvsCentralWindow::checkJumboFrame(long lCameraID)
     if (nAddress == 0xFFFFFFFFu || COMMONINTERFACE::IsJumbPacketEnabled(nAddress))
         return;
     QFunction::ShowMessageBox(this, tr("Enable the Jumbo Frame of the network adapter first via the NIC Configurator."),
-                              QString(), tr("Prompt"), 1);
+        QString(), tr("Prompt"), 1);
 }
 
 bool QYvsCentralWindow::estimateBandwidth(long lCameraID, int& nValue, int& nMinimum, int& nMaximum)
@@ -80,8 +81,8 @@ bool QYvsCentralWindow::estimateBandwidth(long lCameraID, int& nValue, int& nMin
     QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
     if (!pTask)
         return false;
-    _YVCC_INTVALUE_EX_T stPacket {};
-    _YVCC_INTVALUE_EX_T stDelay {};
+    _YVCC_INTVALUE_EX_T stPacket{};
+    _YVCC_INTVALUE_EX_T stDelay{};
     if (!pTask->GetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), &stPacket)
         || !pTask->GetIntegerNodeValue(QStringLiteral("GevSCPD"), &stDelay))
         return false;
@@ -209,7 +210,8 @@ void QYvsCentralWindow::onButtonClicked()
                 int nValue = 0;
                 int nMinimum = 0;
                 int nMaximum = 0;
-                if (pTask && pTask->IsGrabbing() && estimateBandwidth(pEntry->GetCameraId(), nValue, nMinimum, nMaximum))
+                if (pTask && pTask->IsGrabbing()
+                    && estimateBandwidth(pEntry->GetCameraId(), nValue, nMinimum, nMaximum))
                     COMMONINTERFACE::BandwidthWidgetSetValue(pEntry->GetCameraId(), nValue, nMinimum, nMaximum);
             }
         }

@@ -68,7 +68,8 @@ int goneCount(const QList<int>& ids)
 bool waitForJobs(int& nCounter, const QList<int>& ids)
 {
     bool bAllReported = true;
-    forever {
+    forever
+    {
         const int nGone = goneCount(ids);
         {
             QMutexLocker locker(&g_projectLock);
@@ -95,10 +96,10 @@ YVSFeatureTree* featureTreeOf(long lCameraID)
 
 void QYvsCentralWindow::connectFeatureJobs(YVSFeatureTree* pTree)
 {
-    connect(pTree, SIGNAL(SigEndExportFeature(bool,long)), this, SLOT(OnEndFeatureExport(bool,long)),
-            Qt::UniqueConnection);
-    connect(pTree, SIGNAL(SigEndImportFeature(bool,long)), this, SLOT(OnEndFeatureImport(bool,long)),
-            Qt::UniqueConnection);
+    connect(pTree, SIGNAL(SigEndExportFeature(bool, long)), this, SLOT(OnEndFeatureExport(bool, long)),
+        Qt::UniqueConnection);
+    connect(pTree, SIGNAL(SigEndImportFeature(bool, long)), this, SLOT(OnEndFeatureImport(bool, long)),
+        Qt::UniqueConnection);
 }
 
 bool QYvsCentralWindow::WriteProjectFile(const QString& strPath)
@@ -143,10 +144,12 @@ bool QYvsCentralWindow::WriteProjectFile(const QString& strPath)
     if (!g_bExportSuccess)
         return false;
     // The temporary file is private to its owner; a project gets the target's or the usual permissions.
-    QFile::setPermissions(strTemp, target.exists() ? QFile::permissions(target.absoluteFilePath())
-                                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(strTemp,
+        target.exists() ? QFile::permissions(target.absoluteFilePath())
+                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     // An atomic replace: the old project stays until the new one is whole.
-    if (std::rename(QFile::encodeName(strTemp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+    if (std::rename(QFile::encodeName(strTemp).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
+        != 0)
         return false;
     temp.setAutoRemove(false);
     return true;
@@ -264,7 +267,8 @@ void QYvsCentralWindow::OnEndFeatureImport(bool bSuccess, long lCameraID)
         QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
         QCameraBasicTask* pEntry = pRegistry ? pRegistry->FindCameraTask(int(lCameraID)) : nullptr;
         const QString strName = pEntry ? pEntry->GetCameraName() : QString();
-        const QString strText = tr("The camera refused these features: %1").arg(pTree->lastFailedFeatures().join(QStringLiteral(", ")));
+        const QString strText
+            = tr("The camera refused these features: %1").arg(pTree->lastFailedFeatures().join(QStringLiteral(", ")));
         YVS_LOG_WARN(strText);
         if (QFunction* pHub = QFunction::GetInstance())
             QFunction::ShowMessage(pHub, QFunction::MsgWarning, strName, strText);

@@ -35,15 +35,19 @@ struct FormatRow {
 };
 
 const FormatRow kImageFormats[] = {
-    {"bmp", "Images (*.bmp)"}, {"jpg", "Images (*.jpg)"}, {"raw", "RawData (*.raw)"},
-    {"png", "Images (*.png)"}, {"tif", "Images (*.tif)"},
+    {"bmp", "Images (*.bmp)"},
+    {"jpg", "Images (*.jpg)"},
+    {"raw", "RawData (*.raw)"},
+    {"png", "Images (*.png)"},
+    {"tif", "Images (*.tif)"},
 };
 const FormatRow kVideoFormats[] = {
-    {"avi", "AVI (*.avi);"}, {"mp4", "MP4 (*.mp4);"}, {"raw", "RawData(*.raw);"},
+    {"avi", "AVI (*.avi);"},
+    {"mp4", "MP4 (*.mp4);"},
+    {"raw", "RawData(*.raw);"},
 };
 
-template <int N>
-const FormatRow& formatAt(const FormatRow (&rows)[N], int nIndex)
+template <int N> const FormatRow& formatAt(const FormatRow (&rows)[N], int nIndex)
 {
     return rows[(nIndex >= 0 && nIndex < N) ? nIndex : 0];
 }
@@ -125,13 +129,18 @@ void QYvsCentralWindow::OnActionSaveImg(long lCameraID)
     const QString strFolder = outputFolder(pCfg);
     QString strBase = pCfg->GetImgSavePreFileName();
     switch (pCfg->GetImgSaveFileNameIndex()) {
-    case 0: strBase += timeStamp(); break;
-    case 1: strBase += QString::number(m_nImageCounter); break;
+    case 0:
+        strBase += timeStamp();
+        break;
+    case 1:
+        strBase += QString::number(m_nImageCounter);
+        break;
     case 2:
         strBase += pTask ? pTask->GetHostTimeStampText()
                          : QStringLiteral("%1").arg(QDateTime::currentSecsSinceEpoch(), 16, 10, QLatin1Char('0'));
         break;
-    default: break;
+    default:
+        break;
     }
     int nFormat = pCfg->GetImgFormat();
     if (nFormat == 2)
@@ -143,9 +152,9 @@ void QYvsCentralWindow::OnActionSaveImg(long lCameraID)
         strPath = QStringLiteral("%1/%2.%3").arg(strFolder, strBase, QLatin1String(format.pszExtension));
     } else {
         strPath = ZYQCustom::getSaveFileName(m_pRenderArea, tr("Save Image"), strFolder, strBase,
-                                             QLatin1String(format.pszFilter), QLatin1String(format.pszExtension),
-                                             {QStringLiteral("bmp"), QStringLiteral("raw"), QStringLiteral("jpg"),
-                                              QStringLiteral("png"), QStringLiteral("tif")});
+            QLatin1String(format.pszFilter), QLatin1String(format.pszExtension),
+            {QStringLiteral("bmp"), QStringLiteral("raw"), QStringLiteral("jpg"), QStringLiteral("png"),
+                QStringLiteral("tif")});
         if (strPath.isEmpty())
             return;
         if (QLocalCfg* pStore = QLocalCfg::GetInstance())
@@ -185,8 +194,8 @@ void QYvsCentralWindow::OnSigStopRecording(long lCameraID, bool bShowImg, bool b
     OnActionRecord(lCameraID, bShowImg, bFromReading, true, nErrorCode);
 }
 
-void QYvsCentralWindow::OnActionRecord(long lCameraID, bool bShowMsg, bool bFromRecording, bool bForceStop,
-                                       int nErrorCode)
+void QYvsCentralWindow::OnActionRecord(
+    long lCameraID, bool bShowMsg, bool bFromRecording, bool bForceStop, int nErrorCode)
 {
     const QLocalCfg* pCfg = QLocalCfg::GetInstance();
     QString strSource;
@@ -194,9 +203,9 @@ void QYvsCentralWindow::OnActionRecord(long lCameraID, bool bShowMsg, bool bFrom
     if (!pCfg || !pSource)
         return;
     const QString strFolder = outputFolder(pCfg);
-    const QString strBufferDetail =
-        tr("The number of the buffers for capture and recording is too large or the system memory is insufficient. "
-           "It is recommended to decrease the number of buffers.");
+    const QString strBufferDetail
+        = tr("The number of the buffers for capture and recording is too large or the system memory is insufficient. "
+             "It is recommended to decrease the number of buffers.");
 
     if (pSource->IsRecording() || (bFromRecording && bForceStop)) {
         const QString strPath = pSource->GetRecordPath();
@@ -234,7 +243,8 @@ void QYvsCentralWindow::OnActionRecord(long lCameraID, bool bShowMsg, bool bFrom
             if (bShowMsg)
                 showSaveNotice(lCameraID, tr("Picture saved."), strImages);
             else
-                QFunction::ShowMessageBox(this, YVSInterface::GenerateYVSErrorDesc(nErrorCode), QString(), QString(), 3);
+                QFunction::ShowMessageBox(
+                    this, YVSInterface::GenerateYVSErrorDesc(nErrorCode), QString(), QString(), 3);
             notifyRecordingState(lCameraID);
         } else {
             failureBox(this, tr("No picture saved."), errorText(YVSErrorCode::NoFrame));
@@ -246,8 +256,8 @@ void QYvsCentralWindow::OnActionRecord(long lCameraID, bool bShowMsg, bool bFrom
         if (pCfg->GetAutoSave()) {
             QDir().mkpath(strFolder);
         } else {
-            const QString strChosen = ZYQCustom::getExistingDirectory(m_pRenderArea, tr("Save Capture Images"), strFolder,
-                                                                      QFileDialog::ShowDirsOnly);
+            const QString strChosen = ZYQCustom::getExistingDirectory(
+                m_pRenderArea, tr("Save Capture Images"), strFolder, QFileDialog::ShowDirsOnly);
             if (strChosen.isEmpty())
                 return;
             if (QLocalCfg* pStore = QLocalCfg::GetInstance())
@@ -270,8 +280,8 @@ void QYvsCentralWindow::OnActionRecord(long lCameraID, bool bShowMsg, bool bFrom
     const FormatRow& format = formatAt(kVideoFormats, nVideoFormat);
     const QString strExtension = QLatin1String(format.pszExtension);
     QString strName = pCfg->GetRecSavePreFileName()
-        + (pCfg->GetRecSaveFileNameIndex() != 0 ? QString::number(m_nRecordCounter) : timeStamp())
-        + QLatin1Char('.') + strExtension;
+        + (pCfg->GetRecSaveFileNameIndex() != 0 ? QString::number(m_nRecordCounter) : timeStamp()) + QLatin1Char('.')
+        + strExtension;
     if (nVideoFormat == 2)
         strName.insert(strName.lastIndexOf(QLatin1Char('.')), pSource->GetRawFileSuffix(true));
     const QString strSourceFolder = QStringLiteral("%1/%2").arg(strFolder, pSource->GetSourceName());
@@ -280,8 +290,8 @@ void QYvsCentralWindow::OnActionRecord(long lCameraID, bool bShowMsg, bool bFrom
         QDir().mkpath(strSourceFolder);
     } else {
         strPath = ZYQCustom::getSaveFileName(m_pRenderArea, tr("Save Recorded Video"), strFolder, strName,
-                                             QLatin1String(format.pszFilter), strExtension,
-                                             {QStringLiteral("raw"), QStringLiteral("mp4"), QStringLiteral("avi")});
+            QLatin1String(format.pszFilter), strExtension,
+            {QStringLiteral("raw"), QStringLiteral("mp4"), QStringLiteral("avi")});
         if (strPath.isEmpty())
             return;
         if (QLocalCfg* pStore = QLocalCfg::GetInstance())
@@ -306,8 +316,8 @@ void QYvsCentralWindow::OnActionRecord(long lCameraID, bool bShowMsg, bool bFrom
         notifyRecordingState(lCameraID);
         return;
     }
-    const QString strMessage = nRet == YVSErrorCode::BadVideoSize ? tr("Invalid resolution.")
-                                                                   : YVSInterface::GenerateYVSErrorDesc(nRet);
+    const QString strMessage
+        = nRet == YVSErrorCode::BadVideoSize ? tr("Invalid resolution.") : YVSInterface::GenerateYVSErrorDesc(nRet);
     const QString strDetail = strMessage + QStringLiteral("\r\n") + YVSInterface::GenerateSDKCode(nRet);
     failureBox(this, tr("Recording failed."), strDetail);
     logLine(strSource, tr("Recording failed. (%1)").arg(strDetail));
@@ -317,8 +327,7 @@ void QYvsCentralWindow::OnActionRecord(long lCameraID, bool bShowMsg, bool bFrom
 void QYvsCentralWindow::OnActionRGBExport(long lCameraID)
 {
     const QString strPath = ZYQCustom::getSaveFileName(COMMONINTERFACE::GetMainWindow(), tr("RGB Export"), QString(),
-                                                       QString(), tr("CSV") + QStringLiteral("(*.csv)"),
-                                                       QStringLiteral("csv"));
+        QString(), tr("CSV") + QStringLiteral("(*.csv)"), QStringLiteral("csv"));
     if (strPath.isEmpty())
         return;
     QString strSource;
@@ -359,7 +368,7 @@ void QYvsCentralWindow::OnActionSaveGenIcamFile(long lCameraID)
     YVSInterface::RemoveIllegalChar(strModel);
     const QString strProposed = QStringLiteral("%1/%2.xml").arg(strFolder, strModel);
     const QString strPath = ZYQCustom::getSaveFileName(this, tr("Save GenICam XML"), strProposed, QString(),
-                                                       tr("File") + QStringLiteral("(*.xml)"), QStringLiteral("xml"));
+        tr("File") + QStringLiteral("(*.xml)"), QStringLiteral("xml"));
     if (strPath.toUtf8().size() > 256) {
         YVS_LOG_CRITICAL(QStringLiteral("The file path is too long."));
         QFunction::ShowMessageBox(this, tr("The file path is too long."), QString(), QString(), 3);

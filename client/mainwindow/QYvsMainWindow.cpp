@@ -278,9 +278,8 @@ void QYvsMainWindow::ReleaseUi()
     m_pActionGroup = nullptr;
     m_recentActions.clear();
     // Every menu, submenus too, is a child of this window, so each goes once.
-    ZYQCustomMenu** menus[] = {&m_pFileMenu, &m_pRecentMenu, &m_pViewMenu, &m_pFilterMenu,
-                               &m_pRenderEngineMenu, &m_pVSyncMenu, &m_pDisplayMenu, &m_pSettingMenu,
-                               &m_pToolMenu, &m_pLanguageMenu, &m_pHelpMenu};
+    ZYQCustomMenu** menus[] = {&m_pFileMenu, &m_pRecentMenu, &m_pViewMenu, &m_pFilterMenu, &m_pRenderEngineMenu,
+        &m_pVSyncMenu, &m_pDisplayMenu, &m_pSettingMenu, &m_pToolMenu, &m_pLanguageMenu, &m_pHelpMenu};
     for (ZYQCustomMenu** ppMenu : menus) {
         delete *ppMenu;
         *ppMenu = nullptr;

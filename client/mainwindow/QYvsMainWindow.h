@@ -27,12 +27,34 @@ class QYvsMainWindow : public ZYQCustomMainWindow
 public:
     // Menu and button ids carried in the actions' data and the button group.
     enum CommandId {
-        IdOpen = 0, IdRecent = 2, IdOpenLocal = 3, IdSave = 4, IdSaveAs = 5, IdExit = 6,
-        Id30Fps = 7, Id60Fps = 8, IdFilterDisabled = 9, IdFilterAnisotropic = 12,
-        IdVSyncOn = 13, IdVSyncOff = 14, IdEngineD3D = 15, IdEngineGDI = 16,
-        IdSettingsFirst = 17, IdSettingsLast = 22, IdActionCommand = 30, IdExportDeviceInfo = 31,
-        IdEnglish = 32, IdChinese = 33, IdDevelopment = 34, IdUserManual = 35, IdAbout = 36,
-        IdWindowDivision = 57, IdFullScreen = 58, IdEmbedded = 59, IdStatus = 60, IdLogs = 61
+        IdOpen = 0,
+        IdRecent = 2,
+        IdOpenLocal = 3,
+        IdSave = 4,
+        IdSaveAs = 5,
+        IdExit = 6,
+        Id30Fps = 7,
+        Id60Fps = 8,
+        IdFilterDisabled = 9,
+        IdFilterAnisotropic = 12,
+        IdVSyncOn = 13,
+        IdVSyncOff = 14,
+        IdEngineD3D = 15,
+        IdEngineGDI = 16,
+        IdSettingsFirst = 17,
+        IdSettingsLast = 22,
+        IdActionCommand = 30,
+        IdExportDeviceInfo = 31,
+        IdEnglish = 32,
+        IdChinese = 33,
+        IdDevelopment = 34,
+        IdUserManual = 35,
+        IdAbout = 36,
+        IdWindowDivision = 57,
+        IdFullScreen = 58,
+        IdEmbedded = 59,
+        IdStatus = 60,
+        IdLogs = 61
     };
 
     explicit QYvsMainWindow(QWidget* parent = nullptr);

@@ -65,39 +65,72 @@ const ButtonRow kButtons[] = {
 const char* actionText(int nId)
 {
     switch (nId) {
-    case 0: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Open");
-    case 3: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Open Image");
-    case 4: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Save");
-    case 5: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Save As");
-    case 6: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Exit");
-    case 7: return QT_TRANSLATE_NOOP("QYvsMainWindow", "30 fps");
-    case 8: return QT_TRANSLATE_NOOP("QYvsMainWindow", "60 fps");
-    case 9: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Disabled");
-    case 10: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Nearest Filtering");
-    case 11: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Bilinear Filtering");
-    case 12: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Anisotropic Filtering");
-    case 13: return QT_TRANSLATE_NOOP("QYvsMainWindow", "On");
-    case 14: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Off");
-    case 15: return QT_TRANSLATE_NOOP("QYvsMainWindow", "D3D");
-    case 16: return QT_TRANSLATE_NOOP("QYvsMainWindow", "GDI");
-    case 17: return QT_TRANSLATE_NOOP("QYvsMainWindow", "General");
-    case 18: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Recording/Capturing");
-    case 19: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Network");
-    case 20: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Buffer");
-    case 21: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Resend Packet");
-    case 22: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Shortcut");
-    case 23: return QT_TRANSLATE_NOOP("QYvsMainWindow", "IP Configurator");
-    case 24: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Firmware Updater");
-    case 25: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Import/Export Features");
-    case 26: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Log Viewer");
-    case 28: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Frame Grabber Setup");
-    case 29: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Bandwidth Manager");
-    case 30: return QT_TRANSLATE_NOOP("QYvsMainWindow", "GigE Vision Action Command");
-    case 31: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Export All Devices Information");
-    case 35: return QT_TRANSLATE_NOOP("QYvsMainWindow", "User Manual");
-    case 34: return QT_TRANSLATE_NOOP("QYvsMainWindow", "Development");
-    case 36: return QT_TRANSLATE_NOOP("QYvsMainWindow", "About");
-    default: return nullptr;
+    case 0:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Open");
+    case 3:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Open Image");
+    case 4:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Save");
+    case 5:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Save As");
+    case 6:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Exit");
+    case 7:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "30 fps");
+    case 8:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "60 fps");
+    case 9:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Disabled");
+    case 10:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Nearest Filtering");
+    case 11:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Bilinear Filtering");
+    case 12:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Anisotropic Filtering");
+    case 13:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "On");
+    case 14:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Off");
+    case 15:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "D3D");
+    case 16:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "GDI");
+    case 17:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "General");
+    case 18:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Recording/Capturing");
+    case 19:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Network");
+    case 20:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Buffer");
+    case 21:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Resend Packet");
+    case 22:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Shortcut");
+    case 23:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "IP Configurator");
+    case 24:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Firmware Updater");
+    case 25:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Import/Export Features");
+    case 26:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Log Viewer");
+    case 28:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Frame Grabber Setup");
+    case 29:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Bandwidth Manager");
+    case 30:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "GigE Vision Action Command");
+    case 31:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Export All Devices Information");
+    case 35:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "User Manual");
+    case 34:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "Development");
+    case 36:
+        return QT_TRANSLATE_NOOP("QYvsMainWindow", "About");
+    default:
+        return nullptr;
     }
 }
 
@@ -215,19 +248,26 @@ bool QYvsMainWindow::CreateMenus()
 
     // Settings and Tool
     const ActionRow settingActions[] = {
-        {17, nullptr, "SettingGeneralAction", false}, {18, nullptr, "SettingRecordAction", false},
-        {19, nullptr, "SettingNetworkAction", false}, {20, nullptr, "SettingBufferAction", false},
-        {21, nullptr, "SettingResendAction", false},  {22, nullptr, "SettingShortcutKeyAction", false},
+        {17, nullptr, "SettingGeneralAction", false},
+        {18, nullptr, "SettingRecordAction", false},
+        {19, nullptr, "SettingNetworkAction", false},
+        {20, nullptr, "SettingBufferAction", false},
+        {21, nullptr, "SettingResendAction", false},
+        {22, nullptr, "SettingShortcutKeyAction", false},
     };
     for (const ActionRow& row : settingActions) {
         if (!AddAction(m_pSettingMenu, row.nId, QString::fromLatin1(row.pszObjectName), false))
             return false;
     }
     const ActionRow toolActions[] = {
-        {23, nullptr, "IPConfigureAction", false}, {24, nullptr, "FirmUpdaterAction", false},
-        {25, nullptr, "FeatureBagAction", false},  {26, nullptr, "LogViewerAction", false},
-        {28, nullptr, "FrameGrabberSetupAction", false}, {29, nullptr, "BandwidthMngAction", false},
-        {30, nullptr, "ActionCommandAction", false}, {31, nullptr, "ExportDeviceInfoAction", false},
+        {23, nullptr, "IPConfigureAction", false},
+        {24, nullptr, "FirmUpdaterAction", false},
+        {25, nullptr, "FeatureBagAction", false},
+        {26, nullptr, "LogViewerAction", false},
+        {28, nullptr, "FrameGrabberSetupAction", false},
+        {29, nullptr, "BandwidthMngAction", false},
+        {30, nullptr, "ActionCommandAction", false},
+        {31, nullptr, "ExportDeviceInfoAction", false},
     };
     for (const ActionRow& row : toolActions) {
         QAction* pAction = AddAction(m_pToolMenu, row.nId, QString::fromLatin1(row.pszObjectName), false);
@@ -301,23 +341,25 @@ bool QYvsMainWindow::ConnectSignals()
 {
     bool bOk = connect(m_pActionGroup, SIGNAL(triggered(QAction*)), this, SLOT(OnMenuActionTriggered(QAction*)));
     bOk = bOk && connect(m_pButtonGroup, SIGNAL(buttonClicked(int)), this, SLOT(OnSigToolBarBtnClicked(int)));
-    bOk = bOk && connect(this, SIGNAL(SigToolBarClicked(int,long)), m_pCentralWindow, SLOT(OnToolBarBtnClicked(int,long)));
+    bOk = bOk
+        && connect(this, SIGNAL(SigToolBarClicked(int, long)), m_pCentralWindow, SLOT(OnToolBarBtnClicked(int, long)));
     bOk = bOk && connect(m_pGlobalShortCut, SIGNAL(activated(int)), this, SLOT(OnShortCutActivated(int)));
     bOk = bOk && connect(m_pCentralWindow, SIGNAL(SigUpdateShortCutTips()), this, SLOT(OnUpdateShortCutTips()));
-    bOk = bOk && connect(qApp, SIGNAL(applicationStateChanged(Qt::ApplicationState)), this,
-                         SLOT(OnApplicationStateChange(Qt::ApplicationState)));
+    bOk = bOk
+        && connect(qApp, SIGNAL(applicationStateChanged(Qt::ApplicationState)), this,
+            SLOT(OnApplicationStateChange(Qt::ApplicationState)));
     // The desktop's resize is the primary screen's available area changing.
     if (QScreen* pScreen = QGuiApplication::primaryScreen())
-        bOk = bOk && connect(pScreen, &QScreen::availableGeometryChanged, this, [this] { OnDesktopResolutionChange(); });
+        bOk = bOk
+            && connect(pScreen, &QScreen::availableGeometryChanged, this, [this] { OnDesktopResolutionChange(); });
     return bOk;
 }
 
 void QYvsMainWindow::RetranslateUi()
 {
-    static const char* const kMenuTitles[] = {
-        QT_TRANSLATE_NOOP("QYvsMainWindow", "File"), QT_TRANSLATE_NOOP("QYvsMainWindow", "View"),
-        QT_TRANSLATE_NOOP("QYvsMainWindow", "Settings"), QT_TRANSLATE_NOOP("QYvsMainWindow", "Tool"),
-        QT_TRANSLATE_NOOP("QYvsMainWindow", "Help")};
+    static const char* const kMenuTitles[] = {QT_TRANSLATE_NOOP("QYvsMainWindow", "File"),
+        QT_TRANSLATE_NOOP("QYvsMainWindow", "View"), QT_TRANSLATE_NOOP("QYvsMainWindow", "Settings"),
+        QT_TRANSLATE_NOOP("QYvsMainWindow", "Tool"), QT_TRANSLATE_NOOP("QYvsMainWindow", "Help")};
     ZYQCustomMenu* menus[] = {m_pFileMenu, m_pViewMenu, m_pSettingMenu, m_pToolMenu, m_pHelpMenu};
     for (int i = 0; i < 5; ++i) {
         if (menus[i])
@@ -407,7 +449,10 @@ void QYvsMainWindow::OnMenuActionTriggered(QAction* pAction)
         m_nDisplayRate = nId == 7 ? 30 : 60;
         m_pCentralWindow->setDisplayModeForAll(m_nDisplayRate);
         break;
-    case 9: case 10: case 11: case 12: {
+    case 9:
+    case 10:
+    case 11:
+    case 12: {
         m_nFilterMode = nId - 9;
         const int nMode = m_nFilterMode;
         forEachConnectedTask([nMode](QCameraTask* pTask) { pTask->SetFRFilterMode(nMode); });
@@ -424,10 +469,20 @@ void QYvsMainWindow::OnMenuActionTriggered(QAction* pAction)
     case 16:
         m_nRenderEngine = nId == 15 ? 0 : 1;
         break;
-    case 17: case 18: case 19: case 20: case 21: case 22:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
         OpenSettingsDialog(nId - IdSettingsFirst);
         break;
-    case 23: case 24: case 25: case 26: case 28: case 29:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 28:
+    case 29:
         ToolPrograms::LaunchTool(nId);
         break;
     case IdExportDeviceInfo:
@@ -620,8 +675,8 @@ void QYvsMainWindow::ApplyAcceptedSettings()
             continue;
         pTask->OnSetThrowAbnormalImage(pCfg->GetAutoLostPacketConfig());
         pTask->SetImageNodeNum(pCfg->GetSDKBufferSize());
-        pTask->setResendInfo(pCfg->GetResendPackageChecked(), pCfg->GetResendPackagePercent(),
-                             pCfg->GetResendPackageTime());
+        pTask->setResendInfo(
+            pCfg->GetResendPackageChecked(), pCfg->GetResendPackagePercent(), pCfg->GetResendPackageTime());
         if (pFeatures && pFeatures->hasFeatureTree(pEntry->GetCameraId())) {
             if (YVSFeatureTree* pTree = pFeatures->featureTree(pEntry->GetCameraId()))
                 pTree->loadUserLevel();
@@ -637,19 +692,28 @@ void QYvsMainWindow::ApplyAcceptedSettings()
 int QYvsMainWindow::ShortCutToButtonId(int nShortCutType)
 {
     switch (nShortCutType) {
-    case 1: return 38;
-    case 2: return 39;
-    case 3: return 40;
-    case 4: return 70;
-    case 5: return 71;
+    case 1:
+        return 38;
+    case 2:
+        return 39;
+    case 3:
+        return 40;
+    case 4:
+        return 70;
+    case 5:
+        return 71;
     case 6: {
         const int nState = COMMONINTERFACE::GetRenderViewState();
         return nState == 1 || nState == 4 || nState == 5 ? -1 : IdFullScreen;
     }
-    case 7: return 62;
-    case 8: return 63;
-    case 9: return 64;
-    case 10: return 65;
+    case 7:
+        return 62;
+    case 8:
+        return 63;
+    case 9:
+        return 64;
+    case 10:
+        return 65;
     case 12:
         if (m_pCentralWindow)
             m_pCentralWindow->showServicePanel();

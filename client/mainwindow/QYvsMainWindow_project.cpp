@@ -40,14 +40,14 @@ QString QYvsMainWindow::recentFilePath()
 
 static QString projectFilter()
 {
-    return QStringLiteral("%1(*%2)").arg(QCoreApplication::translate("QYvsMainWindow", "project file"),
-                                         QLatin1String(kProjectSuffix));
+    return QStringLiteral("%1(*%2)").arg(
+        QCoreApplication::translate("QYvsMainWindow", "project file"), QLatin1String(kProjectSuffix));
 }
 
 void QYvsMainWindow::OpenProjectDialog()
 {
-    const QString strPath = YVSInterface::getOpenFileName(this, tr("Select Project File"), QString(), projectFilter(),
-                                                          nullptr, QFileDialog::Options());
+    const QString strPath = YVSInterface::getOpenFileName(
+        this, tr("Select Project File"), QString(), projectFilter(), nullptr, QFileDialog::Options());
     OpenProject(QDir::toNativeSeparators(strPath));
 }
 
@@ -71,16 +71,15 @@ bool QYvsMainWindow::OpenProject(QString strPath)
             QString strText = QStringLiteral("1. ") + notFound.first();
             for (int i = 1; i < notFound.size(); ++i)
                 strText += QStringLiteral("        %1. %2").arg(i + 1).arg(notFound.at(i));
-            ZYQCustomMessageBox::information(this, strText, tr("Prompt"), 1,
-                                             tr("Can't find the following matching device"));
+            ZYQCustomMessageBox::information(
+                this, strText, tr("Prompt"), 1, tr("Can't find the following matching device"));
         }
     } else if (nResult == 0) {
         ZYQCustomMessageBox::information(this, tr("Invalid file or the file doesn't exist."), tr("Prompt"), 1);
     } else if (nResult == 1) {
         AddRecentFile(strPath, false);
-        ZYQCustomMessageBox::information(
-            this, tr("Failed to find the device that matches the project file.Possible version mismatch."),
-            tr("Prompt"), 1);
+        ZYQCustomMessageBox::information(this,
+            tr("Failed to find the device that matches the project file.Possible version mismatch."), tr("Prompt"), 1);
     }
     CheckRecentEntries(COMMONINTERFACE::GetProjectFilePath());
     return nResult != 0;
@@ -104,8 +103,7 @@ void QYvsMainWindow::OnRecentFileTriggered(QAction* pAction)
 QString QYvsMainWindow::AskProjectSavePath()
 {
     const QString strPath = ZYQCustom::getSaveFileName(this, tr("Save Project File"), QString(), QString(),
-                                                       projectFilter(), QLatin1String(kProjectSuffix), QStringList(),
-                                                       nullptr, QFileDialog::Options());
+        projectFilter(), QLatin1String(kProjectSuffix), QStringList(), nullptr, QFileDialog::Options());
     return strPath.isEmpty() ? QString() : QDir::toNativeSeparators(strPath);
 }
 
@@ -180,8 +178,8 @@ void QYvsMainWindow::WaitForDeviceList()
     QDevListWidget* pDevList = m_pCentralWindow->devListWidget();
     if (!pDevList || !pDevList->deviceTree())
         return;
-    ZYQCustomLoadingDialog::showLoading(tr("Searching for the camera in the same subnet with the computer..."),
-                                        kLoadingId);
+    ZYQCustomLoadingDialog::showLoading(
+        tr("Searching for the camera in the same subnet with the computer..."), kLoadingId);
     while (m_pCentralWindow && !m_pCentralWindow->hasEnumeratedOnce())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ZYQCustomLoadingDialog::hideLoading(kLoadingId);
@@ -277,10 +275,10 @@ void QYvsMainWindow::SetMainFunctionInput(int argc, char* argv[])
     } else if (argc == 3) {
         const QString strSwitch = YVSInterface::char2QStringLocale(argv[1]).trimmed();
         const QString strValue = YVSInterface::char2QStringLocale(argv[2]).trimmed();
-        const int nKind = strSwitch.compare(QLatin1String("/SN"), Qt::CaseInsensitive) == 0    ? 2
-                          : strSwitch.compare(QLatin1String("/Mac"), Qt::CaseInsensitive) == 0 ? 1
-                          : strSwitch.compare(QLatin1String("/IP"), Qt::CaseInsensitive) == 0  ? 0
-                                                                                                 : -1;
+        const int nKind = strSwitch.compare(QLatin1String("/SN"), Qt::CaseInsensitive) == 0 ? 2
+            : strSwitch.compare(QLatin1String("/Mac"), Qt::CaseInsensitive) == 0            ? 1
+            : strSwitch.compare(QLatin1String("/IP"), Qt::CaseInsensitive) == 0             ? 0
+                                                                                            : -1;
         if (nKind >= 0 && m_pCentralWindow) {
             WaitForDeviceList();
             m_pCentralWindow->openCameraByKey(nKind, strValue);

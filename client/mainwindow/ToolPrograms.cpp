@@ -24,8 +24,12 @@ struct ToolProgram {
 };
 
 const ToolProgram kPrograms[] = {
-    {23, "TQ_Ip_Configurator"},  {24, "TQ_Firmware_Updater"}, {25, "TQ_Import_Export_Features"},
-    {26, "TQ_LogViewer"},        {28, "Frame_Grabber_Setup"}, {29, "TQ_Bandwidth_Manager"},
+    {23, "TQ_Ip_Configurator"},
+    {24, "TQ_Firmware_Updater"},
+    {25, "TQ_Import_Export_Features"},
+    {26, "TQ_LogViewer"},
+    {28, "Frame_Grabber_Setup"},
+    {29, "TQ_Bandwidth_Manager"},
     {48, "TQ_NIC_Configurator"},
 };
 
@@ -66,8 +70,8 @@ void sendToWindows(const QList<const ToolWindow*>& windows, int nMessage)
 {
     QStringList targets;
     for (const ToolWindow* pWindow : windows)
-        targets.append(ToolPrograms::FindToolWindow(QString::fromUtf8(pWindow->pszChinese),
-                                                    QString::fromUtf8(pWindow->pszEnglish)));
+        targets.append(ToolPrograms::FindToolWindow(
+            QString::fromUtf8(pWindow->pszChinese), QString::fromUtf8(pWindow->pszEnglish)));
     for (const QString& strTarget : qAsConst(targets)) {
         if (strTarget.isEmpty())
             continue;
@@ -95,8 +99,8 @@ void LaunchTool(int nMenuId)
     if (strName.isEmpty())
         return;
     const QString strPath = QCoreApplication::applicationDirPath() + QLatin1Char('/') + strName;
-    const QStringList arguments{YVSInterface::language() == QLatin1String("ENG") ? QStringLiteral("ENG")
-                                                                                 : QStringLiteral("CH")};
+    const QStringList arguments{
+        YVSInterface::language() == QLatin1String("ENG") ? QStringLiteral("ENG") : QStringLiteral("CH")};
     QProcess::startDetached(strPath, arguments);
 }
 
@@ -142,7 +146,8 @@ bool IsOnlyProcessInstance(const QString& strExecutableName)
 QString UserManualPath()
 {
     return QCoreApplication::applicationDirPath()
-        + QStringLiteral("/doc/%1/User Manual of TQLV Control Client.pdf").arg(QStringLiteral("User_Manual_TQLV_English"));
+        + QStringLiteral("/doc/%1/User Manual of TQLV Control Client.pdf")
+              .arg(QStringLiteral("User_Manual_TQLV_English"));
 }
 
 QString DevelopmentFolderPath()

@@ -10,8 +10,8 @@ YVSDeviceInfoTreeDelegate::YVSDeviceInfoTreeDelegate(QObject* parent)
 
 YVSDeviceInfoTreeDelegate::~YVSDeviceInfoTreeDelegate() = default;
 
-void YVSDeviceInfoTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                      const QModelIndex& index) const
+void YVSDeviceInfoTreeDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);

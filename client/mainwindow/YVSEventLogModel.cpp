@@ -65,7 +65,7 @@ void YVSEventLogModel::clearRows()
 void YVSEventLogModel::retranslateHeader()
 {
     m_headers = QStringList{QCoreApplication::translate("YVSEventLogWidget", "Timestamp"),
-                            QCoreApplication::translate("YVSEventLogWidget", "Content")};
+        QCoreApplication::translate("YVSEventLogWidget", "Content")};
     if (!m_headers.isEmpty())
         emit headerDataChanged(Qt::Horizontal, 0, m_headers.size() - 1);
 }

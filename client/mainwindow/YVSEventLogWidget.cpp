@@ -205,7 +205,8 @@ YVSEventLogWidget::~YVSEventLogWidget()
 
 QString YVSEventLogWidget::eventLine(const YV_EVENT_INFO& stEvent)
 {
-    const QString strName = QString::fromUtf8(stEvent.EventName, int(qstrnlen(stEvent.EventName, sizeof stEvent.EventName)));
+    const QString strName
+        = QString::fromUtf8(stEvent.EventName, int(qstrnlen(stEvent.EventName, sizeof stEvent.EventName)));
     return QStringLiteral("%1[ID:%2] ChannelID:%3 Timestamp:%4")
         .arg(strName, YVSInterface::toHexadecimalString(stEvent.nEventID, 0, 4))
         .arg(stEvent.nStreamChannel)

@@ -15,10 +15,10 @@ namespace {
 bool shortcutPair(const QLocalCfg* pCfg, int nAction, int* pModifiers, int* pKey)
 {
     switch (nAction) {
-#define YVS_SHORTCUT_CASE(Stem, Key, Action, Modifiers, KeyCode) \
-    case Action: \
-        *pModifiers = pCfg->Get##Stem##ModifierKey(); \
-        *pKey = pCfg->Get##Stem##ShortcutKey(); \
+#define YVS_SHORTCUT_CASE(Stem, Key, Action, Modifiers, KeyCode)                                                       \
+    case Action:                                                                                                       \
+        *pModifiers = pCfg->Get##Stem##ModifierKey();                                                                  \
+        *pKey = pCfg->Get##Stem##ShortcutKey();                                                                        \
         return true;
         QLOCALCFG_SHORTCUTS(YVS_SHORTCUT_CASE)
 #undef YVS_SHORTCUT_CASE

@@ -63,8 +63,8 @@ int main(int argc, char* argv[])
         const QScreen* pScreen = pMainWindow->screen();
         const QRect available = pScreen ? pScreen->availableGeometry() : QRect(0, 0, 1366, 768);
         pMainWindow->show();
-        pMainWindow->move((available.width() - pMainWindow->width()) / 2,
-                          (available.height() - pMainWindow->height()) / 2);
+        pMainWindow->move(
+            (available.width() - pMainWindow->width()) / 2, (available.height() - pMainWindow->height()) / 2);
         auto* pFilter = new YVSNativeEventFilter(pMainWindow);
         app.installNativeEventFilter(pFilter);
         pMainWindow->SetMainFunctionInput(argc, argv);

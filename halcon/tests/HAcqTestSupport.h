@@ -17,7 +17,7 @@ using Value = HAcqHost::Value;
 // The virtual camera's serial number as the camera layer lists it.
 static const char kVirtualSerial[] = "TQVC00001";
 
-inline void setText(char *field, size_t size, const char *text)
+inline void setText(char* field, size_t size, const char* text)
 {
     std::memset(field, 0, size);
     std::snprintf(field, size, "%s", text);
@@ -25,7 +25,7 @@ inline void setText(char *field, size_t size, const char *text)
 #define SET_TEXT(field, text) setText((field), sizeof(field), (text))
 
 // One root folder per test process, as every suite test has.
-inline QTemporaryDir &testRoot()
+inline QTemporaryDir& testRoot()
 {
     static QTemporaryDir dir;
     qputenv("TQLV_ROOT", dir.path().toLocal8Bit());
@@ -33,28 +33,28 @@ inline QTemporaryDir &testRoot()
 }
 
 // One host per process: the plug-in stays loaded for the process.
-inline HAcqHost &host()
+inline HAcqHost& host()
 {
     testRoot();
     static HAcqHost h;
     return h;
 }
 
-inline Herror openWith(HAcqHost::Instance *instance, const std::function<void(FGInstance &)> &adjust,
-                       const std::vector<Value> &generic = {})
+inline Herror openWith(HAcqHost::Instance* instance, const std::function<void(FGInstance&)>& adjust,
+    const std::vector<Value>& generic = {})
 {
     return host().open(instance, adjust, generic);
 }
 
-inline Herror openDevice(HAcqHost::Instance *instance, const char *device, const char *colorSpace = "default")
+inline Herror openDevice(HAcqHost::Instance* instance, const char* device, const char* colorSpace = "default")
 {
-    return openWith(instance, [&](FGInstance &fg) {
+    return openWith(instance, [&](FGInstance& fg) {
         SET_TEXT(fg.device, device);
         SET_TEXT(fg.color_space, colorSpace);
     });
 }
 
-inline int64_t intValue(HAcqHost::Instance instance, const char *name)
+inline int64_t intValue(HAcqHost::Instance instance, const char* name)
 {
     std::vector<Value> v;
     if (host().get(instance, name, &v) != H_MSG_TRUE || v.empty())
@@ -63,13 +63,13 @@ inline int64_t intValue(HAcqHost::Instance instance, const char *name)
 }
 
 // Nothing the plug-in allocated is left, and no free found a damaged guard.
-#define VERIFY_LEDGER_EMPTY()                                                                  \
-    do {                                                                                       \
-        QCOMPARE(HAcqServiceState::liveAllocations(), size_t(0));                              \
-        QCOMPARE(HAcqServiceState::guardFaults(), 0);                                          \
-        QCOMPARE(HAcqServiceState::unknownFrees(), 0);                                         \
-        QCOMPARE(HAcqServiceState::mutexFaults(), 0);                                          \
-        QCOMPARE(HAcqServiceState::liveMutexes(), 0);                                          \
+#define VERIFY_LEDGER_EMPTY()                                                                                          \
+    do {                                                                                                               \
+        QCOMPARE(HAcqServiceState::liveAllocations(), size_t(0));                                                      \
+        QCOMPARE(HAcqServiceState::guardFaults(), 0);                                                                  \
+        QCOMPARE(HAcqServiceState::unknownFrees(), 0);                                                                 \
+        QCOMPARE(HAcqServiceState::mutexFaults(), 0);                                                                  \
+        QCOMPARE(HAcqServiceState::liveMutexes(), 0);                                                                  \
     } while (0)
 
 #endif // HACQTESTSUPPORT_H

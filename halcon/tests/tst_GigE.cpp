@@ -33,10 +33,10 @@ void tst_GigE::initTestCase()
     QString why;
     QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
-    YV_CC_DEVICE_INFO info {};
+    YV_CC_DEVICE_INFO info{};
     QVERIFY2(m_fake.start("TQVC000011", &info, &why), qPrintable(why));
     // The user name goes to the camera before the plug-in enumerates once.
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&h, &info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Exclusive, 0), YV_OK);
     QCOMPARE(YV_CC_SetStringValue(h, "DeviceUserID", "LineCam"), YV_OK);
@@ -51,7 +51,7 @@ void tst_GigE::cleanupTestCase()
     m_pair.destroy();
 }
 
-static QByteArray textOf(HAcqHost::Instance i, const char *name)
+static QByteArray textOf(HAcqHost::Instance i, const char* name)
 {
     std::vector<Value> v;
     if (host().get(i, name, &v) != H_MSG_TRUE || v.empty())
@@ -85,7 +85,7 @@ void tst_GigE::userNameWrittenBeforeTheFirstOpen()
     std::string text;
     std::vector<Value> v;
     QCOMPARE(host().info(FG_QUERY_DEVICE, &text, &v), H_MSG_TRUE);
-    QVERIFY(std::any_of(v.begin(), v.end(), [](const Value &x) { return x.s == "GEV:TQVC000011 LineCam"; }));
+    QVERIFY(std::any_of(v.begin(), v.end(), [](const Value& x) { return x.s == "GEV:TQVC000011 LineCam"; }));
     VERIFY_LEDGER_EMPTY();
 }
 
@@ -138,7 +138,8 @@ void tst_GigE::cameraKilledDuringAnAsynchronousGrab()
     m_fake.kill();
     QTRY_VERIFY_WITH_TIMEOUT(grab.isFinished(), 60000);
     // No frame (5322), or the camera already gone when the grab asked it (5321).
-    QVERIFY2(grab.result() == HACQ_E_TIMEOUT || grab.result() == HACQ_E_PARAM, qPrintable(QString::number(grab.result())));
+    QVERIFY2(
+        grab.result() == HACQ_E_TIMEOUT || grab.result() == HACQ_E_PARAM, qPrintable(QString::number(grab.result())));
     QCOMPARE(host().close(i), H_MSG_TRUE);
     VERIFY_LEDGER_EMPTY();
 }

@@ -9,13 +9,13 @@
 #include <cstring>
 #include <functional>
 
-Q_DECLARE_METATYPE(std::function<void(FGInstance &)>)
+Q_DECLARE_METATYPE(std::function<void(FGInstance&)>)
 
 namespace {
 
 const uint32_t kPatternPeriod = 128;
 
-uint qHashBytes(const QByteArray &b)
+uint qHashBytes(const QByteArray& b)
 {
     return qHash(b);
 }
@@ -26,7 +26,7 @@ class Reference
 public:
     bool open()
     {
-        YV_DEVICE_LIST list {};
+        YV_DEVICE_LIST list{};
         if (YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list) != YV_OK)
             return false;
         for (unsigned i = 0; i < list.nDeviceNum; ++i)
@@ -46,16 +46,15 @@ public:
     }
     // Hashes of the images the plug-in may deliver: one frame per pattern
     // phase, converted, rotated and split by the layer.
-    QSet<uint> expected(const char *format, int width, int height, bool mono, bool convert, int rotation)
+    QSet<uint> expected(const char* format, int width, int height, bool mono, bool convert, int rotation)
     {
         QSet<uint> hashes;
         if (YV_CC_SetIntValueEx(m_h, "Width", width) != YV_OK || YV_CC_SetIntValueEx(m_h, "Height", height) != YV_OK
-            || YV_CC_SetEnumValueByString(m_h, "PixelFormat", format) != YV_OK
-            || YV_CC_StartGrabbing(m_h) != YV_OK)
+            || YV_CC_SetEnumValueByString(m_h, "PixelFormat", format) != YV_OK || YV_CC_StartGrabbing(m_h) != YV_OK)
             return hashes;
         QSet<uint32_t> phases;
         for (uint32_t n = 0; n < 3 * kPatternPeriod && phases.size() < int(kPatternPeriod); ++n) {
-            YV_FRAME_OUT frame {};
+            YV_FRAME_OUT frame{};
             if (YV_CC_GetImageBuffer(m_h, &frame, 2000) != YV_OK)
                 break;
             const uint32_t phase = frame.stFrameInfo.nFrameCounter % kPatternPeriod;
@@ -70,22 +69,22 @@ public:
     }
 
 private:
-    QByteArray render(const YV_FRAME_OUT &frame, bool mono, bool convert, int rotation)
+    QByteArray render(const YV_FRAME_OUT& frame, bool mono, bool convert, int rotation)
     {
-        const YV_FRAME_OUT_INFO &fi = frame.stFrameInfo;
+        const YV_FRAME_OUT_INFO& fi = frame.stFrameInfo;
         const uint32_t channels = mono ? 1 : 3;
-        QByteArray pixels(reinterpret_cast<const char *>(frame.pBufAddr), int(fi.nFrameLen));
+        QByteArray pixels(reinterpret_cast<const char*>(frame.pBufAddr), int(fi.nFrameLen));
         const uint32_t to = mono ? YV_PIXEL_Mono8 : YV_PIXEL_RGB8Packed;
         if (convert) {
             QByteArray out(int(fi.nWidth * fi.nHeight * channels), '\0');
-            YV_CC_PIXEL_CONVERT_PARAM c {};
+            YV_CC_PIXEL_CONVERT_PARAM c{};
             c.nWidth = fi.nWidth;
             c.nHeight = fi.nHeight;
             c.enSrcPixelType = fi.enPixelType;
             c.pSrcData = frame.pBufAddr;
             c.nSrcDataLen = fi.nFrameLen;
             c.enDstPixelType = to;
-            c.pDstBuffer = reinterpret_cast<unsigned char *>(out.data());
+            c.pDstBuffer = reinterpret_cast<unsigned char*>(out.data());
             c.nDstBufferSize = uint32_t(out.size());
             if (YV_CC_ConvertPixelType(m_h, &c) != YV_OK)
                 return QByteArray();
@@ -93,13 +92,13 @@ private:
         }
         if (rotation) {
             QByteArray out(pixels.size(), '\0');
-            YV_CC_ROTATE_IMAGE_PARAM r {};
+            YV_CC_ROTATE_IMAGE_PARAM r{};
             r.enPixelType = to;
             r.nWidth = fi.nWidth;
             r.nHeight = fi.nHeight;
-            r.pSrcData = reinterpret_cast<const unsigned char *>(pixels.constData());
+            r.pSrcData = reinterpret_cast<const unsigned char*>(pixels.constData());
             r.nSrcDataLen = uint32_t(pixels.size());
-            r.pDstBuf = reinterpret_cast<unsigned char *>(out.data());
+            r.pDstBuf = reinterpret_cast<unsigned char*>(out.data());
             r.nDstBufSize = uint32_t(out.size());
             r.enRotationAngle = uint32_t(rotation / 90);
             if (YV_CC_RotateImage(m_h, &r) != YV_OK)
@@ -116,14 +115,14 @@ private:
         return planes;
     }
 
-    void *m_h = nullptr;
+    void* m_h = nullptr;
 };
 
-QByteArray concatenated(const std::vector<HAcqHost::Image> &images)
+QByteArray concatenated(const std::vector<HAcqHost::Image>& images)
 {
     QByteArray all;
-    for (const auto &img : images)
-        all.append(reinterpret_cast<const char *>(img.bytes.data()), int(img.bytes.size()));
+    for (const auto& img : images)
+        all.append(reinterpret_cast<const char*>(img.bytes.data()), int(img.bytes.size()));
     return all;
 }
 
@@ -136,7 +135,7 @@ class tst_Grab : public QObject
 private:
     Reference m_reference;
     HAcqHost::Instance m_open = nullptr;
-    Herror openSized(const char *space, int bits, int width, int height);
+    Herror openSized(const char* space, int bits, int width, int height);
 
 private slots:
     void initTestCase();
@@ -178,9 +177,9 @@ void tst_Grab::cleanup()
     VERIFY_LEDGER_EMPTY();
 }
 
-Herror tst_Grab::openSized(const char *space, int bits, int width, int height)
+Herror tst_Grab::openSized(const char* space, int bits, int width, int height)
 {
-    Herror code = openWith(&m_open, [&](FGInstance &f) {
+    Herror code = openWith(&m_open, [&](FGInstance& f) {
         SET_TEXT(f.device, kVirtualSerial);
         SET_TEXT(f.color_space, space);
         f.bits_per_channel = bits;
@@ -203,40 +202,39 @@ void tst_Grab::imagesMatchTheLayer_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("convert");
     QTest::addColumn<int>("cache");
-    struct Row
-    {
+    struct Row {
         const char *name, *format, *space, *compression;
         int rotation, width, height, count;
         bool convert;
         int cache;
     };
     const Row rows[] = {
-        { "Mono8 default copy", "Mono8", "default", "Off", 0, 256, 96, 1, false, 16 },
-        { "Mono8 gray", "Mono8", "gray", "Off", 0, 256, 96, 1, false, 16 },
-        { "Mono8 rgb", "Mono8", "rgb", "Off", 0, 256, 96, 3, true, 16 },
-        { "Mono12 default", "Mono12", "default", "Off", 0, 256, 96, 1, true, 16 },
-        { "Mono12Packed gray", "Mono12Packed", "gray", "Off", 0, 256, 96, 1, true, 16 },
-        { "BayerRG8 default", "BayerRG8", "default", "Off", 0, 256, 96, 3, true, 16 },
-        { "BayerRG8 default three passes", "BayerRG8", "default", "Off", 0, 256, 96, 3, true, 4 },
-        { "BayerRG8 gray", "BayerRG8", "gray", "Off", 0, 256, 96, 1, true, 16 },
-        { "BayerRG8 raw", "BayerRG8", "raw", "Off", 0, 256, 96, 3, true, 16 },
-        { "RGB8Packed default copy", "RGB8Packed", "default", "Off", 0, 256, 96, 3, false, 16 },
-        { "RGB8Packed gray", "RGB8Packed", "gray", "Off", 0, 256, 96, 1, true, 16 },
-        { "BGR8Packed rgb", "BGR8Packed", "rgb", "Off", 0, 256, 96, 3, true, 16 },
-        { "YUV422Packed default", "YUV422Packed", "default", "Off", 0, 256, 96, 3, true, 16 },
-        { "Mono8 gray 90", "Mono8", "gray", "Off", 90, 640, 480, 1, false, 16 },
-        { "Mono12 default 90", "Mono12", "default", "Off", 90, 256, 96, 1, true, 16 },
-        { "BayerRG8 default 180", "BayerRG8", "default", "Off", 180, 256, 96, 3, true, 16 },
-        { "RGB8Packed rgb 270", "RGB8Packed", "rgb", "Off", 270, 256, 96, 3, false, 16 },
-        { "HB Mono8 gray direct", "Mono8", "gray", "HB", 0, 256, 96, 1, false, 16 },
-        { "HB Mono8 gray 90", "Mono8", "gray", "HB", 90, 256, 96, 1, false, 16 },
-        { "HB BayerRG8 default", "BayerRG8", "default", "HB", 0, 256, 96, 3, true, 16 },
-        { "HB RGB8Packed rgb", "RGB8Packed", "rgb", "HB", 0, 256, 96, 3, false, 16 },
-        { "HB Mono12 default 270", "Mono12", "default", "HB", 270, 256, 96, 1, true, 16 },
+        {"Mono8 default copy", "Mono8", "default", "Off", 0, 256, 96, 1, false, 16},
+        {"Mono8 gray", "Mono8", "gray", "Off", 0, 256, 96, 1, false, 16},
+        {"Mono8 rgb", "Mono8", "rgb", "Off", 0, 256, 96, 3, true, 16},
+        {"Mono12 default", "Mono12", "default", "Off", 0, 256, 96, 1, true, 16},
+        {"Mono12Packed gray", "Mono12Packed", "gray", "Off", 0, 256, 96, 1, true, 16},
+        {"BayerRG8 default", "BayerRG8", "default", "Off", 0, 256, 96, 3, true, 16},
+        {"BayerRG8 default three passes", "BayerRG8", "default", "Off", 0, 256, 96, 3, true, 4},
+        {"BayerRG8 gray", "BayerRG8", "gray", "Off", 0, 256, 96, 1, true, 16},
+        {"BayerRG8 raw", "BayerRG8", "raw", "Off", 0, 256, 96, 3, true, 16},
+        {"RGB8Packed default copy", "RGB8Packed", "default", "Off", 0, 256, 96, 3, false, 16},
+        {"RGB8Packed gray", "RGB8Packed", "gray", "Off", 0, 256, 96, 1, true, 16},
+        {"BGR8Packed rgb", "BGR8Packed", "rgb", "Off", 0, 256, 96, 3, true, 16},
+        {"YUV422Packed default", "YUV422Packed", "default", "Off", 0, 256, 96, 3, true, 16},
+        {"Mono8 gray 90", "Mono8", "gray", "Off", 90, 640, 480, 1, false, 16},
+        {"Mono12 default 90", "Mono12", "default", "Off", 90, 256, 96, 1, true, 16},
+        {"BayerRG8 default 180", "BayerRG8", "default", "Off", 180, 256, 96, 3, true, 16},
+        {"RGB8Packed rgb 270", "RGB8Packed", "rgb", "Off", 270, 256, 96, 3, false, 16},
+        {"HB Mono8 gray direct", "Mono8", "gray", "HB", 0, 256, 96, 1, false, 16},
+        {"HB Mono8 gray 90", "Mono8", "gray", "HB", 90, 256, 96, 1, false, 16},
+        {"HB BayerRG8 default", "BayerRG8", "default", "HB", 0, 256, 96, 3, true, 16},
+        {"HB RGB8Packed rgb", "RGB8Packed", "rgb", "HB", 0, 256, 96, 3, false, 16},
+        {"HB Mono12 default 270", "Mono12", "default", "HB", 270, 256, 96, 1, true, 16},
     };
-    for (const Row &r : rows)
-        QTest::newRow(r.name) << QByteArray(r.format) << QByteArray(r.space) << QByteArray(r.compression)
-                              << r.rotation << r.width << r.height << r.count << r.convert << r.cache;
+    for (const Row& r : rows)
+        QTest::newRow(r.name) << QByteArray(r.format) << QByteArray(r.space) << QByteArray(r.compression) << r.rotation
+                              << r.width << r.height << r.count << r.convert << r.cache;
 }
 
 void tst_Grab::imagesMatchTheLayer()
@@ -266,7 +264,7 @@ void tst_Grab::imagesMatchTheLayer()
         std::vector<HAcqHost::Image> images;
         QCOMPARE(host().grab(m_open, &images), H_MSG_TRUE);
         QCOMPARE(int(images.size()), count);
-        for (const auto &img : images) {
+        for (const auto& img : images) {
             QCOMPARE(img.kind, HACQ_BYTE_IMAGE);
             QCOMPARE(img.width, outWidth);
             QCOMPARE(img.height, outHeight);
@@ -295,12 +293,12 @@ void tst_Grab::wideImagesScaleTheReference()
     std::vector<HAcqHost::Image> images;
     QCOMPARE(host().grab(m_open, &images), H_MSG_TRUE);
     QCOMPARE(int(images.size()), 1);
-    const auto &img = images[0];
+    const auto& img = images[0];
     QCOMPARE(img.kind, HACQ_UINT2_IMAGE);
     QCOMPARE(img.bits, 16);
     QCOMPARE(int(img.bytes.size()), 256 * 96 * 2);
     QByteArray low(256 * 96, '\0');
-    const auto *words = reinterpret_cast<const uint16_t *>(img.bytes.data());
+    const auto* words = reinterpret_cast<const uint16_t*>(img.bytes.data());
     for (int i = 0; i < low.size(); ++i) {
         QCOMPARE(words[i] % 257, 0);
         low[i] = char(words[i] / 257);
@@ -317,8 +315,8 @@ void tst_Grab::volatileImagesPointIntoTheRing()
     QCOMPARE(host().set(m_open, "vertical_resolution", Value::integer(96)), H_MSG_TRUE);
     QCOMPARE(host().set(m_open, "volatile", Value::text("enable")), H_MSG_TRUE);
     QCOMPARE(m_open->halcon_malloc, false);
-    const void *seen[3] = {};
-    for (auto &p : seen) {
+    const void* seen[3] = {};
+    for (auto& p : seen) {
         std::vector<HAcqHost::Image> images;
         QCOMPARE(host().grab(m_open, &images), H_MSG_TRUE);
         QCOMPARE(int(images.size()), 1);
@@ -338,7 +336,7 @@ void tst_Grab::volatileImagesPointIntoTheRing()
     QCOMPARE(host().set(m_open, "Width", Value::integer(2448)), H_MSG_TRUE);
 }
 
-static QByteArray textOf(HAcqHost::Instance i, const char *name)
+static QByteArray textOf(HAcqHost::Instance i, const char* name)
 {
     std::vector<Value> v;
     if (host().get(i, name, &v) != H_MSG_TRUE || v.empty())

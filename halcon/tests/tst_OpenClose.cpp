@@ -4,10 +4,10 @@
 
 #include <QProcess>
 
-Q_DECLARE_METATYPE(std::function<void(FGInstance &)>)
+Q_DECLARE_METATYPE(std::function<void(FGInstance&)>)
 Q_DECLARE_METATYPE(HAcqHost::Value)
 Q_DECLARE_METATYPE(std::vector<HAcqHost::Value>)
-using Adjust = std::function<void(FGInstance &)>;
+using Adjust = std::function<void(FGInstance&)>;
 
 class tst_OpenClose : public QObject
 {
@@ -79,7 +79,7 @@ void tst_OpenClose::openGood()
 void tst_OpenClose::exportsOnlyFGInit()
 {
     QProcess nm;
-    nm.start("nm", { "-D", "--defined-only", QString::fromStdString(HAcqHost::defaultLibrary()) });
+    nm.start("nm", {"-D", "--defined-only", QString::fromStdString(HAcqHost::defaultLibrary())});
     QVERIFY(nm.waitForFinished(60000));
     QCOMPARE(nm.exitCode(), 0);
     const QStringList lines = QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -89,7 +89,7 @@ void tst_OpenClose::exportsOnlyFGInit()
 
 void tst_OpenClose::classRecordHoldsTheDefaults()
 {
-    const FGClass &c = host().fgClass();
+    const FGClass& c = host().fgClass();
     QCOMPARE(c.interface_version, 1300);
     QVERIFY(c.available);
     QCOMPARE(c.max_instances, FG_MAX_INST);
@@ -100,8 +100,8 @@ void tst_OpenClose::classRecordHoldsTheDefaults()
     QCOMPARE(QByteArray(c.camera_type), QByteArray("auto"));
     QCOMPARE(QByteArray(c.device), QByteArray("0"));
     QVERIFY(c.OpenRequest && c.Open && c.Close && c.Grab && c.GrabStartAsync && c.GrabAsync && c.GrabData
-            && c.GrabDataAsync && c.Info && c.SetParam && c.GetParam && c.SetLut && c.GetLut && c.SetCallback
-            && c.GetCallback);
+        && c.GrabDataAsync && c.Info && c.SetParam && c.GetParam && c.SetLut && c.GetLut && c.SetCallback
+        && c.GetCallback);
 }
 
 void tst_OpenClose::deviceZeroBecomesTheSerial()
@@ -143,26 +143,31 @@ void tst_OpenClose::openErrorTable_data()
 {
     QTest::addColumn<Adjust>("adjust");
     QTest::addColumn<int>("code");
-    QTest::newRow("port 4") << Adjust([](FGInstance &f) { f.port = 4; }) << HACQ_E_PORT;
-    QTest::newRow("port -1") << Adjust([](FGInstance &f) { f.port = -1; }) << HACQ_E_PORT;
-    QTest::newRow("line in") << Adjust([](FGInstance &f) { f.line_in = 1; }) << HACQ_E_LINE_IN;
-    QTest::newRow("bits 9") << Adjust([](FGInstance &f) { f.bits_per_channel = 9; }) << HACQ_E_BITS;
-    QTest::newRow("rgb 10") << Adjust([](FGInstance &f) { SET_TEXT(f.color_space, "rgb"); f.bits_per_channel = 10; })
-                            << HACQ_E_BITS;
-    QTest::newRow("raw 12") << Adjust([](FGInstance &f) { SET_TEXT(f.color_space, "raw"); f.bits_per_channel = 12; })
-                            << HACQ_E_BITS;
-    QTest::newRow("RGB accepted") << Adjust([](FGInstance &f) { SET_TEXT(f.color_space, "RGB"); }) << H_MSG_TRUE;
-    QTest::newRow("bits -1") << Adjust([](FGInstance &f) { f.bits_per_channel = -1; }) << H_MSG_TRUE;
-    QTest::newRow("colour space") << Adjust([](FGInstance &f) { SET_TEXT(f.color_space, "hsv"); })
+    QTest::newRow("port 4") << Adjust([](FGInstance& f) { f.port = 4; }) << HACQ_E_PORT;
+    QTest::newRow("port -1") << Adjust([](FGInstance& f) { f.port = -1; }) << HACQ_E_PORT;
+    QTest::newRow("line in") << Adjust([](FGInstance& f) { f.line_in = 1; }) << HACQ_E_LINE_IN;
+    QTest::newRow("bits 9") << Adjust([](FGInstance& f) { f.bits_per_channel = 9; }) << HACQ_E_BITS;
+    QTest::newRow("rgb 10") << Adjust([](FGInstance& f) {
+        SET_TEXT(f.color_space, "rgb");
+        f.bits_per_channel = 10;
+    }) << HACQ_E_BITS;
+    QTest::newRow("raw 12") << Adjust([](FGInstance& f) {
+        SET_TEXT(f.color_space, "raw");
+        f.bits_per_channel = 12;
+    }) << HACQ_E_BITS;
+    QTest::newRow("RGB accepted") << Adjust([](FGInstance& f) { SET_TEXT(f.color_space, "RGB"); }) << H_MSG_TRUE;
+    QTest::newRow("bits -1") << Adjust([](FGInstance& f) { f.bits_per_channel = -1; }) << H_MSG_TRUE;
+    QTest::newRow("colour space") << Adjust([](FGInstance& f) { SET_TEXT(f.color_space, "hsv"); })
                                   << HACQ_E_COLOR_SPACE;
-    QTest::newRow("trigger") << Adjust([](FGInstance &f) { f.external_trigger = true; }) << HACQ_E_TRIGGER;
-    QTest::newRow("field 3") << Adjust([](FGInstance &f) { f.field = 3; }) << HACQ_E_FIELD;
-    QTest::newRow("resolution 3") << Adjust([](FGInstance &f) { f.horizontal_resolution = 3; }) << HACQ_E_RESOLUTION;
-    QTest::newRow("resolution at max") << Adjust([](FGInstance &f) { f.horizontal_resolution = 2448; })
-                                       << H_MSG_TRUE;
-    QTest::newRow("too wide") << Adjust([](FGInstance &f) { f.image_width = 5000; }) << HACQ_E_PART;
-    QTest::newRow("part off the edge") << Adjust([](FGInstance &f) { f.image_height = 2048; f.start_row = 1; })
-                                       << HACQ_E_PART;
+    QTest::newRow("trigger") << Adjust([](FGInstance& f) { f.external_trigger = true; }) << HACQ_E_TRIGGER;
+    QTest::newRow("field 3") << Adjust([](FGInstance& f) { f.field = 3; }) << HACQ_E_FIELD;
+    QTest::newRow("resolution 3") << Adjust([](FGInstance& f) { f.horizontal_resolution = 3; }) << HACQ_E_RESOLUTION;
+    QTest::newRow("resolution at max") << Adjust([](FGInstance& f) { f.horizontal_resolution = 2448; }) << H_MSG_TRUE;
+    QTest::newRow("too wide") << Adjust([](FGInstance& f) { f.image_width = 5000; }) << HACQ_E_PART;
+    QTest::newRow("part off the edge") << Adjust([](FGInstance& f) {
+        f.image_height = 2048;
+        f.start_row = 1;
+    }) << HACQ_E_PART;
 }
 
 void tst_OpenClose::openErrorTable()
@@ -170,11 +175,12 @@ void tst_OpenClose::openErrorTable()
     QFETCH(Adjust, adjust);
     QFETCH(int, code);
     HAcqHost::Instance i = nullptr;
-    QCOMPARE(openWith(&i, [&](FGInstance &f) {
-                 SET_TEXT(f.device, kVirtualSerial);
-                 adjust(f);
-             }),
-             code);
+    QCOMPARE(openWith(&i,
+                 [&](FGInstance& f) {
+                     SET_TEXT(f.device, kVirtualSerial);
+                     adjust(f);
+                 }),
+        code);
     if (i)
         QCOMPARE(host().close(i), H_MSG_TRUE);
     VERIFY_LEDGER_EMPTY();
@@ -196,20 +202,20 @@ void tst_OpenClose::genericTable_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("buffers");
     QTest::addColumn<QByteArray>("message");
-    QTest::newRow("five") << std::vector<Value> { Value::text("num_buffers=5") } << H_MSG_TRUE << 5 << QByteArray();
-    QTest::newRow("later wins") << std::vector<Value> { Value::text("num_buffers=4"), Value::text(""),
-                                                        Value::text("num_buffers=1") }
+    QTest::newRow("five") << std::vector<Value>{Value::text("num_buffers=5")} << H_MSG_TRUE << 5 << QByteArray();
+    QTest::newRow("later wins") << std::vector<Value>{Value::text("num_buffers=4"), Value::text(""),
+        Value::text("num_buffers=1")}
                                 << H_MSG_TRUE << 1 << QByteArray();
-    QTest::newRow("six") << std::vector<Value> { Value::text("num_buffers=6") } << HACQ_E_VALUE << 0
+    QTest::newRow("six") << std::vector<Value>{Value::text("num_buffers=6")} << HACQ_E_VALUE << 0
                          << QByteArray("Invalid value for Generic parameter 'num_buffers'!");
-    QTest::newRow("zero") << std::vector<Value> { Value::text("num_buffers=0") } << HACQ_E_VALUE << 0 << QByteArray();
-    QTest::newRow("bare") << std::vector<Value> { Value::text("num_buffers") } << HACQ_E_VALUE << 0
+    QTest::newRow("zero") << std::vector<Value>{Value::text("num_buffers=0")} << HACQ_E_VALUE << 0 << QByteArray();
+    QTest::newRow("bare") << std::vector<Value>{Value::text("num_buffers")} << HACQ_E_VALUE << 0
                           << QByteArray("No argument for Generic parameter 'num_buffers' found!");
-    QTest::newRow("other text") << std::vector<Value> { Value::text("buffers=3") } << HACQ_E_PARAM << 0
+    QTest::newRow("other text") << std::vector<Value>{Value::text("buffers=3")} << HACQ_E_PARAM << 0
                                 << QByteArray("Wrong parameter input: buffers=3!");
-    QTest::newRow("integer") << std::vector<Value> { Value::integer(3) } << HACQ_E_KIND << 0
+    QTest::newRow("integer") << std::vector<Value>{Value::integer(3)} << HACQ_E_KIND << 0
                              << QByteArray("Generic parameter accepts only string values!");
-    QTest::newRow("-1 alone") << std::vector<Value> { Value::real(-1.0) } << H_MSG_TRUE << 2 << QByteArray();
+    QTest::newRow("-1 alone") << std::vector<Value>{Value::real(-1.0)} << H_MSG_TRUE << 2 << QByteArray();
 }
 
 void tst_OpenClose::genericTable()
@@ -219,7 +225,9 @@ void tst_OpenClose::genericTable()
     QFETCH(int, buffers);
     QFETCH(QByteArray, message);
     HDoLowError = 1;
-    QCOMPARE(openWith(&m_open, [](FGInstance &f) { SET_TEXT(f.device, kVirtualSerial); }, generic), code);
+    QCOMPARE(openWith(
+                 &m_open, [](FGInstance& f) { SET_TEXT(f.device, kVirtualSerial); }, generic),
+        code);
     if (code == H_MSG_TRUE)
         QCOMPARE(intValue(m_open, "num_buffers"), buffers);
     if (!message.isEmpty()) {
@@ -234,7 +242,7 @@ void tst_OpenClose::genericTable()
 void tst_OpenClose::slotsAreReused()
 {
     QCOMPARE(openDevice(&m_open, kVirtualSerial), H_MSG_TRUE);
-    void *first = m_open->gen_pointer;
+    void* first = m_open->gen_pointer;
     QCOMPARE(host().fgClass().instance[0], m_open);
     QCOMPARE(host().close(m_open), H_MSG_TRUE);
     m_open = nullptr;
@@ -245,17 +253,17 @@ void tst_OpenClose::slotsAreReused()
 void tst_OpenClose::requestedSlotsAreNotShared()
 {
     // Two opens between request and open, as two threads may have them.
-    const FGClass &c = host().fgClass();
-    FGInstance first {}, second {};
-    FGInstance **a = c.OpenRequest(nullptr, &first);
-    FGInstance **b = c.OpenRequest(nullptr, &second);
+    const FGClass& c = host().fgClass();
+    FGInstance first{}, second{};
+    FGInstance** a = c.OpenRequest(nullptr, &first);
+    FGInstance** b = c.OpenRequest(nullptr, &second);
     QVERIFY(a && b);
     QVERIFY(a != b);
     QVERIFY(first.gen_pointer != second.gen_pointer);
     // Their failed opens give the slots back.
     QCOMPARE(c.Open(nullptr, &first), HACQ_E_NO_CAMERA);
     QCOMPARE(c.Open(nullptr, &second), HACQ_E_NO_CAMERA);
-    FGInstance third {};
+    FGInstance third{};
     QCOMPARE(c.OpenRequest(nullptr, &third), a);
     QCOMPARE(c.Open(nullptr, &third), HACQ_E_NO_CAMERA);
 }
@@ -308,13 +316,13 @@ void tst_OpenClose::infoQueries_data()
     QTest::newRow("unsupported 24") << 24 << QByteArray("Unsupported query!") << QByteArray();
 }
 
-static QByteArray joined(const std::vector<Value> &values)
+static QByteArray joined(const std::vector<Value>& values)
 {
     QByteArrayList parts;
-    for (const Value &v : values)
-        parts << (v.type == HACQ_INT ? QByteArray::number(qlonglong(v.l))
-                  : v.type == HACQ_REAL ? QByteArray::number(v.d)
-                                        : QByteArray(v.s.c_str()));
+    for (const Value& v : values)
+        parts << (v.type == HACQ_INT  ? QByteArray::number(qlonglong(v.l))
+                : v.type == HACQ_REAL ? QByteArray::number(v.d)
+                                      : QByteArray(v.s.c_str()));
     return parts.join(',');
 }
 
@@ -348,25 +356,22 @@ void tst_OpenClose::parameterReads_data()
     QTest::newRow("TriggerMode_values") << QByteArray("TriggerMode_values") << H_MSG_TRUE << QByteArray("Off,On");
     QTest::newRow("TriggerMode") << QByteArray("TriggerMode") << H_MSG_TRUE << QByteArray("Off");
     QTest::newRow("ReverseX_values") << QByteArray("ReverseX_values") << H_MSG_TRUE << QByteArray("0,1");
-    QTest::newRow("AcquisitionStart_access") << QByteArray("AcquisitionStart_access") << H_MSG_TRUE
-                                             << QByteArray("wo");
+    QTest::newRow("AcquisitionStart_access") << QByteArray("AcquisitionStart_access") << H_MSG_TRUE << QByteArray("wo");
     QTest::newRow("Width_access") << QByteArray("Width_access") << H_MSG_TRUE << QByteArray("rw");
     QTest::newRow("AcquisitionStart") << QByteArray("AcquisitionStart") << H_MSG_TRUE << QByteArray("0");
-    QTest::newRow("AcquisitionStart_values") << QByteArray("AcquisitionStart_values") << H_MSG_TRUE
-                                             << QByteArray("1");
+    QTest::newRow("AcquisitionStart_values") << QByteArray("AcquisitionStart_values") << H_MSG_TRUE << QByteArray("1");
     QTest::newRow("bits_per_channel") << QByteArray("bits_per_channel") << HACQ_E_PARAM << QByteArray();
     QTest::newRow("GevMACAddress") << QByteArray("GevMACAddress") << H_MSG_TRUE << QByteArray(" 2:54:51:56:43: 1");
     QTest::newRow("GevMACAddress_range") << QByteArray("GevMACAddress_range") << H_MSG_TRUE << QByteArray();
     QTest::newRow("Width_type") << QByteArray("Width_type") << H_MSG_TRUE << QByteArray();
     QTest::newRow("rotate") << QByteArray("rotate") << H_MSG_TRUE << QByteArray("disable");
-    QTest::newRow("rotate_values") << QByteArray("rotate_values") << H_MSG_TRUE
-                                   << QByteArray("disable,90,180,270");
+    QTest::newRow("rotate_values") << QByteArray("rotate_values") << H_MSG_TRUE << QByteArray("disable,90,180,270");
     QTest::newRow("rotate_description") << QByteArray("rotate_description") << H_MSG_TRUE << QByteArray();
     QTest::newRow("revision") << QByteArray("revision") << H_MSG_TRUE << QByteArray("13.0.1");
     QTest::newRow("volatile") << QByteArray("volatile") << H_MSG_TRUE << QByteArray("disable");
     QTest::newRow("do_abort_grab_values") << QByteArray("do_abort_grab_values") << H_MSG_TRUE << QByteArray("1");
-    QTest::newRow("start_async_after_grab_async") << QByteArray("start_async_after_grab_async") << H_MSG_TRUE
-                                                  << QByteArray("enable");
+    QTest::newRow("start_async_after_grab_async")
+        << QByteArray("start_async_after_grab_async") << H_MSG_TRUE << QByteArray("enable");
     QTest::newRow("unknown feature") << QByteArray("NoSuchFeature") << HACQ_E_PARAM << QByteArray();
     QTest::newRow("DeviceUserID_values") << QByteArray("DeviceUserID_values") << HACQ_E_PARAM << QByteArray();
 }
@@ -446,7 +451,7 @@ void tst_OpenClose::addressesRoundTrip()
     QVERIFY(v.size() > 20);
     QCOMPARE(QByteArray(v[0].s.c_str()), QByteArray("do_abort_grab"));
     QCOMPARE(QByteArray(v[4].s.c_str()), QByteArray("rotate"));
-    QVERIFY(std::any_of(v.begin(), v.end(), [](const Value &x) { return x.s == "ExposureTime"; }));
+    QVERIFY(std::any_of(v.begin(), v.end(), [](const Value& x) { return x.s == "ExposureTime"; }));
     QCOMPARE(host().get(m_open, "Width_category", &v), H_MSG_TRUE);
     QVERIFY(!v[0].s.empty());
     QCOMPARE(host().get(m_open, "Width_visibility", &v), H_MSG_TRUE);
@@ -462,7 +467,8 @@ void tst_OpenClose::missingValueIsReported()
     QCOMPARE(host().set(m_open, "grab_timeout", std::vector<Value>()), HACQ_E_VALUE);
     const auto messages = HAcqServiceState::messages();
     QCOMPARE(int(messages.size()), 1);
-    QCOMPARE(QByteArray(messages[0].c_str()), QByteArray("Trying to set parameter grab_timeout, but no value specified."));
+    QCOMPARE(
+        QByteArray(messages[0].c_str()), QByteArray("Trying to set parameter grab_timeout, but no value specified."));
     QCOMPARE(host().set(m_open, "do_abort_grab", std::vector<Value>()), H_MSG_TRUE);
     QCOMPARE(host().set(m_open, "do_flush_buffers", std::vector<Value>()), H_MSG_TRUE);
     // Bounded and passed as data: a long name with a format directive.
@@ -517,8 +523,9 @@ void tst_OpenClose::checkedAllocationAndSpy()
     openGood();
     QVERIFY(HAcqServiceState::checkedCalls() >= before + 6); // three allocations, three frees
     const auto spy = HAcqServiceState::spyCalls();
-    QVERIFY(std::any_of(spy.begin(), spy.end(), [](const std::string &s) { return s.find("HpThreadMutexInit") != std::string::npos; }));
-    QVERIFY(std::any_of(spy.begin(), spy.end(), [](const std::string &s) { return s == "HXAllocMemCheck"; }));
+    QVERIFY(std::any_of(
+        spy.begin(), spy.end(), [](const std::string& s) { return s.find("HpThreadMutexInit") != std::string::npos; }));
+    QVERIFY(std::any_of(spy.begin(), spy.end(), [](const std::string& s) { return s == "HXAllocMemCheck"; }));
 }
 
 QTEST_GUILESS_MAIN(tst_OpenClose)

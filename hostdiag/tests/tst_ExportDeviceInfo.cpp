@@ -14,7 +14,7 @@ namespace {
 
 const QString kColon = QString::fromUtf8("\xEF\xBC\x9A");
 
-void writeFile(const QString &path, const QByteArray &data)
+void writeFile(const QString& path, const QByteArray& data)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -22,13 +22,13 @@ void writeFile(const QString &path, const QByteArray &data)
     f.write(data);
 }
 
-QString readText(const QString &path)
+QString readText(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
 }
 
-StructBundleCamera camera(int type, const QString &text, const char *model)
+StructBundleCamera camera(int type, const QString& text, const char* model)
 {
     StructBundleCamera c;
     c.itemType = type;
@@ -61,7 +61,7 @@ private slots:
         qputenv("TQLV_SYSROOT", (r + "/sys").toUtf8());
         writeFile(r + "/sys/sys/devices/system/cpu/cpu0/cpufreq/scaling_governor", "performance\n");
         YVSInterface::Test::resetAll();
-        for (const char *fact : {"operatingSys", "cpu", "numOfCpu", "totalMmeory", "availbleMmeory"})
+        for (const char* fact : {"operatingSys", "cpu", "numOfCpu", "totalMmeory", "availbleMmeory"})
             YVSInterface::Test::setFact(fact, QString::fromLatin1(fact) + "-value");
         YVSInterface::setLanguage("ENG");
         qputenv("PATH", "/usr/local/bin:/usr/bin:/bin");
@@ -84,18 +84,18 @@ private slots:
     void usageFigure();
 
 private:
-    QString runExport(YVSExportDeviceInfoThread &thread);
+    QString runExport(YVSExportDeviceInfoThread& thread);
 
     QScopedPointer<QTemporaryDir> m_root;
     QString m_target;
 };
 
-QString TstExportDeviceInfo::runExport(YVSExportDeviceInfoThread &thread)
+QString TstExportDeviceInfo::runExport(YVSExportDeviceInfoThread& thread)
 {
     QSignalSpy started(&thread, &YVSExportDeviceInfoThread::SigExportStarted);
     QStringList ended; // the signal carries references, which a spy cannot hold
     QObject::connect(&thread, &YVSExportDeviceInfoThread::SigEndExport,
-                     [&](QString &message, QString &path) { ended << message << path; });
+        [&](QString& message, QString& path) { ended << message << path; });
     YVSInterface::Test::pushFileAnswer(m_target);
     thread.startExport();
     [&]() { QCOMPARE(started.count(), 1); }();
@@ -130,21 +130,35 @@ void TstExportDeviceInfo::bundleLayoutAndHostFiles()
 
     const QString sys = b + "/3-Computer and System Information";
     QCOMPARE(readText(sys + "/1-USB Controller Information.txt"),
-             "Driver Name     " + kColon + "\r\nDriver Provider " + kColon + "\r\nDriver Date     " + kColon
-                 + "\r\nDriver Version  " + kColon + "\r\n");
+        "Driver Name     " + kColon + "\r\nDriver Provider " + kColon + "\r\nDriver Date     " + kColon
+            + "\r\nDriver Version  " + kColon + "\r\n");
     QCOMPARE(readText(sys + "/2-System Information.txt"),
-             "System              " + kColon + "operatingSys-value\r\n"
-             "CPU Name            " + kColon + "cpu-value\r\n"
-             "Number of CPU Cores " + kColon + "numOfCpu-value\r\n"
-             "Total Memory        " + kColon + "totalMmeory-value\r\n"
-             "Available Memory    " + kColon + "availbleMmeory-value\r\n"
-             "Power               " + kColon + "performance\r\n");
+        "System              " + kColon
+            + "operatingSys-value\r\n"
+              "CPU Name            "
+            + kColon
+            + "cpu-value\r\n"
+              "Number of CPU Cores "
+            + kColon
+            + "numOfCpu-value\r\n"
+              "Total Memory        "
+            + kColon
+            + "totalMmeory-value\r\n"
+              "Available Memory    "
+            + kColon
+            + "availbleMmeory-value\r\n"
+              "Power               "
+            + kColon + "performance\r\n");
     QCOMPARE(readText(sys + "/3-Environment Variable.txt"),
-             "Path" + kColon + "\r\n    /usr/local/bin;\r\n    /usr/bin;\r\n    /bin;\r\n"
-             "\r\nYVCAM_COMMON_RUNENV" + kColon + "\r\n    /opt/TQLV/Runtime\r\n"
-             "\r\nYVCAM_GIGE_DEBUG_HEARTBEAT" + kColon + "\r\n    \r\n");
+        "Path" + kColon
+            + "\r\n    /usr/local/bin;\r\n    /usr/bin;\r\n    /bin;\r\n"
+              "\r\nYVCAM_COMMON_RUNENV"
+            + kColon
+            + "\r\n    /opt/TQLV/Runtime\r\n"
+              "\r\nYVCAM_GIGE_DEBUG_HEARTBEAT"
+            + kColon + "\r\n    \r\n");
     QCOMPARE(readText(b + "/4-Driver Status/Driver Status.txt"),
-             "GigE Driver " + kColon + "Uninstalled\r\nU3V Driver  " + kColon + "Uninstalled\r\n");
+        "GigE Driver " + kColon + "Uninstalled\r\nU3V Driver  " + kColon + "Uninstalled\r\n");
     QVERIFY(QDir(b + "/5-Cameras Information/GigE Cameras").exists());
     QVERIFY(QDir(b + "/5-Cameras Information/U3V Cameras").exists());
 }
@@ -154,34 +168,55 @@ void TstExportDeviceInfo::cameraFilesPerKindInTreeOrder()
     YVSExportDeviceInfoThread thread(nullptr);
     thread.setItemReader([] {
         return QList<StructBundleCamera>{camera(8, "Cam\\A/1", "MV-GE"), camera(3, "an interface", ""),
-                                         camera(9, "U3V one", "MV-U3"), camera(8, "Cam B", "MV-GE2")};
+            camera(9, "U3V one", "MV-U3"), camera(8, "Cam B", "MV-GE2")};
     });
     QCOMPARE(runExport(thread), QStringLiteral("Export Succeeded."));
     const QString cams = thread.savePath() + "/5-Cameras Information";
     QCOMPARE(QDir(cams + "/GigE Cameras").entryList(QDir::Files), QStringList({"1-CamA1.txt", "2-Cam B.txt"}));
     QCOMPARE(QDir(cams + "/U3V Cameras").entryList(QDir::Files), QStringList({"1-U3V one.txt"}));
-    const QString failed = "\r\n\r\nParameter Information" + kColon + "\r\n    Parameter not obtained: failed to open device\r\n";
+    const QString failed
+        = "\r\n\r\nParameter Information" + kColon + "\r\n    Parameter not obtained: failed to open device\r\n";
     QCOMPARE(readText(cams + "/GigE Cameras/1-CamA1.txt"),
-             "Devices Information" + kColon + "\r\n"
-             "    Network Card IP  " + kColon + "192.168.10.1\r\n"
-             "    Device IP        " + kColon + "192.168.10.2\r\n"
-             "    Model Name       " + kColon + "MV-GE\r\n"
-             "    Serial Number    " + kColon + "SN0123456789ABCD\r\n"
-             "    Firmware Version " + kColon + "\r\n" + failed);
+        "Devices Information" + kColon
+            + "\r\n"
+              "    Network Card IP  "
+            + kColon
+            + "192.168.10.1\r\n"
+              "    Device IP        "
+            + kColon
+            + "192.168.10.2\r\n"
+              "    Model Name       "
+            + kColon
+            + "MV-GE\r\n"
+              "    Serial Number    "
+            + kColon
+            + "SN0123456789ABCD\r\n"
+              "    Firmware Version "
+            + kColon + "\r\n" + failed);
     QCOMPARE(readText(cams + "/U3V Cameras/1-U3V one.txt"),
-             "Devices Information" + kColon + "\r\n"
-             "    GUID             " + kColon + "\r\n"
-             "    Model Name       " + kColon + "MV-U3\r\n"
-             "    Serial Number    " + kColon + "\r\n"
-             "    Firmware Version " + kColon + "\r\n"
-             "    USB Port Type    " + kColon + "USB 2.0\r\n" + failed);
+        "Devices Information" + kColon
+            + "\r\n"
+              "    GUID             "
+            + kColon
+            + "\r\n"
+              "    Model Name       "
+            + kColon
+            + "MV-U3\r\n"
+              "    Serial Number    "
+            + kColon
+            + "\r\n"
+              "    Firmware Version "
+            + kColon
+            + "\r\n"
+              "    USB Port Type    "
+            + kColon + "USB 2.0\r\n" + failed);
 }
 
 void TstExportDeviceInfo::virtualCameraParameters()
 {
     YV_DEVICE_LIST list = {};
     QCOMPARE(YV_CC_EnumDevices(YV_GIGE_DEVICE, &list), 0);
-    const YV_CC_DEVICE_INFO *virtualCamera = nullptr;
+    const YV_CC_DEVICE_INFO* virtualCamera = nullptr;
     for (unsigned int i = 0; i < list.nDeviceNum; ++i) {
         if (list.pDeviceInfo[i] && list.pDeviceInfo[i]->nTLayerType == YV_GIGE_DEVICE)
             virtualCamera = list.pDeviceInfo[i];
@@ -196,19 +231,26 @@ void TstExportDeviceInfo::virtualCameraParameters()
     const QString text = readText(thread.savePath() + "/5-Cameras Information/GigE Cameras/1-Virtual.txt");
     const QString parameters = text.mid(text.indexOf("Parameter Information"));
     QStringList labels;
-    for (const QString &line : parameters.split("\r\n").mid(1)) {
+    for (const QString& line : parameters.split("\r\n").mid(1)) {
         if (!line.isEmpty())
             labels << line.section(kColon, 0, 0).trimmed();
     }
-    QStringList expected = {"GEV SCPD", "GEV SCPS Packet Size", "Device Link Speed", "GEV PAUSE Frame Reception",
-                            "Trigger Mode"};
+    QStringList expected
+        = {"GEV SCPD", "GEV SCPS Packet Size", "Device Link Speed", "GEV PAUSE Frame Reception", "Trigger Mode"};
     if (!parameters.contains("Trigger Mode               " + kColon + "Acquisition failed"))
-        expected << "Trigger Selector" << "Trigger Source" << "Line Selector" << "Line Debouncer Time";
+        expected << "Trigger Selector"
+                 << "Trigger Source"
+                 << "Line Selector"
+                 << "Line Debouncer Time";
     expected << "Pixel Format";
     QCOMPARE(labels, expected);
     QVERIFY(!parameters.contains("failed to open device"));
-    QVERIFY(QRegularExpression("GEV SCPS Packet Size       " + kColon + "\\d+\\(B\\)\r\n\r\n").match(parameters).hasMatch());
-    QVERIFY(QRegularExpression("Pixel Format               " + kColon + "[A-Z][^\r]+\r\n\r\n$").match(parameters).hasMatch());
+    QVERIFY(QRegularExpression("GEV SCPS Packet Size       " + kColon + "\\d+\\(B\\)\r\n\r\n")
+                .match(parameters)
+                .hasMatch());
+    QVERIFY(QRegularExpression("Pixel Format               " + kColon + "[A-Z][^\r]+\r\n\r\n$")
+                .match(parameters)
+                .hasMatch());
 }
 
 void TstExportDeviceInfo::chineseLinesFromTheClientTranslation()
@@ -223,8 +265,8 @@ void TstExportDeviceInfo::chineseLinesFromTheClientTranslation()
     QCOMPARE(message, QString::fromUtf8("导出成功。"));
     QVERIFY(QFileInfo(thread.savePath()).fileName().startsWith(QString::fromUtf8("设备信息-")));
     QCOMPARE(readText(thread.savePath() + QString::fromUtf8("/4-驱动状态/驱动状态.txt")),
-             QString::fromUtf8("GigE驱动") + kColon + QString::fromUtf8("未安装\r\nU3V驱动 ") + kColon
-                 + QString::fromUtf8("未安装\r\n"));
+        QString::fromUtf8("GigE驱动") + kColon + QString::fromUtf8("未安装\r\nU3V驱动 ") + kColon
+            + QString::fromUtf8("未安装\r\n"));
     QVERIFY(QDir(thread.savePath() + QString::fromUtf8("/5-相机信息/GigE 相机")).exists());
 }
 
@@ -257,7 +299,7 @@ void TstExportDeviceInfo::refusalsAndCancel()
 
 void TstExportDeviceInfo::secondStartWhileRunningAndDestruction()
 {
-    auto *thread = new YVSExportDeviceInfoThread(nullptr);
+    auto* thread = new YVSExportDeviceInfoThread(nullptr);
     QSignalSpy started(thread, &YVSExportDeviceInfoThread::SigExportStarted);
     YVSInterface::Test::pushFileAnswer(m_target);
     thread->startExport();
@@ -285,7 +327,8 @@ void TstExportDeviceInfo::unwritableFileReportsTheFailure()
     });
     QCOMPARE(runExport(thread), YVSInterface::GenerateYVSErrorDesc(-25));
     QVERIFY(QFileInfo(thread.savePath() + "/4-Driver Status/Driver Status.txt").isDir());
-    QVERIFY(QDir(thread.savePath() + "/4-Driver Status").entryList(QDir::Files | QDir::Hidden).isEmpty()); // no part of it
+    QVERIFY(
+        QDir(thread.savePath() + "/4-Driver Status").entryList(QDir::Files | QDir::Hidden).isEmpty()); // no part of it
     QVERIFY(QFileInfo::exists(thread.savePath() + "/3-Computer and System Information/2-System Information.txt"));
 }
 

@@ -9,9 +9,10 @@ using tqos::SimStore;
 using tqos::SimValue;
 
 namespace {
-const QString kPolicy = QStringLiteral("HKLM\\SYSTEM\\CurrentControlSet\\Services\\SharedAccess\\Parameters\\FirewallPolicy\\");
+const QString kPolicy
+    = QStringLiteral("HKLM\\SYSTEM\\CurrentControlSet\\Services\\SharedAccess\\Parameters\\FirewallPolicy\\");
 const int kMissing = -1;
-}
+} // namespace
 
 class TstFirewallCheck : public QObject
 {
@@ -47,11 +48,12 @@ private slots:
         QFETCH(int, privateProfile);
         QFETCH(int, publicProfile);
         QFETCH(bool, enabled);
-        const QList<QPair<const char*, int>> profiles = {
-            {"DomainProfile", domain}, {"StandardProfile", privateProfile}, {"PublicProfile", publicProfile}};
+        const QList<QPair<const char*, int>> profiles
+            = {{"DomainProfile", domain}, {"StandardProfile", privateProfile}, {"PublicProfile", publicProfile}};
         for (const auto& p : profiles) {
             if (p.second != kMissing)
-                QVERIFY(SimStore::writeValue(kPolicy + p.first, "EnableFirewall", SimValue::fromDword(quint32(p.second))));
+                QVERIFY(
+                    SimStore::writeValue(kPolicy + p.first, "EnableFirewall", SimValue::fromDword(quint32(p.second))));
         }
         QCOMPARE(IsFirewallEnabled(), enabled);
     }
@@ -59,7 +61,8 @@ private slots:
     void legacySwitch()
     {
         QVERIFY(!WinXpFireWall());
-        const QString key = "HKLM\\SYSTEM\\ControlSet001\\services\\SharedAccess\\Parameters\\FirewallPolicy\\StandardProfile";
+        const QString key
+            = "HKLM\\SYSTEM\\ControlSet001\\services\\SharedAccess\\Parameters\\FirewallPolicy\\StandardProfile";
         QVERIFY(SimStore::writeValue(key, "EnableFirewall", SimValue::fromDword(0)));
         QVERIFY(!WinXpFireWall());
         QVERIFY(SimStore::writeValue(key, "EnableFirewall", SimValue::fromDword(1)));

@@ -33,7 +33,7 @@ void clearLog()
     QFile::remove(tqos::GevFilterDevice::simLogPath());
 }
 
-void script(const QString &name, quint32 value)
+void script(const QString& name, quint32 value)
 {
     QVERIFY(SimStore::writeValue(kKey, name, SimValue::fromDword(value)));
 }
@@ -41,16 +41,16 @@ void script(const QString &name, quint32 value)
 QByteArray le32(quint32 v)
 {
     const quint32 le = qToLittleEndian(v);
-    return QByteArray(reinterpret_cast<const char *>(&le), sizeof le);
+    return QByteArray(reinterpret_cast<const char*>(&le), sizeof le);
 }
 
 QByteArray le64(quint64 v)
 {
     const quint64 le = qToLittleEndian(v);
-    return QByteArray(reinterpret_cast<const char *>(&le), sizeof le);
+    return QByteArray(reinterpret_cast<const char*>(&le), sizeof le);
 }
 
-quint64 addr(const void *p)
+quint64 addr(const void* p)
 {
     return quint64(reinterpret_cast<quintptr>(p));
 }
@@ -137,7 +137,7 @@ void TstGevFilterDriver::setupRecordIsByteExact()
     GevFilterDriver d;
     d.setPacketSize(8192);
     d.setCameraIp(0xC0A80A02); // 192.168.10.2
-    d.setCameraPort(0x12345);  // only the low 16 bits go out
+    d.setCameraPort(0x12345); // only the low 16 bits go out
     d.setStreamConfig(0x11, 0x22, 0x33);
     const int fds[3] = {7, 8, 9};
     QCOMPARE(d.setEvents(fds, 3), quint32(GevOk));
@@ -160,11 +160,14 @@ void TstGevFilterDriver::setupRecordIsByteExact()
     std::strcpy(d.adapterName, "\\DEVICE\\{A1}");
 
     QByteArray expected;
-    expected += le32(8192) + QByteArray::fromHex("c0a80a02") + QByteArray::fromHex("2345") + QByteArray::fromHex("0300");
+    expected
+        += le32(8192) + QByteArray::fromHex("c0a80a02") + QByteArray::fromHex("2345") + QByteArray::fromHex("0300");
     expected += le32(0x11) + le32(0x22) + le32(7) + le32(8) + le32(9) + le32(2) + le32(0);
     expected += le32(0x33) + le32(0x44) + le32(0x48) + le32(0);
-    expected += le64(addr(d.bufferSlots)) + le64(addr(d.bufferBlock)) + le64(addr(shared)) + le64(addr(&sharedPointerTarget));
-    expected += le32(0x88) + le32(0x92) + le64(addr(d.adapterName)) + le32(12) + le32(0x108) + le32(0x112) + le32(3) + le32(500);
+    expected += le64(addr(d.bufferSlots)) + le64(addr(d.bufferBlock)) + le64(addr(shared))
+        + le64(addr(&sharedPointerTarget));
+    expected += le32(0x88) + le32(0x92) + le64(addr(d.adapterName)) + le32(12) + le32(0x108) + le32(0x112) + le32(3)
+        + le32(500);
     expected += QByteArray(84, '\0');
     QCOMPARE(expected.size(), GevFilterDriver::kSetupRecordSize);
 
@@ -214,7 +217,7 @@ void TstGevFilterDriver::reducedAccessUsesTheSecondFamily()
     QCOMPARE(d.accessMode(), 2u);
     quint8 buffer[16] = {};
     QCOMPARE(d.readPacket(buffer, sizeof buffer), 5u);
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(buffer), 5), QByteArray::fromHex("0102030405"));
+    QCOMPARE(QByteArray(reinterpret_cast<char*>(buffer), 5), QByteArray::fromHex("0102030405"));
     QCOMPARE(d.signalStream(), quint32(GevOk));
     const QStringList log = simLog();
     QCOMPARE(log.size(), 5);
@@ -278,11 +281,12 @@ void TstGevFilterDriver::errorTable()
         {"queryPair", [&] { return d.queryPair(&a, &b); }},
         {"readBlockC", [&] { return d.readBlockC(buffer, sizeof buffer); }},
         {"sendPair", [&] { return d.sendPair(1, 2, 3); }},
-        {"start", [&] {
-             GevFilterDriver other;
-             other.setPacketSize(1500);
-             return other.startStream();
-         }},
+        {"start",
+            [&] {
+                GevFilterDriver other;
+                other.setPacketSize(1500);
+                return other.startStream();
+            }},
     };
     QCOMPARE(ops.value(operation)(), quint32(code));
 }
@@ -302,7 +306,7 @@ void TstGevFilterDriver::answersAreCopied()
     quint8 shared[64] = {};
     d.setSharedBlock(shared, sizeof shared);
     QCOMPARE(d.getStatistics(out, sizeof out), quint32(GevOk));
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 64), stats); // the request's bytes, not the shared block
+    QCOMPARE(QByteArray(reinterpret_cast<char*>(out), 64), stats); // the request's bytes, not the shared block
     QVERIFY(SimStore::writeValue(kKey, "Output_12C820", SimValue::fromString("0102")));
     QCOMPARE(d.getStatistics(out, sizeof out), quint32(GevErrFailed)); // not 64 bytes
 
@@ -356,12 +360,12 @@ void TstGevFilterDriver::bufferListSlots()
         std::memset(entries[i], 0x10 + i, sizeof entries[i]);
     GevBufferList list{entries[0], 2, 40, nullptr};
     QCOMPARE(d.setBufferList(list), quint32(GevOk));
-    quint8 *slotBytes = d.bufferSlots;
+    quint8* slotBytes = d.bufferSlots;
     QCOMPARE(d.bufferCount, 2u);
     QCOMPARE(slotBytes[GevFilterDriver::kSlotSize + 0], quint8(0x11));
     QCOMPARE(slotBytes[12], quint8(0)); // bytes 12..15 are not copied
     QCOMPARE(slotBytes[27], quint8(0x10));
-    QCOMPARE(slotBytes[28], quint8(0));  // the driver's part
+    QCOMPARE(slotBytes[28], quint8(0)); // the driver's part
     QCOMPARE(d.setBufferList(list), quint32(GevOk));
     QCOMPARE(d.bufferSlots, slotBytes); // same count: same array
     list.count = 3;
@@ -375,7 +379,7 @@ void TstGevFilterDriver::eventWaits()
     QCOMPARE(d.waitEvent0(0), quint32(GevErrNotOpen));
     QCOMPARE(d.waitEvent1(0), quint32(GevErrNotOpen));
     int fds[3];
-    for (int &fd : fds)
+    for (int& fd : fds)
         fd = eventfd(0, EFD_CLOEXEC);
     QCOMPARE(d.setEvents(fds, 2), quint32(GevErrParameter));
     QCOMPARE(d.setEvents(fds, 3), quint32(GevOk));

@@ -14,7 +14,7 @@ using tqos::NetNamespace;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &data)
+void writeFile(const QString& path, const QByteArray& data)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -72,12 +72,18 @@ void TstHostChecks::gigeDriverIsTheTunedReceivePath_data()
     QTest::addColumn<QByteArray>("state");
     QTest::addColumn<bool>("installed");
     QTest::newRow("tuned") << QByteArray("33554432") << QByteArray("0") << QByteArray("2") << QByteArray("up") << true;
-    QTest::newRow("small buffer") << QByteArray("212992") << QByteArray("0") << QByteArray("0") << QByteArray("up") << false;
-    QTest::newRow("no buffer setting") << QByteArray() << QByteArray("0") << QByteArray("0") << QByteArray("up") << false;
-    QTest::newRow("strict on the adapter") << QByteArray("67108864") << QByteArray("0") << QByteArray("1") << QByteArray("up") << false;
-    QTest::newRow("strict for all") << QByteArray("67108864") << QByteArray("1") << QByteArray("0") << QByteArray("up") << false;
-    QTest::newRow("loose beats strict") << QByteArray("67108864") << QByteArray("1") << QByteArray("2") << QByteArray("up") << true;
-    QTest::newRow("strict, adapter down") << QByteArray("67108864") << QByteArray("1") << QByteArray("1") << QByteArray("down") << true;
+    QTest::newRow("small buffer") << QByteArray("212992") << QByteArray("0") << QByteArray("0") << QByteArray("up")
+                                  << false;
+    QTest::newRow("no buffer setting") << QByteArray() << QByteArray("0") << QByteArray("0") << QByteArray("up")
+                                       << false;
+    QTest::newRow("strict on the adapter")
+        << QByteArray("67108864") << QByteArray("0") << QByteArray("1") << QByteArray("up") << false;
+    QTest::newRow("strict for all") << QByteArray("67108864") << QByteArray("1") << QByteArray("0") << QByteArray("up")
+                                    << false;
+    QTest::newRow("loose beats strict") << QByteArray("67108864") << QByteArray("1") << QByteArray("2")
+                                        << QByteArray("up") << true;
+    QTest::newRow("strict, adapter down")
+        << QByteArray("67108864") << QByteArray("1") << QByteArray("1") << QByteArray("down") << true;
 }
 
 void TstHostChecks::gigeDriverIsTheTunedReceivePath()
@@ -98,7 +104,7 @@ void TstHostChecks::gigeDriverIsTheTunedReceivePath()
     QDir().mkpath(r + "/sys/bus/pci");
     QVERIFY(QFile::link(r + "/sys/bus/pci", fn + "/subsystem"));
     const QString dir = fn + "/net/eth0";
-    for (const auto &a : QList<QPair<const char *, QByteArray>>{
+    for (const auto& a : QList<QPair<const char*, QByteArray>>{
              {"ifindex", "2"}, {"type", "1"}, {"flags", "0x1003"}, {"mtu", "1500"}, {"operstate", state}})
         writeFile(dir + "/" + a.first, a.second + "\n");
     QVERIFY(QFile::link(fn, dir + "/device"));
@@ -151,8 +157,9 @@ void TstHostChecks::firewallInANetworkNamespace()
     QCOMPARE(out, QByteArray("in order"));
 
     QTemporaryDir dir;
-    writeFile(dir.path() + "/rules.nft", "table inet t {\n chain input {\n  type filter hook input priority 0; policy drop;\n"
-                                         "  ct state established,related accept\n }\n}\n");
+    writeFile(dir.path() + "/rules.nft",
+        "table inet t {\n chain input {\n  type filter hook input priority 0; policy drop;\n"
+        "  ct state established,related accept\n }\n}\n");
     QVERIFY2(ns.exec({tqos::findProgram("nft"), "-f", dir.path() + "/rules.nft"}), qPrintable(ns.lastError()));
     QVERIFY(ns.exec({QCoreApplication::applicationFilePath(), "--firewall"}, &out));
     QCOMPARE(out, QByteArray("blocking"));
@@ -172,9 +179,10 @@ void TstHostChecks::runCommandIsKilledAtItsLimit()
 void TstHostChecks::launchersPassTheLanguage()
 {
     const QString record = m_root->path() + "/launched.txt";
-    const QStringList programs = {"TQ_Driver_Installation_Tool", "TQ_LogViewer", "TQ_NIC_Configurator", "TQ_System_Info"};
+    const QStringList programs
+        = {"TQ_Driver_Installation_Tool", "TQ_LogViewer", "TQ_NIC_Configurator", "TQ_System_Info"};
     QStringList made;
-    for (const QString &program : programs) {
+    for (const QString& program : programs) {
         const QString path = QCoreApplication::applicationDirPath() + "/" + program;
         if (QFileInfo::exists(path))
             QSKIP("a real tool sits in the test folder");
@@ -195,13 +203,14 @@ void TstHostChecks::launchersPassTheLanguage()
         return l;
     };
     QTRY_COMPARE(lines().size(), 4);
-    QCOMPARE(lines(), QStringList({"TQ_Driver_Installation_Tool ENG", "TQ_LogViewer ENG", "TQ_NIC_Configurator ENG",
-                                   "TQ_System_Info ENG"}));
+    QCOMPARE(lines(),
+        QStringList(
+            {"TQ_Driver_Installation_Tool ENG", "TQ_LogViewer ENG", "TQ_NIC_Configurator ENG", "TQ_System_Info ENG"}));
     YVSInterface::setLanguage("CH");
     LaunchLogViewer();
     QTRY_COMPARE(lines().size(), 5);
     QVERIFY(lines().contains("TQ_LogViewer CH"));
-    for (const QString &path : made)
+    for (const QString& path : made)
         QFile::remove(path);
 }
 
@@ -235,7 +244,7 @@ void TstHostChecks::systemFactsComeFromTheUtilityLibrary()
     QCOMPARE(info.operatingSystem, YVSInterface::operatingSys());
 }
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--firewall") == 0)

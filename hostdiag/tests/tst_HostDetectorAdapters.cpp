@@ -33,27 +33,24 @@ int probe()
 {
     HostDetector detector;
     QJsonObject adapters;
-    for (const StructNicDetectInfo &nic : detector.adapterList()) {
+    for (const StructNicDetectInfo& nic : detector.adapterList()) {
         adapters.insert(nic.description,
-                        QJsonObject{{"driverKey", nic.driverKey}, {"version", nic.driverVersion},
-                                    {"jumboOk", nic.jumboOk}, {"jumboBytes", nic.jumboBytes},
-                                    {"tx", nic.transmitBuffers}, {"speed", nic.speedMbps},
-                                    {"rx", double(nic.receivedOctets)}});
+            QJsonObject{{"driverKey", nic.driverKey}, {"version", nic.driverVersion}, {"jumboOk", nic.jumboOk},
+                {"jumboBytes", nic.jumboBytes}, {"tx", nic.transmitBuffers}, {"speed", nic.speedMbps},
+                {"rx", double(nic.receivedOctets)}});
     }
     CJumboPacketDetectInfo jumbo;
     detector.detectJumboPacket(&jumbo);
     CNetworkSpeedDetectInfo speed;
     speed.status = false;
     detector.detectNetworkSpeed(&speed);
-    QTextStream(stdout) << QJsonDocument(QJsonObject{{"adapters", adapters},
-                                                     {"jumbo", jumbo.status},
-                                                     {"lineRate", speed.status},
-                                                     {"speedMap", int(speed.mapSpeed.size())}})
+    QTextStream(stdout) << QJsonDocument(QJsonObject{{"adapters", adapters}, {"jumbo", jumbo.status},
+                                             {"lineRate", speed.status}, {"speedMap", int(speed.mapSpeed.size())}})
                                .toJson();
     return 0;
 }
 
-void writeFile(const QString &path, const QByteArray &data)
+void writeFile(const QString& path, const QByteArray& data)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -61,7 +58,7 @@ void writeFile(const QString &path, const QByteArray &data)
     f.write(data);
 }
 
-void link(const QString &target, const QString &path)
+void link(const QString& target, const QString& path)
 {
     QDir().mkpath(QFileInfo(path).path());
     QDir().mkpath(target);
@@ -69,7 +66,7 @@ void link(const QString &target, const QString &path)
 }
 
 // A simulated adapter on a bus: its IP stack entry, its device and its class key.
-void simAdapter(const QString &name, int index, const QString &bus, int speed, int oper = tqos::OperOperational)
+void simAdapter(const QString& name, int index, const QString& bus, int speed, int oper = tqos::OperOperational)
 {
     const QString adapter = QStringLiteral("HKLM\\SOFTWARE\\TQLV\\Sim\\Adapters\\") + name;
     QVERIFY(SimStore::writeValue(adapter, "Description", SimValue::fromString("NIC " + name)));
@@ -110,9 +107,9 @@ private slots:
         std::unique_ptr<CDetectInfo> usb(new CUsbBasicDetectInfo);
         QCOMPARE(usb->checkItem, 1);
         QVERIFY(usb->status);
-        QVERIFY(!static_cast<CUsbBasicDetectInfo *>(usb.get())->rootItem);
+        QVERIFY(!static_cast<CUsbBasicDetectInfo*>(usb.get())->rootItem);
         std::unique_ptr<CDetectInfo> driver(new CUSBControllerDriverInfo);
-        QVERIFY(static_cast<CUSBControllerDriverInfo *>(driver.get())->date.isEmpty());
+        QVERIFY(static_cast<CUSBControllerDriverInfo*>(driver.get())->date.isEmpty());
         HostDetector detector;
         detector.unloadNicCfgLib(); // never loaded: nothing happens
         QVERIFY(!detector.nicCfgLib);
@@ -144,7 +141,9 @@ void TstHostDetectorAdapters::adaptersInANetworkNamespace()
 
     auto look = [&]() {
         QByteArray out;
-        [&]() { QVERIFY2(ns.exec({QCoreApplication::applicationFilePath(), "--probe"}, &out), qPrintable(ns.lastError())); }();
+        [&]() {
+            QVERIFY2(ns.exec({QCoreApplication::applicationFilePath(), "--probe"}, &out), qPrintable(ns.lastError()));
+        }();
         return QJsonDocument::fromJson(out).object();
     };
     QJsonObject seen = look();
@@ -179,8 +178,8 @@ void TstHostDetectorAdapters::adaptersInANetworkNamespace()
     const double before = vb.value("rx").toDouble();
     const QByteArray payload(1200, 'x');
     QVERIFY(ns.exec({"python3", "-c",
-                     "import socket\ns=socket.socket(socket.AF_INET,socket.SOCK_DGRAM)\n"
-                     "for i in range(20): s.sendto(b'x'*1200,('10.24.1.2',9))"}));
+        "import socket\ns=socket.socket(socket.AF_INET,socket.SOCK_DGRAM)\n"
+        "for i in range(20): s.sendto(b'x'*1200,('10.24.1.2',9))"}));
     seen = look();
     QVERIFY(seen.value("adapters").toObject().value("vb").toObject().value("rx").toDouble() >= before + 20 * 1200);
 
@@ -195,7 +194,7 @@ void TstHostDetectorAdapters::slowPhysicalAdapterFromSysfs()
 {
     QTemporaryDir root;
     const QString base = root.path();
-    auto nic = [&](const QString &fn, const QString &name, int index, const QByteArray &speed) {
+    auto nic = [&](const QString& fn, const QString& name, int index, const QByteArray& speed) {
         writeFile(base + fn + "/vendor", "0x8086\n");
         writeFile(base + fn + "/device", "0x15b8\n");
         link(base + "/sys/bus/pci", base + fn + "/subsystem");
@@ -308,12 +307,12 @@ void TstHostDetectorAdapters::collectionTakesTheCallersReaders()
     QStringList asked;
     detector.collectAdapters(
         "USB",
-        [&](const QString &name, StructNicDetectInfo *info) {
+        [&](const QString& name, StructNicDetectInfo* info) {
             asked << name;
             info->description = "own";
             return true;
         },
-        [&](const QString &key, StructNicDetectInfo *info) {
+        [&](const QString& key, StructNicDetectInfo* info) {
             asked << key;
             info->jumboOk = 0;
             return 0;
@@ -329,7 +328,7 @@ void TstHostDetectorAdapters::hostRingsMatchEthtool()
     const QString ethtool = tqos::findProgram("ethtool");
     if (ethtool.isEmpty())
         QSKIP("ethtool is not installed");
-    for (const tqos::NetDevice &device : tqos::listNetDevices("PCI") + tqos::listNetDevices("USB")) {
+    for (const tqos::NetDevice& device : tqos::listNetDevices("PCI") + tqos::listNetDevices("USB")) {
         QString name, tx;
         tqos::readAdapterValue(device.driverKey, "NetCfgInstanceId", &name);
         if (!tqos::readAdapterValue(device.driverKey, "*TransmitBuffers", &tx))
@@ -338,7 +337,8 @@ void TstHostDetectorAdapters::hostRingsMatchEthtool()
         QVERIFY(run.ok());
         const QString text = QString::fromUtf8(run.out);
         const QString current = text.mid(text.indexOf("Current hardware settings"));
-        const QRegularExpressionMatch m = QRegularExpression("^TX:\\s*(\\d+)", QRegularExpression::MultilineOption).match(current);
+        const QRegularExpressionMatch m
+            = QRegularExpression("^TX:\\s*(\\d+)", QRegularExpression::MultilineOption).match(current);
         QVERIFY(m.hasMatch());
         QCOMPARE(tx, m.captured(1));
         return;
@@ -346,7 +346,7 @@ void TstHostDetectorAdapters::hostRingsMatchEthtool()
     QSKIP("no host adapter with rings");
 }
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--probe") == 0)

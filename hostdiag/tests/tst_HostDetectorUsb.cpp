@@ -76,11 +76,11 @@ void TstHostDetectorUsb::rootItemIsHandedOver()
     QVERIFY(basic.status);
     QVERIFY(basic.rootItem);
     QVERIFY(detector.nicCfgLib && detector.nicCfgLib->isLoaded());
-    auto destroy = reinterpret_cast<void (*)(void *)>(detector.nicCfgLib->resolve("DestroyRootItem"));
+    auto destroy = reinterpret_cast<void (*)(void*)>(detector.nicCfgLib->resolve("DestroyRootItem"));
     QVERIFY(destroy);
     destroy(basic.rootItem);
 
-    void *root = nullptr;
+    void* root = nullptr;
     CUSBControllerDriverInfo info;
     detector.readUsbControllerDriverInfo(&info, &root);
     QVERIFY(root);
@@ -92,7 +92,7 @@ void TstHostDetectorUsb::rootItemIsHandedOver()
 void TstHostDetectorUsb::missingLibraryOrEntryPoint()
 {
     UsbFixture(m_root->path()).build("#1 SMP (2006-06-21)");
-    for (const QString &path : {m_root->path() + "/none/libNicCfgLib.so", QStringLiteral("libQt5Core.so.5")}) {
+    for (const QString& path : {m_root->path() + "/none/libNicCfgLib.so", QStringLiteral("libQt5Core.so.5")}) {
         HostDetector::setNicCfgLibPath(path);
         HostDetector detector;
         CUsbBasicDetectInfo basic;

@@ -22,7 +22,7 @@ YVPIX_AF_CREATE createRecord(int32_t w, int32_t h, int32_t flags, int32_t option
 // An instance in heap blocks, freed with its table.
 struct Af {
     YVPIX_MEM_TAB tab[YVPIX_MEM_TAB_COUNT] = {};
-    void *handle = nullptr;
+    void* handle = nullptr;
 
     explicit Af(int32_t w = 2448, int32_t h = 2048, int32_t flags = 1)
     {
@@ -41,7 +41,7 @@ struct Af {
         YVPIX_PARAM p{key, value};
         return YVPIX_AF_SetConfig(handle, YVPIX_SET_PARAM, &p, sizeof p);
     }
-    int32_t get(uint32_t key, int32_t *value)
+    int32_t get(uint32_t key, int32_t* value)
     {
         YVPIX_PARAM p{key, 0};
         const int32_t rc = YVPIX_AF_GetConfig(handle, YVPIX_GET_PARAM, &p, sizeof p);
@@ -59,8 +59,13 @@ struct Af {
 struct Frame {
     int w, h;
     std::vector<uint8_t> px;
-    Frame(int w_, int h_, uint8_t v = 0) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_, v) {}
-    uint8_t &at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
+    Frame(int w_, int h_, uint8_t v = 0)
+        : w(w_)
+        , h(h_)
+        , px(static_cast<size_t>(w_) * h_, v)
+    {
+    }
+    uint8_t& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
     YVPIX_AF_FOCUS_IN in() const { return in(0, 0, w, h); }
     YVPIX_AF_FOCUS_IN in(int x, int y, int rw, int rh) const
     {
@@ -69,13 +74,13 @@ struct Frame {
         rec.image.width = w;
         rec.image.height = h;
         rec.image.stride[0] = w;
-        rec.image.plane[0] = const_cast<uint8_t *>(px.data());
+        rec.image.plane[0] = const_cast<uint8_t*>(px.data());
         rec.roi = YVPIX_RECT{x, y, rw, rh};
         return rec;
     }
 };
 
-int32_t focus(Af &af, const YVPIX_AF_FOCUS_IN &in, float *value)
+int32_t focus(Af& af, const YVPIX_AF_FOCUS_IN& in, float* value)
 {
     YVPIX_AF_FOCUS_OUT out;
     std::memset(&out, 0x7f, sizeof out);
@@ -84,17 +89,17 @@ int32_t focus(Af &af, const YVPIX_AF_FOCUS_IN &in, float *value)
     return rc;
 }
 
-float focusOf(Af &af, const Frame &f)
+float focusOf(Af& af, const Frame& f)
 {
     float v = -1;
     EXPECT_EQ(focus(af, f.in(), &v), YVPIX_OK);
     return v;
 }
 
-void fillNoise(Frame &f, unsigned seed)
+void fillNoise(Frame& f, unsigned seed)
 {
     std::mt19937 rng(seed);
-    for (auto &p : f.px)
+    for (auto& p : f.px)
         p = static_cast<uint8_t>(rng() & 0xff);
 }
 
@@ -129,10 +134,10 @@ TEST(YVPixAFMem, GetMemSizeSizesAndRefusals)
     ASSERT_EQ(YVPIX_AF_GetMemSize(&controlOnly, tab), YVPIX_OK);
     EXPECT_EQ(tab[1].size, 128u);
 
-    const YVPIX_AF_CREATE invalid[] = {createRecord(2448, 2048, 0), createRecord(2448, 2048, 4),
-                                       createRecord(127, 2048, 1), createRecord(2448, 127, 1),
-                                       createRecord(128, 128, 1, 65), createRecord(128, 128, 1, -1)};
-    for (const auto &c : invalid) {
+    const YVPIX_AF_CREATE invalid[]
+        = {createRecord(2448, 2048, 0), createRecord(2448, 2048, 4), createRecord(127, 2048, 1),
+            createRecord(2448, 127, 1), createRecord(128, 128, 1, 65), createRecord(128, 128, 1, -1)};
+    for (const auto& c : invalid) {
         std::memset(tab, 0x11, sizeof tab);
         EXPECT_EQ(YVPIX_AF_GetMemSize(&c, tab), YVPIX_E_CREATE_RECORD);
         EXPECT_EQ(tab[0].size, 0u) << "cleared before the record is validated";
@@ -143,7 +148,7 @@ TEST(YVPixAFMem, CreateChecksTheTable)
 {
     const YVPIX_AF_CREATE c = createRecord(256, 256, 3);
     YVPIX_MEM_TAB tab[YVPIX_MEM_TAB_COUNT];
-    void *h = nullptr;
+    void* h = nullptr;
     ASSERT_EQ(YVPIX_AF_GetMemSize(&c, tab), YVPIX_OK);
     EXPECT_EQ(YVPIX_AF_Create(&c, tab, &h), YVPIX_E_MEM_NO_BASE);
     ASSERT_EQ(YVPIX_AllocMemTab(tab, 8), YVPIX_OK);
@@ -262,28 +267,48 @@ TEST(YVPixAFFocus, ProcessErrorsInCheckOrder)
     EXPECT_EQ(out.value, 42.0f) << "size errors leave the out record alone";
 
     struct Case {
-        const char *name;
-        void (*edit)(YVPIX_AF_FOCUS_IN &);
+        const char* name;
+        void (*edit)(YVPIX_AF_FOCUS_IN&);
         int32_t expected;
     };
     const Case cases[] = {
         {"no plane, and everything else wrong too",
-         [](YVPIX_AF_FOCUS_IN &r) { r.image.plane[0] = nullptr; r.image.format = 2; r.image.stride[0] = 1; },
-         YVPIX_E_PLANE},
-        {"format 2 with a short stride", [](YVPIX_AF_FOCUS_IN &r) { r.image.format = 2; r.image.stride[0] = 1; },
-         YVPIX_E_FORMAT},
-        {"stride above width", [](YVPIX_AF_FOCUS_IN &r) { r.image.stride[0] = 257; r.image.width = 127; },
-         YVPIX_E_STRIDE},
-        {"width 127", [](YVPIX_AF_FOCUS_IN &r) { r.image.width = r.image.stride[0] = 127; r.roi.width = 2; },
-         YVPIX_E_SIZE},
-        {"taller than the instance", [](YVPIX_AF_FOCUS_IN &r) { r.image.height = 257; }, YVPIX_E_SIZE},
-        {"region x negative", [](YVPIX_AF_FOCUS_IN &r) { r.roi.x = -1; }, YVPIX_E_AF_REGION},
-        {"region 7 high", [](YVPIX_AF_FOCUS_IN &r) { r.roi.height = 7; }, YVPIX_E_AF_REGION},
-        {"region past the right edge", [](YVPIX_AF_FOCUS_IN &r) { r.roi.x = 1; }, YVPIX_E_AF_REGION},
-        {"region past the bottom", [](YVPIX_AF_FOCUS_IN &r) { r.roi.y = 250; r.roi.height = 8; },
-         YVPIX_E_AF_REGION},
+            [](YVPIX_AF_FOCUS_IN& r) {
+                r.image.plane[0] = nullptr;
+                r.image.format = 2;
+                r.image.stride[0] = 1;
+            },
+            YVPIX_E_PLANE},
+        {"format 2 with a short stride",
+            [](YVPIX_AF_FOCUS_IN& r) {
+                r.image.format = 2;
+                r.image.stride[0] = 1;
+            },
+            YVPIX_E_FORMAT},
+        {"stride above width",
+            [](YVPIX_AF_FOCUS_IN& r) {
+                r.image.stride[0] = 257;
+                r.image.width = 127;
+            },
+            YVPIX_E_STRIDE},
+        {"width 127",
+            [](YVPIX_AF_FOCUS_IN& r) {
+                r.image.width = r.image.stride[0] = 127;
+                r.roi.width = 2;
+            },
+            YVPIX_E_SIZE},
+        {"taller than the instance", [](YVPIX_AF_FOCUS_IN& r) { r.image.height = 257; }, YVPIX_E_SIZE},
+        {"region x negative", [](YVPIX_AF_FOCUS_IN& r) { r.roi.x = -1; }, YVPIX_E_AF_REGION},
+        {"region 7 high", [](YVPIX_AF_FOCUS_IN& r) { r.roi.height = 7; }, YVPIX_E_AF_REGION},
+        {"region past the right edge", [](YVPIX_AF_FOCUS_IN& r) { r.roi.x = 1; }, YVPIX_E_AF_REGION},
+        {"region past the bottom",
+            [](YVPIX_AF_FOCUS_IN& r) {
+                r.roi.y = 250;
+                r.roi.height = 8;
+            },
+            YVPIX_E_AF_REGION},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         YVPIX_AF_FOCUS_IN rec = f.in();
         c.edit(rec);
         v = 42.0f;
@@ -306,7 +331,9 @@ struct WindowCase {
     bool read;
 };
 
-class YVPixAFWindow : public ::testing::TestWithParam<WindowCase> {};
+class YVPixAFWindow : public ::testing::TestWithParam<WindowCase>
+{
+};
 
 TEST_P(YVPixAFWindow, HalfResolutionWindow)
 {
@@ -325,15 +352,13 @@ TEST_P(YVPixAFWindow, HalfResolutionWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, YVPixAFWindow,
-                         ::testing::Values(
-                             // 128 x 128: 64 x 64 copy, window 62 x 62 at (1, 1)
-                             WindowCase{128, 1, 0, true}, WindowCase{128, 1, 62, true},
-                             WindowCase{128, 1, 63, false}, WindowCase{128, 2, 0, false},
-                             WindowCase{128, 2, 1, true},
-                             // 1100 x 1100: 550 x 550 copy, window 512 x 512 at (19, 19)
-                             WindowCase{1100, 1, 17, false}, WindowCase{1100, 1, 18, true},
-                             WindowCase{1100, 1, 530, true}, WindowCase{1100, 1, 531, false},
-                             WindowCase{1100, 2, 18, false}, WindowCase{1100, 2, 19, true}));
+    ::testing::Values(
+        // 128 x 128: 64 x 64 copy, window 62 x 62 at (1, 1)
+        WindowCase{128, 1, 0, true}, WindowCase{128, 1, 62, true}, WindowCase{128, 1, 63, false},
+        WindowCase{128, 2, 0, false}, WindowCase{128, 2, 1, true},
+        // 1100 x 1100: 550 x 550 copy, window 512 x 512 at (19, 19)
+        WindowCase{1100, 1, 17, false}, WindowCase{1100, 1, 18, true}, WindowCase{1100, 1, 530, true},
+        WindowCase{1100, 1, 531, false}, WindowCase{1100, 2, 18, false}, WindowCase{1100, 2, 19, true}));
 
 TEST(YVPixAFFocus, OddRowsAndColumnsAreNotRead)
 {
@@ -358,13 +383,13 @@ TEST(YVPixAFFocus, UniformAndBlackFrames)
         float expected;
     };
     const Case cases[] = {
-        {1, 5, 100, 0.0f},   // v > b: r = 1
-        {1, 5, 3, 100.0f},   // v < b: r = -1, clamped to 0
-        {1, 0, 0, 0.0f},     // no variance at all
-        {2, 5, 0, 0.0f},     // black: mean squared below the threshold
-        {2, 5, 180, 0.0f},   // no gradient
+        {1, 5, 100, 0.0f}, // v > b: r = 1
+        {1, 5, 3, 100.0f}, // v < b: r = -1, clamped to 0
+        {1, 0, 0, 0.0f}, // no variance at all
+        {2, 5, 0, 0.0f}, // black: mean squared below the threshold
+        {2, 5, 180, 0.0f}, // no gradient
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         ASSERT_EQ(af.set(YVPIX_AF_KEY_MEASURE, c.measure), YVPIX_OK);
         ASSERT_EQ(af.set(YVPIX_AF_KEY_OFFSET, c.offset), YVPIX_OK);
         EXPECT_NEAR(focusOf(af, Frame(256, 256, c.level)), c.expected, 1e-4)

@@ -18,7 +18,7 @@ constexpr int32_t kHomeSpeed = 6000, kCoarseSpeed = 7000, kFineSpeed = 8000, kRe
 
 struct Controller {
     YVPIX_MEM_TAB tab[YVPIX_MEM_TAB_COUNT] = {};
-    void *handle = nullptr;
+    void* handle = nullptr;
     int lens = 0; // the lens as the motor moves it, stopped mechanically at both ends
     int32_t farEnd = 1700;
 
@@ -41,7 +41,7 @@ struct Controller {
         YVPIX_PARAM p{key, value};
         ASSERT_EQ(YVPIX_AF_SetConfig(handle, YVPIX_SET_PARAM, &p, sizeof p), YVPIX_OK);
     }
-    void move(const YVPIX_AF_CONTROL_OUT &o) { lens = std::clamp(lens + o.direction * o.step, 0, farEnd); }
+    void move(const YVPIX_AF_CONTROL_OUT& o) { lens = std::clamp(lens + o.direction * o.step, 0, farEnd); }
     YVPIX_AF_CONTROL_OUT step(float f, float g = 0.0f)
     {
         YVPIX_AF_CONTROL_IN in{};
@@ -55,7 +55,7 @@ struct Controller {
         return out;
     }
     // Runs until done (or a step limit), feeding curve(lens) as both values.
-    std::vector<YVPIX_AF_CONTROL_OUT> run(const std::function<float(int)> &curve, int maxSteps = 2000)
+    std::vector<YVPIX_AF_CONTROL_OUT> run(const std::function<float(int)>& curve, int maxSteps = 2000)
     {
         std::vector<YVPIX_AF_CONTROL_OUT> trace;
         for (int i = 0; i < maxSteps; ++i) {
@@ -68,7 +68,10 @@ struct Controller {
     }
 };
 
-float bell(int pos, int peak, float width) { return 10.0f + 80.0f * std::exp(-std::pow((pos - peak) / width, 2.0f)); }
+float bell(int pos, int peak, float width)
+{
+    return 10.0f + 80.0f * std::exp(-std::pow((pos - peak) / width, 2.0f));
+}
 
 } // namespace
 
@@ -122,9 +125,8 @@ TEST(YVPixAFController, FindsThePeakThroughTheFineScans)
         EXPECT_EQ(trace.back().finalDirection, 1);
         EXPECT_EQ(trace.back().step, 0);
         EXPECT_EQ(trace.back().speed, kReturnSpeed);
-        const bool sawFineState = std::any_of(trace.begin(), trace.end(), [&](const YVPIX_AF_CONTROL_OUT &o) {
-            return o.state == (fineSecond ? 4 : 3);
-        });
+        const bool sawFineState = std::any_of(
+            trace.begin(), trace.end(), [&](const YVPIX_AF_CONTROL_OUT& o) { return o.state == (fineSecond ? 4 : 3); });
         EXPECT_TRUE(sawFineState);
         // The step that enters a state still moves at the speed of the state it left.
         for (size_t i = 1; i < trace.size(); ++i) {
@@ -148,7 +150,7 @@ TEST(YVPixAFController, ReturnsInCoarseStepsToTheLargestValue)
     EXPECT_NEAR(c.lens, 300, 16);
 
     bool sawFar = false, sawNear = false;
-    for (const auto &o : trace) {
+    for (const auto& o : trace) {
         if (o.state != 5)
             continue;
         if (o.step == 16)
@@ -159,7 +161,7 @@ TEST(YVPixAFController, ReturnsInCoarseStepsToTheLargestValue)
     }
     EXPECT_TRUE(sawFar);
     EXPECT_TRUE(sawNear);
-    const auto atLimit = std::find_if(trace.begin(), trace.end(), [](const auto &o) { return o.limit == 2; });
+    const auto atLimit = std::find_if(trace.begin(), trace.end(), [](const auto& o) { return o.limit == 2; });
     ASSERT_NE(atLimit, trace.end());
     EXPECT_EQ(atLimit->state, 5);
     EXPECT_EQ(atLimit->direction, -1);
@@ -254,9 +256,9 @@ struct Evaluation {
     int calls = 0;
 };
 
-int32_t evaluate(const YVPIX_AF_EVAL_REQUEST *req, YVPIX_AF_EVAL_RESULT *res, void *, void *ctx)
+int32_t evaluate(const YVPIX_AF_EVAL_REQUEST* req, YVPIX_AF_EVAL_RESULT* res, void*, void* ctx)
 {
-    auto *e = static_cast<Evaluation *>(ctx);
+    auto* e = static_cast<Evaluation*>(ctx);
     ++e->calls;
     EXPECT_EQ(req->image2.width, 128);
     res->entries = e->entries;
@@ -270,7 +272,8 @@ struct Search : Controller {
     YVPIX_AF_SEARCH_IN in{};
     Evaluation eval;
 
-    Search() : Controller(3)
+    Search()
+        : Controller(3)
     {
         in.image.format = 1;
         in.image.width = in.image.height = in.image.stride[0] = 256;
@@ -287,7 +290,7 @@ struct Search : Controller {
         in.zones.weight[0][0] = 1;
         set(YVPIX_AF_KEY_FOCUS_SOURCE, 2);
     }
-    int32_t step(float v, YVPIX_AF_SEARCH_OUT *out)
+    int32_t step(float v, YVPIX_AF_SEARCH_OUT* out)
     {
         in.zones.cell[0][0][0].c[2] = in.zones.cell[0][0][0].c[3] = static_cast<uint16_t>(v);
         eval.entries[0][9] = v / 2;

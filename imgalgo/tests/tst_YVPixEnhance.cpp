@@ -17,7 +17,7 @@ TEST(YVPixEnhanceMem, BlockRulesAt2448x2048)
     const uint64_t planes = 6 * ((2448ull * 2048 + 127) / 128 * 128);
     const uint64_t blur = (blurWorkReserve(2448) + 127) / 128 * 128;
     const Case cases[] = {{4, 524288}, {2, 524288}, {6, 524288}, {1, blur + planes}, {5, blur + planes}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         YVPIX_ENHANCE_CREATE create{};
         create.width = 2448;
         create.height = 2048;
@@ -46,8 +46,8 @@ TEST(YVPixEnhanceMem, CreateRefusals)
     YVPIX_MEM_TAB tab[YVPIX_MEM_TAB_COUNT];
     std::memset(tab, 0x22, sizeof tab);
     YVPIX_ENHANCE_CREATE bad = c;
-    for (auto edit : {+[](YVPIX_ENHANCE_CREATE &r) { r.flags = 8; }, +[](YVPIX_ENHANCE_CREATE &r) { r.flags = 0; },
-                      +[](YVPIX_ENHANCE_CREATE &r) { r.width = 7; }, +[](YVPIX_ENHANCE_CREATE &r) { r.option = 65; }}) {
+    for (auto edit : {+[](YVPIX_ENHANCE_CREATE& r) { r.flags = 8; }, +[](YVPIX_ENHANCE_CREATE& r) { r.flags = 0; },
+             +[](YVPIX_ENHANCE_CREATE& r) { r.width = 7; }, +[](YVPIX_ENHANCE_CREATE& r) { r.option = 65; }}) {
         bad = c;
         edit(bad);
         EXPECT_EQ(YVPIX_ENHANCE_GetMemSize(&bad, tab), YVPIX_E_CREATE_RECORD);
@@ -60,7 +60,7 @@ TEST(YVPixEnhanceMem, CreateRefusals)
 
     ASSERT_EQ(YVPIX_ENHANCE_GetMemSize(&c, tab), YVPIX_OK);
     ASSERT_EQ(YVPIX_AllocMemTab(tab, 8), YVPIX_OK);
-    void *h = nullptr;
+    void* h = nullptr;
     tab[1].size -= 64;
     EXPECT_EQ(YVPIX_ENHANCE_Create(&c, tab, &h), YVPIX_E_MEM_SIZE_ALIGN);
     tab[1].size -= 64;
@@ -102,37 +102,46 @@ TEST(YVPixEnhanceDispatch, ImageChecksInOrder)
 {
     Enhance e(7, 32, 32);
     struct Case {
-        const char *name;
-        void (*edit)(YVPIX_ENHANCE_IMAGE_IN &, YVPIX_ENHANCE_IMAGE_OUT &);
+        const char* name;
+        void (*edit)(YVPIX_ENHANCE_IMAGE_IN&, YVPIX_ENHANCE_IMAGE_OUT&);
         int32_t expected;
     };
     const Case cases[] = {
         {"source format unknown, destination too",
-         [](YVPIX_ENHANCE_IMAGE_IN &i, YVPIX_ENHANCE_IMAGE_OUT &o) { i.image.format = 77; o.image.format = 78; },
-         YVPIX_E_FORMAT},
+            [](YVPIX_ENHANCE_IMAGE_IN& i, YVPIX_ENHANCE_IMAGE_OUT& o) {
+                i.image.format = 77;
+                o.image.format = 78;
+            },
+            YVPIX_E_FORMAT},
         {"destination stride short",
-         [](YVPIX_ENHANCE_IMAGE_IN &, YVPIX_ENHANCE_IMAGE_OUT &o) { o.image.stride[0] = 10; }, YVPIX_E_STRIDE},
-        {"source 7 wide", [](YVPIX_ENHANCE_IMAGE_IN &i, YVPIX_ENHANCE_IMAGE_OUT &o) {
-             i.image.width = 7; i.roi.width = 7; o.image.width = 7; }, YVPIX_E_SIZE},
-        {"sizes differ", [](YVPIX_ENHANCE_IMAGE_IN &, YVPIX_ENHANCE_IMAGE_OUT &o) { o.image.height = 15; },
-         YVPIX_E_SIZE},
-        {"empty region", [](YVPIX_ENHANCE_IMAGE_IN &i, YVPIX_ENHANCE_IMAGE_OUT &) { i.roi.height = 0; },
-         YVPIX_E_ARGUMENT},
-        {"region past the right edge", [](YVPIX_ENHANCE_IMAGE_IN &i, YVPIX_ENHANCE_IMAGE_OUT &) { i.roi.x = 1; },
-         YVPIX_E_ARGUMENT},
-        {"no-operation format", [](YVPIX_ENHANCE_IMAGE_IN &i, YVPIX_ENHANCE_IMAGE_OUT &o) {
-             i.image.format = o.image.format = 4; }, YVPIX_E_FORMAT},
+            [](YVPIX_ENHANCE_IMAGE_IN&, YVPIX_ENHANCE_IMAGE_OUT& o) { o.image.stride[0] = 10; }, YVPIX_E_STRIDE},
+        {"source 7 wide",
+            [](YVPIX_ENHANCE_IMAGE_IN& i, YVPIX_ENHANCE_IMAGE_OUT& o) {
+                i.image.width = 7;
+                i.roi.width = 7;
+                o.image.width = 7;
+            },
+            YVPIX_E_SIZE},
+        {"sizes differ", [](YVPIX_ENHANCE_IMAGE_IN&, YVPIX_ENHANCE_IMAGE_OUT& o) { o.image.height = 15; },
+            YVPIX_E_SIZE},
+        {"empty region", [](YVPIX_ENHANCE_IMAGE_IN& i, YVPIX_ENHANCE_IMAGE_OUT&) { i.roi.height = 0; },
+            YVPIX_E_ARGUMENT},
+        {"region past the right edge", [](YVPIX_ENHANCE_IMAGE_IN& i, YVPIX_ENHANCE_IMAGE_OUT&) { i.roi.x = 1; },
+            YVPIX_E_ARGUMENT},
+        {"no-operation format",
+            [](YVPIX_ENHANCE_IMAGE_IN& i, YVPIX_ENHANCE_IMAGE_OUT& o) { i.image.format = o.image.format = 4; },
+            YVPIX_E_FORMAT},
     };
     Image8 src(1, 16, 16, 16, 1, 9), dst(1, 16, 16, 16, 1, 0);
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         YVPIX_ENHANCE_IMAGE_IN in{};
         in.image = src.image();
         in.roi = YVPIX_RECT{0, 0, 16, 16};
         YVPIX_ENHANCE_IMAGE_OUT out{};
         out.image = dst.image();
         c.edit(in, out);
-        EXPECT_EQ(YVPIX_ENHANCE_Process(e.handle, YVPIX_ENHANCE_PROC_SHARPEN, &in, sizeof in, &out, sizeof out),
-                  c.expected)
+        EXPECT_EQ(
+            YVPIX_ENHANCE_Process(e.handle, YVPIX_ENHANCE_PROC_SHARPEN, &in, sizeof in, &out, sizeof out), c.expected)
             << c.name;
         EXPECT_EQ(dst.data[0], std::vector<uint8_t>(256, 0)) << c.name << ": destination untouched";
     }
@@ -151,34 +160,35 @@ TEST(YVPixEnhanceDispatch, ImageChecksInOrder)
 // ---- table building -------------------------------------------------------------
 
 struct LutCase {
-    const char *name;
+    const char* name;
     float gamma, contrast, luminance;
     std::vector<std::pair<int, int>> entries; // index, value; -1 index: from the previous index to 255
 };
 
-class YVPixLut8 : public ::testing::TestWithParam<LutCase> {};
+class YVPixLut8 : public ::testing::TestWithParam<LutCase>
+{
+};
 
 TEST_P(YVPixLut8, Vectors)
 {
-    const LutCase &c = GetParam();
+    const LutCase& c = GetParam();
     Enhance e(4, 8, 8);
     uint8_t t[256];
     ASSERT_EQ(e.build(c.gamma, c.contrast, c.luminance, 1, t), YVPIX_OK);
-    for (const auto &[i, v] : c.entries)
+    for (const auto& [i, v] : c.entries)
         EXPECT_EQ(t[i], v) << c.name << " entry " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, YVPixLut8,
+INSTANTIATE_TEST_SUITE_P(Table, YVPixLut8,
     ::testing::Values(LutCase{"luminance +0.5", 1, 0, 0.5f, {{0, 128}, {100, 228}, {126, 254}, {127, 255}, {255, 255}}},
-                      LutCase{"luminance -0.5", 1, 0, -0.5f, {{0, 0}, {127, 0}, {128, 1}, {200, 73}, {255, 128}}},
-                      LutCase{"contrast -1", 1, -1, 0, {{0, 126}, {127, 128}, {128, 128}, {255, 130}}},
-                      LutCase{"contrast +1", 1, 1, 0,
-                              {{0, 0}, {125, 0}, {126, 42}, {127, 99}, {128, 157}, {129, 214}, {130, 255}, {255, 255}}},
-                      LutCase{"gamma 2.2", 2.2f, 0, 0, {{0, 0}, {255, 255}}}),
-    [](const auto &info) {
+        LutCase{"luminance -0.5", 1, 0, -0.5f, {{0, 0}, {127, 0}, {128, 1}, {200, 73}, {255, 128}}},
+        LutCase{"contrast -1", 1, -1, 0, {{0, 126}, {127, 128}, {128, 128}, {255, 130}}},
+        LutCase{"contrast +1", 1, 1, 0,
+            {{0, 0}, {125, 0}, {126, 42}, {127, 99}, {128, 157}, {129, 214}, {130, 255}, {255, 255}}},
+        LutCase{"gamma 2.2", 2.2f, 0, 0, {{0, 0}, {255, 255}}}),
+    [](const auto& info) {
         std::string n = info.param.name;
-        for (char &ch : n)
+        for (char& ch : n)
             if (!isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';
         return n + "_" + std::to_string(info.index);
@@ -227,7 +237,7 @@ TEST(YVPixLut, ParameterBoundsAndSizes)
     EXPECT_EQ(e.build(1, -1, 1, 1, t.data()), YVPIX_OK);
     std::fill(t.begin(), t.end(), 0xbeef);
     const float refused[][3] = {{1, 1.0001f, 0}, {1, 0, -1.0001f}, {0, 0, 0}, {NAN, 0, 0}, {1, NAN, 0}};
-    for (const auto &r : refused) {
+    for (const auto& r : refused) {
         EXPECT_EQ(e.build(r[0], r[1], r[2], 9, t.data(), &lut), YVPIX_E_LUT_PARAM);
         EXPECT_EQ(t[0], 0xbeef) << "the table stays as it was";
         EXPECT_EQ(lut.size, 2048) << "size and pixel type are written all the same";
@@ -237,11 +247,10 @@ TEST(YVPixLut, ParameterBoundsAndSizes)
     struct Size {
         int32_t type, bytes;
     };
-    const Size sizes[] = {{1, 256},    {200, 256},   {201, 256},   {210, 256},   {211, 256},    {308, 256},
-                          {311, 256},  {9, 2048},    {300, 2048},  {303, 2048},  {2, 8192},     {304, 8192},
-                          {307, 8192}, {10, 32768},  {316, 32768}, {319, 32768}, {3, 131072},   {312, 131072},
-                          {315, 131072}};
-    for (const Size &s : sizes) {
+    const Size sizes[] = {{1, 256}, {200, 256}, {201, 256}, {210, 256}, {211, 256}, {308, 256}, {311, 256}, {9, 2048},
+        {300, 2048}, {303, 2048}, {2, 8192}, {304, 8192}, {307, 8192}, {10, 32768}, {316, 32768}, {319, 32768},
+        {3, 131072}, {312, 131072}, {315, 131072}};
+    for (const Size& s : sizes) {
         ASSERT_EQ(e.build(1.5f, 0.2f, -0.1f, s.type, t.data(), &lut), YVPIX_OK);
         EXPECT_EQ(lut.size, s.bytes) << s.type;
         EXPECT_EQ(lut.pixelType, s.type);
@@ -269,7 +278,10 @@ std::vector<uint8_t> invert8()
     return t;
 }
 
-YVPIX_ENHANCE_LUT lutOf(void *table, int32_t size, int32_t type) { return YVPIX_ENHANCE_LUT{table, size, type}; }
+YVPIX_ENHANCE_LUT lutOf(void* table, int32_t size, int32_t type)
+{
+    return YVPIX_ENHANCE_LUT{table, size, type};
+}
 
 } // namespace
 
@@ -402,9 +414,9 @@ TEST(YVPixContrast, LargeAndSmallGain)
     src.at(3, 3) = pairs[1][1];
     ASSERT_EQ(e.set(YVPIX_ENHANCE_KEY_CONTRAST, 10000), YVPIX_OK);
     ASSERT_EQ(e.image(YVPIX_ENHANCE_PROC_CONTRAST, src, dst), YVPIX_OK);
-    EXPECT_EQ(dst.at(0, 0), 0);   // 126
+    EXPECT_EQ(dst.at(0, 0), 0); // 126
     EXPECT_EQ(dst.at(1, 0), 255); // 130
-    EXPECT_EQ(dst.at(2, 3), 28);  // 127, in the region's first row too
+    EXPECT_EQ(dst.at(2, 3), 28); // 127, in the region's first row too
     EXPECT_EQ(dst.at(3, 3), 228); // 129
     EXPECT_EQ(dst.at(5, 5), 128);
 
@@ -429,20 +441,20 @@ TEST(YVPixContrast, PlanarMeansPerPlanePackedOneMean)
     Image8 packed(201, 8, 8, 24), packedOut(201, 8, 8, 24);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
-            const uint8_t v[3] = {static_cast<uint8_t>((x & 1) ? 30 : 10), 120,
-                                  static_cast<uint8_t>((x & 1) ? 220 : 200)};
+            const uint8_t v[3]
+                = {static_cast<uint8_t>((x & 1) ? 30 : 10), 120, static_cast<uint8_t>((x & 1) ? 220 : 200)};
             for (int c = 0; c < 3; ++c) {
                 planar.at(x, y, c) = v[c];
                 packed.at(3 * x + c, y) = v[c];
             }
         }
     ASSERT_EQ(e.image(YVPIX_ENHANCE_PROC_CONTRAST, planar, planarOut), YVPIX_OK);
-    EXPECT_EQ(planarOut.at(0, 0, 0), 0);   // (10 - 20) x 2 + 20
+    EXPECT_EQ(planarOut.at(0, 0, 0), 0); // (10 - 20) x 2 + 20
     EXPECT_EQ(planarOut.at(1, 0, 0), 40);
     EXPECT_EQ(planarOut.at(0, 0, 2), 190); // (200 - 210) x 2 + 210
     EXPECT_EQ(planarOut.at(1, 0, 2), 230);
     ASSERT_EQ(e.image(YVPIX_ENHANCE_PROC_CONTRAST, packed, packedOut), YVPIX_OK);
-    EXPECT_EQ(packedOut.at(3, 0), 0);   // 30 around a mean of 116.7
+    EXPECT_EQ(packedOut.at(3, 0), 0); // 30 around a mean of 116.7
     EXPECT_EQ(packedOut.at(2, 0), 255); // 200
     EXPECT_EQ(packedOut.at(1, 0), 123); // 120: (120 - 116.67) x 2 + 116.67
 }

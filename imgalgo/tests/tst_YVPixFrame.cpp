@@ -20,19 +20,25 @@ YVPIX_MEM_TAB heapEntry(uint64_t size, int32_t alignment = 128, int32_t kind = Y
     return e;
 }
 
-bool alignedTo(const void *p, uintptr_t a) { return reinterpret_cast<uintptr_t>(p) % a == 0; }
+bool alignedTo(const void* p, uintptr_t a)
+{
+    return reinterpret_cast<uintptr_t>(p) % a == 0;
+}
 
 } // namespace
 
-TEST(YVPixHeader, CompilesAsC) { EXPECT_EQ(yvpix_header_is_c(), 13688); }
+TEST(YVPixHeader, CompilesAsC)
+{
+    EXPECT_EQ(yvpix_header_is_c(), 13688);
+}
 
 TEST(YVPixMemTab, AllocatesAlignedBlocksAndSkipsEmptyEntries)
 {
     YVPIX_MEM_TAB tab[YVPIX_MEM_TAB_COUNT] = {};
     tab[0] = heapEntry(1000);
     tab[1] = heapEntry(300, 100); // alignment need not be a power of two
-    tab[2].base = reinterpret_cast<void *>(0x1); // empty entry: gets null addresses
-    tab[2].base2 = reinterpret_cast<void *>(0x1);
+    tab[2].base = reinterpret_cast<void*>(0x1); // empty entry: gets null addresses
+    tab[2].base2 = reinterpret_cast<void*>(0x1);
     ASSERT_EQ(YVPIX_AllocMemTab(tab, 8), YVPIX_OK);
     EXPECT_TRUE(alignedTo(tab[0].base, 128));
     EXPECT_EQ(tab[0].base, tab[0].base2);
@@ -71,11 +77,11 @@ TEST(YVPixMemTab, CheckOrder)
 {
     alignas(128) static uint8_t block[512];
     struct Case {
-        const char *name;
+        const char* name;
         YVPIX_MEM_TAB entry;
         int32_t expected;
     };
-    auto entry = [](void *base, int32_t alignment, int32_t kind, void *base2) {
+    auto entry = [](void* base, int32_t alignment, int32_t kind, void* base2) {
         YVPIX_MEM_TAB e = heapEntry(256, alignment, kind);
         e.base = base;
         e.base2 = base2;
@@ -90,7 +96,7 @@ TEST(YVPixMemTab, CheckOrder)
         {"kind 4 misaligned second address", entry(block, 128, 4, block + 4), YVPIX_E_MEM_ADDR_ALIGN},
         {"kind 4 valid", entry(block, 128, 4, block + 128), YVPIX_OK},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         YVPIX_MEM_TAB tab[YVPIX_MEM_TAB_COUNT] = {};
         tab[0] = c.entry;
         EXPECT_EQ(YVPIX_CheckMemTab(tab, 8, 128), c.expected) << c.name;
@@ -135,9 +141,9 @@ struct CountingHeap {
     int32_t failWith = 0;
 };
 
-int32_t heapAlloc(YVPIX_MEM_TAB *tab, int32_t count)
+int32_t heapAlloc(YVPIX_MEM_TAB* tab, int32_t count)
 {
-    auto *h = static_cast<CountingHeap *>(tab->allocContext);
+    auto* h = static_cast<CountingHeap*>(tab->allocContext);
     if (count != 1)
         return YVPIX_E_ARGUMENT;
     if (h->failWith)
@@ -147,9 +153,9 @@ int32_t heapAlloc(YVPIX_MEM_TAB *tab, int32_t count)
     return tab->base ? YVPIX_OK : YVPIX_E_ALLOC;
 }
 
-int32_t heapFree(YVPIX_MEM_TAB *tab, int32_t count)
+int32_t heapFree(YVPIX_MEM_TAB* tab, int32_t count)
 {
-    auto *h = static_cast<CountingHeap *>(tab->allocContext);
+    auto* h = static_cast<CountingHeap*>(tab->allocContext);
     ++h->frees;
     YVPIX_AlignedFree(tab->base);
     return YVPIX_OK;
@@ -173,13 +179,13 @@ TEST(YVPixAllocator, ServesTablesThroughTheCallersFunctions)
     EXPECT_EQ(tab[0].base, nullptr);
     EXPECT_EQ(tab[0].size, 0u);
 
-    void *p = YVPIX_AllocatorMalloc(&alloc, 64, 128);
+    void* p = YVPIX_AllocatorMalloc(&alloc, 64, 128);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(YVPIX_AllocatorFree(&alloc, p), YVPIX_OK);
 
     heap.failWith = 0x12345;
     YVPIX_MEM_TAB one[1] = {heapEntry(64)};
-    one[0].base = reinterpret_cast<void *>(0x80);
+    one[0].base = reinterpret_cast<void*>(0x80);
     EXPECT_EQ(YVPIX_AllocatorAllocMemTab(&alloc, one, 1), 0x12345);
     EXPECT_EQ(one[0].base, nullptr);
     EXPECT_EQ(YVPIX_AllocatorMalloc(&alloc, 64, 128), nullptr);
@@ -195,7 +201,7 @@ TEST(YVPixAligned, MallocRules)
     EXPECT_EQ(YVPIX_AlignedMalloc(0, 128), nullptr);
     EXPECT_EQ(YVPIX_AlignedMalloc(16, 0), nullptr);
     EXPECT_EQ(YVPIX_AlignedMallocEx(16, 128, 2), nullptr);
-    void *p = YVPIX_AlignedMallocEx(16, 96, 1);
+    void* p = YVPIX_AlignedMallocEx(16, 96, 1);
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(alignedTo(p, 96));
     YVPIX_AlignedFreeEx(p, 2); // does nothing for another kind
@@ -225,7 +231,7 @@ YVPIX_IMAGE image(int32_t format, int32_t w, int32_t h, int32_t stride, int plan
 TEST(YVPixImage, CheckImageCases)
 {
     struct Case {
-        const char *name;
+        const char* name;
         YVPIX_IMAGE img;
         int32_t expected;
     };
@@ -254,7 +260,7 @@ TEST(YVPixImage, CheckImageCases)
         {"third plane missing", planarMissing, YVPIX_E_PLANE},
         {"bayer 14", image(319, 16, 16, 16, 1), YVPIX_OK},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(YVPIX_CheckImage(&c.img), c.expected) << c.name;
     EXPECT_EQ(YVPIX_CheckImage(nullptr), YVPIX_E_NULL);
 }
@@ -262,7 +268,7 @@ TEST(YVPixImage, CheckImageCases)
 TEST(YVPixImage, PlaneTests)
 {
     uint8_t b[64];
-    void *planes[3] = {b, b, b};
+    void* planes[3] = {b, b, b};
     int32_t strides[3] = {8, 4, 4};
     EXPECT_EQ(YVPIX_CheckPlane_U8(nullptr, 8, 8, 8), YVPIX_E_NULL);
     EXPECT_EQ(YVPIX_CheckPlane_U16(b, 8, 0, 8), YVPIX_E_PLANE_SIZE);

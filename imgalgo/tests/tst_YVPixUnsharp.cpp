@@ -7,7 +7,10 @@ using namespace yvpix::enh;
 
 namespace {
 
-std::vector<uint8_t> workFor(int width) { return std::vector<uint8_t>(blurWorkReserve(width) + 128); }
+std::vector<uint8_t> workFor(int width)
+{
+    return std::vector<uint8_t>(blurWorkReserve(width) + 128);
+}
 
 } // namespace
 
@@ -27,8 +30,8 @@ TEST(YVPixBlur, ImpulseThroughBothForms)
 
         Image8 out(1, 9, 9, 9, 1, 77);
         const UnsharpParams p{100, 1, 0};
-        ASSERT_EQ(ENHANCE_UnsharpMask8(src.data[0].data(), 9, out.data[0].data(), 9, 9, 9, p, work.data(), form),
-                  YVPIX_OK);
+        ASSERT_EQ(
+            ENHANCE_UnsharpMask8(src.data[0].data(), 9, out.data[0].data(), 9, 9, 9, p, work.data(), form), YVPIX_OK);
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 9; ++x)
                 EXPECT_EQ(out.at(x, y), (x == 4 && y == 4) ? 119 : 0) << x << "," << y;
@@ -39,8 +42,7 @@ TEST(YVPixBlur, FlatRegionsDimOnlyAtTheirEdges)
 {
     Image8 src(1, 40, 30, 40, 1, 200), blur(1, 40, 30, 40);
     std::vector<uint8_t> work = workFor(40);
-    ENHANCE_TripleBoxBlur(src.data[0].data(), 40, blur.data[0].data(), 40, 40, 30, 3, work.data(),
-                          currentForm());
+    ENHANCE_TripleBoxBlur(src.data[0].data(), 40, blur.data[0].data(), 40, 40, 30, 3, work.data(), currentForm());
     EXPECT_EQ(blur.at(20, 15), 200);
     // The Gaussian edge weights are within about 1.5 % of the true ones.
     for (int x : {0, 1, 38, 39})
@@ -56,17 +58,17 @@ TEST(YVPixBlur, PlainAndVectorAgreeOnRandomImages)
     };
     const Size sizes[] = {{9, 9, 9}, {61, 47, 64}, {300, 37, 311}, {1500, 13, 1500}, {43, 120, 50}};
     unsigned seed = 20;
-    for (const Size &s : sizes) {
+    for (const Size& s : sizes) {
         Image8 src(1, s.w, s.h, s.stride);
         src.randomise(seed++, 255);
         std::vector<uint8_t> work = workFor(s.w);
         for (int r = 1; r <= 21; ++r) {
             const int k = 2 * r + 1;
             Image8 a(1, s.w, s.h, s.stride, 1, 5), b(1, s.w, s.h, s.stride, 1, 5);
-            ENHANCE_TripleBoxBlur(src.data[0].data(), s.stride, a.data[0].data(), s.stride, s.w, s.h, k,
-                                  work.data(), Form::Plain);
-            ENHANCE_TripleBoxBlur(src.data[0].data(), s.stride, b.data[0].data(), s.stride, s.w, s.h, k,
-                                  work.data(), Form::Vector);
+            ENHANCE_TripleBoxBlur(
+                src.data[0].data(), s.stride, a.data[0].data(), s.stride, s.w, s.h, k, work.data(), Form::Plain);
+            ENHANCE_TripleBoxBlur(
+                src.data[0].data(), s.stride, b.data[0].data(), s.stride, s.w, s.h, k, work.data(), Form::Vector);
             ASSERT_TRUE(a == b) << s.w << "x" << s.h << " radius " << r;
             if (s.stride > s.w) {
                 EXPECT_EQ(a.at(s.w, 0), 5) << "padding bytes stay";
@@ -78,7 +80,7 @@ TEST(YVPixBlur, PlainAndVectorAgreeOnRandomImages)
 TEST(YVPixUnsharp, CombineRule)
 {
     struct Case {
-        const char *name;
+        const char* name;
         int bits;
         int centre, neighbour; // a 3 x 3 window: mean = (centre + 8 neighbour) / 9
         UnsharpParams p;
@@ -92,12 +94,12 @@ TEST(YVPixUnsharp, CombineRule)
         {"16-bit threshold x 256", 16, 30000, 29000, {100, 1, 3}, 30000 + (30000 - 29111)},
         {"amount 0", 14, 9000, 100, {0, 1, 0}, 9000},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Image16 src(9, 3, 3, 3, 1, static_cast<uint16_t>(c.neighbour)), dst(9, 3, 3, 3);
         src.at(1, 1) = static_cast<uint16_t>(c.centre);
         for (Form form : {Form::Plain, Form::Vector}) {
-            ASSERT_EQ(ENHANCE_UnsharpBox(src.data[0].data(), 3, dst.data[0].data(), 3, 3, 3, c.p, c.bits, 1, form),
-                      YVPIX_OK);
+            ASSERT_EQ(
+                ENHANCE_UnsharpBox(src.data[0].data(), 3, dst.data[0].data(), 3, 3, 3, c.p, c.bits, 1, form), YVPIX_OK);
             EXPECT_EQ(dst.at(1, 1), c.expected) << c.name;
             EXPECT_EQ(dst.at(0, 0), c.neighbour) << c.name << ": border copied";
         }
@@ -109,8 +111,8 @@ TEST(YVPixUnsharp, BoxBordersAndSmallRegions)
     Image16 src(9, 30, 20, 32), dst(9, 30, 20, 32);
     src.randomise(30, 1023);
     const UnsharpParams p{150, 2, 0};
-    ASSERT_EQ(ENHANCE_UnsharpBox(src.data[0].data(), 32, dst.data[0].data(), 32, 30, 20, p, 10, 1, currentForm()),
-              YVPIX_OK);
+    ASSERT_EQ(
+        ENHANCE_UnsharpBox(src.data[0].data(), 32, dst.data[0].data(), 32, 30, 20, p, 10, 1, currentForm()), YVPIX_OK);
     int changedInside = 0;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 30; ++x) {
@@ -128,9 +130,9 @@ TEST(YVPixUnsharp, BoxBordersAndSmallRegions)
         for (int x = 0; x < 12; ++x)
             bayer.at(x, y) = ((x & 1) == 0 && (y & 1) == 0) ? 400 : 900; // one mosaic colour at 400
     bayer.at(6, 6) = 500;
-    ASSERT_EQ(ENHANCE_UnsharpBox(bayer.data[0].data(), 12, bayerOut.data[0].data(), 12, 12, 12, UnsharpParams{100, 1, 0},
-                                 10, 2, currentForm()),
-              YVPIX_OK);
+    ASSERT_EQ(ENHANCE_UnsharpBox(bayer.data[0].data(), 12, bayerOut.data[0].data(), 12, 12, 12,
+                  UnsharpParams{100, 1, 0}, 10, 2, currentForm()),
+        YVPIX_OK);
     EXPECT_EQ(bayerOut.at(6, 6), 500 + (500 - (8 * 400 + 500) / 9));
     EXPECT_EQ(bayerOut.at(7, 6), 900);
     EXPECT_EQ(bayerOut.at(1, 1), 900) << "inside the 2r border";
@@ -138,9 +140,9 @@ TEST(YVPixUnsharp, BoxBordersAndSmallRegions)
     // At least B but fewer than 2B + 1 rows: an exact copy.
     Image16 narrow(9, 40, 4, 40), narrowOut(9, 40, 4, 40);
     narrow.randomise(31, 1023);
-    ASSERT_EQ(ENHANCE_UnsharpBox(narrow.data[0].data(), 40, narrowOut.data[0].data(), 40, 40, 4, p, 10, 1,
-                                 currentForm()),
-              YVPIX_OK);
+    ASSERT_EQ(
+        ENHANCE_UnsharpBox(narrow.data[0].data(), 40, narrowOut.data[0].data(), 40, 40, 4, p, 10, 1, currentForm()),
+        YVPIX_OK);
     EXPECT_TRUE(narrowOut == narrow);
 }
 
@@ -149,18 +151,19 @@ TEST(YVPixUnsharp, BoxFormsAgreeOnRandomImages)
     struct Case {
         int bits, step, radius;
     };
-    const Case cases[] = {{10, 1, 1}, {12, 1, 3}, {14, 1, 5}, {16, 1, 2}, {10, 2, 1}, {12, 2, 2}, {16, 2, 4}, {14, 2, 3}};
+    const Case cases[]
+        = {{10, 1, 1}, {12, 1, 3}, {14, 1, 5}, {16, 1, 2}, {10, 2, 1}, {12, 2, 2}, {16, 2, 4}, {14, 2, 3}};
     unsigned seed = 40;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Image16 src(9, 77, 41, 80), a(9, 77, 41, 80), b(9, 77, 41, 80);
         src.randomise(seed++, (1u << c.bits) - 1);
         const UnsharpParams p{180, c.radius, 7};
-        ASSERT_EQ(ENHANCE_UnsharpBox(src.data[0].data(), 80, a.data[0].data(), 80, 77, 41, p, c.bits, c.step,
-                                     Form::Plain),
-                  YVPIX_OK);
-        ASSERT_EQ(ENHANCE_UnsharpBox(src.data[0].data(), 80, b.data[0].data(), 80, 77, 41, p, c.bits, c.step,
-                                     Form::Vector),
-                  YVPIX_OK);
+        ASSERT_EQ(
+            ENHANCE_UnsharpBox(src.data[0].data(), 80, a.data[0].data(), 80, 77, 41, p, c.bits, c.step, Form::Plain),
+            YVPIX_OK);
+        ASSERT_EQ(
+            ENHANCE_UnsharpBox(src.data[0].data(), 80, b.data[0].data(), 80, 77, 41, p, c.bits, c.step, Form::Vector),
+            YVPIX_OK);
         EXPECT_TRUE(a == b) << c.bits << " bits, step " << c.step;
         EXPECT_FALSE(a == src);
     }
@@ -176,12 +179,12 @@ TEST(YVPixUnsharp, BoxFormsAgreeOnRandomImages)
         s.randomise(60 + r, 255);
         std::vector<uint8_t> work = workFor(120);
         const UnsharpParams q{250, r, 2};
-        ASSERT_EQ(ENHANCE_UnsharpMask8(s.data[0].data(), 128, x.data[0].data(), 128, 120, 90, q, work.data(),
-                                       Form::Plain),
-                  0);
-        ASSERT_EQ(ENHANCE_UnsharpMask8(s.data[0].data(), 128, y.data[0].data(), 128, 120, 90, q, work.data(),
-                                       Form::Vector),
-                  0);
+        ASSERT_EQ(
+            ENHANCE_UnsharpMask8(s.data[0].data(), 128, x.data[0].data(), 128, 120, 90, q, work.data(), Form::Plain),
+            0);
+        ASSERT_EQ(
+            ENHANCE_UnsharpMask8(s.data[0].data(), 128, y.data[0].data(), 128, 120, 90, q, work.data(), Form::Vector),
+            0);
         EXPECT_TRUE(x == y) << "radius " << r;
     }
 }
@@ -192,18 +195,18 @@ TEST(YVPixUnsharp, KernelArgumentChecks)
     std::vector<uint8_t> work = workFor(16);
     const UnsharpParams ok{50, 1, 0};
     const UnsharpParams bad[] = {{-1, 1, 0}, {50, 0, 0}, {50, 22, 0}, {50, 1, 256}, {50, 1, -1}};
-    for (const UnsharpParams &p : bad) {
+    for (const UnsharpParams& p : bad) {
         EXPECT_EQ(ENHANCE_UnsharpMask8(a.data[0].data(), 16, b.data[0].data(), 16, 16, 16, p, work.data(), Form::Plain),
-                  YVPIX_E_ARGUMENT);
+            YVPIX_E_ARGUMENT);
         EXPECT_EQ(ENHANCE_UnsharpBox(a.data[0].data(), 16, b.data[0].data(), 16, 16, 16, p, 2, Form::Plain),
-                  YVPIX_E_ARGUMENT);
+            YVPIX_E_ARGUMENT);
     }
     EXPECT_EQ(ENHANCE_UnsharpMask8(a.data[0].data(), 16, b.data[0].data(), 16, 16, 16, ok, nullptr, Form::Plain),
-              YVPIX_E_NULL);
-    EXPECT_EQ(ENHANCE_UnsharpMask8(nullptr, 16, b.data[0].data(), 16, 16, 16, ok, work.data(), Form::Plain),
-              YVPIX_E_NULL);
+        YVPIX_E_NULL);
+    EXPECT_EQ(
+        ENHANCE_UnsharpMask8(nullptr, 16, b.data[0].data(), 16, 16, 16, ok, work.data(), Form::Plain), YVPIX_E_NULL);
     EXPECT_EQ(ENHANCE_UnsharpMask8(a.data[0].data(), 15, b.data[0].data(), 16, 16, 16, ok, work.data(), Form::Plain),
-              YVPIX_E_PLANE_STRIDE);
+        YVPIX_E_PLANE_STRIDE);
 }
 
 TEST(YVPixSharpen, ModulePaths)
@@ -283,18 +286,19 @@ TEST(YVPixUnsharp, OnePassFormAgreesWithPlain)
         int w, h;
     } sizes[] = {{16, 9}, {23, 17}, {37, 5}, {64, 64}, {131, 77}};
     for (int r = 1; r <= 7; ++r) {
-        for (const auto &s : sizes) {
+        for (const auto& s : sizes) {
             const int stride = s.w + 3;
             Image8 src(1, s.w, s.h, stride), x(1, s.w, s.h, stride), y(1, s.w, s.h, stride);
             src.randomise(unsigned(7 * r + s.w), 255);
             std::vector<uint8_t> work = workFor(s.w);
-            for (const UnsharpParams &q : {UnsharpParams{250, r, 2}, UnsharpParams{500, r, 0}, UnsharpParams{37, r, 40}}) {
+            for (const UnsharpParams& q :
+                {UnsharpParams{250, r, 2}, UnsharpParams{500, r, 0}, UnsharpParams{37, r, 40}}) {
                 ASSERT_EQ(ENHANCE_UnsharpMask8(src.data[0].data(), stride, x.data[0].data(), stride, s.w, s.h, q,
-                                               work.data(), Form::Plain),
-                          0);
+                              work.data(), Form::Plain),
+                    0);
                 ASSERT_EQ(ENHANCE_UnsharpMask8(src.data[0].data(), stride, y.data[0].data(), stride, s.w, s.h, q,
-                                               work.data(), Form::Vector),
-                          0);
+                              work.data(), Form::Vector),
+                    0);
                 EXPECT_TRUE(x == y) << "radius " << r << ", " << s.w << " x " << s.h << ", amount " << q.amount;
             }
         }

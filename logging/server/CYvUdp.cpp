@@ -18,25 +18,25 @@ using namespace tqlog;
 
 namespace {
 
-constexpr int kWantedReceiveBuffer = 10485760;  // holds bursts while the ring is full
+constexpr int kWantedReceiveBuffer = 10485760; // holds bursts while the ring is full
 constexpr size_t kMaxHostAddresses = 32;
 
 // The host's IPv4 addresses in host order; empty when they cannot be listed.
 std::vector<uint32_t> hostAddresses()
 {
     std::vector<uint32_t> addresses;
-    ifaddrs *list = nullptr;
+    ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
         return addresses;
-    for (ifaddrs *it = list; it && addresses.size() < kMaxHostAddresses; it = it->ifa_next) {
+    for (ifaddrs* it = list; it && addresses.size() < kMaxHostAddresses; it = it->ifa_next) {
         if (it->ifa_addr && it->ifa_addr->sa_family == AF_INET)
-            addresses.push_back(ntohl(reinterpret_cast<sockaddr_in *>(it->ifa_addr)->sin_addr.s_addr));
+            addresses.push_back(ntohl(reinterpret_cast<sockaddr_in*>(it->ifa_addr)->sin_addr.s_addr));
     }
     freeifaddrs(list);
     return addresses;
 }
 
-void printReceiveBuffer(int fd, const char *failureFormat)
+void printReceiveBuffer(int fd, const char* failureFormat)
 {
     int size = 0;
     socklen_t length = sizeof(size);
@@ -46,9 +46,8 @@ void printReceiveBuffer(int fd, const char *failureFormat)
 
 } // namespace
 
-struct CYvUdp::Endpoint
-{
-    std::mutex lock;  // serialises set-up, each receive and closing
+struct CYvUdp::Endpoint {
+    std::mutex lock; // serialises set-up, each receive and closing
     int fd = -1;
     uint32_t nAddress = 0xFFFFFFFF;
     uint16_t nPort = 0;
@@ -105,16 +104,16 @@ void CYvUdp::Endpoint::setUp(uint32_t address, uint16_t port)
     printReceiveBuffer(fd, "get recv socket opt fail errcode = [%d]\n");
     std::fflush(stdout);
 
-    sockaddr_in local_addr {};
+    sockaddr_in local_addr{};
     local_addr.sin_family = AF_INET;
     local_addr.sin_addr.s_addr = htonl(address);
     local_addr.sin_port = htons(port);
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&local_addr), sizeof(local_addr)) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local_addr), sizeof(local_addr)) != 0) {
         nSetupStatus = kBindFailed;
         return;
     }
     socklen_t length = sizeof(local_addr);
-    if (getsockname(fd, reinterpret_cast<sockaddr *>(&local_addr), &length) != 0) {
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local_addr), &length) != 0) {
         nSetupStatus = kSocketError;
         return;
     }
@@ -153,35 +152,35 @@ void CYvUdp::Close()
     m_pEndpoint->close();
 }
 
-uint32_t CYvUdp::Receive(StructYvUdpRecvRequest &request)
+uint32_t CYvUdp::Receive(StructYvUdpRecvRequest& request)
 {
     request.nLength = 0;
     if (!m_pEndpoint)
         return kNotReady;
-    Endpoint &ep = *m_pEndpoint;
+    Endpoint& ep = *m_pEndpoint;
     std::lock_guard<std::mutex> guard(ep.lock);
     request.nSetupStatus = ep.nSetupStatus;
     if (ep.fd < 0)
         return kNotReady;
 
-    sockaddr_in from {};
+    sockaddr_in from{};
     socklen_t fromLength = sizeof(from);
     // Under load a datagram is usually waiting: try first, wait only when the queue is empty.
-    ssize_t got = ::recvfrom(ep.fd, ep.buffer.data(), ep.buffer.size(), MSG_DONTWAIT,
-                             reinterpret_cast<sockaddr *>(&from), &fromLength);
+    ssize_t got = ::recvfrom(
+        ep.fd, ep.buffer.data(), ep.buffer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         if (!request.bWait)
             return kNothingReceived;
-        pollfd pfd { ep.fd, POLLIN, 0 };
-        timespec timeout { time_t(request.nTimeoutUs / 1000000), long(request.nTimeoutUs % 1000000) * 1000 };
+        pollfd pfd{ep.fd, POLLIN, 0};
+        timespec timeout{time_t(request.nTimeoutUs / 1000000), long(request.nTimeoutUs % 1000000) * 1000};
         int ready = ::ppoll(&pfd, 1, &timeout, nullptr);
         if (ready < 0)
             return errno == EINTR ? kNothingReceived : kSelectFailed;
         if (ready == 0)
             return kNothingReceived;
         fromLength = sizeof(from);
-        got = ::recvfrom(ep.fd, ep.buffer.data(), ep.buffer.size(), MSG_DONTWAIT,
-                         reinterpret_cast<sockaddr *>(&from), &fromLength);
+        got = ::recvfrom(
+            ep.fd, ep.buffer.data(), ep.buffer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength);
     }
     if (got < 0) {
         // A reset from an earlier send counts as nothing received.

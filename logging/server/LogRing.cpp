@@ -11,7 +11,7 @@ LogRing::LogRing()
 {
 }
 
-uint32_t LogRing::Put(const uint8_t *pData, uint32_t nLength, uint32_t nLevel)
+uint32_t LogRing::Put(const uint8_t* pData, uint32_t nLength, uint32_t nLevel)
 {
     const uint32_t write = m_nWrite.load(std::memory_order_relaxed);
     const uint32_t next = (write + 1) % kSlotCount;
@@ -19,7 +19,7 @@ uint32_t LogRing::Put(const uint8_t *pData, uint32_t nLength, uint32_t nLevel)
         return kNoResource;
     if (nLength > kRecordSize)
         return kBadArgument;
-    Slot &slot = m_pSlots[write];
+    Slot& slot = m_pSlots[write];
     if (nLength)
         std::memcpy(slot.text, pData, nLength);
     slot.text[nLength] = '\0';
@@ -29,7 +29,7 @@ uint32_t LogRing::Put(const uint8_t *pData, uint32_t nLength, uint32_t nLevel)
     return kOk;
 }
 
-const LogRing::Slot *LogRing::Front() const
+const LogRing::Slot* LogRing::Front() const
 {
     const uint32_t read = m_nRead.load(std::memory_order_relaxed);
     if (read == m_nWrite.load(std::memory_order_acquire))

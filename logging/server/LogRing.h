@@ -13,9 +13,8 @@ public:
     static constexpr uint32_t kRecordSize = 1024;
     static constexpr uint32_t kSlotCount = kRecordCount + 1;
 
-    struct Slot
-    {
-        alignas(64) char text[kRecordSize + 1];  // one zero byte behind the record
+    struct Slot {
+        alignas(64) char text[kRecordSize + 1]; // one zero byte behind the record
         uint32_t nLength;
         uint32_t nLevel;
     };
@@ -23,10 +22,10 @@ public:
     LogRing();
 
     // Producer side. 0, kNoResource when full, kBadArgument when longer than a slot.
-    uint32_t Put(const uint8_t *pData, uint32_t nLength, uint32_t nLevel);
+    uint32_t Put(const uint8_t* pData, uint32_t nLength, uint32_t nLevel);
 
     // Consumer side: the oldest record, or nullptr when empty; PopFront releases it.
-    const Slot *Front() const;
+    const Slot* Front() const;
     void PopFront();
 
     bool IsEmpty() const;
@@ -34,6 +33,6 @@ public:
 
 private:
     std::unique_ptr<Slot[]> m_pSlots;
-    std::atomic<uint32_t> m_nWrite { 0 };
-    std::atomic<uint32_t> m_nRead { 0 };
+    std::atomic<uint32_t> m_nWrite{0};
+    std::atomic<uint32_t> m_nRead{0};
 };

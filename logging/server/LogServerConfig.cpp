@@ -28,7 +28,7 @@ std::string LogServerConfig::ExecutablePath()
     return n > 0 ? std::string(path, size_t(n)) : std::string();
 }
 
-std::string LogServerConfig::FolderOf(const std::string &strPath)
+std::string LogServerConfig::FolderOf(const std::string& strPath)
 {
     const size_t slash = strPath.rfind('/');
     if (slash == std::string::npos)
@@ -36,7 +36,7 @@ std::string LogServerConfig::FolderOf(const std::string &strPath)
     return slash == 0 ? std::string("/") : strPath.substr(0, slash);
 }
 
-std::string LogServerConfig::ReadRoot(const std::string &strAppFolder)
+std::string LogServerConfig::ReadRoot(const std::string& strAppFolder)
 {
     // Only read: nothing in Path.ini is ever written.
     const std::string path = strAppFolder + "/" + kPathFile;
@@ -58,7 +58,7 @@ std::string LogServerConfig::ReadRoot(const std::string &strAppFolder)
     return root;
 }
 
-bool LogServerConfig::ReadLimits(const std::string &strAppFolder, int &nFileSize, int &nLogLevel)
+bool LogServerConfig::ReadLimits(const std::string& strAppFolder, int& nFileSize, int& nLogLevel)
 {
     const std::string root = ReadRoot(strAppFolder);
     if (root.empty())
@@ -81,7 +81,7 @@ uint32_t LogServerConfig::LevelMask(int nLogLevel)
     return nLogLevel >= 0 && nLogLevel <= int(kAllLevels) ? uint32_t(nLogLevel) : kAllLevels;
 }
 
-uint32_t LogServerConfig::LevelOf(const uint8_t *pData, size_t nLength)
+uint32_t LogServerConfig::LevelOf(const uint8_t* pData, size_t nLength)
 {
     if (nLength == 0)
         return 0;
@@ -97,7 +97,7 @@ uint32_t LogServerConfig::LevelOf(const uint8_t *pData, size_t nLength)
     }
 }
 
-int LogServerConfig::ProfileInt(const std::string &strValue)
+int LogServerConfig::ProfileInt(const std::string& strValue)
 {
     // atoi itself is undefined past the int range; saturate instead.
     const std::string text = strValue.substr(0, kProfileValueLength);
@@ -116,10 +116,10 @@ int LogServerConfig::ProfileInt(const std::string &strValue)
 
 uint16_t LogServerConfig::Port()
 {
-    const char *text = std::getenv(kPortVariable);
+    const char* text = std::getenv(kPortVariable);
     if (!text || !*text)
         return kDefaultPort;
-    char *end = nullptr;
+    char* end = nullptr;
     const long port = std::strtol(text, &end, 10);
     return *end == '\0' && port > 0 && port <= 65535 ? uint16_t(port) : kDefaultPort;
 }

@@ -17,7 +17,7 @@ inline void raiseThreadPriority()
 }
 
 // Creates every missing folder of the path; a failure shows when a file in it is opened.
-inline void makeFolders(const std::string &folder)
+inline void makeFolders(const std::string& folder)
 {
     struct stat st;
     for (size_t i = 1; i <= folder.size(); ++i) {

@@ -17,7 +17,7 @@ namespace {
 constexpr size_t kMaxRootLength = 255;
 }
 
-LogService::LogService(const std::string &strAppFolder, uint16_t nPort)
+LogService::LogService(const std::string& strAppFolder, uint16_t nPort)
     : m_strAppFolder(strAppFolder)
     , m_nPort(nPort)
 {
@@ -101,13 +101,13 @@ void LogService::Receive()
     raiseThreadPriority();
     int fileSize = LogServerConfig::kDefaultFileSize;
     int logLevel = LogServerConfig::kDefaultLogLevel;
-    int passes = kConfigPasses;  // the first pass reads the configuration
+    int passes = kConfigPasses; // the first pass reads the configuration
     std::unique_ptr<CYvUdp> endpoint;
     for (;;) {
         if (!endpoint) {
             try {
                 endpoint = std::make_unique<CYvUdp>(CYvUdp::kLoopbackAddress, m_nPort);
-            } catch (const std::bad_alloc &) {
+            } catch (const std::bad_alloc&) {
                 break;
             }
         }

@@ -19,14 +19,14 @@ public:
     // How long a record waits for a ring slot before it is dropped. Meanwhile the socket's
     // buffer holds what follows, so a disk stall of the writer loses nothing.
     static constexpr uint32_t kRingWaitUs = 500000;
-    static constexpr int kConfigPasses = 300;    // LogServer.ini is read again after this many passes
-    static constexpr int kMaxSetupPasses = 10;   // gives up on the socket after this many passes since the last read
+    static constexpr int kConfigPasses = 300; // LogServer.ini is read again after this many passes
+    static constexpr int kMaxSetupPasses = 10; // gives up on the socket after this many passes since the last read
     static constexpr int kSetupRetrySeconds = 10;
 
-    LogService(const std::string &strAppFolder, uint16_t nPort);
+    LogService(const std::string& strAppFolder, uint16_t nPort);
     ~LogService();
-    LogService(const LogService &) = delete;
-    LogService &operator=(const LogService &) = delete;
+    LogService(const LogService&) = delete;
+    LogService& operator=(const LogService&) = delete;
 
     // False when Path.ini names no existing log root: the service then stops at once.
     bool Start();
@@ -45,11 +45,11 @@ private:
     const std::string m_strAppFolder;
     const uint16_t m_nPort;
     std::string m_strRoot;
-    std::mutex m_lock;  // guards the log writer pointer and each put into its ring
+    std::mutex m_lock; // guards the log writer pointer and each put into its ring
     std::unique_ptr<LogWriter> m_pWriter;
     std::thread m_receiveThread;
-    std::atomic<bool> m_bStop { false };
+    std::atomic<bool> m_bStop{false};
     std::mutex m_pauseLock;
     std::condition_variable m_pause;
-    std::atomic<uint64_t> m_nRingDrops { 0 };
+    std::atomic<uint64_t> m_nRingDrops{0};
 };

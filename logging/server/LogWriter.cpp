@@ -20,7 +20,7 @@ constexpr auto kIdlePoll = std::chrono::milliseconds(5);
 
 } // namespace
 
-LogWriter::LogWriter(const std::string &strRoot)
+LogWriter::LogWriter(const std::string& strRoot)
     : m_strFolder(LogFolder(strRoot))
     , m_strCurrent(m_strFolder + "/" + kCurrentFile)
     , m_strPrevious(m_strFolder + "/" + kPreviousFile)
@@ -34,7 +34,7 @@ LogWriter::~LogWriter()
         ::close(m_fd);
 }
 
-std::string LogWriter::LogFolder(const std::string &strRoot)
+std::string LogWriter::LogFolder(const std::string& strRoot)
 {
     return strRoot.empty() ? std::string(kFolderName) : strRoot + "/" + kFolderName;
 }
@@ -46,14 +46,14 @@ uint32_t LogWriter::Create()
     m_bRunning = true;
     try {
         m_thread = std::thread(&LogWriter::Run, this);
-    } catch (const std::system_error &) {
+    } catch (const std::system_error&) {
         m_bRunning = false;
         return kNoResource;
     }
     return kOk;
 }
 
-uint32_t LogWriter::Put(const uint8_t *pData, uint32_t nLength, uint32_t nLevel, uint32_t nWaitUs)
+uint32_t LogWriter::Put(const uint8_t* pData, uint32_t nLength, uint32_t nLevel, uint32_t nWaitUs)
 {
     if (!m_bRunning.load(std::memory_order_relaxed))
         return kNotReady;
@@ -124,7 +124,7 @@ bool LogWriter::Open(bool bTruncate)
     return true;
 }
 
-bool LogWriter::WriteFront(const LogRing::Slot &slot)
+bool LogWriter::WriteFront(const LogRing::Slot& slot)
 {
     // The record ends at its first NUL byte.
     const size_t length = ::strnlen(slot.text, slot.nLength);
@@ -150,7 +150,7 @@ void LogWriter::Rotate()
         return;
     ::close(m_fd);
     m_fd = -1;
-    Open(true);  // on failure the next record opens SDK_00.log again
+    Open(true); // on failure the next record opens SDK_00.log again
 }
 
 void LogWriter::WaitForRecord()
@@ -187,7 +187,7 @@ void LogWriter::Run()
 {
     raiseThreadPriority();
     for (;;) {
-        const LogRing::Slot *slot = m_ring.Front();
+        const LogRing::Slot* slot = m_ring.Front();
         if (!slot) {
             if (!m_bRunning.load())
                 break;

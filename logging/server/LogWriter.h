@@ -16,20 +16,20 @@ class LogWriter
 public:
     static constexpr uint32_t kDefaultSizeLimit = 10485760;
     static constexpr uint32_t kDefaultLevelMask = 7;
-    static constexpr const char *kFolderName = "TQSdkLog";
-    static constexpr const char *kCurrentFile = "SDK_00.log";
-    static constexpr const char *kPreviousFile = "SDK_01.log";
+    static constexpr const char* kFolderName = "TQSdkLog";
+    static constexpr const char* kCurrentFile = "SDK_00.log";
+    static constexpr const char* kPreviousFile = "SDK_01.log";
 
-    explicit LogWriter(const std::string &strRoot);
+    explicit LogWriter(const std::string& strRoot);
     ~LogWriter();
-    LogWriter(const LogWriter &) = delete;
-    LogWriter &operator=(const LogWriter &) = delete;
+    LogWriter(const LogWriter&) = delete;
+    LogWriter& operator=(const LogWriter&) = delete;
 
     // Opens SDK_00.log for appending and starts the writer thread: 0 or kNoResource.
     uint32_t Create();
     // Receive thread only: 0, kNotReady, kNoResource (ring still full after waiting up to
     // nWaitUs for a slot) or kBadArgument (too long).
-    uint32_t Put(const uint8_t *pData, uint32_t nLength, uint32_t nLevel, uint32_t nWaitUs = 0);
+    uint32_t Put(const uint8_t* pData, uint32_t nLength, uint32_t nLevel, uint32_t nWaitUs = 0);
     void SetSizeLimit(uint32_t nBytes);
     void SetLevelMask(uint32_t nMask);
     // Writes what the ring still holds, then ends the writer thread.
@@ -39,12 +39,12 @@ public:
     // Records the ring still held when the writer had to give up at stop.
     uint64_t UnwrittenAtStop() const;
 
-    static std::string LogFolder(const std::string &strRoot);
+    static std::string LogFolder(const std::string& strRoot);
 
 private:
     void Run();
     bool Open(bool bTruncate);
-    bool WriteFront(const LogRing::Slot &slot);
+    bool WriteFront(const LogRing::Slot& slot);
     void Rotate();
     void WaitForRecord();
     void PopFront();
@@ -55,17 +55,17 @@ private:
     std::string m_strPrevious;
     int m_fd = -1;
     uint64_t m_nPosition = 0;
-    uint32_t m_nPartial = 0;  // bytes of the front record already in the file
+    uint32_t m_nPartial = 0; // bytes of the front record already in the file
     LogRing m_ring;
-    std::atomic<bool> m_bRunning { false };
-    std::atomic<uint32_t> m_nSizeLimit { kDefaultSizeLimit };
-    std::atomic<uint32_t> m_nLevelMask { kDefaultLevelMask };
-    std::atomic<uint64_t> m_nWritten { 0 };
-    std::atomic<uint64_t> m_nUnwritten { 0 };
+    std::atomic<bool> m_bRunning{false};
+    std::atomic<uint32_t> m_nSizeLimit{kDefaultSizeLimit};
+    std::atomic<uint32_t> m_nLevelMask{kDefaultLevelMask};
+    std::atomic<uint64_t> m_nWritten{0};
+    std::atomic<uint64_t> m_nUnwritten{0};
     std::thread m_thread;
     std::mutex m_wakeLock;
     std::condition_variable m_wake;
-    std::atomic<bool> m_bWaiting { false };          // the writer waits for a record
+    std::atomic<bool> m_bWaiting{false}; // the writer waits for a record
     std::condition_variable m_space;
-    std::atomic<bool> m_bProducerWaiting { false };  // the receive thread waits for a slot
+    std::atomic<bool> m_bProducerWaiting{false}; // the receive thread waits for a slot
 };

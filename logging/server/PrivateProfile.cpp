@@ -5,23 +5,23 @@
 
 namespace {
 
-std::string trimmed(const std::string &text)
+std::string trimmed(const std::string& text)
 {
-    const char *space = " \t\r\n\v\f";
+    const char* space = " \t\r\n\v\f";
     const size_t first = text.find_first_not_of(space);
     if (first == std::string::npos)
         return std::string();
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
-bool sameName(const std::string &a, const std::string &b)
+bool sameName(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && ::strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
 } // namespace
 
-bool PrivateProfile::Load(const std::string &strPath)
+bool PrivateProfile::Load(const std::string& strPath)
 {
     m_entries.clear();
     std::ifstream file(strPath, std::ios::binary);
@@ -48,15 +48,15 @@ bool PrivateProfile::Load(const std::string &strPath)
         std::string value = trimmed(line.substr(equals + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
-        m_entries.push_back({ section, trimmed(line.substr(0, equals)), value });
+        m_entries.push_back({section, trimmed(line.substr(0, equals)), value});
     }
     return true;
 }
 
-std::string PrivateProfile::Value(const std::string &strSection, const std::string &strKey,
-                                  const std::string &strDefault) const
+std::string PrivateProfile::Value(
+    const std::string& strSection, const std::string& strKey, const std::string& strDefault) const
 {
-    for (const Entry &entry : m_entries) {
+    for (const Entry& entry : m_entries) {
         if (sameName(entry.strSection, strSection) && sameName(entry.strKey, strKey))
             return entry.strValue;
     }

@@ -11,13 +11,12 @@ class PrivateProfile
 {
 public:
     // False when the file cannot be read.
-    bool Load(const std::string &strPath);
-    std::string Value(const std::string &strSection, const std::string &strKey,
-                      const std::string &strDefault = std::string()) const;
+    bool Load(const std::string& strPath);
+    std::string Value(
+        const std::string& strSection, const std::string& strKey, const std::string& strDefault = std::string()) const;
 
 private:
-    struct Entry
-    {
+    struct Entry {
         std::string strSection;
         std::string strKey;
         std::string strValue;

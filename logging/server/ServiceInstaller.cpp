@@ -12,7 +12,7 @@
 namespace {
 
 // ExecStart= takes C-style escapes inside quotes; % and $ start specifiers and variables.
-std::string quotedCommand(const std::string &path)
+std::string quotedCommand(const std::string& path)
 {
     std::string quoted = "\"";
     for (char c : path) {
@@ -35,7 +35,7 @@ std::string quotedCommand(const std::string &path)
     return quoted + "\"";
 }
 
-bool writeAll(int fd, const std::string &text)
+bool writeAll(int fd, const std::string& text)
 {
     size_t done = 0;
     while (done < text.size()) {
@@ -53,11 +53,11 @@ bool writeAll(int fd, const std::string &text)
 
 std::string ServiceInstaller::UnitFolder()
 {
-    const char *root = std::getenv("TQLV_ROOT");
+    const char* root = std::getenv("TQLV_ROOT");
     return root && *root ? std::string(root) + kUnitFolder : std::string(kUnitFolder);
 }
 
-std::string ServiceInstaller::UnitText(const std::string &strExecutable)
+std::string ServiceInstaller::UnitText(const std::string& strExecutable)
 {
     return std::string("[Unit]\n"
                        "Description=TQLV SDK log service\n"
@@ -71,7 +71,7 @@ std::string ServiceInstaller::UnitText(const std::string &strExecutable)
           "WantedBy=multi-user.target\n";
 }
 
-int ServiceInstaller::Install(const std::string &strExecutable)
+int ServiceInstaller::Install(const std::string& strExecutable)
 {
     const std::string folder = UnitFolder();
     const std::string unit = folder + "/" + kServiceName + ".service";

@@ -6,12 +6,12 @@
 class ServiceInstaller
 {
 public:
-    static constexpr const char *kServiceName = "TQLogServer";
-    static constexpr const char *kUnitFolder = "/etc/systemd/system";
+    static constexpr const char* kServiceName = "TQLogServer";
+    static constexpr const char* kUnitFolder = "/etc/systemd/system";
 
     // The systemd unit folder; below TQLV_ROOT when that is set.
     static std::string UnitFolder();
-    static std::string UnitText(const std::string &strExecutable);
+    static std::string UnitText(const std::string& strExecutable);
     // Writes TQLogServer.service unless it exists already: 0 or an errno value.
-    static int Install(const std::string &strExecutable);
+    static int Install(const std::string& strExecutable);
 };

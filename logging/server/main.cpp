@@ -8,7 +8,7 @@
 #include <cstring>
 
 // TQLogServer: runs in the foreground until SIGTERM or SIGINT; "install" writes its systemd unit.
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     const std::string executable = LogServerConfig::ExecutablePath();
     if (argc == 2 && std::strcmp(argv[1], "install") == 0) {
@@ -30,15 +30,13 @@ int main(int argc, char *argv[])
         return 0;
 
     int signalNumber = 0;
-    while (sigwait(&stopSignals, &signalNumber) != 0) {
-    }
+    while (sigwait(&stopSignals, &signalNumber) != 0) { }
     service.Stop();
 
     std::printf("TQLogServer stopped: %llu records written, %llu dropped because the ring was full\n",
-                static_cast<unsigned long long>(service.WrittenCount()),
-                static_cast<unsigned long long>(service.RingDrops()));
+        static_cast<unsigned long long>(service.WrittenCount()), static_cast<unsigned long long>(service.RingDrops()));
     if (service.UnwrittenAtStop())
         std::printf("TQLogServer: %llu records could not be written before the stop\n",
-                    static_cast<unsigned long long>(service.UnwrittenAtStop()));
+            static_cast<unsigned long long>(service.UnwrittenAtStop()));
     return 0;
 }

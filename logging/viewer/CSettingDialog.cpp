@@ -74,7 +74,7 @@ CSettingDialog::CSettingDialog(QWidget* parent)
     rebuildModuleGrid();
 
     connect(m_pStorageSize, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            [this](int megabytes) { m_pInterval->setMinimum(megabytes * kIntervalPerMegabyte); });
+        [this](int megabytes) { m_pInterval->setMinimum(megabytes * kIntervalPerMegabyte); });
     connect(m_pAddButton, &QPushButton::clicked, this, &CSettingDialog::onAdd);
 
     cSetCentralWidget(content);
@@ -252,8 +252,8 @@ void CSettingDialog::rebuildModuleGrid()
 void CSettingDialog::onAdd()
 {
     const QString field = m_pAddField->text();
-    const QStringList names = field.contains(QLatin1Char(';')) ? field.split(QLatin1Char(';'), Qt::SkipEmptyParts)
-                                                               : QStringList{field};
+    const QStringList names
+        = field.contains(QLatin1Char(';')) ? field.split(QLatin1Char(';'), Qt::SkipEmptyParts) : QStringList{field};
     m_pAddField->clear();
     bool added = false;
     for (const QString& name : names) {
@@ -299,8 +299,8 @@ void CSettingDialog::cOnOKClicked()
     SetMaximumCount(m_pMaxDisplayed->value());
     SetUpdateMilliSecond(m_pInterval->value());
     SetFileSize(m_pStorageSize->value());
-    SetLogLevel((m_pErrorBox->isChecked() ? 1 : 0) | (m_pWarningBox->isChecked() ? 2 : 0)
-                | (m_pInfoBox->isChecked() ? 4 : 0));
+    SetLogLevel(
+        (m_pErrorBox->isChecked() ? 1 : 0) | (m_pWarningBox->isChecked() ? 2 : 0) | (m_pInfoBox->isChecked() ? 4 : 0));
     accept();
 }
 

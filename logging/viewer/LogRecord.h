@@ -7,7 +7,10 @@
 class LogRecord
 {
 public:
-    explicit LogRecord(int sequence = 0) : m_nSequence(sequence) {}
+    explicit LogRecord(int sequence = 0)
+        : m_nSequence(sequence)
+    {
+    }
 
     // Fills the fields from a line; a line off the layout keeps only its content.
     // True when the line was parsed.

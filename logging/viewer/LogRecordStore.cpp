@@ -130,10 +130,10 @@ void LogRecordStore::sortDisplayLocked()
 {
     if (m_bAscending)
         std::sort(m_display.begin(), m_display.end(),
-                  [](const LogRecord* a, const LogRecord* b) { return a->sequence() < b->sequence(); });
+            [](const LogRecord* a, const LogRecord* b) { return a->sequence() < b->sequence(); });
     else
         std::sort(m_display.begin(), m_display.end(),
-                  [](const LogRecord* a, const LogRecord* b) { return a->sequence() > b->sequence(); });
+            [](const LogRecord* a, const LogRecord* b) { return a->sequence() > b->sequence(); });
 }
 
 void LogRecordStore::publish()

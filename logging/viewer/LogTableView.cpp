@@ -215,7 +215,7 @@ QList<const LogRecord*> LogTableView::selectedRecords() const
 void LogTableView::exportRecords(const QList<const LogRecord*>& records)
 {
     const QString path = ZYQCustom::getSaveFileName(this, tr("Export All Logs"), QString(), QStringLiteral("Log.txt"),
-                                                    QStringLiteral("File(*.txt)"), QStringLiteral("txt"));
+        QStringLiteral("File(*.txt)"), QStringLiteral("txt"));
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -231,8 +231,14 @@ void LogTableView::exportRecords(const QList<const LogRecord*>& records)
     hint.exec();
 }
 
-void LogTableView::onExportAllLog() { exportRecords(allRecords()); }
-void LogTableView::onExportSelectedLog() { exportRecords(selectedRecords()); }
+void LogTableView::onExportAllLog()
+{
+    exportRecords(allRecords());
+}
+void LogTableView::onExportSelectedLog()
+{
+    exportRecords(selectedRecords());
+}
 
 void LogTableView::onCopyAllLog()
 {

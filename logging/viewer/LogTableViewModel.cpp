@@ -27,13 +27,20 @@ QVariant LogTableViewModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole || !r)
         return QVariant();
     switch (index.column()) {
-    case 0: return r->type;
-    case 1: return r->time;
-    case 2: return r->content;
-    case 3: return r->source;
-    case 4: return r->processName;
-    case 5: return r->processId;
-    default: return QVariant();
+    case 0:
+        return r->type;
+    case 1:
+        return r->time;
+    case 2:
+        return r->content;
+    case 3:
+        return r->source;
+    case 4:
+        return r->processName;
+    case 5:
+        return r->processId;
+    default:
+        return QVariant();
     }
 }
 

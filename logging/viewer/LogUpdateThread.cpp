@@ -98,7 +98,7 @@ void LogUpdateThread::tailRun()
 
     QStringList collected;
     collected.reserve(2 * n);
-    QStringList skipped;  // read before the last line was found
+    QStringList skipped; // read before the last line was found
     bool found = false;
     bool sameTime = false;
     int lines = 0;

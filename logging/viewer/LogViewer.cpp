@@ -133,9 +133,10 @@ void LogViewer::buildWidgets()
     connect(m_pColumnButton, &QPushButton::clicked, this, &LogViewer::OnCheckListBtn);
     connect(m_pColumnPopup, &ColumnSelectedWidget::SigItemToggled, this, &LogViewer::OnSelectedChecked);
 
-    const int flags = QSettings(YVSInterface::programDataPath() + QStringLiteral("/LocalConfig.ini"), QSettings::IniFormat)
-                          .value(m_pColumnPopup->key(), m_pColumnPopup->defaultShowFlags())
-                          .toInt();
+    const int flags
+        = QSettings(YVSInterface::programDataPath() + QStringLiteral("/LocalConfig.ini"), QSettings::IniFormat)
+              .value(m_pColumnPopup->key(), m_pColumnPopup->defaultShowFlags())
+              .toInt();
     for (int c = 0; c < 6; ++c)
         m_pTable->setColumnHidden(c, !(flags & (1 << c)));
     m_pTable->SetLastColumnStretch();
@@ -167,8 +168,8 @@ void LogViewer::onSettingAction()
     if (cTitleBar() && cTitleBar()->cIsStayOnTop())
         dialog.setWindowFlags(dialog.windowFlags() | Qt::BypassWindowManagerHint);
     if (dialog.exec() == 1 && m_pTable)
-        m_pTable->applySettings(dialog.isDllSelectionChanged(), dialog.isMaximumCountChanged(),
-                                dialog.isUpdateIntervalChanged());
+        m_pTable->applySettings(
+            dialog.isDllSelectionChanged(), dialog.isMaximumCountChanged(), dialog.isUpdateIntervalChanged());
 }
 
 void LogViewer::OnCheckListBtn()

@@ -15,8 +15,7 @@ namespace {
 
 const char* const kDefaultDlls = "YvCameraControl;ZURuzIVadareVAV;ViVid3aDO;YvCamLVision";
 
-struct State
-{
+struct State {
     std::unique_ptr<QSettings> settings;
     QStringList typeList;
     QStringList selectedDlls;
@@ -90,19 +89,51 @@ QSettings& LogViewerSettings()
     QMutexLocker lock(&pathMutex());
     State& s = state();
     if (!s.settings)
-        s.settings.reset(new QSettings(YVSInterface::programDataPath() + QStringLiteral("/LogViewerSetting.ini"),
-                                       QSettings::IniFormat));
+        s.settings.reset(new QSettings(
+            YVSInterface::programDataPath() + QStringLiteral("/LogViewerSetting.ini"), QSettings::IniFormat));
     return *s.settings;
 }
 
-bool GetIsAscendSort() { QMutexLocker lock(&pathMutex()); return LogViewerSettings().value(key("IsAscendSort"), 0).toInt() > 0; }
-void SetIsAscendSort(bool ascend) { QMutexLocker lock(&pathMutex()); LogViewerSettings().setValue(key("IsAscendSort"), ascend ? 1 : 0); }
-bool GetIsStayOnTop() { QMutexLocker lock(&pathMutex()); return LogViewerSettings().value(key("IsStayOnTop"), 0).toInt() > 0; }
-void SetIsStayOnTop(bool onTop) { QMutexLocker lock(&pathMutex()); LogViewerSettings().setValue(key("IsStayOnTop"), onTop ? 1 : 0); }
-int GetMaximumCount() { QMutexLocker lock(&pathMutex()); return LogViewerSettings().value(key("MaximumCount"), 1000).toInt(); }
-void SetMaximumCount(int count) { QMutexLocker lock(&pathMutex()); LogViewerSettings().setValue(key("MaximumCount"), count); }
-int GetUpdateMilliSecond() { QMutexLocker lock(&pathMutex()); return LogViewerSettings().value(key("UpdateMilliSecond"), 1000).toInt(); }
-void SetUpdateMilliSecond(int ms) { QMutexLocker lock(&pathMutex()); LogViewerSettings().setValue(key("UpdateMilliSecond"), ms); }
+bool GetIsAscendSort()
+{
+    QMutexLocker lock(&pathMutex());
+    return LogViewerSettings().value(key("IsAscendSort"), 0).toInt() > 0;
+}
+void SetIsAscendSort(bool ascend)
+{
+    QMutexLocker lock(&pathMutex());
+    LogViewerSettings().setValue(key("IsAscendSort"), ascend ? 1 : 0);
+}
+bool GetIsStayOnTop()
+{
+    QMutexLocker lock(&pathMutex());
+    return LogViewerSettings().value(key("IsStayOnTop"), 0).toInt() > 0;
+}
+void SetIsStayOnTop(bool onTop)
+{
+    QMutexLocker lock(&pathMutex());
+    LogViewerSettings().setValue(key("IsStayOnTop"), onTop ? 1 : 0);
+}
+int GetMaximumCount()
+{
+    QMutexLocker lock(&pathMutex());
+    return LogViewerSettings().value(key("MaximumCount"), 1000).toInt();
+}
+void SetMaximumCount(int count)
+{
+    QMutexLocker lock(&pathMutex());
+    LogViewerSettings().setValue(key("MaximumCount"), count);
+}
+int GetUpdateMilliSecond()
+{
+    QMutexLocker lock(&pathMutex());
+    return LogViewerSettings().value(key("UpdateMilliSecond"), 1000).toInt();
+}
+void SetUpdateMilliSecond(int ms)
+{
+    QMutexLocker lock(&pathMutex());
+    LogViewerSettings().setValue(key("UpdateMilliSecond"), ms);
+}
 
 int GetEnableSettingCount()
 {
@@ -123,8 +154,8 @@ QStringList GetLogTypeList()
     if (s.typeList.isEmpty()) {
         s.typeList = splitList(LogViewerSettings().value(key("LogTypeList")).toString());
         if (s.typeList.isEmpty())
-            s.typeList = QStringList{QStringLiteral("Warning"), QStringLiteral("Info"), QStringLiteral("Error"),
-                                     QLatin1String(kNullEntry)};
+            s.typeList = QStringList{
+                QStringLiteral("Warning"), QStringLiteral("Info"), QStringLiteral("Error"), QLatin1String(kNullEntry)};
     }
     return s.typeList;
 }
@@ -153,7 +184,11 @@ QStringList GetAllDllList()
     return splitList(text);
 }
 
-void SetAllDllList(const QStringList& names) { QMutexLocker lock(&pathMutex()); LogViewerSettings().setValue(key("AllDllList"), joinList(names)); }
+void SetAllDllList(const QStringList& names)
+{
+    QMutexLocker lock(&pathMutex());
+    LogViewerSettings().setValue(key("AllDllList"), joinList(names));
+}
 
 QStringList GetBuiltInDllList()
 {
@@ -179,8 +214,16 @@ void SetSelectedDllList(const QStringList& names)
     LogViewerSettings().setValue(key("SelectedDllList"), joinList(names));
 }
 
-QString GetSearchText() { QMutexLocker lock(&pathMutex()); return state().searchText; }
-void SetSearchText(const QString& text) { QMutexLocker lock(&pathMutex()); state().searchText = text; }
+QString GetSearchText()
+{
+    QMutexLocker lock(&pathMutex());
+    return state().searchText;
+}
+void SetSearchText(const QString& text)
+{
+    QMutexLocker lock(&pathMutex());
+    state().searchText = text;
+}
 
 QString GetLogServerIniPath()
 {
@@ -203,7 +246,8 @@ void SetFileSize(int megabytes)
 int GetLogLevel()
 {
     QMutexLocker lock(&pathMutex());
-    return QSettings(GetLogServerIniPath(), QSettings::IniFormat).value(QStringLiteral("Level/LogLevel"), 0).toInt() & 7;
+    return QSettings(GetLogServerIniPath(), QSettings::IniFormat).value(QStringLiteral("Level/LogLevel"), 0).toInt()
+        & 7;
 }
 
 void SetLogLevel(int level)

@@ -13,7 +13,7 @@ namespace {
 std::mutex g_openLock;
 
 // Whether fd is a UDP socket bound to ip; its port in *port.
-bool boundUdp(int fd, uint32_t ip, uint16_t *port)
+bool boundUdp(int fd, uint32_t ip, uint16_t* port)
 {
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode))
@@ -22,9 +22,9 @@ bool boundUdp(int fd, uint32_t ip, uint16_t *port)
     socklen_t len = sizeof type;
     if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &len) != 0 || type != SOCK_DGRAM)
         return false;
-    sockaddr_in a {};
+    sockaddr_in a{};
     len = sizeof a;
-    if (getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0 || a.sin_family != AF_INET)
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0 || a.sin_family != AF_INET)
         return false;
     if (ntohl(a.sin_addr.s_addr) != ip)
         return false;
@@ -36,12 +36,12 @@ bool boundUdp(int fd, uint32_t ip, uint16_t *port)
 std::set<int> udpSockets(uint32_t ip)
 {
     std::set<int> fds;
-    DIR *dir = opendir("/proc/self/fd");
+    DIR* dir = opendir("/proc/self/fd");
     if (!dir)
         return fds;
     const int own = dirfd(dir);
-    while (dirent *e = readdir(dir)) {
-        char *end = nullptr;
+    while (dirent* e = readdir(dir)) {
+        char* end = nullptr;
         const long fd = std::strtol(e->d_name, &end, 10);
         if (end == e->d_name || *end || fd == own)
             continue;
@@ -54,11 +54,14 @@ std::set<int> udpSockets(uint32_t ip)
 
 } // namespace
 
-CamControlSocket::Watch::Watch(uint32_t localIp) : m_lock(g_openLock), m_ip(localIp), m_before(udpSockets(localIp))
+CamControlSocket::Watch::Watch(uint32_t localIp)
+    : m_lock(g_openLock)
+    , m_ip(localIp)
+    , m_before(udpSockets(localIp))
 {
 }
 
-int CamControlSocket::Watch::newSocket(uint16_t *port) const
+int CamControlSocket::Watch::newSocket(uint16_t* port) const
 {
     int found = -1;
     for (int fd : udpSockets(m_ip)) {

@@ -22,7 +22,7 @@ public:
         explicit Watch(uint32_t localIp);
         // The one UDP socket bound to the local address that appeared since, or -1
         // when none or several did (then nothing is cut later).
-        int newSocket(uint16_t *port) const;
+        int newSocket(uint16_t* port) const;
 
     private:
         std::lock_guard<std::mutex> m_lock;
@@ -37,10 +37,10 @@ public:
     bool isCut() const { return m_cut.load(); }
 
 private:
-    std::atomic<int> m_fd { -1 };
+    std::atomic<int> m_fd{-1};
     uint32_t m_ip = 0;
     uint16_t m_port = 0;
-    std::atomic<bool> m_cut { false };
+    std::atomic<bool> m_cut{false};
 };
 
 #endif // CAMCONTROLSOCKET_H

@@ -15,13 +15,13 @@ namespace {
 // Blocks stay valid until the next enumeration; a deque never moves them.
 std::deque<YV_CC_DEVICE_INFO> g_blocks;
 
-uint32_t parseIp(const char *text)
+uint32_t parseIp(const char* text)
 {
-    in_addr a {};
+    in_addr a{};
     return (text && inet_pton(AF_INET, text, &a) == 1) ? ntohl(a.s_addr) : 0;
 }
 
-void parseMac(const char *text, YV_CC_DEVICE_INFO *info)
+void parseMac(const char* text, YV_CC_DEVICE_INFO* info)
 {
     unsigned int b[6] = {};
     if (text && std::sscanf(text, "%x:%x:%x:%x:%x:%x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) == 6) {
@@ -32,10 +32,10 @@ void parseMac(const char *text, YV_CC_DEVICE_INFO *info)
 
 void addGigE(unsigned int i)
 {
-    YV_CC_DEVICE_INFO info {};
+    YV_CC_DEVICE_INFO info{};
     info.nTLayerType = YV_GIGE_DEVICE;
     info.nTLayerTypeMirror = YV_GIGE_DEVICE;
-    YV_GIGE_DEVICE_INFO &g = info.SpecialInfo.stGigEInfo;
+    YV_GIGE_DEVICE_INFO& g = info.SpecialInfo.stGigEInfo;
     g.nCurrentIp = parseIp(arv_get_device_address(i));
     g.nGvcpPort = GvcpClient::kPort;
     parseMac(arv_get_device_physical_id(i), &info);
@@ -52,10 +52,10 @@ void addGigE(unsigned int i)
 
 void addUsb(unsigned int i)
 {
-    YV_CC_DEVICE_INFO info {};
+    YV_CC_DEVICE_INFO info{};
     info.nTLayerType = YV_USB_DEVICE;
     info.nTLayerTypeMirror = YV_USB_DEVICE;
-    YV_USB3_DEVICE_INFO &u = info.SpecialInfo.stUsb3VInfo;
+    YV_USB3_DEVICE_INFO& u = info.SpecialInfo.stUsb3VInfo;
     u.CrtlInEndPoint = 1;
     camCopyField(u.chDeviceGUID, sizeof u.chDeviceGUID, arv_get_device_id(i));
     camCopyField(u.chVendorName, sizeof u.chVendorName, arv_get_device_vendor(i));
@@ -67,7 +67,7 @@ void addUsb(unsigned int i)
 
 } // namespace
 
-std::mutex &camEnumMutex()
+std::mutex& camEnumMutex()
 {
     static std::mutex m;
     return m;
@@ -75,7 +75,7 @@ std::mutex &camEnumMutex()
 
 extern "C" {
 
-int YV_CC_EnumDevices(unsigned int nTLayerType, YV_DEVICE_LIST *pstDevList)
+int YV_CC_EnumDevices(unsigned int nTLayerType, YV_DEVICE_LIST* pstDevList)
 {
     if (!pstDevList)
         return YV_E_HANDLE;
@@ -95,7 +95,7 @@ int YV_CC_EnumDevices(unsigned int nTLayerType, YV_DEVICE_LIST *pstDevList)
         arv_update_device_list();
         const unsigned int n = arv_get_n_devices();
         for (unsigned int i = 0; i < n && g_blocks.size() < YV_MAX_DEVICE_NUM; ++i) {
-            const char *protocol = arv_get_device_protocol(i);
+            const char* protocol = arv_get_device_protocol(i);
             if (!protocol)
                 continue;
             if (gige && std::strcmp(protocol, "GigEVision") == 0)
@@ -105,12 +105,12 @@ int YV_CC_EnumDevices(unsigned int nTLayerType, YV_DEVICE_LIST *pstDevList)
         }
     }
     std::memset(pstDevList, 0, sizeof(*pstDevList));
-    for (YV_CC_DEVICE_INFO &b : g_blocks)
+    for (YV_CC_DEVICE_INFO& b : g_blocks)
         pstDevList->pDeviceInfo[pstDevList->nDeviceNum++] = &b;
     return YV_OK;
 }
 
-bool YV_CC_IsDeviceAccessible(const YV_CC_DEVICE_INFO *pstDevInfo, unsigned int nAccessMode)
+bool YV_CC_IsDeviceAccessible(const YV_CC_DEVICE_INFO* pstDevInfo, unsigned int nAccessMode)
 {
     if (!pstDevInfo)
         return false;
@@ -140,11 +140,11 @@ bool YV_CC_IsDeviceAccessible(const YV_CC_DEVICE_INFO *pstDevInfo, unsigned int 
     }
 }
 
-int YV_GIGE_DiscoverDevice(unsigned int nIP, YV_CC_DEVICE_INFO *pstDevInfo)
+int YV_GIGE_DiscoverDevice(unsigned int nIP, YV_CC_DEVICE_INFO* pstDevInfo)
 {
     if (!pstDevInfo || nIP == 0)
         return YV_E_HANDLE;
-    YV_CC_DEVICE_INFO info {};
+    YV_CC_DEVICE_INFO info{};
     info.nTLayerType = YV_GIGE_DEVICE;
     info.nTLayerTypeMirror = YV_GIGE_DEVICE;
     info.SpecialInfo.stGigEInfo.nCurrentIp = nIP;
@@ -156,8 +156,8 @@ int YV_GIGE_DiscoverDevice(unsigned int nIP, YV_CC_DEVICE_INFO *pstDevInfo)
     return YV_OK;
 }
 
-int YV_GIGE_GetControlState(const YV_CC_DEVICE_INFO *pstDevInfo, unsigned int *pnCcp,
-                            unsigned int *pnStreamIp, unsigned int *pnStreamPort)
+int YV_GIGE_GetControlState(
+    const YV_CC_DEVICE_INFO* pstDevInfo, unsigned int* pnCcp, unsigned int* pnStreamIp, unsigned int* pnStreamPort)
 {
     if (!pstDevInfo || !pnCcp || !pnStreamIp || !pnStreamPort)
         return YV_E_HANDLE;

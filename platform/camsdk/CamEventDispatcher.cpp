@@ -3,26 +3,26 @@
 #include "CamLogSender.h"
 #include "GvcpMessageChannel.h"
 
-CamEventDispatcher &CamEventDispatcher::instance()
+CamEventDispatcher& CamEventDispatcher::instance()
 {
     // Never destroyed: Aravis threads may still post while the process exits.
-    static CamEventDispatcher *dispatcher = new CamEventDispatcher;
+    static CamEventDispatcher* dispatcher = new CamEventDispatcher;
     return *dispatcher;
 }
 
-void CamEventDispatcher::attachVirtual(CamHandle *h, const VirtualCamera *vc)
+void CamEventDispatcher::attachVirtual(CamHandle* h, const VirtualCamera* vc)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_virtual[h] = vc;
 }
 
-void CamEventDispatcher::attachChannel(CamHandle *h, std::unique_ptr<GvcpMessageChannel> channel)
+void CamEventDispatcher::attachChannel(CamHandle* h, std::unique_ptr<GvcpMessageChannel> channel)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_channels[h] = std::move(channel);
 }
 
-std::unique_ptr<GvcpMessageChannel> CamEventDispatcher::detach(CamHandle *h)
+std::unique_ptr<GvcpMessageChannel> CamEventDispatcher::detach(CamHandle* h)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_virtual.erase(h);
@@ -35,7 +35,7 @@ std::unique_ptr<GvcpMessageChannel> CamEventDispatcher::detach(CamHandle *h)
     return channel;
 }
 
-void CamEventDispatcher::enqueue(Item &&item)
+void CamEventDispatcher::enqueue(Item&& item)
 {
     // With m_mutex held.
     if (m_queue.size() >= kMaxQueued)
@@ -46,7 +46,7 @@ void CamEventDispatcher::enqueue(Item &&item)
     m_wake.notify_one();
 }
 
-void CamEventDispatcher::post(CamHandle *h, const YV_EVENT_INFO &event, const uint8_t *data, size_t size)
+void CamEventDispatcher::post(CamHandle* h, const YV_EVENT_INFO& event, const uint8_t* data, size_t size)
 {
     Item item;
     item.target = h;
@@ -57,10 +57,10 @@ void CamEventDispatcher::post(CamHandle *h, const YV_EVENT_INFO &event, const ui
     enqueue(std::move(item));
 }
 
-void CamEventDispatcher::postVirtual(const VirtualCamera *vc, const YV_EVENT_INFO &event)
+void CamEventDispatcher::postVirtual(const VirtualCamera* vc, const YV_EVENT_INFO& event)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const auto &source : m_virtual) {
+    for (const auto& source : m_virtual) {
         if (source.second != vc)
             continue;
         Item item;
@@ -70,7 +70,7 @@ void CamEventDispatcher::postVirtual(const VirtualCamera *vc, const YV_EVENT_INF
     }
 }
 
-void CamEventDispatcher::forget(CamHandle *h)
+void CamEventDispatcher::forget(CamHandle* h)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -100,7 +100,7 @@ void CamEventDispatcher::run()
         std::lock_guard<std::mutex> delivering(m_delivery);
         lock.unlock();
         YV_EventCallBack cb = nullptr;
-        void *user = nullptr;
+        void* user = nullptr;
         if (const CamRef h = camLookup(item.target)) {
             std::lock_guard<std::mutex> cbLock(h->callbackMutex);
             cb = h->eventCallback;
@@ -117,7 +117,7 @@ void CamEventDispatcher::run()
     }
 }
 
-void camEventsOpen(CamHandle *h)
+void camEventsOpen(CamHandle* h)
 {
     if (h->virtualCamera) {
         CamEventDispatcher::instance().attachVirtual(h, h->virtualCamera.get());
@@ -132,17 +132,17 @@ void camEventsOpen(CamHandle *h)
         CamEventDispatcher::instance().attachChannel(h, std::move(channel));
     else if (code != YV_E_SUPPORT)
         CAM_LOG_WARNING(h, "Check the network connection to the camera.",
-                        "The message channel could not be opened [0x%08X]; device events are not received.", unsigned(code));
+            "The message channel could not be opened [0x%08X]; device events are not received.", unsigned(code));
 }
 
-void camEventsClose(CamHandle *h)
+void camEventsClose(CamHandle* h)
 {
     std::unique_ptr<GvcpMessageChannel> channel = CamEventDispatcher::instance().detach(h);
     if (channel && h->device && !h->lost)
         channel->disable(h->device);
 }
 
-void camEventsForget(CamHandle *h)
+void camEventsForget(CamHandle* h)
 {
     CamEventDispatcher::instance().forget(h);
 }

@@ -13,69 +13,67 @@
 namespace {
 
 // One file operation of a transfer: what to set before executing it.
-struct Operation
-{
-    const char *name = nullptr;   // FileOperationSelector entry
-    const char *openMode = nullptr;
+struct Operation {
+    const char* name = nullptr; // FileOperationSelector entry
+    const char* openMode = nullptr;
     int64_t offset = -1, length = -1;
-    const uint8_t *writeData = nullptr; // into FileAccessBuffer first
-    uint8_t *readData = nullptr;        // from FileAccessBuffer after
+    const uint8_t* writeData = nullptr; // into FileAccessBuffer first
+    uint8_t* readData = nullptr; // from FileAccessBuffer after
 };
 
-struct Transfer
-{
-    CamHandle *h;
-    const char *file;
+struct Transfer {
+    CamHandle* h;
+    const char* file;
     int64_t chunk = 0;
 };
 
-int setEnum(CamHandle *h, const char *node, const char *value, int missing)
+int setEnum(CamHandle* h, const char* node, const char* value, int missing)
 {
     int code = YV_OK;
-    ArvGcNode *n = camNode(h, node, &code);
+    ArvGcNode* n = camNode(h, node, &code);
     if (!n || !ARV_IS_GC_ENUMERATION(n))
         return missing;
-    GError *error = nullptr;
+    GError* error = nullptr;
     arv_gc_enumeration_set_string_value(ARV_GC_ENUMERATION(n), value, &error);
     return camErrorCode(&error);
 }
 
-int setInt(CamHandle *h, const char *node, int64_t value)
+int setInt(CamHandle* h, const char* node, int64_t value)
 {
     int code = YV_OK;
-    ArvGcNode *n = camNode(h, node, &code);
+    ArvGcNode* n = camNode(h, node, &code);
     if (!n || !ARV_IS_GC_INTEGER(n))
         return YV_E_SUPPORT;
-    GError *error = nullptr;
+    GError* error = nullptr;
     arv_gc_integer_set_value(ARV_GC_INTEGER(n), value, &error);
     return camErrorCode(&error);
 }
 
 // The value of an integer node, or -1 when the device has none.
-int64_t intValue(CamHandle *h, const char *node)
+int64_t intValue(CamHandle* h, const char* node)
 {
     int code = YV_OK;
-    ArvGcNode *n = camNode(h, node, &code);
+    ArvGcNode* n = camNode(h, node, &code);
     if (!n || !ARV_IS_GC_INTEGER(n))
         return -1;
-    GError *error = nullptr;
+    GError* error = nullptr;
     gint64 v = arv_gc_integer_get_value(ARV_GC_INTEGER(n), &error);
     return camErrorCode(&error) == YV_OK ? v : -1;
 }
 
-ArvGcRegister *transferBuffer(CamHandle *h)
+ArvGcRegister* transferBuffer(CamHandle* h)
 {
     int code = YV_OK;
-    ArvGcNode *n = camNode(h, "FileAccessBuffer", &code);
+    ArvGcNode* n = camNode(h, "FileAccessBuffer", &code);
     return (n && ARV_IS_GC_REGISTER(n)) ? ARV_GC_REGISTER(n) : nullptr;
 }
 
 // Runs one operation under the device lock, so that no other thread's node
 // access comes between its settings and its result. *done gets
 // FileOperationResult (bytes read or written).
-int run(const Transfer &t, const Operation &op, int64_t *done)
+int run(const Transfer& t, const Operation& op, int64_t* done)
 {
-    CamHandle *h = t.h;
+    CamHandle* h = t.h;
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
     if (!h->device)
         return YV_E_CALLORDER;
@@ -90,8 +88,8 @@ int run(const Transfer &t, const Operation &op, int64_t *done)
         return code;
     if (op.length >= 0 && (code = setInt(h, "FileAccessLength", op.length)) != YV_OK)
         return code;
-    GError *error = nullptr;
-    ArvGcRegister *buffer = transferBuffer(h);
+    GError* error = nullptr;
+    ArvGcRegister* buffer = transferBuffer(h);
     if (op.writeData) {
         // The whole register, so that devices that take only full writes do too.
         std::vector<uint8_t> full(size_t(t.chunk), 0);
@@ -102,7 +100,7 @@ int run(const Transfer &t, const Operation &op, int64_t *done)
     }
     if ((code = setEnum(h, "FileOperationSelector", op.name, YV_E_SUPPORT)) != YV_OK)
         return code;
-    ArvGcNode *execute = camNode(h, "FileOperationExecute", &code);
+    ArvGcNode* execute = camNode(h, "FileOperationExecute", &code);
     if (!execute || !ARV_IS_GC_COMMAND(execute))
         return YV_E_SUPPORT;
     arv_gc_command_execute(ARV_GC_COMMAND(execute), &error);
@@ -111,9 +109,9 @@ int run(const Transfer &t, const Operation &op, int64_t *done)
     if (h->virtualCamera)
         h->virtualCamera->onCommand("FileOperationExecute");
 
-    ArvGcNode *status = camNode(h, "FileOperationStatus", &code);
+    ArvGcNode* status = camNode(h, "FileOperationStatus", &code);
     if (status && ARV_IS_GC_ENUMERATION(status)) {
-        const char *s = arv_gc_enumeration_get_string_value(ARV_GC_ENUMERATION(status), &error);
+        const char* s = arv_gc_enumeration_get_string_value(ARV_GC_ENUMERATION(status), &error);
         if ((code = camErrorCode(&error)) != YV_OK)
             return code;
         if (!s || std::string(s) != "Success")
@@ -131,22 +129,22 @@ int run(const Transfer &t, const Operation &op, int64_t *done)
 }
 
 // Opens the device file; on success the caller must close it.
-int openFile(Transfer &t, const char *mode)
+int openFile(Transfer& t, const char* mode)
 {
     {
         std::lock_guard<std::recursive_mutex> lock(t.h->mutex);
         if (!t.h->device)
             return YV_E_CALLORDER;
-        ArvGcRegister *buffer = transferBuffer(t.h);
+        ArvGcRegister* buffer = transferBuffer(t.h);
         if (!buffer)
             return YV_E_SUPPORT;
-        GError *error = nullptr;
+        GError* error = nullptr;
         int64_t size = int64_t(arv_gc_register_get_length(buffer, &error));
         int code = camErrorCode(&error);
         if (code != YV_OK)
             return code;
         int found = YV_OK;
-        ArvGcNode *length = camNode(t.h, "FileAccessLength", &found);
+        ArvGcNode* length = camNode(t.h, "FileAccessLength", &found);
         if (length && ARV_IS_GC_INTEGER(length)) {
             gint64 max = arv_gc_integer_get_max(ARV_GC_INTEGER(length), &error);
             if (camErrorCode(&error) == YV_OK && max > 0)
@@ -163,7 +161,7 @@ int openFile(Transfer &t, const char *mode)
     return run(t, open, &done);
 }
 
-int closeFile(const Transfer &t)
+int closeFile(const Transfer& t)
 {
     Operation close;
     close.name = "Close";
@@ -172,17 +170,15 @@ int closeFile(const Transfer &t)
 }
 
 // Claims the handle's one transfer slot and resets its progress.
-struct TransferCall
-{
+struct TransferCall {
     CamRef h;
     std::unique_lock<std::mutex> slot;
     int code = YV_OK;
 
-    TransferCall(void *handle, const YV_CC_FILE_ACCESS *rec)
+    TransferCall(void* handle, const YV_CC_FILE_ACCESS* rec)
     {
         h = camLookup(handle);
-        if (!h || !rec || !rec->pUserFileName || !*rec->pUserFileName || !rec->pDevFileName
-            || !*rec->pDevFileName) {
+        if (!h || !rec || !rec->pUserFileName || !*rec->pUserFileName || !rec->pDevFileName || !*rec->pDevFileName) {
             code = YV_E_HANDLE;
             return;
         }
@@ -199,9 +195,9 @@ struct TransferCall
     }
 };
 
-int readToLocal(Transfer &t, std::FILE *out)
+int readToLocal(Transfer& t, std::FILE* out)
 {
-    CamHandle *h = t.h;
+    CamHandle* h = t.h;
     int code = openFile(t, "Read");
     if (code != YV_OK)
         return code;
@@ -242,9 +238,9 @@ int readToLocal(Transfer &t, std::FILE *out)
     return code != YV_OK ? code : closed;
 }
 
-int writeFromLocal(Transfer &t, std::FILE *in, int64_t total)
+int writeFromLocal(Transfer& t, std::FILE* in, int64_t total)
 {
-    CamHandle *h = t.h;
+    CamHandle* h = t.h;
     int code = openFile(t, "Write");
     if (code != YV_OK)
         return code;
@@ -285,13 +281,13 @@ int writeFromLocal(Transfer &t, std::FILE *in, int64_t total)
 
 extern "C" {
 
-int YV_CC_FileAccessRead(void *handle, YV_CC_FILE_ACCESS *pstFileAccess)
+int YV_CC_FileAccessRead(void* handle, YV_CC_FILE_ACCESS* pstFileAccess)
 {
     TransferCall call(handle, pstFileAccess);
     if (call.code != YV_OK)
         return call.code;
-    Transfer t { call.h, pstFileAccess->pDevFileName };
-    std::FILE *out = std::fopen(pstFileAccess->pUserFileName, "wb");
+    Transfer t{call.h, pstFileAccess->pDevFileName};
+    std::FILE* out = std::fopen(pstFileAccess->pUserFileName, "wb");
     if (!out)
         return YV_E_FILE_IO;
     int code = readToLocal(t, out);
@@ -303,13 +299,13 @@ int YV_CC_FileAccessRead(void *handle, YV_CC_FILE_ACCESS *pstFileAccess)
     return code;
 }
 
-int YV_CC_FileAccessWrite(void *handle, YV_CC_FILE_ACCESS *pstFileAccess)
+int YV_CC_FileAccessWrite(void* handle, YV_CC_FILE_ACCESS* pstFileAccess)
 {
     TransferCall call(handle, pstFileAccess);
     if (call.code != YV_OK)
         return call.code;
-    Transfer t { call.h, pstFileAccess->pDevFileName };
-    std::FILE *in = std::fopen(pstFileAccess->pUserFileName, "rb");
+    Transfer t{call.h, pstFileAccess->pDevFileName};
+    std::FILE* in = std::fopen(pstFileAccess->pUserFileName, "rb");
     if (!in)
         return errno == ENOENT ? YV_E_FILE_NOT_FOUND : YV_E_FILE_IO;
     int64_t total = -1;
@@ -320,7 +316,7 @@ int YV_CC_FileAccessWrite(void *handle, YV_CC_FILE_ACCESS *pstFileAccess)
     return code;
 }
 
-int YV_CC_GetFileAccessProgress(void *handle, YV_CC_FILE_ACCESS_PROGRESS *pstProgress)
+int YV_CC_GetFileAccessProgress(void* handle, YV_CC_FILE_ACCESS_PROGRESS* pstProgress)
 {
     const CamRef h = camLookup(handle);
     if (!h || !pstProgress)

@@ -18,13 +18,13 @@ const size_t kBoardTypeOffset = 32;
 // Bigger than any camera's flash: a guard against reading a wrong file whole.
 const std::streamoff kMaxImage = 256 * 1024 * 1024;
 
-int boardType(CamHandle *h, uint32_t *type)
+int boardType(CamHandle* h, uint32_t* type)
 {
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
-    ArvDevice *device = camDevice(h);
+    ArvDevice* device = camDevice(h);
     if (!device)
         return YV_E_CALLORDER;
-    GError *error = nullptr;
+    GError* error = nullptr;
     gint64 value = arv_device_get_integer_feature_value(device, kBoardTypeFeature, &error);
     if (error) {
         const int code = camErrorCode(&error);
@@ -34,7 +34,7 @@ int boardType(CamHandle *h, uint32_t *type)
     return YV_OK;
 }
 
-int readImage(const char *path, std::vector<uint8_t> *image)
+int readImage(const char* path, std::vector<uint8_t>* image)
 {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
@@ -44,13 +44,13 @@ int readImage(const char *path, std::vector<uint8_t> *image)
         return YV_E_FIRMWARE_REFUSED;
     image->resize(size_t(size));
     file.seekg(0);
-    if (!file.read(reinterpret_cast<char *>(image->data()), size))
+    if (!file.read(reinterpret_cast<char*>(image->data()), size))
         return YV_E_FIRMWARE_FILE;
     return YV_OK;
 }
 
 // The virtual camera of an open handle, or null with the code set.
-std::shared_ptr<VirtualCamera> upgradeTarget(CamHandle *h, int *code)
+std::shared_ptr<VirtualCamera> upgradeTarget(CamHandle* h, int* code)
 {
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
     if (!h->device) {
@@ -66,7 +66,7 @@ std::shared_ptr<VirtualCamera> upgradeTarget(CamHandle *h, int *code)
 
 extern "C" {
 
-int YV_CC_GetBoardDeviceType(void *handle, YV_CC_BOARD_DEVICE_TYPE *pstBoardType)
+int YV_CC_GetBoardDeviceType(void* handle, YV_CC_BOARD_DEVICE_TYPE* pstBoardType)
 {
     const CamRef h = camLookup(handle);
     if (!h || !pstBoardType)
@@ -78,7 +78,7 @@ int YV_CC_GetBoardDeviceType(void *handle, YV_CC_BOARD_DEVICE_TYPE *pstBoardType
     return code;
 }
 
-int YV_CC_ReadDebugInfo(void *handle, unsigned int nType, void *pBuffer, unsigned int nBufferSize)
+int YV_CC_ReadDebugInfo(void* handle, unsigned int nType, void* pBuffer, unsigned int nBufferSize)
 {
     const CamRef h = camLookup(handle);
     if (!h || !pBuffer)
@@ -92,7 +92,7 @@ int YV_CC_ReadDebugInfo(void *handle, unsigned int nType, void *pBuffer, unsigne
     if (code != YV_OK)
         return code;
     // The board block: magic, a zero word, the board type little-endian at 32.
-    uint8_t *block = static_cast<uint8_t *>(pBuffer);
+    uint8_t* block = static_cast<uint8_t*>(pBuffer);
     std::memset(block, 0, YV_DEBUG_INFO_BOARD_LEN);
     std::memcpy(block, kDebugMagic, 4);
     for (int i = 0; i < 4; ++i)
@@ -100,7 +100,7 @@ int YV_CC_ReadDebugInfo(void *handle, unsigned int nType, void *pBuffer, unsigne
     return YV_DEBUG_INFO_BOARD_LEN;
 }
 
-int YV_CC_LocalUpgrade(void *handle, const char *strFilePath)
+int YV_CC_LocalUpgrade(void* handle, const char* strFilePath)
 {
     const CamRef h = camLookup(handle);
     if (!h || !strFilePath || !*strFilePath)
@@ -109,7 +109,8 @@ int YV_CC_LocalUpgrade(void *handle, const char *strFilePath)
     std::shared_ptr<VirtualCamera> vc = upgradeTarget(h, &code);
     if (!vc) {
         if (code == YV_E_SUPPORT)
-            CAM_LOG_WARNING(h, "Upgrade this camera with its maker's tool.", "Firmware upgrade is not supported for this device.");
+            CAM_LOG_WARNING(
+                h, "Upgrade this camera with its maker's tool.", "Firmware upgrade is not supported for this device.");
         return code;
     }
     std::vector<uint8_t> image;
@@ -120,11 +121,11 @@ int YV_CC_LocalUpgrade(void *handle, const char *strFilePath)
         CAM_LOG_INFO(h, "Firmware upgrade started with %s.", strFilePath);
     else
         CAM_LOG_ERROR(h, "Choose a firmware file made for this camera.", "Firmware upgrade with %s refused [0x%08X].",
-                      strFilePath, unsigned(code));
+            strFilePath, unsigned(code));
     return code;
 }
 
-int YV_CC_GetUpgradeProcess(void *handle, unsigned int *pnProcess)
+int YV_CC_GetUpgradeProcess(void* handle, unsigned int* pnProcess)
 {
     const CamRef h = camLookup(handle);
     if (!h || !pnProcess)

@@ -9,7 +9,7 @@
 
 extern "C" {
 
-int YV_CC_HB_Decode(void *handle, YV_CC_HB_DECODE_PARAM *pstDecodeParam)
+int YV_CC_HB_Decode(void* handle, YV_CC_HB_DECODE_PARAM* pstDecodeParam)
 {
     if (!camLookup(handle) || !pstDecodeParam || !pstDecodeParam->pSrcBuf || pstDecodeParam->nSrcLen == 0)
         return YV_E_HANDLE;
@@ -19,14 +19,14 @@ int YV_CC_HB_Decode(void *handle, YV_CC_HB_DECODE_PARAM *pstDecodeParam)
     return HbCodec::decode(pstDecodeParam);
 }
 
-int YV_CC_ConvertPixelType(void *handle, YV_CC_PIXEL_CONVERT_PARAM *pstCvtParam)
+int YV_CC_ConvertPixelType(void* handle, YV_CC_PIXEL_CONVERT_PARAM* pstCvtParam)
 {
     if (!camLookup(handle))
         return YV_E_HANDLE;
     return PixelConverter::convert(pstCvtParam);
 }
 
-int YV_CC_RotateImage(void *handle, YV_CC_ROTATE_IMAGE_PARAM *pstRotateParam)
+int YV_CC_RotateImage(void* handle, YV_CC_ROTATE_IMAGE_PARAM* pstRotateParam)
 {
     if (!camLookup(handle))
         return YV_E_HANDLE;

@@ -14,7 +14,7 @@
 namespace {
 
 const uint32_t kFrameMagic = 0x59564D43; // "YVMC"
-const int kSlotMagic = 2;                // shared with the Aravis path's magic slot
+const int kSlotMagic = 2; // shared with the Aravis path's magic slot
 const int kSlotToken = 3;
 const int kSlotIndex = 4;
 const size_t kIpUdpOverhead = 20 + 8;
@@ -23,23 +23,30 @@ const uint8_t kFormatTrailer = 2;
 const uint8_t kFormatPayload = 3;
 const uint8_t kExtendedIdFlag = 0x80;
 
-std::atomic<uint32_t> g_nextToken { 1 };
+std::atomic<uint32_t> g_nextToken{1};
 
-uint16_t be16(const uint8_t *p) { return uint16_t(p[0] << 8 | p[1]); }
-uint32_t be32(const uint8_t *p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-uint64_t be64(const uint8_t *p) { return uint64_t(be32(p)) << 32 | be32(p + 4); }
+uint16_t be16(const uint8_t* p)
+{
+    return uint16_t(p[0] << 8 | p[1]);
+}
+uint32_t be32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+uint64_t be64(const uint8_t* p)
+{
+    return uint64_t(be32(p)) << 32 | be32(p + 4);
+}
 
 // Host time stamps are wall time; the retention goes by a clock that never jumps.
-template<class Clock>
-uint64_t microseconds()
+template <class Clock> uint64_t microseconds()
 {
     return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count());
 }
 
 } // namespace
 
-struct CamGvspReceiver::Slot
-{
+struct CamGvspReceiver::Slot {
     enum State { Free, Filling, Ready, Out };
     State state = Free;
     std::vector<uint8_t> data;
@@ -63,7 +70,7 @@ CamGvspReceiver::~CamGvspReceiver()
     stop();
 }
 
-int CamGvspReceiver::start(const Config &config)
+int CamGvspReceiver::start(const Config& config)
 {
     m_config = config;
     m_token = g_nextToken++;
@@ -84,13 +91,13 @@ int CamGvspReceiver::start(const Config &config)
     setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     int buffer = 8 << 20;
     setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
-    sockaddr_in at {};
+    sockaddr_in at{};
     at.sin_family = AF_INET;
     at.sin_port = htons(config.port);
     at.sin_addr.s_addr = htonl(config.group);
-    if (bind(m_fd, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0)
+    if (bind(m_fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
         return YV_E_BUSY;
-    ip_mreq join {};
+    ip_mreq join{};
     join.imr_multiaddr.s_addr = htonl(config.group);
     join.imr_interface.s_addr = htonl(config.adapterIp);
     if (setsockopt(m_fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &join, sizeof join) != 0)
@@ -122,13 +129,14 @@ void CamGvspReceiver::run()
     std::vector<uint8_t> packet(65536);
     const int tick = int(std::min(50u, std::max(1u, m_config.retentionMs)));
     while (!m_stop) {
-        pollfd p[2] = { { m_fd, POLLIN, 0 }, { m_wakeFd, POLLIN, 0 } };
+        pollfd p[2] = {{m_fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
         if (poll(p, 2, tick) > 0 && (p[0].revents & POLLIN)) {
-            sockaddr_in from {};
+            sockaddr_in from{};
             socklen_t fromLen = sizeof from;
             ssize_t n;
-            while ((n = recvfrom(m_fd, packet.data(), packet.size(), MSG_DONTWAIT,
-                                 reinterpret_cast<sockaddr *>(&from), &fromLen)) > 0) {
+            while ((n = recvfrom(
+                        m_fd, packet.data(), packet.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLen))
+                > 0) {
                 // Only the device's stream belongs in its frames.
                 if (!m_config.deviceIp || ntohl(from.sin_addr.s_addr) == m_config.deviceIp)
                     onPacket(packet.data(), size_t(n));
@@ -136,21 +144,22 @@ void CamGvspReceiver::run()
             }
         }
         // A frame whose trailer never comes is closed after the retention time.
-        if (m_filling && microseconds<std::chrono::steady_clock>() - m_filling->lastPacketUs
+        if (m_filling
+            && microseconds<std::chrono::steady_clock>() - m_filling->lastPacketUs
                 > uint64_t(m_config.retentionMs) * 1000)
             closeFrame(false);
     }
 }
 
-CamGvspReceiver::Slot *CamGvspReceiver::freeSlot()
+CamGvspReceiver::Slot* CamGvspReceiver::freeSlot()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto &s : m_slots)
+    for (auto& s : m_slots)
         if (s->state == Slot::Free)
             return s.get();
     // A live view wants the newest frame: the oldest waiting one makes room.
     if (!m_queue.empty()) {
-        Slot *s = m_queue.front();
+        Slot* s = m_queue.front();
         m_queue.erase(m_queue.begin());
         ++m_counters.failures;
         return s;
@@ -158,7 +167,7 @@ CamGvspReceiver::Slot *CamGvspReceiver::freeSlot()
     return nullptr;
 }
 
-void CamGvspReceiver::onPacket(const uint8_t *p, size_t n)
+void CamGvspReceiver::onPacket(const uint8_t* p, size_t n)
 {
     if (n < 8)
         return;
@@ -187,7 +196,7 @@ void CamGvspReceiver::onPacket(const uint8_t *p, size_t n)
             std::lock_guard<std::mutex> lock(m_mutex);
             m_counters.missingFrames += gap;
         }
-        Slot *s = freeSlot();
+        Slot* s = freeSlot();
         if (!s) {
             m_lastBlock = block; // every buffer is held: this frame is lost
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -203,9 +212,9 @@ void CamGvspReceiver::onPacket(const uint8_t *p, size_t n)
         s->got.clear();
         m_filling = s;
     }
-    Slot *s = m_filling;
+    Slot* s = m_filling;
     s->lastPacketUs = microseconds<std::chrono::steady_clock>();
-    const uint8_t *d = p + header;
+    const uint8_t* d = p + header;
     const size_t len = n - header;
     if (format == kFormatLeader && len >= 36) {
         s->leader = true;
@@ -224,7 +233,8 @@ void CamGvspReceiver::onPacket(const uint8_t *p, size_t n)
         if (packetId == 1)
             m_perPacket = len;
         else if (!m_perPacket)
-            m_perPacket = m_config.packetSize > kIpUdpOverhead + header ? m_config.packetSize - kIpUdpOverhead - header : len;
+            m_perPacket
+                = m_config.packetSize > kIpUdpOverhead + header ? m_config.packetSize - kIpUdpOverhead - header : len;
         const size_t offset = size_t(packetId - 1) * m_perPacket;
         if (offset + len > s->data.size())
             return;
@@ -243,7 +253,7 @@ void CamGvspReceiver::onPacket(const uint8_t *p, size_t n)
 
 void CamGvspReceiver::closeFrame(bool trailerSeen)
 {
-    Slot *s = m_filling;
+    Slot* s = m_filling;
     m_filling = nullptr;
     m_lastBlock = s->block;
     const uint32_t wanted = m_perPacket ? uint32_t((s->expected + m_perPacket - 1) / m_perPacket) + 2 : 2;
@@ -268,18 +278,18 @@ void CamGvspReceiver::closeFrame(bool trailerSeen)
     }
 }
 
-int CamGvspReceiver::pop(YV_FRAME_OUT *frame, unsigned int timeoutMs)
+int CamGvspReceiver::pop(YV_FRAME_OUT* frame, unsigned int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_ready.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_queue.empty() || m_stop; })
         || m_queue.empty())
         return m_stop ? YV_E_CALLORDER : YV_E_TIMEOUT;
-    Slot *s = m_queue.front();
+    Slot* s = m_queue.front();
     m_queue.erase(m_queue.begin());
     s->state = Slot::Out;
     std::memset(frame, 0, sizeof(*frame));
     frame->pBufAddr = s->data.data();
-    YV_FRAME_OUT_INFO &info = frame->stFrameInfo;
+    YV_FRAME_OUT_INFO& info = frame->stFrameInfo;
     info.nWidth = uint16_t(s->width);
     info.nHeight = uint16_t(s->height);
     info.enPixelType = s->pixelType;
@@ -293,12 +303,13 @@ int CamGvspReceiver::pop(YV_FRAME_OUT *frame, unsigned int timeoutMs)
     info.nLostPacket = s->lostPackets;
     frame->nReserved[kSlotMagic] = kFrameMagic;
     frame->nReserved[kSlotToken] = m_token;
-    const auto index = std::find_if(m_slots.begin(), m_slots.end(), [s](const std::unique_ptr<Slot> &x) { return x.get() == s; });
+    const auto index
+        = std::find_if(m_slots.begin(), m_slots.end(), [s](const std::unique_ptr<Slot>& x) { return x.get() == s; });
     frame->nReserved[kSlotIndex] = uint32_t(index - m_slots.begin());
     return YV_OK;
 }
 
-bool CamGvspReceiver::release(YV_FRAME_OUT *frame)
+bool CamGvspReceiver::release(YV_FRAME_OUT* frame)
 {
     if (!isOurs(frame) || frame->nReserved[kSlotToken] != m_token)
         return false;
@@ -314,7 +325,7 @@ bool CamGvspReceiver::release(YV_FRAME_OUT *frame)
 void CamGvspReceiver::clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (Slot *s : m_queue)
+    for (Slot* s : m_queue)
         s->state = Slot::Free;
     m_queue.clear();
 }
@@ -322,7 +333,8 @@ void CamGvspReceiver::clear()
 bool CamGvspReceiver::holdsFrames() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return std::any_of(m_slots.begin(), m_slots.end(), [](const std::unique_ptr<Slot> &s) { return s->state == Slot::Out; });
+    return std::any_of(
+        m_slots.begin(), m_slots.end(), [](const std::unique_ptr<Slot>& s) { return s->state == Slot::Out; });
 }
 
 CamStreamCounters CamGvspReceiver::counters() const
@@ -331,7 +343,7 @@ CamStreamCounters CamGvspReceiver::counters() const
     return m_counters;
 }
 
-bool CamGvspReceiver::isOurs(const YV_FRAME_OUT *frame)
+bool CamGvspReceiver::isOurs(const YV_FRAME_OUT* frame)
 {
     return frame && frame->nReserved[kSlotMagic] == kFrameMagic;
 }

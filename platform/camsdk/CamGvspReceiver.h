@@ -17,10 +17,10 @@ class CamGvspReceiver
 {
 public:
     struct Config {
-        uint32_t group = 0;          // 0: receive nothing (a controller that only sends)
+        uint32_t group = 0; // 0: receive nothing (a controller that only sends)
         uint16_t port = 0;
-        uint32_t adapterIp = 0;      // the adapter that joins the group
-        uint32_t deviceIp = 0;       // packets from elsewhere are dropped
+        uint32_t adapterIp = 0; // the adapter that joins the group
+        uint32_t deviceIp = 0; // packets from elsewhere are dropped
         unsigned int bufferCount = 3;
         size_t payloadSize = 0;
         unsigned int packetSize = 1500;
@@ -30,46 +30,46 @@ public:
 
     CamGvspReceiver();
     ~CamGvspReceiver();
-    CamGvspReceiver(const CamGvspReceiver &) = delete;
-    CamGvspReceiver &operator=(const CamGvspReceiver &) = delete;
+    CamGvspReceiver(const CamGvspReceiver&) = delete;
+    CamGvspReceiver& operator=(const CamGvspReceiver&) = delete;
 
     // Opens the socket, joins the group and starts the thread; a layer code.
-    int start(const Config &config);
+    int start(const Config& config);
     void stop();
 
     // The oldest complete frame into a record (memory ours until release).
-    int pop(YV_FRAME_OUT *frame, unsigned int timeoutMs);
+    int pop(YV_FRAME_OUT* frame, unsigned int timeoutMs);
     // False when the record holds no frame of this receiver.
-    bool release(YV_FRAME_OUT *frame);
+    bool release(YV_FRAME_OUT* frame);
     void clear();
     bool holdsFrames() const;
     CamStreamCounters counters() const;
 
     // Whether a record holds a frame of some receiver.
-    static bool isOurs(const YV_FRAME_OUT *frame);
+    static bool isOurs(const YV_FRAME_OUT* frame);
 
 private:
     friend class CamFuzzAccess; // fuzz/ feeds packets past the socket
 
     struct Slot;
     void run();
-    void onPacket(const uint8_t *p, size_t n);
+    void onPacket(const uint8_t* p, size_t n);
     void closeFrame(bool trailerSeen);
-    Slot *freeSlot();
+    Slot* freeSlot();
 
     Config m_config;
     uint32_t m_token = 0;
-    size_t m_perPacket = 0;          // data bytes of a full payload packet
+    size_t m_perPacket = 0; // data bytes of a full payload packet
     int m_fd = -1;
     int m_wakeFd = -1;
     std::thread m_thread;
-    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_stop{false};
 
     mutable std::mutex m_mutex;
     std::condition_variable m_ready;
     std::vector<std::unique_ptr<Slot>> m_slots;
-    std::vector<Slot *> m_queue;     // complete frames, oldest first
-    Slot *m_filling = nullptr;       // touched by the thread only
+    std::vector<Slot*> m_queue; // complete frames, oldest first
+    Slot* m_filling = nullptr; // touched by the thread only
     uint64_t m_lastBlock = 0;
     uint64_t m_lastHostUs = 0;
     CamStreamCounters m_counters;

@@ -13,13 +13,13 @@
 namespace {
 
 std::mutex g_registryMutex;
-std::unordered_map<const void *, std::shared_ptr<CamHandle>> g_handles;
+std::unordered_map<const void*, std::shared_ptr<CamHandle>> g_handles;
 
-void onControlLost(ArvDevice *, gpointer user)
+void onControlLost(ArvDevice*, gpointer user)
 {
     // Runs on Aravis's heartbeat thread; the handle may be going away.
     YV_ExceptionCallBack cb = nullptr;
-    void *cbUser = nullptr;
+    void* cbUser = nullptr;
     {
         const CamRef h = camLookup(user);
         if (!h)
@@ -36,13 +36,13 @@ void onControlLost(ArvDevice *, gpointer user)
         cb(YV_EXCEPTION_DEV_DISCONNECT, cbUser);
 }
 
-GInetAddress *inetFromU32(uint32_t ip)
+GInetAddress* inetFromU32(uint32_t ip)
 {
-    guint8 bytes[4] = { guint8(ip >> 24), guint8(ip >> 16), guint8(ip >> 8), guint8(ip) };
+    guint8 bytes[4] = {guint8(ip >> 24), guint8(ip >> 16), guint8(ip >> 8), guint8(ip)};
     return g_inet_address_new_from_bytes(bytes, G_SOCKET_FAMILY_IPV4);
 }
 
-int createHandle(void **handle, const YV_CC_DEVICE_INFO *info, bool withLog)
+int createHandle(void** handle, const YV_CC_DEVICE_INFO* info, bool withLog)
 {
     if (!handle || !info)
         return YV_E_HANDLE;
@@ -60,11 +60,11 @@ int createHandle(void **handle, const YV_CC_DEVICE_INFO *info, bool withLog)
 
 // Runs Aravis's packet size negotiation once and puts the old value back, so
 // that asking for the optimum never changes the camera.
-int probeOptimalPacketSize(ArvDevice *device)
+int probeOptimalPacketSize(ArvDevice* device)
 {
     if (!ARV_IS_GV_DEVICE(device))
         return YV_E_SUPPORT;
-    GError *error = nullptr;
+    GError* error = nullptr;
     gint64 before = arv_device_get_integer_feature_value(device, "GevSCPSPacketSize", &error);
     if (error)
         return camErrorCode(&error);
@@ -77,23 +77,23 @@ int probeOptimalPacketSize(ArvDevice *device)
 
 } // namespace
 
-CamRef camLookup(void *handle)
+CamRef camLookup(void* handle)
 {
     std::lock_guard<std::mutex> lock(g_registryMutex);
     auto it = g_handles.find(handle);
     return it != g_handles.end() ? CamRef(it->second) : CamRef();
 }
 
-bool camHeldHere(const YV_CC_DEVICE_INFO *info)
+bool camHeldHere(const YV_CC_DEVICE_INFO* info)
 {
     std::vector<CamRef> handles;
     {
         std::lock_guard<std::mutex> lock(g_registryMutex);
-        for (const auto &entry : g_handles)
+        for (const auto& entry : g_handles)
             handles.emplace_back(entry.second);
     }
     const uint32_t ip = info->SpecialInfo.stGigEInfo.nCurrentIp;
-    for (const CamRef &h : handles) {
+    for (const CamRef& h : handles) {
         if (camTransport(&h->info) != YV_GIGE_DEVICE || h->info.SpecialInfo.stGigEInfo.nCurrentIp != ip)
             continue;
         // A handle busy in a call may be opening the device right now.
@@ -104,7 +104,7 @@ bool camHeldHere(const YV_CC_DEVICE_INFO *info)
     return false;
 }
 
-CamRef camUnregister(void *handle)
+CamRef camUnregister(void* handle)
 {
     std::lock_guard<std::mutex> lock(g_registryMutex);
     auto it = g_handles.find(handle);
@@ -115,12 +115,12 @@ CamRef camUnregister(void *handle)
     return h;
 }
 
-ArvDevice *camDevice(CamHandle *h)
+ArvDevice* camDevice(CamHandle* h)
 {
     return h ? h->device : nullptr;
 }
 
-uint32_t camTransport(const YV_CC_DEVICE_INFO *info)
+uint32_t camTransport(const YV_CC_DEVICE_INFO* info)
 {
     // The 64-bit client fills @612, the tools' prefix copies carry @12.
     if (info->nTLayerType != 0)
@@ -128,39 +128,64 @@ uint32_t camTransport(const YV_CC_DEVICE_INFO *info)
     return info->nTLayerTypeMirror;
 }
 
-void camCopyField(char *dst, size_t size, const char *src)
+void camCopyField(char* dst, size_t size, const char* src)
 {
     std::memset(dst, 0, size);
     if (src)
         std::memcpy(dst, src, std::min(size, std::strlen(src)));
 }
 
-int camErrorCode(GError **error, int fallback)
+int camErrorCode(GError** error, int fallback)
 {
     if (!error || !*error)
         return YV_OK;
     int code = fallback;
-    GError *e = *error;
+    GError* e = *error;
     if (e->domain == arv_device_error_quark()) {
         switch (e->code) {
-        case ARV_DEVICE_ERROR_WRONG_FEATURE: code = YV_E_GC_WRONG_TYPE; break;
-        case ARV_DEVICE_ERROR_FEATURE_NOT_FOUND: code = YV_E_GC_NODE_NOT_FOUND; break;
-        case ARV_DEVICE_ERROR_NOT_CONNECTED: code = YV_E_NETER; break;
-        case ARV_DEVICE_ERROR_PROTOCOL_ERROR: code = YV_E_PROTOCOL; break;
-        case ARV_DEVICE_ERROR_TRANSFER_ERROR: code = YV_E_NETER; break;
-        case ARV_DEVICE_ERROR_TIMEOUT: code = YV_E_TIMEOUT; break;
-        case ARV_DEVICE_ERROR_NOT_FOUND: code = YV_E_NETER; break;
-        default: break;
+        case ARV_DEVICE_ERROR_WRONG_FEATURE:
+            code = YV_E_GC_WRONG_TYPE;
+            break;
+        case ARV_DEVICE_ERROR_FEATURE_NOT_FOUND:
+            code = YV_E_GC_NODE_NOT_FOUND;
+            break;
+        case ARV_DEVICE_ERROR_NOT_CONNECTED:
+            code = YV_E_NETER;
+            break;
+        case ARV_DEVICE_ERROR_PROTOCOL_ERROR:
+            code = YV_E_PROTOCOL;
+            break;
+        case ARV_DEVICE_ERROR_TRANSFER_ERROR:
+            code = YV_E_NETER;
+            break;
+        case ARV_DEVICE_ERROR_TIMEOUT:
+            code = YV_E_TIMEOUT;
+            break;
+        case ARV_DEVICE_ERROR_NOT_FOUND:
+            code = YV_E_NETER;
+            break;
+        default:
+            break;
         }
     } else if (e->domain == arv_gc_error_quark()) {
         switch (e->code) {
         case ARV_GC_ERROR_OUT_OF_RANGE:
-        case ARV_GC_ERROR_ENUM_ENTRY_NOT_FOUND: code = YV_E_GC_OUT_OF_RANGE; break;
-        case ARV_GC_ERROR_NODE_NOT_FOUND: code = YV_E_GC_NODE_NOT_FOUND; break;
-        case ARV_GC_ERROR_READ_ONLY: code = YV_E_GC_ACCESS_DENIED; break;
+        case ARV_GC_ERROR_ENUM_ENTRY_NOT_FOUND:
+            code = YV_E_GC_OUT_OF_RANGE;
+            break;
+        case ARV_GC_ERROR_NODE_NOT_FOUND:
+            code = YV_E_GC_NODE_NOT_FOUND;
+            break;
+        case ARV_GC_ERROR_READ_ONLY:
+            code = YV_E_GC_ACCESS_DENIED;
+            break;
         case ARV_GC_ERROR_SET_FROM_STRING_UNDEFINED:
-        case ARV_GC_ERROR_GET_AS_STRING_UNDEFINED: code = YV_E_GC_WRONG_TYPE; break;
-        default: code = YV_E_GC_EVALUATION; break;
+        case ARV_GC_ERROR_GET_AS_STRING_UNDEFINED:
+            code = YV_E_GC_WRONG_TYPE;
+            break;
+        default:
+            code = YV_E_GC_EVALUATION;
+            break;
         }
     }
     g_clear_error(error);
@@ -179,26 +204,26 @@ bool YV_CC_IsVirtualCameraEnabled(void)
     return VirtualCamera::enabled();
 }
 
-int YV_CC_CreateHandle(void **handle, const YV_CC_DEVICE_INFO *pstDevInfo)
+int YV_CC_CreateHandle(void** handle, const YV_CC_DEVICE_INFO* pstDevInfo)
 {
     return createHandle(handle, pstDevInfo, true);
 }
 
-int YV_CC_CreateHandleWithoutLog(void **handle, const YV_CC_DEVICE_INFO *pstDevInfo)
+int YV_CC_CreateHandleWithoutLog(void** handle, const YV_CC_DEVICE_INFO* pstDevInfo)
 {
     return createHandle(handle, pstDevInfo, false);
 }
 
-int YV_CC_CreateHandleByGenTL(void **handle, const YV_CC_DEVICE_INFO *pstDevInfo)
+int YV_CC_CreateHandleByGenTL(void** handle, const YV_CC_DEVICE_INFO* pstDevInfo)
 {
     // No GenTL consumer on this platform: the handle exists, opening fails.
     return createHandle(handle, pstDevInfo, true);
 }
 
-static int openDevice(CamHandle *h, unsigned int nAccessMode);
-static int closeDevice(CamHandle *h);
+static int openDevice(CamHandle* h, unsigned int nAccessMode);
+static int closeDevice(CamHandle* h);
 
-int YV_CC_OpenDevice(void *handle, unsigned int nAccessMode, unsigned int)
+int YV_CC_OpenDevice(void* handle, unsigned int nAccessMode, unsigned int)
 {
     const CamRef h = camLookup(handle);
     if (!h)
@@ -208,11 +233,11 @@ int YV_CC_OpenDevice(void *handle, unsigned int nAccessMode, unsigned int)
         CAM_LOG_INFO(h, "Open device succeeded (access mode %u).", nAccessMode);
     else
         CAM_LOG_ERROR(h, "Check that the camera is reachable and not in use by another program.",
-                      "Open device failed (access mode %u) [0x%08X].", nAccessMode, unsigned(code));
+            "Open device failed (access mode %u) [0x%08X].", nAccessMode, unsigned(code));
     return code;
 }
 
-static int openDevice(CamHandle *h, unsigned int nAccessMode)
+static int openDevice(CamHandle* h, unsigned int nAccessMode)
 {
     if (!h)
         return YV_E_HANDLE;
@@ -222,8 +247,8 @@ static int openDevice(CamHandle *h, unsigned int nAccessMode)
     if (h->device)
         return YV_E_CALLORDER;
 
-    GError *error = nullptr;
-    ArvDevice *device = nullptr;
+    GError* error = nullptr;
+    ArvDevice* device = nullptr;
     const uint32_t transport = camTransport(&h->info);
     if (VirtualCamera::isVirtual(&h->info)) {
         int code = YV_OK;
@@ -237,12 +262,12 @@ static int openDevice(CamHandle *h, unsigned int nAccessMode)
         device = vc->device();
         g_object_ref(device);
     } else if (transport == YV_GIGE_DEVICE) {
-        const YV_GIGE_DEVICE_INFO &g = h->info.SpecialInfo.stGigEInfo;
+        const YV_GIGE_DEVICE_INFO& g = h->info.SpecialInfo.stGigEInfo;
         if (g.nCurrentIp == 0)
             return YV_E_HANDLE;
         uint32_t local = g.nNetExport ? g.nNetExport : GvcpClient::localAddressFor(g.nCurrentIp);
-        GInetAddress *ifAddr = inetFromU32(local);
-        GInetAddress *devAddr = inetFromU32(g.nCurrentIp);
+        GInetAddress* ifAddr = inetFromU32(local);
+        GInetAddress* devAddr = inetFromU32(g.nCurrentIp);
         {
             const CamControlSocket::Watch watch(local);
             device = arv_gv_device_new(ifAddr, devAddr, &error);
@@ -254,7 +279,7 @@ static int openDevice(CamHandle *h, unsigned int nAccessMode)
         g_object_unref(devAddr);
         if (!device)
             return camErrorCode(&error, YV_E_NETER);
-        ArvGvDevice *gv = ARV_GV_DEVICE(device);
+        ArvGvDevice* gv = ARV_GV_DEVICE(device);
         if (nAccessMode == YV_ACCESS_Monitor) {
             // A data receiver must not hold the control channel.
             if (arv_gv_device_is_controller(gv))
@@ -264,7 +289,7 @@ static int openDevice(CamHandle *h, unsigned int nAccessMode)
             return YV_E_BUSY;
         }
     } else if (transport == YV_USB_DEVICE) {
-        const char *guid = h->info.SpecialInfo.stUsb3VInfo.chDeviceGUID;
+        const char* guid = h->info.SpecialInfo.stUsb3VInfo.chDeviceGUID;
         char id[65] = {};
         std::memcpy(id, guid, 64);
         if (!id[0])
@@ -293,18 +318,18 @@ static int openDevice(CamHandle *h, unsigned int nAccessMode)
     return YV_OK;
 }
 
-int YV_CC_OpenDeviceForUpgrade(void *handle, unsigned int nAccessMode, unsigned int nSwitchoverKey)
+int YV_CC_OpenDeviceForUpgrade(void* handle, unsigned int nAccessMode, unsigned int nSwitchoverKey)
 {
     return YV_CC_OpenDevice(handle, nAccessMode, nSwitchoverKey);
 }
 
-int YV_CC_CloseDevice(void *handle)
+int YV_CC_CloseDevice(void* handle)
 {
     const CamRef h = camLookup(handle);
     return h ? closeDevice(h) : YV_E_HANDLE;
 }
 
-static int closeDevice(CamHandle *h)
+static int closeDevice(CamHandle* h)
 {
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
     if (!h->device)
@@ -327,7 +352,7 @@ static int closeDevice(CamHandle *h)
     return YV_OK;
 }
 
-int YV_CC_DestroyHandle(void *handle)
+int YV_CC_DestroyHandle(void* handle)
 {
     // Out of the registry first: later calls answer YV_E_HANDLE, calls in
     // flight keep their reference and finish on a live object.
@@ -349,11 +374,11 @@ CamHandle::~CamHandle()
     // A call in flight during the destroy may have opened the device again.
     if (device)
         closeDevice(this);
-    for (auto &held : framesOut)
+    for (auto& held : framesOut)
         g_object_unref(held.first);
 }
 
-int YV_CC_RegisterExceptionCallBack(void *handle, YV_ExceptionCallBack cbException, void *pUser)
+int YV_CC_RegisterExceptionCallBack(void* handle, YV_ExceptionCallBack cbException, void* pUser)
 {
     const CamRef h = camLookup(handle);
     if (!h)
@@ -364,7 +389,7 @@ int YV_CC_RegisterExceptionCallBack(void *handle, YV_ExceptionCallBack cbExcepti
     return YV_OK;
 }
 
-int YV_CC_RegisterAllEventCallBack(void *handle, YV_EventCallBack cbEvent, void *pUser)
+int YV_CC_RegisterAllEventCallBack(void* handle, YV_EventCallBack cbEvent, void* pUser)
 {
     const CamRef h = camLookup(handle);
     if (!h)
@@ -379,7 +404,7 @@ int YV_CC_RegisterAllEventCallBack(void *handle, YV_EventCallBack cbEvent, void 
     return YV_OK;
 }
 
-int YV_CC_GetOptimalPacketSize(void *handle)
+int YV_CC_GetOptimalPacketSize(void* handle)
 {
     const CamRef h = camLookup(handle);
     if (!h)

@@ -15,15 +15,14 @@
 
 class VirtualCamera;
 
-struct CamHandle
-{
-    YV_CC_DEVICE_INFO info {};
+struct CamHandle {
+    YV_CC_DEVICE_INFO info{};
     bool withLog = true;
 
     // Guards the device, the GenICam engine (not thread-safe in Aravis) and
     // the settings below. Never held while waiting for a frame.
     std::recursive_mutex mutex;
-    ArvDevice *device = nullptr;
+    ArvDevice* device = nullptr;
     std::shared_ptr<VirtualCamera> virtualCamera;
     unsigned int accessMode = 0;
     gulong controlLostId = 0;
@@ -33,9 +32,9 @@ struct CamHandle
     // Stream state: its own lock so that a waiting GetImageBuffer does not
     // block node access from other threads.
     std::mutex streamMutex;
-    ArvStream *stream = nullptr;
+    ArvStream* stream = nullptr;
     unsigned int streamGeneration = 0;
-    std::map<ArvBuffer *, unsigned int> framesOut; // frames the caller holds, by stream generation
+    std::map<ArvBuffer*, unsigned int> framesOut; // frames the caller holds, by stream generation
     unsigned int imageNodeNum = 3;
     bool throwAbnormal = true;
     bool grabbing = false;
@@ -43,18 +42,18 @@ struct CamHandle
 
     std::mutex callbackMutex;
     YV_ExceptionCallBack exceptionCallback = nullptr;
-    void *exceptionUser = nullptr;
+    void* exceptionUser = nullptr;
     YV_EventCallBack eventCallback = nullptr;
-    void *eventUser = nullptr;
-    std::atomic<bool> lost { false };
+    void* eventUser = nullptr;
+    std::atomic<bool> lost{false};
     // Cut once the device is lost, so that stop and close send nothing more to it.
     CamControlSocket controlSocket;
 
     // Device file transfers: one at a time; the progress is polled from
     // other threads without any lock.
     std::mutex fileMutex;
-    std::atomic<int64_t> fileTotal { 0 };
-    std::atomic<int64_t> fileCompleted { 0 };
+    std::atomic<int64_t> fileTotal{0};
+    std::atomic<int64_t> fileCompleted{0};
 
     // Frames still out when the last call on a destroyed handle returns.
     ~CamHandle();
@@ -67,12 +66,15 @@ class CamRef
 {
 public:
     CamRef() = default;
-    explicit CamRef(std::shared_ptr<CamHandle> handle) : m_handle(std::move(handle)) {}
+    explicit CamRef(std::shared_ptr<CamHandle> handle)
+        : m_handle(std::move(handle))
+    {
+    }
 
-    CamHandle *get() const { return m_handle.get(); }
-    CamHandle *operator->() const { return m_handle.get(); }
-    operator CamHandle *() const & { return m_handle.get(); }
-    operator CamHandle *() const && = delete;
+    CamHandle* get() const { return m_handle.get(); }
+    CamHandle* operator->() const { return m_handle.get(); }
+    operator CamHandle*() const& { return m_handle.get(); }
+    operator CamHandle*() const&& = delete;
     explicit operator bool() const { return bool(m_handle); }
 
 private:
@@ -80,34 +82,34 @@ private:
 };
 
 // Handle registry: a stale or foreign pointer is rejected, never dereferenced.
-CamRef camLookup(void *handle);
+CamRef camLookup(void* handle);
 // True while a handle of this process has that GigE Vision device open, or is
 // inside a call that may be opening it.
-bool camHeldHere(const YV_CC_DEVICE_INFO *info);
+bool camHeldHere(const YV_CC_DEVICE_INFO* info);
 // Removes a handle; the one caller that gets it back destroys it.
-CamRef camUnregister(void *handle);
+CamRef camUnregister(void* handle);
 
 // Maps an Aravis/GLib error to a layer code; clears the error.
-int camErrorCode(GError **error, int fallback = YV_E_UNKNOW);
+int camErrorCode(GError** error, int fallback = YV_E_UNKNOW);
 
 // The open device of a handle, or null (the caller returns YV_E_CALLORDER).
-ArvDevice *camDevice(CamHandle *h);
+ArvDevice* camDevice(CamHandle* h);
 
 // Feature node by name, or null with the code set.
-ArvGcNode *camNode(CamHandle *h, const char *name, int *code);
+ArvGcNode* camNode(CamHandle* h, const char* name, int* code);
 
 // Access mode in GenApi numbering (0..4) of a node.
-YV_XML_AccessMode camAccessMode(ArvGcNode *node);
+YV_XML_AccessMode camAccessMode(ArvGcNode* node);
 
 // Stops and releases the stream of a handle (with the device lock held).
-void camStreamRelease(CamHandle *h);
+void camStreamRelease(CamHandle* h);
 
 // The transport code of a block, whichever copy the producer filled.
-uint32_t camTransport(const YV_CC_DEVICE_INFO *info);
+uint32_t camTransport(const YV_CC_DEVICE_INFO* info);
 // Held while Aravis's device list changes or is looked up to open a device.
-std::mutex &camEnumMutex();
+std::mutex& camEnumMutex();
 
 // Copies a text into a fixed field; not terminated when it fills the field.
-void camCopyField(char *dst, size_t size, const char *src);
+void camCopyField(char* dst, size_t size, const char* src);
 
 #endif // CAMHANDLE_P_H

@@ -25,20 +25,23 @@ const char kModule[] = "YvCameraControl.dll";
 const int kTypeWidth = 8;
 const int kTimeWidth = 24;
 
-const char *typeText(CamLogSender::Level level)
+const char* typeText(CamLogSender::Level level)
 {
     switch (level) {
-    case CamLogSender::Error: return "Error";
-    case CamLogSender::Warning: return "Warning";
-    default: return "Info";
+    case CamLogSender::Error:
+        return "Error";
+    case CamLogSender::Warning:
+        return "Warning";
+    default:
+        return "Info";
     }
 }
 
 std::string timeText()
 {
-    timeval now {};
+    timeval now{};
     gettimeofday(&now, nullptr);
-    tm local {};
+    tm local{};
     localtime_r(&now.tv_sec, &local);
     char text[40];
     size_t n = strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
@@ -46,16 +49,16 @@ std::string timeText()
     return text;
 }
 
-const char *baseName(const char *path)
+const char* baseName(const char* path)
 {
-    const char *slash = path ? std::strrchr(path, '/') : nullptr;
+    const char* slash = path ? std::strrchr(path, '/') : nullptr;
     return slash ? slash + 1 : (path ? path : "");
 }
 
 // A record is one line: line breaks inside a text would start a new one.
 std::string oneLine(std::string text)
 {
-    for (char &c : text)
+    for (char& c : text)
         if (c == '\r' || c == '\n')
             c = ' ';
     return text;
@@ -66,31 +69,37 @@ std::once_flag g_socketOnce;
 
 int senderSocket()
 {
-    std::call_once(g_socketOnce, [] {
-        g_socket = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    });
+    std::call_once(g_socketOnce, [] { g_socket = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); });
     return g_socket;
 }
 
 // Serial fields are not terminated when full.
-template <size_t N>
-std::string fieldText(const char (&field)[N])
+template <size_t N> std::string fieldText(const char (&field)[N])
 {
     return std::string(field, strnlen(field, N));
 }
 
-std::string deviceId(const YV_CC_DEVICE_INFO &info)
+std::string deviceId(const YV_CC_DEVICE_INFO& info)
 {
     std::string id;
     switch (camTransport(&info)) {
-    case YV_GIGE_DEVICE: id = fieldText(info.SpecialInfo.stGigEInfo.chSerialNumber); break;
-    case YV_USB_DEVICE: id = fieldText(info.SpecialInfo.stUsb3VInfo.chSerialNumber); break;
-    case YV_CAMERALINK_DEVICE: id = fieldText(info.SpecialInfo.stCamLInfo.chSerialNumber); break;
-    case YV_GENTL_DEVICE: id = fieldText(info.SpecialInfo.stGenTLInfo.chSerialNumber); break;
-    default: break;
+    case YV_GIGE_DEVICE:
+        id = fieldText(info.SpecialInfo.stGigEInfo.chSerialNumber);
+        break;
+    case YV_USB_DEVICE:
+        id = fieldText(info.SpecialInfo.stUsb3VInfo.chSerialNumber);
+        break;
+    case YV_CAMERALINK_DEVICE:
+        id = fieldText(info.SpecialInfo.stCamLInfo.chSerialNumber);
+        break;
+    case YV_GENTL_DEVICE:
+        id = fieldText(info.SpecialInfo.stGenTLInfo.chSerialNumber);
+        break;
+    default:
+        break;
     }
     // One word: the viewer finds its markers by text.
-    for (char &c : id)
+    for (char& c : id)
         if (c == ' ' || c == '\r' || c == '\n')
             c = '_';
     return id.empty() ? std::string("0") : id;
@@ -100,9 +109,9 @@ std::string deviceId(const YV_CC_DEVICE_INFO &info)
 
 uint16_t CamLogSender::port()
 {
-    const char *text = std::getenv(kPortVariable);
+    const char* text = std::getenv(kPortVariable);
     if (text && *text) {
-        char *end = nullptr;
+        char* end = nullptr;
         errno = 0;
         long value = std::strtol(text, &end, 10);
         if (errno == 0 && end && *end == '\0' && value > 0 && value <= 65535)
@@ -111,15 +120,15 @@ uint16_t CamLogSender::port()
     return kDefaultPort;
 }
 
-std::string CamLogSender::format(Level level, const std::string &devId, const char *file, int line,
-                                 const std::string &description, const char *solution)
+std::string CamLogSender::format(Level level, const std::string& devId, const char* file, int line,
+    const std::string& description, const char* solution)
 {
     char head[kTypeWidth + kTimeWidth + 1];
     std::snprintf(head, sizeof head, "%-*s%-*s", kTypeWidth, typeText(level), kTimeWidth, timeText().c_str());
 
     char source[256];
-    std::snprintf(source, sizeof source, " Source-Line:%s(%s:%d) ProcessName:%s(%d)",
-                  kModule, baseName(file), line, program_invocation_short_name, int(getpid()));
+    std::snprintf(source, sizeof source, " Source-Line:%s(%s:%d) ProcessName:%s(%d)", kModule, baseName(file), line,
+        program_invocation_short_name, int(getpid()));
 
     // ")" and five blanks: the viewer drops the six characters before "Description:".
     std::string record = head;
@@ -140,24 +149,24 @@ std::string CamLogSender::format(Level level, const std::string &devId, const ch
     return record;
 }
 
-void CamLogSender::send(Level level, const std::string &devId, const char *file, int line,
-                        const std::string &description, const char *solution)
+void CamLogSender::send(Level level, const std::string& devId, const char* file, int line,
+    const std::string& description, const char* solution)
 {
     const int fd = senderSocket();
     if (fd < 0)
         return;
     const std::string record = format(level, devId, file, line, description, solution);
-    sockaddr_in to {};
+    sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port());
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     // Non-blocking and unconnected: a full buffer or no listener loses the record.
-    (void)sendto(fd, record.data(), record.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
-                 reinterpret_cast<const sockaddr *>(&to), sizeof to);
+    (void)sendto(fd, record.data(), record.size(), MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to),
+        sizeof to);
 }
 
-void camLog(const CamHandle *h, CamLogSender::Level level, const char *file, int line,
-            const char *solution, const char *fmt, ...)
+void camLog(const CamHandle* h, CamLogSender::Level level, const char* file, int line, const char* solution,
+    const char* fmt, ...)
 {
     if (h && !h->withLog)
         return;

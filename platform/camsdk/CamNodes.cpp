@@ -8,14 +8,13 @@
 namespace {
 
 // Resolves handle, open device and node, taking the device lock for the call.
-struct NodeCall
-{
+struct NodeCall {
     CamRef h;
     std::unique_lock<std::recursive_mutex> lock;
-    ArvGcNode *node = nullptr;
+    ArvGcNode* node = nullptr;
     int code = YV_OK;
 
-    NodeCall(void *handle, const char *name)
+    NodeCall(void* handle, const char* name)
     {
         h = camLookup(handle);
         if (!h || !name || !*name) {
@@ -31,59 +30,82 @@ struct NodeCall
     }
 };
 
-int readableCode(ArvGcNode *node)
+int readableCode(ArvGcNode* node)
 {
     switch (camAccessMode(node)) {
     case YV_AM_RO:
-    case YV_AM_RW: return YV_OK;
-    case YV_AM_NI: return YV_E_GC_NOT_IMPLEMENTED;
-    case YV_AM_NA: return YV_E_GC_NOT_AVAILABLE;
-    default: return YV_E_GC_ACCESS_DENIED;
+    case YV_AM_RW:
+        return YV_OK;
+    case YV_AM_NI:
+        return YV_E_GC_NOT_IMPLEMENTED;
+    case YV_AM_NA:
+        return YV_E_GC_NOT_AVAILABLE;
+    default:
+        return YV_E_GC_ACCESS_DENIED;
     }
 }
 
-int writableCode(ArvGcNode *node)
+int writableCode(ArvGcNode* node)
 {
     switch (camAccessMode(node)) {
     case YV_AM_WO:
-    case YV_AM_RW: return YV_OK;
-    case YV_AM_NI: return YV_E_GC_NOT_IMPLEMENTED;
-    case YV_AM_NA: return YV_E_GC_NOT_AVAILABLE;
-    default: return YV_E_GC_ACCESS_DENIED;
+    case YV_AM_RW:
+        return YV_OK;
+    case YV_AM_NI:
+        return YV_E_GC_NOT_IMPLEMENTED;
+    case YV_AM_NA:
+        return YV_E_GC_NOT_AVAILABLE;
+    default:
+        return YV_E_GC_ACCESS_DENIED;
     }
 }
 
-YV_XML_InterfaceType kindOf(ArvGcNode *node)
+YV_XML_InterfaceType kindOf(ArvGcNode* node)
 {
     // Register last: IntReg and StringReg are registers too, but GenApi
     // reports them as integer and string.
-    if (ARV_IS_GC_CATEGORY(node)) return YV_IFT_ICategory;
-    if (ARV_IS_GC_ENUMERATION(node)) return YV_IFT_IEnumeration;
-    if (ARV_IS_GC_ENUM_ENTRY(node)) return YV_IFT_IEnumEntry;
-    if (ARV_IS_GC_COMMAND(node)) return YV_IFT_ICommand;
-    if (ARV_IS_GC_BOOLEAN(node)) return YV_IFT_IBoolean;
-    if (ARV_IS_GC_INTEGER(node)) return YV_IFT_IInteger;
-    if (ARV_IS_GC_FLOAT(node)) return YV_IFT_IFloat;
-    if (ARV_IS_GC_STRING(node)) return YV_IFT_IString;
-    if (ARV_IS_GC_REGISTER(node)) return YV_IFT_IRegister;
-    if (ARV_IS_GC_PORT(node)) return YV_IFT_IPort;
+    if (ARV_IS_GC_CATEGORY(node))
+        return YV_IFT_ICategory;
+    if (ARV_IS_GC_ENUMERATION(node))
+        return YV_IFT_IEnumeration;
+    if (ARV_IS_GC_ENUM_ENTRY(node))
+        return YV_IFT_IEnumEntry;
+    if (ARV_IS_GC_COMMAND(node))
+        return YV_IFT_ICommand;
+    if (ARV_IS_GC_BOOLEAN(node))
+        return YV_IFT_IBoolean;
+    if (ARV_IS_GC_INTEGER(node))
+        return YV_IFT_IInteger;
+    if (ARV_IS_GC_FLOAT(node))
+        return YV_IFT_IFloat;
+    if (ARV_IS_GC_STRING(node))
+        return YV_IFT_IString;
+    if (ARV_IS_GC_REGISTER(node))
+        return YV_IFT_IRegister;
+    if (ARV_IS_GC_PORT(node))
+        return YV_IFT_IPort;
     return YV_IFT_IValue;
 }
 
-YV_XML_Visibility visibilityOf(ArvGcNode *node)
+YV_XML_Visibility visibilityOf(ArvGcNode* node)
 {
     if (!ARV_IS_GC_FEATURE_NODE(node))
         return YV_V_Undefined;
     switch (arv_gc_feature_node_get_visibility(ARV_GC_FEATURE_NODE(node))) {
-    case ARV_GC_VISIBILITY_INVISIBLE: return YV_V_Invisible;
-    case ARV_GC_VISIBILITY_GURU: return YV_V_Guru;
-    case ARV_GC_VISIBILITY_EXPERT: return YV_V_Expert;
-    case ARV_GC_VISIBILITY_BEGINNER: return YV_V_Beginner;
-    default: return YV_V_Undefined;
+    case ARV_GC_VISIBILITY_INVISIBLE:
+        return YV_V_Invisible;
+    case ARV_GC_VISIBILITY_GURU:
+        return YV_V_Guru;
+    case ARV_GC_VISIBILITY_EXPERT:
+        return YV_V_Expert;
+    case ARV_GC_VISIBILITY_BEGINNER:
+        return YV_V_Beginner;
+    default:
+        return YV_V_Undefined;
     }
 }
 
-void copyText(char *dst, size_t size, const char *src)
+void copyText(char* dst, size_t size, const char* src)
 {
     // NUL-terminated, unlike the device block fields.
     std::memset(dst, 0, size);
@@ -91,11 +113,11 @@ void copyText(char *dst, size_t size, const char *src)
         std::memcpy(dst, src, strnlen(src, size - 1));
 }
 
-bool entryOffered(ArvGcEnumeration *e, gint64 value, int *code)
+bool entryOffered(ArvGcEnumeration* e, gint64 value, int* code)
 {
-    GError *error = nullptr;
+    GError* error = nullptr;
     guint n = 0;
-    gint64 *values = arv_gc_enumeration_dup_available_int_values(e, &n, &error);
+    gint64* values = arv_gc_enumeration_dup_available_int_values(e, &n, &error);
     if (error) {
         *code = camErrorCode(&error);
         g_free(values);
@@ -112,21 +134,21 @@ bool entryOffered(ArvGcEnumeration *e, gint64 value, int *code)
 
 } // namespace
 
-ArvGcNode *camNode(CamHandle *h, const char *name, int *code)
+ArvGcNode* camNode(CamHandle* h, const char* name, int* code)
 {
-    ArvGc *gc = arv_device_get_genicam(h->device);
-    ArvGcNode *node = gc ? arv_gc_get_node(gc, name) : nullptr;
+    ArvGc* gc = arv_device_get_genicam(h->device);
+    ArvGcNode* node = gc ? arv_gc_get_node(gc, name) : nullptr;
     if (!node)
         *code = YV_E_GC_NODE_NOT_FOUND;
     return node;
 }
 
-YV_XML_AccessMode camAccessMode(ArvGcNode *node)
+YV_XML_AccessMode camAccessMode(ArvGcNode* node)
 {
     if (!ARV_IS_GC_FEATURE_NODE(node))
         return YV_AM_RO;
-    ArvGcFeatureNode *f = ARV_GC_FEATURE_NODE(node);
-    GError *error = nullptr;
+    ArvGcFeatureNode* f = ARV_GC_FEATURE_NODE(node);
+    GError* error = nullptr;
     gboolean implemented = arv_gc_feature_node_is_implemented(f, &error);
     if (error) {
         g_clear_error(&error);
@@ -142,15 +164,18 @@ YV_XML_AccessMode camAccessMode(ArvGcNode *node)
     gboolean locked = arv_gc_feature_node_is_locked(f, &error);
     g_clear_error(&error);
     switch (arv_gc_feature_node_get_actual_access_mode(f)) {
-    case ARV_GC_ACCESS_MODE_WO: return locked ? YV_AM_NA : YV_AM_WO;
-    case ARV_GC_ACCESS_MODE_RW: return locked ? YV_AM_RO : YV_AM_RW;
-    default: return YV_AM_RO; // RO, and nodes without an access mode (formulas, categories)
+    case ARV_GC_ACCESS_MODE_WO:
+        return locked ? YV_AM_NA : YV_AM_WO;
+    case ARV_GC_ACCESS_MODE_RW:
+        return locked ? YV_AM_RO : YV_AM_RW;
+    default:
+        return YV_AM_RO; // RO, and nodes without an access mode (formulas, categories)
     }
 }
 
 extern "C" {
 
-int YV_XML_GetGenICamXML(void *handle, unsigned char *pData, unsigned int nDataSize, unsigned int *pnDataLen)
+int YV_XML_GetGenICamXML(void* handle, unsigned char* pData, unsigned int nDataSize, unsigned int* pnDataLen)
 {
     if (pnDataLen)
         *pnDataLen = 0;
@@ -163,7 +188,7 @@ int YV_XML_GetGenICamXML(void *handle, unsigned char *pData, unsigned int nDataS
     if (!h->device)
         return YV_E_CALLORDER;
     size_t size = 0;
-    const char *xml = arv_device_get_genicam_xml(h->device, &size);
+    const char* xml = arv_device_get_genicam_xml(h->device, &size);
     if (!xml)
         return YV_E_UNKNOW;
     size = strnlen(xml, size);
@@ -175,7 +200,7 @@ int YV_XML_GetGenICamXML(void *handle, unsigned char *pData, unsigned int nDataS
     return YV_OK;
 }
 
-int YV_XML_GetNodeAccessMode(void *handle, const char *strName, YV_XML_AccessMode *penAccessMode)
+int YV_XML_GetNodeAccessMode(void* handle, const char* strName, YV_XML_AccessMode* penAccessMode)
 {
     NodeCall c(handle, strName);
     if (c.code != YV_OK)
@@ -186,7 +211,7 @@ int YV_XML_GetNodeAccessMode(void *handle, const char *strName, YV_XML_AccessMod
     return YV_OK;
 }
 
-int YV_XML_GetNodeInterfaceType(void *handle, const char *strName, YV_XML_InterfaceType *penInterfaceType)
+int YV_XML_GetNodeInterfaceType(void* handle, const char* strName, YV_XML_InterfaceType* penInterfaceType)
 {
     NodeCall c(handle, strName);
     if (c.code != YV_OK)
@@ -197,7 +222,7 @@ int YV_XML_GetNodeInterfaceType(void *handle, const char *strName, YV_XML_Interf
     return YV_OK;
 }
 
-int YV_XML_GetRootNode(void *handle, YV_XML_NODE_T *pstNode)
+int YV_XML_GetRootNode(void* handle, YV_XML_NODE_T* pstNode)
 {
     NodeCall c(handle, "Root");
     if (c.code != YV_OK)
@@ -210,7 +235,7 @@ int YV_XML_GetRootNode(void *handle, YV_XML_NODE_T *pstNode)
     return YV_OK;
 }
 
-int YV_XML_GetChildren(void *handle, const YV_XML_NODE_T *pstNode, YV_XML_NODES_LIST *pstNodesList)
+int YV_XML_GetChildren(void* handle, const YV_XML_NODE_T* pstNode, YV_XML_NODES_LIST* pstNodesList)
 {
     if (!pstNode || !pstNodesList)
         return YV_E_HANDLE;
@@ -220,21 +245,21 @@ int YV_XML_GetChildren(void *handle, const YV_XML_NODE_T *pstNode, YV_XML_NODES_
     std::memset(pstNodesList, 0, sizeof(*pstNodesList));
     if (!ARV_IS_GC_CATEGORY(c.node))
         return YV_OK; // a leaf has no children
-    ArvGc *gc = arv_device_get_genicam(c.h->device);
-    for (const GSList *l = arv_gc_category_get_features(ARV_GC_CATEGORY(c.node));
+    ArvGc* gc = arv_device_get_genicam(c.h->device);
+    for (const GSList* l = arv_gc_category_get_features(ARV_GC_CATEGORY(c.node));
          l && pstNodesList->nNodeNum < YV_MAX_XML_NODE_CHILDREN; l = l->next) {
-        const char *name = static_cast<const char *>(l->data);
-        ArvGcNode *child = arv_gc_get_node(gc, name);
+        const char* name = static_cast<const char*>(l->data);
+        ArvGcNode* child = arv_gc_get_node(gc, name);
         if (!child)
             continue;
-        YV_XML_NODE_T &out = pstNodesList->stNodes[pstNodesList->nNodeNum++];
+        YV_XML_NODE_T& out = pstNodesList->stNodes[pstNodesList->nNodeNum++];
         out.enType = kindOf(child);
         copyText(out.strName, sizeof out.strName, name);
     }
     return YV_OK;
 }
 
-int YV_XML_GetNodeFeature(void *handle, const YV_XML_NODE_T *pstNode, YV_XML_FEATURE_T *pstFeature)
+int YV_XML_GetNodeFeature(void* handle, const YV_XML_NODE_T* pstNode, YV_XML_FEATURE_T* pstFeature)
 {
     if (!pstNode || !pstFeature)
         return YV_E_HANDLE;
@@ -248,27 +273,27 @@ int YV_XML_GetNodeFeature(void *handle, const YV_XML_NODE_T *pstNode, YV_XML_FEA
     copyText(pstFeature->strName, sizeof pstFeature->strName, pstNode->strName);
     if (!ARV_IS_GC_FEATURE_NODE(c.node))
         return YV_OK;
-    ArvGcFeatureNode *f = ARV_GC_FEATURE_NODE(c.node);
+    ArvGcFeatureNode* f = ARV_GC_FEATURE_NODE(c.node);
     copyText(pstFeature->strDisplayName, sizeof pstFeature->strDisplayName, arv_gc_feature_node_get_display_name(f));
     copyText(pstFeature->strDescription, sizeof pstFeature->strDescription, arv_gc_feature_node_get_description(f));
-    GError *error = nullptr;
+    GError* error = nullptr;
     const bool readable = readableCode(c.node) == YV_OK;
     if (readable && pstFeature->enType != YV_IFT_ICategory && pstFeature->enType != YV_IFT_ICommand) {
-        const char *value = arv_gc_feature_node_get_value_as_string(f, &error);
+        const char* value = arv_gc_feature_node_get_value_as_string(f, &error);
         if (!error)
             copyText(pstFeature->strValue, sizeof pstFeature->strValue, value);
         g_clear_error(&error);
     }
     if (ARV_IS_GC_ENUMERATION(c.node)) {
-        ArvGcEnumeration *e = ARV_GC_ENUMERATION(c.node);
+        ArvGcEnumeration* e = ARV_GC_ENUMERATION(c.node);
         guint n = 0;
-        const char **names = arv_gc_enumeration_dup_available_string_values(e, &n, &error);
+        const char** names = arv_gc_enumeration_dup_available_string_values(e, &n, &error);
         g_clear_error(&error);
         for (guint i = 0; i < n && i < YV_MAX_ENUM_ENTRIES; ++i)
             copyText(pstFeature->strSymbolic[pstFeature->nSymbolicNum++], YV_MAX_SYMBOLIC_LEN, names[i]);
         g_free(names);
         if (readable) {
-            const char *current = arv_gc_enumeration_get_string_value(e, &error);
+            const char* current = arv_gc_enumeration_get_string_value(e, &error);
             if (!error)
                 copyText(pstFeature->strCurrentSymbolic, YV_MAX_SYMBOLIC_LEN, current);
             g_clear_error(&error);
@@ -277,7 +302,7 @@ int YV_XML_GetNodeFeature(void *handle, const YV_XML_NODE_T *pstNode, YV_XML_FEA
     return YV_OK;
 }
 
-int YV_CC_GetIntValueEx(void *handle, const char *strKey, _YVCC_INTVALUE_EX_T *pIntValue)
+int YV_CC_GetIntValueEx(void* handle, const char* strKey, _YVCC_INTVALUE_EX_T* pIntValue)
 {
     NodeCall c(handle, strKey);
     if (c.code != YV_OK)
@@ -286,8 +311,8 @@ int YV_CC_GetIntValueEx(void *handle, const char *strKey, _YVCC_INTVALUE_EX_T *p
         return YV_E_HANDLE;
     if ((c.code = readableCode(c.node)) != YV_OK)
         return c.code;
-    GError *error = nullptr;
-    _YVCC_INTVALUE_EX_T v {};
+    GError* error = nullptr;
+    _YVCC_INTVALUE_EX_T v{};
     // pIs* references are read as integers whatever their kind.
     if (ARV_IS_GC_BOOLEAN(c.node)) {
         v.nCurValue = arv_gc_boolean_get_value(ARV_GC_BOOLEAN(c.node), &error) ? 1 : 0;
@@ -299,17 +324,26 @@ int YV_CC_GetIntValueEx(void *handle, const char *strKey, _YVCC_INTVALUE_EX_T *p
         v.nMin = v.nMax = v.nCurValue;
         v.nInc = 1;
     } else if (ARV_IS_GC_INTEGER(c.node)) {
-        ArvGcInteger *i = ARV_GC_INTEGER(c.node);
+        ArvGcInteger* i = ARV_GC_INTEGER(c.node);
         v.nCurValue = arv_gc_integer_get_value(i, &error);
         if (!error) {
             // Nodes without bounds (formulas) report the full range.
-            GError *bound = nullptr;
+            GError* bound = nullptr;
             v.nMin = arv_gc_integer_get_min(i, &bound);
-            if (bound) { v.nMin = INT64_MIN; g_clear_error(&bound); }
+            if (bound) {
+                v.nMin = INT64_MIN;
+                g_clear_error(&bound);
+            }
             v.nMax = arv_gc_integer_get_max(i, &bound);
-            if (bound) { v.nMax = INT64_MAX; g_clear_error(&bound); }
+            if (bound) {
+                v.nMax = INT64_MAX;
+                g_clear_error(&bound);
+            }
             v.nInc = arv_gc_integer_get_inc(i, &bound);
-            if (bound || v.nInc <= 0) { v.nInc = 1; g_clear_error(&bound); }
+            if (bound || v.nInc <= 0) {
+                v.nInc = 1;
+                g_clear_error(&bound);
+            }
         }
     } else {
         return YV_E_GC_WRONG_TYPE;
@@ -320,11 +354,11 @@ int YV_CC_GetIntValueEx(void *handle, const char *strKey, _YVCC_INTVALUE_EX_T *p
     return YV_OK;
 }
 
-int YV_CC_GetIntValue(void *handle, const char *strKey, _YVCC_INTVALUE_T *pIntValue)
+int YV_CC_GetIntValue(void* handle, const char* strKey, _YVCC_INTVALUE_T* pIntValue)
 {
     if (!pIntValue)
         return YV_E_HANDLE;
-    _YVCC_INTVALUE_EX_T v {};
+    _YVCC_INTVALUE_EX_T v{};
     int code = YV_CC_GetIntValueEx(handle, strKey, &v);
     if (code != YV_OK)
         return code;
@@ -337,14 +371,14 @@ int YV_CC_GetIntValue(void *handle, const char *strKey, _YVCC_INTVALUE_T *pIntVa
     return YV_OK;
 }
 
-int YV_CC_SetIntValueEx(void *handle, const char *strKey, int64_t nValue)
+int YV_CC_SetIntValueEx(void* handle, const char* strKey, int64_t nValue)
 {
     NodeCall c(handle, strKey);
     if (c.code != YV_OK)
         return c.code;
     if ((c.code = writableCode(c.node)) != YV_OK)
         return c.code;
-    GError *error = nullptr;
+    GError* error = nullptr;
     if (ARV_IS_GC_BOOLEAN(c.node)) {
         arv_gc_boolean_set_value(ARV_GC_BOOLEAN(c.node), nValue != 0, &error);
     } else if (ARV_IS_GC_ENUMERATION(c.node)) {
@@ -352,14 +386,23 @@ int YV_CC_SetIntValueEx(void *handle, const char *strKey, int64_t nValue)
             return c.code;
         arv_gc_enumeration_set_int_value(ARV_GC_ENUMERATION(c.node), nValue, &error);
     } else if (ARV_IS_GC_INTEGER(c.node)) {
-        ArvGcInteger *i = ARV_GC_INTEGER(c.node);
-        GError *bound = nullptr;
+        ArvGcInteger* i = ARV_GC_INTEGER(c.node);
+        GError* bound = nullptr;
         gint64 mn = arv_gc_integer_get_min(i, &bound);
-        if (bound) { mn = INT64_MIN; g_clear_error(&bound); }
+        if (bound) {
+            mn = INT64_MIN;
+            g_clear_error(&bound);
+        }
         gint64 mx = arv_gc_integer_get_max(i, &bound);
-        if (bound) { mx = INT64_MAX; g_clear_error(&bound); }
+        if (bound) {
+            mx = INT64_MAX;
+            g_clear_error(&bound);
+        }
         gint64 inc = arv_gc_integer_get_inc(i, &bound);
-        if (bound || inc <= 0) { inc = 1; g_clear_error(&bound); }
+        if (bound || inc <= 0) {
+            inc = 1;
+            g_clear_error(&bound);
+        }
         // Aravis writes whatever it is given; a device would refuse.
         if (nValue < mn || nValue > mx || (inc > 1 && (nValue - mn) % inc != 0))
             return YV_E_GC_OUT_OF_RANGE;
@@ -370,12 +413,12 @@ int YV_CC_SetIntValueEx(void *handle, const char *strKey, int64_t nValue)
     return camErrorCode(&error);
 }
 
-int YV_CC_SetIntValue(void *handle, const char *strKey, unsigned int nValue)
+int YV_CC_SetIntValue(void* handle, const char* strKey, unsigned int nValue)
 {
     return YV_CC_SetIntValueEx(handle, strKey, int64_t(nValue));
 }
 
-int YV_CC_GetEnumValue(void *handle, const char *strKey, _YVCC_ENUMVALUE_T *pEnumValue)
+int YV_CC_GetEnumValue(void* handle, const char* strKey, _YVCC_ENUMVALUE_T* pEnumValue)
 {
     NodeCall c(handle, strKey);
     if (c.code != YV_OK)
@@ -386,13 +429,13 @@ int YV_CC_GetEnumValue(void *handle, const char *strKey, _YVCC_ENUMVALUE_T *pEnu
         return YV_E_GC_WRONG_TYPE;
     if ((c.code = readableCode(c.node)) != YV_OK)
         return c.code;
-    ArvGcEnumeration *e = ARV_GC_ENUMERATION(c.node);
-    GError *error = nullptr;
+    ArvGcEnumeration* e = ARV_GC_ENUMERATION(c.node);
+    GError* error = nullptr;
     gint64 current = arv_gc_enumeration_get_int_value(e, &error);
     if (error)
         return camErrorCode(&error);
     guint n = 0;
-    gint64 *values = arv_gc_enumeration_dup_available_int_values(e, &n, &error);
+    gint64* values = arv_gc_enumeration_dup_available_int_values(e, &n, &error);
     if (error) {
         g_free(values);
         return camErrorCode(&error);
@@ -405,7 +448,7 @@ int YV_CC_GetEnumValue(void *handle, const char *strKey, _YVCC_ENUMVALUE_T *pEnu
     return YV_OK;
 }
 
-int YV_CC_SetEnumValue(void *handle, const char *strKey, unsigned int nValue)
+int YV_CC_SetEnumValue(void* handle, const char* strKey, unsigned int nValue)
 {
     NodeCall c(handle, strKey);
     if (c.code != YV_OK)
@@ -415,7 +458,7 @@ int YV_CC_SetEnumValue(void *handle, const char *strKey, unsigned int nValue)
     return YV_CC_SetIntValueEx(handle, strKey, int64_t(nValue));
 }
 
-int YV_CC_SetEnumValueByString(void *handle, const char *strKey, const char *strValue)
+int YV_CC_SetEnumValueByString(void* handle, const char* strKey, const char* strValue)
 {
     NodeCall c(handle, strKey);
     if (c.code != YV_OK)
@@ -426,10 +469,10 @@ int YV_CC_SetEnumValueByString(void *handle, const char *strKey, const char *str
         return YV_E_GC_WRONG_TYPE;
     if ((c.code = writableCode(c.node)) != YV_OK)
         return c.code;
-    ArvGcEnumeration *e = ARV_GC_ENUMERATION(c.node);
-    GError *error = nullptr;
+    ArvGcEnumeration* e = ARV_GC_ENUMERATION(c.node);
+    GError* error = nullptr;
     guint n = 0;
-    const char **names = arv_gc_enumeration_dup_available_string_values(e, &n, &error);
+    const char** names = arv_gc_enumeration_dup_available_string_values(e, &n, &error);
     bool found = false;
     for (guint i = 0; i < n && !found; ++i)
         found = std::strcmp(names[i], strValue) == 0;
@@ -442,7 +485,7 @@ int YV_CC_SetEnumValueByString(void *handle, const char *strKey, const char *str
     return camErrorCode(&error);
 }
 
-int YV_CC_GetFloatValue(void *handle, const char *strKey, _YVCC_FLOATVALUE_T *pFloatValue)
+int YV_CC_GetFloatValue(void* handle, const char* strKey, _YVCC_FLOATVALUE_T* pFloatValue)
 {
     NodeCall c(handle, strKey);
     if (c.code != YV_OK)
@@ -453,16 +496,22 @@ int YV_CC_GetFloatValue(void *handle, const char *strKey, _YVCC_FLOATVALUE_T *pF
         return YV_E_GC_WRONG_TYPE;
     if ((c.code = readableCode(c.node)) != YV_OK)
         return c.code;
-    ArvGcFloat *f = ARV_GC_FLOAT(c.node);
-    GError *error = nullptr;
+    ArvGcFloat* f = ARV_GC_FLOAT(c.node);
+    GError* error = nullptr;
     double cur = arv_gc_float_get_value(f, &error);
     if (error)
         return camErrorCode(&error);
-    GError *bound = nullptr;
+    GError* bound = nullptr;
     double mn = arv_gc_float_get_min(f, &bound);
-    if (bound) { mn = -G_MAXFLOAT; g_clear_error(&bound); }
+    if (bound) {
+        mn = -G_MAXFLOAT;
+        g_clear_error(&bound);
+    }
     double mx = arv_gc_float_get_max(f, &bound);
-    if (bound) { mx = G_MAXFLOAT; g_clear_error(&bound); }
+    if (bound) {
+        mx = G_MAXFLOAT;
+        g_clear_error(&bound);
+    }
     auto narrow = [](double d) { return float(d > G_MAXFLOAT ? G_MAXFLOAT : (d < -G_MAXFLOAT ? -G_MAXFLOAT : d)); };
     std::memset(pFloatValue, 0, sizeof(*pFloatValue));
     pFloatValue->fCurValue = narrow(cur);
@@ -471,7 +520,7 @@ int YV_CC_GetFloatValue(void *handle, const char *strKey, _YVCC_FLOATVALUE_T *pF
     return YV_OK;
 }
 
-int YV_CC_SetFloatValue(void *handle, const char *strKey, float fValue)
+int YV_CC_SetFloatValue(void* handle, const char* strKey, float fValue)
 {
     NodeCall c(handle, strKey);
     if (c.code != YV_OK)
@@ -480,8 +529,8 @@ int YV_CC_SetFloatValue(void *handle, const char *strKey, float fValue)
         return YV_E_GC_WRONG_TYPE;
     if ((c.code = writableCode(c.node)) != YV_OK)
         return c.code;
-    ArvGcFloat *f = ARV_GC_FLOAT(c.node);
-    GError *error = nullptr;
+    ArvGcFloat* f = ARV_GC_FLOAT(c.node);
+    GError* error = nullptr;
     const double v = fValue;
     double mn = arv_gc_float_get_min(f, &error);
     g_clear_error(&error);
@@ -495,7 +544,7 @@ int YV_CC_SetFloatValue(void *handle, const char *strKey, float fValue)
     return camErrorCode(&error);
 }
 
-int YV_CC_GetBoolValue(void *handle, const char *strKey, bool *pbValue)
+int YV_CC_GetBoolValue(void* handle, const char* strKey, bool* pbValue)
 {
     NodeCall c(handle, strKey);
     if (c.code != YV_OK)
@@ -506,7 +555,7 @@ int YV_CC_GetBoolValue(void *handle, const char *strKey, bool *pbValue)
         return YV_E_GC_WRONG_TYPE;
     if ((c.code = readableCode(c.node)) != YV_OK)
         return c.code;
-    GError *error = nullptr;
+    GError* error = nullptr;
     gboolean v = arv_gc_boolean_get_value(ARV_GC_BOOLEAN(c.node), &error);
     if (error)
         return camErrorCode(&error);
@@ -514,7 +563,7 @@ int YV_CC_GetBoolValue(void *handle, const char *strKey, bool *pbValue)
     return YV_OK;
 }
 
-int YV_CC_SetBoolValue(void *handle, const char *strKey, bool bValue)
+int YV_CC_SetBoolValue(void* handle, const char* strKey, bool bValue)
 {
     NodeCall c(handle, strKey);
     if (c.code != YV_OK)
@@ -524,7 +573,7 @@ int YV_CC_SetBoolValue(void *handle, const char *strKey, bool bValue)
     return YV_CC_SetIntValueEx(handle, strKey, bValue ? 1 : 0);
 }
 
-int YV_CC_GetStringValue(void *handle, const char *strKey, _YVCC_STRINGVALUE_T *pStringValue)
+int YV_CC_GetStringValue(void* handle, const char* strKey, _YVCC_STRINGVALUE_T* pStringValue)
 {
     NodeCall c(handle, strKey);
     if (c.code != YV_OK)
@@ -535,9 +584,9 @@ int YV_CC_GetStringValue(void *handle, const char *strKey, _YVCC_STRINGVALUE_T *
         return YV_E_GC_WRONG_TYPE;
     if ((c.code = readableCode(c.node)) != YV_OK)
         return c.code;
-    ArvGcString *s = ARV_GC_STRING(c.node);
-    GError *error = nullptr;
-    const char *value = arv_gc_string_get_value(s, &error);
+    ArvGcString* s = ARV_GC_STRING(c.node);
+    GError* error = nullptr;
+    const char* value = arv_gc_string_get_value(s, &error);
     if (error)
         return camErrorCode(&error);
     gint64 maxLength = arv_gc_string_get_max_length(s, &error);
@@ -548,7 +597,7 @@ int YV_CC_GetStringValue(void *handle, const char *strKey, _YVCC_STRINGVALUE_T *
     return YV_OK;
 }
 
-int YV_CC_SetStringValue(void *handle, const char *strKey, const char *strValue)
+int YV_CC_SetStringValue(void* handle, const char* strKey, const char* strValue)
 {
     NodeCall c(handle, strKey);
     if (c.code != YV_OK)
@@ -559,8 +608,8 @@ int YV_CC_SetStringValue(void *handle, const char *strKey, const char *strValue)
         return YV_E_GC_WRONG_TYPE;
     if ((c.code = writableCode(c.node)) != YV_OK)
         return c.code;
-    ArvGcString *s = ARV_GC_STRING(c.node);
-    GError *error = nullptr;
+    ArvGcString* s = ARV_GC_STRING(c.node);
+    GError* error = nullptr;
     gint64 maxLength = arv_gc_string_get_max_length(s, &error);
     g_clear_error(&error);
     if (maxLength > 0 && gint64(std::strlen(strValue)) > maxLength)
@@ -569,7 +618,7 @@ int YV_CC_SetStringValue(void *handle, const char *strKey, const char *strValue)
     return camErrorCode(&error);
 }
 
-int YV_CC_SetCommandValue(void *handle, const char *strKey)
+int YV_CC_SetCommandValue(void* handle, const char* strKey)
 {
     NodeCall c(handle, strKey);
     if (c.code != YV_OK)
@@ -578,7 +627,7 @@ int YV_CC_SetCommandValue(void *handle, const char *strKey)
         return YV_E_GC_WRONG_TYPE;
     if ((c.code = writableCode(c.node)) != YV_OK)
         return c.code;
-    GError *error = nullptr;
+    GError* error = nullptr;
     arv_gc_command_execute(ARV_GC_COMMAND(c.node), &error);
     if (error)
         return camErrorCode(&error);
@@ -587,7 +636,7 @@ int YV_CC_SetCommandValue(void *handle, const char *strKey)
     return YV_OK;
 }
 
-int YV_CC_InvalidateNodes(void *handle)
+int YV_CC_InvalidateNodes(void* handle)
 {
     const CamRef h = camLookup(handle);
     if (!h)

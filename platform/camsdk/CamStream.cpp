@@ -9,26 +9,26 @@ namespace {
 const unsigned int kMinNodes = 1;
 const unsigned int kMaxNodes = 100;
 // Where a frame record keeps the buffer it holds (its reserved tail).
-const int kSlotBuffer = 0;  // two u32: the ArvBuffer pointer
+const int kSlotBuffer = 0; // two u32: the ArvBuffer pointer
 const int kSlotMagic = 2;
 const uint32_t kFrameMagic = 0x59564652; // "YVFR"
 
-ArvBuffer *heldBuffer(const YV_FRAME_OUT *f)
+ArvBuffer* heldBuffer(const YV_FRAME_OUT* f)
 {
     if (f->nReserved[kSlotMagic] != kFrameMagic)
         return nullptr;
-    ArvBuffer *b = nullptr;
+    ArvBuffer* b = nullptr;
     std::memcpy(&b, &f->nReserved[kSlotBuffer], sizeof b);
     return b;
 }
 
-void holdBuffer(YV_FRAME_OUT *f, ArvBuffer *b)
+void holdBuffer(YV_FRAME_OUT* f, ArvBuffer* b)
 {
     std::memcpy(&f->nReserved[kSlotBuffer], &b, sizeof b);
     f->nReserved[kSlotMagic] = b ? kFrameMagic : 0;
 }
 
-int startStream(CamHandle *h, bool sendStart)
+int startStream(CamHandle* h, bool sendStart)
 {
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
     if (!h->device)
@@ -39,12 +39,12 @@ int startStream(CamHandle *h, bool sendStart)
     int own = YV_OK;
     if (camTransportStartOwnStream(h, sendStart, &own))
         return own;
-    GError *error = nullptr;
+    GError* error = nullptr;
     gint64 payload = arv_device_get_integer_feature_value(h->device, "PayloadSize", &error);
     if (error || payload <= 0) {
         return error ? camErrorCode(&error) : YV_E_UNKNOW;
     }
-    ArvStream *stream = arv_device_create_stream(h->device, nullptr, nullptr, &error);
+    ArvStream* stream = arv_device_create_stream(h->device, nullptr, nullptr, &error);
     if (!stream)
         return camErrorCode(&error, YV_E_RESOURCE);
     for (unsigned int i = 0; i < h->imageNodeNum; ++i)
@@ -69,7 +69,7 @@ int startStream(CamHandle *h, bool sendStart)
     return YV_OK;
 }
 
-int stopStream(CamHandle *h, bool sendStop)
+int stopStream(CamHandle* h, bool sendStop)
 {
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
     if (!h->device)
@@ -82,7 +82,7 @@ int stopStream(CamHandle *h, bool sendStop)
     int code = YV_OK;
     // A monitor does not own the acquisition; a lost device cannot stop.
     if (sendStop && h->accessMode != YV_ACCESS_Monitor && !h->lost) {
-        GError *error = nullptr;
+        GError* error = nullptr;
         arv_device_execute_command(h->device, "AcquisitionStop", &error);
         code = camErrorCode(&error);
         if (code == YV_OK && h->virtualCamera)
@@ -94,9 +94,9 @@ int stopStream(CamHandle *h, bool sendStop)
 
 } // namespace
 
-void camStreamRelease(CamHandle *h)
+void camStreamRelease(CamHandle* h)
 {
-    ArvStream *stream = nullptr;
+    ArvStream* stream = nullptr;
     {
         std::lock_guard<std::mutex> slock(h->streamMutex);
         stream = h->stream;
@@ -111,31 +111,31 @@ void camStreamRelease(CamHandle *h)
 
 extern "C" {
 
-int YV_CC_StartGrabbing(void *handle)
+int YV_CC_StartGrabbing(void* handle)
 {
     const CamRef h = camLookup(handle);
     return h ? startStream(h, true) : YV_E_HANDLE;
 }
 
-int YV_CC_StopGrabbing(void *handle)
+int YV_CC_StopGrabbing(void* handle)
 {
     const CamRef h = camLookup(handle);
     return h ? stopStream(h, true) : YV_E_HANDLE;
 }
 
-int YV_CC_StartGrabbingEx(void *handle, unsigned int)
+int YV_CC_StartGrabbingEx(void* handle, unsigned int)
 {
     const CamRef h = camLookup(handle);
     return h ? startStream(h, false) : YV_E_HANDLE;
 }
 
-int YV_CC_StopGrabbingEx(void *handle, unsigned int)
+int YV_CC_StopGrabbingEx(void* handle, unsigned int)
 {
     const CamRef h = camLookup(handle);
     return h ? stopStream(h, false) : YV_E_HANDLE;
 }
 
-int YV_CC_SetImageNodeNum(void *handle, unsigned int nNum)
+int YV_CC_SetImageNodeNum(void* handle, unsigned int nNum)
 {
     const CamRef h = camLookup(handle);
     if (!h)
@@ -147,7 +147,7 @@ int YV_CC_SetImageNodeNum(void *handle, unsigned int nNum)
     return YV_OK;
 }
 
-int YV_CC_SetThrowAbnormalImage(void *handle, bool bThrow)
+int YV_CC_SetThrowAbnormalImage(void* handle, bool bThrow)
 {
     const CamRef h = camLookup(handle);
     if (!h)
@@ -157,7 +157,7 @@ int YV_CC_SetThrowAbnormalImage(void *handle, bool bThrow)
     return YV_OK;
 }
 
-int YV_CC_GetImageBuffer(void *handle, YV_FRAME_OUT *pstFrame, unsigned int nMsec)
+int YV_CC_GetImageBuffer(void* handle, YV_FRAME_OUT* pstFrame, unsigned int nMsec)
 {
     const CamRef h = camLookup(handle);
     if (!h || !pstFrame)
@@ -165,7 +165,7 @@ int YV_CC_GetImageBuffer(void *handle, YV_FRAME_OUT *pstFrame, unsigned int nMse
     int own = YV_OK;
     if (camTransportPopFrame(h, pstFrame, nMsec, &own))
         return own;
-    ArvStream *stream = nullptr;
+    ArvStream* stream = nullptr;
     bool throwAbnormal = true;
     unsigned int generation = 0;
     std::shared_ptr<VirtualCamera> vc;
@@ -179,7 +179,7 @@ int YV_CC_GetImageBuffer(void *handle, YV_FRAME_OUT *pstFrame, unsigned int nMse
         vc = h->virtualCamera;
     }
     const gint64 deadline = g_get_monotonic_time() + gint64(nMsec) * 1000;
-    ArvBuffer *buffer = nullptr;
+    ArvBuffer* buffer = nullptr;
     int code = YV_E_TIMEOUT;
     while (!h->lost) {
         gint64 left = deadline - g_get_monotonic_time();
@@ -189,7 +189,8 @@ int YV_CC_GetImageBuffer(void *handle, YV_FRAME_OUT *pstFrame, unsigned int nMse
         if (!buffer)
             break;
         ArvBufferStatus status = arv_buffer_get_status(buffer);
-        bool keep = status == ARV_BUFFER_STATUS_SUCCESS || (!throwAbnormal && status == ARV_BUFFER_STATUS_MISSING_PACKETS);
+        bool keep
+            = status == ARV_BUFFER_STATUS_SUCCESS || (!throwAbnormal && status == ARV_BUFFER_STATUS_MISSING_PACKETS);
         if (keep && vc && !vc->acceptFrame())
             keep = false;
         if (keep) {
@@ -207,9 +208,9 @@ int YV_CC_GetImageBuffer(void *handle, YV_FRAME_OUT *pstFrame, unsigned int nMse
     }
 
     std::memset(pstFrame, 0, sizeof(*pstFrame));
-    YV_FRAME_OUT_INFO &info = pstFrame->stFrameInfo;
+    YV_FRAME_OUT_INFO& info = pstFrame->stFrameInfo;
     size_t size = 0;
-    pstFrame->pBufAddr = static_cast<unsigned char *>(const_cast<void *>(arv_buffer_get_data(buffer, &size)));
+    pstFrame->pBufAddr = static_cast<unsigned char*>(const_cast<void*>(arv_buffer_get_data(buffer, &size)));
     info.nWidth = uint16_t(arv_buffer_get_image_width(buffer));
     info.nHeight = uint16_t(arv_buffer_get_image_height(buffer));
     info.enPixelType = uint32_t(arv_buffer_get_image_pixel_format(buffer));
@@ -242,7 +243,7 @@ int YV_CC_GetImageBuffer(void *handle, YV_FRAME_OUT *pstFrame, unsigned int nMse
     return YV_OK;
 }
 
-int YV_CC_FreeImageBuffer(void *handle, YV_FRAME_OUT *pstFrame)
+int YV_CC_FreeImageBuffer(void* handle, YV_FRAME_OUT* pstFrame)
 {
     const CamRef h = camLookup(handle);
     if (!h)
@@ -251,7 +252,7 @@ int YV_CC_FreeImageBuffer(void *handle, YV_FRAME_OUT *pstFrame)
         return YV_OK;
     if (camTransportFreeFrame(h, pstFrame))
         return YV_OK;
-    ArvBuffer *buffer = heldBuffer(pstFrame);
+    ArvBuffer* buffer = heldBuffer(pstFrame);
     if (!buffer)
         return YV_OK; // zeroed or already freed
     std::lock_guard<std::mutex> slock(h->streamMutex);
@@ -270,7 +271,7 @@ int YV_CC_FreeImageBuffer(void *handle, YV_FRAME_OUT *pstFrame)
     return YV_OK;
 }
 
-int YV_CC_ClearImageBuffer(void *handle)
+int YV_CC_ClearImageBuffer(void* handle)
 {
     const CamRef h = camLookup(handle);
     if (!h)
@@ -280,7 +281,7 @@ int YV_CC_ClearImageBuffer(void *handle)
     std::lock_guard<std::mutex> slock(h->streamMutex);
     if (!h->stream)
         return YV_OK;
-    while (ArvBuffer *b = arv_stream_try_pop_buffer(h->stream))
+    while (ArvBuffer* b = arv_stream_try_pop_buffer(h->stream))
         arv_stream_push_buffer(h->stream, b);
     return YV_OK;
 }

@@ -14,8 +14,7 @@
 class CamGvspReceiver;
 struct CamHandle;
 
-struct CamStreamCounters
-{
+struct CamStreamCounters {
     uint64_t bytes = 0;
     uint64_t missingPackets = 0;
     uint64_t failures = 0;
@@ -27,8 +26,7 @@ struct CamStreamCounters
 
 // Guarded by the handle's device mutex, except the receivers and the last
 // counters, which go with the stream mutex.
-struct CamTransportState
-{
+struct CamTransportState {
     // GVCP of our own commands; Aravis keeps its own for the open device.
     unsigned int gvcpTimeoutMs = 500;
     unsigned int gvcpRetries = 3;
@@ -57,23 +55,23 @@ struct CamTransportState
 };
 
 // After a successful open: settings with a device counterpart.
-void camTransportOpened(CamHandle *h);
+void camTransportOpened(CamHandle* h);
 
 // True when our own receiver replaces the Aravis stream; then *code is the
 // start result. Called with both handle locks held, before the stream exists.
-bool camTransportStartOwnStream(CamHandle *h, bool sendStart, int *code);
+bool camTransportStartOwnStream(CamHandle* h, bool sendStart, int* code);
 
 // A new Aravis stream: resend and GVSP settings go onto it.
-void camTransportStreamCreated(CamHandle *h, ArvStream *stream);
+void camTransportStreamCreated(CamHandle* h, ArvStream* stream);
 
 // The stream is going (stream mutex held): keep its counters, stop our
 // receiver.
-void camTransportStreamEnded(CamHandle *h, ArvStream *stream);
+void camTransportStreamEnded(CamHandle* h, ArvStream* stream);
 
 // Frame calls served by our own receiver; false when it does not serve the
 // handle or the record.
-bool camTransportPopFrame(CamHandle *h, YV_FRAME_OUT *frame, unsigned int timeoutMs, int *code);
-bool camTransportFreeFrame(CamHandle *h, YV_FRAME_OUT *frame);
-bool camTransportClearFrames(CamHandle *h);
+bool camTransportPopFrame(CamHandle* h, YV_FRAME_OUT* frame, unsigned int timeoutMs, int* code);
+bool camTransportFreeFrame(CamHandle* h, YV_FRAME_OUT* frame);
+bool camTransportClearFrames(CamHandle* h);
 
 #endif // CAMTRANSPORT_P_H

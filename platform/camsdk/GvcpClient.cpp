@@ -32,12 +32,28 @@ const uint16_t kStatusAccessDenied = 0x8006;
 const uint16_t kStatusBusy = 0x8007;
 const uint32_t kLimitedBroadcast = 0xFFFFFFFFu;
 
-std::atomic<uint16_t> g_requestId { 1 };
+std::atomic<uint16_t> g_requestId{1};
 
-uint16_t be16(const uint8_t *p) { return uint16_t(p[0] << 8 | p[1]); }
-uint32_t be32(const uint8_t *p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-void put16(uint8_t *p, uint16_t v) { p[0] = uint8_t(v >> 8); p[1] = uint8_t(v); }
-void put32(uint8_t *p, uint32_t v) { p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v); }
+uint16_t be16(const uint8_t* p)
+{
+    return uint16_t(p[0] << 8 | p[1]);
+}
+uint32_t be32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+void put16(uint8_t* p, uint16_t v)
+{
+    p[0] = uint8_t(v >> 8);
+    p[1] = uint8_t(v);
+}
+void put32(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
 
 uint16_t nextId()
 {
@@ -46,7 +62,7 @@ uint16_t nextId()
 }
 
 // Command header: key, flags, command, payload length, request id.
-void putHeader(uint8_t *p, uint8_t flags, uint16_t command, uint16_t length, uint16_t id)
+void putHeader(uint8_t* p, uint8_t flags, uint16_t command, uint16_t length, uint16_t id)
 {
     p[0] = kKey;
     p[1] = flags;
@@ -57,7 +73,7 @@ void putHeader(uint8_t *p, uint8_t flags, uint16_t command, uint16_t length, uin
 
 sockaddr_in addressOf(uint32_t ip, uint16_t port)
 {
-    sockaddr_in a {};
+    sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
     a.sin_addr.s_addr = htonl(ip);
@@ -81,7 +97,7 @@ int openSocket()
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     sockaddr_in any = addressOf(INADDR_ANY, 0);
-    if (bind(fd, reinterpret_cast<sockaddr *>(&any), sizeof any) != 0) {
+    if (bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
         close(fd);
         return -1;
     }
@@ -97,16 +113,16 @@ struct Adapter {
 std::vector<Adapter> adapters(uint32_t onlyIp)
 {
     std::vector<Adapter> out;
-    ifaddrs *list = nullptr;
+    ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
         return out;
-    for (ifaddrs *i = list; i; i = i->ifa_next) {
+    for (ifaddrs* i = list; i; i = i->ifa_next) {
         if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP))
             continue;
-        const uint32_t ip = ntohl(reinterpret_cast<sockaddr_in *>(i->ifa_addr)->sin_addr.s_addr);
+        const uint32_t ip = ntohl(reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
         if (onlyIp ? ip != onlyIp : (i->ifa_flags & IFF_LOOPBACK) != 0)
             continue;
-        out.push_back({ ip, int(if_nametoindex(i->ifa_name)) });
+        out.push_back({ip, int(if_nametoindex(i->ifa_name))});
         if (onlyIp)
             break;
     }
@@ -116,11 +132,11 @@ std::vector<Adapter> adapters(uint32_t onlyIp)
 
 // Sends out of one adapter (index > 0) and from one source address
 // (srcIp != 0); otherwise the routing table decides.
-bool sendVia(int fd, const uint8_t *packet, size_t len, uint32_t dstIp, uint16_t port, int index, uint32_t srcIp)
+bool sendVia(int fd, const uint8_t* packet, size_t len, uint32_t dstIp, uint16_t port, int index, uint32_t srcIp)
 {
     sockaddr_in dst = addressOf(dstIp, port);
-    iovec iov { const_cast<uint8_t *>(packet), len };
-    msghdr msg {};
+    iovec iov{const_cast<uint8_t*>(packet), len};
+    msghdr msg{};
     msg.msg_name = &dst;
     msg.msg_namelen = sizeof dst;
     msg.msg_iov = &iov;
@@ -129,11 +145,11 @@ bool sendVia(int fd, const uint8_t *packet, size_t len, uint32_t dstIp, uint16_t
     if (index > 0 || srcIp) {
         msg.msg_control = control;
         msg.msg_controllen = sizeof control;
-        cmsghdr *c = CMSG_FIRSTHDR(&msg);
+        cmsghdr* c = CMSG_FIRSTHDR(&msg);
         c->cmsg_level = IPPROTO_IP;
         c->cmsg_type = IP_PKTINFO;
         c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-        in_pktinfo info {};
+        in_pktinfo info{};
         info.ipi_ifindex = index;
         info.ipi_spec_dst.s_addr = htonl(srcIp);
         std::memcpy(CMSG_DATA(c), &info, sizeof info);
@@ -144,7 +160,7 @@ bool sendVia(int fd, const uint8_t *packet, size_t len, uint32_t dstIp, uint16_t
 // Reads acknowledgements of one request until the time is up or onAck
 // returns true.
 void collectAcks(int fd, uint16_t ackCode, uint16_t id, unsigned int timeoutMs,
-                 const std::function<bool(uint32_t source, const uint8_t *ack, size_t len)> &onAck)
+    const std::function<bool(uint32_t source, const uint8_t* ack, size_t len)>& onAck)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -153,12 +169,12 @@ void collectAcks(int fd, uint16_t ackCode, uint16_t id, unsigned int timeoutMs,
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return;
-        pollfd p { fd, POLLIN, 0 };
+        pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, int(left)) <= 0)
             return;
-        sockaddr_in from {};
+        sockaddr_in from{};
         socklen_t fromLen = sizeof from;
-        ssize_t n = recvfrom(fd, ack, sizeof ack, 0, reinterpret_cast<sockaddr *>(&from), &fromLen);
+        ssize_t n = recvfrom(fd, ack, sizeof ack, 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
         if (n >= 8 && be16(ack + 2) == ackCode && be16(ack + 6) == id
             && onAck(ntohl(from.sin_addr.s_addr), ack, size_t(n)))
             return;
@@ -168,7 +184,11 @@ void collectAcks(int fd, uint16_t ackCode, uint16_t id, unsigned int timeoutMs,
 } // namespace
 
 GvcpClient::GvcpClient(uint32_t deviceIp, uint16_t port, unsigned int timeoutMs, unsigned int retries)
-    : m_fd(openSocket()), m_deviceIp(deviceIp), m_port(port ? port : kPort), m_timeoutMs(timeoutMs), m_retries(retries)
+    : m_fd(openSocket())
+    , m_deviceIp(deviceIp)
+    , m_port(port ? port : kPort)
+    , m_timeoutMs(timeoutMs)
+    , m_retries(retries)
 {
 }
 
@@ -186,18 +206,18 @@ uint32_t GvcpClient::localAddressFor(uint32_t deviceIp)
     sockaddr_in dst = addressOf(deviceIp, kPort);
     uint32_t local = 0;
     // connect() on UDP sends nothing; it only picks the route.
-    if (connect(fd, reinterpret_cast<sockaddr *>(&dst), sizeof dst) == 0) {
-        sockaddr_in me {};
+    if (connect(fd, reinterpret_cast<sockaddr*>(&dst), sizeof dst) == 0) {
+        sockaddr_in me{};
         socklen_t len = sizeof me;
-        if (getsockname(fd, reinterpret_cast<sockaddr *>(&me), &len) == 0)
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&me), &len) == 0)
             local = ntohl(me.sin_addr.s_addr);
     }
     close(fd);
     return local;
 }
 
-int GvcpClient::transact(const uint8_t *cmd, size_t cmdLen, uint16_t ackCode, uint8_t *ack, size_t ackCap,
-                         size_t *ackLen)
+int GvcpClient::transact(
+    const uint8_t* cmd, size_t cmdLen, uint16_t ackCode, uint8_t* ack, size_t ackCap, size_t* ackLen)
 {
     if (m_fd < 0)
         return YV_E_NETER;
@@ -207,7 +227,7 @@ int GvcpClient::transact(const uint8_t *cmd, size_t cmdLen, uint16_t ackCode, ui
     for (unsigned int attempt = 0; attempt <= m_retries; ++attempt) {
         if (!sendVia(m_fd, cmd, cmdLen, m_deviceIp, m_port, 0, 0))
             return YV_E_NETER;
-        collectAcks(m_fd, ackCode, id, m_timeoutMs, [&](uint32_t source, const uint8_t *a, size_t n) {
+        collectAcks(m_fd, ackCode, id, m_timeoutMs, [&](uint32_t source, const uint8_t* a, size_t n) {
             if (source != m_deviceIp)
                 return false;
             *ackLen = std::min(n, ackCap);
@@ -220,7 +240,7 @@ int GvcpClient::transact(const uint8_t *cmd, size_t cmdLen, uint16_t ackCode, ui
     return YV_E_TIMEOUT;
 }
 
-int GvcpClient::readRegister(uint32_t address, uint32_t *value)
+int GvcpClient::readRegister(uint32_t address, uint32_t* value)
 {
     uint8_t cmd[12];
     putHeader(cmd, kFlagAck, kReadRegCmd, 4, nextId());
@@ -246,13 +266,13 @@ int GvcpClient::writeRegister(uint32_t address, uint32_t value)
     return transact(cmd, sizeof cmd, kWriteRegAck, ack, sizeof ack, &len);
 }
 
-bool GvcpClient::discover(uint32_t deviceIp, YV_CC_DEVICE_INFO *info, unsigned int timeoutMs)
+bool GvcpClient::discover(uint32_t deviceIp, YV_CC_DEVICE_INFO* info, unsigned int timeoutMs)
 {
     GvcpClient client(deviceIp, kPort, timeoutMs);
     return client.askDiscovery(info);
 }
 
-bool GvcpClient::askDiscovery(YV_CC_DEVICE_INFO *info)
+bool GvcpClient::askDiscovery(YV_CC_DEVICE_INFO* info)
 {
     uint8_t cmd[8];
     putHeader(cmd, kFlagAck, kDiscoveryCmd, 0, nextId());
@@ -260,12 +280,12 @@ bool GvcpClient::askDiscovery(YV_CC_DEVICE_INFO *info)
     size_t len = 0;
     if (transact(cmd, sizeof cmd, kDiscoveryAck, ack, sizeof ack, &len) != YV_OK || len < 8 + 248)
         return false;
-    const uint8_t *d = ack + 8;
+    const uint8_t* d = ack + 8;
     info->nMajorVer = be16(d);
     info->nMinorVer = be16(d + 2);
     info->nMacAddrHigh = be16(d + 10);
     info->nMacAddrLow = be32(d + 12);
-    YV_GIGE_DEVICE_INFO &g = info->SpecialInfo.stGigEInfo;
+    YV_GIGE_DEVICE_INFO& g = info->SpecialInfo.stGigEInfo;
     g.nIpCfgOption = be32(d + 16);
     g.nCurrentIpCfg = be32(d + 20) & (YV_IP_CURRENT_STATIC | YV_IP_CURRENT_DHCP | YV_IP_CURRENT_LLA);
     g.nCurrentIp = be32(d + 36);
@@ -280,14 +300,14 @@ bool GvcpClient::askDiscovery(YV_CC_DEVICE_INFO *info)
     return true;
 }
 
-bool GvcpClient::readRegister(uint32_t deviceIp, uint32_t address, uint32_t *value, unsigned int timeoutMs)
+bool GvcpClient::readRegister(uint32_t deviceIp, uint32_t address, uint32_t* value, unsigned int timeoutMs)
 {
     GvcpClient client(deviceIp, kPort, timeoutMs);
     return client.readRegister(address, value) == YV_OK;
 }
 
 int GvcpClient::forceIp(uint32_t adapterIp, uint16_t port, uint16_t macHigh, uint32_t macLow, uint32_t ip,
-                        uint32_t mask, uint32_t gateway, unsigned int timeoutMs, unsigned int retries)
+    uint32_t mask, uint32_t gateway, unsigned int timeoutMs, unsigned int retries)
 {
     const std::vector<Adapter> via = adapterIp ? adapters(adapterIp) : std::vector<Adapter>();
     if (via.empty())
@@ -310,7 +330,7 @@ int GvcpClient::forceIp(uint32_t adapterIp, uint16_t port, uint16_t macHigh, uin
             code = YV_E_NETER;
             break;
         }
-        collectAcks(fd, kForceIpAck, id, timeoutMs, [&](uint32_t, const uint8_t *ack, size_t) {
+        collectAcks(fd, kForceIpAck, id, timeoutMs, [&](uint32_t, const uint8_t* ack, size_t) {
             code = statusCode(be16(ack));
             return true;
         });
@@ -319,8 +339,8 @@ int GvcpClient::forceIp(uint32_t adapterIp, uint16_t port, uint16_t macHigh, uin
     return code;
 }
 
-int GvcpClient::issueAction(const YV_ACTION_CMD_INFO &cmd, uint32_t destIp, uint32_t adapterIp,
-                            const std::function<void(const ActionAnswer &)> &onAnswer)
+int GvcpClient::issueAction(const YV_ACTION_CMD_INFO& cmd, uint32_t destIp, uint32_t adapterIp,
+    const std::function<void(const ActionAnswer&)>& onAnswer)
 {
     const std::vector<Adapter> via = adapters(adapterIp);
     if (via.empty())
@@ -332,7 +352,8 @@ int GvcpClient::issueAction(const YV_ACTION_CMD_INFO &cmd, uint32_t destIp, uint
     uint8_t packet[8 + 20] = {};
     const uint16_t id = nextId();
     const uint16_t length = scheduled ? 20 : 12;
-    putHeader(packet, uint8_t((cmd.nTimeOut ? kFlagAck : 0) | (scheduled ? kFlagScheduled : 0)), kActionCmd, length, id);
+    putHeader(
+        packet, uint8_t((cmd.nTimeOut ? kFlagAck : 0) | (scheduled ? kFlagScheduled : 0)), kActionCmd, length, id);
     put32(packet + 8, cmd.nDeviceKey);
     put32(packet + 12, cmd.nGroupKey);
     put32(packet + 16, cmd.nGroupMask);
@@ -343,14 +364,14 @@ int GvcpClient::issueAction(const YV_ACTION_CMD_INFO &cmd, uint32_t destIp, uint
     bool sent = false;
     if (destIp == kLimitedBroadcast) {
         // The limited broadcast leaves by whichever adapter it is sent from.
-        for (const Adapter &a : via)
+        for (const Adapter& a : via)
             sent |= sendVia(fd, packet, 8 + length, destIp, kPort, a.index, a.ip);
     } else {
         sent = sendVia(fd, packet, 8 + length, destIp, kPort, 0, adapterIp);
     }
     if (sent && cmd.nTimeOut) {
-        collectAcks(fd, kActionAck, id, cmd.nTimeOut, [&](uint32_t source, const uint8_t *ack, size_t) {
-            onAnswer({ source, be16(ack) });
+        collectAcks(fd, kActionAck, id, cmd.nTimeOut, [&](uint32_t source, const uint8_t* ack, size_t) {
+            onAnswer({source, be16(ack)});
             return false; // every device may answer
         });
     }

@@ -29,28 +29,28 @@ public:
     // control privilege taken here covers the later writes.
     GvcpClient(uint32_t deviceIp, uint16_t port = kPort, unsigned int timeoutMs = 300, unsigned int retries = 2);
     ~GvcpClient();
-    GvcpClient(const GvcpClient &) = delete;
-    GvcpClient &operator=(const GvcpClient &) = delete;
+    GvcpClient(const GvcpClient&) = delete;
+    GvcpClient& operator=(const GvcpClient&) = delete;
 
     // Layer codes: YV_OK, YV_E_TIMEOUT, YV_E_BUSY (access denied or busy),
     // YV_E_PROTOCOL (any other refusal), YV_E_NETER (no socket).
-    int readRegister(uint32_t address, uint32_t *value);
+    int readRegister(uint32_t address, uint32_t* value);
     int writeRegister(uint32_t address, uint32_t value);
 
     // Asks one device (unicast) for its discovery answer and fills the GigE
     // part of a block from it. False when nothing answered.
-    static bool discover(uint32_t deviceIp, YV_CC_DEVICE_INFO *info, unsigned int timeoutMs = 300);
+    static bool discover(uint32_t deviceIp, YV_CC_DEVICE_INFO* info, unsigned int timeoutMs = 300);
 
     // READREG of one bootstrap register; false on timeout or a refused read.
-    static bool readRegister(uint32_t deviceIp, uint32_t address, uint32_t *value, unsigned int timeoutMs = 300);
+    static bool readRegister(uint32_t deviceIp, uint32_t address, uint32_t* value, unsigned int timeoutMs = 300);
 
     // The host address the route to a device leaves from (0 when unknown).
     static uint32_t localAddressFor(uint32_t deviceIp);
 
     // FORCEIP_CMD by MAC, broadcast from one host adapter, so that it also
     // reaches a device in another subnet. Waits for the acknowledgement.
-    static int forceIp(uint32_t adapterIp, uint16_t port, uint16_t macHigh, uint32_t macLow, uint32_t ip,
-                       uint32_t mask, uint32_t gateway, unsigned int timeoutMs, unsigned int retries);
+    static int forceIp(uint32_t adapterIp, uint16_t port, uint16_t macHigh, uint32_t macLow, uint32_t ip, uint32_t mask,
+        uint32_t gateway, unsigned int timeoutMs, unsigned int retries);
 
     struct ActionAnswer {
         uint32_t sourceIp;
@@ -59,15 +59,15 @@ public:
     // ACTION_CMD to a dotted destination, from one adapter (adapterIp != 0)
     // or every IPv4 adapter. With ackTimeoutMs > 0 every acknowledgement that
     // arrives within that time is passed on. Layer code of the sending.
-    static int issueAction(const YV_ACTION_CMD_INFO &cmd, uint32_t destIp, uint32_t adapterIp,
-                           const std::function<void(const ActionAnswer &)> &onAnswer);
+    static int issueAction(const YV_ACTION_CMD_INFO& cmd, uint32_t destIp, uint32_t adapterIp,
+        const std::function<void(const ActionAnswer&)>& onAnswer);
 
 private:
     friend class CamFuzzAccess; // fuzz/ answers on the client's own socket
 
-    int transact(const uint8_t *cmd, size_t cmdLen, uint16_t ackCode, uint8_t *ack, size_t ackCap, size_t *ackLen);
+    int transact(const uint8_t* cmd, size_t cmdLen, uint16_t ackCode, uint8_t* ack, size_t ackCap, size_t* ackLen);
     // The discovery question to this client's device and the decoding of its answer.
-    bool askDiscovery(YV_CC_DEVICE_INFO *info);
+    bool askDiscovery(YV_CC_DEVICE_INFO* info);
 
     int m_fd = -1;
     uint32_t m_deviceIp;

@@ -28,15 +28,15 @@ public:
     static const uint32_t kRegDestination = 0x0B10;
 
     ~GvcpMessageChannel();
-    GvcpMessageChannel(const GvcpMessageChannel &) = delete;
-    GvcpMessageChannel &operator=(const GvcpMessageChannel &) = delete;
+    GvcpMessageChannel(const GvcpMessageChannel&) = delete;
+    GvcpMessageChannel& operator=(const GvcpMessageChannel&) = delete;
 
     // Null with *code set when the device has no message channel (YV_E_SUPPORT)
     // or a step failed. Called with the handle's device lock held.
-    static std::unique_ptr<GvcpMessageChannel> open(CamHandle *h, int *code);
+    static std::unique_ptr<GvcpMessageChannel> open(CamHandle* h, int* code);
 
     // Tells the device to stop sending; the channel still has to go.
-    void disable(ArvDevice *device);
+    void disable(ArvDevice* device);
 
     uint16_t port() const { return m_port; }
 
@@ -46,18 +46,18 @@ private:
     GvcpMessageChannel() = default;
     void run();
     // One datagram from the device: acknowledged when asked, repeats dropped, then handled.
-    void onDatagram(const uint8_t *packet, size_t n, const sockaddr_in &from, socklen_t fromLen);
-    void handle(const uint8_t *packet, size_t length);
-    void raise(const uint8_t *event, bool extended, const uint8_t *data, size_t dataSize);
+    void onDatagram(const uint8_t* packet, size_t n, const sockaddr_in& from, socklen_t fromLen);
+    void handle(const uint8_t* packet, size_t length);
+    void raise(const uint8_t* event, bool extended, const uint8_t* data, size_t dataSize);
     std::string nameOf(uint16_t id) const;
 
-    CamHandle *m_handle = nullptr;
+    CamHandle* m_handle = nullptr;
     uint32_t m_deviceIp = 0;
     uint16_t m_port = 0;
     int m_socket = -1;
     int m_wake = -1;
     std::thread m_thread;
-    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_stop{false};
     int m_lastRequest = -1;
     std::map<uint16_t, std::string> m_names;
 };

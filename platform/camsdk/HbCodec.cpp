@@ -12,36 +12,51 @@ const size_t kGroup = 16;
 
 // Header offsets.
 enum : size_t {
-    H_MAGIC = 0, H_SIZE = 4, H_METHOD = 6, H_TYPE = 8, H_WIDTH = 12, H_HEIGHT = 16, H_DECODED = 20,
-    H_PAYLOAD = 24, H_EMBEDDED = 32, H_SAMPLE = 92, H_CHANNELS = 93, H_ROWS_BACK = 94, H_UNPACK = 95,
+    H_MAGIC = 0,
+    H_SIZE = 4,
+    H_METHOD = 6,
+    H_TYPE = 8,
+    H_WIDTH = 12,
+    H_HEIGHT = 16,
+    H_DECODED = 20,
+    H_PAYLOAD = 24,
+    H_EMBEDDED = 32,
+    H_SAMPLE = 92,
+    H_CHANNELS = 93,
+    H_ROWS_BACK = 94,
+    H_UNPACK = 95,
     H_ROW = 96,
     H_CHECKSUM = 100,
 };
 static_assert(H_EMBEDDED + sizeof(YV_HB_EMBEDDED_INFO) == H_SAMPLE, "embedded block fills its slot");
 static_assert(H_CHECKSUM + 4 == HbCodec::kHeaderSize, "header size");
 
-inline void put32(uint8_t *p, uint32_t v)
+inline void put32(uint8_t* p, uint32_t v)
 {
-    p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
 }
 
-inline uint32_t get32(const uint8_t *p)
+inline uint32_t get32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-inline void put16(uint8_t *p, uint16_t v)
+inline void put16(uint8_t* p, uint16_t v)
 {
-    p[0] = uint8_t(v); p[1] = uint8_t(v >> 8);
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
 }
 
-inline uint16_t get16(const uint8_t *p)
+inline uint16_t get16(const uint8_t* p)
 {
     return uint16_t(p[0] | p[1] << 8);
 }
 
 // Fletcher-style sum over little-endian words: catches damaged payloads.
-uint32_t checksum(const uint8_t *p, size_t n)
+uint32_t checksum(const uint8_t* p, size_t n)
 {
     uint64_t a = 1, b = 0;
     size_t i = 0;
@@ -59,18 +74,17 @@ uint32_t checksum(const uint8_t *p, size_t n)
     return uint32_t(a ^ (a >> 32) ^ b ^ (b >> 29));
 }
 
-struct Layout
-{
+struct Layout {
     uint32_t sampleBytes = 1;
-    uint32_t channels = 1;   // interleaved samples, coded as planes of a row
-    uint32_t rowsBack = 1;   // rows up to the same colour (2 under a Bayer filter)
+    uint32_t channels = 1; // interleaved samples, coded as planes of a row
+    uint32_t rowsBack = 1; // rows up to the same colour (2 under a Bayer filter)
     uint32_t rowSamples = 1;
-    uint32_t unpack = 0;     // 10 or 12: three-byte pairs coded as two 16-bit samples
+    uint32_t unpack = 0; // 10 or 12: three-byte pairs coded as two 16-bit samples
 };
 
 bool isBayer(uint32_t id)
 {
-    for (uint32_t first : { 0x08u, 0x0Cu, 0x10u, 0x26u, 0x2Au, 0x2Eu })
+    for (uint32_t first : {0x08u, 0x0Cu, 0x10u, 0x26u, 0x2Au, 0x2Eu})
         if (id >= first && id < first + 4)
             return true;
     return false;
@@ -89,7 +103,7 @@ uint32_t packedDepth(uint32_t type)
 
 // A three-byte pair as two 16-bit samples and back, for every byte value:
 // the pixel values sit in the low bits, the unused bits of 10-bit packing on top.
-void unpackPairs(const uint8_t *src, size_t length, uint32_t depth, uint8_t *dst)
+void unpackPairs(const uint8_t* src, size_t length, uint32_t depth, uint8_t* dst)
 {
     for (size_t i = 0, o = 0; i + 3 <= length; i += 3, o += 4) {
         const uint32_t b0 = src[i], b1 = src[i + 1], b2 = src[i + 2];
@@ -106,7 +120,7 @@ void unpackPairs(const uint8_t *src, size_t length, uint32_t depth, uint8_t *dst
     }
 }
 
-void packPairs(const uint8_t *src, size_t length, uint32_t depth, uint8_t *dst)
+void packPairs(const uint8_t* src, size_t length, uint32_t depth, uint8_t* dst)
 {
     for (size_t i = 0, o = 0; i + 3 <= length; i += 3, o += 4) {
         const uint32_t a = get16(src + o), b = get16(src + o + 2);
@@ -195,13 +209,25 @@ inline uint32_t bitWidth(uint32_t v)
 }
 
 // Frame bytes are little-endian as the stream delivers them.
-template <typename T> inline T load(const uint8_t *p, size_t i);
-template <> inline uint8_t load<uint8_t>(const uint8_t *p, size_t i) { return p[i]; }
-template <> inline uint16_t load<uint16_t>(const uint8_t *p, size_t i) { return get16(p + 2 * i); }
-inline void store(uint8_t *p, size_t i, uint8_t v) { p[i] = v; }
-inline void store(uint8_t *p, size_t i, uint16_t v) { put16(p + 2 * i, v); }
+template <typename T> inline T load(const uint8_t* p, size_t i);
+template <> inline uint8_t load<uint8_t>(const uint8_t* p, size_t i)
+{
+    return p[i];
+}
+template <> inline uint16_t load<uint16_t>(const uint8_t* p, size_t i)
+{
+    return get16(p + 2 * i);
+}
+inline void store(uint8_t* p, size_t i, uint8_t v)
+{
+    p[i] = v;
+}
+inline void store(uint8_t* p, size_t i, uint16_t v)
+{
+    put16(p + 2 * i, v);
+}
 
-template <typename T> std::vector<T> &planes()
+template <typename T> std::vector<T>& planes()
 {
     thread_local std::vector<T> s; // frames keep their size: no allocation per frame
     return s;
@@ -209,7 +235,7 @@ template <typename T> std::vector<T> &planes()
 
 // Calls f(frameIndex, planarIndex) for every sample: each row's interleaved
 // channels become consecutive planes.
-template <typename F> void forEachSample(size_t n, const Layout &l, F f)
+template <typename F> void forEachSample(size_t n, const Layout& l, F f)
 {
     for (size_t start = 0; start < n; start += l.rowSamples) {
         const size_t m = std::min<size_t>(l.rowSamples, n - start);
@@ -221,7 +247,7 @@ template <typename F> void forEachSample(size_t n, const Layout &l, F f)
 }
 
 // Calls f(first, count, rowIndex) for each plane of each row, in order.
-template <typename F> void forEachRun(size_t n, const Layout &l, F f)
+template <typename F> void forEachRun(size_t n, const Layout& l, F f)
 {
     size_t rowIndex = 0;
     for (size_t start = 0; start < n; start += l.rowSamples, ++rowIndex) {
@@ -237,8 +263,7 @@ template <typename F> void forEachRun(size_t n, const Layout &l, F f)
 
 // Prediction of sample i, the k-th of its run: the median edge detector over
 // left, above and above-left of the same plane; left or above near the edges.
-template <typename T>
-inline int predict(const T *x, size_t i, size_t k, size_t rowIndex, size_t up, const Layout &l)
+template <typename T> inline int predict(const T* x, size_t i, size_t k, size_t rowIndex, size_t up, const Layout& l)
 {
     if (rowIndex < l.rowsBack)
         return k > 0 ? x[i - 1] : (rowIndex > 0 ? x[i - l.rowSamples] : 0);
@@ -249,16 +274,15 @@ inline int predict(const T *x, size_t i, size_t k, size_t rowIndex, size_t up, c
 
 // Writes the groups at out and returns the end; out has room for the worst
 // case (one width byte per group plus the samples at full width).
-template <typename T>
-uint8_t *encodeSamples(const uint8_t *pixels, size_t n, const Layout &l, uint8_t *out)
+template <typename T> uint8_t* encodeSamples(const uint8_t* pixels, size_t n, const Layout& l, uint8_t* out)
 {
-    std::vector<T> &x = planes<T>();
+    std::vector<T>& x = planes<T>();
     x.resize(2 * n);
     forEachSample(n, l, [&](size_t from, size_t to) { x[to] = load<T>(pixels, from); });
-    T *z = x.data() + n; // zigzag residuals
+    T* z = x.data() + n; // zigzag residuals
     const size_t up = size_t(l.rowSamples) * l.rowsBack;
     forEachRun(n, l, [&](size_t first, size_t count, size_t rowIndex) {
-        const T *v = x.data();
+        const T* v = x.data();
         for (size_t k = 0; k < count; ++k) {
             const size_t i = first + k;
             z[i] = T(zigzag<T>(T(v[i] - predict(v, i, k, rowIndex, up, l))));
@@ -288,10 +312,9 @@ uint8_t *encodeSamples(const uint8_t *pixels, size_t n, const Layout &l, uint8_t
     return out;
 }
 
-template <typename T>
-bool decodeSamples(const uint8_t *in, size_t inLen, size_t n, const Layout &l, uint8_t *dst)
+template <typename T> bool decodeSamples(const uint8_t* in, size_t inLen, size_t n, const Layout& l, uint8_t* dst)
 {
-    std::vector<T> &x = planes<T>();
+    std::vector<T>& x = planes<T>();
     x.resize(n);
     // First the residuals of every group, then the samples from them.
     const uint32_t maxWidth = 8 * sizeof(T);
@@ -306,14 +329,14 @@ bool decodeSamples(const uint8_t *in, size_t inLen, size_t n, const Layout &l, u
         const size_t bytes = (count * width + 7) / 8;
         if (bytes > inLen - pos)
             return false;
-        T *z = x.data() + g;
+        T* z = x.data() + g;
         if (width == 0) {
             std::fill(z, z + count, T(0));
         } else {
             const uint32_t mask = 0xFFFFFFFFu >> (32 - width);
             uint64_t acc = 0;
             uint32_t bits = 0;
-            const uint8_t *p = in + pos;
+            const uint8_t* p = in + pos;
             for (size_t k = 0; k < count; ++k) {
                 while (bits < width) {
                     acc |= uint64_t(*p++) << bits;
@@ -330,7 +353,7 @@ bool decodeSamples(const uint8_t *in, size_t inLen, size_t n, const Layout &l, u
         return false;
     const size_t up = size_t(l.rowSamples) * l.rowsBack;
     forEachRun(n, l, [&](size_t first, size_t count, size_t rowIndex) {
-        T *v = x.data();
+        T* v = x.data();
         for (size_t k = 0; k < count; ++k) {
             const size_t i = first + k;
             v[i] = T(unzigzag<T>(v[i]) + predict(v, i, k, rowIndex, up, l));
@@ -345,9 +368,18 @@ bool decodeSamples(const uint8_t *in, size_t inLen, size_t n, const Layout &l, u
 bool HbCodec::isCompressible(uint32_t pixelType)
 {
     switch (pixelType) {
-    case YV_PIXEL_Mono8: case YV_PIXEL_Mono10: case YV_PIXEL_Mono10Packed: case YV_PIXEL_Mono12:
-    case YV_PIXEL_Mono12Packed: case YV_PIXEL_Mono16: case YV_PIXEL_YUV422Packed: case YV_PIXEL_YUV422_YUYV:
-    case YV_PIXEL_RGB8Packed: case YV_PIXEL_BGR8Packed: case YV_PIXEL_RGBA8Packed: case YV_PIXEL_BGRA8Packed:
+    case YV_PIXEL_Mono8:
+    case YV_PIXEL_Mono10:
+    case YV_PIXEL_Mono10Packed:
+    case YV_PIXEL_Mono12:
+    case YV_PIXEL_Mono12Packed:
+    case YV_PIXEL_Mono16:
+    case YV_PIXEL_YUV422Packed:
+    case YV_PIXEL_YUV422_YUYV:
+    case YV_PIXEL_RGB8Packed:
+    case YV_PIXEL_BGR8Packed:
+    case YV_PIXEL_RGBA8Packed:
+    case YV_PIXEL_BGRA8Packed:
         return true;
     default:
         break;
@@ -357,21 +389,21 @@ bool HbCodec::isCompressible(uint32_t pixelType)
     return (pixelType >> 24) == 0x01 && isBayer(id) && id < 0x2E;
 }
 
-void HbCodec::encode(const uint8_t *pixels, size_t length, uint32_t pixelType, uint32_t width,
-                     uint32_t height, const YV_HB_EMBEDDED_INFO &embedded, std::vector<uint8_t> &out)
+void HbCodec::encode(const uint8_t* pixels, size_t length, uint32_t pixelType, uint32_t width, uint32_t height,
+    const YV_HB_EMBEDDED_INFO& embedded, std::vector<uint8_t>& out)
 {
     const Layout l = layoutFor(pixelType, height, length);
-    const uint8_t *samples = pixels;
+    const uint8_t* samples = pixels;
     size_t n = length / l.sampleBytes;
     if (l.unpack) {
-        std::vector<uint8_t> &wide = planes<uint8_t>();
+        std::vector<uint8_t>& wide = planes<uint8_t>();
         n = length / 3 * 2;
         wide.resize(n * 2);
         unpackPairs(pixels, length, l.unpack, wide.data());
         samples = wide.data();
     }
     out.assign(kHeaderSize + n * l.sampleBytes + (n + kGroup - 1) / kGroup, 0);
-    uint8_t *end = l.sampleBytes == 2 ? encodeSamples<uint16_t>(samples, n, l, out.data() + kHeaderSize)
+    uint8_t* end = l.sampleBytes == 2 ? encodeSamples<uint16_t>(samples, n, l, out.data() + kHeaderSize)
                                       : encodeSamples<uint8_t>(samples, n, l, out.data() + kHeaderSize);
     out.resize(size_t(end - out.data()));
     uint16_t method = kMethodPredicted;
@@ -381,7 +413,7 @@ void HbCodec::encode(const uint8_t *pixels, size_t length, uint32_t pixelType, u
         out.insert(out.end(), pixels, pixels + length);
         method = kMethodStored;
     }
-    uint8_t *h = out.data();
+    uint8_t* h = out.data();
     put32(h + H_MAGIC, kMagic);
     put16(h + H_SIZE, uint16_t(kHeaderSize));
     put16(h + H_METHOD, method);
@@ -399,12 +431,12 @@ void HbCodec::encode(const uint8_t *pixels, size_t length, uint32_t pixelType, u
     put32(h + H_CHECKSUM, checksum(h + kHeaderSize, out.size() - kHeaderSize));
 }
 
-bool HbCodec::isHbStream(const uint8_t *data, size_t length)
+bool HbCodec::isHbStream(const uint8_t* data, size_t length)
 {
     return data && length >= kHeaderSize && get32(data + H_MAGIC) == kMagic;
 }
 
-bool HbCodec::seal(uint8_t *data, size_t length)
+bool HbCodec::seal(uint8_t* data, size_t length)
 {
     if (!isHbStream(data, length))
         return false;
@@ -413,9 +445,9 @@ bool HbCodec::seal(uint8_t *data, size_t length)
     return true;
 }
 
-int HbCodec::decode(YV_CC_HB_DECODE_PARAM *param)
+int HbCodec::decode(YV_CC_HB_DECODE_PARAM* param)
 {
-    const uint8_t *src = param->pSrcBuf;
+    const uint8_t* src = param->pSrcBuf;
     const size_t srcLen = param->nSrcLen;
     if (!isHbStream(src, srcLen) || get16(src + H_SIZE) != kHeaderSize)
         return YV_E_FRAME_DATA;
@@ -428,9 +460,8 @@ int HbCodec::decode(YV_CC_HB_DECODE_PARAM *param)
     l.rowsBack = src[H_ROWS_BACK];
     l.unpack = src[H_UNPACK];
     l.rowSamples = get32(src + H_ROW);
-    if ((method != kMethodStored && method != kMethodPredicted) || payload > srcLen - kHeaderSize
-        || decoded == 0 || (l.sampleBytes != 1 && l.sampleBytes != 2) || l.channels == 0 || l.rowsBack == 0
-        || l.rowSamples == 0
+    if ((method != kMethodStored && method != kMethodPredicted) || payload > srcLen - kHeaderSize || decoded == 0
+        || (l.sampleBytes != 1 && l.sampleBytes != 2) || l.channels == 0 || l.rowsBack == 0 || l.rowSamples == 0
         || (method == kMethodStored && payload != decoded)
         || (l.unpack ? (l.unpack != 10 && l.unpack != 12) || l.sampleBytes != 2 || decoded % 3 != 0
                      : decoded % l.sampleBytes != 0))
@@ -444,7 +475,7 @@ int HbCodec::decode(YV_CC_HB_DECODE_PARAM *param)
     if (!param->pDstBuf || param->nDstBufSize < decoded)
         return YV_E_BUFOVER;
 
-    const uint8_t *in = src + kHeaderSize;
+    const uint8_t* in = src + kHeaderSize;
     if (checksum(in, payload) != get32(src + H_CHECKSUM))
         return YV_E_FRAME_DATA;
     if (method == kMethodStored) {
@@ -452,7 +483,7 @@ int HbCodec::decode(YV_CC_HB_DECODE_PARAM *param)
         return YV_OK;
     }
     if (l.unpack) {
-        std::vector<uint8_t> &wide = planes<uint8_t>();
+        std::vector<uint8_t>& wide = planes<uint8_t>();
         const size_t n = decoded / 3 * 2;
         wide.resize(n * 2);
         if (!decodeSamples<uint16_t>(in, payload, n, l, wide.data()))

@@ -19,19 +19,19 @@ public:
     static bool isCompressible(uint32_t pixelType);
 
     // Encodes raw pixels into out (resized to the encoded length).
-    static void encode(const uint8_t *pixels, size_t length, uint32_t pixelType, uint32_t width,
-                       uint32_t height, const YV_HB_EMBEDDED_INFO &embedded, std::vector<uint8_t> &out);
+    static void encode(const uint8_t* pixels, size_t length, uint32_t pixelType, uint32_t width, uint32_t height,
+        const YV_HB_EMBEDDED_INFO& embedded, std::vector<uint8_t>& out);
 
     // Whether the bytes start with an HB header.
-    static bool isHbStream(const uint8_t *data, size_t length);
+    static bool isHbStream(const uint8_t* data, size_t length);
 
     // Fills the outputs of the record from the header (also when the
     // destination is too small), then decodes. Returns a layer code.
-    static int decode(YV_CC_HB_DECODE_PARAM *param);
+    static int decode(YV_CC_HB_DECODE_PARAM* param);
 
     // Renews the checksum of a frame whose bytes were changed (the fuzz target reaches the
     // decoder past it); false when the bytes hold no HB header.
-    static bool seal(uint8_t *data, size_t length);
+    static bool seal(uint8_t* data, size_t length);
 };
 
 #endif // HBCODEC_H

@@ -8,8 +8,7 @@ namespace {
 
 // One compressor and one decompressor per thread: the handles are not
 // thread-safe, and creating them per frame costs more than the small images.
-struct Handles
-{
+struct Handles {
     tjhandle compressor = nullptr;
     tjhandle decompressor = nullptr;
     ~Handles()
@@ -39,13 +38,13 @@ tjhandle decompressor()
 
 } // namespace
 
-bool JpegCodec::isJpegStream(const uint8_t *data, size_t length)
+bool JpegCodec::isJpegStream(const uint8_t* data, size_t length)
 {
     return data && length >= 4 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-bool JpegCodec::encode(const uint8_t *pixels, uint32_t width, uint32_t height, bool gray, int quality,
-                       std::vector<uint8_t> &out)
+bool JpegCodec::encode(
+    const uint8_t* pixels, uint32_t width, uint32_t height, bool gray, int quality, std::vector<uint8_t>& out)
 {
     tjhandle tj = compressor();
     if (!tj || !pixels || width == 0 || height == 0)
@@ -53,15 +52,16 @@ bool JpegCodec::encode(const uint8_t *pixels, uint32_t width, uint32_t height, b
     const int samp = gray ? TJSAMP_GRAY : TJSAMP_444;
     unsigned long size = tjBufSize(int(width), int(height), samp);
     out.resize(size);
-    unsigned char *dst = out.data();
-    if (tjCompress2(tj, pixels, int(width), 0, int(height), gray ? TJPF_GRAY : TJPF_RGB, &dst, &size, samp,
-                    quality, TJFLAG_NOREALLOC) != 0)
+    unsigned char* dst = out.data();
+    if (tjCompress2(tj, pixels, int(width), 0, int(height), gray ? TJPF_GRAY : TJPF_RGB, &dst, &size, samp, quality,
+            TJFLAG_NOREALLOC)
+        != 0)
         return false;
     out.resize(size);
     return true;
 }
 
-bool JpegCodec::info(const uint8_t *data, size_t length, uint32_t *width, uint32_t *height, bool *gray)
+bool JpegCodec::info(const uint8_t* data, size_t length, uint32_t* width, uint32_t* height, bool* gray)
 {
     tjhandle tj = decompressor();
     if (!tj || !isJpegStream(data, length))
@@ -75,18 +75,19 @@ bool JpegCodec::info(const uint8_t *data, size_t length, uint32_t *width, uint32
     return true;
 }
 
-bool JpegCodec::decode(const uint8_t *data, size_t length, bool toGray, uint8_t *dst)
+bool JpegCodec::decode(const uint8_t* data, size_t length, bool toGray, uint8_t* dst)
 {
     uint32_t w = 0, h = 0;
     bool gray = false;
     if (!dst || !info(data, length, &w, &h, &gray))
         return false;
-    return tjDecompress2(decompressor(), data, (unsigned long)length, dst, int(w), 0, int(h),
-                         toGray ? TJPF_GRAY : TJPF_RGB, 0) == 0;
+    return tjDecompress2(
+               decompressor(), data, (unsigned long)length, dst, int(w), 0, int(h), toGray ? TJPF_GRAY : TJPF_RGB, 0)
+        == 0;
 }
 
 // JPEG frames decode too, for callers that send every bit-31 frame to the HB decode call.
-int JpegCodec::decodeFrame(YV_CC_HB_DECODE_PARAM *p)
+int JpegCodec::decodeFrame(YV_CC_HB_DECODE_PARAM* p)
 {
     uint32_t w = 0, h = 0;
     bool gray = false;

@@ -10,13 +10,12 @@ namespace {
 enum Kind { K_NONE, K_MONO, K_BAYER, K_RGB, K_YUV, K_JPEG };
 enum Channel { CH_R, CH_G, CH_B };
 
-struct Format
-{
+struct Format {
     Kind kind = K_NONE;
-    int depth = 8;        // significant bits of a mono or Bayer sample
-    bool packed = false;  // two samples in three bytes
-    int order = 0;        // Bayer: 0 GR, 1 RG, 2 GB, 3 BG
-    int step = 0;         // RGB: bytes per pixel
+    int depth = 8; // significant bits of a mono or Bayer sample
+    bool packed = false; // two samples in three bytes
+    int order = 0; // Bayer: 0 GR, 1 RG, 2 GB, 3 BG
+    int step = 0; // RGB: bytes per pixel
     int channelBytes = 1; // RGB: 2 for RGB16
     bool bgr = false;
     bool uyvy = false;
@@ -27,28 +26,77 @@ Format describe(uint32_t type)
     Format f;
     const uint32_t id = type & 0xFFFF;
     switch (type) {
-    case YV_PIXEL_Mono8: f.kind = K_MONO; return f;
-    case YV_PIXEL_Mono10: f.kind = K_MONO; f.depth = 10; return f;
-    case YV_PIXEL_Mono12: f.kind = K_MONO; f.depth = 12; return f;
-    case YV_PIXEL_Mono16: f.kind = K_MONO; f.depth = 16; return f;
-    case YV_PIXEL_Mono10Packed: f.kind = K_MONO; f.depth = 10; f.packed = true; return f;
-    case YV_PIXEL_Mono12Packed: f.kind = K_MONO; f.depth = 12; f.packed = true; return f;
-    case YV_PIXEL_RGB8Packed: f.kind = K_RGB; f.step = 3; return f;
-    case YV_PIXEL_BGR8Packed: f.kind = K_RGB; f.step = 3; f.bgr = true; return f;
-    case YV_PIXEL_RGBA8Packed: f.kind = K_RGB; f.step = 4; return f;
-    case YV_PIXEL_BGRA8Packed: f.kind = K_RGB; f.step = 4; f.bgr = true; return f;
-    case YV_PIXEL_RGB16Packed: f.kind = K_RGB; f.step = 6; f.channelBytes = 2; return f;
-    case YV_PIXEL_YUV422Packed: f.kind = K_YUV; f.uyvy = true; return f;
-    case YV_PIXEL_YUV422_YUYV: f.kind = K_YUV; return f;
-    case YV_PIXEL_JPEG: f.kind = K_JPEG; return f;
-    default: break;
+    case YV_PIXEL_Mono8:
+        f.kind = K_MONO;
+        return f;
+    case YV_PIXEL_Mono10:
+        f.kind = K_MONO;
+        f.depth = 10;
+        return f;
+    case YV_PIXEL_Mono12:
+        f.kind = K_MONO;
+        f.depth = 12;
+        return f;
+    case YV_PIXEL_Mono16:
+        f.kind = K_MONO;
+        f.depth = 16;
+        return f;
+    case YV_PIXEL_Mono10Packed:
+        f.kind = K_MONO;
+        f.depth = 10;
+        f.packed = true;
+        return f;
+    case YV_PIXEL_Mono12Packed:
+        f.kind = K_MONO;
+        f.depth = 12;
+        f.packed = true;
+        return f;
+    case YV_PIXEL_RGB8Packed:
+        f.kind = K_RGB;
+        f.step = 3;
+        return f;
+    case YV_PIXEL_BGR8Packed:
+        f.kind = K_RGB;
+        f.step = 3;
+        f.bgr = true;
+        return f;
+    case YV_PIXEL_RGBA8Packed:
+        f.kind = K_RGB;
+        f.step = 4;
+        return f;
+    case YV_PIXEL_BGRA8Packed:
+        f.kind = K_RGB;
+        f.step = 4;
+        f.bgr = true;
+        return f;
+    case YV_PIXEL_RGB16Packed:
+        f.kind = K_RGB;
+        f.step = 6;
+        f.channelBytes = 2;
+        return f;
+    case YV_PIXEL_YUV422Packed:
+        f.kind = K_YUV;
+        f.uyvy = true;
+        return f;
+    case YV_PIXEL_YUV422_YUYV:
+        f.kind = K_YUV;
+        return f;
+    case YV_PIXEL_JPEG:
+        f.kind = K_JPEG;
+        return f;
+    default:
+        break;
     }
     if ((type >> 24) != 0x01)
         return f;
-    struct Range { uint32_t first; int depth; bool packed; };
-    static const Range ranges[] = { { 0x08, 8, false }, { 0x0C, 10, false }, { 0x10, 12, false },
-                                    { 0x26, 10, true }, { 0x2A, 12, true }, { 0x2E, 16, false } };
-    for (const Range &r : ranges) {
+    struct Range {
+        uint32_t first;
+        int depth;
+        bool packed;
+    };
+    static const Range ranges[] = {
+        {0x08, 8, false}, {0x0C, 10, false}, {0x10, 12, false}, {0x26, 10, true}, {0x2A, 12, true}, {0x2E, 16, false}};
+    for (const Range& r : ranges) {
         if (id >= r.first && id < r.first + 4) {
             f.kind = K_BAYER;
             f.depth = r.depth;
@@ -70,7 +118,7 @@ inline uint8_t luma(int r, int g, int b)
 }
 
 // Mono or Bayer samples reduced to their top 8 bits, one byte per pixel.
-void unpack8(const Format &f, const uint8_t *src, size_t pixels, uint8_t *out)
+void unpack8(const Format& f, const uint8_t* src, size_t pixels, uint8_t* out)
 {
     if (f.depth == 8 && !f.packed) {
         std::memcpy(out, src, pixels);
@@ -87,21 +135,21 @@ void unpack8(const Format &f, const uint8_t *src, size_t pixels, uint8_t *out)
 
 // Which colour sits at (row parity, column parity) for each Bayer order.
 const uint8_t kCfa[4][2][2] = {
-    { { CH_G, CH_R }, { CH_B, CH_G } }, // GR
-    { { CH_R, CH_G }, { CH_G, CH_B } }, // RG
-    { { CH_G, CH_B }, { CH_R, CH_G } }, // GB
-    { { CH_B, CH_G }, { CH_G, CH_R } }, // BG
+    {{CH_G, CH_R}, {CH_B, CH_G}}, // GR
+    {{CH_R, CH_G}, {CH_G, CH_B}}, // RG
+    {{CH_G, CH_B}, {CH_R, CH_G}}, // GB
+    {{CH_B, CH_G}, {CH_G, CH_R}}, // BG
 };
 
 // Bilinear demosaic; borders mirror so that neighbours keep their colour.
-void demosaic(const uint8_t *m, uint32_t w, uint32_t h, int order, uint8_t *rgb)
+void demosaic(const uint8_t* m, uint32_t w, uint32_t h, int order, uint8_t* rgb)
 {
     for (uint32_t y = 0; y < h; ++y) {
-        const uint8_t *c = m + size_t(y) * w;
-        const uint8_t *u = m + size_t(y > 0 ? y - 1 : (h > 1 ? 1 : 0)) * w;
-        const uint8_t *d = m + size_t(y + 1 < h ? y + 1 : (h > 1 ? h - 2 : 0)) * w;
-        const uint8_t *cfa = kCfa[order][y & 1];
-        uint8_t *o = rgb + size_t(y) * w * 3;
+        const uint8_t* c = m + size_t(y) * w;
+        const uint8_t* u = m + size_t(y > 0 ? y - 1 : (h > 1 ? 1 : 0)) * w;
+        const uint8_t* d = m + size_t(y + 1 < h ? y + 1 : (h > 1 ? h - 2 : 0)) * w;
+        const uint8_t* cfa = kCfa[order][y & 1];
+        uint8_t* o = rgb + size_t(y) * w * 3;
         for (uint32_t x = 0; x < w; ++x, o += 3) {
             const uint32_t l = x > 0 ? x - 1 : (w > 1 ? 1 : 0);
             const uint32_t r = x + 1 < w ? x + 1 : (w > 1 ? w - 2 : 0);
@@ -111,14 +159,24 @@ void demosaic(const uint8_t *m, uint32_t w, uint32_t h, int order, uint8_t *rgb)
             const int horiz = (c[l] + c[r] + 1) / 2;
             const int vert = (u[x] + d[x] + 1) / 2;
             switch (cfa[x & 1]) {
-            case CH_R: o[0] = uint8_t(self); o[1] = uint8_t(cross); o[2] = uint8_t(diag); break;
-            case CH_B: o[0] = uint8_t(diag); o[1] = uint8_t(cross); o[2] = uint8_t(self); break;
+            case CH_R:
+                o[0] = uint8_t(self);
+                o[1] = uint8_t(cross);
+                o[2] = uint8_t(diag);
+                break;
+            case CH_B:
+                o[0] = uint8_t(diag);
+                o[1] = uint8_t(cross);
+                o[2] = uint8_t(self);
+                break;
             default:
                 o[1] = uint8_t(self);
                 if (cfa[(x & 1) ^ 1] == CH_R) {
-                    o[0] = uint8_t(horiz); o[2] = uint8_t(vert);
+                    o[0] = uint8_t(horiz);
+                    o[2] = uint8_t(vert);
                 } else {
-                    o[0] = uint8_t(vert); o[2] = uint8_t(horiz);
+                    o[0] = uint8_t(vert);
+                    o[2] = uint8_t(horiz);
                 }
                 break;
             }
@@ -126,11 +184,11 @@ void demosaic(const uint8_t *m, uint32_t w, uint32_t h, int order, uint8_t *rgb)
     }
 }
 
-void colourToRgb(const Format &f, const uint8_t *src, size_t pixels, uint8_t *rgb)
+void colourToRgb(const Format& f, const uint8_t* src, size_t pixels, uint8_t* rgb)
 {
     const int hi = f.channelBytes - 1; // the high byte of a little-endian channel
     for (size_t i = 0; i < pixels; ++i) {
-        const uint8_t *p = src + i * f.step;
+        const uint8_t* p = src + i * f.step;
         const uint8_t r = p[hi], g = p[f.channelBytes + hi], b = p[2 * f.channelBytes + hi];
         rgb[3 * i] = f.bgr ? b : r;
         rgb[3 * i + 1] = g;
@@ -139,10 +197,10 @@ void colourToRgb(const Format &f, const uint8_t *src, size_t pixels, uint8_t *rg
 }
 
 // YUV 4:2:2, full-range BT.601; pixels pair up along the whole stream.
-void yuvToRgb(const Format &f, const uint8_t *src, size_t pixels, uint8_t *rgb, uint8_t *mono)
+void yuvToRgb(const Format& f, const uint8_t* src, size_t pixels, uint8_t* rgb, uint8_t* mono)
 {
     for (size_t i = 0; i < pixels; ++i) {
-        const uint8_t *p = src + i / 2 * 4;
+        const uint8_t* p = src + i / 2 * 4;
         const int yy = f.uyvy ? p[1 + (i & 1) * 2] : p[(i & 1) * 2];
         if (mono) {
             mono[i] = uint8_t(yy);
@@ -156,32 +214,39 @@ void yuvToRgb(const Format &f, const uint8_t *src, size_t pixels, uint8_t *rgb, 
     }
 }
 
-std::vector<uint8_t> &scratch()
+std::vector<uint8_t>& scratch()
 {
     thread_local std::vector<uint8_t> s;
     return s;
 }
 
-template <size_t N> struct Pixel { uint8_t b[N]; };
+template <size_t N> struct Pixel {
+    uint8_t b[N];
+};
 
-template <size_t N>
-void rotatePixels(const uint8_t *src, uint32_t w, uint32_t h, uint32_t angle, uint8_t *dst)
+template <size_t N> void rotatePixels(const uint8_t* src, uint32_t w, uint32_t h, uint32_t angle, uint8_t* dst)
 {
-    const Pixel<N> *s = reinterpret_cast<const Pixel<N> *>(src);
-    Pixel<N> *d = reinterpret_cast<Pixel<N> *>(dst);
+    const Pixel<N>* s = reinterpret_cast<const Pixel<N>*>(src);
+    Pixel<N>* d = reinterpret_cast<Pixel<N>*>(dst);
     for (uint32_t y = 0; y < h; ++y) {
         for (uint32_t x = 0; x < w; ++x) {
-            const Pixel<N> &p = s[size_t(y) * w + x];
+            const Pixel<N>& p = s[size_t(y) * w + x];
             switch (angle) {
-            case YV_IMAGE_ROTATE_90: d[size_t(x) * h + (h - 1 - y)] = p; break;
-            case YV_IMAGE_ROTATE_180: d[size_t(h - 1 - y) * w + (w - 1 - x)] = p; break;
-            default: d[size_t(w - 1 - x) * h + y] = p; break;
+            case YV_IMAGE_ROTATE_90:
+                d[size_t(x) * h + (h - 1 - y)] = p;
+                break;
+            case YV_IMAGE_ROTATE_180:
+                d[size_t(h - 1 - y) * w + (w - 1 - x)] = p;
+                break;
+            default:
+                d[size_t(w - 1 - x) * h + y] = p;
+                break;
             }
         }
     }
 }
 
-bool overlaps(const uint8_t *a, size_t an, const uint8_t *b, size_t bn)
+bool overlaps(const uint8_t* a, size_t an, const uint8_t* b, size_t bn)
 {
     return a < b + bn && b < a + an;
 }
@@ -202,8 +267,8 @@ bool PixelConverter::isMono(uint32_t pixelType)
     return describe(pixelType).kind == K_MONO;
 }
 
-int PixelConverter::convert(const uint8_t *src, size_t srcLen, uint32_t srcType, uint32_t width, uint32_t height,
-                            uint32_t dstType, uint8_t *dst, size_t dstSize, size_t *written)
+int PixelConverter::convert(const uint8_t* src, size_t srcLen, uint32_t srcType, uint32_t width, uint32_t height,
+    uint32_t dstType, uint8_t* dst, size_t dstSize, size_t* written)
 {
     *written = 0;
     if (!src || width == 0 || height == 0)
@@ -248,8 +313,8 @@ int PixelConverter::convert(const uint8_t *src, size_t srcLen, uint32_t srcType,
         break;
     }
     // Bayer and colour: an RGB image first, then luma when Mono8 is asked.
-    std::vector<uint8_t> &tmp = scratch();
-    uint8_t *rgb = dst;
+    std::vector<uint8_t>& tmp = scratch();
+    uint8_t* rgb = dst;
     if (toMono) {
         tmp.resize(pixels * 3);
         rgb = tmp.data();
@@ -268,19 +333,18 @@ int PixelConverter::convert(const uint8_t *src, size_t srcLen, uint32_t srcType,
     return YV_OK;
 }
 
-int PixelConverter::convert(YV_CC_PIXEL_CONVERT_PARAM *param)
+int PixelConverter::convert(YV_CC_PIXEL_CONVERT_PARAM* param)
 {
     if (!param)
         return YV_E_HANDLE;
     size_t written = 0;
-    const int code = convert(param->pSrcData, param->nSrcDataLen, param->enSrcPixelType, param->nWidth,
-                             param->nHeight, param->enDstPixelType, param->pDstBuffer, param->nDstBufferSize,
-                             &written);
+    const int code = convert(param->pSrcData, param->nSrcDataLen, param->enSrcPixelType, param->nWidth, param->nHeight,
+        param->enDstPixelType, param->pDstBuffer, param->nDstBufferSize, &written);
     param->nDstLen = uint32_t(written);
     return code;
 }
 
-int PixelConverter::rotate(YV_CC_ROTATE_IMAGE_PARAM *param)
+int PixelConverter::rotate(YV_CC_ROTATE_IMAGE_PARAM* param)
 {
     if (!param || !param->pSrcData || param->nWidth == 0 || param->nHeight == 0)
         return YV_E_HANDLE;
@@ -306,11 +370,21 @@ int PixelConverter::rotate(YV_CC_ROTATE_IMAGE_PARAM *param)
     if (overlaps(param->pSrcData, len, param->pDstBuf, len))
         return YV_E_HANDLE;
     switch (bpp) {
-    case 1: rotatePixels<1>(param->pSrcData, w, h, angle, param->pDstBuf); break;
-    case 2: rotatePixels<2>(param->pSrcData, w, h, angle, param->pDstBuf); break;
-    case 3: rotatePixels<3>(param->pSrcData, w, h, angle, param->pDstBuf); break;
-    case 4: rotatePixels<4>(param->pSrcData, w, h, angle, param->pDstBuf); break;
-    default: rotatePixels<6>(param->pSrcData, w, h, angle, param->pDstBuf); break;
+    case 1:
+        rotatePixels<1>(param->pSrcData, w, h, angle, param->pDstBuf);
+        break;
+    case 2:
+        rotatePixels<2>(param->pSrcData, w, h, angle, param->pDstBuf);
+        break;
+    case 3:
+        rotatePixels<3>(param->pSrcData, w, h, angle, param->pDstBuf);
+        break;
+    case 4:
+        rotatePixels<4>(param->pSrcData, w, h, angle, param->pDstBuf);
+        break;
+    default:
+        rotatePixels<6>(param->pSrcData, w, h, angle, param->pDstBuf);
+        break;
     }
     if (angle != YV_IMAGE_ROTATE_180) {
         param->nWidth = h;

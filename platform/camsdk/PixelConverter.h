@@ -17,12 +17,12 @@ public:
 
     // Converts src into dst (Mono8 or RGB8Packed); *written gets the output
     // length, also when dst is too small. Returns a layer code.
-    static int convert(const uint8_t *src, size_t srcLen, uint32_t srcType, uint32_t width, uint32_t height,
-                       uint32_t dstType, uint8_t *dst, size_t dstSize, size_t *written);
-    static int convert(YV_CC_PIXEL_CONVERT_PARAM *param);
+    static int convert(const uint8_t* src, size_t srcLen, uint32_t srcType, uint32_t width, uint32_t height,
+        uint32_t dstType, uint8_t* dst, size_t dstSize, size_t* written);
+    static int convert(YV_CC_PIXEL_CONVERT_PARAM* param);
 
     // Rotates clockwise by param->enRotationAngle quarter turns.
-    static int rotate(YV_CC_ROTATE_IMAGE_PARAM *param);
+    static int rotate(YV_CC_ROTATE_IMAGE_PARAM* param);
 };
 
 #endif // PIXELCONVERTER_H

@@ -22,47 +22,91 @@ const char kModel[] = "TQ-VC5000";
 const char kInfo[] = "Virtual area-scan camera";
 const uint32_t kMacHigh = 0x0254;
 const uint32_t kMacLow = 0x51564301;
-const uint32_t kIp = 0x7F000002;      // 127.0.0.2
+const uint32_t kIp = 0x7F000002; // 127.0.0.2
 const uint32_t kMask = 0xFF000000;
 const uint32_t kAdapterIp = 0x7F000001;
-const uint32_t kMarker = 0x54515643;  // "TQVC" in the layer's part of the block
+const uint32_t kMarker = 0x54515643; // "TQVC" in the layer's part of the block
 const uint32_t kSensorWidth = 2448;
 const uint32_t kSensorHeight = 2048;
 
 // Registers (see virtualcam/TQLV_VirtualCamera.xml).
 enum : uint32_t {
-    R_MAC_HIGH = 0x0008, R_MAC_LOW = 0x000C, R_IP_CONFIG = 0x0014, R_CURRENT_IP = 0x0024,
-    R_CURRENT_MASK = 0x0034, R_CURRENT_GATEWAY = 0x0044, R_VENDOR = 0x0048, R_MODEL = 0x0068,
-    R_VERSION = 0x0088, R_INFO = 0x00A8, R_SERIAL = 0x00D8, R_USER_NAME = 0x00E8,
-    R_PERSISTENT_IP = 0x064C, R_PERSISTENT_MASK = 0x065C, R_TIMESTAMP_VALUE = 0x0948,
+    R_MAC_HIGH = 0x0008,
+    R_MAC_LOW = 0x000C,
+    R_IP_CONFIG = 0x0014,
+    R_CURRENT_IP = 0x0024,
+    R_CURRENT_MASK = 0x0034,
+    R_CURRENT_GATEWAY = 0x0044,
+    R_VENDOR = 0x0048,
+    R_MODEL = 0x0068,
+    R_VERSION = 0x0088,
+    R_INFO = 0x00A8,
+    R_SERIAL = 0x00D8,
+    R_USER_NAME = 0x00E8,
+    R_PERSISTENT_IP = 0x064C,
+    R_PERSISTENT_MASK = 0x065C,
+    R_TIMESTAMP_VALUE = 0x0948,
     R_PACKET_SIZE = 0x0D04,
-    R_WIDTH = 0x100, R_HEIGHT = 0x104, R_BIN_H = 0x108, R_BIN_V = 0x10C, R_GAIN = 0x110,
-    R_SENSOR_HEIGHT = 0x118, R_SENSOR_WIDTH = 0x11C, R_EXPOSURE = 0x120, R_ACQUISITION = 0x124,
-    R_PIXEL_FORMAT = 0x128, R_ACQ_MODE = 0x12C, R_OFFSET_X = 0x130, R_OFFSET_Y = 0x134,
+    R_WIDTH = 0x100,
+    R_HEIGHT = 0x104,
+    R_BIN_H = 0x108,
+    R_BIN_V = 0x10C,
+    R_GAIN = 0x110,
+    R_SENSOR_HEIGHT = 0x118,
+    R_SENSOR_WIDTH = 0x11C,
+    R_EXPOSURE = 0x120,
+    R_ACQUISITION = 0x124,
+    R_PIXEL_FORMAT = 0x128,
+    R_ACQ_MODE = 0x12C,
+    R_OFFSET_X = 0x130,
+    R_OFFSET_Y = 0x134,
     R_FRAME_PERIOD = 0x138,
-    R_FIRMWARE = 0x1000, R_BOARD_TYPE = 0x1024, R_TEMPERATURE = 0x1028, R_LINK_SPEED = 0x102C,
-    R_THROUGHPUT_LIMIT = 0x1034, R_REVERSE_X = 0x1040, R_REVERSE_Y = 0x1044,
-    R_AOI = 0x1060, R_HDR_SHUTTER = 0x10B0, R_TRIGGER_SELECTOR = 0x10E0, R_TRIGGER_MODE = 0x10E4,
-    R_TRIGGER_SOURCE = 0x10E8, R_BALANCE_RATIO = 0x1110, R_GAMMA = 0x1128, R_SHARPNESS = 0x1134,
-    R_HUE = 0x113C, R_SATURATION = 0x1144, R_BRIGHTNESS = 0x1150, R_CCM = 0x1170,
-    R_LUT_ENABLE = 0x11A0, R_USER_SET_CURRENT = 0x1340, R_USER_SET_SELECTOR = 0x1344,
-    R_USER_SET_DEFAULT = 0x1350, R_EVENT_SELECTOR = 0x1320, R_LUT = 0x2000,
+    R_FIRMWARE = 0x1000,
+    R_BOARD_TYPE = 0x1024,
+    R_TEMPERATURE = 0x1028,
+    R_LINK_SPEED = 0x102C,
+    R_THROUGHPUT_LIMIT = 0x1034,
+    R_REVERSE_X = 0x1040,
+    R_REVERSE_Y = 0x1044,
+    R_AOI = 0x1060,
+    R_HDR_SHUTTER = 0x10B0,
+    R_TRIGGER_SELECTOR = 0x10E0,
+    R_TRIGGER_MODE = 0x10E4,
+    R_TRIGGER_SOURCE = 0x10E8,
+    R_BALANCE_RATIO = 0x1110,
+    R_GAMMA = 0x1128,
+    R_SHARPNESS = 0x1134,
+    R_HUE = 0x113C,
+    R_SATURATION = 0x1144,
+    R_BRIGHTNESS = 0x1150,
+    R_CCM = 0x1170,
+    R_LUT_ENABLE = 0x11A0,
+    R_USER_SET_CURRENT = 0x1340,
+    R_USER_SET_SELECTOR = 0x1344,
+    R_USER_SET_DEFAULT = 0x1350,
+    R_EVENT_SELECTOR = 0x1320,
+    R_LUT = 0x2000,
 };
 
 const uint32_t kAcqSingleFrame = 0;
 const uint32_t kTriggerSoftwareSource = 7;
 
 // What a user set holds: the fake camera's own registers, ours and the LUT.
-struct Range { uint32_t begin, end; };
-const Range kUserSetRanges[] = { { 0x100, 0x140 }, { 0x1020, 0x1300 }, { R_LUT, R_LUT + 4096 } };
+struct Range {
+    uint32_t begin, end;
+};
+const Range kUserSetRanges[] = {{0x100, 0x140}, {0x1020, 0x1300}, {R_LUT, R_LUT + 4096}};
 
 std::mutex g_instanceMutex;
 std::weak_ptr<VirtualCamera> g_instance;
-std::atomic<int> g_enabled { -1 };
+std::atomic<int> g_enabled{-1};
 
-void putBe32(uint8_t *p, uint32_t v)
+void putBe32(uint8_t* p, uint32_t v)
 {
-    p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
 }
 
 } // namespace
@@ -71,7 +115,7 @@ bool VirtualCamera::enabled()
 {
     int e = g_enabled.load();
     if (e < 0) {
-        const char *env = std::getenv("TQLV_VIRTUAL_CAMERA");
+        const char* env = std::getenv("TQLV_VIRTUAL_CAMERA");
         e = (env && std::strcmp(env, "0") == 0) ? 0 : 1;
         g_enabled.store(e);
     }
@@ -83,7 +127,7 @@ void VirtualCamera::setEnabled(bool enable)
     g_enabled.store(enable ? 1 : 0);
 }
 
-void VirtualCamera::fillDeviceInfo(YV_CC_DEVICE_INFO *info)
+void VirtualCamera::fillDeviceInfo(YV_CC_DEVICE_INFO* info)
 {
     std::memset(info, 0, sizeof(*info));
     info->nMajorVer = 2;
@@ -92,7 +136,7 @@ void VirtualCamera::fillDeviceInfo(YV_CC_DEVICE_INFO *info)
     info->nMacAddrLow = kMacLow;
     info->nTLayerType = YV_GIGE_DEVICE;
     info->nTLayerTypeMirror = YV_GIGE_DEVICE;
-    YV_GIGE_DEVICE_INFO &g = info->SpecialInfo.stGigEInfo;
+    YV_GIGE_DEVICE_INFO& g = info->SpecialInfo.stGigEInfo;
     g.nIpCfgOption = YV_IP_CURRENT_STATIC | YV_IP_CURRENT_DHCP | YV_IP_CURRENT_LLA;
     g.nCurrentIpCfg = YV_IP_CURRENT_STATIC | YV_IP_CURRENT_LLA;
     g.nCurrentIp = kIp;
@@ -119,12 +163,12 @@ void VirtualCamera::fillDeviceInfo(YV_CC_DEVICE_INFO *info)
     }
 }
 
-bool VirtualCamera::isVirtual(const YV_CC_DEVICE_INFO *info)
+bool VirtualCamera::isVirtual(const YV_CC_DEVICE_INFO* info)
 {
     return camTransport(info) == YV_GIGE_DEVICE && info->SpecialInfo.stGigEInfo.nReserved[0] == kMarker;
 }
 
-std::shared_ptr<VirtualCamera> VirtualCamera::acquire(int *code)
+std::shared_ptr<VirtualCamera> VirtualCamera::acquire(int* code)
 {
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     std::shared_ptr<VirtualCamera> vc = g_instance.lock();
@@ -137,13 +181,13 @@ std::shared_ptr<VirtualCamera> VirtualCamera::acquire(int *code)
     return vc;
 }
 
-bool VirtualCamera::create(int *code)
+bool VirtualCamera::create(int* code)
 {
     // Aravis's fake camera loads its description from a file name; ours is
     // compiled in, so it goes through a private temporary file.
     static std::string path;
-    GError *error = nullptr;
-    gchar *name = nullptr;
+    GError* error = nullptr;
+    gchar* name = nullptr;
     gint fd = g_file_open_tmp("tqlv-vcam-XXXXXX.xml", &name, &error);
     if (fd < 0) {
         *code = camErrorCode(&error, YV_E_RESOURCE);
@@ -196,7 +240,7 @@ void VirtualCamera::setReg(uint32_t address, uint32_t value)
 
 void VirtualCamera::initRegisters()
 {
-    auto putText = [this](uint32_t address, size_t size, const char *text) {
+    auto putText = [this](uint32_t address, size_t size, const char* text) {
         std::vector<char> field(size, 0);
         std::memcpy(field.data(), text, std::min(size, std::strlen(text)));
         arv_fake_camera_write_memory(m_fake, address, guint32(size), field.data());
@@ -258,20 +302,20 @@ void VirtualCamera::initRegisters()
     setReg(R_EVENT_SELECTOR, 0x9000);
 }
 
-void VirtualCamera::snapshot(std::vector<uint8_t> &set) const
+void VirtualCamera::snapshot(std::vector<uint8_t>& set) const
 {
     set.clear();
-    for (const Range &r : kUserSetRanges) {
+    for (const Range& r : kUserSetRanges) {
         size_t at = set.size();
         set.resize(at + (r.end - r.begin));
         arv_fake_camera_read_memory(m_fake, r.begin, r.end - r.begin, set.data() + at);
     }
 }
 
-void VirtualCamera::restore(const std::vector<uint8_t> &set)
+void VirtualCamera::restore(const std::vector<uint8_t>& set)
 {
     size_t at = 0;
-    for (const Range &r : kUserSetRanges) {
+    for (const Range& r : kUserSetRanges) {
         if (at + (r.end - r.begin) > set.size())
             return;
         arv_fake_camera_write_memory(m_fake, r.begin, r.end - r.begin, set.data() + at);
@@ -299,7 +343,7 @@ void VirtualCamera::release(unsigned int accessMode)
     m_hasController = false;
 }
 
-void VirtualCamera::onCommand(const char *name)
+void VirtualCamera::onCommand(const char* name)
 {
     std::string n(name);
     if (n == "TriggerSoftware") {
@@ -361,16 +405,17 @@ bool VirtualCamera::acceptFrame()
     return true;
 }
 
-size_t VirtualCamera::frameLength(ArvBuffer *buffer) const
+size_t VirtualCamera::frameLength(ArvBuffer* buffer) const
 {
-    if (const Encoded *e = encoded(buffer))
+    if (const Encoded* e = encoded(buffer))
         return e->length;
     size_t bits = (arv_buffer_get_image_pixel_format(buffer) >> 16) & 0xFF;
-    size_t len = (size_t(arv_buffer_get_image_width(buffer)) * size_t(arv_buffer_get_image_height(buffer)) * bits + 7) / 8;
+    size_t len
+        = (size_t(arv_buffer_get_image_width(buffer)) * size_t(arv_buffer_get_image_height(buffer)) * bits + 7) / 8;
     return len;
 }
 
-void VirtualCamera::fillFrameInfo(ArvBuffer *buffer, YV_FRAME_OUT_INFO *info)
+void VirtualCamera::fillFrameInfo(ArvBuffer* buffer, YV_FRAME_OUT_INFO* info)
 {
     guint64 ts = arv_buffer_get_timestamp(buffer);
     // Frame events carry the frame's own time stamp (the buffers' clock).
@@ -395,7 +440,7 @@ void VirtualCamera::fillFrameInfo(ArvBuffer *buffer, YV_FRAME_OUT_INFO *info)
     info->nChunkWidth = uint16_t(arv_buffer_get_image_width(buffer));
     info->nChunkHeight = uint16_t(arv_buffer_get_image_height(buffer));
 
-    if (const Encoded *e = encoded(buffer)) {
+    if (const Encoded* e = encoded(buffer)) {
         info->enPixelType = e->pixelType;
         info->nAverageBrightness = e->brightness;
         return;
@@ -404,7 +449,7 @@ void VirtualCamera::fillFrameInfo(ArvBuffer *buffer, YV_FRAME_OUT_INFO *info)
     if (takeBrightness(buffer, &info->nAverageBrightness))
         return;
     size_t size = 0;
-    const uint8_t *data = static_cast<const uint8_t *>(arv_buffer_get_data(buffer, &size));
+    const uint8_t* data = static_cast<const uint8_t*>(arv_buffer_get_data(buffer, &size));
     if (data) {
         BrightnessSample sample;
         sample.feed(data, frameLength(buffer));
@@ -412,18 +457,18 @@ void VirtualCamera::fillFrameInfo(ArvBuffer *buffer, YV_FRAME_OUT_INFO *info)
     }
 }
 
-void VirtualCamera::noteBrightness(ArvBuffer *buffer, uint32_t value)
+void VirtualCamera::noteBrightness(ArvBuffer* buffer, uint32_t value)
 {
     const guint64 id = arv_buffer_get_frame_id(buffer);
     std::lock_guard<std::mutex> lock(m_brightnessMutex);
-    m_brightness[id % (sizeof m_brightness / sizeof m_brightness[0])] = Brightness { buffer, id, value };
+    m_brightness[id % (sizeof m_brightness / sizeof m_brightness[0])] = Brightness{buffer, id, value};
 }
 
-bool VirtualCamera::takeBrightness(ArvBuffer *buffer, uint32_t *value)
+bool VirtualCamera::takeBrightness(ArvBuffer* buffer, uint32_t* value)
 {
     const guint64 id = arv_buffer_get_frame_id(buffer);
     std::lock_guard<std::mutex> lock(m_brightnessMutex);
-    Brightness &b = m_brightness[id % (sizeof m_brightness / sizeof m_brightness[0])];
+    Brightness& b = m_brightness[id % (sizeof m_brightness / sizeof m_brightness[0])];
     if (b.buffer != buffer || b.frameId != id)
         return false;
     *value = b.value;
@@ -431,7 +476,7 @@ bool VirtualCamera::takeBrightness(ArvBuffer *buffer, uint32_t *value)
     return true;
 }
 
-void VirtualCamera::fillPattern(ArvBuffer *buffer, void *data, guint32, guint32, ArvPixelFormat format)
+void VirtualCamera::fillPattern(ArvBuffer* buffer, void* data, guint32, guint32, ArvPixelFormat format)
 {
-    static_cast<VirtualCamera *>(data)->render(buffer, format);
+    static_cast<VirtualCamera*>(data)->render(buffer, format);
 }

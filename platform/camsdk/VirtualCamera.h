@@ -19,32 +19,32 @@ class VirtualCamera
 {
 public:
     ~VirtualCamera();
-    VirtualCamera(const VirtualCamera &) = delete;
-    VirtualCamera &operator=(const VirtualCamera &) = delete;
+    VirtualCamera(const VirtualCamera&) = delete;
+    VirtualCamera& operator=(const VirtualCamera&) = delete;
 
     // One instance per process, shared by every handle that opens it, so that
     // all of them see the same registers.
-    static std::shared_ptr<VirtualCamera> acquire(int *code);
+    static std::shared_ptr<VirtualCamera> acquire(int* code);
 
     // The enumeration block of the virtual camera, and the test for it.
-    static void fillDeviceInfo(YV_CC_DEVICE_INFO *info);
-    static bool isVirtual(const YV_CC_DEVICE_INFO *info);
+    static void fillDeviceInfo(YV_CC_DEVICE_INFO* info);
+    static bool isVirtual(const YV_CC_DEVICE_INFO* info);
     static bool enabled();
     static void setEnabled(bool enable);
 
-    ArvDevice *device() const { return m_device; }
+    ArvDevice* device() const { return m_device; }
 
     // Control privilege: one controller at a time, monitors always.
     int claim(unsigned int accessMode);
     void release(unsigned int accessMode);
 
     // Behaviour of commands run through the layer.
-    void onCommand(const char *name);
+    void onCommand(const char* name);
     // Whether a produced frame is delivered; stopped acquisition and waiting
     // triggers drop it, as the sensor would not have exposed it.
     bool acceptFrame();
-    void fillFrameInfo(ArvBuffer *buffer, YV_FRAME_OUT_INFO *info);
-    size_t frameLength(ArvBuffer *buffer) const;
+    void fillFrameInfo(ArvBuffer* buffer, YV_FRAME_OUT_INFO* info);
+    size_t frameLength(ArvBuffer* buffer) const;
 
     // Device events (EventSelector values), raised while their notification is on.
     static const uint16_t kEventAcquisitionStart = 0x9000;
@@ -59,45 +59,42 @@ public:
     // Checks a firmware image and writes it in steps on a thread of its own;
     // the new version is in place when the progress reaches 100.
     int startUpgrade(std::vector<uint8_t> image);
-    int upgradeProgress(unsigned int *progress) const;
+    int upgradeProgress(unsigned int* progress) const;
 
 private:
     VirtualCamera() = default;
-    bool create(int *code);
+    bool create(int* code);
     void initRegisters();
     uint32_t reg(uint32_t address) const;
     void setReg(uint32_t address, uint32_t value);
-    void snapshot(std::vector<uint8_t> &set) const;
-    void restore(const std::vector<uint8_t> &set);
-    static void fillPattern(ArvBuffer *buffer, void *data, guint32 exposureUs, guint32 gain,
-                            ArvPixelFormat format);
-    void render(ArvBuffer *buffer, guint32 format);
+    void snapshot(std::vector<uint8_t>& set) const;
+    void restore(const std::vector<uint8_t>& set);
+    static void fillPattern(ArvBuffer* buffer, void* data, guint32 exposureUs, guint32 gain, ArvPixelFormat format);
+    void render(ArvBuffer* buffer, guint32 format);
     void writeVersions();
     void runUpgrade(std::string version);
     void stopUpgrade();
 
     // What the compression mode made of a rendered frame (none: raw).
-    struct Encoded
-    {
+    struct Encoded {
         uint32_t pixelType;
         uint32_t length;
         uint32_t brightness; // of the raw pixels, which the stream no longer holds
     };
-    static const Encoded *encoded(ArvBuffer *buffer);
-    void compressFrame(ArvBuffer *buffer, guint32 format);
+    static const Encoded* encoded(ArvBuffer* buffer);
+    void compressFrame(ArvBuffer* buffer, guint32 format);
 
     // Device files behind FileOperationExecute; m_mutex guards them.
     void runFileOperation();
     void publishFileSizes();
-    const std::vector<uint8_t> &fileContent(uint32_t file) const;
+    const std::vector<uint8_t>& fileContent(uint32_t file) const;
     size_t fileCapacity(uint32_t file) const;
 
     // Mean of every 97th byte of a frame, fed in order as the bytes appear.
-    struct BrightnessSample
-    {
+    struct BrightnessSample {
         uint64_t sum = 0, count = 0;
         size_t next = 0;
-        void feed(const uint8_t *frame, size_t end)
+        void feed(const uint8_t* frame, size_t end)
         {
             for (; next < end; next += 97, ++count)
                 sum += frame[next];
@@ -106,22 +103,21 @@ private:
     };
     // The render measures brightness while the rows are still in cache, as a
     // camera fills its chunk; the frame information picks it up by frame.
-    struct Brightness
-    {
-        ArvBuffer *buffer = nullptr;
+    struct Brightness {
+        ArvBuffer* buffer = nullptr;
         guint64 frameId = 0;
         uint32_t value = 0;
     };
-    void noteBrightness(ArvBuffer *buffer, uint32_t value);
-    bool takeBrightness(ArvBuffer *buffer, uint32_t *value);
+    void noteBrightness(ArvBuffer* buffer, uint32_t value);
+    bool takeBrightness(ArvBuffer* buffer, uint32_t* value);
 
-    ArvDevice *m_device = nullptr;
-    ArvFakeCamera *m_fake = nullptr;
+    ArvDevice* m_device = nullptr;
+    ArvFakeCamera* m_fake = nullptr;
     std::mutex m_mutex;
     bool m_hasController = false;
-    std::atomic<int> m_pendingTriggers { 0 };
-    std::atomic<uint32_t> m_triggerCount { 0 };
-    std::atomic<bool> m_endAfterFrame { false }; // a single frame ends the acquisition
+    std::atomic<int> m_pendingTriggers{0};
+    std::atomic<uint32_t> m_triggerCount{0};
+    std::atomic<bool> m_endAfterFrame{false}; // a single frame ends the acquisition
     std::vector<uint8_t> m_userSets[4];
     std::vector<uint8_t> m_userData;
     std::vector<uint8_t> m_fileStage; // what a write brings, until the close

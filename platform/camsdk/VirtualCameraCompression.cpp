@@ -22,15 +22,15 @@ GQuark encodedQuark()
 } // namespace
 
 static_assert(offsetof(YV_FRAME_OUT_INFO, nChunkHeight) + 2 - offsetof(YV_FRAME_OUT_INFO, nSecondCount)
-                  == sizeof(YV_HB_EMBEDDED_INFO),
-              "the embedded block repeats the frame information from the seconds count on");
+        == sizeof(YV_HB_EMBEDDED_INFO),
+    "the embedded block repeats the frame information from the seconds count on");
 
-const VirtualCamera::Encoded *VirtualCamera::encoded(ArvBuffer *buffer)
+const VirtualCamera::Encoded* VirtualCamera::encoded(ArvBuffer* buffer)
 {
-    return static_cast<const Encoded *>(g_object_get_qdata(G_OBJECT(buffer), encodedQuark()));
+    return static_cast<const Encoded*>(g_object_get_qdata(G_OBJECT(buffer), encodedQuark()));
 }
 
-void VirtualCamera::compressFrame(ArvBuffer *buffer, guint32 format)
+void VirtualCamera::compressFrame(ArvBuffer* buffer, guint32 format)
 {
     // Buffers come back for reuse: forget what the last frame was.
     g_object_set_qdata(G_OBJECT(buffer), encodedQuark(), nullptr);
@@ -39,12 +39,12 @@ void VirtualCamera::compressFrame(ArvBuffer *buffer, guint32 format)
         return;
     // The fake camera fills a buffer only when it holds the raw frame, and
     // Aravis tells no more of its size than that.
-    uint8_t *data = static_cast<uint8_t *>(const_cast<void *>(arv_buffer_get_data(buffer, nullptr)));
+    uint8_t* data = static_cast<uint8_t*>(const_cast<void*>(arv_buffer_get_data(buffer, nullptr)));
     const uint32_t w = arv_buffer_get_image_width(buffer), h = arv_buffer_get_image_height(buffer);
     const size_t raw = frameLength(buffer);
     if (!data || raw == 0)
         return;
-    YV_FRAME_OUT_INFO info {};
+    YV_FRAME_OUT_INFO info{};
     fillFrameInfo(buffer, &info);
 
     thread_local std::vector<uint8_t> out, pixels;
@@ -60,8 +60,9 @@ void VirtualCamera::compressFrame(ArvBuffer *buffer, guint32 format)
         const bool gray = PixelConverter::isMono(format);
         size_t written = 0;
         pixels.resize(size_t(w) * h * (gray ? 1 : 3));
-        if (PixelConverter::convert(data, raw, format, w, h, gray ? YV_PIXEL_Mono8 : YV_PIXEL_RGB8Packed,
-                                    pixels.data(), pixels.size(), &written) != YV_OK
+        if (PixelConverter::convert(data, raw, format, w, h, gray ? YV_PIXEL_Mono8 : YV_PIXEL_RGB8Packed, pixels.data(),
+                pixels.size(), &written)
+                != YV_OK
             || !JpegCodec::encode(pixels.data(), w, h, gray, kJpegQuality, out))
             return;
         type = YV_PIXEL_JPEG;
@@ -69,6 +70,6 @@ void VirtualCamera::compressFrame(ArvBuffer *buffer, guint32 format)
     if (out.size() > raw)
         return; // larger than the raw frame: it goes out raw
     std::memcpy(data, out.data(), out.size());
-    const Encoded e { type, uint32_t(out.size()), info.nAverageBrightness };
+    const Encoded e{type, uint32_t(out.size()), info.nAverageBrightness};
     g_object_set_qdata_full(G_OBJECT(buffer), encodedQuark(), g_memdup2(&e, sizeof e), g_free);
 }

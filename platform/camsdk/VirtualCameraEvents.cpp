@@ -10,7 +10,7 @@ namespace {
 const uint32_t R_EVENT_NOTIFICATION = 0x1330;
 const uint32_t kNotificationOn = 1;
 
-const char *const kEventNames[] = { "AcquisitionStart", "AcquisitionEnd", "FrameStart", "ExposureEnd" };
+const char* const kEventNames[] = {"AcquisitionStart", "AcquisitionEnd", "FrameStart", "ExposureEnd"};
 
 } // namespace
 
@@ -21,7 +21,7 @@ void VirtualCamera::raiseEvent(uint16_t id, uint64_t timestampNs, uint64_t block
     const uint32_t index = uint32_t(id - kEventAcquisitionStart);
     if (reg(R_EVENT_NOTIFICATION + index * 4) != kNotificationOn)
         return;
-    YV_EVENT_INFO event {};
+    YV_EVENT_INFO event{};
     camCopyField(event.EventName, sizeof event.EventName - 1, kEventNames[index]);
     event.nEventID = id;
     event.nStreamChannel = 0;

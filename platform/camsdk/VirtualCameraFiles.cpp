@@ -8,8 +8,14 @@
 namespace {
 
 enum : uint32_t {
-    R_FILE_SELECTOR = 0x1400, R_FILE_OPERATION = 0x1404, R_FILE_OPEN_MODE = 0x1408, R_FILE_OFFSET = 0x140C,
-    R_FILE_LENGTH = 0x1410, R_FILE_STATUS = 0x1418, R_FILE_RESULT = 0x141C, R_FILE_SIZE = 0x1420,
+    R_FILE_SELECTOR = 0x1400,
+    R_FILE_OPERATION = 0x1404,
+    R_FILE_OPEN_MODE = 0x1408,
+    R_FILE_OFFSET = 0x140C,
+    R_FILE_LENGTH = 0x1410,
+    R_FILE_STATUS = 0x1418,
+    R_FILE_RESULT = 0x141C,
+    R_FILE_SIZE = 0x1420,
     R_FILE_BUFFER = 0x3000,
 };
 const uint32_t kBufferSize = 1024;
@@ -23,7 +29,7 @@ enum : uint32_t { STATUS_SUCCESS = 0, STATUS_FAILURE = 1 };
 
 } // namespace
 
-const std::vector<uint8_t> &VirtualCamera::fileContent(uint32_t file) const
+const std::vector<uint8_t>& VirtualCamera::fileContent(uint32_t file) const
 {
     if (file == kUserDataFile)
         return m_userData;
@@ -77,7 +83,7 @@ void VirtualCamera::runFileOperation()
             m_openFile = -1;
         m_fileStage.clear();
     } else if (op == OP_READ && isOpen && m_openMode == MODE_READ) {
-        const std::vector<uint8_t> &content = fileContent(file);
+        const std::vector<uint8_t>& content = fileContent(file);
         ok = offset <= content.size();
         if (ok) {
             result = uint32_t(std::min<size_t>(length, content.size() - offset));

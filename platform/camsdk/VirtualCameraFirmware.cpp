@@ -27,7 +27,7 @@ std::string g_firmware = kDefaultFirmware;
 std::string g_deviceVersion = kDefaultDeviceVersion;
 
 // The version named by an image's first line; empty when the image is not ours.
-std::string imageVersion(const std::vector<uint8_t> &image)
+std::string imageVersion(const std::vector<uint8_t>& image)
 {
     const size_t tagLength = sizeof kImageTag - 1;
     if (image.size() < tagLength || std::memcmp(image.data(), kImageTag, tagLength) != 0)
@@ -63,7 +63,7 @@ std::string VirtualCamera::deviceVersion()
 
 void VirtualCamera::writeVersions()
 {
-    auto putText = [this](uint32_t address, const std::string &text) {
+    auto putText = [this](uint32_t address, const std::string& text) {
         char field[kVersionField] = {};
         std::memcpy(field, text.data(), std::min(text.size(), sizeof field));
         arv_fake_camera_write_memory(m_fake, address, sizeof field, field);
@@ -117,7 +117,7 @@ void VirtualCamera::stopUpgrade()
         m_upgrade.join();
 }
 
-int VirtualCamera::upgradeProgress(unsigned int *progress) const
+int VirtualCamera::upgradeProgress(unsigned int* progress) const
 {
     std::lock_guard<std::mutex> lock(m_upgradeMutex);
     if (!m_upgradeStarted)

@@ -11,13 +11,12 @@
 
 // One device the device list knows: its id and state, the camera SDK's block
 // for it and the adapter, USB controller and GenTL interface it hangs on.
-struct StructDeviceInfo
-{
+struct StructDeviceInfo {
     StructDeviceInfo();
 
     int nCameraID = -1;
-    int nDeviceState = 0;          // 6 and 7: in use by another host; 1: added by IP
-    YV_CC_DEVICE_INFO stDevInfo;   // the SDK's block; blank = GigE with no data
+    int nDeviceState = 0; // 6 and 7: in use by another host; 1: added by IP
+    YV_CC_DEVICE_INFO stDevInfo; // the SDK's block; blank = GigE with no data
     StructNicInfo stNicInfo;
     StructUSBControllerInfo stUSBControllerInfo;
     YV_GENTL_IF_INFO stGenTLIfInfo;

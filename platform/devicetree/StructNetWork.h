@@ -6,21 +6,19 @@
 #include <QVector>
 
 // One IPv4 address of an adapter, in the form YVSInterface::numIP2StrIP takes.
-struct StructNetAddress
-{
+struct StructNetAddress {
     int nIPAddress = 0;
     int nSubnetMask = 0;
     int nDefaultGateway = 0;
 };
 
 // A network adapter as the device tree keeps it on its adapter items.
-struct StructNetWork
-{
+struct StructNetWork {
     int nNetId = -1;
     QString strName;
     QString strDescription;
     QString strMacAddress;
-    int nFlag = 0;        // as the device tree sets it
+    int nFlag = 0; // as the device tree sets it
     QVector<StructNetAddress> vecAddress;
 
     // The meta-type id, registered under "StructNetWork" on first use.

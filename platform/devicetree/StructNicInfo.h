@@ -5,14 +5,13 @@
 
 // The host network adapter a device is reached through. The host diagnostics
 // library fills it; the client carries and shows it.
-struct StructNicInfo
-{
+struct StructNicInfo {
     int nIndex = 0;
     QString strName;
     QString strDescription;
     QString strMacAddress;
-    int nLinkSpeed = 1000;   // Mbps
-    int nIPAddress = -1;     // -1: no adapter known
+    int nLinkSpeed = 1000; // Mbps
+    int nIPAddress = -1; // -1: no adapter known
     int nSubnetMask = -1;
     int nReserved = -1;
 };

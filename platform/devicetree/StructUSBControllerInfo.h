@@ -6,8 +6,7 @@
 
 // The USB controller of a USB3 Vision device, as the host diagnostics library
 // reports it; the five texts are the rows of the device list's information.
-struct StructUSBControllerInfo
-{
+struct StructUSBControllerInfo {
     int nIndex = -1;
     QString strDescription;
     QString strVendorID;

@@ -31,8 +31,8 @@ QString hex4(quint32 value)
 
 void yvsReadControlState(YVSScanDevice* device)
 {
-    device->bControlRead = YV_GIGE_GetControlState(&device->block, &device->nCcp, &device->nStreamIp,
-                                                   &device->nStreamPort) == YV_OK;
+    device->bControlRead
+        = YV_GIGE_GetControlState(&device->block, &device->nCcp, &device->nStreamIp, &device->nStreamPort) == YV_OK;
 }
 
 QString yvsCameraSerial(const YV_CC_DEVICE_INFO& block)
@@ -118,7 +118,8 @@ YVSScanResult yvsScanDevices(unsigned int nLayers, const QVector<quint32>& remot
         for (quint32 ip : remoteIps) {
             bool listed = false;
             for (const YVSScanDevice& d : result.devices)
-                listed = listed || (d.block.nTLayerType == YV_GIGE_DEVICE && d.block.SpecialInfo.stGigEInfo.nCurrentIp == ip);
+                listed = listed
+                    || (d.block.nTLayerType == YV_GIGE_DEVICE && d.block.SpecialInfo.stGigEInfo.nCurrentIp == ip);
             YVSScanDevice device;
             if (!listed && YV_GIGE_DiscoverDevice(ip, &device.block) == YV_OK)
                 result.devices.append(device);

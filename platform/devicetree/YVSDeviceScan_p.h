@@ -11,21 +11,18 @@
 #include <QStringList>
 #include <QVector>
 
-struct YVSScanAdapter
-{
-    StructNetWork net;   // nNetId is the interface index
+struct YVSScanAdapter {
+    StructNetWork net; // nNetId is the interface index
     int nLinkSpeed = -1; // Mbps, -1 when the kernel gives none
 };
 
-struct YVSScanController
-{
+struct YVSScanController {
     StructUSBControllerInfo info;
-    QString strKey;      // the PCI address
+    QString strKey; // the PCI address
     QStringList serials; // serial numbers of the devices below it
 };
 
-struct YVSScanDevice
-{
+struct YVSScanDevice {
     YV_CC_DEVICE_INFO block;
     bool bControlRead = false; // the control state below was read
     unsigned int nCcp = 0;
@@ -33,8 +30,7 @@ struct YVSScanDevice
     unsigned int nStreamPort = 0;
 };
 
-struct YVSScanResult
-{
+struct YVSScanResult {
     unsigned int nLayers = 0;
     QVector<YVSScanAdapter> adapters;
     QVector<YVSScanController> controllers;

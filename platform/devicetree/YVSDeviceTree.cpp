@@ -66,11 +66,24 @@ bool adapterCovers(const StructNetWork& net, quint32 ip)
 QColor stateColour(int state)
 {
     switch (state) {
-    case 4: case 10: case 15: case 19: case 22: return QColor("#3FB950");
-    case 5: case 11: case 16: case 23: return QColor("#2F81F7");
-    case 6: case 7: return QColor("#D29922");
-    case 3: return QColor("#F85149");
-    default: return QColor("#8B949E");
+    case 4:
+    case 10:
+    case 15:
+    case 19:
+    case 22:
+        return QColor("#3FB950");
+    case 5:
+    case 11:
+    case 16:
+    case 23:
+        return QColor("#2F81F7");
+    case 6:
+    case 7:
+        return QColor("#D29922");
+    case 3:
+        return QColor("#F85149");
+    default:
+        return QColor("#8B949E");
     }
 }
 
@@ -94,8 +107,8 @@ bool sameRecord(const StructDeviceInfo& a, const StructDeviceInfo& b)
         && std::memcmp(&a.stDevInfo, &b.stDevInfo, sizeof a.stDevInfo) == 0
         && a.stNicInfo.strName == b.stNicInfo.strName && a.stNicInfo.strMacAddress == b.stNicInfo.strMacAddress
         && a.stNicInfo.nLinkSpeed == b.stNicInfo.nLinkSpeed && a.stNicInfo.nIPAddress == b.stNicInfo.nIPAddress
-        && a.stUSBControllerInfo.nIndex == b.stUSBControllerInfo.nIndex
-        && a.nMulticastIP == b.nMulticastIP && a.nMulticastPort == b.nMulticastPort;
+        && a.stUSBControllerInfo.nIndex == b.stUSBControllerInfo.nIndex && a.nMulticastIP == b.nMulticastIP
+        && a.nMulticastPort == b.nMulticastPort;
 }
 
 } // namespace
@@ -132,11 +145,16 @@ YVSDeviceTree::~YVSDeviceTree()
 YVSDeviceTree::ItemType YVSDeviceTree::deviceType2ItemType(int nTLayerType)
 {
     switch (nTLayerType) {
-    case YV_GIGE_DEVICE: return ItemGigECamera;
-    case YV_USB_DEVICE: return ItemUSBCamera;
-    case YV_CAMERALINK_DEVICE: return ItemCameraLinkCamera;
-    case YV_GENTL_DEVICE: return ItemGenTLCamera;
-    default: return ItemUnknown;
+    case YV_GIGE_DEVICE:
+        return ItemGigECamera;
+    case YV_USB_DEVICE:
+        return ItemUSBCamera;
+    case YV_CAMERALINK_DEVICE:
+        return ItemCameraLinkCamera;
+    case YV_GENTL_DEVICE:
+        return ItemGenTLCamera;
+    default:
+        return ItemUnknown;
     }
 }
 
@@ -509,8 +527,8 @@ void YVSDeviceTree::GenTLFileRest(bool bClear)
         m_pickedCti.clear();
         m_ctiFolder.clear();
     } else {
-        const QString file = YVSInterface::getOpenFileName(this, tr("Select cti File"), m_ctiFolder,
-                                                           QStringLiteral("GenTL Producer (*.cti)"));
+        const QString file = YVSInterface::getOpenFileName(
+            this, tr("Select cti File"), m_ctiFolder, QStringLiteral("GenTL Producer (*.cti)"));
         if (file.isEmpty())
             return;
         if (!m_pickedCti.contains(file))
@@ -524,7 +542,7 @@ void YVSDeviceTree::applyCtiFiles()
     QStringList files;
     if (!m_ctiFolder.isEmpty()) {
         const QDir dir(m_ctiFolder);
-        for (const QString& name : dir.entryList(QStringList { QStringLiteral("*.cti") }, QDir::Files, QDir::Name))
+        for (const QString& name : dir.entryList(QStringList{QStringLiteral("*.cti")}, QDir::Files, QDir::Name))
             files.append(dir.absoluteFilePath(name));
     }
     for (const QString& file : m_pickedCti)
@@ -661,7 +679,7 @@ void YVSDeviceTree::refreshEncodeType(int nType)
 
 QStringList YVSDeviceTree::mimeTypes() const
 {
-    return QStringList { QLatin1String(kDragFormat) };
+    return QStringList{QLatin1String(kDragFormat)};
 }
 
 QMimeData* YVSDeviceTree::mimeData(const QList<QTreeWidgetItem*> items) const

@@ -7,9 +7,8 @@
 #include <cstring>
 #include <unistd.h>
 
-struct HAcqHost::Record
-{
-    FGInstance fg {};
+struct HAcqHost::Record {
+    FGInstance fg{};
     std::vector<std::string> texts;
 };
 
@@ -22,9 +21,9 @@ Hproc_handle procHandle()
     return &proc;
 }
 
-Hcpar toPar(const HAcqHost::Value &v, const std::string *text)
+Hcpar toPar(const HAcqHost::Value& v, const std::string* text)
 {
-    Hcpar p {};
+    Hcpar p{};
     p.type = v.type;
     if (v.type == HACQ_INT)
         p.par.l = v.l;
@@ -35,7 +34,7 @@ Hcpar toPar(const HAcqHost::Value &v, const std::string *text)
     return p;
 }
 
-HAcqHost::Value fromPar(const Hcpar &p)
+HAcqHost::Value fromPar(const Hcpar& p)
 {
     HAcqHost::Value v;
     v.type = p.type;
@@ -66,7 +65,7 @@ HAcqHost::Value HAcqHost::Value::real(double v)
     return r;
 }
 
-HAcqHost::Value HAcqHost::Value::text(const std::string &v)
+HAcqHost::Value HAcqHost::Value::text(const std::string& v)
 {
     Value r;
     r.type = HACQ_TEXT;
@@ -76,7 +75,7 @@ HAcqHost::Value HAcqHost::Value::text(const std::string &v)
 
 std::string HAcqHost::defaultLibrary()
 {
-    const char *bin = std::getenv("TQLV_BIN_DIR");
+    const char* bin = std::getenv("TQLV_BIN_DIR");
     if (bin && *bin)
         return std::string(bin) + "/libhAcqYVision.so";
     char self[4096] = {};
@@ -86,11 +85,11 @@ std::string HAcqHost::defaultLibrary()
     return dir + "libhAcqYVision.so";
 }
 
-HAcqHost::HAcqHost(const std::string &library)
+HAcqHost::HAcqHost(const std::string& library)
 {
-    void *lib = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* lib = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
-        const char *e = dlerror();
+        const char* e = dlerror();
         m_error = e ? e : "cannot load " + library;
         return;
     }
@@ -115,13 +114,13 @@ HAcqHost::~HAcqHost()
         close(&m_records.back()->fg);
 }
 
-Herror HAcqHost::open(Instance *instance, const std::function<void(FGInstance &)> &adjust,
-                      const std::vector<Value> &generic)
+Herror HAcqHost::open(
+    Instance* instance, const std::function<void(FGInstance&)>& adjust, const std::vector<Value>& generic)
 {
     *instance = nullptr;
     auto rec = std::make_unique<Record>();
-    FGInstance &fg = rec->fg;
-    const FGClass &c = *m_class;
+    FGInstance& fg = rec->fg;
+    const FGClass& c = *m_class;
     fg.horizontal_resolution = c.horizontal_resolution;
     fg.vertical_resolution = c.vertical_resolution;
     fg.image_width = c.image_width;
@@ -151,7 +150,7 @@ Herror HAcqHost::open(Instance *instance, const std::function<void(FGInstance &)
         }
         fg.num_generic = int(n);
     }
-    FGInstance **slot = m_class->OpenRequest(procHandle(), &fg);
+    FGInstance** slot = m_class->OpenRequest(procHandle(), &fg);
     if (!slot)
         return NoSlot;
     *slot = &fg;
@@ -173,7 +172,7 @@ Herror HAcqHost::close(Instance instance)
     {
         std::lock_guard<std::mutex> lock(m_recordsMutex);
         auto it = std::find_if(m_records.begin(), m_records.end(),
-                               [instance](const std::unique_ptr<Record> &r) { return &r->fg == instance; });
+            [instance](const std::unique_ptr<Record>& r) { return &r->fg == instance; });
         if (it == m_records.end())
             return HACQ_E_FAILED;
         rec = std::move(*it);
@@ -182,21 +181,21 @@ Herror HAcqHost::close(Instance instance)
     Herror code = m_class->Close(procHandle(), instance);
     // HALCON drops the instance whatever the plug-in answers.
     std::lock_guard<std::mutex> lock(m_recordsMutex);
-    for (auto &slot : m_class->instance)
+    for (auto& slot : m_class->instance)
         if (slot == instance)
             slot = nullptr;
     --m_class->num_instances;
     return code;
 }
 
-Herror HAcqHost::collect(Herror code, int count, std::vector<Image> *images)
+Herror HAcqHost::collect(Herror code, int count, std::vector<Image>* images)
 {
     if (images)
         images->clear();
     if (code != H_MSG_TRUE)
         return code;
     for (int i = 0; i < count && i < FG_MAX_IMAGES; ++i) {
-        HAcqImage &h = m_last[i];
+        HAcqImage& h = m_last[i];
         if (images) {
             Image img;
             img.kind = h.kind;
@@ -205,7 +204,7 @@ Herror HAcqHost::collect(Herror code, int count, std::vector<Image> *images)
             img.bits = h.num_bits;
             img.pixels = h.pixels;
             img.hostOwned = h.host_owned != 0;
-            const auto *p = static_cast<const uint8_t *>(h.pixels);
+            const auto* p = static_cast<const uint8_t*>(h.pixels);
             img.bytes.assign(p, p + h.size);
             images->push_back(std::move(img));
         }
@@ -215,7 +214,7 @@ Herror HAcqHost::collect(Herror code, int count, std::vector<Image> *images)
     return code;
 }
 
-Herror HAcqHost::grab(Instance instance, std::vector<Image> *images)
+Herror HAcqHost::grab(Instance instance, std::vector<Image>* images)
 {
     std::memset(m_last, 0, sizeof m_last);
     int count = 0;
@@ -228,7 +227,7 @@ Herror HAcqHost::grabStartAsync(Instance instance)
     return m_class->GrabStartAsync(procHandle(), instance, -1.0);
 }
 
-Herror HAcqHost::grabAsync(Instance instance, std::vector<Image> *images)
+Herror HAcqHost::grabAsync(Instance instance, std::vector<Image>* images)
 {
     std::memset(m_last, 0, sizeof m_last);
     int count = 0;
@@ -236,21 +235,21 @@ Herror HAcqHost::grabAsync(Instance instance, std::vector<Image> *images)
     return collect(code, count, images);
 }
 
-Herror HAcqHost::set(Instance instance, const std::string &name, const std::vector<Value> &values)
+Herror HAcqHost::set(Instance instance, const std::string& name, const std::vector<Value>& values)
 {
     std::vector<Hcpar> pars;
-    for (const Value &v : values)
+    for (const Value& v : values)
         pars.push_back(toPar(v, &v.s));
-    return m_class->SetParam(procHandle(), instance, name.c_str(), pars.empty() ? nullptr : pars.data(),
-                             int(pars.size()));
+    return m_class->SetParam(
+        procHandle(), instance, name.c_str(), pars.empty() ? nullptr : pars.data(), int(pars.size()));
 }
 
-Herror HAcqHost::set(Instance instance, const std::string &name, const Value &value)
+Herror HAcqHost::set(Instance instance, const std::string& name, const Value& value)
 {
-    return set(instance, name, std::vector<Value> { value });
+    return set(instance, name, std::vector<Value>{value});
 }
 
-Herror HAcqHost::get(Instance instance, const std::string &name, std::vector<Value> *values)
+Herror HAcqHost::get(Instance instance, const std::string& name, std::vector<Value>* values)
 {
     std::vector<Hcpar> pars(FG_MAX_PARAM);
     int count = 1;
@@ -262,10 +261,10 @@ Herror HAcqHost::get(Instance instance, const std::string &name, std::vector<Val
     return code;
 }
 
-Herror HAcqHost::info(int query, std::string *text, std::vector<Value> *values)
+Herror HAcqHost::info(int query, std::string* text, std::vector<Value>* values)
 {
-    char *info = nullptr;
-    Hcpar *pars = nullptr;
+    char* info = nullptr;
+    Hcpar* pars = nullptr;
     int count = 0;
     Herror code = m_class->Info(procHandle(), query, &info, &pars, &count);
     text->assign(info ? info : "");

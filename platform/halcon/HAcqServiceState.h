@@ -12,8 +12,7 @@
 
 namespace HAcqServiceState {
 
-struct ErrorRecord
-{
+struct ErrorRecord {
     std::string call;
     Herror result;
     int line;
@@ -23,8 +22,8 @@ struct ErrorRecord
 // Allocation ledger.
 HACQ_EXPORT size_t liveAllocations();
 HACQ_EXPORT size_t liveBytes();
-HACQ_EXPORT size_t allocationCount();   // every allocation asked for so far
-HACQ_EXPORT size_t checkedCalls();      // allocations and frees that came as the checked forms
+HACQ_EXPORT size_t allocationCount(); // every allocation asked for so far
+HACQ_EXPORT size_t checkedCalls(); // allocations and frees that came as the checked forms
 HACQ_EXPORT int guardFaults();
 HACQ_EXPORT int unknownFrees();
 // The nth allocation from now fails (1 = the next); 0 turns it off.

@@ -19,23 +19,20 @@ namespace {
 const size_t kGuard = 16;
 const unsigned char kGuardByte = 0xA5;
 
-struct Allocation
-{
+struct Allocation {
     size_t size;
     std::string file;
     int line;
 };
 
-struct HostMutex
-{
+struct HostMutex {
     std::mutex mutex;
-    std::atomic<std::thread::id> owner { std::thread::id() };
+    std::atomic<std::thread::id> owner{std::thread::id()};
 };
 
-struct State
-{
+struct State {
     std::mutex lock;
-    std::map<unsigned char *, Allocation> ledger;
+    std::map<unsigned char*, Allocation> ledger;
     size_t bytes = 0;
     size_t allocations = 0;
     size_t checked = 0;
@@ -43,7 +40,7 @@ struct State
     int guardFaults = 0;
     int unknownFrees = 0;
     int mutexFaults = 0;
-    std::set<HostMutex *> mutexes;
+    std::set<HostMutex*> mutexes;
     std::vector<HAcqServiceState::ErrorRecord> errors;
     std::vector<std::string> spy;
     std::vector<std::string> messages;
@@ -54,37 +51,37 @@ struct State
     int cpuCache = 16;
 };
 
-State &state()
+State& state()
 {
     static State s;
     return s;
 }
 
-Herror allocate(size_t size, const char *file, int line, void **pointer)
+Herror allocate(size_t size, const char* file, int line, void** pointer)
 {
     if (!pointer)
         return HACQ_E_MEMORY;
     *pointer = nullptr;
-    State &s = state();
+    State& s = state();
     std::lock_guard<std::mutex> lock(s.lock);
     ++s.allocations;
     if (s.failAt) {
         if (--s.failAt == 0)
             return HACQ_E_MEMORY;
     }
-    auto *block = static_cast<unsigned char *>(std::malloc(size + 2 * kGuard));
+    auto* block = static_cast<unsigned char*>(std::malloc(size + 2 * kGuard));
     if (!block)
         return HACQ_E_MEMORY;
     std::memset(block, kGuardByte, kGuard);
     std::memset(block + kGuard + size, kGuardByte, kGuard);
-    unsigned char *user = block + kGuard;
-    s.ledger[user] = Allocation { size, file ? file : "", line };
+    unsigned char* user = block + kGuard;
+    s.ledger[user] = Allocation{size, file ? file : "", line};
     s.bytes += size;
     *pointer = user;
     return H_MSG_TRUE;
 }
 
-bool guardIntact(const unsigned char *p)
+bool guardIntact(const unsigned char* p)
 {
     for (size_t i = 0; i < kGuard; ++i)
         if (p[i] != kGuardByte)
@@ -92,13 +89,13 @@ bool guardIntact(const unsigned char *p)
     return true;
 }
 
-Herror release(void *pointer)
+Herror release(void* pointer)
 {
     if (!pointer)
         return H_MSG_TRUE;
-    State &s = state();
+    State& s = state();
     std::lock_guard<std::mutex> lock(s.lock);
-    auto *user = static_cast<unsigned char *>(pointer);
+    auto* user = static_cast<unsigned char*>(pointer);
     auto it = s.ledger.find(user);
     if (it == s.ledger.end()) {
         ++s.unknownFrees;
@@ -116,20 +113,20 @@ Herror release(void *pointer)
     return H_MSG_TRUE;
 }
 
-HostMutex *liveMutex(H_pthread_mutex_t *mutex)
+HostMutex* liveMutex(H_pthread_mutex_t* mutex)
 {
-    State &s = state();
+    State& s = state();
     std::lock_guard<std::mutex> lock(s.lock);
-    if (!mutex || !*mutex || !s.mutexes.count(static_cast<HostMutex *>(*mutex))) {
+    if (!mutex || !*mutex || !s.mutexes.count(static_cast<HostMutex*>(*mutex))) {
         ++s.mutexFaults;
         return nullptr;
     }
-    return static_cast<HostMutex *>(*mutex);
+    return static_cast<HostMutex*>(*mutex);
 }
 
 void noteMutexFault()
 {
-    State &s = state();
+    State& s = state();
     std::lock_guard<std::mutex> lock(s.lock);
     ++s.mutexFaults;
 }
@@ -138,17 +135,17 @@ void noteMutexFault()
 
 extern "C" {
 
-Herror HXAlloc(Hproc_handle, size_t size, void **pointer)
+Herror HXAlloc(Hproc_handle, size_t size, void** pointer)
 {
     return allocate(size, nullptr, 0, pointer);
 }
 
-Herror HXFree(Hproc_handle, void *pointer)
+Herror HXFree(Hproc_handle, void* pointer)
 {
     return release(pointer);
 }
 
-Herror HXAllocMemCheck(Hproc_handle, size_t size, const char *file, int line, void **pointer)
+Herror HXAllocMemCheck(Hproc_handle, size_t size, const char* file, int line, void** pointer)
 {
     {
         std::lock_guard<std::mutex> lock(state().lock);
@@ -157,7 +154,7 @@ Herror HXAllocMemCheck(Hproc_handle, size_t size, const char *file, int line, vo
     return allocate(size, file, line, pointer);
 }
 
-Herror HXFreeMemCheck(Hproc_handle, void *pointer, const char *, int)
+Herror HXFreeMemCheck(Hproc_handle, void* pointer, const char*, int)
 {
     {
         std::lock_guard<std::mutex> lock(state().lock);
@@ -166,23 +163,23 @@ Herror HXFreeMemCheck(Hproc_handle, void *pointer, const char *, int)
     return release(pointer);
 }
 
-Herror HpThreadMutexInit(H_pthread_mutex_t *mutex)
+Herror HpThreadMutexInit(H_pthread_mutex_t* mutex)
 {
     if (!mutex) {
         noteMutexFault();
         return HACQ_E_MUTEX;
     }
-    auto *m = new HostMutex;
-    State &s = state();
+    auto* m = new HostMutex;
+    State& s = state();
     std::lock_guard<std::mutex> lock(s.lock);
     s.mutexes.insert(m);
     *mutex = m;
     return H_MSG_TRUE;
 }
 
-Herror HpThreadMutexDestroy(H_pthread_mutex_t *mutex)
+Herror HpThreadMutexDestroy(H_pthread_mutex_t* mutex)
 {
-    HostMutex *m = liveMutex(mutex);
+    HostMutex* m = liveMutex(mutex);
     if (!m)
         return HACQ_E_MUTEX;
     if (m->owner.load() != std::thread::id()) {
@@ -190,7 +187,7 @@ Herror HpThreadMutexDestroy(H_pthread_mutex_t *mutex)
         return HACQ_E_MUTEX;
     }
     {
-        State &s = state();
+        State& s = state();
         std::lock_guard<std::mutex> lock(s.lock);
         s.mutexes.erase(m);
     }
@@ -199,9 +196,9 @@ Herror HpThreadMutexDestroy(H_pthread_mutex_t *mutex)
     return H_MSG_TRUE;
 }
 
-Herror HpThreadMutexLock(H_pthread_mutex_t *mutex)
+Herror HpThreadMutexLock(H_pthread_mutex_t* mutex)
 {
-    HostMutex *m = liveMutex(mutex);
+    HostMutex* m = liveMutex(mutex);
     if (!m)
         return HACQ_E_MUTEX;
     if (m->owner.load() == std::this_thread::get_id()) {
@@ -213,9 +210,9 @@ Herror HpThreadMutexLock(H_pthread_mutex_t *mutex)
     return H_MSG_TRUE;
 }
 
-Herror HpThreadMutexUnlock(H_pthread_mutex_t *mutex)
+Herror HpThreadMutexUnlock(H_pthread_mutex_t* mutex)
 {
-    HostMutex *m = liveMutex(mutex);
+    HostMutex* m = liveMutex(mutex);
     if (!m)
         return HACQ_E_MUTEX;
     if (m->owner.load() != std::this_thread::get_id()) {
@@ -227,11 +224,11 @@ Herror HpThreadMutexUnlock(H_pthread_mutex_t *mutex)
     return H_MSG_TRUE;
 }
 
-Herror HProcessErr(const char *call, Herror result, int line, const char *file)
+Herror HProcessErr(const char* call, Herror result, int line, const char* file)
 {
-    State &s = state();
+    State& s = state();
     std::lock_guard<std::mutex> lock(s.lock);
-    s.errors.push_back({ call ? call : "", result, line, file ? file : "" });
+    s.errors.push_back({call ? call : "", result, line, file ? file : ""});
     return s.processErrAnswer;
 }
 
@@ -241,24 +238,30 @@ bool IOGetSpyProcCallSwitch(void)
     return state().spyOn;
 }
 
-void IOSpyProcCall(const char *call, int, const char *)
+void IOSpyProcCall(const char* call, int, const char*)
 {
     std::lock_guard<std::mutex> lock(state().lock);
     state().spy.push_back(call ? call : "");
 }
 
-void IOPrintErrorMessage(const char *text)
+void IOPrintErrorMessage(const char* text)
 {
     std::lock_guard<std::mutex> lock(state().lock);
     state().messages.push_back(text ? text : "");
 }
 
-Herror HFgGetDefaults(Hproc_handle, const FGClass *c, Hcpar *v, int *num)
+Herror HFgGetDefaults(Hproc_handle, const FGClass* c, Hcpar* v, int* num)
 {
     if (!c || !v || !num)
         return HACQ_E_FAILED;
-    auto integer = [](Hcpar &p, int64_t value) { p.type = HACQ_INT; p.par.l = value; };
-    auto text = [](Hcpar &p, const char *value) { p.type = HACQ_TEXT; p.par.s = value; };
+    auto integer = [](Hcpar& p, int64_t value) {
+        p.type = HACQ_INT;
+        p.par.l = value;
+    };
+    auto text = [](Hcpar& p, const char* value) {
+        p.type = HACQ_TEXT;
+        p.par.s = value;
+    };
     integer(v[0], c->horizontal_resolution);
     integer(v[1], c->vertical_resolution);
     integer(v[2], c->image_width);
@@ -279,7 +282,7 @@ Herror HFgGetDefaults(Hproc_handle, const FGClass *c, Hcpar *v, int *num)
     return H_MSG_TRUE;
 }
 
-Herror HNewImage(Hproc_handle, HAcqImage *image, int kind, int width, int height)
+Herror HNewImage(Hproc_handle, HAcqImage* image, int kind, int width, int height)
 {
     if (!image || (kind != HACQ_BYTE_IMAGE && kind != HACQ_UINT2_IMAGE) || width <= 0 || height <= 0)
         return HACQ_E_FAILED;
@@ -288,7 +291,7 @@ Herror HNewImage(Hproc_handle, HAcqImage *image, int kind, int width, int height
         state().globalAtImage.push_back(state().globals[64]);
     }
     const size_t bytes = size_t(width) * size_t(height) * (kind == HACQ_UINT2_IMAGE ? 2 : 1);
-    void *pixels = std::calloc(bytes, 1);
+    void* pixels = std::calloc(bytes, 1);
     if (!pixels)
         return HACQ_E_MEMORY;
     image->kind = kind;
@@ -301,7 +304,7 @@ Herror HNewImage(Hproc_handle, HAcqImage *image, int kind, int width, int height
     return H_MSG_TRUE;
 }
 
-Herror HNewImagePtr(Hproc_handle, HAcqImage *image, int kind, int width, int height, void *pixels, int)
+Herror HNewImagePtr(Hproc_handle, HAcqImage* image, int kind, int width, int height, void* pixels, int)
 {
     if (!image || !pixels || (kind != HACQ_BYTE_IMAGE && kind != HACQ_UINT2_IMAGE) || width <= 0 || height <= 0)
         return HACQ_E_FAILED;
@@ -315,7 +318,7 @@ Herror HNewImagePtr(Hproc_handle, HAcqImage *image, int kind, int width, int hei
     return H_MSG_TRUE;
 }
 
-Herror HAccessGlVar(Hproc_handle, int variable, int mode, int64_t *value)
+Herror HAccessGlVar(Hproc_handle, int variable, int mode, int64_t* value)
 {
     if (!value)
         return HACQ_E_FAILED;
@@ -337,23 +340,62 @@ int HGVGet_CPUCache(int)
 
 namespace HAcqServiceState {
 
-#define LOCKED(expr)                                   \
-    std::lock_guard<std::mutex> guard(state().lock); \
+#define LOCKED(expr)                                                                                                   \
+    std::lock_guard<std::mutex> guard(state().lock);                                                                   \
     return expr
 
-size_t liveAllocations() { LOCKED(state().ledger.size()); }
-size_t liveBytes() { LOCKED(state().bytes); }
-size_t allocationCount() { LOCKED(state().allocations); }
-size_t checkedCalls() { LOCKED(state().checked); }
-int guardFaults() { LOCKED(state().guardFaults); }
-int unknownFrees() { LOCKED(state().unknownFrees); }
-int mutexFaults() { LOCKED(state().mutexFaults); }
-int liveMutexes() { LOCKED(int(state().mutexes.size())); }
-std::vector<ErrorRecord> processErrors() { LOCKED(state().errors); }
-std::vector<std::string> spyCalls() { LOCKED(state().spy); }
-std::vector<std::string> messages() { LOCKED(state().messages); }
-std::vector<int64_t> globalAtImageCreation() { LOCKED(state().globalAtImage); }
-int64_t globalVariable(int variable) { LOCKED(state().globals[variable]); }
+size_t liveAllocations()
+{
+    LOCKED(state().ledger.size());
+}
+size_t liveBytes()
+{
+    LOCKED(state().bytes);
+}
+size_t allocationCount()
+{
+    LOCKED(state().allocations);
+}
+size_t checkedCalls()
+{
+    LOCKED(state().checked);
+}
+int guardFaults()
+{
+    LOCKED(state().guardFaults);
+}
+int unknownFrees()
+{
+    LOCKED(state().unknownFrees);
+}
+int mutexFaults()
+{
+    LOCKED(state().mutexFaults);
+}
+int liveMutexes()
+{
+    LOCKED(int(state().mutexes.size()));
+}
+std::vector<ErrorRecord> processErrors()
+{
+    LOCKED(state().errors);
+}
+std::vector<std::string> spyCalls()
+{
+    LOCKED(state().spy);
+}
+std::vector<std::string> messages()
+{
+    LOCKED(state().messages);
+}
+std::vector<int64_t> globalAtImageCreation()
+{
+    LOCKED(state().globalAtImage);
+}
+int64_t globalVariable(int variable)
+{
+    LOCKED(state().globals[variable]);
+}
 
 #undef LOCKED
 
@@ -389,7 +431,7 @@ void setCpuCache(int value)
 
 void clearRecords()
 {
-    State &s = state();
+    State& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
     s.errors.clear();
     s.spy.clear();

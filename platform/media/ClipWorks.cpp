@@ -20,7 +20,7 @@ namespace {
 struct MatrixCopy {
     std::array<int32_t, 9> m{};
     bool enabled = false;
-    const int32_t *get() const { return enabled ? m.data() : nullptr; }
+    const int32_t* get() const { return enabled ? m.data() : nullptr; }
 };
 
 struct MpHandle {
@@ -45,7 +45,7 @@ struct MpHandle {
 
 // A call holds its handle until it returns, also when another thread destroys it.
 std::mutex g_handlesLock;
-std::unordered_map<const void *, std::shared_ptr<MpHandle>> g_handles;
+std::unordered_map<const void*, std::shared_ptr<MpHandle>> g_handles;
 
 std::shared_ptr<MpHandle> lookup(YV_MP_HANDLE h)
 {
@@ -55,8 +55,7 @@ std::shared_ptr<MpHandle> lookup(YV_MP_HANDLE h)
 }
 
 // Checks the handle and the record, then runs fn(handle, record).
-template <class P, class F>
-int withRecord(YV_MP_HANDLE h, P *p, F fn)
+template <class P, class F> int withRecord(YV_MP_HANDLE h, P* p, F fn)
 {
     const std::shared_ptr<MpHandle> m = lookup(h);
     if (!m)
@@ -94,9 +93,9 @@ int YV_MP_DestroyHandle(YV_MP_HANDLE h)
 
 namespace {
 
-int convertWith(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM *p, bool halfSize)
+int convertWith(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM* p, bool halfSize)
 {
-    return withRecord(h, p, [halfSize](MpHandle &m, YV_MP_CONVERT_PARAM &r) {
+    return withRecord(h, p, [halfSize](MpHandle& m, YV_MP_CONVERT_PARAM& r) {
         const MatrixCopy ccm = m.matrix();
         MpPixelConverter::Job job;
         job.width = r.nWidth;
@@ -120,22 +119,28 @@ int convertWith(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM *p, bool halfSize)
 
 } // namespace
 
-int YV_MP_ConvertPixelType(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM *p) { return convertWith(h, p, false); }
-int YV_MP_ConvertBayerHalfSize(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM *p) { return convertWith(h, p, true); }
-
-int YV_MP_Decode(YV_MP_HANDLE h, YV_MP_DECODE_PARAM *p)
+int YV_MP_ConvertPixelType(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM* p)
 {
-    return withRecord(h, p, [](MpHandle &, YV_MP_DECODE_PARAM &r) { return MpImageCodec::decodeJpeg(r); });
+    return convertWith(h, p, false);
+}
+int YV_MP_ConvertBayerHalfSize(YV_MP_HANDLE h, YV_MP_CONVERT_PARAM* p)
+{
+    return convertWith(h, p, true);
 }
 
-int YV_MP_GetImageInfo(YV_MP_HANDLE h, YV_MP_IMAGE_INFO *p)
+int YV_MP_Decode(YV_MP_HANDLE h, YV_MP_DECODE_PARAM* p)
 {
-    return withRecord(h, p, [](MpHandle &, YV_MP_IMAGE_INFO &r) { return MpImageCodec::jpegInfo(r); });
+    return withRecord(h, p, [](MpHandle&, YV_MP_DECODE_PARAM& r) { return MpImageCodec::decodeJpeg(r); });
 }
 
-int YV_MP_DecodeFromFile(YV_MP_HANDLE h, YV_MP_DECODE_FILE_PARAM *p)
+int YV_MP_GetImageInfo(YV_MP_HANDLE h, YV_MP_IMAGE_INFO* p)
 {
-    return withRecord(h, p, [](MpHandle &, YV_MP_DECODE_FILE_PARAM &r) { return MpImageCodec::decodeFile(r); });
+    return withRecord(h, p, [](MpHandle&, YV_MP_IMAGE_INFO& r) { return MpImageCodec::jpegInfo(r); });
+}
+
+int YV_MP_DecodeFromFile(YV_MP_HANDLE h, YV_MP_DECODE_FILE_PARAM* p)
+{
+    return withRecord(h, p, [](MpHandle&, YV_MP_DECODE_FILE_PARAM& r) { return MpImageCodec::decodeFile(r); });
 }
 
 int YV_MP_GetPixelSize(uint32_t nPixelType, uint16_t nWidth, uint16_t nHeight)
@@ -145,24 +150,24 @@ int YV_MP_GetPixelSize(uint32_t nPixelType, uint16_t nWidth, uint16_t nHeight)
     return size > 0x7FFFFFFFu ? 0 : int(size);
 }
 
-int YV_MP_SaveImageToFile(YV_MP_HANDLE h, YV_MP_SAVE_IMAGE_PARAM *p)
+int YV_MP_SaveImageToFile(YV_MP_HANDLE h, YV_MP_SAVE_IMAGE_PARAM* p)
 {
-    return withRecord(h, p, [](MpHandle &m, YV_MP_SAVE_IMAGE_PARAM &r) {
+    return withRecord(h, p, [](MpHandle& m, YV_MP_SAVE_IMAGE_PARAM& r) {
         const MatrixCopy ccm = m.matrix();
         std::lock_guard<std::mutex> lock(m.workLock);
         return MpImageCodec::save(r, m.converter, ccm.get(), m.saveBuffer);
     });
 }
 
-int YV_MP_SetRecordParam(YV_MP_HANDLE h, YV_MP_RECORD_PARAM *p)
+int YV_MP_SetRecordParam(YV_MP_HANDLE h, YV_MP_RECORD_PARAM* p)
 {
-    return withRecord(h, p, [](MpHandle &m, YV_MP_RECORD_PARAM &r) {
+    return withRecord(h, p, [](MpHandle& m, YV_MP_RECORD_PARAM& r) {
         std::lock_guard<std::mutex> lock(m.recordLock);
         return m.recorder.start(r);
     });
 }
 
-int YV_MP_InputData(YV_MP_HANDLE h, const uint8_t *pData, uint32_t nLen)
+int YV_MP_InputData(YV_MP_HANDLE h, const uint8_t* pData, uint32_t nLen)
 {
     const std::shared_ptr<MpHandle> m = lookup(h);
     if (!m)
@@ -181,9 +186,9 @@ int YV_MP_StopRecord(YV_MP_HANDLE h)
     return m->recorder.stop();
 }
 
-int YV_MP_SetBayerCCMParam(YV_MP_HANDLE h, YV_MP_CCM_PARAM *p)
+int YV_MP_SetBayerCCMParam(YV_MP_HANDLE h, YV_MP_CCM_PARAM* p)
 {
-    return withRecord(h, p, [](MpHandle &m, YV_MP_CCM_PARAM &r) {
+    return withRecord(h, p, [](MpHandle& m, YV_MP_CCM_PARAM& r) {
         std::lock_guard<std::mutex> lock(m.ccmLock);
         m.ccm.enabled = r.bEnable != 0;
         for (int i = 0; i < 9; ++i)

@@ -25,14 +25,14 @@ inline uint8_t clamp8(int v)
 
 // 2 x 2 window from the site to the right and down: one red, one blue, two greens.
 struct Quick {
-    static inline void siteA(const MpDemosaic::Row &r, int x, uint8_t &own, uint8_t &g, uint8_t &other)
+    static inline void siteA(const MpDemosaic::Row& r, int x, uint8_t& own, uint8_t& g, uint8_t& other)
     {
         const uint8_t *a = r.rows[MpDemosaic::kReach], *b = r.rows[MpDemosaic::kReach + 1];
         own = a[x];
         g = uint8_t((a[x + 1] + b[x] + 1) >> 1);
         other = b[x + 1];
     }
-    static inline void siteG(const MpDemosaic::Row &r, int x, uint8_t &own, uint8_t &g, uint8_t &other)
+    static inline void siteG(const MpDemosaic::Row& r, int x, uint8_t& own, uint8_t& g, uint8_t& other)
     {
         const uint8_t *a = r.rows[MpDemosaic::kReach], *b = r.rows[MpDemosaic::kReach + 1];
         own = a[x + 1];
@@ -43,7 +43,7 @@ struct Quick {
 
 // Bilinear over the 3 x 3 neighbourhood.
 struct Balance {
-    static inline void siteA(const MpDemosaic::Row &r, int x, uint8_t &own, uint8_t &g, uint8_t &other)
+    static inline void siteA(const MpDemosaic::Row& r, int x, uint8_t& own, uint8_t& g, uint8_t& other)
     {
         const uint8_t *u = r.rows[MpDemosaic::kReach - 1], *c = r.rows[MpDemosaic::kReach],
                       *d = r.rows[MpDemosaic::kReach + 1];
@@ -51,7 +51,7 @@ struct Balance {
         g = uint8_t((c[x - 1] + c[x + 1] + u[x] + d[x] + 2) >> 2);
         other = uint8_t((u[x - 1] + u[x + 1] + d[x - 1] + d[x + 1] + 2) >> 2);
     }
-    static inline void siteG(const MpDemosaic::Row &r, int x, uint8_t &own, uint8_t &g, uint8_t &other)
+    static inline void siteG(const MpDemosaic::Row& r, int x, uint8_t& own, uint8_t& g, uint8_t& other)
     {
         const uint8_t *u = r.rows[MpDemosaic::kReach - 1], *c = r.rows[MpDemosaic::kReach],
                       *d = r.rows[MpDemosaic::kReach + 1];
@@ -63,7 +63,7 @@ struct Balance {
 
 // Gradient-corrected linear interpolation (Malvar, He and Cutler), 5 x 5, in sixteenths.
 struct Optimal {
-    static inline void siteA(const MpDemosaic::Row &r, int x, uint8_t &own, uint8_t &g, uint8_t &other)
+    static inline void siteA(const MpDemosaic::Row& r, int x, uint8_t& own, uint8_t& g, uint8_t& other)
     {
         const uint8_t *uu = r.rows[0], *u = r.rows[1], *c = r.rows[2], *d = r.rows[3], *dd = r.rows[4];
         const int centre = c[x];
@@ -74,7 +74,7 @@ struct Optimal {
         g = clamp8((8 * centre + 4 * cross - 2 * far + 8) >> 4);
         other = clamp8((12 * centre + 4 * diag - 3 * far + 8) >> 4);
     }
-    static inline void siteG(const MpDemosaic::Row &r, int x, uint8_t &own, uint8_t &g, uint8_t &other)
+    static inline void siteG(const MpDemosaic::Row& r, int x, uint8_t& own, uint8_t& g, uint8_t& other)
     {
         const uint8_t *uu = r.rows[0], *u = r.rows[1], *c = r.rows[2], *d = r.rows[3], *dd = r.rows[4];
         const int centre = c[x];
@@ -87,12 +87,11 @@ struct Optimal {
     }
 };
 
-template <class K, int Own, bool EvenA>
-void runRow(const MpDemosaic::Row &r, uint8_t *out, int x = 0)
+template <class K, int Own, bool EvenA> void runRow(const MpDemosaic::Row& r, uint8_t* out, int x = 0)
 {
     const int w = r.width;
     for (; x + 1 < w; x += 2) {
-        uint8_t *p = out + 3 * x;
+        uint8_t* p = out + 3 * x;
         if (EvenA) {
             K::siteA(r, x, p[Own], p[1], p[2 - Own]);
             K::siteG(r, x + 1, p[3 + Own], p[4], p[5 - Own]);
@@ -102,7 +101,7 @@ void runRow(const MpDemosaic::Row &r, uint8_t *out, int x = 0)
         }
     }
     if (x < w) {
-        uint8_t *p = out + 3 * x;
+        uint8_t* p = out + 3 * x;
         if (EvenA)
             K::siteA(r, x, p[Own], p[1], p[2 - Own]);
         else
@@ -111,8 +110,7 @@ void runRow(const MpDemosaic::Row &r, uint8_t *out, int x = 0)
 }
 
 // x: the first (even) column still to do.
-template <class K>
-void runKernel(const MpDemosaic::Row &r, uint8_t *out, int x = 0)
+template <class K> void runKernel(const MpDemosaic::Row& r, uint8_t* out, int x = 0)
 {
     if (r.redRow) {
         if (r.evenOwnColour)
@@ -129,7 +127,7 @@ void runKernel(const MpDemosaic::Row &r, uint8_t *out, int x = 0)
 
 #ifdef MP_X86
 // The quick kernel 16 pixels at a time; returns the first column left for the scalar loop.
-__attribute__((target("ssse3"))) int quickSsse3(const MpDemosaic::Row &r, uint8_t *out)
+__attribute__((target("ssse3"))) int quickSsse3(const MpDemosaic::Row& r, uint8_t* out)
 {
     const uint8_t *a = r.rows[MpDemosaic::kReach], *b = r.rows[MpDemosaic::kReach + 1];
     // Lanes holding the row's own colour (site A): the even ones or the odd ones.
@@ -137,10 +135,10 @@ __attribute__((target("ssse3"))) int quickSsse3(const MpDemosaic::Row &r, uint8_
     const RgbStore storeRgb;
     int x = 0;
     for (; x + 16 <= r.width; x += 16) {
-        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + x));
-        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + x + 1));
-        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + x));
-        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + x + 1));
+        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x + 1));
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x + 1));
         auto select = [&](__m128i ifA, __m128i ifG) {
             return _mm_or_si128(_mm_and_si128(siteA, ifA), _mm_andnot_si128(siteA, ifG));
         };
@@ -185,43 +183,46 @@ constexpr DeinterleaveMasks kDeinterleave;
 
 // One output channel of 16 pixels: (k0 r + k1 g + k2 b + 512) >> 10, saturated to 0..255.
 // The pairs (r, g) and (b, 1) meet (k0, k1) and (k2, 512) in one multiply-add each.
-__attribute__((target("avx2"))) inline __m128i matrixChannel(__m256i rgLo, __m256i rgHi, __m256i b1Lo, __m256i b1Hi,
-                                                             const int32_t *k)
+__attribute__((target("avx2"))) inline __m128i matrixChannel(
+    __m256i rgLo, __m256i rgHi, __m256i b1Lo, __m256i b1Hi, const int32_t* k)
 {
     const __m256i kRg = _mm256_set1_epi32(int32_t(uint32_t(k[1]) << 16 | (uint32_t(k[0]) & 0xFFFFu)));
     const __m256i kB = _mm256_set1_epi32(int32_t(512u << 16 | (uint32_t(k[2]) & 0xFFFFu)));
-    const __m256i lo = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rgLo, kRg), _mm256_madd_epi16(b1Lo, kB)), 10);
-    const __m256i hi = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rgHi, kRg), _mm256_madd_epi16(b1Hi, kB)), 10);
-    const __m256i words = _mm256_packs_epi32(lo, hi);   // in-lane unpack and pack keep the pixel order
+    const __m256i lo
+        = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rgLo, kRg), _mm256_madd_epi16(b1Lo, kB)), 10);
+    const __m256i hi
+        = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rgHi, kRg), _mm256_madd_epi16(b1Hi, kB)), 10);
+    const __m256i words = _mm256_packs_epi32(lo, hi); // in-lane unpack and pack keep the pixel order
     const __m256i bytes = _mm256_packus_epi16(words, words);
     return _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0x08));
 }
 
 // The matrix 16 pixels at a time; entries must fit 16 bits. Returns the pixels done.
-__attribute__((target("avx2"))) int matrixAvx2(const int32_t m[9], uint8_t *rgb, int width)
+__attribute__((target("avx2"))) int matrixAvx2(const int32_t m[9], uint8_t* rgb, int width)
 {
     __m128i split[3][3];
     for (int c = 0; c < 3; ++c)
         for (int j = 0; j < 3; ++j)
-            split[c][j] = _mm_load_si128(reinterpret_cast<const __m128i *>(kDeinterleave.m[c][j]));
+            split[c][j] = _mm_load_si128(reinterpret_cast<const __m128i*>(kDeinterleave.m[c][j]));
     const RgbStore storeRgb;
     const __m256i one = _mm256_set1_epi16(1);
     int x = 0;
     for (; x + 16 <= width; x += 16) {
-        uint8_t *p = rgb + 3 * x;
-        const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16)),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32))};
+        uint8_t* p = rgb + 3 * x;
+        const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))};
         __m256i ch[3];
         for (int c = 0; c < 3; ++c) {
-            const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(in[0], split[c][0]), _mm_shuffle_epi8(in[1], split[c][1])),
-                                           _mm_shuffle_epi8(in[2], split[c][2]));
+            const __m128i v
+                = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(in[0], split[c][0]), _mm_shuffle_epi8(in[1], split[c][1])),
+                    _mm_shuffle_epi8(in[2], split[c][2]));
             ch[c] = _mm256_cvtepu8_epi16(v);
         }
         const __m256i rgLo = _mm256_unpacklo_epi16(ch[0], ch[1]), rgHi = _mm256_unpackhi_epi16(ch[0], ch[1]);
         const __m256i b1Lo = _mm256_unpacklo_epi16(ch[2], one), b1Hi = _mm256_unpackhi_epi16(ch[2], one);
         storeRgb(p, matrixChannel(rgLo, rgHi, b1Lo, b1Hi, m), matrixChannel(rgLo, rgHi, b1Lo, b1Hi, m + 3),
-                 matrixChannel(rgLo, rgHi, b1Lo, b1Hi, m + 6));
+            matrixChannel(rgLo, rgHi, b1Lo, b1Hi, m + 6));
     }
     return x;
 }
@@ -229,7 +230,7 @@ __attribute__((target("avx2"))) int matrixAvx2(const int32_t m[9], uint8_t *rgb,
 
 } // namespace
 
-void MpDemosaic::interpolate(uint32_t method, const Row &row, uint8_t *out)
+void MpDemosaic::interpolate(uint32_t method, const Row& row, uint8_t* out)
 {
     switch (method) {
     case YV_MP_INTERPOLATION_QUICK:
@@ -270,7 +271,7 @@ void MpDemosaic::interpolate(uint32_t method, const Row &row, uint8_t *out)
     }
 }
 
-void MpDemosaic::applyMatrix(const int32_t m[9], uint8_t *rgb, int width)
+void MpDemosaic::applyMatrix(const int32_t m[9], uint8_t* rgb, int width)
 {
     // 64-bit sums: the entries come from the user's editor and are not bounded.
     auto channel = [](int64_t k0, int64_t k1, int64_t k2, int64_t r, int64_t g, int64_t b) {
@@ -284,7 +285,7 @@ void MpDemosaic::applyMatrix(const int32_t m[9], uint8_t *rgb, int width)
         x = matrixAvx2(m, rgb, width);
 #endif
     for (; x < width; ++x) {
-        uint8_t *p = rgb + 3 * x;
+        uint8_t* p = rgb + 3 * x;
         const int64_t r = p[0], g = p[1], b = p[2];
         p[0] = channel(m[0], m[1], m[2], r, g, b);
         p[1] = channel(m[3], m[4], m[5], r, g, b);

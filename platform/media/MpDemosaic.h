@@ -13,17 +13,17 @@ public:
     struct Row {
         // rows[kReach + d] is source row y + d (d = -2..2), 8-bit samples, each readable
         // from column -kReach to width - 1 + kReach (mirrored at the borders).
-        const uint8_t *rows[2 * kReach + 1];
+        const uint8_t* rows[2 * kReach + 1];
         int width;
-        bool redRow;            // the row holds red sites (else blue)
-        bool evenOwnColour;     // column 0 holds the row's red or blue site (else green)
+        bool redRow; // the row holds red sites (else blue)
+        bool evenOwnColour; // column 0 holds the row's red or blue site (else green)
     };
 
     // Writes width RGB8 pixels to out.
-    static void interpolate(uint32_t method, const Row &row, uint8_t *out);
+    static void interpolate(uint32_t method, const Row& row, uint8_t* out);
 
     // Multiplies width RGB8 pixels in place by a row-major matrix, 1024 = 1.0.
-    static void applyMatrix(const int32_t m[9], uint8_t *rgb, int width);
+    static void applyMatrix(const int32_t m[9], uint8_t* rgb, int width);
 };
 
 #endif

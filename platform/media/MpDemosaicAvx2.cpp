@@ -2,5 +2,11 @@
 // runs only where the processor has it.
 #include "MpDemosaic_p.h"
 
-int mpBalanceAvx2(const MpDemosaic::Row &r, uint8_t *out) { return wideRun<Lanes256, BalanceWide>(r, out); }
-int mpOptimalAvx2(const MpDemosaic::Row &r, uint8_t *out) { return wideRun<Lanes256, OptimalWide>(r, out); }
+int mpBalanceAvx2(const MpDemosaic::Row& r, uint8_t* out)
+{
+    return wideRun<Lanes256, BalanceWide>(r, out);
+}
+int mpOptimalAvx2(const MpDemosaic::Row& r, uint8_t* out)
+{
+    return wideRun<Lanes256, OptimalWide>(r, out);
+}

@@ -10,8 +10,8 @@
 #include <immintrin.h>
 
 // Entry points of the AVX2 file; each returns the first column left for the scalar loop.
-int mpBalanceAvx2(const MpDemosaic::Row &r, uint8_t *out);
-int mpOptimalAvx2(const MpDemosaic::Row &r, uint8_t *out);
+int mpBalanceAvx2(const MpDemosaic::Row& r, uint8_t* out);
+int mpOptimalAvx2(const MpDemosaic::Row& r, uint8_t* out);
 
 #ifdef __AVX2__
 #define MP_WIDE_TARGET __attribute__((target("avx2")))
@@ -43,14 +43,15 @@ struct RgbStore {
     RgbStore()
     {
         for (int i = 0; i < 9; ++i)
-            m[i] = _mm_load_si128(reinterpret_cast<const __m128i *>(kInterleave.m) + i);
+            m[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(kInterleave.m) + i);
     }
-    MP_WIDE_TARGET inline void operator()(uint8_t *out, __m128i r, __m128i g, __m128i b) const
+    MP_WIDE_TARGET inline void operator()(uint8_t* out, __m128i r, __m128i g, __m128i b) const
     {
         for (int j = 0; j < 3; ++j) {
-            const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(r, m[3 * j]), _mm_shuffle_epi8(g, m[3 * j + 1])),
-                                           _mm_shuffle_epi8(b, m[3 * j + 2]));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 16 * j), v);
+            const __m128i v
+                = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(r, m[3 * j]), _mm_shuffle_epi8(g, m[3 * j + 1])),
+                    _mm_shuffle_epi8(b, m[3 * j + 2]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * j), v);
         }
     }
 };
@@ -62,8 +63,8 @@ struct Lanes128 {
         __m128i lo, hi;
     };
     static constexpr int kStep = 16;
-    static Bytes bytes(const uint8_t *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); }
-    static Wide wide(const uint8_t *p)
+    static Bytes bytes(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static Wide wide(const uint8_t* p)
     {
         const __m128i v = bytes(p), zero = _mm_setzero_si128();
         return {_mm_unpacklo_epi8(v, zero), _mm_unpackhi_epi8(v, zero)};
@@ -86,8 +87,11 @@ struct Lanes128 {
         return _mm_packus_epi16(_mm_srai_epi16(a.lo, shift), _mm_srai_epi16(a.hi, shift));
     }
     static Bytes evenLanes(bool even) { return even ? _mm_set1_epi16(0x00FF) : _mm_set1_epi16(int16_t(0xFF00)); }
-    static Bytes select(Bytes mask, Bytes a, Bytes b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
-    MP_WIDE_TARGET static void store(const RgbStore &s, uint8_t *out, Bytes r, Bytes g, Bytes b) { s(out, r, g, b); }
+    static Bytes select(Bytes mask, Bytes a, Bytes b)
+    {
+        return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+    }
+    MP_WIDE_TARGET static void store(const RgbStore& s, uint8_t* out, Bytes r, Bytes g, Bytes b) { s(out, r, g, b); }
 };
 
 #ifdef __AVX2__
@@ -99,8 +103,8 @@ struct Lanes256 {
         __m256i lo, hi;
     };
     static constexpr int kStep = 32;
-    static Bytes bytes(const uint8_t *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
-    static Wide wide(const uint8_t *p)
+    static Bytes bytes(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static Wide wide(const uint8_t* p)
     {
         const __m256i v = bytes(p), zero = _mm256_setzero_si256();
         return {_mm256_unpacklo_epi8(v, zero), _mm256_unpackhi_epi8(v, zero)};
@@ -123,7 +127,7 @@ struct Lanes256 {
     }
     static Bytes evenLanes(bool even) { return even ? _mm256_set1_epi16(0x00FF) : _mm256_set1_epi16(int16_t(0xFF00)); }
     static Bytes select(Bytes mask, Bytes a, Bytes b) { return _mm256_blendv_epi8(b, a, mask); }
-    static void store(const RgbStore &s, uint8_t *out, Bytes r, Bytes g, Bytes b)
+    static void store(const RgbStore& s, uint8_t* out, Bytes r, Bytes g, Bytes b)
     {
         s(out, _mm256_castsi256_si128(r), _mm256_castsi256_si128(g), _mm256_castsi256_si128(b));
         s(out + 48, _mm256_extracti128_si256(r, 1), _mm256_extracti128_si256(g, 1), _mm256_extracti128_si256(b, 1));
@@ -135,12 +139,30 @@ struct Lanes256 {
 template <class V> struct W {
     typename V::Wide v;
 };
-template <class V> inline W<V> operator+(W<V> a, W<V> b) { return {V::add(a.v, b.v)}; }
-template <class V> inline W<V> operator-(W<V> a, W<V> b) { return {V::sub(a.v, b.v)}; }
-template <class V> inline W<V> operator*(int k, W<V> a) { return {V::mul(k, a.v)}; }
-template <class V> inline W<V> operator+(W<V> a, int k) { return {V::addConst(a.v, k)}; }
-template <class V> inline W<V> load(const uint8_t *p) { return {V::wide(p)}; }
-template <class V> inline typename V::Bytes narrow(W<V> a, int shift) { return V::narrow(a.v, shift); }
+template <class V> inline W<V> operator+(W<V> a, W<V> b)
+{
+    return {V::add(a.v, b.v)};
+}
+template <class V> inline W<V> operator-(W<V> a, W<V> b)
+{
+    return {V::sub(a.v, b.v)};
+}
+template <class V> inline W<V> operator*(int k, W<V> a)
+{
+    return {V::mul(k, a.v)};
+}
+template <class V> inline W<V> operator+(W<V> a, int k)
+{
+    return {V::addConst(a.v, k)};
+}
+template <class V> inline W<V> load(const uint8_t* p)
+{
+    return {V::wide(p)};
+}
+template <class V> inline typename V::Bytes narrow(W<V> a, int shift)
+{
+    return V::narrow(a.v, shift);
+}
 
 // One step: own, green and other colour at site A and at site G, as bytes.
 template <class V> struct Sites {
@@ -148,7 +170,7 @@ template <class V> struct Sites {
 };
 
 template <class V> struct BalanceWide {
-    static Sites<V> at(const MpDemosaic::Row &r, int x)
+    static Sites<V> at(const MpDemosaic::Row& r, int x)
     {
         const uint8_t *u = r.rows[MpDemosaic::kReach - 1], *c = r.rows[MpDemosaic::kReach],
                       *d = r.rows[MpDemosaic::kReach + 1];
@@ -161,7 +183,7 @@ template <class V> struct BalanceWide {
 };
 
 template <class V> struct OptimalWide {
-    static Sites<V> at(const MpDemosaic::Row &r, int x)
+    static Sites<V> at(const MpDemosaic::Row& r, int x)
     {
         const uint8_t *uu = r.rows[0], *u = r.rows[1], *c = r.rows[2], *d = r.rows[3], *dd = r.rows[4];
         const typename V::Bytes centre8 = V::bytes(c + x);
@@ -171,19 +193,15 @@ template <class V> struct OptimalWide {
         const W<V> diag = load<V>(u + x - 1) + load<V>(u + x + 1) + load<V>(d + x - 1) + load<V>(d + x + 1);
         const W<V> far = h2 + v2;
         const W<V> diag2 = 2 * diag;
-        return {centre8,
-                narrow(8 * centre + 4 * (h1 + v1) - 2 * far + 8, 4),
-                narrow(12 * centre + 4 * diag - 3 * far + 8, 4),
-                narrow(10 * centre + 8 * h1 - 2 * h2 - diag2 + v2 + 8, 4),
-                centre8,
-                narrow(10 * centre + 8 * v1 - 2 * v2 - diag2 + h2 + 8, 4)};
+        return {centre8, narrow(8 * centre + 4 * (h1 + v1) - 2 * far + 8, 4),
+            narrow(12 * centre + 4 * diag - 3 * far + 8, 4), narrow(10 * centre + 8 * h1 - 2 * h2 - diag2 + v2 + 8, 4),
+            centre8, narrow(10 * centre + 8 * v1 - 2 * v2 - diag2 + h2 + 8, 4)};
     }
 };
 
 // A kernel over a row, one lane set's step at a time; returns the first column left
 // for the scalar loop.
-template <class V, template <class> class K>
-MP_WIDE_TARGET int wideRun(const MpDemosaic::Row &r, uint8_t *out)
+template <class V, template <class> class K> MP_WIDE_TARGET int wideRun(const MpDemosaic::Row& r, uint8_t* out)
 {
     const typename V::Bytes siteA = V::evenLanes(r.evenOwnColour);
     const RgbStore storeRgb;

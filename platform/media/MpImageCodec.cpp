@@ -15,19 +15,24 @@
 
 namespace {
 
-QString pathOf(const char *field)
+QString pathOf(const char* field)
 {
     return QString::fromUtf8(field, int(strnlen(field, YV_MP_PATH_SIZE)));
 }
 
-const char *writerFormat(uint32_t imageType)
+const char* writerFormat(uint32_t imageType)
 {
     switch (imageType) {
-    case YV_MP_IMAGE_BMP: return "bmp";
-    case YV_MP_IMAGE_JPEG: return "jpeg";
-    case YV_MP_IMAGE_TIFF: return "tiff";
-    case YV_MP_IMAGE_PNG: return "png";
-    default: return nullptr;
+    case YV_MP_IMAGE_BMP:
+        return "bmp";
+    case YV_MP_IMAGE_JPEG:
+        return "jpeg";
+    case YV_MP_IMAGE_TIFF:
+        return "tiff";
+    case YV_MP_IMAGE_PNG:
+        return "png";
+    default:
+        return nullptr;
     }
 }
 
@@ -40,7 +45,7 @@ int pngQualityForLevel(uint32_t level)
 }
 
 // The decoded picture in one of the library's file types.
-uint32_t normalise(QImage &img)
+uint32_t normalise(QImage& img)
 {
     switch (img.format()) {
     case QImage::Format_Grayscale8:
@@ -63,7 +68,7 @@ uint32_t normalise(QImage &img)
 }
 
 // Copies the rows without their padding; returns the bytes written.
-uint64_t copyRows(const QImage &img, uint8_t *dst)
+uint64_t copyRows(const QImage& img, uint8_t* dst)
 {
     const size_t line = size_t(img.width()) * size_t(img.depth() / 8);
     for (int y = 0; y < img.height(); ++y)
@@ -71,18 +76,18 @@ uint64_t copyRows(const QImage &img, uint8_t *dst)
     return uint64_t(line) * uint64_t(img.height());
 }
 
-QImage readJpeg(const uint8_t *data, uint32_t len)
+QImage readJpeg(const uint8_t* data, uint32_t len)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(len));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(len));
     return QImage::fromData(bytes, "JPEG");
 }
 
 } // namespace
 
-int MpImageCodec::save(const YV_MP_SAVE_IMAGE_PARAM &p, MpPixelConverter &converter, const int32_t *matrix,
-                       std::vector<uint8_t> &scratch)
+int MpImageCodec::save(
+    const YV_MP_SAVE_IMAGE_PARAM& p, MpPixelConverter& converter, const int32_t* matrix, std::vector<uint8_t>& scratch)
 {
-    const char *format = writerFormat(p.nImageType);
+    const char* format = writerFormat(p.nImageType);
     if (!p.pData || p.nWidth == 0 || p.nHeight == 0 || p.szPath[0] == '\0' || !format)
         return YV_MP_E_PARAM;
     const MpPixelFormat src = MpPixelFormat::of(p.nPixelType);
@@ -95,7 +100,7 @@ int MpImageCodec::save(const YV_MP_SAVE_IMAGE_PARAM &p, MpPixelConverter &conver
     try {
         if (scratch.size() < size)
             scratch.resize(size_t(size));
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return YV_MP_E_NOMEM;
     }
     MpPixelConverter::Job job;
@@ -114,7 +119,7 @@ int MpImageCodec::save(const YV_MP_SAVE_IMAGE_PARAM &p, MpPixelConverter &conver
         return rc;
 
     const QImage img(scratch.data(), p.nWidth, p.nHeight, mono ? p.nWidth : 3 * p.nWidth,
-                     mono ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+        mono ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
     // Written whole or not at all: a failed write leaves no broken file behind.
     QSaveFile file(pathOf(p.szPath));
     if (!file.open(QIODevice::WriteOnly))
@@ -131,7 +136,7 @@ int MpImageCodec::save(const YV_MP_SAVE_IMAGE_PARAM &p, MpPixelConverter &conver
     return file.commit() ? YV_MP_OK : YV_MP_E_FILE;
 }
 
-int MpImageCodec::decodeFile(YV_MP_DECODE_FILE_PARAM &p)
+int MpImageCodec::decodeFile(YV_MP_DECODE_FILE_PARAM& p)
 {
     p.nWidth = p.nHeight = p.nImageSize = 0;
     p.nPixelType = 0;
@@ -146,7 +151,7 @@ int MpImageCodec::decodeFile(YV_MP_DECODE_FILE_PARAM &p)
     const uint32_t type = normalise(img);
     const uint64_t size = MpPixelFormat::of(type).imageSize(uint32_t(img.width()), uint32_t(img.height()));
     if (img.width() > 0xFFFF || img.height() > 0xFFFF || size > 0xFFFFFFFFu)
-        return YV_MP_E_SUPPORT;   // the library's images are at most 65535 pixels a side
+        return YV_MP_E_SUPPORT; // the library's images are at most 65535 pixels a side
     p.nWidth = uint32_t(img.width());
     p.nHeight = uint32_t(img.height());
     p.nImageSize = uint32_t(size);
@@ -159,7 +164,7 @@ int MpImageCodec::decodeFile(YV_MP_DECODE_FILE_PARAM &p)
     return YV_MP_OK;
 }
 
-int MpImageCodec::decodeJpeg(YV_MP_DECODE_PARAM &p)
+int MpImageCodec::decodeJpeg(YV_MP_DECODE_PARAM& p)
 {
     p.nDstLen = 0;
     if (!p.pSrcData || p.nSrcDataLen == 0 || !p.pDstBuffer)
@@ -177,18 +182,18 @@ int MpImageCodec::decodeJpeg(YV_MP_DECODE_PARAM &p)
     return YV_MP_OK;
 }
 
-int MpImageCodec::jpegInfo(YV_MP_IMAGE_INFO &p)
+int MpImageCodec::jpegInfo(YV_MP_IMAGE_INFO& p)
 {
     p.nLineSize = p.nHeight = p.nWidth = 0;
     if (!p.pSrcData || p.nSrcDataLen == 0)
         return YV_MP_E_PARAM;
     if (p.nSrcFormat != YV_MP_FORMAT_JPEG)
         return YV_MP_E_SUPPORT;
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(p.pSrcData), int(p.nSrcDataLen));
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(p.pSrcData), int(p.nSrcDataLen));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "JPEG");
-    const QSize size = reader.size();   // reads the header only
+    const QSize size = reader.size(); // reads the header only
     if (!size.isValid() || size.isEmpty())
         return YV_MP_E_DECODE;
     p.nWidth = uint32_t(size.width());

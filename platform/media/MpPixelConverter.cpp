@@ -19,16 +19,17 @@ namespace {
 #ifdef MP_X86
 // The upper bytes of 16 packed pixels (24 bytes): bytes 0 and 2 of each 3-byte group.
 // Two overlapping loads, so nothing past the 24 bytes is read.
-__attribute__((target("ssse3"))) uint32_t packedUpperSsse3(const uint8_t *g, uint32_t pairs, uint8_t *out)
+__attribute__((target("ssse3"))) uint32_t packedUpperSsse3(const uint8_t* g, uint32_t pairs, uint8_t* out)
 {
     const __m128i first = _mm_setr_epi8(0, 2, 3, 5, 6, 8, 9, 11, 12, 14, -128, -128, -128, -128, -128, -128);
-    const __m128i second = _mm_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, -128, -128, 7, 9, 10, 12, 13, 15);
+    const __m128i second
+        = _mm_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, -128, -128, 7, 9, 10, 12, 13, 15);
     uint32_t done = 0;
     for (; done + 8 <= pairs; done += 8, g += 24, out += 16) {
-        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(g));
-        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(g + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out),
-                         _mm_or_si128(_mm_shuffle_epi8(lo, first), _mm_shuffle_epi8(hi, second)));
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 8));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_shuffle_epi8(lo, first), _mm_shuffle_epi8(hi, second)));
     }
     return done;
 }
@@ -53,18 +54,18 @@ inline int mirror(int i, int n)
 }
 
 // One row of width samples, starting at pixel index first, reduced to 8 bits.
-void unpackRow8(const MpPixelFormat &f, const uint8_t *src, uint64_t first, uint32_t width, uint8_t *out)
+void unpackRow8(const MpPixelFormat& f, const uint8_t* src, uint64_t first, uint32_t width, uint8_t* out)
 {
     switch (f.sample) {
     case MpPixelFormat::Byte:
         std::memcpy(out, src + first, width);
         break;
     case MpPixelFormat::Word: {
-        const uint8_t *p = src + 2 * first;
+        const uint8_t* p = src + 2 * first;
         const int shift = f.bits - 8;
         for (uint32_t x = 0; x < width; ++x) {
             const unsigned v = unsigned(p[2 * x] | (p[2 * x + 1] << 8)) >> shift;
-            out[x] = uint8_t(v > 255 ? 255 : v);   // bits above the depth are noise
+            out[x] = uint8_t(v > 255 ? 255 : v); // bits above the depth are noise
         }
         break;
     }
@@ -72,7 +73,7 @@ void unpackRow8(const MpPixelFormat &f, const uint8_t *src, uint64_t first, uint
         // Two pixels in three bytes; bytes 0 and 2 hold the eight upper bits of the
         // first and the second pixel, byte 1 their low bits.
         uint32_t x = 0;
-        const uint8_t *g = src + (first / 2) * 3;
+        const uint8_t* g = src + (first / 2) * 3;
         if (first & 1) {
             out[x++] = g[2];
             g += 3;
@@ -96,7 +97,7 @@ void unpackRow8(const MpPixelFormat &f, const uint8_t *src, uint64_t first, uint
 }
 
 // BT.601 full range, as cameras deliver it; coefficients in 1/1024.
-inline void yuvToRgb(int y, int u, int v, uint8_t &r, uint8_t &g, uint8_t &b)
+inline void yuvToRgb(int y, int u, int v, uint8_t& r, uint8_t& g, uint8_t& b)
 {
     const int d = u - 128, e = v - 128;
     r = uint8_t(std::clamp(y + ((1436 * e + 512) >> 10), 0, 255));
@@ -104,13 +105,13 @@ inline void yuvToRgb(int y, int u, int v, uint8_t &r, uint8_t &g, uint8_t &b)
     b = uint8_t(std::clamp(y + ((1815 * d + 512) >> 10), 0, 255));
 }
 
-bool growTo(std::vector<uint8_t> &v, size_t n)
+bool growTo(std::vector<uint8_t>& v, size_t n)
 {
     if (v.size() >= n)
         return true;
     try {
         v.resize(n);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
@@ -128,17 +129,17 @@ bool MpPixelConverter::canConvert(uint32_t srcType, uint32_t dstType)
     return dstType == YV_MP_PIXEL_RGB8 || dstType == YV_MP_PIXEL_BGRA8;
 }
 
-bool MpPixelConverter::prepareBands(const Job &job, const MpPixelFormat &src, int count)
+bool MpPixelConverter::prepareBands(const Job& job, const MpPixelFormat& src, int count)
 {
     if (m_bands.size() < size_t(count)) {
         try {
             m_bands.resize(size_t(count));
-        } catch (const std::bad_alloc &) {
+        } catch (const std::bad_alloc&) {
             return false;
         }
     }
     for (int i = 0; i < count; ++i) {
-        Band &b = m_bands[size_t(i)];
+        Band& b = m_bands[size_t(i)];
         if (!growTo(b.row, job.width) || !growTo(b.rgbRow, size_t(job.width) * 3))
             return false;
         if (src.kind == MpPixelFormat::Bayer) {
@@ -151,7 +152,7 @@ bool MpPixelConverter::prepareBands(const Job &job, const MpPixelFormat &src, in
     return true;
 }
 
-int MpPixelConverter::convert(const Job &job, uint64_t *written)
+int MpPixelConverter::convert(const Job& job, uint64_t* written)
 {
     if (written)
         *written = 0;
@@ -168,7 +169,7 @@ int MpPixelConverter::convert(const Job &job, uint64_t *written)
                                          : MpPixelFormat::of(job.dstType).imageSize(job.width, job.height);
     if (job.srcLen < src.imageSize(job.width, job.height) || job.dstSize < dstLen)
         return YV_MP_E_BUFSIZE;
-    YVSBandPool &pool = YVSBandPool::instance();
+    YVSBandPool& pool = YVSBandPool::instance();
     // The half-size picture pays for bands by its own, smaller size.
     const int64_t pixels = job.halfSize ? int64_t(job.width / 2) * (job.height / 2) : int64_t(job.width) * job.height;
     const int bands = pool.bandCount(pixels);
@@ -177,15 +178,14 @@ int MpPixelConverter::convert(const Job &job, uint64_t *written)
 
     if (job.halfSize) {
         // Bands of output rows, one per source row pair.
-        pool.run(int(job.height / 2), bands, 1, [&](int b, int y0, int y1) {
-            toHalfSize(job, src, m_bands[size_t(b)], uint32_t(y0), uint32_t(y1));
-        });
+        pool.run(int(job.height / 2), bands, 1,
+            [&](int b, int y0, int y1) { toHalfSize(job, src, m_bands[size_t(b)], uint32_t(y0), uint32_t(y1)); });
     } else if (job.dstType == YV_MP_PIXEL_MONO8 && src.sample == MpPixelFormat::Byte) {
         std::memcpy(job.dst, job.src, size_t(dstLen));
     } else {
         // Even band starts keep every band's Bayer phase that of the frame.
         pool.run(int(job.height), bands, 2, [&](int b, int y0, int y1) {
-            Band &band = m_bands[size_t(b)];
+            Band& band = m_bands[size_t(b)];
             switch (job.dstType) {
             case YV_MP_PIXEL_MONO8:
                 for (int y = y0; y < y1; ++y)
@@ -205,7 +205,7 @@ int MpPixelConverter::convert(const Job &job, uint64_t *written)
     return YV_MP_OK;
 }
 
-const uint8_t *MpPixelConverter::grayRow(const Job &job, const MpPixelFormat &src, uint32_t y, uint8_t *out)
+const uint8_t* MpPixelConverter::grayRow(const Job& job, const MpPixelFormat& src, uint32_t y, uint8_t* out)
 {
     const uint64_t first = uint64_t(y) * job.width;
     if (src.sample == MpPixelFormat::Byte)
@@ -216,13 +216,13 @@ const uint8_t *MpPixelConverter::grayRow(const Job &job, const MpPixelFormat &sr
 
 // Source row y (mirrored into the image) as 8-bit samples readable kReach columns
 // beyond either end. Each row is unpacked once per frame.
-const uint8_t *MpPixelConverter::bayerSourceRow(const Job &job, const MpPixelFormat &src, Band &band, int y)
+const uint8_t* MpPixelConverter::bayerSourceRow(const Job& job, const MpPixelFormat& src, Band& band, int y)
 {
     constexpr int reach = MpDemosaic::kReach;
     const int w = int(job.width);
     y = mirror(y, int(job.height));
     const int slot = y % kRingRows;
-    uint8_t *row = band.ring.data() + size_t(slot) * size_t(w + 2 * reach) + reach;
+    uint8_t* row = band.ring.data() + size_t(slot) * size_t(w + 2 * reach) + reach;
     if (band.ringRows[size_t(slot)] != y) {
         unpackRow8(src, job.src, uint64_t(y) * job.width, job.width, row);
         for (int k = 1; k <= reach; ++k) {
@@ -234,17 +234,17 @@ const uint8_t *MpPixelConverter::bayerSourceRow(const Job &job, const MpPixelFor
     return row;
 }
 
-void MpPixelConverter::toHalfSize(const Job &job, const MpPixelFormat &src, Band &band, uint32_t y0, uint32_t y1)
+void MpPixelConverter::toHalfSize(const Job& job, const MpPixelFormat& src, Band& band, uint32_t y0, uint32_t y1)
 {
     const uint32_t w = job.width / 2;
     // Offsets of red and blue inside the cell; the greens sit on the other diagonal.
     const int rx = src.redX, ry = src.redY, bx = 1 - rx, by = 1 - ry;
-    uint8_t *pair[2] = {band.row.data(), band.rgbRow.data()};
+    uint8_t* pair[2] = {band.row.data(), band.rgbRow.data()};
     for (uint32_t y = y0; y < y1; ++y) {
-        const uint8_t *rows[2];
+        const uint8_t* rows[2];
         for (int d = 0; d < 2; ++d)
             rows[d] = grayRow(job, src, 2 * y + uint32_t(d), pair[d]);
-        uint8_t *out = job.dst + size_t(y) * w * 3;
+        uint8_t* out = job.dst + size_t(y) * w * 3;
         const uint8_t *rr = rows[ry], *bb = rows[by], *g0 = rows[ry], *g1 = rows[by];
         for (uint32_t x = 0; x < w; ++x) {
             const uint32_t c = 2 * x;
@@ -258,17 +258,17 @@ void MpPixelConverter::toHalfSize(const Job &job, const MpPixelFormat &src, Band
 }
 
 template <int Bpp, int R, int B>
-void MpPixelConverter::toColour(const Job &job, const MpPixelFormat &src, Band &band, uint32_t y0, uint32_t y1)
+void MpPixelConverter::toColour(const Job& job, const MpPixelFormat& src, Band& band, uint32_t y0, uint32_t y1)
 {
     const uint32_t w = job.width;
     const size_t dstStride = size_t(w) * Bpp;
     for (uint32_t y = y0; y < y1; ++y) {
-        uint8_t *out = job.dst + dstStride * y;
+        uint8_t* out = job.dst + dstStride * y;
         switch (src.kind) {
         case MpPixelFormat::Mono: {
-            const uint8_t *g = grayRow(job, src, y, band.row.data());
+            const uint8_t* g = grayRow(job, src, y, band.row.data());
             for (uint32_t x = 0; x < w; ++x) {
-                uint8_t *p = out + Bpp * x;
+                uint8_t* p = out + Bpp * x;
                 p[0] = p[1] = p[2] = g[x];
                 if (Bpp == 4)
                     p[3] = 255;
@@ -284,13 +284,13 @@ void MpPixelConverter::toColour(const Job &job, const MpPixelFormat &src, Band &
             // Column 0 holds red in a red row when the red column is 0, blue in a blue
             // row when the red column is 1.
             row.evenOwnColour = row.redRow ? src.redX == 0 : src.redX == 1;
-            uint8_t *rgb = (Bpp == 3 && R == 0) ? out : band.rgbRow.data();
+            uint8_t* rgb = (Bpp == 3 && R == 0) ? out : band.rgbRow.data();
             MpDemosaic::interpolate(job.interpolation, row, rgb);
             if (job.matrix)
                 MpDemosaic::applyMatrix(job.matrix, rgb, int(w));
             if (rgb != out) {
                 for (uint32_t x = 0; x < w; ++x) {
-                    uint8_t *p = out + Bpp * x;
+                    uint8_t* p = out + Bpp * x;
                     p[R] = rgb[3 * x];
                     p[1] = rgb[3 * x + 1];
                     p[B] = rgb[3 * x + 2];
@@ -301,14 +301,14 @@ void MpPixelConverter::toColour(const Job &job, const MpPixelFormat &src, Band &
             break;
         }
         case MpPixelFormat::Yuv422: {
-            const uint8_t *s = job.src + size_t(y) * w * 2;
+            const uint8_t* s = job.src + size_t(y) * w * 2;
             // Offsets of Y0, U, Y1, V inside a four-byte group.
             const int y0 = src.uyvy ? 1 : 0, u = src.uyvy ? 0 : 1;
             const int y1 = y0 + 2, v = u + 2;
             for (uint32_t x = 0; x < w; x += 2) {
                 // Both pixels of a pair share one U and V; odd widths still store the pair.
-                const uint8_t *q = s + 2 * (x & ~1u);
-                uint8_t *p = out + Bpp * x;
+                const uint8_t* q = s + 2 * (x & ~1u);
+                uint8_t* p = out + Bpp * x;
                 yuvToRgb(q[y0], q[u], q[v], p[R], p[1], p[B]);
                 if (Bpp == 4)
                     p[3] = 255;
@@ -322,14 +322,14 @@ void MpPixelConverter::toColour(const Job &job, const MpPixelFormat &src, Band &
         }
         case MpPixelFormat::Rgb: {
             const int sb = src.bytesPerPixel;
-            const uint8_t *s = job.src + size_t(y) * w * size_t(sb);
+            const uint8_t* s = job.src + size_t(y) * w * size_t(sb);
             if (sb == Bpp && src.r == R && src.b == B && Bpp == 3) {
                 std::memcpy(out, s, dstStride);
                 break;
             }
             for (uint32_t x = 0; x < w; ++x) {
-                const uint8_t *q = s + size_t(sb) * x;
-                uint8_t *p = out + Bpp * x;
+                const uint8_t* q = s + size_t(sb) * x;
+                uint8_t* p = out + Bpp * x;
                 p[R] = q[src.r];
                 p[1] = q[src.g];
                 p[B] = q[src.b];

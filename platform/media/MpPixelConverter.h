@@ -16,20 +16,20 @@ public:
         uint32_t width = 0;
         uint32_t height = 0;
         uint32_t srcType = 0;
-        const uint8_t *src = nullptr;
+        const uint8_t* src = nullptr;
         uint64_t srcLen = 0;
         uint32_t dstType = 0;
-        uint8_t *dst = nullptr;
+        uint8_t* dst = nullptr;
         uint64_t dstSize = 0;
         uint32_t interpolation = 3;
         // Colour correction of Bayer sources, row-major, 1024 = 1.0; null for none.
-        const int32_t *matrix = nullptr;
+        const int32_t* matrix = nullptr;
         // Bayer to RGB8 at half width and height, one pixel per 2 x 2 cell.
         bool halfSize = false;
     };
 
     // Returns 0 or a YV_MP_E_* code; written receives the destination bytes.
-    int convert(const Job &job, uint64_t *written = nullptr);
+    int convert(const Job& job, uint64_t* written = nullptr);
 
     // Whether convert() turns srcType into dstType.
     static bool canConvert(uint32_t srcType, uint32_t dstType);
@@ -37,18 +37,18 @@ public:
 private:
     // The row buffers of one band.
     struct Band {
-        std::vector<uint8_t> ring;      // padded 8-bit source rows for the Bayer kernels
-        std::vector<int> ringRows;      // source row held by each ring slot, -1 for none
-        std::vector<uint8_t> row;       // one 8-bit row
-        std::vector<uint8_t> rgbRow;    // one RGB8 row
+        std::vector<uint8_t> ring; // padded 8-bit source rows for the Bayer kernels
+        std::vector<int> ringRows; // source row held by each ring slot, -1 for none
+        std::vector<uint8_t> row; // one 8-bit row
+        std::vector<uint8_t> rgbRow; // one RGB8 row
     };
 
-    bool prepareBands(const Job &job, const MpPixelFormat &src, int count);
-    void toHalfSize(const Job &job, const MpPixelFormat &src, Band &band, uint32_t y0, uint32_t y1);
+    bool prepareBands(const Job& job, const MpPixelFormat& src, int count);
+    void toHalfSize(const Job& job, const MpPixelFormat& src, Band& band, uint32_t y0, uint32_t y1);
     template <int Bpp, int R, int B>
-    void toColour(const Job &job, const MpPixelFormat &src, Band &band, uint32_t y0, uint32_t y1);
-    static const uint8_t *grayRow(const Job &job, const MpPixelFormat &src, uint32_t y, uint8_t *out);
-    static const uint8_t *bayerSourceRow(const Job &job, const MpPixelFormat &src, Band &band, int y);
+    void toColour(const Job& job, const MpPixelFormat& src, Band& band, uint32_t y0, uint32_t y1);
+    static const uint8_t* grayRow(const Job& job, const MpPixelFormat& src, uint32_t y, uint8_t* out);
+    static const uint8_t* bayerSourceRow(const Job& job, const MpPixelFormat& src, Band& band, int y);
 
     std::vector<Band> m_bands;
 };

@@ -18,7 +18,7 @@ public:
 
     Kind kind = Unknown;
     Sample sample = Byte;
-    int bits = 8;               // significant bits of a mono or Bayer sample
+    int bits = 8; // significant bits of a mono or Bayer sample
     // Bayer: position of the red site inside the 2 x 2 cell.
     int redX = 0;
     int redY = 0;

@@ -24,12 +24,12 @@ constexpr int kGopSize = 25;
 // Frames are converted with the interpolation the client uses by default.
 constexpr uint32_t kRecordInterpolation = YV_MP_INTERPOLATION_OPTIMAL;
 
-const AVCodec *findEncoder(uint32_t container)
+const AVCodec* findEncoder(uint32_t container)
 {
     if (container == YV_MP_CONTAINER_MP4) {
-        if (const AVCodec *c = avcodec_find_encoder_by_name("libx264"))
+        if (const AVCodec* c = avcodec_find_encoder_by_name("libx264"))
             return c;
-        if (const AVCodec *c = avcodec_find_encoder(AV_CODEC_ID_H264))
+        if (const AVCodec* c = avcodec_find_encoder(AV_CODEC_ID_H264))
             return c;
     }
     return avcodec_find_encoder(AV_CODEC_ID_MPEG4);
@@ -48,7 +48,7 @@ MpVideoRecorder::~MpVideoRecorder()
     stop();
 }
 
-int MpVideoRecorder::start(const YV_MP_RECORD_PARAM &p)
+int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
 {
     stop();
     quietLogs();
@@ -69,18 +69,18 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM &p)
     if (!m_direct) {
         try {
             m_rgb.resize(size_t(m_width) * m_height * 3);
-        } catch (const std::bad_alloc &) {
+        } catch (const std::bad_alloc&) {
             return YV_MP_E_NOMEM;
         }
     }
 
     const std::string path(p.pPath, strnlen(p.pPath, YV_MP_PATH_SIZE));
-    const char *shortName = p.nContainer == YV_MP_CONTAINER_AVI ? "avi" : "mp4";
+    const char* shortName = p.nContainer == YV_MP_CONTAINER_AVI ? "avi" : "mp4";
     if (avformat_alloc_output_context2(&m_format, nullptr, shortName, path.c_str()) < 0 || !m_format) {
         m_format = nullptr;
         return YV_MP_E_NOMEM;
     }
-    const AVCodec *codec = findEncoder(p.nContainer);
+    const AVCodec* codec = findEncoder(p.nContainer);
     m_stream = codec ? avformat_new_stream(m_format, nullptr) : nullptr;
     m_encoder = codec ? avcodec_alloc_context3(codec) : nullptr;
     m_frame = av_frame_alloc();
@@ -120,7 +120,7 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM &p)
     }
     const AVPixelFormat inFormat = p.nPixelType == YV_MP_PIXEL_MONO8 ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_RGB24;
     m_scaler = sws_getContext(m_encoder->width, m_encoder->height, inFormat, m_encoder->width, m_encoder->height,
-                              AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
+        AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
     if (!m_scaler) {
         release();
         return YV_MP_E_NOMEM;
@@ -137,7 +137,7 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM &p)
     return YV_MP_OK;
 }
 
-int MpVideoRecorder::input(const uint8_t *data, uint32_t len, const int32_t *matrix)
+int MpVideoRecorder::input(const uint8_t* data, uint32_t len, const int32_t* matrix)
 {
     if (!isRunning())
         return YV_MP_E_STATE;
@@ -146,7 +146,7 @@ int MpVideoRecorder::input(const uint8_t *data, uint32_t len, const int32_t *mat
     if (len < m_frameSize)
         return YV_MP_E_BUFSIZE;
 
-    const uint8_t *plane = data;
+    const uint8_t* plane = data;
     int stride = int(m_width) * (m_pixelType == YV_MP_PIXEL_MONO8 ? 1 : 3);
     if (!m_direct) {
         MpPixelConverter::Job job;
@@ -168,14 +168,14 @@ int MpVideoRecorder::input(const uint8_t *data, uint32_t len, const int32_t *mat
     }
     if (av_frame_make_writable(m_frame) < 0)
         return YV_MP_E_NOMEM;
-    const uint8_t *planes[4] = {plane, nullptr, nullptr, nullptr};
+    const uint8_t* planes[4] = {plane, nullptr, nullptr, nullptr};
     const int strides[4] = {stride, 0, 0, 0};
     sws_scale(m_scaler, planes, strides, 0, m_encoder->height, m_frame->data, m_frame->linesize);
     m_frame->pts = m_nextPts++;
     return encode(m_frame);
 }
 
-int MpVideoRecorder::encode(AVFrame *frame)
+int MpVideoRecorder::encode(AVFrame* frame)
 {
     if (avcodec_send_frame(m_encoder, frame) < 0)
         return YV_MP_E_ENCODE;
@@ -190,7 +190,7 @@ int MpVideoRecorder::encode(AVFrame *frame)
         const int written = av_interleaved_write_frame(m_format, m_packet);
         av_packet_unref(m_packet);
         if (written < 0)
-            return YV_MP_E_FILE;   // mostly a full disk
+            return YV_MP_E_FILE; // mostly a full disk
     }
 }
 
@@ -205,7 +205,7 @@ int MpVideoRecorder::stop()
             rc = YV_MP_E_FILE;
     }
     if (m_format->pb && avio_closep(&m_format->pb) < 0 && rc == YV_MP_OK)
-        rc = YV_MP_E_FILE;   // the last bytes did not reach the disk
+        rc = YV_MP_E_FILE; // the last bytes did not reach the disk
     release();
     return rc;
 }

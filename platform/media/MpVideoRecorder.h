@@ -19,34 +19,34 @@ class MpVideoRecorder
 public:
     MpVideoRecorder() = default;
     ~MpVideoRecorder();
-    MpVideoRecorder(const MpVideoRecorder &) = delete;
-    MpVideoRecorder &operator=(const MpVideoRecorder &) = delete;
+    MpVideoRecorder(const MpVideoRecorder&) = delete;
+    MpVideoRecorder& operator=(const MpVideoRecorder&) = delete;
 
     // Finishes a running recording first.
-    int start(const YV_MP_RECORD_PARAM &p);
+    int start(const YV_MP_RECORD_PARAM& p);
     // One frame of the pixel type given to start(); matrix: colour correction or null.
-    int input(const uint8_t *data, uint32_t len, const int32_t *matrix);
+    int input(const uint8_t* data, uint32_t len, const int32_t* matrix);
     // Flushes the encoder and closes the file; nothing to do when idle.
     int stop();
     bool isRunning() const { return m_format != nullptr; }
 
 private:
-    int encode(AVFrame *frame);
+    int encode(AVFrame* frame);
     void release();
 
-    AVFormatContext *m_format = nullptr;
-    AVCodecContext *m_encoder = nullptr;
-    AVStream *m_stream = nullptr;
-    AVFrame *m_frame = nullptr;
-    AVPacket *m_packet = nullptr;
-    SwsContext *m_scaler = nullptr;
+    AVFormatContext* m_format = nullptr;
+    AVCodecContext* m_encoder = nullptr;
+    AVStream* m_stream = nullptr;
+    AVFrame* m_frame = nullptr;
+    AVPacket* m_packet = nullptr;
+    SwsContext* m_scaler = nullptr;
     bool m_headerWritten = false;
     long long m_nextPts = 0;
     uint32_t m_pixelType = 0;
     uint32_t m_width = 0;
     uint32_t m_height = 0;
     uint32_t m_frameSize = 0;
-    bool m_direct = false;              // frames go to the scaler as they come (Mono8, RGB8)
+    bool m_direct = false; // frames go to the scaler as they come (Mono8, RGB8)
     MpPixelConverter m_converter;
     std::vector<uint8_t> m_rgb;
 };

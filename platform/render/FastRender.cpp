@@ -14,15 +14,24 @@ unsigned int code(RenderBackend::Status status)
 RenderBackend::Layout layoutOf(tagFRPixelFormat format)
 {
     switch (format) {
-    case FR_PIXEL_MONO8: return RenderBackend::Layout::Mono8;
-    case FR_PIXEL_MONO10: return RenderBackend::Layout::Mono10;
-    case FR_PIXEL_MONO12: return RenderBackend::Layout::Mono12;
-    case FR_PIXEL_MONO10_PACKED: return RenderBackend::Layout::Mono10Packed;
-    case FR_PIXEL_MONO12_PACKED: return RenderBackend::Layout::Mono12Packed;
-    case FR_PIXEL_YUV422_PACKED: return RenderBackend::Layout::Uyvy;
-    case FR_PIXEL_YUV422_YUYV: return RenderBackend::Layout::Yuyv;
-    case FR_PIXEL_RGB8: return RenderBackend::Layout::Rgb8;
-    case FR_PIXEL_BGR8: return RenderBackend::Layout::Bgr8;
+    case FR_PIXEL_MONO8:
+        return RenderBackend::Layout::Mono8;
+    case FR_PIXEL_MONO10:
+        return RenderBackend::Layout::Mono10;
+    case FR_PIXEL_MONO12:
+        return RenderBackend::Layout::Mono12;
+    case FR_PIXEL_MONO10_PACKED:
+        return RenderBackend::Layout::Mono10Packed;
+    case FR_PIXEL_MONO12_PACKED:
+        return RenderBackend::Layout::Mono12Packed;
+    case FR_PIXEL_YUV422_PACKED:
+        return RenderBackend::Layout::Uyvy;
+    case FR_PIXEL_YUV422_YUYV:
+        return RenderBackend::Layout::Yuyv;
+    case FR_PIXEL_RGB8:
+        return RenderBackend::Layout::Rgb8;
+    case FR_PIXEL_BGR8:
+        return RenderBackend::Layout::Bgr8;
     }
     return RenderBackend::Layout::None;
 }
@@ -30,26 +39,32 @@ RenderBackend::Layout layoutOf(tagFRPixelFormat format)
 bool filterOf(int nMode, RenderTarget::Filter& filter)
 {
     switch (nMode) {
-    case FR_FILTER_DISABLED: filter = RenderTarget::Filter::Auto; return true;
-    case FR_FILTER_NEAREST: filter = RenderTarget::Filter::Nearest; return true;
+    case FR_FILTER_DISABLED:
+        filter = RenderTarget::Filter::Auto;
+        return true;
+    case FR_FILTER_NEAREST:
+        filter = RenderTarget::Filter::Nearest;
+        return true;
     case FR_FILTER_BILINEAR:
-    case FR_FILTER_ANISOTROPIC: filter = RenderTarget::Filter::Smooth; return true;
+    case FR_FILTER_ANISOTROPIC:
+        filter = RenderTarget::Filter::Smooth;
+        return true;
     }
     return false;
 }
 
 RenderTarget::RectF rectOf(const tagFRRectF& r)
 {
-    return { r.fLeft, r.fRight, r.fTop, r.fBottom };
+    return {r.fLeft, r.fRight, r.fTop, r.fBottom};
 }
 
 } // namespace
 
 // Resolves the handle or answers the bad-handle code from the calling function.
-#define FR_BACKEND(h)                                         \
-    std::shared_ptr<RenderBackend> pBackend = RenderBackend::fromHandle(h); \
-    if (!pBackend)                                            \
-        return RenderBackend::badHandleCode(kErrorBase)
+#define FR_BACKEND(h)                                                                                                  \
+    std::shared_ptr<RenderBackend> pBackend = RenderBackend::fromHandle(h);                                            \
+    if (!pBackend)                                                                                                     \
+    return RenderBackend::badHandleCode(kErrorBase)
 
 FR_HANDLE FR_CreateHandle()
 {
@@ -104,7 +119,8 @@ unsigned int FR_SetCallBack(FR_HANDLE hHandle, unsigned int nPort, int nKind, FR
     return code(pBackend->setCallback(nPort, pfnCallBack, hHandle, pUser));
 }
 
-unsigned int FR_UpdateFrameData(FR_HANDLE hHandle, const unsigned char* pData, unsigned int nWidth, unsigned int nHeight, unsigned int)
+unsigned int FR_UpdateFrameData(
+    FR_HANDLE hHandle, const unsigned char* pData, unsigned int nWidth, unsigned int nHeight, unsigned int)
 {
     FR_BACKEND(hHandle);
     return code(pBackend->updateFrame(pData, nWidth, nHeight));
@@ -143,7 +159,8 @@ unsigned int FR_Rotate(FR_HANDLE hHandle, unsigned int nPort, const tagFRRotate*
     return code(pBackend->setRotation(nPort, angle));
 }
 
-unsigned int FR_DrawRect(FR_HANDLE hHandle, const tagFRRectF* pRect, const float* pColor, float fWidth, unsigned int nPort, unsigned int)
+unsigned int FR_DrawRect(
+    FR_HANDLE hHandle, const tagFRRectF* pRect, const float* pColor, float fWidth, unsigned int nPort, unsigned int)
 {
     FR_BACKEND(hHandle);
     if (!pRect || !pColor)

@@ -8,15 +8,14 @@
 
 namespace {
 
-struct HandleRegistry
-{
+struct HandleRegistry {
     QMutex lock;
     QHash<void*, std::shared_ptr<RenderBackend>> backends;
 };
 
 HandleRegistry& handles()
 {
-    static HandleRegistry* s_pHandles = new HandleRegistry;   // outlives static owners of handles
+    static HandleRegistry* s_pHandles = new HandleRegistry; // outlives static owners of handles
     return *s_pHandles;
 }
 
@@ -128,7 +127,7 @@ RenderTarget::Overlay RenderBackend::makeOverlay(const RenderTarget::RectF& rect
     RenderTarget::Overlay overlay;
     overlay.rect = rect;
     overlay.colour = QColor::fromRgbF(qBound(0.0f, pRgba[0], 1.0f), qBound(0.0f, pRgba[1], 1.0f),
-                                      qBound(0.0f, pRgba[2], 1.0f), qBound(0.0f, pRgba[3], 1.0f));
+        qBound(0.0f, pRgba[2], 1.0f), qBound(0.0f, pRgba[3], 1.0f));
     overlay.width = fWidth;
     return overlay;
 }
@@ -157,7 +156,7 @@ std::shared_ptr<RenderBackend> RenderBackend::fromHandle(void* hHandle)
 
 bool RenderBackend::destroy(void* hHandle)
 {
-    std::shared_ptr<RenderBackend> pLast;   // released outside the registry lock
+    std::shared_ptr<RenderBackend> pLast; // released outside the registry lock
     HandleRegistry& reg = handles();
     QMutexLocker locker(&reg.lock);
     pLast = reg.backends.take(hHandle);
@@ -243,7 +242,8 @@ RenderBackend::Status RenderBackend::setCallback(unsigned int nPort, DrawCallbac
     return Status::Ok;
 }
 
-RenderBackend::Status RenderBackend::setCallback(unsigned int nPort, CDrawCallback pfnCallBack, void* hHandle, void* pUser)
+RenderBackend::Status RenderBackend::setCallback(
+    unsigned int nPort, CDrawCallback pfnCallBack, void* hHandle, void* pUser)
 {
     DrawCallback callback;
     if (pfnCallBack)
@@ -259,8 +259,8 @@ RenderBackend::Status RenderBackend::updateFrame(const unsigned char* pData, uns
     if (!pData || nWidth == 0 || nHeight == 0 || nWidth > 65535 || nHeight > 65535)
         return Status::Param;
     const QImage::Format format = imageFormat(m_layout);
-    const QSize size{ int(nWidth), int(nHeight) };
-    m_frame = QImage();   // drop our own share, so the buffer can be chosen again
+    const QSize size{int(nWidth), int(nHeight)};
+    m_frame = QImage(); // drop our own share, so the buffer can be chosen again
     QImage* pBuffer = writableBuffer(size, format);
     if (!pBuffer)
         return Status::Param;
@@ -367,8 +367,8 @@ RenderBackend::Status RenderBackend::display(unsigned int nPort, WId hWnd)
     return Status::Ok;
 }
 
-RenderBackend::Status RenderBackend::setDisplayRect(unsigned int nPort, const RenderTarget::RectF& source,
-                                                    const RenderTarget::RectF& destination)
+RenderBackend::Status RenderBackend::setDisplayRect(
+    unsigned int nPort, const RenderTarget::RectF& source, const RenderTarget::RectF& destination)
 {
     QMutexLocker locker(&m_lock);
     Port* p = port(nPort);
@@ -380,7 +380,7 @@ RenderBackend::Status RenderBackend::setDisplayRect(unsigned int nPort, const Re
         if (r.left < -slack || r.right > 1.0f + slack || r.top < -slack || r.bottom > 1.0f + slack
             || !(r.left < r.right) || !(r.top < r.bottom))
             return false;
-        out = { std::max(r.left, 0.0f), std::min(r.right, 1.0f), std::max(r.top, 0.0f), std::min(r.bottom, 1.0f) };
+        out = {std::max(r.left, 0.0f), std::min(r.right, 1.0f), std::max(r.top, 0.0f), std::min(r.bottom, 1.0f)};
         return true;
     };
     RenderTarget::RectF src, dst;

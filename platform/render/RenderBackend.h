@@ -20,8 +20,7 @@ class RenderBackend
 {
 public:
     // Facade codes are errorBase + 1 + the status (errorBase + 1 is a bad handle).
-    enum class Status
-    {
+    enum class Status {
         Ok,
         Param,
         Format,
@@ -33,13 +32,12 @@ public:
     };
 
     // Layouts of uploaded frames.
-    enum class Layout
-    {
+    enum class Layout {
         None,
         Mono8,
-        Mono10,         // 16-bit little-endian words
+        Mono10, // 16-bit little-endian words
         Mono12,
-        Mono10Packed,   // GigE Vision packing: 2 pixels in 3 bytes
+        Mono10Packed, // GigE Vision packing: 2 pixels in 3 bytes
         Mono12Packed,
         Uyvy,
         Yuyv,
@@ -83,7 +81,8 @@ public:
     Status setCallback(unsigned int nPort, CDrawCallback pfnCallBack, void* hHandle, void* pUser);
     Status updateFrame(const unsigned char* pData, unsigned int nWidth, unsigned int nHeight);
     Status display(unsigned int nPort, WId hWnd);
-    Status setDisplayRect(unsigned int nPort, const RenderTarget::RectF& source, const RenderTarget::RectF& destination);
+    Status setDisplayRect(
+        unsigned int nPort, const RenderTarget::RectF& source, const RenderTarget::RectF& destination);
     Status setRotation(unsigned int nPort, float fAngle);
     Status addOverlay(unsigned int nPort, const RenderTarget::Overlay& overlay);
     // Last failure on a port (Ok when none, Port when the port does not exist).
@@ -92,8 +91,7 @@ public:
     bool hasPresented() const;
 
 private:
-    struct Port
-    {
+    struct Port {
         RenderTarget::Scene scene;
         bool verticalSync = false;
         DrawCallback callback;
@@ -112,7 +110,7 @@ private:
     // into a buffer no target holds any more, so buffers are reused, not
     // reallocated per frame.
     std::vector<QImage> m_buffers;
-    QImage m_frame;   // the latest upload, shared with m_buffers
+    QImage m_frame; // the latest upload, shared with m_buffers
     quint64 m_frameKey = 0;
     bool m_presented = false;
     std::map<unsigned int, Port> m_ports;

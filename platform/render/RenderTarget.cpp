@@ -15,8 +15,7 @@
 
 namespace {
 
-struct WindowRegistry
-{
+struct WindowRegistry {
     QMutex lock;
     QHash<WId, std::shared_ptr<RenderTarget>> targets;
     QSet<WId> pendingAttach;
@@ -24,7 +23,7 @@ struct WindowRegistry
 
 WindowRegistry& registry()
 {
-    static WindowRegistry* s_pRegistry = new WindowRegistry;   // outlives every static target
+    static WindowRegistry* s_pRegistry = new WindowRegistry; // outlives every static target
     return *s_pRegistry;
 }
 
@@ -32,7 +31,7 @@ WindowRegistry& registry()
 QTransform rotationTransform(const QSize& size, float angle)
 {
     QTransform turn;
-    turn.rotate(-angle);   // Qt's positive angle turns clockwise on screen
+    turn.rotate(-angle); // Qt's positive angle turns clockwise on screen
     const QRectF bounds = turn.mapRect(QRectF(QPointF(0, 0), QSizeF(size)));
     return turn * QTransform::fromTranslate(-bounds.left(), -bounds.top());
 }
@@ -40,7 +39,7 @@ QTransform rotationTransform(const QSize& size, float angle)
 QRectF toPixels(const RenderTarget::RectF& r, const QRectF& whole)
 {
     return QRectF(whole.x() + r.left * whole.width(), whole.y() + r.top * whole.height(),
-                  (r.right - r.left) * whole.width(), (r.bottom - r.top) * whole.height());
+        (r.right - r.left) * whole.width(), (r.bottom - r.top) * whole.height());
 }
 
 } // namespace
@@ -61,7 +60,7 @@ std::shared_ptr<RenderTarget> RenderTarget::attach(QWidget* pWidget)
     if (auto* pHook = pWidget->findChild<RenderWindowHook*>(QString(), Qt::FindDirectChildrenOnly))
         return pHook->target();
     std::shared_ptr<RenderTarget> pTarget(new RenderTarget);
-    new RenderWindowHook(pWidget, pTarget);   // owned by the widget
+    new RenderWindowHook(pWidget, pTarget); // owned by the widget
     return pTarget;
 }
 
@@ -77,14 +76,17 @@ void RenderTarget::requestAttach(WId hWnd)
             return;
         reg.pendingAttach.insert(hWnd);
     }
-    QMetaObject::invokeMethod(pApp, [hWnd] {
-        {
-            WindowRegistry& reg = registry();
-            QMutexLocker locker(&reg.lock);
-            reg.pendingAttach.remove(hWnd);
-        }
-        attach(QWidget::find(hWnd));
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        pApp,
+        [hWnd] {
+            {
+                WindowRegistry& reg = registry();
+                QMutexLocker locker(&reg.lock);
+                reg.pendingAttach.remove(hWnd);
+            }
+            attach(QWidget::find(hWnd));
+        },
+        Qt::QueuedConnection);
 }
 
 void RenderTarget::registerWindow(WId hWnd, const std::shared_ptr<RenderTarget>& pTarget)
@@ -111,9 +113,9 @@ void RenderTarget::present(const QImage& frame, quint64 frameKey, const Scene& s
         QMutexLocker locker(&m_lock);
         const bool newFrame = frameKey != m_frameKey || m_frame.isNull();
         if (!newFrame && scene == m_scene)
-            return;   // a redraw of the same picture (the sub view redraws every 30 ms)
+            return; // a redraw of the same picture (the sub view redraws every 30 ms)
         if (newFrame) {
-            m_frame = frame;   // shares the renderer's buffer; the renderer never writes a shared one
+            m_frame = frame; // shares the renderer's buffer; the renderer never writes a shared one
             m_frameKey = frameKey;
         }
         m_scene = scene;
@@ -125,7 +127,7 @@ void RenderTarget::present(const QImage& frame, quint64 frameKey, const Scene& s
 void RenderTarget::requestUpdate()
 {
     if (m_updatePending.exchange(true))
-        return;   // one queued update serves every frame until the widget repaints
+        return; // one queued update serves every frame until the widget repaints
     QMutexLocker locker(&m_lock);
     if (m_pHook)
         QMetaObject::invokeMethod(m_pHook, "onUpdateRequested", Qt::QueuedConnection);
@@ -180,15 +182,15 @@ void RenderTarget::paint(QPainter& painter, const QRect& bounds)
     const QRectF destination = toPixels(m_scene.destination, QRectF(bounds));
     // Black around the picture only; the picture itself covers the rest.
     const QRect inner(QPoint(int(std::ceil(destination.left())), int(std::ceil(destination.top()))),
-                      QPoint(int(std::floor(destination.right())) - 1, int(std::floor(destination.bottom())) - 1));
+        QPoint(int(std::floor(destination.right())) - 1, int(std::floor(destination.bottom())) - 1));
     const QRegion outside = QRegion(bounds) - QRegion(inner.intersected(bounds));
     for (const QRect& r : outside)
         painter.fillRect(r, Qt::black);
     if (source.width() > 0 && source.height() > 0 && destination.width() > 0 && destination.height() > 0) {
         const qreal sx = destination.width() / source.width();
         const qreal sy = destination.height() / source.height();
-        const QTransform view = QTransform::fromTranslate(-source.x(), -source.y())
-            * QTransform::fromScale(sx, sy) * QTransform::fromTranslate(destination.x(), destination.y());
+        const QTransform view = QTransform::fromTranslate(-source.x(), -source.y()) * QTransform::fromScale(sx, sy)
+            * QTransform::fromTranslate(destination.x(), destination.y());
         const QTransform imageToWindow = toRotated * view;
 
         bool smooth = m_scene.filter == Filter::Smooth;

@@ -22,8 +22,7 @@ class RenderTarget
 {
 public:
     // Normalised region: (left, right) horizontal, (top, bottom) vertical.
-    struct RectF
-    {
+    struct RectF {
         float left = 0.0f;
         float right = 1.0f;
         float top = 0.0f;
@@ -34,37 +33,31 @@ public:
         }
     };
 
-    enum class Filter
-    {
-        Auto,      // nearest while shrinking, smooth once magnified
+    enum class Filter {
+        Auto, // nearest while shrinking, smooth once magnified
         Nearest,
         Smooth,
     };
 
     // A rectangle drawn over the frame, in normalised unrotated image coordinates.
-    struct Overlay
-    {
+    struct Overlay {
         RectF rect;
         QColor colour;
         float width = 1.0f;
-        bool operator==(const Overlay& o) const
-        {
-            return rect == o.rect && colour == o.colour && width == o.width;
-        }
+        bool operator==(const Overlay& o) const { return rect == o.rect && colour == o.colour && width == o.width; }
     };
 
     // Everything that decides the picture besides the pixels.
-    struct Scene
-    {
-        RectF source;             // in coordinates of the rotated frame
-        RectF destination;        // in window coordinates
-        float angle = 0.0f;       // counter-clockwise degrees
+    struct Scene {
+        RectF source; // in coordinates of the rotated frame
+        RectF destination; // in window coordinates
+        float angle = 0.0f; // counter-clockwise degrees
         Filter filter = Filter::Auto;
         QVector<Overlay> overlays;
         bool operator==(const Scene& o) const
         {
-            return source == o.source && destination == o.destination && angle == o.angle
-                && filter == o.filter && overlays == o.overlays;
+            return source == o.source && destination == o.destination && angle == o.angle && filter == o.filter
+                && overlays == o.overlays;
         }
     };
 
@@ -108,7 +101,7 @@ private:
     quint64 m_frameKey = 0;
     Scene m_scene;
     QRect m_paintedBounds;
-    RenderWindowHook* m_pHook = nullptr;   // guarded by m_lock; cleared when the widget goes
+    RenderWindowHook* m_pHook = nullptr; // guarded by m_lock; cleared when the widget goes
     std::atomic<bool> m_updatePending{false};
     std::atomic<quint64> m_presentCount{0};
     std::atomic<quint64> m_paintCount{0};

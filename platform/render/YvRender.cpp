@@ -14,23 +14,25 @@ unsigned int code(RenderBackend::Status status)
 RenderBackend::Layout layoutOf(tagYVRPixelFormat format)
 {
     switch (format) {
-    case YVR_PIXEL_MONO8: return RenderBackend::Layout::Mono8;
-    case YVR_PIXEL_RGB24: return RenderBackend::Layout::Rgb8;
+    case YVR_PIXEL_MONO8:
+        return RenderBackend::Layout::Mono8;
+    case YVR_PIXEL_RGB24:
+        return RenderBackend::Layout::Rgb8;
     }
     return RenderBackend::Layout::None;
 }
 
 RenderTarget::RectF rectOf(const tagYVRRectF& r)
 {
-    return { r.fLeft, r.fRight, r.fTop, r.fBottom };
+    return {r.fLeft, r.fRight, r.fTop, r.fBottom};
 }
 
 } // namespace
 
-#define YVR_BACKEND(h)                                        \
-    std::shared_ptr<RenderBackend> pBackend = RenderBackend::fromHandle(h); \
-    if (!pBackend)                                            \
-        return RenderBackend::badHandleCode(kErrorBase)
+#define YVR_BACKEND(h)                                                                                                 \
+    std::shared_ptr<RenderBackend> pBackend = RenderBackend::fromHandle(h);                                            \
+    if (!pBackend)                                                                                                     \
+    return RenderBackend::badHandleCode(kErrorBase)
 
 YVR_HANDLE YVR_CreateHandle()
 {
@@ -62,7 +64,8 @@ unsigned int YVR_DelSubPort(YVR_HANDLE hHandle, unsigned int nPort)
     return code(pBackend->removePort(nPort));
 }
 
-unsigned int YVR_SetCallBack(YVR_HANDLE hHandle, unsigned int nPort, int nKind, YVR_DRAW_CALLBACK pfnCallBack, void* pUser)
+unsigned int YVR_SetCallBack(
+    YVR_HANDLE hHandle, unsigned int nPort, int nKind, YVR_DRAW_CALLBACK pfnCallBack, void* pUser)
 {
     YVR_BACKEND(hHandle);
     if (nKind != YVR_CALLBACK_MAIN && nKind != YVR_CALLBACK_SUB)
@@ -70,7 +73,8 @@ unsigned int YVR_SetCallBack(YVR_HANDLE hHandle, unsigned int nPort, int nKind, 
     return code(pBackend->setCallback(nPort, pfnCallBack, hHandle, pUser));
 }
 
-unsigned int YVR_UpdateFrameData(YVR_HANDLE hHandle, const unsigned char* pData, unsigned int nWidth, unsigned int nHeight, unsigned int)
+unsigned int YVR_UpdateFrameData(
+    YVR_HANDLE hHandle, const unsigned char* pData, unsigned int nWidth, unsigned int nHeight, unsigned int)
 {
     YVR_BACKEND(hHandle);
     return code(pBackend->updateFrame(pData, nWidth, nHeight));
@@ -82,7 +86,8 @@ unsigned int YVR_Display(YVR_HANDLE hHandle, unsigned int nPort, WId hWnd)
     return code(pBackend->display(nPort, hWnd));
 }
 
-unsigned int YVR_SetDisplayRect(YVR_HANDLE hHandle, unsigned int nPort, const tagYVRRectF* pSrc, const tagYVRRectF* pDst)
+unsigned int YVR_SetDisplayRect(
+    YVR_HANDLE hHandle, unsigned int nPort, const tagYVRRectF* pSrc, const tagYVRRectF* pDst)
 {
     YVR_BACKEND(hHandle);
     if (!pSrc || !pDst)
@@ -99,7 +104,8 @@ unsigned int YVR_Rotate(YVR_HANDLE hHandle, unsigned int nPort, const tagYVRRota
     return code(pBackend->setRotation(nPort, -pRotate->fAngle));
 }
 
-unsigned int YVR_DrawRect(YVR_HANDLE hHandle, unsigned int nPort, const tagYVRRectF* pRect, const float* pColor, float fWidth)
+unsigned int YVR_DrawRect(
+    YVR_HANDLE hHandle, unsigned int nPort, const tagYVRRectF* pRect, const float* pColor, float fWidth)
 {
     YVR_BACKEND(hHandle);
     if (!pRect || !pColor)

@@ -113,10 +113,14 @@ QColor fontColor(int style)
 {
     // Text on the kit's dark surfaces: main, secondary, hint.
     switch (style) {
-    case 1: return QColor(QStringLiteral("#E6E6E6"));
-    case 2: return QColor(QStringLiteral("#B3B3B3"));
-    case 3: return QColor(QStringLiteral("#7A7A7A"));
-    default: return QColor(QStringLiteral("#E6E6E6"));
+    case 1:
+        return QColor(QStringLiteral("#E6E6E6"));
+    case 2:
+        return QColor(QStringLiteral("#B3B3B3"));
+    case 3:
+        return QColor(QStringLiteral("#7A7A7A"));
+    default:
+        return QColor(QStringLiteral("#E6E6E6"));
     }
 }
 
@@ -124,12 +128,11 @@ QString styleSheet(int type)
 {
     switch (type) {
     case 1:
-        return QStringLiteral(
-            "QHeaderView { background-color: #252527; border: none; }"
-            "QHeaderView::section { background-color: #252527; color: #cfcfcf; border: none;"
-            " border-right: 1px solid #3a3a3e; border-bottom: 1px solid #3a3a3e; padding: 3px 6px; }"
-            "QHeaderView::section:hover { background-color: #303034; }"
-            "QTableCornerButton::section { background-color: #252527; border: none; }");
+        return QStringLiteral("QHeaderView { background-color: #252527; border: none; }"
+                              "QHeaderView::section { background-color: #252527; color: #cfcfcf; border: none;"
+                              " border-right: 1px solid #3a3a3e; border-bottom: 1px solid #3a3a3e; padding: 3px 6px; }"
+                              "QHeaderView::section:hover { background-color: #303034; }"
+                              "QTableCornerButton::section { background-color: #252527; border: none; }");
     case 4:
         return QStringLiteral(
             "QScrollBar:vertical { background: #232325; width: 10px; margin: 0px; border: none; }"
@@ -140,7 +143,8 @@ QString styleSheet(int type)
             "QScrollBar::handle:horizontal:hover { background: #5c5c62; }"
             "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }"
             "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
-            "QTextEdit, QPlainTextEdit, QTextBrowser { background-color: #1e1f22; color: #e6e6e6; border: 1px solid #3a3a3e; }");
+            "QTextEdit, QPlainTextEdit, QTextBrowser { background-color: #1e1f22; color: #e6e6e6; border: 1px solid "
+            "#3a3a3e; }");
     case 8:
         return QStringLiteral(
             "QTabWidget::pane { border: 1px solid #3a3a3e; background-color: #2b2b2d; top: -1px; }"
@@ -160,7 +164,8 @@ QString styleSheet(int type)
     case 10:
         return QStringLiteral(
             "QTreeView, QTreeWidget { background-color: #1e1f22; alternate-background-color: #232326; color: #e6e6e6;"
-            " border: 1px solid #3a3a3e; selection-background-color: #24426f; outline: none; show-decoration-selected: 1; }"
+            " border: 1px solid #3a3a3e; selection-background-color: #24426f; outline: none; show-decoration-selected: "
+            "1; }"
             "QTreeView::item { min-height: 22px; }"
             "QTreeView::item:hover { background-color: #2c2f36; }"
             "QTreeView::item:selected { background-color: #24426f; color: #ffffff; }"
@@ -218,8 +223,8 @@ QBoxLayout* createLayout(Qt::Orientation orientation)
 }
 
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& name,
-                        const QString& filter, const QString& defaultSuffix, const QStringList& accepted,
-                        QString* selectedFilter, QFileDialog::Options options)
+    const QString& filter, const QString& defaultSuffix, const QStringList& accepted, QString* selectedFilter,
+    QFileDialog::Options options)
 {
     QString suffix = defaultSuffix;
     if (suffix.startsWith(QLatin1Char('.')))
@@ -256,8 +261,8 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     return path;
 }
 
-QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& start,
-                             QFileDialog::Options options)
+QString getExistingDirectory(
+    QWidget* parent, const QString& caption, const QString& start, QFileDialog::Options options)
 {
     Test::Request request;
     request.kind = Test::ExistingDirectory;

@@ -62,12 +62,11 @@ void initResources();
 // "" on cancel, else a path with "/" separators. The proposal is folder + "/" + name (or the
 // name alone). When the chosen suffix is not in `accepted` (case-insensitive), or missing
 // while the list is empty, "." + defaultSuffix is appended.
-QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                        const QString& name, const QString& filter, const QString& defaultSuffix,
-                        const QStringList& accepted = QStringList(), QString* selectedFilter = nullptr,
-                        QFileDialog::Options options = QFileDialog::Options());
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& name,
+    const QString& filter, const QString& defaultSuffix, const QStringList& accepted = QStringList(),
+    QString* selectedFilter = nullptr, QFileDialog::Options options = QFileDialog::Options());
 // "" on cancel.
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& start,
-                             QFileDialog::Options options = QFileDialog::ShowDirsOnly);
+    QFileDialog::Options options = QFileDialog::ShowDirsOnly);
 
 } // namespace ZYQCustom

@@ -24,8 +24,11 @@ void ZYQCustomCheckBox::initCheckBoxOption(QStyleOptionButton* option) const
 QString ZYQCustomCheckBox::cSuffixString(Qt::CheckState state) const
 {
     switch (state) {
-    case Qt::Checked: return QStringLiteral("::indicator:checked");
-    case Qt::PartiallyChecked: return QStringLiteral("::indicator:indeterminate");
-    default: return QStringLiteral("::indicator:unchecked");
+    case Qt::Checked:
+        return QStringLiteral("::indicator:checked");
+    case Qt::PartiallyChecked:
+        return QStringLiteral("::indicator:indeterminate");
+    default:
+        return QStringLiteral("::indicator:unchecked");
     }
 }

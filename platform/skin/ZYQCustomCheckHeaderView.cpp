@@ -62,17 +62,17 @@ void ZYQCustomCheckHeaderView::paintSection(QPainter* painter, const QRect& rect
     if (!isCheckBoxVisible(logicalIndex))
         return;
     const int state = checkState(logicalIndex);
-    const QString icon = state == Qt::Checked            ? QStringLiteral(":/SkinCtrl/icons/check_on.svg")
-                         : state == Qt::PartiallyChecked ? QStringLiteral(":/SkinCtrl/icons/check_partial.svg")
-                                                         : QStringLiteral(":/SkinCtrl/icons/check_off.svg");
+    const QString icon = state == Qt::Checked ? QStringLiteral(":/SkinCtrl/icons/check_on.svg")
+        : state == Qt::PartiallyChecked       ? QStringLiteral(":/SkinCtrl/icons/check_partial.svg")
+                                              : QStringLiteral(":/SkinCtrl/icons/check_off.svg");
     QIcon(icon).paint(painter, boxRectIn(rect));
 }
 
 void ZYQCustomCheckHeaderView::mousePressEvent(QMouseEvent* event)
 {
     const int section = logicalIndexAt(event->pos());
-    if (event->button() == Qt::LeftButton && section >= 0 && isCheckBoxVisible(section) &&
-        checkBoxRect(section).adjusted(-2, -2, 2, 2).contains(event->pos())) {
+    if (event->button() == Qt::LeftButton && section >= 0 && isCheckBoxVisible(section)
+        && checkBoxRect(section).adjusted(-2, -2, 2, 2).contains(event->pos())) {
         m_pressedBox = section;
         event->accept();
         return;

@@ -10,9 +10,9 @@
 #include <cmath>
 
 namespace {
-const int kHandle = 8;     // handle squares, pixels
-const int kOutline = 3;    // how near the outline a press counts as on it, and the mask band
-}
+const int kHandle = 8; // handle squares, pixels
+const int kOutline = 3; // how near the outline a press counts as on it, and the mask band
+} // namespace
 
 ZYQCustomDrawRectDialog::ZYQCustomDrawRectDialog(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
@@ -113,7 +113,7 @@ QPointF ZYQCustomDrawRectDialog::virtualToGlobal(const QPointF& v) const
     const double mw = m_max.width(), mh = m_max.height();
     const QPointF o = viewOrigin();
     return QPointF(m_show.left() + (v.x() - o.x()) * m_show.width() * m_rx / mw,
-                   m_show.top() + (v.y() - o.y()) * m_show.height() * m_ry / mh);
+        m_show.top() + (v.y() - o.y()) * m_show.height() * m_ry / mh);
 }
 
 QPointF ZYQCustomDrawRectDialog::globalToVirtual(const QPointF& g) const
@@ -123,7 +123,7 @@ QPointF ZYQCustomDrawRectDialog::globalToVirtual(const QPointF& g) const
     const double mw = m_max.width(), mh = m_max.height();
     const QPointF o = viewOrigin();
     return QPointF(o.x() + (g.x() - m_show.left()) * mw / (m_show.width() * m_rx),
-                   o.y() + (g.y() - m_show.top()) * mh / (m_show.height() * m_ry));
+        o.y() + (g.y() - m_show.top()) * mh / (m_show.height() * m_ry));
 }
 
 QRect ZYQCustomDrawRectDialog::rectOnWindow() const
@@ -131,8 +131,8 @@ QRect ZYQCustomDrawRectDialog::rectOnWindow() const
     if (!hasRange() || m_rect.isEmpty())
         return QRect();
     const QPointF a = virtualToGlobal(m_rect.topLeft()) - m_show.topLeft();
-    const QPointF b = virtualToGlobal(QPointF(m_rect.x() + m_rect.width(), m_rect.y() + m_rect.height()))
-        - m_show.topLeft();
+    const QPointF b
+        = virtualToGlobal(QPointF(m_rect.x() + m_rect.width(), m_rect.y() + m_rect.height())) - m_show.topLeft();
     return QRectF(a, b).toAlignedRect();
 }
 
@@ -158,9 +158,8 @@ int ZYQCustomDrawRectDialog::hitEdges(const QPoint& local) const
 {
     const QVector<QRect> handles = handleRects();
     // Order of handleRects: top row, middle row without the centre, bottom row.
-    static const int edges[] = {LeftEdge | TopEdge, TopEdge,    RightEdge | TopEdge, LeftEdge,
-                                RightEdge,          LeftEdge | BottomEdge, BottomEdge,
-                                RightEdge | BottomEdge};
+    static const int edges[] = {LeftEdge | TopEdge, TopEdge, RightEdge | TopEdge, LeftEdge, RightEdge,
+        LeftEdge | BottomEdge, BottomEdge, RightEdge | BottomEdge};
     for (int i = 0; i < handles.size(); ++i) {
         if (handles[i].contains(local))
             return edges[i];

@@ -63,8 +63,8 @@ void ZYQCustomFolderSelectWidget::cSetAutoSelectFolder(bool on)
 void ZYQCustomFolderSelectWidget::onBrowse()
 {
     if (m_autoSelect) {
-        const QString folder = ZYQCustom::getExistingDirectory(
-            this, QCoreApplication::translate("SkinCtrl", "Select Folder"), text());
+        const QString folder
+            = ZYQCustom::getExistingDirectory(this, QCoreApplication::translate("SkinCtrl", "Select Folder"), text());
         if (!folder.isEmpty())
             setText(folder);
     }

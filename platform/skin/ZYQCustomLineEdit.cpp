@@ -51,9 +51,9 @@ void ZYQCustomLineEdit::updateSearchIcon()
     QIcon icon;
     for (auto it = m_searchImages.constBegin(); it != m_searchImages.constEnd(); ++it) {
         const QIcon::Mode mode = it.key() == 1 ? QIcon::Active
-                                 : it.key() == 2 ? QIcon::Selected
-                                 : it.key() == 3 ? QIcon::Disabled
-                                                 : QIcon::Normal;
+            : it.key() == 2                    ? QIcon::Selected
+            : it.key() == 3                    ? QIcon::Disabled
+                                               : QIcon::Normal;
         icon.addFile(it.value(), QSize(), mode);
     }
     m_searchAction->setIcon(icon);

@@ -6,4 +6,3 @@ ZYQCustomListWidget::ZYQCustomListWidget(QWidget* parent, int style)
 {
     setProperty("StyleSelector", QString::number(style));
 }
-

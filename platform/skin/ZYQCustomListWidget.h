@@ -9,5 +9,4 @@ class ZYQCustomListWidget : public QListWidget, public ZYQCustomObject
     Q_OBJECT
 public:
     explicit ZYQCustomListWidget(QWidget* parent = nullptr, int style = 0);
-
 };

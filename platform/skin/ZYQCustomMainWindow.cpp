@@ -20,7 +20,7 @@
 
 namespace {
 
-const int kGrip = 4;           // pixels along a stretch edge that start a resize
+const int kGrip = 4; // pixels along a stretch edge that start a resize
 const int kButtonWidth = 80;
 const int kButtonHeight = 26;
 const QColor kShadowColor(0x0b, 0x0b, 0x0c);

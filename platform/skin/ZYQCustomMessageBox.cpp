@@ -21,10 +21,14 @@ const int kWidthChinese = 360;
 QString hintIcon(int style)
 {
     switch (style) {
-    case ZYQCustomMessageBox::HintNotice: return QStringLiteral(":/SkinCtrl/icons/hint_notice.svg");
-    case ZYQCustomMessageBox::HintFailure: return QStringLiteral(":/SkinCtrl/icons/hint_failure.svg");
-    case ZYQCustomMessageBox::HintSuccess: return QStringLiteral(":/SkinCtrl/icons/hint_success.svg");
-    default: return QString();
+    case ZYQCustomMessageBox::HintNotice:
+        return QStringLiteral(":/SkinCtrl/icons/hint_notice.svg");
+    case ZYQCustomMessageBox::HintFailure:
+        return QStringLiteral(":/SkinCtrl/icons/hint_failure.svg");
+    case ZYQCustomMessageBox::HintSuccess:
+        return QStringLiteral(":/SkinCtrl/icons/hint_success.svg");
+    default:
+        return QString();
     }
 }
 
@@ -142,7 +146,7 @@ void ZYQCustomMessageBox::showEvent(QShowEvent* event)
 }
 
 int ZYQCustomMessageBox::run(const QString& call, QWidget* parent, QString text, QString detail, const QString& title,
-                             int buttons, int iconStyle, bool yesNo)
+    int buttons, int iconStyle, bool yesNo)
 {
     if (text.isEmpty()) {
         text = detail;
@@ -172,36 +176,36 @@ int ZYQCustomMessageBox::run(const QString& call, QWidget* parent, QString text,
     return box.cExecNoHook() == QDialog::Accepted ? 1 : 0;
 }
 
-int ZYQCustomMessageBox::ask(QWidget* parent, const QString& text, const QString& title, int buttons,
-                             const QString& detail, bool flag)
+int ZYQCustomMessageBox::ask(
+    QWidget* parent, const QString& text, const QString& title, int buttons, const QString& detail, bool flag)
 {
     Q_UNUSED(flag)
     return run(QStringLiteral("ask"), parent, text, detail, title, buttons, HintNotice, true);
 }
 
-int ZYQCustomMessageBox::information(QWidget* parent, const QString& text, const QString& title, int buttons,
-                                     const QString& detail, bool flag)
+int ZYQCustomMessageBox::information(
+    QWidget* parent, const QString& text, const QString& title, int buttons, const QString& detail, bool flag)
 {
     Q_UNUSED(flag)
     return run(QStringLiteral("information"), parent, text, detail, title, buttons, HintNotice, false);
 }
 
-int ZYQCustomMessageBox::warning(QWidget* parent, const QString& text, const QString& title, int buttons,
-                                 const QString& detail, bool flag)
+int ZYQCustomMessageBox::warning(
+    QWidget* parent, const QString& text, const QString& title, int buttons, const QString& detail, bool flag)
 {
     Q_UNUSED(flag)
     return run(QStringLiteral("warning"), parent, text, detail, title, buttons, HintNotice, false);
 }
 
-int ZYQCustomMessageBox::error(QWidget* parent, const QString& text, const QString& title, int buttons,
-                               const QString& detail, bool flag)
+int ZYQCustomMessageBox::error(
+    QWidget* parent, const QString& text, const QString& title, int buttons, const QString& detail, bool flag)
 {
     Q_UNUSED(flag)
     return run(QStringLiteral("error"), parent, text, detail, title, buttons, HintFailure, false);
 }
 
-int ZYQCustomMessageBox::simple(QWidget* parent, const QString& text, const QString& detail, const QString& title,
-                                int iconStyle, bool flag)
+int ZYQCustomMessageBox::simple(
+    QWidget* parent, const QString& text, const QString& detail, const QString& title, int iconStyle, bool flag)
 {
     Q_UNUSED(flag)
     return run(QStringLiteral("simple"), parent, text, detail, title, ButtonsOK, iconStyle, false);

@@ -30,15 +30,15 @@ public:
     void cEndSetParameter();
 
     static int ask(QWidget* parent, const QString& text, const QString& title = QString(), int buttons = 3,
-                   const QString& detail = QString(), bool flag = false);
+        const QString& detail = QString(), bool flag = false);
     static int information(QWidget* parent, const QString& text, const QString& title = QString(), int buttons = 1,
-                           const QString& detail = QString(), bool flag = false);
+        const QString& detail = QString(), bool flag = false);
     static int warning(QWidget* parent, const QString& text, const QString& title = QString(), int buttons = 1,
-                       const QString& detail = QString(), bool flag = false);
+        const QString& detail = QString(), bool flag = false);
     static int error(QWidget* parent, const QString& text, const QString& title = QString(), int buttons = 1,
-                     const QString& detail = QString(), bool flag = false);
+        const QString& detail = QString(), bool flag = false);
     static int simple(QWidget* parent, const QString& text, const QString& detail = QString(),
-                      const QString& title = QString(), int iconStyle = 0, bool flag = false);
+        const QString& title = QString(), int iconStyle = 0, bool flag = false);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -46,7 +46,7 @@ protected:
 
 private:
     static int run(const QString& call, QWidget* parent, QString text, QString detail, const QString& title,
-                   int buttons, int iconStyle, bool yesNo);
+        int buttons, int iconStyle, bool yesNo);
     void applyButtonTexts();
 
     QLabel* m_icon = nullptr;

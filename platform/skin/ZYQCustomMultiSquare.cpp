@@ -30,8 +30,8 @@ using CeilIndex = ZYQCustomMultiSquare::CeilIndex;
 // Mouse events a cell widget's descendants receive that the container acts on.
 bool isCellMouseEvent(QEvent::Type type)
 {
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
-        || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove
+        || type == QEvent::MouseButtonRelease;
 }
 
 bool objectIsAncestorOf(const QObject* ancestor, const QObject* object)
@@ -70,8 +70,7 @@ bool ZYQCustomMultiSquare::CeilIndex::contains(const CeilIndex& other) const
         return false;
     const int r2 = other.isProbe() ? other.firstRow : other.lastRow;
     const int c2 = other.isProbe() ? other.firstColumn : other.lastColumn;
-    return firstRow <= other.firstRow && firstColumn <= other.firstColumn && r2 <= lastRow
-        && c2 <= lastColumn;
+    return firstRow <= other.firstRow && firstColumn <= other.firstColumn && r2 <= lastRow && c2 <= lastColumn;
 }
 
 ZYQCustomMultiSquare::ZYQCustomMultiSquare(QWidget* parent)
@@ -157,10 +156,9 @@ QList<CeilIndex> ZYQCustomMultiSquare::toCeilIndexs(const QString& info, int* ro
         const QRegularExpressionMatch cm = cell.match(part);
         if (!cm.hasMatch())
             return {};
-        const CeilIndex c(cm.captured(1).toInt(), cm.captured(2).toInt(), cm.captured(3).toInt(),
-                          cm.captured(4).toInt());
-        if (c.lastRow < c.firstRow || c.lastColumn < c.firstColumn || c.lastRow >= nRows
-            || c.lastColumn >= nColumns)
+        const CeilIndex c(
+            cm.captured(1).toInt(), cm.captured(2).toInt(), cm.captured(3).toInt(), cm.captured(4).toInt());
+        if (c.lastRow < c.firstRow || c.lastColumn < c.firstColumn || c.lastRow >= nRows || c.lastColumn >= nColumns)
             return {};
         for (int r = c.firstRow; r <= c.lastRow; ++r) {
             for (int col = c.firstColumn; col <= c.lastColumn; ++col) {
@@ -199,8 +197,7 @@ bool ZYQCustomMultiSquare::setCeilsInfo(const QString& info)
     return true;
 }
 
-void ZYQCustomMultiSquare::applyDivision(int rows, int columns, const QList<CeilIndex>& ceils,
-                                         const QString& info)
+void ZYQCustomMultiSquare::applyDivision(int rows, int columns, const QList<CeilIndex>& ceils, const QString& info)
 {
     dropAllWidgets();
     const CeilIndex old = m_current;
@@ -372,11 +369,20 @@ CeilIndex ZYQCustomMultiSquare::moveIndex(int direction) const
         return cur;
     CeilIndex probe;
     switch (direction) {
-    case Left: probe = CeilIndex(cur.firstRow, cur.firstColumn - 1); break;
-    case Right: probe = CeilIndex(cur.firstRow, cur.lastColumn + 1); break;
-    case Up: probe = CeilIndex(cur.firstRow - 1, cur.firstColumn); break;
-    case Down: probe = CeilIndex(cur.lastRow + 1, cur.firstColumn); break;
-    default: return cur;
+    case Left:
+        probe = CeilIndex(cur.firstRow, cur.firstColumn - 1);
+        break;
+    case Right:
+        probe = CeilIndex(cur.firstRow, cur.lastColumn + 1);
+        break;
+    case Up:
+        probe = CeilIndex(cur.firstRow - 1, cur.firstColumn);
+        break;
+    case Down:
+        probe = CeilIndex(cur.lastRow + 1, cur.firstColumn);
+        break;
+    default:
+        return cur;
     }
     const CeilIndex next = resolve(probe);
     return next.isValid() ? next : cur;
@@ -516,8 +522,8 @@ bool ZYQCustomMultiSquare::eventFilter(QObject* watched, QEvent* event)
             setCurrentIndex(cellOfWidget(cellWidget));
             doAfterCheckCellMousePress();
         }
-        m_dragArmed = guard && me->button() == Qt::LeftButton && (me->modifiers() & Qt::ControlModifier)
-            && m_cells.size() > 1;
+        m_dragArmed
+            = guard && me->button() == Qt::LeftButton && (me->modifiers() & Qt::ControlModifier) && m_cells.size() > 1;
         if (m_dragArmed) {
             m_dragFrom = cellOfWidget(cellWidget);
             m_dragStart = me->globalPos();
@@ -582,8 +588,7 @@ void ZYQCustomMultiSquare::startCellDrag(const CeilIndex& from)
     request.text = toCeilInfos({from});
     if (ZYQCustom::Test::Internal::active()) {
         // No drag loop headless: the answer names the drop point, delivered like a real drop.
-        const ZYQCustom::Test::Internal::Outcome outcome
-            = ZYQCustom::Test::Internal::resolve(request, QVariant());
+        const ZYQCustom::Test::Internal::Outcome outcome = ZYQCustom::Test::Internal::resolve(request, QVariant());
         const QPoint global = outcome.answer.toPoint();
         QWidget* target = outcome.answer.isValid() ? QApplication::widgetAt(global) : nullptr;
         while (target && !target->acceptDrops())
@@ -618,8 +623,8 @@ bool ZYQCustomMultiSquare::acceptsCellDrag(const QMimeData* mime) const
         return false;
     quintptr source = 0;
     int row = -1, column = -1;
-    return parseDragPayload(mime->data(cellDragFormat()), &source, &row, &column)
-        && source == quintptr(this) && resolve(CeilIndex(row, column)).isValid();
+    return parseDragPayload(mime->data(cellDragFormat()), &source, &row, &column) && source == quintptr(this)
+        && resolve(CeilIndex(row, column)).isValid();
 }
 
 void ZYQCustomMultiSquare::dragEnterEvent(QDragEnterEvent* event)
@@ -684,15 +689,14 @@ void ZYQCustomMultiSquare::paintEvent(QPaintEvent* event)
             QSize s = image.size();
             if (s.width() > r.width() || s.height() > r.height() / 2)
                 s.scale(r.width(), r.height() / 2, Qt::KeepAspectRatio);
-            const QRect imageRect(r.center().x() - s.width() / 2, r.center().y() - s.height(), s.width(),
-                                  s.height());
+            const QRect imageRect(r.center().x() - s.width() / 2, r.center().y() - s.height(), s.width(), s.height());
             painter.drawPixmap(imageRect, image);
             textRect.setTop(imageRect.bottom() + 8);
         }
         if (!m_backgroundText.isEmpty()) {
             painter.setPen(kEmptyText);
-            painter.drawText(textRect, (image.isNull() ? Qt::AlignVCenter : Qt::AlignTop) | Qt::AlignHCenter,
-                             m_backgroundText);
+            painter.drawText(
+                textRect, (image.isNull() ? Qt::AlignVCenter : Qt::AlignTop) | Qt::AlignHCenter, m_backgroundText);
         }
     }
     if (m_showBackgroundRect && m_current.isValid() && m_cells.size() > 1) {

@@ -36,7 +36,12 @@ public:
         int lastColumn = -1;
 
         CeilIndex(int r1 = -1, int c1 = -1, int r2 = -1, int c2 = -1)
-            : firstRow(r1), firstColumn(c1), lastRow(r2), lastColumn(c2) {}
+            : firstRow(r1)
+            , firstColumn(c1)
+            , lastRow(r2)
+            , lastColumn(c2)
+        {
+        }
 
         bool isValid() const { return firstRow >= 0 && firstColumn >= 0; }
         bool isProbe() const { return lastRow < 0 || lastColumn < 0; }
@@ -107,13 +112,13 @@ public:
     static QString cellDragFormat();
 
 protected:
-    virtual void EnterExhibitionMode() {}
-    virtual void ExitExhibitionMode() {}
-    virtual void doMouseSingleClicked() {}
+    virtual void EnterExhibitionMode() { }
+    virtual void ExitExhibitionMode() { }
+    virtual void doMouseSingleClicked() { }
     virtual bool doCheckCellMousePress(QWidget* cellWidget);
-    virtual void doAfterCheckCellMousePress() {}
-    virtual void doBackgroundShow() {}
-    virtual void doBackgroundHide() {}
+    virtual void doAfterCheckCellMousePress() { }
+    virtual void doBackgroundShow() { }
+    virtual void doBackgroundHide() { }
     virtual void doMouseDoubleClicked(QWidget* cellWidget);
     virtual void doCellExchanged(const CeilIndex& from, const CeilIndex& to);
     virtual bool doDrawCellContent(const CeilIndex& ceil, QPaintDevice* device, bool* handled);

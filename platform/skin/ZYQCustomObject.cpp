@@ -27,11 +27,16 @@ int nextKitId()
 QString edgeName(int edge)
 {
     switch (edge) {
-    case ZYQCustom::EdgeLeft: return QStringLiteral("left");
-    case ZYQCustom::EdgeTop: return QStringLiteral("top");
-    case ZYQCustom::EdgeRight: return QStringLiteral("right");
-    case ZYQCustom::EdgeBottom: return QStringLiteral("bottom");
-    default: return QString();
+    case ZYQCustom::EdgeLeft:
+        return QStringLiteral("left");
+    case ZYQCustom::EdgeTop:
+        return QStringLiteral("top");
+    case ZYQCustom::EdgeRight:
+        return QStringLiteral("right");
+    case ZYQCustom::EdgeBottom:
+        return QStringLiteral("bottom");
+    default:
+        return QString();
     }
 }
 
@@ -39,11 +44,16 @@ QString edgeName(int edge)
 QString cornerName(int corner)
 {
     switch (corner) {
-    case 0: return QStringLiteral("top-left");
-    case 1: return QStringLiteral("top-right");
-    case 2: return QStringLiteral("bottom-right");
-    case 3: return QStringLiteral("bottom-left");
-    default: return QString();
+    case 0:
+        return QStringLiteral("top-left");
+    case 1:
+        return QStringLiteral("top-right");
+    case 2:
+        return QStringLiteral("bottom-right");
+    case 3:
+        return QStringLiteral("bottom-left");
+    default:
+        return QString();
     }
 }
 
@@ -110,7 +120,8 @@ const ZYQCustomObject::Rule* ZYQCustomObject::findRule(int status, const QString
     return nullptr;
 }
 
-void ZYQCustomObject::cSetRule(const QString& property, const QString& value, int status, const QStringList& subControls)
+void ZYQCustomObject::cSetRule(
+    const QString& property, const QString& value, int status, const QStringList& subControls)
 {
     const QStringList subs = subControls.isEmpty() ? QStringList{QString()} : subControls;
     for (const QString& sub : subs) {
@@ -122,8 +133,8 @@ void ZYQCustomObject::cSetRule(const QString& property, const QString& value, in
             for (int e = 0; e < 4; ++e) {
                 const QString edgeProp = edgeProperty(stem, part, e);
                 r.properties.erase(std::remove_if(r.properties.begin(), r.properties.end(),
-                                                  [&](const QPair<QString, QString>& p) { return p.first == edgeProp; }),
-                                   r.properties.end());
+                                       [&](const QPair<QString, QString>& p) { return p.first == edgeProp; }),
+                    r.properties.end());
             }
         }
         bool replaced = false;
@@ -233,9 +244,11 @@ void ZYQCustomObject::cSetBackgroundColor(const QColor& colour, int status, cons
 {
     cSetBackgroundColor(colour.alpha() == 255 ? colour.name()
                                               : QStringLiteral("rgba(%1, %2, %3, %4)")
-                                                    .arg(colour.red()).arg(colour.green())
-                                                    .arg(colour.blue()).arg(colour.alpha()),
-                        status, subControls);
+                                                    .arg(colour.red())
+                                                    .arg(colour.green())
+                                                    .arg(colour.blue())
+                                                    .arg(colour.alpha()),
+        status, subControls);
 }
 
 void ZYQCustomObject::cSetBackgroundImage(const QString& path, int status, const QStringList& subControls)
@@ -246,7 +259,7 @@ void ZYQCustomObject::cSetBackgroundImage(const QString& path, int status, const
 void ZYQCustomObject::cSetBorderImage(const QString& path, int status, const QStringList& subControls)
 {
     cSetRule(QStringLiteral("border-image"), imageRule(path) + QStringLiteral(" 0 0 0 0 stretch stretch"), status,
-             subControls);
+        subControls);
 }
 
 void ZYQCustomObject::cSetIcon(const QString& path, int status)
@@ -258,13 +271,19 @@ void ZYQCustomObject::cSetIcon(const QString& path, int status)
     QIcon icon;
     for (auto it = m_icons.constBegin(); it != m_icons.constEnd(); ++it) {
         switch (it.key()) {
-        case ZYQCustom::StatusHover: icon.addFile(it.value(), QSize(), QIcon::Active); break;
+        case ZYQCustom::StatusHover:
+            icon.addFile(it.value(), QSize(), QIcon::Active);
+            break;
         case ZYQCustom::StatusPressed:
             icon.addFile(it.value(), QSize(), QIcon::Selected);
             icon.addFile(it.value(), QSize(), QIcon::Normal, QIcon::On);
             break;
-        case ZYQCustom::StatusDisabled: icon.addFile(it.value(), QSize(), QIcon::Disabled); break;
-        default: icon.addFile(it.value(), QSize(), QIcon::Normal, QIcon::Off); break;
+        case ZYQCustom::StatusDisabled:
+            icon.addFile(it.value(), QSize(), QIcon::Disabled);
+            break;
+        default:
+            icon.addFile(it.value(), QSize(), QIcon::Normal, QIcon::Off);
+            break;
         }
     }
     button->setIcon(icon);
@@ -288,9 +307,9 @@ void ZYQCustomObject::cSetBorderColor(const QColor& colour, int edge, int status
 void ZYQCustomObject::cSetBorderWidth(int width, int edge, int status, const QStringList& subControls)
 {
     cSetRule(edgeProperty(QStringLiteral("border"), QStringLiteral("style"), edge), QStringLiteral("solid"), status,
-             subControls);
+        subControls);
     cSetRule(edgeProperty(QStringLiteral("border"), QStringLiteral("width"), edge), QStringLiteral("%1px").arg(width),
-             status, subControls);
+        status, subControls);
 }
 
 void ZYQCustomObject::cSetBorderRadius(int radius, int corner, int status, const QStringList& subControls)
@@ -335,8 +354,8 @@ void ZYQCustomObject::cSetFont(const QFont& font)
 
 void ZYQCustomObject::cSetFontBold(bool bold, int status, const QStringList& subControls)
 {
-    cSetRule(QStringLiteral("font-weight"), bold ? QStringLiteral("bold") : QStringLiteral("normal"), status,
-             subControls);
+    cSetRule(
+        QStringLiteral("font-weight"), bold ? QStringLiteral("bold") : QStringLiteral("normal"), status, subControls);
 }
 
 void ZYQCustomObject::cSetPrivateFontFamily(const QString& family)
@@ -345,8 +364,8 @@ void ZYQCustomObject::cSetPrivateFontFamily(const QString& family)
     cSetRule(QStringLiteral("font-family"), QStringLiteral("\"%1\"").arg(family), 0, {});
 }
 
-void ZYQCustomObject::cSetAttributeValue(const QString& name, const QString& value, int status,
-                                         const QStringList& subControls)
+void ZYQCustomObject::cSetAttributeValue(
+    const QString& name, const QString& value, int status, const QStringList& subControls)
 {
     m_attributes.insert(QStringLiteral("%1/%2").arg(status).arg(name), value);
     const QString lower = name.toLower();

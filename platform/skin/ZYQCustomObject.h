@@ -49,8 +49,8 @@ public:
 
     // "Padding", "Margin" and "Spacing" become style rules; any other attribute is kept for
     // the widget to read (cAttributeValue), e.g. the title bar's "LeftIconMargin".
-    void cSetAttributeValue(const QString& name, const QString& value, int status = 0,
-                            const QStringList& subControls = {});
+    void cSetAttributeValue(
+        const QString& name, const QString& value, int status = 0, const QStringList& subControls = {});
     QString cAttributeValue(const QString& name, int status = 0) const;
 
     void cSetIconAlign(Qt::Alignment align, int size);
@@ -73,7 +73,7 @@ protected:
     QWidget* cWidget() const { return cHelperWidget(); }
     void cSetRule(const QString& property, const QString& value, int status, const QStringList& subControls);
     // Called after cSetAttributeValue stored a value.
-    virtual void cAttributeChanged(const QString& name) {}
+    virtual void cAttributeChanged(const QString& name) { }
     void cApplyStyle();
 
 private:

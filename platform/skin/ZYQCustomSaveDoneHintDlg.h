@@ -12,8 +12,8 @@ class ZYQCustomSaveDoneHintDlg : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
-    ZYQCustomSaveDoneHintDlg(QWidget* parent = nullptr, const QString& first = QString(),
-                             const QString& second = QString());
+    ZYQCustomSaveDoneHintDlg(
+        QWidget* parent = nullptr, const QString& first = QString(), const QString& second = QString());
 
     // A path in Explorer form ("/select,C:\a\b.png") is normalised to "C:/a/b.png".
     void SetMsgText(const QString& message, const QString& path, bool flag = false);

@@ -68,9 +68,9 @@ void ZYQCustomSortHeaderView::paintSection(QPainter* painter, const QRect& rect,
     if (logicalIndex != m_iconColumn || !m_sortable.contains(logicalIndex))
         return;
     const bool ascending = m_rules.value(logicalIndex, true);
-    const QIcon icon(ascending ? QStringLiteral(":/SkinCtrl/icons/sort_asc.svg")
-                               : QStringLiteral(":/SkinCtrl/icons/sort_desc.svg"));
-    const QRect iconRect(rect.right() - kIconMargin - kIconSize, rect.center().y() - kIconSize / 2, kIconSize,
-                         kIconSize);
+    const QIcon icon(
+        ascending ? QStringLiteral(":/SkinCtrl/icons/sort_asc.svg") : QStringLiteral(":/SkinCtrl/icons/sort_desc.svg"));
+    const QRect iconRect(
+        rect.right() - kIconMargin - kIconSize, rect.center().y() - kIconSize / 2, kIconSize, kIconSize);
     icon.paint(painter, iconRect);
 }

@@ -32,10 +32,10 @@ void ZYQCustomTableWidget::connetSectionResized(bool connect)
     disconnect(m_moved);
     if (!connect)
         return;
-    m_resized = QObject::connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-                                 [this]() { updateEditorGeometries(); });
-    m_moved = QObject::connect(horizontalHeader(), &QHeaderView::sectionMoved, this,
-                               [this]() { updateEditorGeometries(); });
+    m_resized = QObject::connect(
+        horizontalHeader(), &QHeaderView::sectionResized, this, [this]() { updateEditorGeometries(); });
+    m_moved = QObject::connect(
+        horizontalHeader(), &QHeaderView::sectionMoved, this, [this]() { updateEditorGeometries(); });
 }
 
 QTableWidgetItem* ZYQCustomTableWidget::ensureItem(int row, int column)

@@ -27,16 +27,26 @@ State& state()
 QString kindName(Kind kind)
 {
     switch (kind) {
-    case MessageBox: return QStringLiteral("MessageBox");
-    case SaveFile: return QStringLiteral("SaveFile");
-    case ExistingDirectory: return QStringLiteral("ExistingDirectory");
-    case SaveDoneHint: return QStringLiteral("SaveDoneHint");
-    case Exec: return QStringLiteral("Exec");
-    case Popup: return QStringLiteral("Popup");
-    case LoadingShow: return QStringLiteral("LoadingShow");
-    case LoadingHide: return QStringLiteral("LoadingHide");
-    case PromptBox: return QStringLiteral("PromptBox");
-    case Drag: return QStringLiteral("Drag");
+    case MessageBox:
+        return QStringLiteral("MessageBox");
+    case SaveFile:
+        return QStringLiteral("SaveFile");
+    case ExistingDirectory:
+        return QStringLiteral("ExistingDirectory");
+    case SaveDoneHint:
+        return QStringLiteral("SaveDoneHint");
+    case Exec:
+        return QStringLiteral("Exec");
+    case Popup:
+        return QStringLiteral("Popup");
+    case LoadingShow:
+        return QStringLiteral("LoadingShow");
+    case LoadingHide:
+        return QStringLiteral("LoadingHide");
+    case PromptBox:
+        return QStringLiteral("PromptBox");
+    case Drag:
+        return QStringLiteral("Drag");
     }
     return QString();
 }
@@ -73,13 +83,34 @@ std::optional<QVariant> takeEnvAnswer(State& s, const Request& request)
 
 } // namespace
 
-void setHandler(Handler handler) { state().handler = std::move(handler); }
-void clearHandler() { state().handler = nullptr; }
-bool hasHandler() { return static_cast<bool>(state().handler); }
-void pushAnswer(const QVariant& answer) { state().answers.enqueue(answer); }
-void clearAnswers() { state().answers.clear(); }
-QList<Request> log() { return state().log; }
-void clearLog() { state().log.clear(); }
+void setHandler(Handler handler)
+{
+    state().handler = std::move(handler);
+}
+void clearHandler()
+{
+    state().handler = nullptr;
+}
+bool hasHandler()
+{
+    return static_cast<bool>(state().handler);
+}
+void pushAnswer(const QVariant& answer)
+{
+    state().answers.enqueue(answer);
+}
+void clearAnswers()
+{
+    state().answers.clear();
+}
+QList<Request> log()
+{
+    return state().log;
+}
+void clearLog()
+{
+    state().log.clear();
+}
 
 bool isNonInteractive()
 {
@@ -133,14 +164,23 @@ Outcome resolve(Request request, const QVariant& headlessDefault)
     request.defaulted = out.defaulted;
     s.log.append(request);
     if (out.defaulted)
-        qInfo("SkinCtrl: no answer for %s \"%s\"; using the default",
-              qPrintable(request.call), qPrintable(request.text.isEmpty() ? request.caption : request.text));
+        qInfo("SkinCtrl: no answer for %s \"%s\"; using the default", qPrintable(request.call),
+            qPrintable(request.text.isEmpty() ? request.caption : request.text));
     return out;
 }
 
-ModalGuard::ModalGuard() { ++state().modalDepth; }
-ModalGuard::~ModalGuard() { --state().modalDepth; }
-int modalDepth() { return state().modalDepth; }
+ModalGuard::ModalGuard()
+{
+    ++state().modalDepth;
+}
+ModalGuard::~ModalGuard()
+{
+    --state().modalDepth;
+}
+int modalDepth()
+{
+    return state().modalDepth;
+}
 
 } // namespace Internal
 } // namespace Test

@@ -16,23 +16,23 @@ namespace ZYQCustom {
 namespace Test {
 
 enum Kind {
-    MessageBox,        // answer: int (1 = the confirming button)
-    SaveFile,          // answer: QString, "" = cancel
+    MessageBox, // answer: int (1 = the confirming button)
+    SaveFile, // answer: QString, "" = cancel
     ExistingDirectory, // answer: QString, "" = cancel
-    SaveDoneHint,      // exec returns at once; call "reveal" logs the reveal action
-    Exec,              // any kit exec(): the handler runs inside the loop, returns the result code
-    Popup,             // any cPopup(): as Exec
-    LoadingShow,       // recorded only
-    LoadingHide,       // recorded only
-    PromptBox,         // the non-modal message box instance form, recorded only
-    Drag               // a kit drag: answer QPoint, the global point of the drop; none cancels
+    SaveDoneHint, // exec returns at once; call "reveal" logs the reveal action
+    Exec, // any kit exec(): the handler runs inside the loop, returns the result code
+    Popup, // any cPopup(): as Exec
+    LoadingShow, // recorded only
+    LoadingHide, // recorded only
+    PromptBox, // the non-modal message box instance form, recorded only
+    Drag // a kit drag: answer QPoint, the global point of the drop; none cancels
 };
 
 struct Request {
     Kind kind = MessageBox;
-    QString call;              // "ask", "information", "warning", "error", "simple", "SaveFile", "exec", ...
-    QPointer<QWidget> widget;  // the box, dialog or window; the parent for file dialogs
-    QString text;              // what the box shows as its main text
+    QString call; // "ask", "information", "warning", "error", "simple", "SaveFile", "exec", ...
+    QPointer<QWidget> widget; // the box, dialog or window; the parent for file dialogs
+    QString text; // what the box shows as its main text
     QString detail;
     QString title;
     QString caption;
@@ -46,7 +46,7 @@ struct Request {
     int id = 0;
     // Filled when the call is logged.
     QVariant answer;
-    bool defaulted = false;    // no answer was available: the headless default was used
+    bool defaulted = false; // no answer was available: the headless default was used
 };
 
 using Handler = std::function<QVariant(const Request&)>;

@@ -22,7 +22,8 @@ void record(const Request& request);
 bool active();
 
 // Kit modals open; enableActiveShortcut() is false while any is.
-class ModalGuard {
+class ModalGuard
+{
 public:
     ModalGuard();
     ~ModalGuard();

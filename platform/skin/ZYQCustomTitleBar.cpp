@@ -110,11 +110,20 @@ QPushButton* ZYQCustomTitleBar::cControlButton(int control) const
 {
     QPushButton* button = nullptr;
     switch (control) {
-    case ControlMinimize: button = m_minimize; break;
-    case ControlMaximize: button = m_maximize; break;
-    case ControlClose: button = m_close; break;
-    case ControlStayOnTop: button = m_stayOnTopButton; break;
-    default: break;
+    case ControlMinimize:
+        button = m_minimize;
+        break;
+    case ControlMaximize:
+        button = m_maximize;
+        break;
+    case ControlClose:
+        button = m_close;
+        break;
+    case ControlStayOnTop:
+        button = m_stayOnTopButton;
+        break;
+    default:
+        break;
     }
     return (button && (m_controls & control)) ? button : nullptr;
 }
@@ -126,9 +135,8 @@ QPushButton* ZYQCustomTitleBar::cAddMenu(const QString& text, QMenu* menu)
     button->setFocusPolicy(Qt::NoFocus);
     if (menu) {
         // Not QPushButton::setMenu: that draws an arrow and keeps the button pressed oddly.
-        connect(button, &QPushButton::clicked, menu, [button, menu]() {
-            menu->exec(button->mapToGlobal(QPoint(0, button->height())));
-        });
+        connect(button, &QPushButton::clicked, menu,
+            [button, menu]() { menu->exec(button->mapToGlobal(QPoint(0, button->height()))); });
     }
     m_menuButtons.append(button);
     (m_menuAlign & Qt::AlignRight ? m_rightMenus : m_leftMenus)->addWidget(button);
@@ -164,8 +172,8 @@ void ZYQCustomTitleBar::cAddToolSeparatorLine()
 void ZYQCustomTitleBar::cSetStayOnTop(bool on, bool apply)
 {
     m_stayOnTop = on;
-    m_stayOnTopButton->setIcon(QIcon(on ? QStringLiteral(":/SkinCtrl/icons/pin_on.svg")
-                                        : QStringLiteral(":/SkinCtrl/icons/pin.svg")));
+    m_stayOnTopButton->setIcon(
+        QIcon(on ? QStringLiteral(":/SkinCtrl/icons/pin_on.svg") : QStringLiteral(":/SkinCtrl/icons/pin.svg")));
     if (apply) {
         QWidget* w = window();
         if (w && w != this) {
@@ -201,8 +209,8 @@ void ZYQCustomTitleBar::toggleMaximized()
 void ZYQCustomTitleBar::cUpdateMaximizeButton()
 {
     const bool maximized = window() && window()->isMaximized();
-    m_maximize->setIcon(QIcon(maximized ? QStringLiteral(":/SkinCtrl/icons/restore.svg")
-                                        : QStringLiteral(":/SkinCtrl/icons/maximize.svg")));
+    m_maximize->setIcon(QIcon(
+        maximized ? QStringLiteral(":/SkinCtrl/icons/restore.svg") : QStringLiteral(":/SkinCtrl/icons/maximize.svg")));
     m_maximize->setToolTip(maximized ? QCoreApplication::translate("SkinCtrl", "Restore")
                                      : QCoreApplication::translate("SkinCtrl", "Maximize"));
 }

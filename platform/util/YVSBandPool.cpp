@@ -80,7 +80,7 @@ void YVSBandPool::run(int nRows, int nBands, int nAlign, const std::function<voi
     int bands = std::max(1, std::min(nBands, nRows / std::max(1, nAlign)));
     std::unique_lock<std::mutex> busy(m_busy, std::defer_lock);
     if (bands > 1 && !busy.try_lock())
-        bands = 1;   // another frame has the helpers; never queue behind it or add threads
+        bands = 1; // another frame has the helpers; never queue behind it or add threads
     if (bands == 1) {
         fn(0, 0, nRows);
         return;
@@ -107,8 +107,8 @@ void YVSBandPool::run(int nRows, int nBands, int nAlign, const std::function<voi
     m_pJob = nullptr;
 }
 
-void YVSBandPool::takePieces(uint32_t nJob, int nSlot, const std::function<void(int, int, int)>& fn, int nRows,
-                             int nPieces, int nAlign)
+void YVSBandPool::takePieces(
+    uint32_t nJob, int nSlot, const std::function<void(int, int, int)>& fn, int nRows, int nPieces, int nAlign)
 {
     for (;;) {
         uint64_t ticket = m_ticket.load();
@@ -139,7 +139,7 @@ void YVSBandPool::workerLoop(int nIndex)
         seen = m_generation;
         const int band = nIndex + 1;
         if (band >= m_jobBands || !m_pJob)
-            continue;   // this frame needs fewer helpers, or is done already
+            continue; // this frame needs fewer helpers, or is done already
         const auto* pJob = m_pJob;
         const uint32_t job = uint32_t(m_generation);
         const int rows = m_jobRows, pieces = m_jobPieces, align = m_jobAlign;

@@ -57,15 +57,15 @@ private:
     void ensureWorkers(int nCount);
     // Takes pieces of job nJob until none is left; a helper that wakes late for a
     // job already finished takes none.
-    void takePieces(uint32_t nJob, int nSlot, const std::function<void(int, int, int)>& fn, int nRows, int nPieces,
-                    int nAlign);
+    void takePieces(
+        uint32_t nJob, int nSlot, const std::function<void(int, int, int)>& fn, int nRows, int nPieces, int nAlign);
 
     mutable std::mutex m_lock;
     std::condition_variable m_wake;
     std::condition_variable m_done;
-    std::mutex m_busy;                      // held by the one frame that uses the helpers
+    std::mutex m_busy; // held by the one frame that uses the helpers
     std::vector<std::thread> m_workers;
-    int m_participants = 0;                 // 0: machine default
+    int m_participants = 0; // 0: machine default
     // The job in progress.
     const std::function<void(int, int, int)>* m_pJob = nullptr;
     int m_jobRows = 0;
@@ -74,8 +74,8 @@ private:
     int m_jobAlign = 1;
     // Job number (high half) and next piece (low half): a piece is taken only
     // while its job is the current one.
-    std::atomic<uint64_t> m_ticket { 0 };
-    int m_piecesDone = 0;                   // guarded by m_lock
+    std::atomic<uint64_t> m_ticket{0};
+    int m_piecesDone = 0; // guarded by m_lock
     uint64_t m_generation = 0;
     bool m_stop = false;
 };

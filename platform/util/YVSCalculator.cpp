@@ -8,21 +8,56 @@
 namespace {
 
 enum Op {
-    OpNone, OpOr, OpAnd, OpBitOr, OpBitXor, OpBitAnd, OpEq, OpNe, OpLt, OpGt, OpLe, OpGe,
-    OpShl, OpShr, OpAdd, OpSub, OpMul, OpDiv, OpMod
+    OpNone,
+    OpOr,
+    OpAnd,
+    OpBitOr,
+    OpBitXor,
+    OpBitAnd,
+    OpEq,
+    OpNe,
+    OpLt,
+    OpGt,
+    OpLe,
+    OpGe,
+    OpShl,
+    OpShr,
+    OpAdd,
+    OpSub,
+    OpMul,
+    OpDiv,
+    OpMod
 };
 
 // Binary precedence levels, lowest first; "**" and the unary operators sit above.
 const int kLevels = 10;
 
-bool isIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isIdentChar(char c) { return isIdentStart(c) || isDigit(c); }
+bool isIdentStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isIdentChar(char c)
+{
+    return isIdentStart(c) || isDigit(c);
+}
 
 // Wrapping integer arithmetic: a formula may overflow, the program may not.
-qint64 wrapAdd(qint64 a, qint64 b) { return qint64(quint64(a) + quint64(b)); }
-qint64 wrapSub(qint64 a, qint64 b) { return qint64(quint64(a) - quint64(b)); }
-qint64 wrapMul(qint64 a, qint64 b) { return qint64(quint64(a) * quint64(b)); }
+qint64 wrapAdd(qint64 a, qint64 b)
+{
+    return qint64(quint64(a) + quint64(b));
+}
+qint64 wrapSub(qint64 a, qint64 b)
+{
+    return qint64(quint64(a) - quint64(b));
+}
+qint64 wrapMul(qint64 a, qint64 b)
+{
+    return qint64(quint64(a) * quint64(b));
+}
 
 qint64 saturate(double v)
 {
@@ -46,7 +81,10 @@ qint64 shiftValue(qint64 v, qint64 n, bool left)
 
 } // namespace
 
-YVSCalculator::YVSCalculator(Mode mode) : m_mode(mode) {}
+YVSCalculator::YVSCalculator(Mode mode)
+    : m_mode(mode)
+{
+}
 
 bool YVSCalculator::evaluate(const QByteArray& formula, double* result)
 {
@@ -110,7 +148,7 @@ YVSCalculator::Value YVSCalculator::ternary()
             fail(QStringLiteral("Missing \":\" at position %1.").arg(m_pos));
         if (first)
             ++m_skip;
-        const Value b = ternary();  // right-associative
+        const Value b = ternary(); // right-associative
         if (first)
             --m_skip;
         cond = first ? a : b;
@@ -128,33 +166,72 @@ int YVSCalculator::matchOperator(int level)
     int op = OpNone;
     int len = 1;
     switch (level) {
-    case 0: if (next(0) == '|' && next(1) == '|') { op = OpOr; len = 2; } break;
-    case 1: if (next(0) == '&' && next(1) == '&') { op = OpAnd; len = 2; } break;
-    case 2: if (next(0) == '|' && next(1) != '|') op = OpBitOr; break;
-    case 3: if (next(0) == '^') op = OpBitXor; break;
-    case 4: if (next(0) == '&' && next(1) != '&') op = OpBitAnd; break;
+    case 0:
+        if (next(0) == '|' && next(1) == '|') {
+            op = OpOr;
+            len = 2;
+        }
+        break;
+    case 1:
+        if (next(0) == '&' && next(1) == '&') {
+            op = OpAnd;
+            len = 2;
+        }
+        break;
+    case 2:
+        if (next(0) == '|' && next(1) != '|')
+            op = OpBitOr;
+        break;
+    case 3:
+        if (next(0) == '^')
+            op = OpBitXor;
+        break;
+    case 4:
+        if (next(0) == '&' && next(1) != '&')
+            op = OpBitAnd;
+        break;
     case 5:
-        if (next(0) == '=') op = OpEq;
-        else if (next(0) == '<' && next(1) == '>') { op = OpNe; len = 2; }
+        if (next(0) == '=')
+            op = OpEq;
+        else if (next(0) == '<' && next(1) == '>') {
+            op = OpNe;
+            len = 2;
+        }
         break;
     case 6:
-        if (next(0) == '<' && next(1) == '=') { op = OpLe; len = 2; }
-        else if (next(0) == '>' && next(1) == '=') { op = OpGe; len = 2; }
-        else if (next(0) == '<' && next(1) != '<' && next(1) != '>') op = OpLt;
-        else if (next(0) == '>' && next(1) != '>') op = OpGt;
+        if (next(0) == '<' && next(1) == '=') {
+            op = OpLe;
+            len = 2;
+        } else if (next(0) == '>' && next(1) == '=') {
+            op = OpGe;
+            len = 2;
+        } else if (next(0) == '<' && next(1) != '<' && next(1) != '>')
+            op = OpLt;
+        else if (next(0) == '>' && next(1) != '>')
+            op = OpGt;
         break;
     case 7:
-        if (next(0) == '<' && next(1) == '<') { op = OpShl; len = 2; }
-        else if (next(0) == '>' && next(1) == '>') { op = OpShr; len = 2; }
+        if (next(0) == '<' && next(1) == '<') {
+            op = OpShl;
+            len = 2;
+        } else if (next(0) == '>' && next(1) == '>') {
+            op = OpShr;
+            len = 2;
+        }
         break;
     case 8:
-        if (next(0) == '+') op = OpAdd;
-        else if (next(0) == '-') op = OpSub;
+        if (next(0) == '+')
+            op = OpAdd;
+        else if (next(0) == '-')
+            op = OpSub;
         break;
     case 9:
-        if (next(0) == '*' && next(1) != '*') op = OpMul;
-        else if (next(0) == '/') op = OpDiv;
-        else if (next(0) == '%') op = OpMod;
+        if (next(0) == '*' && next(1) != '*')
+            op = OpMul;
+        else if (next(0) == '/')
+            op = OpDiv;
+        else if (next(0) == '%')
+            op = OpMod;
         break;
     }
     if (op != OpNone)
@@ -193,7 +270,7 @@ YVSCalculator::Value YVSCalculator::power()
         return base;
     if (!enter())
         return Value();
-    const Value exp = power();  // right-associative
+    const Value exp = power(); // right-associative
     --m_depth;
     if (failed())
         return Value();
@@ -229,10 +306,14 @@ YVSCalculator::Value YVSCalculator::unary()
             if (failed())
                 return Value();
             switch (c) {
-            case '-': return m_mode == Integer ? makeInt(wrapSub(0, v.i)) : makeNumber(-v.d);
-            case '+': return v;
-            case '~': return makeInt(~asInt(v));
-            default: return makeInt(truthy(v) ? 0 : 1);
+            case '-':
+                return m_mode == Integer ? makeInt(wrapSub(0, v.i)) : makeNumber(-v.d);
+            case '+':
+                return v;
+            case '~':
+                return makeInt(~asInt(v));
+            default:
+                return makeInt(truthy(v) ? 0 : 1);
             }
         }
     }
@@ -349,23 +430,40 @@ YVSCalculator::Value YVSCalculator::applyFunction(const QByteArray& name, const 
 {
     const double x = asDouble(arg);
     double r = 0.0;
-    if (name == "SGN") r = x > 0 ? 1 : (x < 0 ? -1 : 0);
-    else if (name == "NEG") r = -x;
-    else if (name == "ATAN") r = std::atan(x);
-    else if (name == "COS") r = std::cos(x);
-    else if (name == "SIN") r = std::sin(x);
-    else if (name == "TAN") r = std::tan(x);
-    else if (name == "ABS") r = std::fabs(x);
-    else if (name == "EXP") r = std::exp(x);
-    else if (name == "LN") r = std::log(x);
-    else if (name == "LG") r = std::log10(x);
-    else if (name == "SQRT") r = std::sqrt(x);
-    else if (name == "TRUNC") r = std::trunc(x);
-    else if (name == "FLOOR") r = std::floor(x);
-    else if (name == "CEIL") r = std::ceil(x);
-    else if (name == "ROUND") r = std::round(x);
-    else if (name == "ASIN") r = std::asin(x);
-    else if (name == "ACOS") r = std::acos(x);
+    if (name == "SGN")
+        r = x > 0 ? 1 : (x < 0 ? -1 : 0);
+    else if (name == "NEG")
+        r = -x;
+    else if (name == "ATAN")
+        r = std::atan(x);
+    else if (name == "COS")
+        r = std::cos(x);
+    else if (name == "SIN")
+        r = std::sin(x);
+    else if (name == "TAN")
+        r = std::tan(x);
+    else if (name == "ABS")
+        r = std::fabs(x);
+    else if (name == "EXP")
+        r = std::exp(x);
+    else if (name == "LN")
+        r = std::log(x);
+    else if (name == "LG")
+        r = std::log10(x);
+    else if (name == "SQRT")
+        r = std::sqrt(x);
+    else if (name == "TRUNC")
+        r = std::trunc(x);
+    else if (name == "FLOOR")
+        r = std::floor(x);
+    else if (name == "CEIL")
+        r = std::ceil(x);
+    else if (name == "ROUND")
+        r = std::round(x);
+    else if (name == "ASIN")
+        r = std::asin(x);
+    else if (name == "ACOS")
+        r = std::acos(x);
     else {
         fail(QStringLiteral("Unknown function \"%1\".").arg(QString::fromLatin1(name)));
         return Value();
@@ -384,17 +482,28 @@ YVSCalculator::Value YVSCalculator::applyBinary(int op, const Value& a, const Va
     const bool integer = m_mode == Integer;
     auto cmp = [&](bool r) { return makeInt(r ? 1 : 0); };
     switch (op) {
-    case OpOr: return cmp(truthy(a) || truthy(b));
-    case OpAnd: return cmp(truthy(a) && truthy(b));
-    case OpBitOr: return makeInt(asInt(a) | asInt(b));
-    case OpBitXor: return makeInt(asInt(a) ^ asInt(b));
-    case OpBitAnd: return makeInt(asInt(a) & asInt(b));
-    case OpEq: return cmp(integer ? a.i == b.i : a.d == b.d);
-    case OpNe: return cmp(integer ? a.i != b.i : a.d != b.d);
-    case OpLt: return cmp(integer ? a.i < b.i : a.d < b.d);
-    case OpGt: return cmp(integer ? a.i > b.i : a.d > b.d);
-    case OpLe: return cmp(integer ? a.i <= b.i : a.d <= b.d);
-    case OpGe: return cmp(integer ? a.i >= b.i : a.d >= b.d);
+    case OpOr:
+        return cmp(truthy(a) || truthy(b));
+    case OpAnd:
+        return cmp(truthy(a) && truthy(b));
+    case OpBitOr:
+        return makeInt(asInt(a) | asInt(b));
+    case OpBitXor:
+        return makeInt(asInt(a) ^ asInt(b));
+    case OpBitAnd:
+        return makeInt(asInt(a) & asInt(b));
+    case OpEq:
+        return cmp(integer ? a.i == b.i : a.d == b.d);
+    case OpNe:
+        return cmp(integer ? a.i != b.i : a.d != b.d);
+    case OpLt:
+        return cmp(integer ? a.i < b.i : a.d < b.d);
+    case OpGt:
+        return cmp(integer ? a.i > b.i : a.d > b.d);
+    case OpLe:
+        return cmp(integer ? a.i <= b.i : a.d <= b.d);
+    case OpGe:
+        return cmp(integer ? a.i >= b.i : a.d >= b.d);
     case OpShl:
     case OpShr: {
         const qint64 n = asInt(b);
@@ -405,9 +514,12 @@ YVSCalculator::Value YVSCalculator::applyBinary(int op, const Value& a, const Va
         }
         return makeInt(shiftValue(asInt(a), n, op == OpShl));
     }
-    case OpAdd: return integer ? makeInt(wrapAdd(a.i, b.i)) : makeNumber(a.d + b.d);
-    case OpSub: return integer ? makeInt(wrapSub(a.i, b.i)) : makeNumber(a.d - b.d);
-    case OpMul: return integer ? makeInt(wrapMul(a.i, b.i)) : makeNumber(a.d * b.d);
+    case OpAdd:
+        return integer ? makeInt(wrapAdd(a.i, b.i)) : makeNumber(a.d + b.d);
+    case OpSub:
+        return integer ? makeInt(wrapSub(a.i, b.i)) : makeNumber(a.d - b.d);
+    case OpMul:
+        return integer ? makeInt(wrapMul(a.i, b.i)) : makeNumber(a.d * b.d);
     case OpDiv:
     case OpMod: {
         const bool zero = op == OpMod ? asInt(b) == 0 : (integer ? b.i == 0 : b.d == 0.0);
@@ -445,9 +557,18 @@ YVSCalculator::Value YVSCalculator::makeInt(qint64 v) const
     return r;
 }
 
-double YVSCalculator::asDouble(const Value& v) const { return m_mode == Integer ? double(v.i) : v.d; }
-qint64 YVSCalculator::asInt(const Value& v) const { return v.i; }
-bool YVSCalculator::truthy(const Value& v) const { return m_mode == Integer ? v.i != 0 : v.d != 0.0; }
+double YVSCalculator::asDouble(const Value& v) const
+{
+    return m_mode == Integer ? double(v.i) : v.d;
+}
+qint64 YVSCalculator::asInt(const Value& v) const
+{
+    return v.i;
+}
+bool YVSCalculator::truthy(const Value& v) const
+{
+    return m_mode == Integer ? v.i != 0 : v.d != 0.0;
+}
 
 void YVSCalculator::skipSpaces()
 {
@@ -489,8 +610,7 @@ namespace YVSInterface {
 namespace {
 thread_local QByteArray t_lastError;
 
-template <typename T, typename Eval>
-T computeWith(const char* utf8Formula, bool& ok, Eval eval)
+template <typename T, typename Eval> T computeWith(const char* utf8Formula, bool& ok, Eval eval)
 {
     YVSCalculator calc(std::is_integral<T>::value ? YVSCalculator::Integer : YVSCalculator::Floating);
     T v = 0;
@@ -505,16 +625,14 @@ T computeWith(const char* utf8Formula, bool& ok, Eval eval)
 
 double Compute(const char* utf8Formula, bool& ok)
 {
-    return computeWith<double>(utf8Formula, ok, [](YVSCalculator& c, const QByteArray& f, double* v) {
-        return c.evaluate(f, v);
-    });
+    return computeWith<double>(
+        utf8Formula, ok, [](YVSCalculator& c, const QByteArray& f, double* v) { return c.evaluate(f, v); });
 }
 
 qint64 ComputeInt(const char* utf8Formula, bool& ok)
 {
-    return computeWith<qint64>(utf8Formula, ok, [](YVSCalculator& c, const QByteArray& f, qint64* v) {
-        return c.evaluateInt(f, v);
-    });
+    return computeWith<qint64>(
+        utf8Formula, ok, [](YVSCalculator& c, const QByteArray& f, qint64* v) { return c.evaluateInt(f, v); });
 }
 
 double Compute(const QString& formula, const QMap<QString, double>& vars, bool* ok)

@@ -52,7 +52,7 @@ private:
     void skipSpaces();
     bool accept(const char* token);
     int matchOperator(int level);
-    bool enter();  // one nesting level deeper; false past MaxDepth
+    bool enter(); // one nesting level deeper; false past MaxDepth
     void fail(const QString& message);
     bool failed() const { return !m_error.isEmpty(); }
 
@@ -61,7 +61,7 @@ private:
     QByteArray m_text;
     int m_pos = 0;
     int m_depth = 0;
-    int m_skip = 0;  // > 0 inside a branch whose value is not used
+    int m_skip = 0; // > 0 inside a branch whose value is not used
     QString m_error;
 };
 

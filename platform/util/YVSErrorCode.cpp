@@ -16,9 +16,9 @@ struct CodeMap {
     int suiteCode;
 };
 const CodeMap kSdkToSuite[] = {
-    {0x80000007u, YVSErrorCode::NetworkError},  // timeout while starting the stream
-    {0x80000008u, YVSErrorCode::NetworkError},  // device not reachable, connection lost
-    {0x8000000Au, YVSErrorCode::NetworkError},  // transport protocol error
+    {0x80000007u, YVSErrorCode::NetworkError}, // timeout while starting the stream
+    {0x80000008u, YVSErrorCode::NetworkError}, // device not reachable, connection lost
+    {0x8000000Au, YVSErrorCode::NetworkError}, // transport protocol error
 };
 
 // The SDK code this thread mapped last: several SDK codes share one suite

@@ -9,13 +9,13 @@
 namespace YVSErrorCode {
 
 constexpr int Ok = 0;
-constexpr int Failed = -1;           // also a file the media library could not create
+constexpr int Failed = -1; // also a file the media library could not create
 constexpr int NoMemory = -2;
-constexpr int NullObject = -4;       // invalid object or parameter
-constexpr int NotGrabbing = -17;     // the image source is not acquiring or playing
+constexpr int NullObject = -4; // invalid object or parameter
+constexpr int NotGrabbing = -17; // the image source is not acquiring or playing
 constexpr int BadPixelType = -20;
 constexpr int NoFrame = -24;
-constexpr int DiskFull = -25;        // also a write error
+constexpr int DiskFull = -25; // also a write error
 constexpr int NoFrameRate = -26;
 constexpr int NoPoolMemory = -28;
 constexpr int RemoveFailed = -29;

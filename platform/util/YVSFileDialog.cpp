@@ -60,15 +60,14 @@ bool envAnswer(const char* kind, QString* answer)
 
 bool headless()
 {
-    return Internal::fileDialogsNonInteractive()
-        || QGuiApplication::platformName() == QLatin1String("offscreen")
+    return Internal::fileDialogsNonInteractive() || QGuiApplication::platformName() == QLatin1String("offscreen")
         || QGuiApplication::platformName() == QLatin1String("minimal");
 }
 
 } // namespace
 
-QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& filter, QString* selectedFilter, QFileDialog::Options options)
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+    QString* selectedFilter, QFileDialog::Options options)
 {
     Test::FileRequest req;
     req.save = false;
@@ -82,8 +81,8 @@ QString getOpenFileName(QWidget* parent, const QString& caption, const QString& 
     return chosen;
 }
 
-QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& defaultName, const QString& filter)
+QString getSaveFileName(
+    QWidget* parent, const QString& caption, const QString& dir, const QString& defaultName, const QString& filter)
 {
     Test::FileRequest req;
     req.save = true;

@@ -72,12 +72,17 @@ QString xdgHome(const char* env, const char* fallbackBelowHome)
 QString defaultFolder(Test::Folder f)
 {
     switch (f) {
-    case Test::ProgramData: return xdgHome("XDG_CONFIG_HOME", ".config") + "/TQLV";
-    case Test::UserData: return xdgHome("XDG_DATA_HOME", ".local/share") + "/TQLV";
-    case Test::CommonFiles: return QStringLiteral("/opt");
-    case Test::Local: return xdgHome("XDG_STATE_HOME", ".local/state") + "/TQLV";
+    case Test::ProgramData:
+        return xdgHome("XDG_CONFIG_HOME", ".config") + "/TQLV";
+    case Test::UserData:
+        return xdgHome("XDG_DATA_HOME", ".local/share") + "/TQLV";
+    case Test::CommonFiles:
+        return QStringLiteral("/opt");
+    case Test::Local:
+        return xdgHome("XDG_STATE_HOME", ".local/state") + "/TQLV";
     // The log service's root; a per-user folder, never the world-writable /tmp.
-    case Test::Temp: return xdgHome("XDG_CACHE_HOME", ".cache") + "/TQLV/Temp";
+    case Test::Temp:
+        return xdgHome("XDG_CACHE_HOME", ".cache") + "/TQLV/Temp";
     case Test::Runtime: {
         const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
         if (!xdg.isEmpty())
@@ -138,8 +143,7 @@ void setIni(const char* key, const QVariant& value)
 // One decimal part of an address: 1 to 3 digits, 0..255.
 const QRegularExpression& ipPattern()
 {
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
     return re;
 }
 
@@ -163,12 +167,30 @@ bool parseIp(const QString& text, quint32* value)
 
 // ---------------------------------------------------------------- folders
 
-QString programDataPath() { return folder(Test::ProgramData); }
-QString userDataPath() { return folder(Test::UserData); }
-QString commonFilesPath() { return folder(Test::CommonFiles); }
-QString localPath() { return folder(Test::Local); }
-QString systemTemp() { return folder(Test::Temp); }
-QString runtimePath() { return folder(Test::Runtime); }
+QString programDataPath()
+{
+    return folder(Test::ProgramData);
+}
+QString userDataPath()
+{
+    return folder(Test::UserData);
+}
+QString commonFilesPath()
+{
+    return folder(Test::CommonFiles);
+}
+QString localPath()
+{
+    return folder(Test::Local);
+}
+QString systemTemp()
+{
+    return folder(Test::Temp);
+}
+QString runtimePath()
+{
+    return folder(Test::Runtime);
+}
 
 QString appName()
 {
@@ -223,8 +245,7 @@ quint32 strIP2IntIP(const QString& ip)
 QString numIP2StrIP(int ip)
 {
     const quint32 v = quint32(ip);
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg((v >> 24) & 0xFF).arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
+    return QStringLiteral("%1.%2.%3.%4").arg((v >> 24) & 0xFF).arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
 }
 
 bool CheckIpAble(const QString& ip)
@@ -309,21 +330,63 @@ bool testFlag(quint64 bits, quint64 set)
 
 // ---------------------------------------------------------------- edition, filters, tools
 
-bool isNeutralVision() { return iniInt("Edition/Neutral", 0) != 0; }
-QString basicFeatureFilter() { return iniString("Edition/BasicFeatureFilter", QLatin1String(kDefaultBasicFeatureFilter)); }
+bool isNeutralVision()
+{
+    return iniInt("Edition/Neutral", 0) != 0;
+}
+QString basicFeatureFilter()
+{
+    return iniString("Edition/BasicFeatureFilter", QLatin1String(kDefaultBasicFeatureFilter));
+}
 
-int vendorFilterState() { return iniInt("DeviceFilter/VendorState", 0); }
-int modelFilterState() { return iniInt("DeviceFilter/ModelState", 0); }
-void setVendorFilterState(const int& state) { setIni("DeviceFilter/VendorState", state); }
-void setModelFilterState(const int& state) { setIni("DeviceFilter/ModelState", state); }
-QString vendorFilterInclude() { return iniString("DeviceFilter/VendorInclude", QString()); }
-QString vendorFilterExclude() { return iniString("DeviceFilter/VendorExclude", QString()); }
-QString modelFilterInclude() { return iniString("DeviceFilter/ModelInclude", QString()); }
-QString modelFilterExclude() { return iniString("DeviceFilter/ModelExclude", QString()); }
-void setVendorFilterInclude(const QString& list) { setIni("DeviceFilter/VendorInclude", list); }
-void setVendorFilterExclude(const QString& list) { setIni("DeviceFilter/VendorExclude", list); }
-void setModelFilterInclude(const QString& list) { setIni("DeviceFilter/ModelInclude", list); }
-void setModelFilterExclude(const QString& list) { setIni("DeviceFilter/ModelExclude", list); }
+int vendorFilterState()
+{
+    return iniInt("DeviceFilter/VendorState", 0);
+}
+int modelFilterState()
+{
+    return iniInt("DeviceFilter/ModelState", 0);
+}
+void setVendorFilterState(const int& state)
+{
+    setIni("DeviceFilter/VendorState", state);
+}
+void setModelFilterState(const int& state)
+{
+    setIni("DeviceFilter/ModelState", state);
+}
+QString vendorFilterInclude()
+{
+    return iniString("DeviceFilter/VendorInclude", QString());
+}
+QString vendorFilterExclude()
+{
+    return iniString("DeviceFilter/VendorExclude", QString());
+}
+QString modelFilterInclude()
+{
+    return iniString("DeviceFilter/ModelInclude", QString());
+}
+QString modelFilterExclude()
+{
+    return iniString("DeviceFilter/ModelExclude", QString());
+}
+void setVendorFilterInclude(const QString& list)
+{
+    setIni("DeviceFilter/VendorInclude", list);
+}
+void setVendorFilterExclude(const QString& list)
+{
+    setIni("DeviceFilter/VendorExclude", list);
+}
+void setModelFilterInclude(const QString& list)
+{
+    setIni("DeviceFilter/ModelInclude", list);
+}
+void setModelFilterExclude(const QString& list)
+{
+    setIni("DeviceFilter/ModelExclude", list);
+}
 
 unsigned toolsSupportNum()
 {
@@ -339,7 +402,10 @@ unsigned toolsSupportNum()
 
 namespace Internal {
 
-QString utilKitIni() { return programDataPath() + QStringLiteral("/UtilKit.ini"); }
+QString utilKitIni()
+{
+    return programDataPath() + QStringLiteral("/UtilKit.ini");
+}
 
 QString factOverride(const QString& name)
 {
@@ -387,8 +453,7 @@ bool nextFileAnswer(const Test::FileRequest& request, QString* answer)
 bool fileDialogsNonInteractive()
 {
     return qEnvironmentVariableIntValue("UTILKIT_NONINTERACTIVE") != 0
-        || qEnvironmentVariableIntValue("SKINCTRL_NONINTERACTIVE") != 0
-        || QCoreApplication::instance() == nullptr;
+        || qEnvironmentVariableIntValue("SKINCTRL_NONINTERACTIVE") != 0 || QCoreApplication::instance() == nullptr;
 }
 
 } // namespace Internal

@@ -28,8 +28,8 @@ enum YVSSystemType {
 
 enum YVSSystemName {
     YVS_SYSTEM_NAME_UNKNOWN = 0,
-    YVS_SYSTEM_NAME_WIN7 = 1,      // selects the adapter keyword "Jumboframe"
-    YVS_SYSTEM_NAME_WINXP = 8,     // no stay-on-top control in the log viewer
+    YVS_SYSTEM_NAME_WIN7 = 1, // selects the adapter keyword "Jumboframe"
+    YVS_SYSTEM_NAME_WINXP = 8, // no stay-on-top control in the log viewer
     YVS_SYSTEM_NAME_LINUX = 100,
 };
 
@@ -50,8 +50,8 @@ QString language();
 void setLanguage(const QString& lang);
 
 // ---- versions
-QString softwareVersion();  // suite version, file-name safe, e.g. "1.2.0.0"
-QString curExeVersion();    // "V" + the running program's version
+QString softwareVersion(); // suite version, file-name safe, e.g. "1.2.0.0"
+QString curExeVersion(); // "V" + the running program's version
 
 // ---- text encoding
 void SetEncodingType(int type);
@@ -98,11 +98,10 @@ qint64 ComputeInt(const char* utf8Formula, bool& ok);
 const char* GetCalculatorErro();
 
 // ---- file dialogs ("" on cancel)
-QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& filter, QString* selectedFilter = nullptr,
-                        QFileDialog::Options options = QFileDialog::Options());
-QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& defaultName, const QString& filter);
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+    QString* selectedFilter = nullptr, QFileDialog::Options options = QFileDialog::Options());
+QString getSaveFileName(
+    QWidget* parent, const QString& caption, const QString& dir, const QString& defaultName, const QString& filter);
 // A folder (directories only), answered by the same seam as the file dialogs.
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);
 void setFileDialogDefaultPath(const QString& path);
@@ -179,9 +178,9 @@ void initLog4qtConfig(const QString& confPath);
 // ---- test seams (in-process overrides; reset with resetAll)
 namespace Test {
 enum Folder { ProgramData, UserData, CommonFiles, Local, Temp, Runtime };
-void setFolder(Folder folder, const QString& path);   // "" drops the override
-void setProcRoot(const QString& root);                 // fixture /proc
-void setSysRoot(const QString& root);                  // fixture /sys
+void setFolder(Folder folder, const QString& path); // "" drops the override
+void setProcRoot(const QString& root); // fixture /proc
+void setSysRoot(const QString& root); // fixture /sys
 void setFact(const QString& name, const QString& text); // "" drops the override
 void setPingResponder(std::function<bool(const QString&)> responder);
 

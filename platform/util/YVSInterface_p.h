@@ -17,8 +17,8 @@ namespace Internal {
 QString utilKitIni();
 // A fact overridden by Test::setFact, or a null QString.
 QString factOverride(const QString& name);
-QString procRoot();  // "/proc" or the fixture
-QString sysRoot();   // "/sys" or the fixture
+QString procRoot(); // "/proc" or the fixture
+QString sysRoot(); // "/sys" or the fixture
 std::function<bool(const QString&)> pingResponder();
 bool nextFileAnswer(const Test::FileRequest& request, QString* answer);
 bool fileDialogsNonInteractive();

@@ -20,7 +20,7 @@ namespace {
 enum Level { LevelAll = 0, LevelDebug = 1, LevelInfo = 2, LevelWarn = 3, LevelError = 4, LevelFatal = 5, LevelOff = 6 };
 
 const char kDefaultPattern[] = "%m%n";
-const qint64 kDefaultMaxFileSize = 10 * 1024 * 1024;  // log4j's default
+const qint64 kDefaultMaxFileSize = 10 * 1024 * 1024; // log4j's default
 const int kDefaultMaxBackupIndex = 1;
 // Widths past this pad to it: the settings file is outside input, and every record is padded.
 const int kMaxFieldWidth = 1024;
@@ -46,11 +46,16 @@ std::unique_ptr<Config> g_config;
 int levelOf(QtMsgType type)
 {
     switch (type) {
-    case QtDebugMsg: return LevelDebug;
-    case QtInfoMsg: return LevelInfo;
-    case QtWarningMsg: return LevelWarn;
-    case QtCriticalMsg: return LevelError;
-    case QtFatalMsg: return LevelFatal;
+    case QtDebugMsg:
+        return LevelDebug;
+    case QtInfoMsg:
+        return LevelInfo;
+    case QtWarningMsg:
+        return LevelWarn;
+    case QtCriticalMsg:
+        return LevelError;
+    case QtFatalMsg:
+        return LevelFatal;
     }
     return LevelDebug;
 }
@@ -58,11 +63,16 @@ int levelOf(QtMsgType type)
 const char* levelName(QtMsgType type)
 {
     switch (type) {
-    case QtDebugMsg: return "DEBUG";
-    case QtInfoMsg: return "INFO";
-    case QtWarningMsg: return "WARN";
-    case QtCriticalMsg: return "ERROR";
-    case QtFatalMsg: return "FATAL";
+    case QtDebugMsg:
+        return "DEBUG";
+    case QtInfoMsg:
+        return "INFO";
+    case QtWarningMsg:
+        return "WARN";
+    case QtCriticalMsg:
+        return "ERROR";
+    case QtFatalMsg:
+        return "FATAL";
     }
     return "DEBUG";
 }
@@ -70,29 +80,39 @@ const char* levelName(QtMsgType type)
 int parseLevel(const QString& text)
 {
     const QString t = text.trimmed().toUpper();
-    if (t == QLatin1String("ALL") || t == QLatin1String("TRACE")) return LevelAll;
-    if (t == QLatin1String("DEBUG")) return LevelDebug;
-    if (t == QLatin1String("INFO")) return LevelInfo;
-    if (t == QLatin1String("WARN")) return LevelWarn;
-    if (t == QLatin1String("ERROR")) return LevelError;
-    if (t == QLatin1String("FATAL")) return LevelFatal;
-    if (t == QLatin1String("OFF")) return LevelOff;
+    if (t == QLatin1String("ALL") || t == QLatin1String("TRACE"))
+        return LevelAll;
+    if (t == QLatin1String("DEBUG"))
+        return LevelDebug;
+    if (t == QLatin1String("INFO"))
+        return LevelInfo;
+    if (t == QLatin1String("WARN"))
+        return LevelWarn;
+    if (t == QLatin1String("ERROR"))
+        return LevelError;
+    if (t == QLatin1String("FATAL"))
+        return LevelFatal;
+    if (t == QLatin1String("OFF"))
+        return LevelOff;
     return -1;
 }
 
 // "10MB", "512KB", "1GB" or a plain byte count.
 qint64 parseSize(const QString& text, qint64 fallback)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d+)\\s*(KB|MB|GB)?\\s*$"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d+)\\s*(KB|MB|GB)?\\s*$"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch())
         return fallback;
     qint64 v = m.captured(1).toLongLong();
     const QString unit = m.captured(2).toUpper();
-    if (unit == QLatin1String("KB")) v *= 1024;
-    else if (unit == QLatin1String("MB")) v *= 1024 * 1024;
-    else if (unit == QLatin1String("GB")) v *= 1024LL * 1024 * 1024;
+    if (unit == QLatin1String("KB"))
+        v *= 1024;
+    else if (unit == QLatin1String("MB"))
+        v *= 1024 * 1024;
+    else if (unit == QLatin1String("GB"))
+        v *= 1024LL * 1024 * 1024;
     return v > 0 ? v : fallback;
 }
 
@@ -158,8 +178,8 @@ void rollOver(Appender& a)
     } else {
         QFile::remove(a.path + QLatin1Char('.') + QString::number(a.maxBackups));
         for (int i = a.maxBackups - 1; i >= 1; --i)
-            QFile::rename(a.path + QLatin1Char('.') + QString::number(i),
-                          a.path + QLatin1Char('.') + QString::number(i + 1));
+            QFile::rename(
+                a.path + QLatin1Char('.') + QString::number(i), a.path + QLatin1Char('.') + QString::number(i + 1));
         QFile::rename(a.path, a.path + QStringLiteral(".1"));
     }
     const bool append = a.append;
@@ -195,7 +215,9 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
         return;
     }
     t_inHandler = true;
-    struct Leave { ~Leave() { t_inHandler = false; } } leave;
+    struct Leave {
+        ~Leave() { t_inHandler = false; }
+    } leave;
     QMutexLocker lock(&g_mutex);
     if (!g_config || levelOf(type) < g_config->threshold)
         return;
@@ -205,8 +227,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 
 } // namespace
 
-QString YVSLogger::format(const QString& pattern, QtMsgType type, const QMessageLogContext& context,
-                          const QString& message)
+QString YVSLogger::format(
+    const QString& pattern, QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     QString out;
     out.reserve(pattern.size() + message.size() + 64);
@@ -243,16 +265,36 @@ QString YVSLogger::format(const QString& pattern, QtMsgType type, const QMessage
             field = QDateTime::currentDateTime().toString(fmt);
             break;
         }
-        case 'p': field = QLatin1String(levelName(type)); break;
-        case 'm': field = message; break;
-        case 'n': field = QStringLiteral("\n"); break;
-        case 'F': field = context.file ? QFileInfo(QString::fromUtf8(context.file)).fileName() : QString(); break;
-        case 'L': field = QString::number(context.line); break;
-        case 'M': field = context.function ? QString::fromUtf8(context.function) : QString(); break;
-        case 'c': field = context.category ? QString::fromUtf8(context.category) : QString(); break;
-        case 't': field = QString::number(quintptr(QThread::currentThreadId())); break;
-        case '%': field = QStringLiteral("%"); break;
-        default: field = QLatin1Char('%') + pattern.at(i); break;
+        case 'p':
+            field = QLatin1String(levelName(type));
+            break;
+        case 'm':
+            field = message;
+            break;
+        case 'n':
+            field = QStringLiteral("\n");
+            break;
+        case 'F':
+            field = context.file ? QFileInfo(QString::fromUtf8(context.file)).fileName() : QString();
+            break;
+        case 'L':
+            field = QString::number(context.line);
+            break;
+        case 'M':
+            field = context.function ? QString::fromUtf8(context.function) : QString();
+            break;
+        case 'c':
+            field = context.category ? QString::fromUtf8(context.category) : QString();
+            break;
+        case 't':
+            field = QString::number(quintptr(QThread::currentThreadId()));
+            break;
+        case '%':
+            field = QStringLiteral("%");
+            break;
+        default:
+            field = QLatin1Char('%') + pattern.at(i);
+            break;
         }
         if (field.size() < width)
             field = leftAlign ? field.leftJustified(width) : field.rightJustified(width);
@@ -297,8 +339,9 @@ bool YVSLogger::configure(const QString& confPath)
             if (QDir::isRelativePath(path))
                 path = baseDir + QLatin1Char('/') + path;
             a->path = QDir::cleanPath(path);
-            a->append = props.value(prefix + QStringLiteral(".Append"), QStringLiteral("true")).compare(
-                            QLatin1String("false"), Qt::CaseInsensitive) != 0;
+            a->append = props.value(prefix + QStringLiteral(".Append"), QStringLiteral("true"))
+                            .compare(QLatin1String("false"), Qt::CaseInsensitive)
+                != 0;
             a->maxSize = parseSize(props.value(prefix + QStringLiteral(".MaxFileSize")), kDefaultMaxFileSize);
             bool ok = false;
             const int backups = props.value(prefix + QStringLiteral(".MaxBackupIndex")).toInt(&ok);

@@ -22,8 +22,8 @@ public:
     static QString currentLogFile();
 
     // Pattern formatting, exposed for the pattern cases.
-    static QString format(const QString& pattern, QtMsgType type, const QMessageLogContext& context,
-                          const QString& message);
+    static QString format(
+        const QString& pattern, QtMsgType type, const QMessageLogContext& context, const QString& message);
 };
 
 #endif // YVSLOGGER_H

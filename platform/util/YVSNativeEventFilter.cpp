@@ -14,7 +14,7 @@
 
 namespace {
 
-const int kMaxRequestBytes = 256;  // one short line per request
+const int kMaxRequestBytes = 256; // one short line per request
 
 bool peerIsSameUser(QLocalSocket* socket)
 {
@@ -31,7 +31,9 @@ class YVSNativeEventFilterPrivate : public QObject
 {
 public:
     YVSNativeEventFilterPrivate(YVSNativeEventFilter* q, QWidget* window, const QString& name)
-        : q(q), window(window), name(name)
+        : q(q)
+        , window(window)
+        , name(name)
     {
         const QString path = YVSInterface::toolSocketPath(name);
         // A copy that already listens keeps its socket.

@@ -15,7 +15,7 @@ class YVSNativeEventFilter : public QAbstractNativeEventFilter
 {
 public:
     static const int LanguageChangeMessage = 2048;
-    static const int CloseMessage = 16;          // WM_CLOSE
+    static const int CloseMessage = 16; // WM_CLOSE
     static const int LanguageChangeEventType = 1100;
 
     explicit YVSNativeEventFilter(QWidget* mainWindow);

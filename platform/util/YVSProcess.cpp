@@ -21,12 +21,12 @@ namespace YVSInterface {
 
 namespace {
 
-const int kKillGraceMs = 2000;  // SIGTERM first, SIGKILL after this
+const int kKillGraceMs = 2000; // SIGTERM first, SIGKILL after this
 const int kPollMs = 20;
 
 struct ProcEntry {
     qint64 pid = 0;
-    QString exePath;   // may be empty (no access)
+    QString exePath; // may be empty (no access)
     QString baseName;
 };
 
@@ -153,8 +153,8 @@ void killProcess(const QString& name)
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return;
     // Only the program file of our own folder, never ourselves.
-    const QString target = QFileInfo(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name)
-                               .canonicalFilePath();
+    const QString target
+        = QFileInfo(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name).canonicalFilePath();
     if (target.isEmpty())
         return;
     const qint64 self = QCoreApplication::applicationPid();
@@ -199,8 +199,8 @@ QString findToolWindow(const QString& title, int perSocketMs)
         return QString();
     const QCoreApplication* app = QCoreApplication::instance();
     const bool onGuiThread = app && QThread::currentThread() == app->thread();
-    const QStringList sockets = QDir(runtimePath()).entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files,
-                                                             QDir::Name);
+    const QStringList sockets
+        = QDir(runtimePath()).entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files, QDir::Name);
     for (const QString& file : sockets) {
         const QString name = file.left(file.size() - 5);
         if (request(name, QStringLiteral("TITLE"), perSocketMs, onGuiThread) == title)
@@ -234,8 +234,8 @@ bool pingAnswers(const QString& ipv4, int timeoutMs)
         return responder(ipv4);
     QProcess ping;
     ping.setProcessChannelMode(QProcess::MergedChannels);
-    ping.start(QStringLiteral("ping"), {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"),
-                                        QStringLiteral("1"), ipv4});
+    ping.start(QStringLiteral("ping"),
+        {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("1"), ipv4});
     if (!ping.waitForStarted(timeoutMs))
         return false;
     if (!ping.waitForFinished(timeoutMs)) {

@@ -73,7 +73,7 @@ QString pciName(const QString& vendor, const QString& device)
                 if (line.startsWith(vendor.toLatin1() + ' '))
                     vendorName = QString::fromUtf8(line.mid(4)).trimmed();
             } else if (!vendorName.isEmpty() && line.size() > 1 && line.at(1) != '\t'
-                       && line.mid(1).startsWith(device.toLatin1() + ' ')) {
+                && line.mid(1).startsWith(device.toLatin1() + ' ')) {
                 return vendorName + QLatin1Char(' ') + QString::fromUtf8(line.mid(5)).trimmed();
             }
         }
@@ -112,8 +112,8 @@ bool isSupportDir(const QString& path)
 {
     if (!testDirPermission(path, false))
         return false;
-    static const QByteArray pseudo[] = {"proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2",
-                                        "debugfs", "securityfs", "tracefs", "configfs", "pstore", "bpf"};
+    static const QByteArray pseudo[] = {"proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "debugfs",
+        "securityfs", "tracefs", "configfs", "pstore", "bpf"};
     const QByteArray type = QStorageInfo(path).fileSystemType();
     for (const QByteArray& p : pseudo) {
         if (type == p)
@@ -172,9 +172,8 @@ QString byteOrder()
 
 QString operatingSys()
 {
-    return fact("operatingSys", [] {
-        return QSysInfo::prettyProductName() + QLatin1Char(' ') + QSysInfo::kernelVersion();
-    });
+    return fact(
+        "operatingSys", [] { return QSysInfo::prettyProductName() + QLatin1Char(' ') + QSysInfo::kernelVersion(); });
 }
 
 QString graphicsChips()

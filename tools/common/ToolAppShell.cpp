@@ -187,7 +187,8 @@ bool ToolAppShell::checkLogService() const
 bool ToolAppShell::loadAll()
 {
     for (int i = 0; i < m_translators.size(); ++i) {
-        if (!m_translators.at(i)->load(QStringLiteral("./Translation/") + m_identity.translations.at(i), programFolder()))
+        if (!m_translators.at(i)->load(
+                QStringLiteral("./Translation/") + m_identity.translations.at(i), programFolder()))
             return false;
     }
     return true;

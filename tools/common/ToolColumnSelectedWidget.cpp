@@ -17,8 +17,7 @@ QString localConfig()
 } // namespace
 
 ToolColumnSelectedWidget::ToolColumnSelectedWidget(QWidget* parent, const char* context,
-                                                   const QList<const char*>& items, const QString& key,
-                                                   int defaultFlags, int englishWidth, int chineseWidth)
+    const QList<const char*>& items, const QString& key, int defaultFlags, int englishWidth, int chineseWidth)
     : ColumnSelectedWidget(parent, context, items)
     , m_key(key)
     , m_default(defaultFlags)

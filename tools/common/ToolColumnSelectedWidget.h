@@ -14,7 +14,7 @@ class ToolColumnSelectedWidget : public ColumnSelectedWidget
     Q_OBJECT
 public:
     ToolColumnSelectedWidget(QWidget* parent, const char* context, const QList<const char*>& items, const QString& key,
-                             int defaultFlags, int englishWidth, int chineseWidth);
+        int defaultFlags, int englishWidth, int chineseWidth);
 
     QString key() const { return m_key; }
     int defaultShowFlags() const { return m_default; }

@@ -5,8 +5,7 @@
 #include <QStringList>
 
 // What one tool program sets differently in the common program shell.
-struct ToolIdentity
-{
+struct ToolIdentity {
     // How the translators follow a language.
     enum LoaderPolicy {
         // Load every file first; at the first failed load apply nothing.
@@ -20,23 +19,23 @@ struct ToolIdentity
     };
     enum Precondition { NoPrecondition, LogServiceCheck, ArchitectureCheck };
 
-    QString program;           // the deliverable's file name
-    QString mutexName;         // the single-instance lock and socket name
+    QString program; // the deliverable's file name
+    QString mutexName; // the single-instance lock and socket name
     QString chineseTitle;
     QString englishTitle;
-    QString processName;       // "" when the tool counts and ends no processes
-    QString dumpFolder;        // below the user-data folder; "" writes no dumps
-    QString dumpPattern;       // %1 the folder, the next placeholder the time
-    QString logConfig;         // below the program folder; "" sets up no log
+    QString processName; // "" when the tool counts and ends no processes
+    QString dumpFolder; // below the user-data folder; "" writes no dumps
+    QString dumpPattern; // %1 the folder, the next placeholder the time
+    QString logConfig; // below the program folder; "" sets up no log
     QString icon;
-    QStringList translations;  // below the program folder's Translation, in order
+    QStringList translations; // below the program folder's Translation, in order
     LoaderPolicy loader = LoadAllThenApply;
     Precondition precondition = NoPrecondition;
-    bool toolBarResources = false;  // also registers rcc/ToolBarBtn.rcc
+    bool toolBarResources = false; // also registers rcc/ToolBarBtn.rcc
     bool fusionStyle = true;
     bool resourcesAfterFonts = false;
     bool logAfterFonts = false;
-    int threadPoolMax = 0;     // 0 leaves the global pool as it is
+    int threadPoolMax = 0; // 0 leaves the global pool as it is
 
     // The nine tool programs' rows, by deliverable name; an empty row when unknown.
     static ToolIdentity forProgram(const QString& program);

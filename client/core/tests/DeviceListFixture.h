@@ -25,7 +25,7 @@ public:
     // The first enumerated device of that model, or a blank GigE block.
     static YV_CC_DEVICE_INFO findDevice(const char* model)
     {
-        YV_CC_DEVICE_INFO info {};
+        YV_CC_DEVICE_INFO info{};
         info.nTLayerType = YV_GIGE_DEVICE;
         TestCameras::find(model, &info);
         return info;

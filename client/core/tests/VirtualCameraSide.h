@@ -34,7 +34,7 @@ public:
     // -1 when the node cannot be read.
     int64_t getInt(const char* name) const
     {
-        _YVCC_INTVALUE_EX_T value {};
+        _YVCC_INTVALUE_EX_T value{};
         return YV_CC_GetIntValueEx(m_handle, name, &value) == YV_OK ? value.nCurValue : -1;
     }
     bool setInt(const char* name, int64_t value) { return YV_CC_SetIntValueEx(m_handle, name, value) == YV_OK; }
@@ -42,7 +42,7 @@ public:
     bool setBool(const char* name, bool value) { return YV_CC_SetBoolValue(m_handle, name, value) == YV_OK; }
 
 private:
-    YV_CC_DEVICE_INFO m_info {};
+    YV_CC_DEVICE_INFO m_info{};
     void* m_handle = nullptr;
 };
 

@@ -119,8 +119,8 @@ void tst_CommonInterface::forwardersReachTheirWindowUntilItIsGone()
     COMMONINTERFACE::CollectionWidgetSetCellText(1, 4, QStringLiteral("25 fps"));
     COMMONINTERFACE::ImgInfoWidgetAddCamera(1);
     COMMONINTERFACE::ImgInfoWidgetRemoveCamera(1);
-    QCOMPARE(pBandwidth->m_calls, (QStringList{"add 1", "bandwidth 1 500 10 900", "cell 1 3 a", "cell 2 3 a",
-                                               "remove 1"}));
+    QCOMPARE(
+        pBandwidth->m_calls, (QStringList{"add 1", "bandwidth 1 500 10 900", "cell 1 3 a", "cell 2 3 a", "remove 1"}));
     QCOMPARE(status.m_calls, (QStringList{"add 1", "cell 1 4 25 fps"}));
     QCOMPARE(embedded.m_calls, (QStringList{"add 1", "remove 1"}));
 

@@ -86,13 +86,15 @@ private slots:
 
     void writesTheStoredLayout()
     {
-        *COMMONINTERFACE::GetFavoriteFeatures() = {{"ExposureTime", "Exposure Time"}, {"Gain", "\xe5\xa2\x9e\xe7\x9b\x8a"}};
+        *COMMONINTERFACE::GetFavoriteFeatures()
+            = {{"ExposureTime", "Exposure Time"}, {"Gain", "\xe5\xa2\x9e\xe7\x9b\x8a"}};
         COMMONINTERFACE::saveFavoritesXml();
         // One line after the declaration, in GB2312 ("增益" is D4 F6 D2 E6).
         QCOMPARE(readAll(favoritesPath()),
-                 kDeclaration + "<Favorites><Feature><Name>ExposureTime</Name><DisplayName>Exposure Time</DisplayName>"
-                                "</Feature><Feature><Name>Gain</Name><DisplayName>\xd4\xf6\xd2\xe6</DisplayName>"
-                                "</Feature></Favorites>");
+            kDeclaration
+                + "<Favorites><Feature><Name>ExposureTime</Name><DisplayName>Exposure Time</DisplayName>"
+                  "</Feature><Feature><Name>Gain</Name><DisplayName>\xd4\xf6\xd2\xe6</DisplayName>"
+                  "</Feature></Favorites>");
     }
 
     void roundTripKeepsEveryCharacter_data()
@@ -100,21 +102,27 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("displayName");
         QTest::addColumn<QByteArray>("written"); // what the display name becomes in the file
-        QTest::newRow("markup characters") << "A&B" << "x < y > z & w" << QByteArray("x &lt; y &gt; z &amp; w");
-        QTest::newRow("GB2312 text") << "Gain" << QString::fromUtf8("中文增益") << QByteArray("\xd6\xd0\xce\xc4\xd4\xf6\xd2\xe6");
+        QTest::newRow("markup characters") << "A&B"
+                                           << "x < y > z & w" << QByteArray("x &lt; y &gt; z &amp; w");
+        QTest::newRow("GB2312 text") << "Gain" << QString::fromUtf8("中文增益")
+                                     << QByteArray("\xd6\xd0\xce\xc4\xd4\xf6\xd2\xe6");
         QTest::newRow("GBK-only character") << "Rong" << QString::fromUtf8("镕") << QByteArray("&#x9555;");
         QTest::newRow("traditional character") << "Body" << QString::fromUtf8("體積") << QByteArray("&#x9AD4;&#x7A4D;");
         QTest::newRow("euro sign") << "Price" << QString::fromUtf8("€5") << QByteArray("&#x20AC;5");
         QTest::newRow("outside the BMP") << "Smile" << QString::fromUtf8("ok 😀") << QByteArray("ok &#x1F600;");
-        QTest::newRow("an escape lookalike") << "Amp" << "&#x41;" << QByteArray("&amp;#x41;");
-        QTest::newRow("line ends and a tab") << "A\rB" << "one\r\ntwo\tthree\n" << QByteArray("one&#xD;\ntwo\tthree\n");
+        QTest::newRow("an escape lookalike") << "Amp"
+                                             << "&#x41;" << QByteArray("&amp;#x41;");
+        QTest::newRow("line ends and a tab") << "A\rB"
+                                             << "one\r\ntwo\tthree\n"
+                                             << QByteArray("one&#xD;\ntwo\tthree\n");
     }
 
     void charactersXmlCannotCarryAreLeftOut()
     {
         // One such character in one name would make the whole file unreadable.
         const QString lone = QString(QChar(0xD800));
-        *COMMONINTERFACE::GetFavoriteFeatures() = {{"First", "First"}, {"Bell", QString("ring\x07 ") + lone + "end\xef\xbf\xbe"}};
+        *COMMONINTERFACE::GetFavoriteFeatures()
+            = {{"First", "First"}, {"Bell", QString("ring\x07 ") + lone + "end\xef\xbf\xbe"}};
         COMMONINTERFACE::saveFavoritesXml();
         COMMONINTERFACE::GetFavoriteFeatures()->clear();
         COMMONINTERFACE::loadFavoritesXml();
@@ -146,12 +154,12 @@ private slots:
     void readerTakesAnyTagsAndSkipsHalfEntries()
     {
         writeAll(favoritesPath(),
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>\n"
-                 "  <Item><Name>Width</Name><DisplayName>W</DisplayName><Note>x</Note></Item>\n"
-                 "  <Feature><Name>NoDisplay</Name></Feature>\n"
-                 "  <Feature><DisplayName>No name</DisplayName></Feature>\n"
-                 "  <Feature><Name>Old</Name><Name>Height</Name><DisplayName>H</DisplayName></Feature>\n"
-                 "</Root>\n");
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>\n"
+            "  <Item><Name>Width</Name><DisplayName>W</DisplayName><Note>x</Note></Item>\n"
+            "  <Feature><Name>NoDisplay</Name></Feature>\n"
+            "  <Feature><DisplayName>No name</DisplayName></Feature>\n"
+            "  <Feature><Name>Old</Name><Name>Height</Name><DisplayName>H</DisplayName></Feature>\n"
+            "</Root>\n");
         COMMONINTERFACE::loadFavoritesXml();
         const QList<FavoriteFeature>& loaded = *COMMONINTERFACE::GetFavoriteFeatures();
         QCOMPARE(loaded.size(), 2);

@@ -85,7 +85,7 @@ void tst_FrameFileWriter::rawReadsBackByteExact()
     std::vector<unsigned char> shorter(frame.begin(), frame.begin() + 100);
     QCOMPARE(FrameFileWriter::WriteRaw(shorter.data(), 100, path("a.raw"), -25), 0);
     QCOMPARE(readAll(path("a.raw")), expected.left(100));
-    QCOMPARE(entries(), QStringList {"a.raw"});
+    QCOMPARE(entries(), QStringList{"a.raw"});
 }
 
 void tst_FrameFileWriter::bmpReadsBackByteExact_data()
@@ -147,7 +147,7 @@ void tst_FrameFileWriter::bmpReadsBackByteExact()
     QCOMPARE(ours.left(offset), theirs.left(offset));
     for (int y = 0; y < height; ++y)
         QCOMPARE(ours.mid(offset + y * stride, width * (mono ? 1 : 3)),
-                 theirs.mid(offset + y * stride, width * (mono ? 1 : 3)));
+            theirs.mid(offset + y * stride, width * (mono ? 1 : 3)));
 }
 
 void tst_FrameFileWriter::failedWritesLeaveNothing()
@@ -170,14 +170,14 @@ void tst_FrameFileWriter::exportText_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<QByteArray>("frame");
-    QTest::addColumn<QString>("expected");   // a hand-written file in tests/data
+    QTest::addColumn<QString>("expected"); // a hand-written file in tests/data
     QTest::newRow("Mono8") << unsigned(YV_PIXEL_Mono8) << 3 << 2 << QByteArray("\x00\x07\xff\x80\x40\x01", 6)
                            << "export_mono8.csv";
     QTest::newRow("Mono12, little-endian words")
         << unsigned(YV_PIXEL_Mono12) << 2 << 2 << QByteArray("\x00\x00\xff\x0f\x23\x01\x00\x08", 8)
         << "export_mono12.csv";
-    QTest::newRow("RGB8") << unsigned(YV_PIXEL_RGB8Packed) << 2 << 1
-                          << QByteArray("\x01\x02\x03\xfa\xfb\xfc", 6) << "export_rgb8.csv";
+    QTest::newRow("RGB8") << unsigned(YV_PIXEL_RGB8Packed) << 2 << 1 << QByteArray("\x01\x02\x03\xfa\xfb\xfc", 6)
+                          << "export_rgb8.csv";
 }
 
 void tst_FrameFileWriter::exportText()
@@ -191,8 +191,7 @@ void tst_FrameFileWriter::exportText()
     info.nFrameLen = unsigned(frame.size());
     QDataProcessManager media(-1);
     FrameFileWriter writer(&media);
-    QCOMPARE(writer.ExportText(reinterpret_cast<const unsigned char*>(frame.constData()), info, path("out.csv"), 0),
-             0);
+    QCOMPARE(writer.ExportText(reinterpret_cast<const unsigned char*>(frame.constData()), info, path("out.csv"), 0), 0);
     const QString fixture = QFINDTESTDATA("data/" + expected);
     QVERIFY(!fixture.isEmpty());
     QCOMPARE(readAll(path("out.csv")), readAll(fixture));

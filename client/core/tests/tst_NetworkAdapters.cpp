@@ -27,15 +27,15 @@ QString driverKey(int n)
 
 // An adapter of the IP stack and its device on a bus, as the simulated store holds them.
 void addSimAdapter(const QString& name, const QString& description, const QString& address, const QString& bus,
-                   int number, quint32 operStatus = tqos::OperOperational)
+    int number, quint32 operStatus = tqos::OperOperational)
 {
     QVERIFY(SimStore::writeValue(kSimAdapters + name, "Description", SimValue::fromString(description)));
     QVERIFY(SimStore::writeValue(kSimAdapters + name, "IPAddress", SimValue::fromList({address})));
     QVERIFY(SimStore::writeValue(kSimAdapters + name, "OperStatus", SimValue::fromDword(operStatus)));
     const QString device = kEnum + bus + QStringLiteral("\\DEV_%1\\%1").arg(number);
     QVERIFY(SimStore::writeValue(device, "ClassGUID", SimValue::fromString(QLatin1String(tqos::kNetClassGuid))));
-    QVERIFY(SimStore::writeValue(device, bus == "PCI" ? "FriendlyName" : "DeviceDesc",
-                                 SimValue::fromString(description.toUpper())));
+    QVERIFY(SimStore::writeValue(
+        device, bus == "PCI" ? "FriendlyName" : "DeviceDesc", SimValue::fromString(description.toUpper())));
     QVERIFY(SimStore::writeValue(device, "Driver", SimValue::fromString(driverKey(number))));
     QVERIFY(SimStore::writeValue(kClassRoot + driverKey(number), "NetCfgInstanceId", SimValue::fromString(name)));
 }
@@ -45,7 +45,8 @@ int probeJumbo(int argc, char* argv[])
 {
     QTextStream out(stdout);
     for (int i = 2; i < argc; ++i)
-        out << (COMMONINTERFACE::IsJumbPacketEnabled(YVSInterface::strIP2IntIP(QString::fromLatin1(argv[i]))) ? '1' : '0');
+        out << (COMMONINTERFACE::IsJumbPacketEnabled(YVSInterface::strIP2IntIP(QString::fromLatin1(argv[i]))) ? '1'
+                                                                                                              : '0');
     out << '\n';
     return 0;
 }
@@ -116,9 +117,9 @@ void TstNetworkAdapters::valueNamesFollowTheSystem()
 {
     QCOMPARE(COMMONINTERFACE::Jumbo::valueNames(YVS_SYSTEM_NAME_WIN7), QStringList{"Jumboframe"});
     QCOMPARE(COMMONINTERFACE::Jumbo::valueNames(YVS_SYSTEM_NAME_LINUX),
-             QStringList({"JumboPacket", "*JumboPacket", "MaxPacketSize"}));
-    QVERIFY(COMMONINTERFACE::Jumbo::valueEnabled("9"));  // (9 + 1) x 1024
-    QVERIFY(COMMONINTERFACE::Jumbo::valueEnabled("1"));  // 2048
+        QStringList({"JumboPacket", "*JumboPacket", "MaxPacketSize"}));
+    QVERIFY(COMMONINTERFACE::Jumbo::valueEnabled("9")); // (9 + 1) x 1024
+    QVERIFY(COMMONINTERFACE::Jumbo::valueEnabled("1")); // 2048
     QVERIFY(!COMMONINTERFACE::Jumbo::valueEnabled("0"));
     QVERIFY(!COMMONINTERFACE::Jumbo::valueEnabled("1514"));
     QVERIFY(COMMONINTERFACE::Jumbo::valueEnabled("1515"));
@@ -157,7 +158,7 @@ void TstNetworkAdapters::jumboOnVethPairInANetworkNamespace()
     tqos::NetNamespace ns(QStringLiteral("jumbo"));
     QVERIFY2(ns.isValid(), qPrintable(ns.lastError()));
     QVERIFY2(ns.ip({"link", "add", "nic9000", "mtu", "9000", "type", "veth", "peer", "name", "nic1500", "mtu", "1500"}),
-             qPrintable(ns.lastError()));
+        qPrintable(ns.lastError()));
     QVERIFY(ns.ip({"link", "add", "nic1501", "mtu", "1501", "type", "veth", "peer", "name", "peer1501"}));
     QVERIFY(ns.ip({"addr", "add", "10.31.1.1/24", "dev", "nic9000"}));
     QVERIFY(ns.ip({"addr", "add", "10.31.2.1/24", "dev", "nic1500"}));
@@ -169,8 +170,9 @@ void TstNetworkAdapters::jumboOnVethPairInANetworkNamespace()
     qunsetenv("TQLV_PLATFORM_ADAPTERS");
     QByteArray out;
     QVERIFY2(ns.exec({QCoreApplication::applicationFilePath(), "--probe", "10.31.1.1", "10.31.2.1", "10.31.3.1",
-                      "10.31.9.9"}, &out),
-             qPrintable(ns.lastError()));
+                         "10.31.9.9"},
+                 &out),
+        qPrintable(ns.lastError()));
     QCOMPARE(out.trimmed(), QByteArray("1011"));
 }
 

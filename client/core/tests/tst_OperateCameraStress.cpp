@@ -57,7 +57,8 @@ public:
     static void lost(QObject* pReceiver, int nCameraId)
     {
         auto* self = static_cast<CentralStandIn*>(pReceiver);
-        QMetaObject::invokeMethod(self, [self, nCameraId] { self->onLost(nCameraId); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self, [self, nCameraId] { self->onLost(nCameraId); }, Qt::QueuedConnection);
     }
 
     void onLost(int id)
@@ -121,7 +122,7 @@ private:
 
     void startFake()
     {
-        YV_CC_DEVICE_INFO info {};
+        YV_CC_DEVICE_INFO info{};
         QString why;
         QVERIFY2(m_fake.start(QStringLiteral("STRESS01"), &info, &why), qPrintable(why));
         m_devices.add(kFake, info, QStringLiteral("Fake"));
@@ -157,7 +158,7 @@ void tst_OperateCameraStress::randomOperationsLeaveNothingBehind()
     const quint32 seed = 20240611;
     qInfo("seed %u", seed);
     QRandomGenerator random(seed);
-    const int ids[] = { kVirtual, kFake };
+    const int ids[] = {kVirtual, kFake};
     bool bLost = false;
     for (int step = 0; step < kSteps; ++step) {
         if (step == kSteps / 2) {

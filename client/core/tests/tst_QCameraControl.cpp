@@ -12,7 +12,7 @@ namespace {
 QStringList g_logLines;
 QtMessageHandler g_previous = nullptr;
 
-void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
+void captureLog(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (text.startsWith("Operate Feature Failed"))
         g_logLines << text;
@@ -22,12 +22,12 @@ void captureLog(QtMsgType type, const QMessageLogContext &context, const QString
 
 YV_CC_DEVICE_INFO virtualCamera()
 {
-    YV_DEVICE_LIST list {};
+    YV_DEVICE_LIST list{};
     YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list);
     for (unsigned i = 0; i < list.nDeviceNum; ++i)
         if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
             return *list.pDeviceInfo[i];
-    return YV_CC_DEVICE_INFO {};
+    return YV_CC_DEVICE_INFO{};
 }
 
 } // namespace
@@ -38,7 +38,7 @@ class tst_QCameraControl : public QObject
 
 private:
     QTemporaryDir m_root;
-    YV_CC_DEVICE_INFO m_info {};
+    YV_CC_DEVICE_INFO m_info{};
 
 private slots:
     void initTestCase();
@@ -140,8 +140,9 @@ void tst_QCameraControl::failedOperationsLogSignedHexCodes()
     QCOMPARE(code, YV_E_GC_NODE_NOT_FOUND);
     QVERIFY(!c.SetIntegerNodeValue("Width", 641, &code));
     QCOMPARE(code, YV_E_GC_OUT_OF_RANGE);
-    QCOMPARE(g_logLines, QStringList({ "Operate Feature Failed; NodeName : NoSuchNode;  ErrorCode : -7fffff00",
-                                       "Operate Feature Failed; NodeName : Width;  ErrorCode : -7ffffefc" }));
+    QCOMPARE(g_logLines,
+        QStringList({"Operate Feature Failed; NodeName : NoSuchNode;  ErrorCode : -7fffff00",
+            "Operate Feature Failed; NodeName : Width;  ErrorCode : -7ffffefc"}));
     QCOMPARE(c.DisConnectCamera(false), YV_OK);
 }
 
@@ -209,9 +210,9 @@ void tst_QCameraControl::grabsFramesThroughTheLayer()
     QVERIFY(c.SetFloatNodeValue("AcquisitionFrameRate", 100.0f));
     QCOMPARE(c.SetThrowAbnormalImage(true), YV_OK);
     QCOMPARE(c.StartGrabbing(), YV_OK);
-    YV_FRAME_OUT spare {};
+    YV_FRAME_OUT spare{};
     for (int n = 0; n < 3; ++n) {
-        YV_FRAME_OUT frame {};
+        YV_FRAME_OUT frame{};
         QCOMPARE(c.GetImageBuffer(&frame, 1000), YV_OK);
         QCOMPARE(frame.stFrameInfo.nWidth, quint16(256));
         QCOMPARE(frame.stFrameInfo.nFrameLen, 256u * 128u);
@@ -255,9 +256,9 @@ void tst_QCameraControl::genTlDevicesGetNoExceptionCallback()
     StructDeviceInfo record;
     record.setTransportLayer(YV_GENTL_DEVICE);
     QCameraControl c(record);
-    QCOMPARE(c.RegisterExceptionCallBack([](unsigned int, void *) {}, nullptr), YV_OK);
+    QCOMPARE(c.RegisterExceptionCallBack([](unsigned int, void*) {}, nullptr), YV_OK);
     QCameraControl gige(m_info);
-    QCOMPARE(gige.RegisterExceptionCallBack([](unsigned int, void *) {}, nullptr), YV_E_HANDLE);
+    QCOMPARE(gige.RegisterExceptionCallBack([](unsigned int, void*) {}, nullptr), YV_E_HANDLE);
 }
 
 void tst_QCameraControl::forwardsReportFailuresAsFailures()
@@ -265,7 +266,7 @@ void tst_QCameraControl::forwardsReportFailuresAsFailures()
     QCameraControl c(m_info);
     // Unopened: a code with bit 31, never taken for a size.
     QVERIFY(c.GetOptimalPacketSize() & 0x80000000u);
-    YV_CC_HB_DECODE_PARAM decode {};
+    YV_CC_HB_DECODE_PARAM decode{};
     QVERIFY(c.HB_Decode(&decode) != YV_OK);
     int64_t total = 5, done = 5;
     QVERIFY(c.FileAccessProgress(total, done) != YV_OK);

@@ -48,8 +48,8 @@ private:
 class DisplayCounter
 {
 public:
-    static void callback(const unsigned char*, unsigned int, unsigned int nWidth, unsigned int nHeight, int, int,
-                         void* pUser)
+    static void callback(
+        const unsigned char*, unsigned int, unsigned int nWidth, unsigned int nHeight, int, int, void* pUser)
     {
         auto* self = static_cast<DisplayCounter*>(pUser);
         self->m_nWidth = nWidth;
@@ -69,7 +69,7 @@ class tst_QCameraTask : public QObject
 
 private:
     QTemporaryDir m_root;
-    YV_CC_DEVICE_INFO m_info {};
+    YV_CC_DEVICE_INFO m_info{};
     // A monitor handle: sets the camera up and keeps its registers alive between tasks.
     void* m_side = nullptr;
 
@@ -303,7 +303,7 @@ void tst_QCameraTask::frameRateAndBandwidthFollowTheCamera()
     const float fRate = task.GetActualFrameRate();
     const float fExpected = 320.0f * 240.0f * fRate * 8.0f / 1e6f;
     QVERIFY2(std::fabs(task.GetBandwidth() - fExpected) < fExpected * 0.05f,
-             qPrintable(QString("bandwidth %1, expected %2").arg(task.GetBandwidth()).arg(fExpected)));
+        qPrintable(QString("bandwidth %1, expected %2").arg(task.GetBandwidth()).arg(fExpected)));
     QVERIFY(task.GetFrameCount() > 10);
 }
 
@@ -340,7 +340,7 @@ void tst_QCameraTask::chunkLayoutFillsEmbeddedInformation()
     QCOMPARE(task.IsAltEmbeddedLayout(), chunkMode);
 
     int nMask = 0;
-    StructEmbeddedInfo stFirst {};
+    StructEmbeddedInfo stFirst{};
     task.GetEmbeddedInfo(nMask, stFirst);
     QCOMPARE(nMask, mask);
     QCOMPARE(stFirst.nWidth, 320u);
@@ -350,13 +350,13 @@ void tst_QCameraTask::chunkLayoutFillsEmbeddedInformation()
     QVERIFY(stFirst.fExposureTime > 0.0f);
     const unsigned nFrames = task.GetFrameCount();
     QTRY_VERIFY(task.GetFrameCount() > nFrames + 2);
-    StructEmbeddedInfo stLater {};
+    StructEmbeddedInfo stLater{};
     task.GetEmbeddedInfo(nMask, stLater);
     // The camera counts frames in 16 bits (65535 is followed by 1), and the virtual
     // camera starts near the end, so any run may cross the wrap.
     const quint16 nAhead = quint16(stLater.nFrameCounter - stFirst.nFrameCounter);
     QVERIFY2(nAhead > 0 && nAhead < 0x8000,
-             qPrintable(QString("counter %1, then %2").arg(stFirst.nFrameCounter).arg(stLater.nFrameCounter)));
+        qPrintable(QString("counter %1, then %2").arg(stFirst.nFrameCounter).arg(stLater.nFrameCounter)));
 }
 
 void tst_QCameraTask::compressedFramesAreDecoded_data()
@@ -399,7 +399,7 @@ void tst_QCameraTask::compressedFramesAreDecoded()
     QVERIFY(!task.GetCurrentFrameData(buffer.data(), decodedLength + 255));
 
     int nMask = 0;
-    StructEmbeddedInfo stInfo {};
+    StructEmbeddedInfo stInfo{};
     task.GetEmbeddedInfo(nMask, stInfo);
     QCOMPARE(nMask, 0x1FF);
     QCOMPARE(stInfo.fGain, 3.0f);
@@ -438,12 +438,15 @@ void tst_QCameraTask::cameraEventsReachTheEventLogWithTheCameraId()
         QMutexLocker locker(&lock);
         events << qMakePair(nCameraId, int(pEvent->nEventID));
     });
-    setEnum("EventSelector", 0x9000);   // AcquisitionStart
+    setEnum("EventSelector", 0x9000); // AcquisitionStart
     setEnum("EventNotification", 1);
     {
         QCameraTask task(7, deviceRecord());
         QVERIFY(startAndWait(task));
-        QTRY_VERIFY([] { QMutexLocker locker(&lock); return events.contains(qMakePair(7, 0x9000)); }());
+        QTRY_VERIFY([] {
+            QMutexLocker locker(&lock);
+            return events.contains(qMakePair(7, 0x9000));
+        }());
     }
     setEnum("EventNotification", 0);
     QCameraTask::SetEventLogHandler(nullptr);
@@ -454,9 +457,13 @@ void tst_QCameraTask::onlyRegisteredTasksAnnounceTheirEnd()
     QFunction* hub = QFunction::GetInstance();
     QVERIFY(hub);
     QSignalSpy spy(hub, &QFunction::SigNotify);
-    { QCameraTask temporary(-1, deviceRecord()); }
+    {
+        QCameraTask temporary(-1, deviceRecord());
+    }
     QCOMPARE(spy.count(), 0);
-    { QCameraTask registered(5, deviceRecord()); }
+    {
+        QCameraTask registered(5, deviceRecord());
+    }
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toLongLong(), 5LL);
     QCOMPARE(spy.at(0).at(1).toUInt(), uint(QFunction::NotifyTaskDestroyed));

@@ -27,10 +27,9 @@ int suiteCode(int nSdkCode)
 }
 
 // The render thread's view of each displayed frame.
-struct FrameCollector
-{
+struct FrameCollector {
     static void callback(const unsigned char*, unsigned int nSize, unsigned int nWidth, unsigned int nHeight,
-                         int nAngle, int nPixelFormat, void* pUser)
+        int nAngle, int nPixelFormat, void* pUser)
     {
         auto* self = static_cast<FrameCollector*>(pUser);
         QMutexLocker locker(&self->lock);
@@ -156,7 +155,7 @@ void tst_QCameraTaskAccess::cleanupTestCase()
 void tst_QCameraTaskAccess::typedNodesReachTheCamera()
 {
     QCameraTask task(5, deviceRecord());
-    _YVCC_INTVALUE_EX_T intValue {};
+    _YVCC_INTVALUE_EX_T intValue{};
     // Nothing is open yet: no handle, no SDK call.
     int err = kUntouched;
     QVERIFY(!task.GetIntegerNodeValue("Width", &intValue, &err));
@@ -171,12 +170,12 @@ void tst_QCameraTaskAccess::typedNodesReachTheCamera()
     QVERIFY(intValue.nMax >= 256 && intValue.nInc >= 1);
 
     QVERIFY(task.SetFloatNodeValue("ExposureTime", 2500.0f));
-    _YVCC_FLOATVALUE_T floatValue {};
+    _YVCC_FLOATVALUE_T floatValue{};
     QVERIFY(task.GetFloatNodeValue("ExposureTime", &floatValue));
     QVERIFY(qAbs(floatValue.fCurValue - 2500.0f) < 1.0f);
 
     QVERIFY(task.SetEnumNodeValue("PixelFormat", YV_PIXEL_RGB8Packed));
-    _YVCC_ENUMVALUE_T enumValue {};
+    _YVCC_ENUMVALUE_T enumValue{};
     QVERIFY(task.GetEnumNodeValue("PixelFormat", &enumValue));
     QCOMPARE(enumValue.nCurValue, YV_PIXEL_RGB8Packed);
 
@@ -226,14 +225,22 @@ void tst_QCameraTaskAccess::nodeFailuresCarryTheSdkCode_data()
     QTest::addColumn<bool>("checkAccess");
     QTest::addColumn<int>("code");
 
-    QTest::newRow("unknown node") << "getInt" << "NoSuchNode" << false << YV_E_GC_NODE_NOT_FOUND;
-    QTest::newRow("unavailable node") << "getInt" << "ResultingLineRate" << false << YV_E_GC_NOT_AVAILABLE;
-    QTest::newRow("access test skips an unavailable node") << "getInt" << "ResultingLineRate" << true << kUntouched;
-    QTest::newRow("float read of an integer") << "getFloat" << "Width" << false << YV_E_GC_WRONG_TYPE;
-    QTest::newRow("width out of range") << "setInt" << "Width" << false << YV_E_GC_OUT_OF_RANGE;
-    QTest::newRow("unknown pixel format") << "setEnum" << "PixelFormat" << false << YV_E_GC_OUT_OF_RANGE;
-    QTest::newRow("read-only text") << "setString" << "DeviceVendorName" << false << YV_E_GC_ACCESS_DENIED;
-    QTest::newRow("unknown command") << "command" << "NoSuchCommand" << false << YV_E_GC_NODE_NOT_FOUND;
+    QTest::newRow("unknown node") << "getInt"
+                                  << "NoSuchNode" << false << YV_E_GC_NODE_NOT_FOUND;
+    QTest::newRow("unavailable node") << "getInt"
+                                      << "ResultingLineRate" << false << YV_E_GC_NOT_AVAILABLE;
+    QTest::newRow("access test skips an unavailable node") << "getInt"
+                                                           << "ResultingLineRate" << true << kUntouched;
+    QTest::newRow("float read of an integer") << "getFloat"
+                                              << "Width" << false << YV_E_GC_WRONG_TYPE;
+    QTest::newRow("width out of range") << "setInt"
+                                        << "Width" << false << YV_E_GC_OUT_OF_RANGE;
+    QTest::newRow("unknown pixel format") << "setEnum"
+                                          << "PixelFormat" << false << YV_E_GC_OUT_OF_RANGE;
+    QTest::newRow("read-only text") << "setString"
+                                    << "DeviceVendorName" << false << YV_E_GC_ACCESS_DENIED;
+    QTest::newRow("unknown command") << "command"
+                                     << "NoSuchCommand" << false << YV_E_GC_NODE_NOT_FOUND;
 }
 
 void tst_QCameraTaskAccess::nodeFailuresCarryTheSdkCode()
@@ -249,8 +256,8 @@ void tst_QCameraTaskAccess::nodeFailuresCarryTheSdkCode()
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Operate Feature Failed; NodeName : " + node));
     int err = kUntouched;
     bool ok = true;
-    _YVCC_INTVALUE_EX_T intValue {};
-    _YVCC_FLOATVALUE_T floatValue {};
+    _YVCC_INTVALUE_EX_T intValue{};
+    _YVCC_FLOATVALUE_T floatValue{};
     if (op == "getInt")
         ok = task.GetIntegerNodeValue(node, &intValue, &err, checkAccess);
     else if (op == "getFloat")
@@ -334,20 +341,20 @@ void tst_QCameraTaskAccess::transportSettingsReturnSuiteCodes_data()
     QTest::newRow("gvcp retries") << "gvcpRetries" << 5u << YV_OK << QString();
     QTest::newRow("resend") << "resend" << 80u << YV_OK << QString();
     // Decimal and hexadecimal failure lines both show the code with its sign.
-    QTest::newRow("gvcp timeout too long") << "gvcpTimeout" << 10001u << YV_E_GC_OUT_OF_RANGE
-                                           << "SetGigeGvcpTimeout Failed [Error Code : -2147483388]";
-    QTest::newRow("gvsp timeout too short") << "gvspTimeout" << 5u << YV_E_GC_OUT_OF_RANGE
-                                            << "SetGigeGvspTimeout Failed [Error Code : -2147483388]";
-    QTest::newRow("too many gvcp retries") << "gvcpRetries" << 101u << YV_E_GC_OUT_OF_RANGE
-                                           << "SetGigeRetryGvcpTimes Failed [Error Code : -2147483388]";
+    QTest::newRow("gvcp timeout too long")
+        << "gvcpTimeout" << 10001u << YV_E_GC_OUT_OF_RANGE << "SetGigeGvcpTimeout Failed [Error Code : -2147483388]";
+    QTest::newRow("gvsp timeout too short")
+        << "gvspTimeout" << 5u << YV_E_GC_OUT_OF_RANGE << "SetGigeGvspTimeout Failed [Error Code : -2147483388]";
+    QTest::newRow("too many gvcp retries")
+        << "gvcpRetries" << 101u << YV_E_GC_OUT_OF_RANGE << "SetGigeRetryGvcpTimes Failed [Error Code : -2147483388]";
     QTest::newRow("resend above 100 %") << "resend" << 101u << YV_E_GC_OUT_OF_RANGE
                                         << "Set Resend Info Failed [Error Code : -7ffffefc]";
-    QTest::newRow("usb transfer size of a GigE camera") << "usbSize" << 1048576u << YV_E_SUPPORT
-                                                        << "SetUsbTransferSize Failed [Error Code : -2147483647]";
-    QTest::newRow("usb transfer ways of a GigE camera") << "usbWays" << 2u << YV_E_SUPPORT
-                                                        << "SetUsbTransferWays Failed [Error Code : -2147483647]";
-    QTest::newRow("baud rate of a GigE camera") << "baudrate" << 1u << YV_E_SUPPORT
-                                                << "SetDeviceBauderate Failed [Error Code : -7fffffff]";
+    QTest::newRow("usb transfer size of a GigE camera")
+        << "usbSize" << 1048576u << YV_E_SUPPORT << "SetUsbTransferSize Failed [Error Code : -2147483647]";
+    QTest::newRow("usb transfer ways of a GigE camera")
+        << "usbWays" << 2u << YV_E_SUPPORT << "SetUsbTransferWays Failed [Error Code : -2147483647]";
+    QTest::newRow("baud rate of a GigE camera")
+        << "baudrate" << 1u << YV_E_SUPPORT << "SetDeviceBauderate Failed [Error Code : -7fffffff]";
 }
 
 void tst_QCameraTaskAccess::transportSettingsReturnSuiteCodes()
@@ -362,19 +369,25 @@ void tst_QCameraTaskAccess::transportSettingsReturnSuiteCodes()
     using Setter = std::function<int(unsigned)>;
     using Getter = std::function<int(unsigned&)>;
     const QMap<QString, QPair<Setter, Getter>> ops = {
-        { "gvcpTimeout", { [&](unsigned v) { return task.SetGigeGvcpTimeout(v); },
-                           [&](unsigned& v) { return task.GetGigeGvcpTimeout(v); } } },
-        { "gvspTimeout", { [&](unsigned v) { return task.SetGigeGvspTimeout(v); },
-                           [&](unsigned& v) { return task.GetGigeGvspTimeout(v); } } },
-        { "gvcpRetries", { [&](unsigned v) { return task.SetGigeRetryGvcpTimes(v); },
-                           [&](unsigned& v) { return task.GetGigeRetryGvcpTimes(v); } } },
-        { "resend", { [&](unsigned v) { return task.setResendInfo(true, v, 20); }, Getter() } },
-        { "usbSize", { [&](unsigned v) { return task.SetUsbTransferSize(v); },
-                       [&](unsigned& v) { return task.GetUsbTransferSize(v); } } },
-        { "usbWays", { [&](unsigned v) { return task.SetUsbTransferWays(v); },
-                       [&](unsigned& v) { return task.GetUsbTransferWays(v); } } },
-        { "baudrate", { [&](unsigned v) { return task.SetDeviceBauderate(v); },
-                        [&](unsigned& v) { return task.GetDeviceBauderate(v); } } },
+        {"gvcpTimeout",
+            {[&](unsigned v) { return task.SetGigeGvcpTimeout(v); },
+                [&](unsigned& v) { return task.GetGigeGvcpTimeout(v); }}},
+        {"gvspTimeout",
+            {[&](unsigned v) { return task.SetGigeGvspTimeout(v); },
+                [&](unsigned& v) { return task.GetGigeGvspTimeout(v); }}},
+        {"gvcpRetries",
+            {[&](unsigned v) { return task.SetGigeRetryGvcpTimes(v); },
+                [&](unsigned& v) { return task.GetGigeRetryGvcpTimes(v); }}},
+        {"resend", {[&](unsigned v) { return task.setResendInfo(true, v, 20); }, Getter()}},
+        {"usbSize",
+            {[&](unsigned v) { return task.SetUsbTransferSize(v); },
+                [&](unsigned& v) { return task.GetUsbTransferSize(v); }}},
+        {"usbWays",
+            {[&](unsigned v) { return task.SetUsbTransferWays(v); },
+                [&](unsigned& v) { return task.GetUsbTransferWays(v); }}},
+        {"baudrate",
+            {[&](unsigned v) { return task.SetDeviceBauderate(v); },
+                [&](unsigned& v) { return task.GetDeviceBauderate(v); }}},
     };
     QVERIFY(ops.contains(op));
     const auto& pair = ops.value(op);
@@ -432,8 +445,8 @@ void tst_QCameraTaskAccess::deviceQueries()
     QCOMPARE(task.SetImageNodeNum(0), 0);
     QCOMPARE(task.OnSetThrowAbnormalImage(true), 0);
 
-    YV_MATCH_INFO_NET_DETECT net {};
-    _YV_ALL_MATCH_INFO_ match {};
+    YV_MATCH_INFO_NET_DETECT net{};
+    _YV_ALL_MATCH_INFO_ match{};
     match.nType = YV_MATCH_TYPE_NET_DETECT;
     match.pInfo = &net;
     match.nInfoSize = sizeof(net);
@@ -441,7 +454,7 @@ void tst_QCameraTaskAccess::deviceQueries()
     match.nType = YV_MATCH_TYPE_USB_DETECT;
     QCOMPARE(task.GetMatchInfoDetect(&match), suiteCode(YV_E_SUPPORT));
 
-    _YV_TRANSMISSION_TYPE_T transmission {};
+    _YV_TRANSMISSION_TYPE_T transmission{};
     transmission.enTransmissionType = YV_GIGE_TRANSTYPE_UNICAST;
     QCOMPARE(task.SetTransmissionType(&transmission), 0);
     // The built-in camera streams to this host only.
@@ -483,7 +496,7 @@ void tst_QCameraTaskAccess::xmlDocumentIsTheCallersOwnCopy()
 void tst_QCameraTaskAccess::otherVendorFollowsTheFilterText_data()
 {
     QTest::addColumn<int>("layer");
-    QTest::addColumn<int>("acmeField");   // the transport whose vendor field says "Acme"
+    QTest::addColumn<int>("acmeField"); // the transport whose vendor field says "Acme"
     QTest::addColumn<QString>("filter");
     QTest::addColumn<bool>("neutral");
     QTest::addColumn<bool>("other");
@@ -510,16 +523,16 @@ void tst_QCameraTaskAccess::otherVendorFollowsTheFilterText()
     QFETCH(bool, neutral);
     QFETCH(bool, other);
 
-    writeUtilKit({ { "Edition/BasicFeatureFilter", filter }, { "Edition/Neutral", neutral ? 1 : 0 } });
+    writeUtilKit({{"Edition/BasicFeatureFilter", filter}, {"Edition/Neutral", neutral ? 1 : 0}});
     StructDeviceInfo st;
     st.stDevInfo.nTLayerType = layer;
     // The four vendor fields lie apart in the block: each gets a name, only one "Acme".
     auto& special = st.stDevInfo.SpecialInfo;
     const QPair<int, char*> fields[] = {
-        { int(YV_GIGE_DEVICE), special.stGigEInfo.chManufacturerName },
-        { int(YV_USB_DEVICE), special.stUsb3VInfo.chManufacturerName },
-        { int(YV_CAMERALINK_DEVICE), special.stCamLInfo.chManufacturerName },
-        { 16, special.stGenTLInfo.chVendorName },
+        {int(YV_GIGE_DEVICE), special.stGigEInfo.chManufacturerName},
+        {int(YV_USB_DEVICE), special.stUsb3VInfo.chManufacturerName},
+        {int(YV_CAMERALINK_DEVICE), special.stCamLInfo.chManufacturerName},
+        {16, special.stGenTLInfo.chVendorName},
     };
     for (const auto& field : fields)
         std::memcpy(field.second, field.first == acmeField ? "Acme" : "Zeta", 5);
@@ -619,7 +632,7 @@ void tst_QCameraTaskAccess::displayForwardsReachTheRenderManager()
     QVERIFY(task.AddSubPort(overview.winId(), true));
     task.ReapplyRotate();
     QTRY_VERIFY(showsPicture(overview));
-    const tagFRRectF whole = { 0.0f, 1.0f, 0.0f, 1.0f };
+    const tagFRRectF whole = {0.0f, 1.0f, 0.0f, 1.0f};
     QCOMPARE(task.SetSubDisplayRect(&whole, &whole), 0);
     task.DelSubPort();
 
@@ -649,7 +662,7 @@ void tst_QCameraTaskAccess::displayBeforeTheFirstFrame()
     QCOMPARE(task.GetActualRenderRate(), 0.0f);
     QCOMPARE(task.GetRotateAngle(), 0.0f);
     // No renderer handle yet: the region is kept for later.
-    const tagFRRectF region = { 0.25f, 0.75f, 0.0f, 0.5f };
+    const tagFRRectF region = {0.25f, 0.75f, 0.0f, 0.5f};
     QCOMPARE(task.SetMainDisplayRect(&region, &region), 0);
     QVERIFY(!task.RedisplayFrame());
 }

@@ -44,7 +44,7 @@ private:
     QTemporaryDir m_root;
     NetnsPair m_pair;
     FakeGvCamera m_fake;
-    YV_CC_DEVICE_INFO m_info {};
+    YV_CC_DEVICE_INFO m_info{};
 
     bool startFake(const QString& serial)
     {
@@ -141,7 +141,7 @@ void tst_QCameraTaskGigE::grabsAndParsesFrameSpecInformation()
     QCOMPARE(stFrame.nWidth, quint16(w));
     QCOMPARE(stFrame.enPixelType, YV_PIXEL_Mono8);
     int nMask = 0;
-    StructEmbeddedInfo stInfo {};
+    StructEmbeddedInfo stInfo{};
     task.GetEmbeddedInfo(nMask, stInfo);
     QCOMPARE(nMask, 0x1FF);
     QCOMPARE(stInfo.nWidth, w);

@@ -23,12 +23,13 @@ private:
     {
         StructDeviceInfo st;
         st.nCameraID = id;
-        std::memcpy(st.stDevInfo.SpecialInfo.stGigEInfo.chSerialNumber, serial, std::min<size_t>(std::strlen(serial), 16));
+        std::memcpy(
+            st.stDevInfo.SpecialInfo.stGigEInfo.chSerialNumber, serial, std::min<size_t>(std::strlen(serial), 16));
         return st;
     }
     static int64_t packetSizeOf(QCameraTask& task)
     {
-        _YVCC_INTVALUE_EX_T value {};
+        _YVCC_INTVALUE_EX_T value{};
         return task.GetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), &value) ? value.nCurValue : -1;
     }
 
@@ -181,7 +182,7 @@ void tst_QCameraTaskManager::entryReadsItsBlockByTransport()
     QCOMPARE(pEntry->GetSerialNumber(), QStringLiteral("G-1"));
     QCOMPARE(pEntry->GetNetExport(), 0x7F000001);
     QCOMPARE(pEntry->GetCurrentIp(), 0x7F000002u);
-    YV_CC_DEVICE_INFO copy {};
+    YV_CC_DEVICE_INFO copy{};
     pEntry->GetDeviceInfo(&copy);
     QCOMPARE(std::memcmp(&copy, &gige.stDevInfo, sizeof copy), 0);
 }
@@ -222,7 +223,7 @@ void tst_QCameraTaskManager::connectWritesTheAlignedPacketSize()
     QCameraTask* pTask = pEntry->GetCameraTask();
     const unsigned optimal = pTask->GetOptimalPacketSize();
     QVERIFY(!(optimal & 0x80000000u));
-    _YVCC_INTVALUE_EX_T node {};
+    _YVCC_INTVALUE_EX_T node{};
     QVERIFY(pTask->GetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), &node));
     QCOMPARE(node.nCurValue, QCameraBasicTask::AlignPacketSize(optimal, node.nMin, node.nMax, node.nInc));
     QVERIFY(node.nCurValue != node.nMin);

@@ -52,10 +52,9 @@ public:
     }
 
 private:
-    mutable std::mutex m_lock;   // a standard one: ThreadSanitizer follows it
+    mutable std::mutex m_lock; // a standard one: ThreadSanitizer follows it
     QList<YVSStopRecordInfo> m_notices;
 };
-
 
 // Reads the export's text back: a line per row, every entry followed by ","; an RGB entry is
 // "r-g-b". True when the entries are the frame's values, row by row (the layout itself is
@@ -122,7 +121,7 @@ class tst_QCameraTaskSave : public QObject
 private:
     QTemporaryDir m_root;
     QScopedPointer<QTemporaryDir> m_out;
-    YV_CC_DEVICE_INFO m_info {};
+    YV_CC_DEVICE_INFO m_info{};
     // A monitor handle: sets the camera up and triggers its frames.
     void* m_side = nullptr;
 
@@ -142,7 +141,7 @@ private:
 
     static unsigned handled(QCameraTask& task)
     {
-        FrameBufUsage usage {0, 0, 0};
+        FrameBufUsage usage{0, 0, 0};
         task.GetRecordCounters(&usage);
         return unsigned(usage.nTaken);
     }
@@ -358,7 +357,11 @@ void tst_QCameraTaskSave::timeScheduleSavesOnceASecondForItsDuration()
     QVERIFY(listener.notices().first().bShowImg);
     QCOMPARE(listener.notices().first().nErrorCode, 0);
     QCOMPARE(QDir(folder + QStringLiteral("/Line 3 leftright")).entryList(QDir::Files, QDir::Name),
-             QStringList() << "Image_1.bmp" << "Image_2.bmp" << "Image_3.bmp" << "Image_4.bmp" << "Image_5.bmp");
+        QStringList() << "Image_1.bmp"
+                      << "Image_2.bmp"
+                      << "Image_3.bmp"
+                      << "Image_4.bmp"
+                      << "Image_5.bmp");
     QCOMPARE(task.SetAutoSave(false), 5);
 }
 
@@ -416,11 +419,16 @@ void tst_QCameraTaskSave::namesAndFormats_data()
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("lossless");
-    QTest::newRow("BMP by index") << 0 << 1 << "Image_" << "^Image_1\\.bmp$" << true;
-    QTest::newRow("JPEG by index") << 1 << 1 << "Image_" << "^Image_1\\.jpg$" << false;
-    QTest::newRow("PNG by date and time") << 3 << 0 << "Cap-" << "^Cap-\\d{17}\\.png$" << true;
-    QTest::newRow("TIFF by index") << 4 << 1 << "" << "^1\\.tif$" << true;
-    QTest::newRow("raw by camera time") << 2 << 2 << "Image_" << "^Image_(\\d{16})_w320_h240_pMono8\\.raw$" << true;
+    QTest::newRow("BMP by index") << 0 << 1 << "Image_"
+                                  << "^Image_1\\.bmp$" << true;
+    QTest::newRow("JPEG by index") << 1 << 1 << "Image_"
+                                   << "^Image_1\\.jpg$" << false;
+    QTest::newRow("PNG by date and time") << 3 << 0 << "Cap-"
+                                          << "^Cap-\\d{17}\\.png$" << true;
+    QTest::newRow("TIFF by index") << 4 << 1 << ""
+                                   << "^1\\.tif$" << true;
+    QTest::newRow("raw by camera time") << 2 << 2 << "Image_"
+                                        << "^Image_(\\d{16})_w320_h240_pMono8\\.raw$" << true;
 }
 
 void tst_QCameraTaskSave::namesAndFormats()
@@ -480,14 +488,21 @@ void tst_QCameraTaskSave::poolIsRefusedWithoutMemory_data()
     QTest::addColumn<QString>("totalText");
     QTest::addColumn<bool>("refused");
     // 64 x 64 frames: three pool frames need 3 x (4096 + 256) bytes.
-    QTest::newRow("plenty in GB") << "2 GB" << "8 GB" << false;
-    QTest::newRow("bytes without a unit") << "4294967296" << "8589934592" << false;
-    QTest::newRow("KB") << "204800 KB" << "1048576 KB" << false;
-    QTest::newRow("no 100 MiB left over") << "100 MB" << "8 GB" << true;
-    QTest::newRow("unit before the number") << "GB 4" << "8 GB" << true;
-    QTest::newRow("twice the need above the total") << "2 GB" << "25 KB" << true;
+    QTest::newRow("plenty in GB") << "2 GB"
+                                  << "8 GB" << false;
+    QTest::newRow("bytes without a unit") << "4294967296"
+                                          << "8589934592" << false;
+    QTest::newRow("KB") << "204800 KB"
+                        << "1048576 KB" << false;
+    QTest::newRow("no 100 MiB left over") << "100 MB"
+                                          << "8 GB" << true;
+    QTest::newRow("unit before the number") << "GB 4"
+                                            << "8 GB" << true;
+    QTest::newRow("twice the need above the total") << "2 GB"
+                                                    << "25 KB" << true;
     // No fact given: the host's real memory, with a pool of twice its size.
-    QTest::newRow("real memory, huge pool") << "" << "" << true;
+    QTest::newRow("real memory, huge pool") << ""
+                                            << "" << true;
 }
 
 void tst_QCameraTaskSave::poolIsRefusedWithoutMemory()
@@ -553,8 +568,8 @@ void tst_QCameraTaskSave::jpegStreamIsSavedOnlyAsJpeg()
     for (int type : {0, 2, 3, 4})
         QCOMPARE(task.SaveCurrentFrame(snap + QString::number(type), type, true), -20);
     QCOMPARE(task.SaveCurrentFrame(snap + ".jpg", 1, true), 0);
-    QCOMPARE(readAll(snap + ".jpg"), QByteArray(reinterpret_cast<const char*>(currentFrame(task).data()),
-                                                int(currentFrame(task).size())));
+    QCOMPARE(readAll(snap + ".jpg"),
+        QByteArray(reinterpret_cast<const char*>(currentFrame(task).data()), int(currentFrame(task).size())));
     QVERIFY(!QFile::exists(snap + "0"));
 }
 

@@ -27,10 +27,10 @@ Bytes centreRgb(QDataProcessManager& m, const Bytes& bayer)
     memset(&p, 0, sizeof p);
     p.nWidth = 4;
     p.nHeight = 4;
-    p.nSrcPixelType = uint32_t(QDataProcessManager::GetRecordPixelType(0x01080009));   // BayerRG8
+    p.nSrcPixelType = uint32_t(QDataProcessManager::GetRecordPixelType(0x01080009)); // BayerRG8
     p.pSrcData = bayer.data();
     p.nSrcDataLen = uint32_t(bayer.size());
-    p.nDstPixelType = uint32_t(QDataProcessManager::GetRecordPixelType(0x02180014));   // RGB8
+    p.nDstPixelType = uint32_t(QDataProcessManager::GetRecordPixelType(0x02180014)); // RGB8
     p.pDstBuffer = rgb.data();
     p.nDstBufferSize = uint32_t(QDataProcessManager::GetPixelSize(int(p.nDstPixelType), 4, 4));
     p.nInterpolation = 3;
@@ -135,7 +135,7 @@ void tst_QDataProcessManager::namesRoundTrip()
         ++named;
         QCOMPARE(QDataProcessManager::GetPixelFormatByName(name), code);
         if ((code & 0xFFFF) > 0x40)
-            code = (code & 0xFFFF0000u) + 0xFFFF;   // skip to the next size class
+            code = (code & 0xFFFF0000u) + 0xFFFF; // skip to the next size class
     }
     QCOMPARE(named, 29);
     QCOMPARE(QDataProcessManager::GetPixelFormatByName("mono8"), 0u);
@@ -220,7 +220,7 @@ void tst_QDataProcessManager::colourCorrectionPerCamera()
     }
     QDataProcessManager::SetBayerCCMParam(5, true, kSwap);
     QCOMPARE(centreRgb(view1, bayer), (Bytes{40, 100, 200}));
-    QDataProcessManager::SetBayerCCMParam(77, true, kSwap);   // no such camera: nothing happens
+    QDataProcessManager::SetBayerCCMParam(77, true, kSwap); // no such camera: nothing happens
 }
 
 // Managers come and go on worker threads while the GUI thread sets matrices.
@@ -240,7 +240,7 @@ void tst_QDataProcessManager::registryAcrossThreads()
         QDataProcessManager::SetBayerCCMParam(9, i % 2 == 0, kSwap);
     stop = true;
     workers.waitForFinished();
-    QCOMPARE(centreRgb(kept, flatBayer(200, 100, 40)), (Bytes{40, 100, 200}));   // the last call enabled it
+    QCOMPARE(centreRgb(kept, flatBayer(200, 100, 40)), (Bytes{40, 100, 200})); // the last call enabled it
 }
 
 // After StopRecord a frame is accepted and goes nowhere.
@@ -254,7 +254,7 @@ void tst_QDataProcessManager::videoRecording()
     const Bytes frame(64 * 48, 90);
     for (int i = 0; i < 5; ++i)
         QCOMPARE(m.SaveRecord(frame.data(), uint32_t(frame.size())), 0);
-    QCOMPARE(m.SaveRecord(frame.data(), uint32_t(frame.size() - 1)), -25);   // library refusal
+    QCOMPARE(m.SaveRecord(frame.data(), uint32_t(frame.size() - 1)), -25); // library refusal
     QCOMPARE(m.StopRecord(), 0);
     const qint64 size = QFileInfo(path).size();
     QVERIFY(size > 0);
@@ -292,7 +292,7 @@ void tst_QDataProcessManager::rawRecordingFailures()
     const QString missing = m_dir->filePath("no/folder/x.raw");
     RecordSetup setup(missing, YV_MP_PIXEL_MONO8, 4, 2, QDataProcessManager::RecordRaw);
     QCOMPARE(m.SetRecordParam(&setup.param, QDataProcessManager::RecordRaw, missing), -25);
-    QCOMPARE(m.SetRecordParam(&setup.param, QDataProcessManager::RecordRaw, m_dir->path()), -25);   // a folder
+    QCOMPARE(m.SetRecordParam(&setup.param, QDataProcessManager::RecordRaw, m_dir->path()), -25); // a folder
 
     // A full disk: the write fails, the file is closed, later frames are ignored.
     QCOMPARE(m.SetRecordParam(&setup.param, QDataProcessManager::RecordRaw, "/dev/full"), 0);
@@ -309,7 +309,7 @@ void tst_QDataProcessManager::noHandle()
     QVERIFY(centreRgb(m, bayer).empty());
     m.CreateHandle();
     const YV_MP_HANDLE h = m.GetHandle();
-    m.CreateHandle();   // kept, not replaced
+    m.CreateHandle(); // kept, not replaced
     QCOMPARE(m.GetHandle(), h);
     QCOMPARE(centreRgb(m, bayer).size(), size_t(3));
     m.DestroyHandle();

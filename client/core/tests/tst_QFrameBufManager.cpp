@@ -155,7 +155,7 @@ void tst_QFrameBufManager::createFailsWithoutMemory()
     rlimit capped = old;
     capped.rlim_cur = rlim_t(used + (256ull << 20));
     QCOMPARE(setrlimit(RLIMIT_AS, &capped), 0);
-    QFrameBufManager* pool = QFrameBufManager::Create(16, 64u << 20);   // 1 GiB
+    QFrameBufManager* pool = QFrameBufManager::Create(16, 64u << 20); // 1 GiB
     QCOMPARE(setrlimit(RLIMIT_AS, &old), 0);
     QVERIFY(!pool);
     delete pool;

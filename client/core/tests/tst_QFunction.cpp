@@ -43,17 +43,19 @@ private slots:
             << QStringLiteral("<span style=\" color:#ff0000; font-size:13px;font-family:Lato ;\">"
                               "a&lt;b&gt;&amp;&quot;c&quot;&#39;d&#39;<br><br>e</span>");
         QTest::newRow("bold, lower-case hex") << QStringLiteral("x") << QColor(0x0A, 0xBC, 0x0F) << true
-                                             << QStringLiteral("<span style=\" color:#0abc0f; font-size:13px;"
-                                                               "font-family:Lato ;font-weight:bold\">x</span>");
+                                              << QStringLiteral("<span style=\" color:#0abc0f; font-size:13px;"
+                                                                "font-family:Lato ;font-weight:bold\">x</span>");
         QTest::newRow("escaped entity stays escaped") << QStringLiteral("&lt;") << QColor(0, 0, 0) << false
                                                       << QStringLiteral("<span style=\" color:#000000; font-size:13px;"
                                                                         "font-family:Lato ;\">&amp;lt;</span>");
         // Placeholders in the text are text, not slots of the template.
-        QTest::newRow("percent placeholders in text") << QStringLiteral("100%3 %2") << QColor(0, 0, 255) << true
-                                                      << QStringLiteral("<span style=\" color:#0000ff; font-size:13px;"
-                                                                        "font-family:Lato ;font-weight:bold\">100%3 %2</span>");
+        QTest::newRow("percent placeholders in text")
+            << QStringLiteral("100%3 %2") << QColor(0, 0, 255) << true
+            << QStringLiteral("<span style=\" color:#0000ff; font-size:13px;"
+                              "font-family:Lato ;font-weight:bold\">100%3 %2</span>");
         QTest::newRow("empty") << QString() << QColor(1, 2, 3) << false
-                               << QStringLiteral("<span style=\" color:#010203; font-size:13px;font-family:Lato ;\"></span>");
+                               << QStringLiteral(
+                                      "<span style=\" color:#010203; font-size:13px;font-family:Lato ;\"></span>");
     }
     void formatRichText()
     {
@@ -72,8 +74,18 @@ private slots:
         QTest::addColumn<QString>("shownText");
         QTest::addColumn<QString>("shownDetail");
         QTest::addColumn<QString>("shownTitle");
-        QTest::newRow("empty title, no second") << "Camera lost" << "" << "" << "Camera lost" << "" << "Prompt";
-        QTest::newRow("second is the text") << "detail" << "summary" << "Warn" << "summary" << "detail" << "Warn";
+        QTest::newRow("empty title, no second") << "Camera lost"
+                                                << ""
+                                                << ""
+                                                << "Camera lost"
+                                                << ""
+                                                << "Prompt";
+        QTest::newRow("second is the text") << "detail"
+                                            << "summary"
+                                            << "Warn"
+                                            << "summary"
+                                            << "detail"
+                                            << "Warn";
     }
     void showMessageBox()
     {

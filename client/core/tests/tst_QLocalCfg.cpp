@@ -97,7 +97,7 @@ void tst_QLocalCfg::firstStart()
     QCOMPARE(cfg->GetZoomInModifierKey(), int(Qt::ControlModifier | Qt::KeypadModifier));
     QVERIFY(!QFileInfo::exists(iniPath()));
 
-    QLocalCfg::DestroyInstance();  // saves
+    QLocalCfg::DestroyInstance(); // saves
     QSettings s(iniPath(), QSettings::IniFormat);
     QCOMPARE(s.value("Common/FirstStartClient").toBool(), false);
     QCOMPARE(s.value("Recording/OutputFolder").toString(), data);
@@ -160,12 +160,9 @@ void tst_QLocalCfg::toolOnlyFile()
 
 void tst_QLocalCfg::storedValues()
 {
-    writeIni({{"General/SupportOtherCameraFeature", 5},
-              {"Feature/Langue", ""},
-              {"RenderGridEditor/Gap", ""},
-              {"RenderGridEditor/Color", ""},
-              {"Recording/FixedPlaybackSpeed", "12.5"},
-              {"General/UserLevel", "not a number"}});
+    writeIni({{"General/SupportOtherCameraFeature", 5}, {"Feature/Langue", ""}, {"RenderGridEditor/Gap", ""},
+        {"RenderGridEditor/Color", ""}, {"Recording/FixedPlaybackSpeed", "12.5"},
+        {"General/UserLevel", "not a number"}});
     QLocalCfg* cfg = QLocalCfg::GetInstance();
     QVERIFY(cfg->GetSupportOtherCameraFeature());
     QCOMPARE(cfg->GetLangue(), QString("ENG"));
@@ -264,7 +261,7 @@ void tst_QLocalCfg::roundTripEveryGroup()
     QCOMPARE(cfg->GetRecordModifierKey(), int(Qt::ShiftModifier));
     QCOMPARE(cfg->GetRecordShortcutKey(), int(Qt::Key_F9));
     QVERIFY(!cfg->GetFirstStartClient());
-    QCOMPARE(cfg->GetCrossImagePoint(), QPoint(0, 0));  // never stored
+    QCOMPARE(cfg->GetCrossImagePoint(), QPoint(0, 0)); // never stored
     QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("AWB/IgnoreNotice").toString(), QString("true"));
 }
 
@@ -275,8 +272,8 @@ void tst_QLocalCfg::stayTopAndLayouts()
     QCOMPARE(cfg->GetStayTopCameras(), (QStringList{"SN1", "SN2", "SN1"}));
     cfg->SetStayTopCamera("SN2", true);
     QCOMPARE(cfg->GetStayTopCameras().count("SN2"), 1);
-    cfg->SetStayTopCamera("sn2", true);  // case-sensitive
-    cfg->SetStayTopCamera("SN1", false);  // every occurrence
+    cfg->SetStayTopCamera("sn2", true); // case-sensitive
+    cfg->SetStayTopCamera("SN1", false); // every occurrence
     QCOMPARE(cfg->GetStayTopCameras(), (QStringList{"SN2", "sn2"}));
     QVERIFY(cfg->GetCustomLayouts().isEmpty());
     cfg->SetCustomLayouts({{"Two", "0,0,1,2"}, {"Four", "cells4"}, {"Two", "second"}});
@@ -312,7 +309,7 @@ void tst_QLocalCfg::ignoreNumWrittenOnlyWhenChanged()
 void tst_QLocalCfg::sdkBufferFloor()
 {
     writeIni({{"Buffers/SDKBufferSize", 1}});
-    QLocalCfg::GetInstance()->SaveConfig();  // before any read: written back as stored
+    QLocalCfg::GetInstance()->SaveConfig(); // before any read: written back as stored
     QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("Buffers/SDKBufferSize").toInt(), 1);
     QCOMPARE(QLocalCfg::GetInstance()->GetSDKBufferSize(), 2);
     QLocalCfg::GetInstance()->SaveConfig();
@@ -357,12 +354,9 @@ void tst_QLocalCfg::workerReadsWholeValues()
 
 void tst_QLocalCfg::shortcutCheck()
 {
-    writeIni({{"ModifierKey/Connect", int(Qt::ControlModifier)},
-              {"ShortcutKey/Connect", 0},
-              {"ModifierKey/ImgSave", 0},
-              {"ShortcutKey/ImgSave", int(Qt::Key_Q)},
-              {"ModifierKey/KeyMoss", int(Qt::ShiftModifier)},
-              {"ShortcutKey/KeyMoss", int(Qt::Key_X)}});
+    writeIni({{"ModifierKey/Connect", int(Qt::ControlModifier)}, {"ShortcutKey/Connect", 0}, {"ModifierKey/ImgSave", 0},
+        {"ShortcutKey/ImgSave", int(Qt::Key_Q)}, {"ModifierKey/KeyMoss", int(Qt::ShiftModifier)},
+        {"ShortcutKey/KeyMoss", int(Qt::Key_X)}});
     QLocalCfg* cfg = QLocalCfg::GetInstance();
     QCOMPARE(cfg->GetConnectModifierKey(), 0);
     QCOMPARE(cfg->GetConnectShortcutKey(), int(Qt::Key_F1));
@@ -423,10 +417,8 @@ void tst_QLocalCfg::keyNameMap()
     }
     // Every named key of the table, and nothing past F12.
     const QList<QPair<int, QString>> names{{Qt::Key_Backtab, "Shift+Tab"}, {Qt::Key_PageDown, "PgDown"},
-                                           {Qt::Key_F12, "F12"}, {Qt::Key_Space, "Space"},
-                                           {Qt::Key_QuoteLeft, "`"}, {Qt::Key_Backslash, "\\"},
-                                           {Qt::Key_Z, "Z"}, {Qt::Key_0, "0"}, {Qt::Key_F13, ""},
-                                           {Qt::Key_Shift, ""}};
+        {Qt::Key_F12, "F12"}, {Qt::Key_Space, "Space"}, {Qt::Key_QuoteLeft, "`"}, {Qt::Key_Backslash, "\\"},
+        {Qt::Key_Z, "Z"}, {Qt::Key_0, "0"}, {Qt::Key_F13, ""}, {Qt::Key_Shift, ""}};
     for (const auto& n : names) {
         cfg->SetConnectModifierKey(0);
         cfg->SetConnectShortcutKey(n.first);

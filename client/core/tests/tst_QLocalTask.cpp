@@ -59,16 +59,15 @@ QString firstLine(const QString& path)
 // A 4 x 2 image: red, green, blue, white over black, grey 128, grey 64, (10, 20, 30).
 QImage colourImage()
 {
-    const QRgb px[8] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255),
-                        qRgb(0, 0, 0),   qRgb(128, 128, 128), qRgb(64, 64, 64), qRgb(10, 20, 30)};
+    const QRgb px[8] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255), qRgb(0, 0, 0),
+        qRgb(128, 128, 128), qRgb(64, 64, 64), qRgb(10, 20, 30)};
     QImage image(4, 2, QImage::Format_RGB888);
     for (int i = 0; i < 8; ++i)
         image.setPixel(i % 4, i / 4, px[i]);
     return image;
 }
 
-struct Listener : IYVSListen
-{
+struct Listener : IYVSListen {
     Listener() { YVSListenManager::instance()->addListen(this, 1); }
     ~Listener() override { YVSListenManager::instance()->removeListen(this); }
     void OnNotify(int nCode, void* pParam) override
@@ -88,8 +87,7 @@ struct Listener : IYVSListen
 // may hold the thread after a frame so the test can act between two frames; the
 // after-frame hook may wait for the save/record thread. Both are set while no
 // playback runs.
-struct TestClock
-{
+struct TestClock {
     static constexpr unsigned int kPausedMs = 15;
 
     struct Sleep {
@@ -101,24 +99,24 @@ struct TestClock
     QLocalTask::PlaybackClock clock(QLocalTask& task)
     {
         return {[this] { return now.load(); },
-                [this, &task](unsigned int ms) {
-                    const int index = task.GetCurrentFrameIndex();
-                    {
-                        std::lock_guard<std::mutex> locker(lock);
-                        sleeps << Sleep{now.load(), ms, index};
-                    }
-                    if (ms == kPausedMs) {
-                        QThread::msleep(1);   // keeps a paused thread from spinning
-                        return;
-                    }
-                    if (gate && gate(index)) {
-                        held.release();
-                        resume.tryAcquire(1, 20000);
-                    }
-                    if (afterFrame)
-                        afterFrame(index);
-                    now += ms;
-                }};
+            [this, &task](unsigned int ms) {
+                const int index = task.GetCurrentFrameIndex();
+                {
+                    std::lock_guard<std::mutex> locker(lock);
+                    sleeps << Sleep{now.load(), ms, index};
+                }
+                if (ms == kPausedMs) {
+                    QThread::msleep(1); // keeps a paused thread from spinning
+                    return;
+                }
+                if (gate && gate(index)) {
+                    held.release();
+                    resume.tryAcquire(1, 20000);
+                }
+                if (afterFrame)
+                    afterFrame(index);
+                now += ms;
+            }};
     }
     QList<Sleep> frameSleeps()
     {
@@ -161,7 +159,6 @@ int framesTaken(QLocalTask& task)
     task.GetRecordInfo(&usage);
     return usage.nTaken;
 }
-
 
 } // namespace
 
@@ -247,7 +244,7 @@ void tst_QLocalTask::imageFiles_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<bool>("mono8");
     QTest::addColumn<QString>("suffix");
-    QTest::addColumn<QString>("firstRow");   // empty: lossy, not compared
+    QTest::addColumn<QString>("firstRow"); // empty: lossy, not compared
 
     const QImage rgb = colourImage();
     const QString rgbRow = "255-0-0,0-255-0,0-0-255,255-255-255,";
@@ -267,9 +264,11 @@ void tst_QLocalTask::imageFiles_data()
     QTest::newRow("png") << "c.png" << rgb << "PNG" << false << "_w4_h2_pRGB8" << rgbRow;
     QTest::newRow("tif") << "c.tif" << rgb << "TIFF" << false << "_w4_h2_pRGB8" << rgbRow;
     QTest::newRow("jpg") << "c.jpg" << rgb << "JPEG" << false << "_w4_h2_pRGB8" << QString();
-    QTest::newRow("grey png") << "g.png" << grey << "PNG" << true << "_w4_h2_pMono8" << "0,30,60,90,";
+    QTest::newRow("grey png") << "g.png" << grey << "PNG" << true << "_w4_h2_pMono8"
+                              << "0,30,60,90,";
     // 16-bit grey keeps its values (the high byte), it is not turned into a negative.
-    QTest::newRow("16-bit grey png") << "g16.png" << grey16 << "PNG" << true << "_w4_h2_pMono8" << "16,48,80,112,";
+    QTest::newRow("16-bit grey png") << "g16.png" << grey16 << "PNG" << true << "_w4_h2_pMono8"
+                                     << "16,48,80,112,";
     QTest::newRow("png with alpha") << "a.png" << alpha << "PNG" << false << "_w4_h2_pRGB8" << rgbRow;
 }
 
@@ -306,25 +305,25 @@ void tst_QLocalTask::rawNames_data()
     QTest::addColumn<int>("frames");
     QTest::addColumn<bool>("opens");
     QTest::addColumn<int>("state");
-    QTest::addColumn<QString>("suffix");   // with the frame rate
+    QTest::addColumn<QString>("suffix"); // with the frame rate
 
     const int packed = kW * kH * 3 / 2;
     QTest::newRow("one Mono8 frame") << "a_w64_h48_pMono8.raw" << kMono8Frame << 1 << true << 2
                                      << "_w64_h48_pMono8_f-1";
-    QTest::newRow("ten frames without rate") << "b_w64_h48_pMono8.raw" << kMono8Frame << 10 << true << 2
-                                             << "_w64_h48_pMono8_f-1";
+    QTest::newRow("ten frames without rate")
+        << "b_w64_h48_pMono8.raw" << kMono8Frame << 10 << true << 2 << "_w64_h48_pMono8_f-1";
     QTest::newRow("recording") << "c_w64_h48_pBayerRG8_f25.raw" << kMono8Frame << 10 << true << 3
                                << "_w64_h48_pBayerRG8_f25";
     QTest::newRow("fractional rate") << "d_w64_h48_pMono8_f12.5.raw" << kMono8Frame << 2 << true << 3
                                      << "_w64_h48_pMono8_f12";
     QTest::newRow("packed name") << "e_w64_h48_pMono12_Packed.raw" << packed << 1 << true << 2
                                  << "_w64_h48_pMono12_Packed_f-1";
-    QTest::newRow("upper-case extension") << "f_w64_h48_pMono8.RAW" << kMono8Frame << 1 << true << 2
-                                          << "_w64_h48_pMono8_f-1";
-    QTest::newRow("markers in another order") << "g_pMono8_h48_w64.raw" << kMono8Frame << 1 << true << 2
-                                              << "_w64_h48_pMono8_f-1";
-    QTest::newRow("_f at the start is no rate") << "_f9_w64_h48_pMono8.raw" << kMono8Frame << 1 << true << 2
-                                                << "_w64_h48_pMono8_f-1";
+    QTest::newRow("upper-case extension")
+        << "f_w64_h48_pMono8.RAW" << kMono8Frame << 1 << true << 2 << "_w64_h48_pMono8_f-1";
+    QTest::newRow("markers in another order")
+        << "g_pMono8_h48_w64.raw" << kMono8Frame << 1 << true << 2 << "_w64_h48_pMono8_f-1";
+    QTest::newRow("_f at the start is no rate")
+        << "_f9_w64_h48_pMono8.raw" << kMono8Frame << 1 << true << 2 << "_w64_h48_pMono8_f-1";
     QTest::newRow("upper-case P") << "h_w64_h48_PMono8.raw" << kMono8Frame << 1 << false << 0 << QString();
     QTest::newRow("unknown pixel format") << "i_w64_h48_pMono9.raw" << kMono8Frame << 1 << false << 0 << QString();
     QTest::newRow("rate below 1") << "j_w64_h48_pMono8_f0.raw" << kMono8Frame << 1 << false << 0 << QString();
@@ -351,7 +350,7 @@ void tst_QLocalTask::rawNames()
     // No information dialog is installed here: a name that does not describe the file is given up.
     QVERIFY(ZYQCustom::Test::log().isEmpty());
     for (const QList<QVariant>& error : errors)
-        QVERIFY(error[0].toString().isEmpty() && error[1].toInt() == 0);   // nothing a box would show
+        QVERIFY(error[0].toString().isEmpty() && error[1].toInt() == 0); // nothing a box would show
     if (!opens) {
         QVERIFY(!task.IsImageLoaded());
         return;
@@ -616,9 +615,8 @@ void tst_QLocalTask::autoSave()
 
     QSignalSpy finished(&task, &QLocalTask::SigThreadFinished);
     task.SetPlaybackClock(clock.clock(task));
-    clock.afterFrame = [&task](int index) {
-        waitFor([&task, index] { return int(task.GetSavedImageCount()) >= index; });
-    };
+    clock.afterFrame
+        = [&task](int index) { waitFor([&task, index] { return int(task.GetSavedImageCount()) >= index; }); };
     const QByteArray frames = rawFrames(10, kMono8Frame);
     const QString source = QString("auto%1_w64_h48_pMono8_f25").arg(format);
     QVERIFY(task.OpenLocalFile(writeRaw(source + ".raw", frames)));
@@ -732,8 +730,7 @@ void tst_QLocalTask::rgbExport_data()
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<QString>("firstRow");
 
-    QTest::newRow("Mono8") << "x_w4_h2_pMono8.raw" << QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8)
-                           << "1,2,3,4,";
+    QTest::newRow("Mono8") << "x_w4_h2_pMono8.raw" << QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8) << "1,2,3,4,";
     QTest::newRow("Mono10") << "x_w4_h2_pMono10.raw"
                             << QByteArray("\xE8\x03\x02\x00\x01\x02\xFF\x03", 8) + QByteArray(8, '\0')
                             << "1000,2,513,1023,";

@@ -22,8 +22,8 @@ const int kFrameH = 48;
 
 // The test image: red, green, blue and white quarters (top-left, top-right,
 // bottom-left, bottom-right).
-const QRgb kQuarterColour[4] = { qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255) };
-const int kQuarterGray[4] = { 250, 160, 90, 20 };
+const QRgb kQuarterColour[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+const int kQuarterGray[4] = {250, 160, 90, 20};
 
 int quarterOf(int x, int y)
 {
@@ -50,11 +50,21 @@ QByteArray frameData(unsigned int pf)
             const QRgb c = rgb.pixel(x, y);
             const int gray = kQuarterGray[quarterOf(x, y)];
             switch (pf) {
-            case YV_PIXEL_Mono8: out.append(char(gray)); break;
-            case YV_PIXEL_Mono12: put16(gray << 4); break;
-            case YV_PIXEL_Mono16: put16(gray << 8); break;
-            case YV_PIXEL_RGB8Packed: out.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c))); break;
-            case YV_PIXEL_BGR8Packed: out.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))); break;
+            case YV_PIXEL_Mono8:
+                out.append(char(gray));
+                break;
+            case YV_PIXEL_Mono12:
+                put16(gray << 4);
+                break;
+            case YV_PIXEL_Mono16:
+                put16(gray << 8);
+                break;
+            case YV_PIXEL_RGB8Packed:
+                out.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+                break;
+            case YV_PIXEL_BGR8Packed:
+                out.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
+                break;
             case YV_PIXEL_BayerRG8: {
                 // R G / G B
                 const bool evenRow = y % 2 == 0, evenCol = x % 2 == 0;
@@ -79,8 +89,7 @@ unsigned int frameCapacity(unsigned int pf, const QByteArray& data)
 }
 
 // The owner side of the copy and rate callbacks.
-struct Feeder
-{
+struct Feeder {
     void set(const QByteArray& data, unsigned int pf)
     {
         QMutexLocker locker(&lock);
@@ -112,8 +121,7 @@ struct Feeder
     std::atomic<float> frameRate{100.0f};
 };
 
-struct View
-{
+struct View {
     explicit View(int w = 160, int h = 120)
     {
         widget.resize(w, h);
@@ -163,8 +171,7 @@ QVector<QRgb> turned(const QVector<QRgb>& quarters, const int placeOf[4])
 }
 
 // A manager wired to a feeder and a window, rendering a grabbing camera.
-struct Pipeline
-{
+struct Pipeline {
     Pipeline(int cameraId, int engine, unsigned int pf)
         : manager(cameraId)
         , engine(engine)
@@ -191,15 +198,17 @@ const int kD3D = 0;
 const int kGDI = QRenderManager::kGDIEngine;
 
 // A counter of the hub's signals, filled on the GUI thread.
-struct HubSignals : QObject
-{
+struct HubSignals : QObject {
     HubSignals()
     {
         QFunction* hub = QFunction::GetInstance();
-        connect(hub, &QFunction::SigNotify, this, [this](long id, uint code) { notifies << qMakePair(id, code); },
-                Qt::QueuedConnection);
-        connect(hub, &QFunction::SigShowPromptByThread, this, [this] { ++prompts; }, Qt::QueuedConnection);
-        connect(hub, &QFunction::SigStopRender, this, [this] { ++stops; }, Qt::QueuedConnection);
+        connect(
+            hub, &QFunction::SigNotify, this, [this](long id, uint code) { notifies << qMakePair(id, code); },
+            Qt::QueuedConnection);
+        connect(
+            hub, &QFunction::SigShowPromptByThread, this, [this] { ++prompts; }, Qt::QueuedConnection);
+        connect(
+            hub, &QFunction::SigStopRender, this, [this] { ++stops; }, Qt::QueuedConnection);
     }
     QList<QPair<long, uint>> notifies;
     int prompts = 0;
@@ -248,7 +257,7 @@ void tst_QRenderManager::initTestCase()
     QVERIFY(m_root.isValid());
     qputenv("TQLV_ROOT", m_root.path().toUtf8());
     QVERIFY(QLocalCfg::GetInstance());
-    QVERIFY(QFunction::GetInstance());   // created here, on the GUI thread
+    QVERIFY(QFunction::GetInstance()); // created here, on the GUI thread
 }
 
 void tst_QRenderManager::cleanupTestCase()
@@ -263,18 +272,17 @@ void tst_QRenderManager::displaysFormats_data()
     QTest::addColumn<unsigned int>("pf");
     QTest::addColumn<int>("tolerance");
 
-    const struct
-    {
+    const struct {
         const char* name;
         unsigned int pf;
         int tolerance;
     } formats[] = {
-        { "Mono8", YV_PIXEL_Mono8, 2 },
-        { "Mono12", YV_PIXEL_Mono12, 2 },
-        { "BayerRG8", YV_PIXEL_BayerRG8, 4 },
-        { "RGB8", YV_PIXEL_RGB8Packed, 2 },
-        { "BGR8", YV_PIXEL_BGR8Packed, 2 },
-        { "JPEG", QRenderManager::kJpegPixelType, 24 },
+        {"Mono8", YV_PIXEL_Mono8, 2},
+        {"Mono12", YV_PIXEL_Mono12, 2},
+        {"BayerRG8", YV_PIXEL_BayerRG8, 4},
+        {"RGB8", YV_PIXEL_RGB8Packed, 2},
+        {"BGR8", YV_PIXEL_BGR8Packed, 2},
+        {"JPEG", QRenderManager::kJpegPixelType, 24},
     };
     for (const auto& f : formats) {
         QTest::addRow("D3D %s", f.name) << kD3D << f.pf << f.tolerance;
@@ -377,18 +385,18 @@ void tst_QRenderManager::rotation_data()
     QTest::addColumn<float>("angle");
     QTest::addColumn<bool>("rotated270");
     QTest::addColumn<int>("callbackAngle");
-    QTest::addColumn<QVector<int>>("placeOf");   // where quarters TL, TR, BL, BR end up
+    QTest::addColumn<QVector<int>>("placeOf"); // where quarters TL, TR, BL, BR end up
 
     // Each RotatePlus90 turns the picture a quarter counter-clockwise.
-    const QVector<int> quarterTurn = { 2, 0, 3, 1 };
-    const QVector<int> halfTurn = { 3, 2, 1, 0 };
-    const QVector<int> threeQuarters = { 1, 3, 0, 2 };
+    const QVector<int> quarterTurn = {2, 0, 3, 1};
+    const QVector<int> halfTurn = {3, 2, 1, 0};
+    const QVector<int> threeQuarters = {1, 3, 0, 2};
     QTest::newRow("D3D +90") << kD3D << 1 << 0 << 90.0f << false << 270 << quarterTurn;
     QTest::newRow("D3D +180") << kD3D << 2 << 0 << 180.0f << false << 180 << halfTurn;
     QTest::newRow("D3D +270") << kD3D << 3 << 0 << 270.0f << true << 90 << threeQuarters;
     QTest::newRow("D3D seven +90 is 630") << kD3D << 7 << 0 << 630.0f << true << 90 << threeQuarters;
     QTest::newRow("D3D -90") << kD3D << 0 << 1 << -90.0f << true << 90 << threeQuarters;
-    QTest::newRow("D3D +90 -90") << kD3D << 1 << 1 << 0.0f << false << 0 << QVector<int>{ 0, 1, 2, 3 };
+    QTest::newRow("D3D +90 -90") << kD3D << 1 << 1 << 0.0f << false << 0 << QVector<int>{0, 1, 2, 3};
     QTest::newRow("GDI +90") << kGDI << 1 << 0 << 270.0f << false << 270 << quarterTurn;
     QTest::newRow("GDI +180") << kGDI << 2 << 0 << 180.0f << false << 180 << halfTurn;
     QTest::newRow("GDI seven +90") << kGDI << 7 << 0 << 90.0f << true << 90 << threeQuarters;
@@ -405,18 +413,18 @@ void tst_QRenderManager::rotation()
     QFETCH(int, callbackAngle);
     QFETCH(QVector<int>, placeOf);
 
-    struct Seen
-    {
+    struct Seen {
         std::atomic<int> angle{-1};
         std::atomic<int> pixelFormat{0};
         std::atomic<unsigned int> size{0};
     } seen;
-    auto callback = [](const unsigned char*, unsigned int nSize, unsigned int, unsigned int, int nAngle, int nPf, void* pUser) {
-        auto* s = static_cast<Seen*>(pUser);
-        s->angle = nAngle;
-        s->pixelFormat = nPf;
-        s->size = nSize;
-    };
+    auto callback
+        = [](const unsigned char*, unsigned int nSize, unsigned int, unsigned int, int nAngle, int nPf, void* pUser) {
+              auto* s = static_cast<Seen*>(pUser);
+              s->angle = nAngle;
+              s->pixelFormat = nPf;
+              s->size = nSize;
+          };
 
     Pipeline p(-1, engine, YV_PIXEL_RGB8Packed);
     p.manager.SetDisplayFrameCallback(callback, &seen);
@@ -448,9 +456,9 @@ void tst_QRenderManager::normaliseRegion_data()
 {
     QTest::addColumn<tagFRRectF>("in");
     QTest::addColumn<tagFRRectF>("out");
-    QTest::newRow("both ranges outside") << tagFRRectF{ -0.1f, 0.4f, 0.7f, 1.2f } << tagFRRectF{ 0.0f, 0.5f, 0.5f, 1.0f };
-    QTest::newRow("inside stays") << tagFRRectF{ 0.2f, 0.6f, 0.1f, 0.9f } << tagFRRectF{ 0.2f, 0.6f, 0.1f, 0.9f };
-    QTest::newRow("end beyond 1") << tagFRRectF{ 0.8f, 1.3f, 0.0f, 1.0f } << tagFRRectF{ 0.5f, 1.0f, 0.0f, 1.0f };
+    QTest::newRow("both ranges outside") << tagFRRectF{-0.1f, 0.4f, 0.7f, 1.2f} << tagFRRectF{0.0f, 0.5f, 0.5f, 1.0f};
+    QTest::newRow("inside stays") << tagFRRectF{0.2f, 0.6f, 0.1f, 0.9f} << tagFRRectF{0.2f, 0.6f, 0.1f, 0.9f};
+    QTest::newRow("end beyond 1") << tagFRRectF{0.8f, 1.3f, 0.0f, 1.0f} << tagFRRectF{0.5f, 1.0f, 0.0f, 1.0f};
 }
 
 void tst_QRenderManager::normaliseRegion()
@@ -472,9 +480,9 @@ void tst_QRenderManager::mainRegion_data()
 void tst_QRenderManager::mainRegion()
 {
     QFETCH(int, engine);
-    const tagFRRectF whole = { 0.0f, 1.0f, 0.0f, 1.0f };
+    const tagFRRectF whole = {0.0f, 1.0f, 0.0f, 1.0f};
     // Normalised to (0, 0.5, 0.5, 1): the blue bottom-left quarter fills the window.
-    const tagFRRectF source = { -0.1f, 0.4f, 0.7f, 1.2f };
+    const tagFRRectF source = {-0.1f, 0.4f, 0.7f, 1.2f};
     const QVector<QRgb> allBlue(4, kQuarterColour[2]);
 
     QRenderManager manager(-1);
@@ -497,14 +505,14 @@ void tst_QRenderManager::mainRegion()
         // The D3D draw leaves the stored region alone: the whole frame shows
         // until the caller sets the region again.
         QTRY_VERIFY_WITH_TIMEOUT(shows(view, quartersOf(YV_PIXEL_RGB8Packed), 2), 5000);
-        QCOMPARE(manager.RedisplayFrame(), false);   // no region applied yet
+        QCOMPARE(manager.RedisplayFrame(), false); // no region applied yet
         QCOMPARE(manager.SetMainDisplayRect(&source, &whole), 0);
     }
     QTRY_VERIFY_WITH_TIMEOUT(shows(view, allBlue, 2), 5000);
     QCOMPARE(manager.RedisplayFrame(), true);
 
     // A region the renderer refuses comes back as its code; the view stays.
-    const tagFRRectF tooWide = { -0.5f, 1.5f, 0.0f, 1.0f };
+    const tagFRRectF tooWide = {-0.5f, 1.5f, 0.0f, 1.0f};
     const int refused = manager.SetMainDisplayRect(&tooWide, &whole);
     QCOMPARE(unsigned(refused), engine == kD3D ? FR_E_PARAM : YVR_E_PARAM);
     QVERIFY(shows(view, allBlue, 2));
@@ -516,16 +524,16 @@ void tst_QRenderManager::subMarker_data()
     QTest::addColumn<float>("angle");
     QTest::addColumn<bool>("gdi");
     QTest::addColumn<tagFRRectF>("marker");
-    const tagFRRectF m = { 0.25f, 0.75f, 0.0f, 0.5f };
+    const tagFRRectF m = {0.25f, 0.75f, 0.0f, 0.5f};
     QTest::newRow("D3D 0") << m << 0.0f << false << m;
-    QTest::newRow("D3D 90") << m << 90.0f << false << tagFRRectF{ 0.5f, 1.0f, 0.25f, 0.75f };
-    QTest::newRow("D3D 180") << m << 180.0f << false << tagFRRectF{ 0.25f, 0.75f, 0.5f, 1.0f };
-    QTest::newRow("D3D 270") << m << 270.0f << false << tagFRRectF{ 0.0f, 0.5f, 0.25f, 0.75f };
-    QTest::newRow("D3D 630") << m << 630.0f << false << tagFRRectF{ 0.0f, 0.5f, 0.25f, 0.75f };
-    QTest::newRow("GDI 270 is D3D 90") << m << 270.0f << true << tagFRRectF{ 0.5f, 1.0f, 0.25f, 0.75f };
-    QTest::newRow("GDI 90 is D3D 270") << m << 90.0f << true << tagFRRectF{ 0.0f, 0.5f, 0.25f, 0.75f };
-    QTest::newRow("clamped") << tagFRRectF{ -0.2f, 0.5f, 0.6f, 1.3f } << 0.0f << false
-                             << tagFRRectF{ 0.0f, 0.5f, 0.6f, 1.0f };
+    QTest::newRow("D3D 90") << m << 90.0f << false << tagFRRectF{0.5f, 1.0f, 0.25f, 0.75f};
+    QTest::newRow("D3D 180") << m << 180.0f << false << tagFRRectF{0.25f, 0.75f, 0.5f, 1.0f};
+    QTest::newRow("D3D 270") << m << 270.0f << false << tagFRRectF{0.0f, 0.5f, 0.25f, 0.75f};
+    QTest::newRow("D3D 630") << m << 630.0f << false << tagFRRectF{0.0f, 0.5f, 0.25f, 0.75f};
+    QTest::newRow("GDI 270 is D3D 90") << m << 270.0f << true << tagFRRectF{0.5f, 1.0f, 0.25f, 0.75f};
+    QTest::newRow("GDI 90 is D3D 270") << m << 90.0f << true << tagFRRectF{0.0f, 0.5f, 0.25f, 0.75f};
+    QTest::newRow("clamped") << tagFRRectF{-0.2f, 0.5f, 0.6f, 1.3f} << 0.0f << false
+                             << tagFRRectF{0.0f, 0.5f, 0.6f, 1.0f};
 }
 
 void tst_QRenderManager::subMarker()
@@ -551,7 +559,7 @@ void tst_QRenderManager::subPortShowsMarker_data()
 void tst_QRenderManager::subPortShowsMarker()
 {
     QFETCH(int, engine);
-    const QRgb markerColour = qRgb(207, 222, 0);   // (0.8125, 0.871, 0.0)
+    const QRgb markerColour = qRgb(207, 222, 0); // (0.8125, 0.871, 0.0)
 
     {
         // Without a renderer handle the port cannot be added, and AddSubPort says so.
@@ -569,8 +577,8 @@ void tst_QRenderManager::subPortShowsMarker()
     QVERIFY(p.manager.AddSubPort(sub.widget.winId(), true));
     p.manager.RotatePlus90();
     p.manager.ReapplyRotate();
-    const tagFRRectF region = { 0.25f, 0.75f, 0.0f, 0.5f };
-    const tagFRRectF whole = { 0.0f, 1.0f, 0.0f, 1.0f };
+    const tagFRRectF region = {0.25f, 0.75f, 0.0f, 0.5f};
+    const tagFRRectF whole = {0.0f, 1.0f, 0.0f, 1.0f};
     QCOMPARE(p.manager.SetMainDisplayRect(&region, &whole), 0);
 
     // The marker is drawn on the turned overview around what the main window
@@ -582,10 +590,10 @@ void tst_QRenderManager::subPortShowsMarker()
     QCOMPARE(marker.fTop, 0.25f);
     QCOMPARE(marker.fBottom, 0.75f);
     const QImage shown = sub.picture();
-    QVERIFY(near(shown.pixel(74, 25), markerColour, 3));   // right edge
-    QVERIFY(near(shown.pixel(50, 49), markerColour, 3));   // bottom edge
-    QVERIFY(near(shown.pixel(50, 25), qRgb(0x40, 0x40, 0x40), 2));   // inside
-    QVERIFY(near(shown.pixel(50, 75), qRgb(0x40, 0x40, 0x40), 2));   // outside
+    QVERIFY(near(shown.pixel(74, 25), markerColour, 3)); // right edge
+    QVERIFY(near(shown.pixel(50, 49), markerColour, 3)); // bottom edge
+    QVERIFY(near(shown.pixel(50, 25), qRgb(0x40, 0x40, 0x40), 2)); // inside
+    QVERIFY(near(shown.pixel(50, 75), qRgb(0x40, 0x40, 0x40), 2)); // outside
 
     p.manager.DelSubPort();
     p.manager.StopRender();
@@ -609,7 +617,7 @@ void tst_QRenderManager::stillImageUploadsOnlyWhenNew()
 
     feeder.set(QByteArray(kFrameW * kFrameH, char(50)), YV_PIXEL_Mono8);
     const int copied = feeder.copies;
-    QTRY_VERIFY_WITH_TIMEOUT(feeder.copies >= copied + 3, 5000);   // three more paced cycles
+    QTRY_VERIFY_WITH_TIMEOUT(feeder.copies >= copied + 3, 5000); // three more paced cycles
     QVERIFY(shows(view, QVector<QRgb>(4, qRgb(200, 200, 200)), 2));
 
     manager.SetNewFrameFlag(true);

@@ -6,9 +6,11 @@
 
 namespace {
 
-struct Simulation
-{
-    Simulation() { pacer.SetClock([this] { return now; }); }
+struct Simulation {
+    Simulation()
+    {
+        pacer.SetClock([this] { return now; });
+    }
 
     // Runs the loop for durationMs; returns the frames displayed meanwhile.
     int run(qint64 durationMs, float cameraRate, int displayRate, bool grabbing, qint64 drawCost = 2)
@@ -96,7 +98,7 @@ void tst_QRenderPacer::displayedShare()
     const int displayed = sim.run(seconds * 1000, cameraRate, displayRate, grabbing);
     const double perSecond = double(displayed) / seconds;
     QVERIFY2(qAbs(perSecond - expectedPerSecond) <= 0.02 * expectedPerSecond + 0.1,
-             qPrintable(QString("%1 frames a second, expected %2").arg(perSecond).arg(expectedPerSecond)));
+        qPrintable(QString("%1 frames a second, expected %2").arg(perSecond).arg(expectedPerSecond)));
     QVERIFY(qAbs(sim.pacer.GetActualRenderRate() - expectedPerSecond) <= 0.03 * expectedPerSecond + 0.2);
 }
 

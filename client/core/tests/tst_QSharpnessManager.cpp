@@ -14,15 +14,18 @@ namespace {
 struct Frame {
     int w, h;
     std::vector<uchar> px;
-    Frame(int w_, int h_, bool sharp) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_, 120)
+    Frame(int w_, int h_, bool sharp)
+        : w(w_)
+        , h(h_)
+        , px(static_cast<size_t>(w_) * h_, 120)
     {
         if (!sharp)
             return;
         std::mt19937 rng(static_cast<unsigned>(w_ * 31 + h_));
-        for (auto &p : px)
+        for (auto& p : px)
             p = static_cast<uchar>(rng() & 0xff);
     }
-    const uchar *data() const { return px.data(); }
+    const uchar* data() const { return px.data(); }
 };
 
 std::atomic<qint64> g_nowMs{0};
@@ -47,7 +50,7 @@ private slots:
 
     void noContextMeansNoWork()
     {
-        QSharpnessManager *m = QSharpnessManager::instance();
+        QSharpnessManager* m = QSharpnessManager::instance();
         const Frame sharp(256, 256, true);
         QCOMPARE(m->evaluate(1, sharp.data(), sharp.w, sharp.h, true), 0.0f);
         m->setEnabled(1, false);
@@ -62,7 +65,7 @@ private slots:
 
     void throttle()
     {
-        QSharpnessManager *m = QSharpnessManager::instance();
+        QSharpnessManager* m = QSharpnessManager::instance();
         const Frame sharp(320, 240, true), flat(320, 240, false);
         m->setEnabled(2, true);
         const float v = m->evaluate(2, sharp.data(), sharp.w, sharp.h, false); // first one measures at once
@@ -85,7 +88,7 @@ private slots:
 
     void framesTooSmallReadZero()
     {
-        QSharpnessManager *m = QSharpnessManager::instance();
+        QSharpnessManager* m = QSharpnessManager::instance();
         const Frame tiny(100, 80, true);
         m->setEnabled(3, true);
         for (int i = 0; i < 3; ++i) {
@@ -102,23 +105,21 @@ private slots:
     {
         QTest::addColumn<QList<QSize>>("frames");
         QTest::addColumn<QList<QSize>>("allocated");
-        QTest::newRow("larger frame re-creates, smaller keeps")
-            << QList<QSize>{{1280, 1024}, {1920, 1080}, {1280, 1024}}
-            << QList<QSize>{{1280, 1024}, {1920, 1080}, {1920, 1080}};
-        QTest::newRow("each dimension on its own")
-            << QList<QSize>{{2000, 130}, {130, 2000}, {2000, 2000}}
-            << QList<QSize>{{2000, 130}, {2000, 2000}, {2000, 2000}};
+        QTest::newRow("larger frame re-creates, smaller keeps") << QList<QSize>{
+            {1280, 1024}, {1920, 1080}, {1280, 1024}} << QList<QSize>{{1280, 1024}, {1920, 1080}, {1920, 1080}};
+        QTest::newRow("each dimension on its own") << QList<QSize>{{2000, 130}, {130, 2000}, {2000, 2000}}
+                                                   << QList<QSize>{{2000, 130}, {2000, 2000}, {2000, 2000}};
     }
     void instanceGrowsOnly()
     {
         QFETCH(QList<QSize>, frames);
         QFETCH(QList<QSize>, allocated);
-        QSharpnessManager *m = QSharpnessManager::instance();
+        QSharpnessManager* m = QSharpnessManager::instance();
         m->setEnabled(4, true);
         for (int i = 0; i < frames.size(); ++i) {
             const Frame f(frames[i].width(), frames[i].height(), true);
             QVERIFY2(m->evaluate(4, f.data(), f.w, f.h, true) > 1.0f, "measured");
-            const SharpnessContext *c = m->context(4);
+            const SharpnessContext* c = m->context(4);
             QCOMPARE(QSize(c->allocatedWidth(), c->allocatedHeight()), allocated[i]);
         }
     }
@@ -126,14 +127,14 @@ private slots:
     // Render thread measuring while the GUI thread switches and removes the context.
     void evaluateWhileRemoving()
     {
-        QSharpnessManager *m = QSharpnessManager::instance();
+        QSharpnessManager* m = QSharpnessManager::instance();
         const Frame a(640, 480, true), b(1024, 768, true);
         QAtomicInt stop(0);
         QAtomicInt measured(0);
-        QThread *render = QThread::create([&] {
+        QThread* render = QThread::create([&] {
             int i = 0;
             while (!stop.loadAcquire()) {
-                const Frame &f = (i++ & 1) ? a : b;
+                const Frame& f = (i++ & 1) ? a : b;
                 if (m->isEnabled(5) && m->evaluate(5, f.data(), f.w, f.h, true) > 0.0f)
                     measured.fetchAndAddRelaxed(1);
             }

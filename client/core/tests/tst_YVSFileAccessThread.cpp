@@ -27,7 +27,7 @@ private:
         thread.start();
         // On the thread itself: a spy's wait misses a finish that came before it began.
         if (!thread.wait(60000))
-            return { QStringLiteral("hung") };
+            return {QStringLiteral("hung")};
         QCoreApplication::processEvents();
         return ends.isEmpty() ? QList<QVariant>() : ends.first();
     }

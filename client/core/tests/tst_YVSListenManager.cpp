@@ -50,12 +50,12 @@ public:
         if (info && info->nErrorCode == -25)
             ++seen;
     }
-    std::atomic<bool> removed { false };
+    std::atomic<bool> removed{false};
     static std::atomic<int> seen;
     static std::atomic<int> lateCalls;
 };
-std::atomic<int> Counter::seen { 0 };
-std::atomic<int> Counter::lateCalls { 0 };
+std::atomic<int> Counter::seen{0};
+std::atomic<int> Counter::lateCalls{0};
 
 } // namespace
 
@@ -73,7 +73,8 @@ private slots:
 
     void levelsInOrder()
     {
-        Probe a(QStringLiteral("A"), &m_journal), b(QStringLiteral("B"), &m_journal), c(QStringLiteral("C"), &m_journal);
+        Probe a(QStringLiteral("A"), &m_journal), b(QStringLiteral("B"), &m_journal),
+            c(QStringLiteral("C"), &m_journal);
         auto* hub = YVSListenManager::instance();
         hub->addListen(&a, 2);
         hub->addListen(&b, 1);
@@ -90,7 +91,7 @@ private slots:
         hub->addListen(&a, 1);
         QCOMPARE(hub->listenCount(1), 1);
         hub->addListen(&a, 2);
-        hub->addListen(&a, 3);  // ignored
+        hub->addListen(&a, 3); // ignored
         hub->addListen(&a, -1); // ignored
         hub->notifyAll(0, nullptr);
         QCOMPARE(m_journal, QStringList({"A:0", "A:0"}));
@@ -139,7 +140,8 @@ private slots:
     void removalDuringNotify()
     {
         auto* hub = YVSListenManager::instance();
-        Probe b(QStringLiteral("B"), &m_journal), d(QStringLiteral("D"), &m_journal), a(QStringLiteral("A"), &m_journal);
+        Probe b(QStringLiteral("B"), &m_journal), d(QStringLiteral("D"), &m_journal),
+            a(QStringLiteral("A"), &m_journal);
         auto* c = new Probe(QStringLiteral("C"), &m_journal);
         hub->addListen(&b, 1);
         hub->addListen(c, 1);

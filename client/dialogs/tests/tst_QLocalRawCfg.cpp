@@ -99,13 +99,17 @@ void tst_QLocalRawCfg::newFileName_data()
     QTest::addColumn<int>("shownWidth");
     QTest::addColumn<int>("shownHeight");
 
-    QTest::newRow("odd width") << 0 << 1 << 1001 << 800 << "BayerRG8" << "D:\\data\\cap.raw"
+    QTest::newRow("odd width") << 0 << 1 << 1001 << 800 << "BayerRG8"
+                               << "D:\\data\\cap.raw"
                                << "D:\\data\\cap_w1000_h800_pBayerRG8.raw" << 1000 << 800;
-    QTest::newRow("video, odd height") << 1 << 25 << 640 << 481 << "Mono12_Packed" << "D:\\v.raw"
+    QTest::newRow("video, odd height") << 1 << 25 << 640 << 481 << "Mono12_Packed"
+                                       << "D:\\v.raw"
                                        << "D:\\v_w640_h480_pMono12_Packed_f25.raw" << 640 << 480;
-    QTest::newRow("points in the path") << 0 << 1 << 64 << 48 << "Mono8" << "D:\\a.b\\c.d.raw"
+    QTest::newRow("points in the path") << 0 << 1 << 64 << 48 << "Mono8"
+                                        << "D:\\a.b\\c.d.raw"
                                         << "D:\\a.b\\c.d_w64_h48_pMono8.raw" << 64 << 48;
-    QTest::newRow("last pixel type") << 0 << 1 << 2 << 2 << "BayerBG12_Packed" << "/tmp/x.raw"
+    QTest::newRow("last pixel type") << 0 << 1 << 2 << 2 << "BayerBG12_Packed"
+                                     << "/tmp/x.raw"
                                      << "/tmp/x_w2_h2_pBayerBG12_Packed.raw" << 2 << 2;
 }
 

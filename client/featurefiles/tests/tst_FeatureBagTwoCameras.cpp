@@ -52,7 +52,7 @@ void tst_FeatureBagTwoCameras::cleanupTestCase()
 
 void tst_FeatureBagTwoCameras::blocksOfTwoCamerasStayWhole()
 {
-    YV_CC_DEVICE_INFO info {};
+    YV_CC_DEVICE_INFO info{};
     QString why;
     QVERIFY2(m_fake.start(QStringLiteral("TQBAG001"), &info, &why), qPrintable(why));
     QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->AddCameraTask(2);

@@ -166,7 +166,7 @@ void tst_FeatureJobs::failedAppendCutsTheBagBack()
     QVERIFY(fs.isMounted());
     const QString bag = fs.path(QStringLiteral("project.bag"));
     const QByteArray other = (YVSFeatureImExThread::kBagSeparatorFirst + QStringLiteral("OTHER")
-                              + YVSFeatureImExThread::kBagSeparatorSecond + QStringLiteral("<x/>"))
+        + YVSFeatureImExThread::kBagSeparatorSecond + QStringLiteral("<x/>"))
                                  .toUtf8();
     QVERIFY(writeFile(bag, other));
     fs.fill();
@@ -196,9 +196,8 @@ void tst_FeatureJobs::streamableFilters_data()
     QTest::addColumn<QByteArray>("content"); // null: no file
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
-    QTest::newRow("no folder, built-in list")
-        << QByteArray() << QStringList{"GainAuto", "Gamma"}
-        << QStringList{"LUTValueAll", "GevCurrentIPConfigurationDHCP"};
+    QTest::newRow("no folder, built-in list") << QByteArray() << QStringList{"GainAuto", "Gamma"}
+                                              << QStringList{"LUTValueAll", "GevCurrentIPConfigurationDHCP"};
     QTest::newRow("empty GigE list leaves out nothing by name")
         << QByteArray("") << QStringList{"LUTValueAll", "GevCurrentIPConfigurationDHCP"}
         << QStringList{"GevCurrentIPAddress"};

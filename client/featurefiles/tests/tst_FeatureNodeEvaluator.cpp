@@ -137,10 +137,10 @@ void tst_FeatureNodeEvaluator::cleanupTestCase()
 void tst_FeatureNodeEvaluator::selectorThroughAValueNodeGivesOneLinePerValue()
 {
     QVERIFY(m_export.contains(QStringLiteral("<ComplexFeature name=\"FixSelected\" len=\"4\" reg=\"FixSelReg\">")));
-    const QStringList expected = {
-        QStringLiteral("<RegValue address=\"32768\" variables=\"[FixSelValue:0]\">10</RegValue>"),
-        QStringLiteral("<RegValue address=\"32772\" variables=\"[FixSelValue:1]\">11</RegValue>"),
-        QStringLiteral("<RegValue address=\"32776\" variables=\"[FixSelValue:2]\">12</RegValue>")};
+    const QStringList expected
+        = {QStringLiteral("<RegValue address=\"32768\" variables=\"[FixSelValue:0]\">10</RegValue>"),
+            QStringLiteral("<RegValue address=\"32772\" variables=\"[FixSelValue:1]\">11</RegValue>"),
+            QStringLiteral("<RegValue address=\"32776\" variables=\"[FixSelValue:2]\">12</RegValue>")};
     QCOMPARE(regValues(QStringLiteral("FixSelected")), expected);
 }
 
@@ -149,10 +149,12 @@ void tst_FeatureNodeEvaluator::twoSelectorsInOneFormulaVaryTheFirstSlowest()
     const QStringList lines = regValues(QStringLiteral("FixTwo"));
     QCOMPARE(lines.size(), 9);
     // "A" would rewrite the "A" in "AB" under a plain text replacement.
-    QCOMPARE(lines.at(1), QStringLiteral("<RegValue address=\"%1\" variables=\"[FixSelValue:0][FixSel2Value:1]\">1</RegValue>")
-                              .arg(0x8044));
-    QCOMPARE(lines.at(5), QStringLiteral("<RegValue address=\"%1\" variables=\"[FixSelValue:1][FixSel2Value:2]\">6</RegValue>")
-                              .arg(0x8040 + 16 + 8));
+    QCOMPARE(lines.at(1),
+        QStringLiteral("<RegValue address=\"%1\" variables=\"[FixSelValue:0][FixSel2Value:1]\">1</RegValue>")
+            .arg(0x8044));
+    QCOMPARE(lines.at(5),
+        QStringLiteral("<RegValue address=\"%1\" variables=\"[FixSelValue:1][FixSel2Value:2]\">6</RegValue>")
+            .arg(0x8040 + 16 + 8));
 }
 
 void tst_FeatureNodeEvaluator::addressesAboveTwoTo24StayExact()
@@ -171,8 +173,9 @@ void tst_FeatureNodeEvaluator::converterComputesFromTheRegisterWord()
 {
     // "TOTAL" holds the letters TO and is a variable of its own.
     const QStringList lines = regValues(QStringLiteral("FixConverted"));
-    QCOMPARE(lines, QStringList{QStringLiteral(
-                        "<RegValue address=\"32784\" variables=\"\" to=\"21\" from=\"TO*2+0*0\">42.000000</RegValue>")});
+    QCOMPARE(lines,
+        QStringList{QStringLiteral(
+            "<RegValue address=\"32784\" variables=\"\" to=\"21\" from=\"TO*2+0*0\">42.000000</RegValue>")});
 }
 
 void tst_FeatureNodeEvaluator::bitFields_data()
@@ -200,9 +203,14 @@ void tst_FeatureNodeEvaluator::registerLengths_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("words");
-    QTest::newRow("6 bytes, two words as read") << "Fix6" << "len=\"6\" reg=\"Fix6Reg\"" << "1,2";
-    QTest::newRow("pLength") << "FixPLength" << "len=\"8\" reg=\"FixPLengthReg\"" << "5,6";
-    QTest::newRow("300 bytes") << "Fix300" << "len=\"300\" reg=\"Fix300Reg\""
+    QTest::newRow("6 bytes, two words as read") << "Fix6"
+                                                << "len=\"6\" reg=\"Fix6Reg\""
+                                                << "1,2";
+    QTest::newRow("pLength") << "FixPLength"
+                             << "len=\"8\" reg=\"FixPLengthReg\""
+                             << "5,6";
+    QTest::newRow("300 bytes") << "Fix300"
+                               << "len=\"300\" reg=\"Fix300Reg\""
                                << QString(QStringLiteral("0,").repeated(74) + QStringLiteral("7"));
 }
 
@@ -220,7 +228,7 @@ void tst_FeatureNodeEvaluator::registerLengths()
 void tst_FeatureNodeEvaluator::unalignedRegisterReadsItsBytesBigEndian()
 {
     QCOMPARE(regValues(QStringLiteral("FixOdd")),
-             QStringList{QStringLiteral("<RegValue address=\"33794\" variables=\"\">16909060</RegValue>")});
+        QStringList{QStringLiteral("<RegValue address=\"33794\" variables=\"\">16909060</RegValue>")});
 }
 
 void tst_FeatureNodeEvaluator::wordByteOrderByTransport_data()
@@ -247,20 +255,23 @@ void tst_FeatureNodeEvaluator::substitutesWholeIdentifiers_data()
 {
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("A+AB") << "A+AB" << "1+22";
-    QTest::newRow("TO inside a longer name") << "TO*2+TOTAL" << "21*2+TOTAL";
-    QTest::newRow("hexadecimal literal") << "0xA+A" << "0xA+1";
-    QTest::newRow("exponent") << "1e5+e" << "1e5+3";
+    QTest::newRow("A+AB") << "A+AB"
+                          << "1+22";
+    QTest::newRow("TO inside a longer name") << "TO*2+TOTAL"
+                                             << "21*2+TOTAL";
+    QTest::newRow("hexadecimal literal") << "0xA+A"
+                                         << "0xA+1";
+    QTest::newRow("exponent") << "1e5+e"
+                              << "1e5+3";
 }
 
 void tst_FeatureNodeEvaluator::substitutesWholeIdentifiers()
 {
     QFETCH(QString, formula);
     QFETCH(QString, expected);
-    const QMap<QString, QString> values = {{QStringLiteral("A"), QStringLiteral("1")},
-                                           {QStringLiteral("AB"), QStringLiteral("22")},
-                                           {QStringLiteral("TO"), QStringLiteral("21")},
-                                           {QStringLiteral("e"), QStringLiteral("3")}};
+    const QMap<QString, QString> values
+        = {{QStringLiteral("A"), QStringLiteral("1")}, {QStringLiteral("AB"), QStringLiteral("22")},
+            {QStringLiteral("TO"), QStringLiteral("21")}, {QStringLiteral("e"), QStringLiteral("3")}};
     QCOMPARE(FeatureNodeEvaluator::substitute(formula, values), expected);
 }
 
@@ -270,12 +281,18 @@ void tst_FeatureNodeEvaluator::skipTest_data()
     QTest::addColumn<QString>("representation");
     QTest::addColumn<QStringList>("list");
     QTest::addColumn<bool>("skipped");
-    QTest::newRow("listed") << "Gain" << "" << QStringList{"Gain"} << true;
-    QTest::newRow("IPV4Address, empty list") << "Any" << "IPV4Address" << QStringList() << true;
-    QTest::newRow("MACAddress") << "Any" << "MACAddress" << QStringList() << true;
-    QTest::newRow("HexNumber alone") << "Any" << "HexNumber" << QStringList() << false;
-    QTest::newRow("GevMACAddress as HexNumber") << "GevMACAddress" << "HexNumber" << QStringList() << true;
-    QTest::newRow("listed names are exact") << "gain" << "" << QStringList{"Gain"} << false;
+    QTest::newRow("listed") << "Gain"
+                            << "" << QStringList{"Gain"} << true;
+    QTest::newRow("IPV4Address, empty list") << "Any"
+                                             << "IPV4Address" << QStringList() << true;
+    QTest::newRow("MACAddress") << "Any"
+                                << "MACAddress" << QStringList() << true;
+    QTest::newRow("HexNumber alone") << "Any"
+                                     << "HexNumber" << QStringList() << false;
+    QTest::newRow("GevMACAddress as HexNumber") << "GevMACAddress"
+                                                << "HexNumber" << QStringList() << true;
+    QTest::newRow("listed names are exact") << "gain"
+                                            << "" << QStringList{"Gain"} << false;
 }
 
 void tst_FeatureNodeEvaluator::skipTest()

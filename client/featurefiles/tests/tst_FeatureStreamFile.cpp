@@ -19,18 +19,21 @@ private slots:
 void tst_FeatureStreamFile::escapedTextsReadBackUnchanged()
 {
     const QString value = QStringLiteral("a&b<c>\"d\"");
-    const QString text = FeatureStreamFile::header(QStringLiteral("1.2.0.0"), QStringLiteral("FW&1"),
-                                                   QStringLiteral("M<1>"), true, -5)
+    const QString text
+        = FeatureStreamFile::header(QStringLiteral("1.2.0.0"), QStringLiteral("FW&1"), QStringLiteral("M<1>"), true, -5)
         + FeatureStreamFile::featureBlock(QStringLiteral("DeviceUserName"), QStringLiteral("StringReg"), value)
         + FeatureStreamFile::complexBegin(QStringLiteral("X"), 4, QStringLiteral("XReg"))
-        + FeatureStreamFile::regValueConverterLine(16, QStringLiteral("[S:1]"), QStringLiteral("42.000000"),
-                                                   QStringLiteral("21"), QStringLiteral("TO<2"))
+        + FeatureStreamFile::regValueConverterLine(
+            16, QStringLiteral("[S:1]"), QStringLiteral("42.000000"), QStringLiteral("21"), QStringLiteral("TO<2"))
         + FeatureStreamFile::complexEnd() + FeatureStreamFile::footer();
     QVERIFY(text.contains(QStringLiteral("<Value>a&amp;b&lt;c&gt;&quot;d&quot;</Value>\r\n")));
     FeatureStreamFile stream;
     QVERIFY(stream.read(text));
-    QCOMPARE(stream.features().firstChildElement(QStringLiteral("Feature")).firstChildElement(QStringLiteral("Value")).text(),
-             value);
+    QCOMPARE(stream.features()
+                 .firstChildElement(QStringLiteral("Feature"))
+                 .firstChildElement(QStringLiteral("Value"))
+                 .text(),
+        value);
     QCOMPARE(stream.headerText(QStringLiteral("DeviceFirmwareVersion")), QStringLiteral("FW&1"));
     QCOMPARE(stream.headerText(QStringLiteral("DeviceModelName")), QStringLiteral("M<1>"));
     QCOMPARE(stream.headerText(QStringLiteral("BoardDeviceType")), QStringLiteral("-5"));
@@ -44,8 +47,8 @@ void tst_FeatureStreamFile::escapedTextsReadBackUnchanged()
 
 void tst_FeatureStreamFile::headerWithoutBoardLine()
 {
-    const QString text = FeatureStreamFile::header(QStringLiteral("1"), QStringLiteral("F"), QStringLiteral("M"),
-                                                   false, 0)
+    const QString text
+        = FeatureStreamFile::header(QStringLiteral("1"), QStringLiteral("F"), QStringLiteral("M"), false, 0)
         + FeatureStreamFile::footer();
     QVERIFY(!text.contains(QStringLiteral("BoardDeviceType")));
     FeatureStreamFile stream;
@@ -58,7 +61,8 @@ void tst_FeatureStreamFile::headerWithoutBoardLine()
 
 void tst_FeatureStreamFile::tablesOfTheVirtualCamerasDocument()
 {
-    QFile file(qEnvironmentVariable("TQLV_SOURCE_DIR") + QStringLiteral("/platform/camsdk/virtualcam/TQLV_VirtualCamera.xml"));
+    QFile file(
+        qEnvironmentVariable("TQLV_SOURCE_DIR") + QStringLiteral("/platform/camsdk/virtualcam/TQLV_VirtualCamera.xml"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QDomDocument document;
     QVERIFY(document.setContent(&file));
@@ -69,22 +73,23 @@ void tst_FeatureStreamFile::tablesOfTheVirtualCamerasDocument()
     QCOMPARE(tables.categories.value(QStringLiteral("AnalogControl")), QStringLiteral("Root"));
     QVERIFY(tables.featureNames.contains(QStringLiteral("BalanceRatio")));
     QVERIFY(tables.featureNames.indexOf(QStringLiteral("DeviceControl"))
-            < tables.featureNames.indexOf(QStringLiteral("DeviceVendorName")));
+        < tables.featureNames.indexOf(QStringLiteral("DeviceVendorName")));
     bool found = false;
     for (const FeatureSelectorEntry& entry : tables.selectors)
-        found = found || (entry.strSelector == QLatin1String("BalanceRatioSelector")
-                          && entry.strFeature == QLatin1String("BalanceRatio"));
+        found = found
+            || (entry.strSelector == QLatin1String("BalanceRatioSelector")
+                && entry.strFeature == QLatin1String("BalanceRatio"));
     QVERIFY(found);
 }
 
 void tst_FeatureStreamFile::categoryCycleEnds()
 {
     QDomDocument document;
-    QVERIFY(document.setContent(QStringLiteral(
-        "<R><Category Name=\"Root\"><pFeature>A</pFeature></Category>"
-        "<Category Name=\"A\"><pFeature>B</pFeature></Category>"
-        "<Category Name=\"B\"><pFeature>A</pFeature><pFeature>F</pFeature></Category>"
-        "<Integer Name=\"F\"><pSelected>A</pSelected></Integer></R>")));
+    QVERIFY(document.setContent(
+        QStringLiteral("<R><Category Name=\"Root\"><pFeature>A</pFeature></Category>"
+                       "<Category Name=\"A\"><pFeature>B</pFeature></Category>"
+                       "<Category Name=\"B\"><pFeature>A</pFeature><pFeature>F</pFeature></Category>"
+                       "<Integer Name=\"F\"><pSelected>A</pSelected></Integer></R>")));
     const FeatureTables tables = FeatureTables::fromDocument(document);
     QCOMPARE(tables.categories.value(QStringLiteral("F")), QStringLiteral("B"));
     QCOMPARE(tables.featureNames, (QStringList{"A", "B", "A", "F"}));

@@ -29,8 +29,9 @@ private:
     // The Value text of a simple feature block, or a null text.
     static QString valueOf(const QString& text, const QString& name)
     {
-        const QRegularExpression block(QStringLiteral("<Name>%1</Name>\r\n<Type>[A-Za-z]+</Type>\r\n<Value>([^<]*)</Value>")
-                                           .arg(QRegularExpression::escape(name)));
+        const QRegularExpression block(
+            QStringLiteral("<Name>%1</Name>\r\n<Type>[A-Za-z]+</Type>\r\n<Value>([^<]*)</Value>")
+                .arg(QRegularExpression::escape(name)));
         const QRegularExpressionMatch m = block.match(text);
         return m.hasMatch() ? m.captured(1) : QString();
     }
@@ -118,13 +119,12 @@ void tst_YVSFeatureImExThread::exportLeavesOutIdentityNetworkAndCommands()
     const QString text = exportText();
     QVERIFY(!text.isEmpty());
     for (const char* name : {"DeviceUserID", "DeviceSerialNumber", "DeviceFirmwareVersion", "UserSetSelector",
-                             "UserSetDefault", "BoardDeviceType", "GevCurrentIPAddress", "GevSCDA",
-                             "GevPersistentSubnetMask", "LUTValueAll", "DeviceReset", "AcquisitionStart",
-                             "TriggerSoftware", "GevMACAddress"}) {
+             "UserSetDefault", "BoardDeviceType", "GevCurrentIPAddress", "GevSCDA", "GevPersistentSubnetMask",
+             "LUTValueAll", "DeviceReset", "AcquisitionStart", "TriggerSoftware", "GevMACAddress"}) {
         const QString n = QString::fromLatin1(name);
         QVERIFY2(!text.contains(QStringLiteral("<Name>%1</Name>").arg(n))
-                     && !text.contains(QStringLiteral("name=\"%1\"").arg(n)),
-                 name);
+                && !text.contains(QStringLiteral("name=\"%1\"").arg(n)),
+            name);
     }
 }
 
@@ -134,9 +134,10 @@ void tst_YVSFeatureImExThread::exportDumpsSelectedFeaturesInGigEByteOrder()
     QVERIFY(m_camera.task()->SetEnumNodeValue(QStringLiteral("BalanceRatioSelector"), 1));
     QVERIFY(m_camera.task()->SetIntegerNodeValue(QStringLiteral("BalanceRatio"), 1234));
     const QString text = exportText();
-    const QRegularExpression block(QStringLiteral(
-        "<ComplexFeature name=\"BalanceRatio\" len=\"4\" reg=\"BalanceRatioReg\">\r\n"
-        "<RegValue address=\"(\\d+)\" variables=\"\\[BalanceRatioSelectorReg:1\\]\">(\\d+)</RegValue>\r\n</ComplexFeature>\r\n"));
+    const QRegularExpression block(
+        QStringLiteral("<ComplexFeature name=\"BalanceRatio\" len=\"4\" reg=\"BalanceRatioReg\">\r\n"
+                       "<RegValue address=\"(\\d+)\" "
+                       "variables=\"\\[BalanceRatioSelectorReg:1\\]\">(\\d+)</RegValue>\r\n</ComplexFeature>\r\n"));
     const QRegularExpressionMatch m = block.match(text);
     QVERIFY2(m.hasMatch(), qPrintable(text.mid(text.indexOf(QStringLiteral("BalanceRatio")) - 20, 300)));
     QCOMPARE(m.captured(1).toLongLong(), qint64(0x1110 + 4));
@@ -213,19 +214,19 @@ void tst_YVSFeatureImExThread::checkCodes_data()
     QTest::newRow("empty text") << QString() << QString() << true << 0xE0000001u << false;
     QTest::newRow("malformed") << QStringLiteral("</Features>") << QStringLiteral("</Feat") << false << 0xE0000001u
                                << false;
-    QTest::newRow("no Features") << QStringLiteral("Features>") << QStringLiteral("Things>") << true
-                                 << 0xE0000002u << false;
+    QTest::newRow("no Features") << QStringLiteral("Features>") << QStringLiteral("Things>") << true << 0xE0000002u
+                                 << false;
     QTest::newRow("version missing") << version << QString() << false << 0xE0000003u << false;
     QTest::newRow("version differs") << version << QStringLiteral(" version=\"0.9.0.0\"") << false << 0xE0000003u
                                      << true;
-    QTest::newRow("model differs") << QStringLiteral("TQ-VC5000") << QStringLiteral("TQ-VC9000") << false
-                                   << 0xE0000004u << false;
+    QTest::newRow("model differs") << QStringLiteral("TQ-VC5000") << QStringLiteral("TQ-VC9000") << false << 0xE0000004u
+                                   << false;
     QTest::newRow("firmware differs") << QStringLiteral("<DeviceFirmwareVersion>")
                                       << QStringLiteral("<DeviceFirmwareVersion>X") << false << 0xE0000004u << false;
     QTest::newRow("board differs") << QStringLiteral("<BoardDeviceType>") << QStringLiteral("<BoardDeviceType>9")
                                    << false << 0xE0000004u << false;
-    QTest::newRow("no board line is no test") << QStringLiteral("<BoardDeviceType>")
-                                              << QStringLiteral("<Ignored><BoardDeviceType>") << false << 0u << true;
+    QTest::newRow("no board line is no test")
+        << QStringLiteral("<BoardDeviceType>") << QStringLiteral("<Ignored><BoardDeviceType>") << false << 0u << true;
 }
 
 void tst_YVSFeatureImExThread::checkCodes()
@@ -262,8 +263,10 @@ void tst_YVSFeatureImExThread::valueThatSticksOnTheSecondPass()
     QVERIFY(m_camera.task()->GetBoolNodeValue(QStringLiteral("StrobeEnable"), &strobe));
     QVERIFY(!strobe);
     const QString text = FeatureStreamFile::header(YVSInterface::softwareVersion(), QString(), QString(), false, 0)
-        + FeatureStreamFile::featureBlock(QStringLiteral("StrobeEnable"), QStringLiteral("Boolean"), QStringLiteral("1"))
-        + FeatureStreamFile::featureBlock(QStringLiteral("LineMode"), QStringLiteral("Enumeration"), QStringLiteral("1"))
+        + FeatureStreamFile::featureBlock(
+            QStringLiteral("StrobeEnable"), QStringLiteral("Boolean"), QStringLiteral("1"))
+        + FeatureStreamFile::featureBlock(
+            QStringLiteral("LineMode"), QStringLiteral("Enumeration"), QStringLiteral("1"))
         + FeatureStreamFile::footer();
     YVSFeatureImExThread thread(m_camera.id());
     QVERIFY(m_camera.run(thread, 7, text));
@@ -279,10 +282,10 @@ void tst_YVSFeatureImExThread::refusedValuesFailTheImportAndAreNamed()
     QString text = exportText();
     const int at = text.indexOf(QStringLiteral("<Features>\r\n")) + 12;
     // Out of the node's range (a code the walk tolerates), and no number at all.
-    text.insert(at, FeatureStreamFile::featureBlock(QStringLiteral("Gain"), QStringLiteral("Float"),
-                                                    QStringLiteral("999.000000"))
-                        + FeatureStreamFile::featureBlock(QStringLiteral("GainAuto"), QStringLiteral("Enumeration"),
-                                                          QStringLiteral("one")));
+    text.insert(at,
+        FeatureStreamFile::featureBlock(QStringLiteral("Gain"), QStringLiteral("Float"), QStringLiteral("999.000000"))
+            + FeatureStreamFile::featureBlock(
+                QStringLiteral("GainAuto"), QStringLiteral("Enumeration"), QStringLiteral("one")));
     YVSFeatureImExThread thread(m_camera.id());
     QVERIFY(!m_camera.run(thread, 7, text));
     QCOMPARE(thread.checkCode(), 0xE0000005u);
@@ -312,14 +315,14 @@ void tst_YVSFeatureImExThread::identityAndNetworkFeaturesAreNeverWritten()
     const qint64 address = m_camera.getInt("GevCurrentIPAddress");
     QString firmware;
     QVERIFY(m_camera.task()->GetStringNodeValue(QStringLiteral("DeviceFirmwareVersion"), firmware));
-    const QString text = FeatureStreamFile::header(YVSInterface::softwareVersion(), firmware,
-                                                   QStringLiteral("TQ-VC5000"), false, 0)
-        + FeatureStreamFile::featureBlock(QStringLiteral("DeviceUserID"), QStringLiteral("StringReg"),
-                                          userId + QStringLiteral("X"))
-        + FeatureStreamFile::featureBlock(QStringLiteral("GevCurrentIPAddress"), QStringLiteral("Integer"),
-                                          QString::number(address + 1))
-        + FeatureStreamFile::featureBlock(QStringLiteral("AcquisitionLineRate"), QStringLiteral("Integer"),
-                                          QStringLiteral("1234"))
+    const QString text
+        = FeatureStreamFile::header(YVSInterface::softwareVersion(), firmware, QStringLiteral("TQ-VC5000"), false, 0)
+        + FeatureStreamFile::featureBlock(
+            QStringLiteral("DeviceUserID"), QStringLiteral("StringReg"), userId + QStringLiteral("X"))
+        + FeatureStreamFile::featureBlock(
+            QStringLiteral("GevCurrentIPAddress"), QStringLiteral("Integer"), QString::number(address + 1))
+        + FeatureStreamFile::featureBlock(
+            QStringLiteral("AcquisitionLineRate"), QStringLiteral("Integer"), QStringLiteral("1234"))
         + FeatureStreamFile::footer();
     YVSFeatureImExThread thread(m_camera.id());
     QVERIFY(m_camera.run(thread, 8, text));

@@ -36,7 +36,10 @@ inline void handler(QtMsgType, const QMessageLogContext&, const QString& text)
     QMutexLocker locker(&logLock());
     logLines().append(text);
 }
-inline void captureLog() { qInstallMessageHandler(handler); }
+inline void captureLog()
+{
+    qInstallMessageHandler(handler);
+}
 inline QStringList takeLog()
 {
     QMutexLocker locker(&logLock());

@@ -89,10 +89,7 @@ public:
         hooks << "refresh";
         IYVSFeatureWidget::refreshView();
     }
-    void retranslateNames() override
-    {
-        m_mapDisplayNames.insert("Custom_Acquisition", QString::fromUtf8("采集"));
-    }
+    void retranslateNames() override { m_mapDisplayNames.insert("Custom_Acquisition", QString::fromUtf8("采集")); }
 
     // A category "Custom_Acquisition" with Width, Gain, PixelFormat, ReverseX,
     // DeviceUserID and a command; a second category with "Custom_Big" and a watermark row.
@@ -104,7 +101,8 @@ public:
         auto* pRoot = new YVSPropertyTreeItem(nullptr, m_nPanelKind);
         YVSPropertyTreeItem* pCategory = addItem(true, pRoot, "Custom_Acquisition", nullptr, true);
         pCategory->setType("Category");
-        for (const char* name : {"Width", "Gain", "PixelFormat", "ReverseX", "DeviceUserID", "GevTimestampControlLatch"})
+        for (const char* name :
+            {"Width", "Gain", "PixelFormat", "ReverseX", "DeviceUserID", "GevTimestampControlLatch"})
             fill(addItem(true, pCategory, name, nullptr, false, !hidden.contains(name)));
         // Items of another panel's tree shown here as well, as pages borrow the camera tree's.
         for (YVSPropertyTreeItem* pBorrowed : borrowed) {
@@ -142,7 +140,7 @@ public:
         pItem->value()->m_strDisplayName = strName;
         if (strName == "Width") {
             pItem->setType("Integer");
-            _YVCC_INTVALUE_EX_T v {};
+            _YVCC_INTVALUE_EX_T v{};
             if (m_task && m_task->GetIntegerNodeValue(strName, &v)) {
                 auto* p = static_cast<CTreeIntergerItemValue*>(pItem->value());
                 p->m_nValue = v.nCurValue;
@@ -152,7 +150,7 @@ public:
             }
         } else if (strName == "Gain") {
             pItem->setType("Float");
-            _YVCC_FLOATVALUE_T v {};
+            _YVCC_FLOATVALUE_T v{};
             if (m_task && m_task->GetFloatNodeValue(strName, &v)) {
                 auto* p = static_cast<CTreeFloatItemValue*>(pItem->value());
                 p->m_fValue = v.fCurValue;
@@ -164,8 +162,9 @@ public:
             auto* p = static_cast<CTreeEnumationItemValue*>(pItem->value());
             p->m_mapValueToName.insert(YV_PIXEL_Mono8, "Mono8");
             p->m_mapValueToName.insert(YV_PIXEL_RGB8Packed, "RGB8Packed");
-            p->m_listDisplayNames << "Mono8" << "RGB8Packed";
-            _YVCC_ENUMVALUE_T v {};
+            p->m_listDisplayNames << "Mono8"
+                                  << "RGB8Packed";
+            _YVCC_ENUMVALUE_T v{};
             if (m_task && m_task->GetEnumNodeValue(strName, &v))
                 p->m_nValue = v.nCurValue;
         } else if (strName == "ReverseX") {

@@ -39,28 +39,38 @@ private slots:
 
         const QString longText(600, 'a');
         const QString wide = QString::fromUtf8("中").repeated(200);
-        QTest::newRow("string cut to 511 bytes") << 0 << "" << longText << true << QVariant(QString(511, 'a'))
-                                                 << QString(511, 'a');
-        QTest::newRow("UTF-8 cut on a whole character") << 0 << "" << wide << true
-                                                        << QVariant(QString::fromUtf8("中").repeated(170))
-                                                        << QString::fromUtf8("中").repeated(170);
-        QTest::newRow("unchanged text") << 2 << "15" << "15" << false << QVariant(QString("15")) << "15";
-        QTest::newRow("letters in 10..20") << 2 << "15" << "abc" << true << QVariant(qint64(10)) << "10";
-        QTest::newRow("25 in 10..20") << 2 << "15" << "25" << true << QVariant(qint64(20)) << "20";
-        QTest::newRow("cleared integer commits the last") << 2 << "15" << "" << true << QVariant(qint64(15)) << "15";
-        QTest::newRow("float 5 in 0..1 keeps the text") << 1 << "0.5" << "5" << true << QVariant(1.0f) << "5";
-        QTest::newRow("hex 1F") << 3 << "0" << "1F" << true << QVariant(qint64(31)) << "1F";
-        QTest::newRow("decimal 12") << 3 << "0" << "12" << true << QVariant(qint64(12)) << "12";
-        QTest::newRow("no number stays typed") << 3 << "0" << "xyz" << false << QVariant() << "xyz";
-        QTest::newRow("empty dec-or-hex refused") << 3 << "0" << "" << false << QVariant() << "";
-        QTest::newRow("invalid address restored") << 4 << "10.0.0.1" << "300.1.1.1" << false << QVariant()
-                                                  << "10.0.0.1";
-        QTest::newRow("valid address") << 4 << "10.0.0.1" << "192.168.1.2" << true
-                                       << QVariant(qint64(YVSInterface::strIP2IntIP("192.168.1.2")))
-                                       << "192.168.1.2";
-        QTest::newRow("invalid mask restored") << 5 << "255.255.255.0" << "255.0.255.0" << false << QVariant()
-                                               << "255.255.255.0";
-        QTest::newRow("MAC is never committed") << 6 << "" << "00:11" << false << QVariant() << "00:11";
+        QTest::newRow("string cut to 511 bytes")
+            << 0 << "" << longText << true << QVariant(QString(511, 'a')) << QString(511, 'a');
+        QTest::newRow("UTF-8 cut on a whole character")
+            << 0 << "" << wide << true << QVariant(QString::fromUtf8("中").repeated(170))
+            << QString::fromUtf8("中").repeated(170);
+        QTest::newRow("unchanged text") << 2 << "15"
+                                        << "15" << false << QVariant(QString("15")) << "15";
+        QTest::newRow("letters in 10..20") << 2 << "15"
+                                           << "abc" << true << QVariant(qint64(10)) << "10";
+        QTest::newRow("25 in 10..20") << 2 << "15"
+                                      << "25" << true << QVariant(qint64(20)) << "20";
+        QTest::newRow("cleared integer commits the last") << 2 << "15"
+                                                          << "" << true << QVariant(qint64(15)) << "15";
+        QTest::newRow("float 5 in 0..1 keeps the text") << 1 << "0.5"
+                                                        << "5" << true << QVariant(1.0f) << "5";
+        QTest::newRow("hex 1F") << 3 << "0"
+                                << "1F" << true << QVariant(qint64(31)) << "1F";
+        QTest::newRow("decimal 12") << 3 << "0"
+                                    << "12" << true << QVariant(qint64(12)) << "12";
+        QTest::newRow("no number stays typed") << 3 << "0"
+                                               << "xyz" << false << QVariant() << "xyz";
+        QTest::newRow("empty dec-or-hex refused") << 3 << "0"
+                                                  << "" << false << QVariant() << "";
+        QTest::newRow("invalid address restored") << 4 << "10.0.0.1"
+                                                  << "300.1.1.1" << false << QVariant() << "10.0.0.1";
+        QTest::newRow("valid address") << 4 << "10.0.0.1"
+                                       << "192.168.1.2" << true
+                                       << QVariant(qint64(YVSInterface::strIP2IntIP("192.168.1.2"))) << "192.168.1.2";
+        QTest::newRow("invalid mask restored") << 5 << "255.255.255.0"
+                                               << "255.0.255.0" << false << QVariant() << "255.255.255.0";
+        QTest::newRow("MAC is never committed") << 6 << ""
+                                                << "00:11" << false << QVariant() << "00:11";
     }
     void commitValue()
     {
@@ -225,7 +235,7 @@ private slots:
         box.selectValue(7);
         QCOMPARE(box.currentIndex(), 1);
         QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+            Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&box, &wheel);
         QVERIFY(wheel.isAccepted());
         QCOMPARE(box.currentIndex(), 1);

@@ -74,29 +74,37 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("new value") << "" << "" << qint64(-1) << qint64(-1) << qint64(-1) << 2 << "-1";
-        QTest::newRow("above the maximum") << "Width" << "" << qint64(15) << qint64(0) << qint64(10) << 2 << "10";
-        QTest::newRow("below the minimum") << "Width" << "" << qint64(-3) << qint64(0) << qint64(10) << 2 << "0";
-        QTest::newRow("crossed limits, between") << "Width" << "" << qint64(7) << qint64(10) << qint64(5) << 2 << "10";
-        QTest::newRow("crossed limits, above both") << "Width" << "" << qint64(12) << qint64(10) << qint64(5) << 2 << "5";
-        QTest::newRow("SCDA shown as an address") << "GevSCDA" << "HexNumber" << qint64(0x7F000001) << qint64(0)
-                                                  << qint64(0xFFFFFFFF) << 4
-                                                  << YVSInterface::numIP2StrIP(0x7F000001);
-        QTest::newRow("subnet mask") << "GevCurrentSubnetMask" << "HexNumber" << qint64(0xFFFFFF00) << qint64(0)
-                                     << qint64(0xFFFFFFFF) << 5
+        QTest::newRow("new value") << ""
+                                   << "" << qint64(-1) << qint64(-1) << qint64(-1) << 2 << "-1";
+        QTest::newRow("above the maximum") << "Width"
+                                           << "" << qint64(15) << qint64(0) << qint64(10) << 2 << "10";
+        QTest::newRow("below the minimum") << "Width"
+                                           << "" << qint64(-3) << qint64(0) << qint64(10) << 2 << "0";
+        QTest::newRow("crossed limits, between") << "Width"
+                                                 << "" << qint64(7) << qint64(10) << qint64(5) << 2 << "10";
+        QTest::newRow("crossed limits, above both") << "Width"
+                                                    << "" << qint64(12) << qint64(10) << qint64(5) << 2 << "5";
+        QTest::newRow("SCDA shown as an address") << "GevSCDA"
+                                                  << "HexNumber" << qint64(0x7F000001) << qint64(0)
+                                                  << qint64(0xFFFFFFFF) << 4 << YVSInterface::numIP2StrIP(0x7F000001);
+        QTest::newRow("subnet mask") << "GevCurrentSubnetMask"
+                                     << "HexNumber" << qint64(0xFFFFFF00) << qint64(0) << qint64(0xFFFFFFFF) << 5
                                      << YVSInterface::numIP2StrIP(int(0xFFFFFF00u));
-        QTest::newRow("MAC outside the address list") << "DeviceMAC" << "MACAddress" << qint64(0x0011223344)
-                                                      << qint64(0) << qint64(0xFFFFFFFFFFFF) << 6
-                                                      << YVSInterface::int64_2StringMacAddress(0x0011223344);
-        QTest::newRow("address node with MAC representation") << "GevCurrentIPAddress" << "MACAddress"
-                                                              << qint64(0x0A000001) << qint64(0)
-                                                              << qint64(0xFFFFFFFF) << 4
-                                                              << YVSInterface::numIP2StrIP(0x0A000001);
-        QTest::newRow("pure number whatever the name") << "GevSCDA" << "PureNumber" << qint64(42) << qint64(0)
-                                                       << qint64(100) << 2 << "42";
-        QTest::newRow("hex beyond 32 bits shows the low half") << "Reg" << "HexNumber" << qint64(0x1000000FF)
-                                                              << qint64(0) << qint64(0x1FFFFFFFF) << 3
-                                                              << YVSInterface::Int2HexNumberQString(0xFF);
+        QTest::newRow("MAC outside the address list")
+            << "DeviceMAC"
+            << "MACAddress" << qint64(0x0011223344) << qint64(0) << qint64(0xFFFFFFFFFFFF) << 6
+            << YVSInterface::int64_2StringMacAddress(0x0011223344);
+        QTest::newRow("address node with MAC representation")
+            << "GevCurrentIPAddress"
+            << "MACAddress" << qint64(0x0A000001) << qint64(0) << qint64(0xFFFFFFFF) << 4
+            << YVSInterface::numIP2StrIP(0x0A000001);
+        QTest::newRow("pure number whatever the name")
+            << "GevSCDA"
+            << "PureNumber" << qint64(42) << qint64(0) << qint64(100) << 2 << "42";
+        QTest::newRow("hex beyond 32 bits shows the low half")
+            << "Reg"
+            << "HexNumber" << qint64(0x1000000FF) << qint64(0) << qint64(0x1FFFFFFFF) << 3
+            << YVSInterface::Int2HexNumberQString(0xFF);
     }
     void integerTexts()
     {
@@ -117,9 +125,13 @@ private slots:
         QCOMPARE(v.representationKind(), kind);
         QCOMPARE(v.valueText(), text);
         // The debug text carries the raw value and ends with the representation.
-        QCOMPARE(v.debugText(false), QString("ReadOnly:false;m_nValue:%1; m_nMinValue:%2; m_nMaxValue:%3; "
-                                             "NeedRecreateEditor:%4")
-                                         .arg(value).arg(minimum).arg(maximum).arg(representation));
+        QCOMPARE(v.debugText(false),
+            QString("ReadOnly:false;m_nValue:%1; m_nMinValue:%2; m_nMaxValue:%3; "
+                    "NeedRecreateEditor:%4")
+                .arg(value)
+                .arg(minimum)
+                .arg(maximum)
+                .arg(representation));
     }
 
     void otherValueTexts()
@@ -137,7 +149,8 @@ private slots:
         QCOMPARE(e.debugText(false), QString("ReadOnly:false;m_nValue:-1;"));
         e.m_mapValueToName.insert(0, "Off");
         e.m_mapValueToName.insert(0x80000001LL, "High");
-        e.m_listDisplayNames << "Off" << "High";
+        e.m_listDisplayNames << "Off"
+                             << "High";
         QCOMPARE(e.valueText(), QString(""));
         // Entry values stay unsigned: the top bit is no sign.
         e.setValue(QVariant(0x80000001u));

@@ -42,8 +42,8 @@ private slots:
         QCOMPARE(panel.treeView()->rootItem(), pRoot);
         QCOMPARE(panel.treeView()->cameraId(), 5L);
         QVERIFY(panel.treeView()->isExpanded(panel.treeView()->propertyModel()->indexForItem(pRoot->child(0))));
-        QVERIFY(panel.treeView()->indexWidget(
-            panel.treeView()->propertyModel()->indexForItem(panel.findItem("Width"), 1)));
+        QVERIFY(
+            panel.treeView()->indexWidget(panel.treeView()->propertyModel()->indexForItem(panel.findItem("Width"), 1)));
 
         panel.hooks.clear();
         panel.setCurrentCamera(5);
@@ -65,7 +65,8 @@ private slots:
     void hiddenRowsAreAppliedOnTheSwitch()
     {
         TestFeaturePanel panel(2);
-        panel.hidden << "Width" << "Gain";
+        panel.hidden << "Width"
+                     << "Gain";
         panel.setCurrentCamera(5);
         YVSFeatureTreeView* pView = panel.treeView();
         YVSPropertyTreeItem* pWidth = panel.findItem("Width");
@@ -123,7 +124,7 @@ private slots:
         // The tree's editor still writes the camera.
         YVSPropertyTreeModel* pModel = tree.treeView()->propertyModel();
         QVERIFY(pModel->setData(pModel->indexForItem(pWidth, 1), qint64(288), Qt::EditRole));
-        _YVCC_INTVALUE_EX_T v {};
+        _YVCC_INTVALUE_EX_T v{};
         QVERIFY(tree.task()->GetIntegerNodeValue("Width", &v));
         QCOMPARE(v.nCurValue, int64_t(288));
         tree.removeCamera(5);

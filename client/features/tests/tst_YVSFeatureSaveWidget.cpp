@@ -65,11 +65,14 @@ private:
 
     float cameraGain() const
     {
-        _YVCC_FLOATVALUE_T value {};
+        _YVCC_FLOATVALUE_T value{};
         return task() && task()->GetFloatNodeValue("Gain", &value) ? value.fCurValue : -1.0f;
     }
 
-    static void click(YVSFeatureSaveWidget& dialog, int nIndex) { QTest::mouseClick(dialog.button(nIndex), Qt::LeftButton); }
+    static void click(YVSFeatureSaveWidget& dialog, int nIndex)
+    {
+        QTest::mouseClick(dialog.button(nIndex), Qt::LeftButton);
+    }
 
 private slots:
     void initTestCase()
@@ -152,7 +155,9 @@ private slots:
         const int other = current == 2 ? 1 : 2;
         click(dialog, 7 + other);
         QCOMPARE(takeWrites(), QStringList({"UserSetDefault"}));
-        QCOMPARE(boxTexts(), QStringList({QString("Configuration suscceeded. The camera will load the UserSet%1 when it is rebooted.").arg(other)}));
+        QCOMPARE(boxTexts(),
+            QStringList({QString("Configuration suscceeded. The camera will load the UserSet%1 when it is rebooted.")
+                             .arg(other)}));
         QCOMPARE(dialog.startSetLabel()->text(), QString("User Set %1").arg(other));
     }
 

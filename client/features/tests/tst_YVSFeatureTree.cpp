@@ -43,10 +43,7 @@ class tst_YVSFeatureTree : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(useFreshRoot(m_root));
-    }
+    void initTestCase() { QVERIFY(useFreshRoot(m_root)); }
     void init() { QLocalCfg::GetInstance()->SetUserLevel(0); }
     void cleanup() { closeCamera(kId); }
     void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
@@ -57,9 +54,9 @@ private slots:
         const struct {
             int running, next;
             T::Outcome outcome;
-        } cases[] = {{0, 0, T::Refuse},     {0, 3, T::Refuse},     {0, 1, T::WaitForEnd}, {0, 2, T::WaitForEnd},
-                     {1, 1, T::WaitForEnd}, {1, 0, T::WaitForEnd}, {2, 2, T::Abort},      {2, 1, T::WaitForEnd},
-                     {3, 3, T::Refuse},     {3, 0, T::Abort},      {3, 1, T::Abort},      {7, 0, T::Abort}};
+        } cases[] = {{0, 0, T::Refuse}, {0, 3, T::Refuse}, {0, 1, T::WaitForEnd}, {0, 2, T::WaitForEnd},
+            {1, 1, T::WaitForEnd}, {1, 0, T::WaitForEnd}, {2, 2, T::Abort}, {2, 1, T::WaitForEnd}, {3, 3, T::Refuse},
+            {3, 0, T::Abort}, {3, 1, T::Abort}, {7, 0, T::Abort}};
         for (const auto& c : cases)
             QCOMPARE(int(T::taskOutcome(c.running, c.next)), int(c.outcome));
         QVERIFY(T::isVisibleAtLevel(QString(), 9));
@@ -79,9 +76,8 @@ private slots:
         QVERIFY(pTree);
         YVSPropertyTreeItem* pRoot = pTree->rootItem();
         const QStringList expected = {"YVSCustom_Favorites", "DeviceControl", "ImageFormatControl",
-                                      "AcquisitionControl", "AnalogControl", "ColorTransformationControl",
-                                      "LUTControl", "DigitalIOControl", "ChunkDataControl", "EventControl",
-                                      "UserSetControl", "FileAccessControl", "TransportLayerControl"};
+            "AcquisitionControl", "AnalogControl", "ColorTransformationControl", "LUTControl", "DigitalIOControl",
+            "ChunkDataControl", "EventControl", "UserSetControl", "FileAccessControl", "TransportLayerControl"};
         QCOMPARE(childNames(pRoot), expected);
         QCOMPARE(pRoot->child(0)->value()->m_strDisplayName, QString("Favorites"));
         QCOMPARE(pRoot->child(0)->itemKind(), int(YVSPropertyTreeItem::KindFavorites));
@@ -224,8 +220,10 @@ private slots:
         YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(kId);
         int nRead = 0;
         int nEnds = 0;
-        connect(pTree->fullReader(), &QGetFeaturesThread::sigItemRead, this, [&] { ++nRead; }, Qt::QueuedConnection);
-        connect(pTree->fullReader(), &QGetFeaturesThread::sigThreadEnd, this, [&] { ++nEnds; }, Qt::QueuedConnection);
+        connect(
+            pTree->fullReader(), &QGetFeaturesThread::sigItemRead, this, [&] { ++nRead; }, Qt::QueuedConnection);
+        connect(
+            pTree->fullReader(), &QGetFeaturesThread::sigThreadEnd, this, [&] { ++nEnds; }, Qt::QueuedConnection);
         pTree->buildFeatureTree(0);
         QTRY_VERIFY(nRead > 0);
         pTree->abortAll();

@@ -61,10 +61,7 @@ class tst_YVSFeatureTreePanel : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(useFreshRoot(m_root));
-    }
+    void initTestCase() { QVERIFY(useFreshRoot(m_root)); }
     void init() { COMMONINTERFACE::GetFavoriteFeatures()->clear(); }
     void cleanup()
     {

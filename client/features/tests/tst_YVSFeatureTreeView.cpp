@@ -19,8 +19,7 @@ Q_DECLARE_METATYPE(YVSPropertyTreeItem*)
 namespace {
 
 // root -> "Cat" -> ("Sub" -> "Gain", "Width"), "Favs" first when asked.
-struct Tree
-{
+struct Tree {
     explicit Tree(TestFeaturePanel& panel, bool bFavorites = false)
         : view(panel.treeView())
     {
@@ -178,7 +177,7 @@ private slots:
         QTRY_COMPARE(pView->height(), 38);
 
         QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+            Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(pView->viewport(), &wheel);
         QVERIFY(!wheel.isAccepted());
         pView->setRootItem(-1, nullptr);

@@ -73,7 +73,7 @@ private slots:
         pLine->selectAll();
         QTest::keyClicks(pLine, "12");
         QTest::keyClick(pLine, Qt::Key_Return);
-        _YVCC_FLOATVALUE_T value {};
+        _YVCC_FLOATVALUE_T value{};
         QTRY_VERIFY(m_pTask->GetFloatNodeValue("Gain", &value) && value.fCurValue == 12.0f);
         QVERIFY(logHas(takeLog(), QString("NodeName:Gain, NodeValue:12, [CameraID:%1]").arg(kId)));
         QVERIFY(m_pTree->invalidationTimer()->isActive());
@@ -88,7 +88,8 @@ private slots:
         QVERIFY(pBox);
         QVERIFY(pBox->isVisible());
         QCOMPARE(pBox->cTextTitle(), QString("Failed to set the feature value."));
-        QVERIFY2(pBox->cContent().startsWith("Node 'Gain':failed to save value '1000'. "), qPrintable(pBox->cContent()));
+        QVERIFY2(
+            pBox->cContent().startsWith("Node 'Gain':failed to save value '1000'. "), qPrintable(pBox->cContent()));
         QVERIFY(pBox->cContent().contains("\r\n"));
         QVERIFY(!logHas(takeLog(), "NodeName:Gain, NodeValue:1000"));
         QVERIFY(!m_pTree->invalidationTimer()->isActive());
@@ -139,7 +140,7 @@ private slots:
         QVERIFY(m_pTree->setFeatureValue("Integer", "GevSCPSPacketSize", 2008));
         QVERIFY(m_pTree->promptBox());
         QCOMPARE(m_pTree->promptBox()->cContent(), QString("Recommended value: 1500"));
-        _YVCC_INTVALUE_EX_T value {};
+        _YVCC_INTVALUE_EX_T value{};
         QVERIFY(m_pTask->GetIntegerNodeValue("GevSCPSPacketSize", &value));
         QCOMPARE(value.nCurValue, int64_t(2008));
     }
@@ -168,7 +169,8 @@ private slots:
         QVERIFY(!m_pTree->pollingTimer()->isActive());
         QVERIFY(!m_pTree->refreshFinishedTimer()->isActive());
         QVERIFY(m_pTree->promptBox());
-        QCOMPARE(m_pTree->promptBox()->cContent(), QString("The camera is about to reboot. Reconnect the\ncamera later."));
+        QCOMPARE(
+            m_pTree->promptBox()->cContent(), QString("The camera is about to reboot. Reconnect the\ncamera later."));
         QWidget* pEditor = editorOf("Gain");
         QVERIFY(pEditor);
         QVERIFY(!pEditor->isEnabled());

@@ -78,7 +78,7 @@ private:
             if (request.kind != ZYQCustom::Test::Exec || !pProgress)
                 return QVariant();
             m_progress.append({pProgress, pProgress->cTitleBar()->cTitleText(), pProgress->percentLabel()->text(),
-                               pProgress->byteLabel()->text()});
+                pProgress->byteLabel()->text()});
             // The end signal closes the window; a hang shows as a test failure below.
             (void)QTest::qWaitFor([pProgress]() { return !pProgress->isVisible(); }, 60000);
             return 0;

@@ -21,8 +21,7 @@
 namespace {
 
 // A hand-built tree in a panel of kind 0 shown for camera 7, with one editor per row.
-struct Fixture
-{
+struct Fixture {
     Fixture()
         : panel(0)
     {
@@ -85,19 +84,58 @@ private slots:
         QTest::addColumn<QString>("editorClass");
         QTest::addColumn<int>("lineEditKind");
 
-        QTest::newRow("boolean") << "Boolean" << "ReverseX" << "" << "ZYQCustomCheckBox" << -1;
-        QTest::newRow("command") << "Command" << "AcquisitionStart" << "" << "ZYQCustomPushButton" << -1;
-        QTest::newRow("plain integer") << "Integer" << "Width" << "" << "YVSPropertySpinBox" << -1;
-        QTest::newRow("linear integer") << "IntReg" << "Width" << "Linear" << "YVSPropertySpinBox" << -1;
-        QTest::newRow("pure number") << "Integer" << "Width" << "PureNumber" << "QPropertyLineEdit" << 2;
-        QTest::newRow("hex number") << "Integer" << "Reg" << "HexNumber" << "QPropertyLineEdit" << 3;
-        QTest::newRow("address") << "Integer" << "GevSCDA" << "HexNumber" << "QPropertyLineEdit" << 4;
-        QTest::newRow("enumeration") << "Enumeration" << "PixelFormat" << "" << "ZYQCustomComboBox" << -1;
-        QTest::newRow("float") << "Float" << "Gain" << "" << "QPropertyLineEdit" << 1;
-        QTest::newRow("string") << "StringReg" << "DeviceUserID" << "" << "QPropertyLineEdit" << 0;
-        QTest::newRow("draw") << "CustomTagNameDraw" << "Custom_ROIDraw" << "" << "YVSFeatureDrawWidget" << -1;
-        QTest::newRow("colour matrix") << "CustomTagNameCCM" << "Custom_CCM" << "" << "YVSCCMWidget" << -1;
-        QTest::newRow("category") << "Category" << "Root" << "" << "" << -1;
+        QTest::newRow("boolean") << "Boolean"
+                                 << "ReverseX"
+                                 << ""
+                                 << "ZYQCustomCheckBox" << -1;
+        QTest::newRow("command") << "Command"
+                                 << "AcquisitionStart"
+                                 << ""
+                                 << "ZYQCustomPushButton" << -1;
+        QTest::newRow("plain integer") << "Integer"
+                                       << "Width"
+                                       << ""
+                                       << "YVSPropertySpinBox" << -1;
+        QTest::newRow("linear integer") << "IntReg"
+                                        << "Width"
+                                        << "Linear"
+                                        << "YVSPropertySpinBox" << -1;
+        QTest::newRow("pure number") << "Integer"
+                                     << "Width"
+                                     << "PureNumber"
+                                     << "QPropertyLineEdit" << 2;
+        QTest::newRow("hex number") << "Integer"
+                                    << "Reg"
+                                    << "HexNumber"
+                                    << "QPropertyLineEdit" << 3;
+        QTest::newRow("address") << "Integer"
+                                 << "GevSCDA"
+                                 << "HexNumber"
+                                 << "QPropertyLineEdit" << 4;
+        QTest::newRow("enumeration") << "Enumeration"
+                                     << "PixelFormat"
+                                     << ""
+                                     << "ZYQCustomComboBox" << -1;
+        QTest::newRow("float") << "Float"
+                               << "Gain"
+                               << ""
+                               << "QPropertyLineEdit" << 1;
+        QTest::newRow("string") << "StringReg"
+                                << "DeviceUserID"
+                                << ""
+                                << "QPropertyLineEdit" << 0;
+        QTest::newRow("draw") << "CustomTagNameDraw"
+                              << "Custom_ROIDraw"
+                              << ""
+                              << "YVSFeatureDrawWidget" << -1;
+        QTest::newRow("colour matrix") << "CustomTagNameCCM"
+                                       << "Custom_CCM"
+                                       << ""
+                                       << "YVSCCMWidget" << -1;
+        QTest::newRow("category") << "Category"
+                                  << "Root"
+                                  << ""
+                                  << "" << -1;
     }
     void editorByTypeAndRepresentation()
     {
@@ -182,8 +220,8 @@ private slots:
         // The view's own commits (focus change, close) write nothing.
         f.panel.values.clear();
         pSpin->setValue(40);
-        f.view()->propertyDelegate()->setModelData(pSpin, f.view()->propertyModel(),
-                                                   f.view()->propertyModel()->indexForItem(pItem, 1));
+        f.view()->propertyDelegate()->setModelData(
+            pSpin, f.view()->propertyModel(), f.view()->propertyModel()->indexForItem(pItem, 1));
         QVERIFY(f.panel.values.isEmpty());
         // A read-only row never writes, whatever its editor signals.
         pItem->setReadOnly(true);
@@ -219,7 +257,9 @@ private slots:
         auto* p = static_cast<CTreeEnumationItemValue*>(pItem->value());
         p->m_mapValueToName.insert(1, "Low");
         p->m_mapValueToName.insert(0x80000001LL, "High");
-        p->m_listDisplayNames << "Low" << "High" << "Ghost";
+        p->m_listDisplayNames << "Low"
+                              << "High"
+                              << "Ghost";
         p->m_nValue = 5;
         f.open();
         auto* pBox = qobject_cast<ZYQCustomComboBox*>(f.editor(pItem));

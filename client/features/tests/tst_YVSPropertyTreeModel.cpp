@@ -91,7 +91,7 @@ private slots:
             QVERIFY(m_panel->hooks.filter("after:").isEmpty());
         }
         if (node == "Width") {
-            _YVCC_INTVALUE_EX_T v {};
+            _YVCC_INTVALUE_EX_T v{};
             QVERIFY(m_panel->task()->GetIntegerNodeValue("Width", &v));
             QCOMPARE(v.nCurValue, pItem->value()->value().toLongLong());
         }
@@ -172,7 +172,8 @@ private slots:
         QVERIFY(!m.index(0, 0).isValid());
         QCOMPARE(m.rowCount(), 0);
         m.setRootItem(&root);
-        auto pTester = std::make_unique<QAbstractItemModelTester>(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto pTester
+            = std::make_unique<QAbstractItemModelTester>(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
         const QModelIndex favorite = m.indexForItem(pFavorite);
         QVERIFY(m.flags(favorite) & Qt::ItemIsDragEnabled);

@@ -83,9 +83,9 @@ void tst_LiveViewBars::cameraFlagWordShowsItsItems()
     QVERIFY(pSelector->IsGigEShown());
     QVERIFY(!pSelector->IsLineScanShown());
     QCOMPARE(shownItems(pView->GetStatusBar()),
-             (QList<int>{QPrevStatusBar::ItemAcquisitionRate, QPrevStatusBar::ItemImageNumber,
-                         QPrevStatusBar::ItemBandwidth, QPrevStatusBar::ItemResolution, QPrevStatusBar::ItemErrors,
-                         QPrevStatusBar::ItemPacketsLost, QPrevStatusBar::ItemDisplayRate}));
+        (QList<int>{QPrevStatusBar::ItemAcquisitionRate, QPrevStatusBar::ItemImageNumber, QPrevStatusBar::ItemBandwidth,
+            QPrevStatusBar::ItemResolution, QPrevStatusBar::ItemErrors, QPrevStatusBar::ItemPacketsLost,
+            QPrevStatusBar::ItemDisplayRate}));
     QVERIFY(!pSelector->GetBox(QStatusItemSelectWidget::kAllBox)->isChecked());
     QCOMPARE(pSelector->GetStatusFlags(), 638);
     QVERIFY(!pView->IsStatusItemChecked(0));

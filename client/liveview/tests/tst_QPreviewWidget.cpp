@@ -43,7 +43,7 @@ void drag(QWidget* pWidget, const QPoint& from, const QPoint& to)
 {
     QTest::mousePress(pWidget, Qt::LeftButton, Qt::NoModifier, from);
     QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(pWidget->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+        Qt::NoModifier);
     QCoreApplication::sendEvent(pWidget, &move);
     QTest::mouseRelease(pWidget, Qt::LeftButton, Qt::NoModifier, to);
 }
@@ -227,9 +227,12 @@ void tst_QPreviewWidget::zoomKeepsThePointUnderTheAnchor()
         preview.Zoom(anchor, 120);
         const QPoint after = pixelAt(preview, anchor);
         QVERIFY2(std::abs(after.x() - before.x()) <= 2 && std::abs(after.y() - before.y()) <= 2,
-                 qPrintable(QStringLiteral("step %1: (%2, %3) moved to (%4, %5)")
-                                .arg(preview.GetZoomStep()).arg(before.x()).arg(before.y())
-                                .arg(after.x()).arg(after.y())));
+            qPrintable(QStringLiteral("step %1: (%2, %3) moved to (%4, %5)")
+                           .arg(preview.GetZoomStep())
+                           .arg(before.x())
+                           .arg(before.y())
+                           .arg(after.x())
+                           .arg(after.y())));
     }
     QVERIFY(!preview.IsFitted());
     // Zooming out until the frame fits again snaps back to the fit.
@@ -362,7 +365,7 @@ void tst_QPreviewWidget::overviewWheelZoomsThePreview()
     pSub->show();
     auto wheel = [pSub](const QPoint& pt, int delta) {
         QWheelEvent event(QPointF(pt), QPointF(pSub->mapToGlobal(pt)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(pSub, &event);
     };
     wheel(QPoint(100, 100), 120);

@@ -150,7 +150,7 @@ void tst_QRenderWidget::liveViewOffStopsFrames()
     pView->OnStopGrabbing();
     // After the stop the image number is the task's own count, in the bar and the window.
     QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemImageNumber),
-             QStringLiteral("Image Number: %1").arg(pTask->GetFrameCount()));
+        QStringLiteral("Image Number: %1").arg(pTask->GetFrameCount()));
     QCOMPARE(pView->GetCaptureInfo().strImageNumber, QString::number(pTask->GetFrameCount()));
 }
 
@@ -175,15 +175,14 @@ void tst_QRenderWidget::readOutsOfARealGrab()
     QCOMPARE(pTask->IsAltEmbeddedLayout(), chunk);
     COMMONINTERFACE::CollectionWidgetAddCamera(kCamera);
     COMMONINTERFACE::ImgInfoWidgetAddCamera(kCamera);
-    _YVCC_FLOATVALUE_T stRate {};
+    _YVCC_FLOATVALUE_T stRate{};
     QVERIFY(pTask->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &stRate));
     const double fCameraRate = stRate.fCurValue;
     QVERIFY(fCameraRate > 0);
 
     // Wait for a settled measurement, then read what the user reads.
-    QTRY_VERIFY_WITH_TIMEOUT(std::fabs(pView->GetCaptureInfo().strAcquisitionRate.toDouble() - fCameraRate)
-                                 <= 0.02 * fCameraRate,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::fabs(pView->GetCaptureInfo().strAcquisitionRate.toDouble() - fCameraRate) <= 0.02 * fCameraRate, 20000);
     const YVSCaptureInfoThread::CCaptureInfo info = pView->GetCaptureInfo();
     const double fRate = info.strAcquisitionRate.toDouble();
     unsigned int w = 0, h = 0;
@@ -191,7 +190,7 @@ void tst_QRenderWidget::readOutsOfARealGrab()
     QCOMPARE(QStringLiteral("%1 * %2").arg(w).arg(h), QStringLiteral("2448 * 2048"));
     const double fBandwidth = double(w) * h * pTask->GetActualFrameRate() * 8 / 1e6;
     QVERIFY2(std::fabs(info.strBandwidth.toDouble() - fBandwidth) <= 0.03 * fBandwidth,
-             qPrintable(info.strBandwidth + " vs " + QString::number(fBandwidth)));
+        qPrintable(info.strBandwidth + " vs " + QString::number(fBandwidth)));
     QCOMPARE(info.strTemperature, QStringLiteral("42.5℃"));
 
     pView->OnTimerUpdateFrameInfo();
@@ -199,7 +198,7 @@ void tst_QRenderWidget::readOutsOfARealGrab()
     QCOMPARE(pBar->ItemText(QPrevStatusBar::ItemResolution), QStringLiteral("2448 * 2048"));
     QCOMPARE(pBar->ItemText(QPrevStatusBar::ItemTemperature), QStringLiteral("Temperature: 42.5℃"));
     QCOMPARE(pBar->ItemText(QPrevStatusBar::ItemAcquisitionRate),
-             QStringLiteral("Acquisition Rate: %1fps").arg(info.strAcquisitionRate));
+        QStringLiteral("Acquisition Rate: %1fps").arg(info.strAcquisitionRate));
     QTableWidget* pStats = collection.table();
     QCOMPARE(cell(pStats, 0), QStringLiteral("VC-%1").arg(kCamera));
     QCOMPARE(cell(pStats, 1), info.strAcquisitionRate + QStringLiteral("fps"));
@@ -211,31 +210,31 @@ void tst_QRenderWidget::readOutsOfARealGrab()
 
     // Embedded information, by the layout's bits, once the frames carry every item.
     int nMask = 0;
-    StructEmbeddedInfo st {};
+    StructEmbeddedInfo st{};
     pTask->StopGrabbing();
     pTask->GetEmbeddedInfo(nMask, st);
     pView->OnTimerUpdateEmbeddedInfo();
     QTableWidget* pEmbedded = embedded.table();
     QCOMPARE(cell(pEmbedded, 0), QStringLiteral("VC-%1").arg(kCamera));
     // Each column shows its value exactly when the layout's bit of its item is set.
-    const unsigned int bits[9] = {chunk ? 0x2u : 0x1u, chunk ? 0x4u : 0x2u, chunk ? 0x8u : 0x4u,
-                                  chunk ? 0x10u : 0x8u, chunk ? 0x100000u : 0x10u, 0x20u, 0x40u, 0x80u,
-                                  chunk ? 0x200000u : 0x100u};
-    const QString blanks[9] = {QStringLiteral("--:--:--"), QStringLiteral("--"), QStringLiteral("--"),
-                               QStringLiteral("--"), QStringLiteral("--,--,--"), QStringLiteral("--"),
-                               QStringLiteral("--"), QStringLiteral("I:-- O:--"),
-                               chunk ? QStringLiteral("X:-- Y:-- W:-- H:--") : QStringLiteral("X:-- Y:--  W:-- H:--")};
+    const unsigned int bits[9] = {chunk ? 0x2u : 0x1u, chunk ? 0x4u : 0x2u, chunk ? 0x8u : 0x4u, chunk ? 0x10u : 0x8u,
+        chunk ? 0x100000u : 0x10u, 0x20u, 0x40u, 0x80u, chunk ? 0x200000u : 0x100u};
+    const QString blanks[9]
+        = {QStringLiteral("--:--:--"), QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--"),
+            QStringLiteral("--,--,--"), QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("I:-- O:--"),
+            chunk ? QStringLiteral("X:-- Y:-- W:-- H:--") : QStringLiteral("X:-- Y:--  W:-- H:--")};
     for (int i = 0; i < 9; ++i)
         QVERIFY2((cell(pEmbedded, i + 1) != blanks[i]) == bool(unsigned(nMask) & bits[i]),
-                 qPrintable(QStringLiteral("column %1: %2, mask %3").arg(i + 1).arg(cell(pEmbedded, i + 1))
-                                .arg(nMask, 0, 16)));
+            qPrintable(
+                QStringLiteral("column %1: %2, mask %3").arg(i + 1).arg(cell(pEmbedded, i + 1)).arg(nMask, 0, 16)));
     if (unsigned(nMask) & bits[8])
-        QCOMPARE(cell(pEmbedded, 9), QStringLiteral("X:%1 Y:%2 W:%3 H:%4").arg(st.nOffsetX).arg(st.nOffsetY)
-                                         .arg(st.nWidth).arg(st.nHeight));
+        QCOMPARE(cell(pEmbedded, 9),
+            QStringLiteral("X:%1 Y:%2 W:%3 H:%4").arg(st.nOffsetX).arg(st.nOffsetY).arg(st.nWidth).arg(st.nHeight));
     if (unsigned(nMask) & bits[7])
-        QVERIFY(QRegularExpression(chunk ? QStringLiteral("^I:[01]{8} O: [01]{8}$")
-                                         : QStringLiteral("^I:[01]{8} O:[01]{8}$"))
-                    .match(cell(pEmbedded, 8)).hasMatch());
+        QVERIFY(QRegularExpression(
+            chunk ? QStringLiteral("^I:[01]{8} O: [01]{8}$") : QStringLiteral("^I:[01]{8} O:[01]{8}$"))
+                    .match(cell(pEmbedded, 8))
+                    .hasMatch());
 
     pView->OnStopGrabbing();
     QCOMPARE(cell(pStats, 2), QString::number(pTask->GetFrameCount()));
@@ -276,7 +275,7 @@ void tst_QRenderWidget::locationAndColourReadOuts()
     int x = 0, y = 0;
     QVERIFY(pPreview->MapToImagePixel(QPoint(pPreview->width() / 2, pPreview->height() / 2), x, y));
     QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemLocation),
-             QStringLiteral("Location: %1, %2").arg(x).arg(y));
+        QStringLiteral("Location: %1, %2").arg(x).arg(y));
     QVERIFY(std::abs(x - 1224) <= 4 && std::abs(y - 1024) <= 4);
     QCOMPARE(mouse.size(), 1);
     QCOMPARE(mouse.first().at(0).toPoint(), QPoint(x, y));
@@ -290,7 +289,8 @@ void tst_QRenderWidget::locationAndColourReadOuts()
     if (m.hasMatch()) {
         unsigned int Y = 0, U = 0, V = 0;
         QRenderWidget::RgbToYuv(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), Y, U, V);
-        QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemYUV), QStringLiteral("YUV: %1 %2 %3").arg(Y).arg(U).arg(V));
+        QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemYUV),
+            QStringLiteral("YUV: %1 %2 %3").arg(Y).arg(U).arg(V));
     } else {
         QCOMPARE(strRGB, QStringLiteral("RGB: --"));
         QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemYUV), QStringLiteral("YUV: --"));
@@ -321,14 +321,14 @@ void tst_QRenderWidget::localImageFileShowsItsPictureAndItems()
     QVERIFY(!pBar->IsItemShown(QPrevStatusBar::ItemAcquisitionRate));
     // The image area shows the picture.
     QTRY_VERIFY(LiveViewFixture::paintCount(pView) > 0);
-    QTRY_COMPARE(QColor(LiveViewFixture::imageArea(pView).pixel(pView->GetDisplayWidget()->width() / 2,
-                                                                pView->GetDisplayWidget()->height() / 2)),
-                 QColor(200, 40, 40));
+    QTRY_COMPARE(QColor(LiveViewFixture::imageArea(pView).pixel(
+                     pView->GetDisplayWidget()->width() / 2, pView->GetDisplayWidget()->height() / 2)),
+        QColor(200, 40, 40));
     // A single picture has nothing to play, record or switch live.
     QRenderToolBar* pTools = pView->GetDockToolBar();
     QVERIFY(pTools->isVisible());
-    for (int nId : {QRenderToolBar::IdGrabbing, QRenderToolBar::IdDisplay, QRenderToolBar::IdRecord,
-                    QRenderToolBar::IdRecordEdit})
+    for (int nId :
+        {QRenderToolBar::IdGrabbing, QRenderToolBar::IdDisplay, QRenderToolBar::IdRecord, QRenderToolBar::IdRecordEdit})
         QVERIFY2(pTools->GetButton(nId)->isHidden(), qPrintable(QString::number(nId)));
     QVERIFY(!pTools->GetButton(QRenderToolBar::IdSaveImg)->isHidden());
     // Closing the view releases its local task and tells the render area.

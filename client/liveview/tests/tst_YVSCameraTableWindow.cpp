@@ -51,7 +51,7 @@ void tst_YVSCameraTableWindow::rowsFollowTheCameras()
     YVSCollectionWidget window;
     window.addCamera(kCamera);
     window.addCamera(kCamera);
-    window.addCamera(kCamera + 1);   // no registry entry
+    window.addCamera(kCamera + 1); // no registry entry
     QCOMPARE(window.table()->rowCount(), 1);
     QCOMPARE(window.table()->item(0, 0)->data(257).toInt(), kCamera);
     QCOMPARE(window.setCellText(kCamera, 4, QStringLiteral("2448 * 2048")), 0);

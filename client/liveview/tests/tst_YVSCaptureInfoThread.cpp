@@ -34,7 +34,7 @@ private:
     QTemporaryDir m_root;
     NetnsPair m_pair;
     FakeGvCamera m_fake;
-    YV_CC_DEVICE_INFO m_info {};
+    YV_CC_DEVICE_INFO m_info{};
 
 private slots:
     void initTestCase()

@@ -31,7 +31,7 @@ void tst_YVSLocalTaskPresenter::errorBox_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("shown");   // empty: no box
+    QTest::addColumn<QString>("shown"); // empty: no box
     QTest::newRow("text and code") << "Decode From File Failed." << int(0x80060007)
                                    << "Decode From File Failed.[Error code:0x80060007]";
     QTest::newRow("text only") << "Failed to open the file." << 0 << "Failed to open the file.";

@@ -21,7 +21,7 @@ using Result = YVSOperateCameraThread::OperateResultInfo;
 namespace {
 
 const long kVirtual = 11;
-const long kGhost = 20;   // listed, but no device answers its block
+const long kGhost = 20; // listed, but no device answers its block
 
 // The central window's part: hears codes 10 and 11.
 class ResultRecorder : public IYVSListen
@@ -70,7 +70,7 @@ private:
     DeviceListFixture m_devices;
     ResultRecorder m_recorder;
     QSignalSpy* m_messages = nullptr;
-    YVSOperatePresenter m_presenter { nullptr };
+    YVSOperatePresenter m_presenter{nullptr};
 
     static void run(int nOperate, long id)
     {
@@ -111,9 +111,9 @@ void tst_YVSOperateCameraThread::initTestCase()
     qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     const YV_CC_DEVICE_INFO vc = DeviceListFixture::virtualCamera();
     QVERIFY2(vc.SpecialInfo.stGigEInfo.nCurrentIp != 0 || vc.SpecialInfo.stGigEInfo.chModelName[0],
-             "the virtual camera is not listed");
+        "the virtual camera is not listed");
     m_devices.add(kVirtual, vc, QStringLiteral("VC"));
-    YV_CC_DEVICE_INFO ghost {};
+    YV_CC_DEVICE_INFO ghost{};
     ghost.nTLayerType = YV_GIGE_DEVICE;
     m_devices.add(kGhost, ghost, QStringLiteral("Ghost"));
     YVSOperateCameraThread::setListen(&m_recorder);
@@ -136,7 +136,7 @@ void tst_YVSOperateCameraThread::cleanup()
 void tst_YVSOperateCameraThread::picksConnectThenStartThenStopThenDisconnect_data()
 {
     QTest::addColumn<QList<int>>("requests"); // operation, id, operation, id, ...
-    QTest::addColumn<QList<int>>("order");    // ids in the order they are taken
+    QTest::addColumn<QList<int>>("order"); // ids in the order they are taken
     QTest::newRow("mixed") << QList<int>{2, 1, 3, 2, 4, 6, 1, 3} << QList<int>{3, 2, 6, 1};
     QTest::newRow("two connects") << QList<int>{1, 4, 1, 5} << QList<int>{4, 5};
     QTest::newRow("a list") << QList<int>{2, 7, 3, 8, 3, 9} << QList<int>{8, 9, 7};
@@ -224,7 +224,7 @@ void tst_YVSOperateCameraThread::multicastFailureStaysConnectedWithMulticastOff(
     QCOMPARE(ends.size(), 1);
     QCOMPARE(ends.first().bFailed, 0);
     QCOMPARE(ends.first().strBoxDetail,
-             QStringLiteral("Failed to set multicast. The camera will be connected in non-multicast mode."));
+        QStringLiteral("Failed to set multicast. The camera will be connected in non-multicast mode."));
     QVERIFY(!ends.first().strBoxText.isEmpty());
     QCOMPARE(requests(ZYQCustom::Test::MessageBox).size(), 1);
     QVERIFY(task(kVirtual) && task(kVirtual)->IsConnected());
@@ -253,7 +253,7 @@ void tst_YVSOperateCameraThread::failedStopWritesOneLineAndNoBox()
     QCOMPARE(m_messages->first()[0].toInt(), int(QFunction::MsgCritical));
     QCOMPARE(m_messages->first()[1].toString(), QStringLiteral("VC"));
     QCOMPARE(m_messages->first()[2].toString(),
-             QStringLiteral("VC failed to stop acquisition. (%1)").arg(YVSInterface::GenerateYVSErrorDesc(-17)));
+        QStringLiteral("VC failed to stop acquisition. (%1)").arg(YVSInterface::GenerateYVSErrorDesc(-17)));
     close(kVirtual);
 }
 
@@ -268,7 +268,7 @@ void tst_YVSOperateCameraThread::startAllAndStopAllReachCamerasPastOneStillOpeni
 
     // Another camera is being opened: its entry exists, its task not yet.
     const long openingId = 31;
-    m_devices.add(openingId, YV_CC_DEVICE_INFO {}, QStringLiteral("Slow"));
+    m_devices.add(openingId, YV_CC_DEVICE_INFO{}, QStringLiteral("Slow"));
     m_devices.gate(openingId, DeviceListFixture::AtMulticast);
     YVSOperateCameraThread::addOperate(YVSOperateCameraThread::OperateConnect, int(openingId));
     m_devices.waitAtGate();

@@ -319,7 +319,8 @@ private slots:
         m_window->exportAllDevicesInfo();
         QTRY_VERIFY_WITH_TIMEOUT(!requestsOf(ZYQCustom::Test::SaveDoneHint).isEmpty(), 60000);
         const ZYQCustom::Test::Request hint = requestsOf(ZYQCustom::Test::SaveDoneHint).first();
-        QVERIFY2(QDir::fromNativeSeparators(hint.name).startsWith(target.path() + QLatin1Char('/')), qPrintable(hint.name));
+        QVERIFY2(
+            QDir::fromNativeSeparators(hint.name).startsWith(target.path() + QLatin1Char('/')), qPrintable(hint.name));
         QVERIFY(QFileInfo(QDir::fromNativeSeparators(hint.name)).isDir());
         QVERIFY(requestsOf(ZYQCustom::Test::MessageBox).isEmpty());
     }
@@ -336,7 +337,8 @@ private slots:
         for (int i = 0; i < 3; ++i)
             m_window->OnToolBarBtnClicked(70, kCamera);
         for (int i = 1; i <= 3; ++i)
-            QVERIFY2(QFileInfo::exists(QStringLiteral("%1/Shot_%2.bmp").arg(m_output.path()).arg(i)), qPrintable(QString::number(i)));
+            QVERIFY2(QFileInfo::exists(QStringLiteral("%1/Shot_%2.bmp").arg(m_output.path()).arg(i)),
+                qPrintable(QString::number(i)));
         QVERIFY(requestsOf(ZYQCustom::Test::SaveFile).isEmpty());
         const QList<ZYQCustom::Test::Request> hints = requestsOf(ZYQCustom::Test::SaveDoneHint);
         QCOMPARE(hints.size(), 3);
@@ -448,7 +450,8 @@ private slots:
         build();
         openCamera();
         const QString strLong = m_output.path() + QLatin1Char('/');
-        const QString strPath = strLong + QString(257 - strLong.toUtf8().size() - 4, QLatin1Char('x')) + QStringLiteral(".xml");
+        const QString strPath
+            = strLong + QString(257 - strLong.toUtf8().size() - 4, QLatin1Char('x')) + QStringLiteral(".xml");
         QCOMPARE(strPath.toUtf8().size(), 257);
         ZYQCustom::Test::pushAnswer(strPath);
         m_window->OnToolBarBtnClicked(47, kCamera);

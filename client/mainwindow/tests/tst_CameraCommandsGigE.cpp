@@ -37,7 +37,7 @@ private:
     QTemporaryDir m_output;
     NetnsPair m_pair;
     FakeGvCamera m_fake;
-    YV_CC_DEVICE_INFO m_info {};
+    YV_CC_DEVICE_INFO m_info{};
     std::unique_ptr<QYvsCentralWindow> m_window;
     std::unique_ptr<DeviceListFixture> m_devices;
     // Message-log lines ("level:text"), boxes ("box:text") and notices ("hint:text"), in the order they came.
@@ -67,9 +67,9 @@ private slots:
         m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
         QVERIFY(QFunction::GetInstance());
         connect(QFunction::GetInstance(), &QFunction::SigShowMessage, this,
-                [this](int nLevel, const QString&, const QString& strText) {
-                    m_events << QStringLiteral("%1:%2").arg(nLevel).arg(strText);
-                });
+            [this](int nLevel, const QString&, const QString& strText) {
+                m_events << QStringLiteral("%1:%2").arg(nLevel).arg(strText);
+            });
         ZYQCustom::Test::setHandler([this](const ZYQCustom::Test::Request& request) {
             if (request.kind == ZYQCustom::Test::MessageBox)
                 m_events << QStringLiteral("box:") + request.text;
@@ -131,7 +131,7 @@ private slots:
         QCameraTask* pTask = taskOf(kCamera);
         QVERIFY(pTask->SetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), 8168));
         QVERIFY(pTask->SetIntegerNodeValue(QStringLiteral("GevSCPD"), 0));
-        _YVCC_INTVALUE_EX_T stDelay {};
+        _YVCC_INTVALUE_EX_T stDelay{};
         QVERIFY(pTask->GetIntegerNodeValue(QStringLiteral("GevSCPD"), &stDelay));
         int nValue = 0, nMinimum = 0, nMaximum = 0;
         QVERIFY(m_window->estimateBandwidth(kCamera, nValue, nMinimum, nMaximum));
@@ -157,7 +157,7 @@ private slots:
         // The close event returned after all four results.
         QCOMPARE(QCameraTaskManager::GetInstance()->GetCameraTaskCount(), 0);
         const QStringList expected = {"0:Virtual stopped acquisition.", "0:Fake stopped acquisition.",
-                                      "0:Virtual is disconnected.", "0:Fake is disconnected."};
+            "0:Virtual is disconnected.", "0:Fake is disconnected."};
         QStringList seen;
         for (const QString& strEvent : qAsConst(m_events))
             if (expected.contains(strEvent))
@@ -190,8 +190,9 @@ private slots:
         QVERIFY2(nOffline > 0, qPrintable(m_events.join(QLatin1Char('|'))));
         // The recording's own end (its notice or its failure box) came first.
         const QString strEnd = m_events.first();
-        QVERIFY2(strEnd == QStringLiteral("hint:Video files saved.") || strEnd == QStringLiteral("box:Recording failed."),
-                 qPrintable(strEnd));
+        QVERIFY2(
+            strEnd == QStringLiteral("hint:Video files saved.") || strEnd == QStringLiteral("box:Recording failed."),
+            qPrintable(strEnd));
         QVERIFY(!QCameraTaskManager::GetInstance()->IsCameraDeleting(int(kCamera)));
         QVERIFY(!QDir(m_output.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     }

@@ -51,7 +51,10 @@ private:
                 return *it;
         return nullptr;
     }
-    long cameraId() { return itemOfType(YVSDeviceTree::ItemGigECamera)->data(0, YVSDeviceTree::RoleItemId).toLongLong(); }
+    long cameraId()
+    {
+        return itemOfType(YVSDeviceTree::ItemGigECamera)->data(0, YVSDeviceTree::RoleItemId).toLongLong();
+    }
     // Right-click on the item; the visible entries as "id:text:enabled".
     QStringList menuFor(QTreeWidgetItem* item)
     {
@@ -61,7 +64,10 @@ private:
         QStringList entries;
         for (QAction* pAction : m_pMenu->actions())
             if (!pAction->isSeparator() && pAction->isVisible())
-                entries << QStringLiteral("%1:%2:%3").arg(pAction->data().toInt()).arg(pAction->text()).arg(pAction->isEnabled());
+                entries << QStringLiteral("%1:%2:%3")
+                               .arg(pAction->data().toInt())
+                               .arg(pAction->text())
+                               .arg(pAction->isEnabled());
         return entries;
     }
     QAction* action(int nId)
@@ -110,10 +116,9 @@ private slots:
         const QString strGrab = QLocalCfg::GetInstance()->GetShortcutKeyText(2);
         // Expanded list: no connect entry.
         QCOMPARE(menuFor(itemOfType(YVSDeviceTree::ItemGigECamera)),
-                 QStringList({QStringLiteral("39:Start Acquisition\t%1:0").arg(strGrab), "43:Modify IP:1",
-                              "44:Multicast Settings:1", "45:Rename User ID:0", "51:Stick to Top :1",
-                              "53:GVCP Settings:0", "54:GVSP Settings:0", "46:Event Monitor:0",
-                              "47:Save GenICam XML:0"}));
+            QStringList({QStringLiteral("39:Start Acquisition\t%1:0").arg(strGrab), "43:Modify IP:1",
+                "44:Multicast Settings:1", "45:Rename User ID:0", "51:Stick to Top :1", "53:GVCP Settings:0",
+                "54:GVSP Settings:0", "46:Event Monitor:0", "47:Save GenICam XML:0"}));
         QVERIFY(m_pMenu->isVisible());
 
         m_window->OnOpenCamera(lId);
@@ -121,26 +126,24 @@ private slots:
         waitIdle();
         m_pPanel->OnSigExpand(false);
         QCOMPARE(menuFor(itemOfType(YVSDeviceTree::ItemGigECamera)),
-                 QStringList({"38:Disconnect Camera:1", QStringLiteral("39:Start Acquisition\t%1:1").arg(strGrab),
-                              "43:Modify IP:0", "44:Multicast Settings:1", "45:Rename User ID:1",
-                              "51:Stick to Top :1", "53:GVCP Settings:1", "54:GVSP Settings:1", "46:Event Monitor:1",
-                              "47:Save GenICam XML:1"}));
+            QStringList({"38:Disconnect Camera:1", QStringLiteral("39:Start Acquisition\t%1:1").arg(strGrab),
+                "43:Modify IP:0", "44:Multicast Settings:1", "45:Rename User ID:1", "51:Stick to Top :1",
+                "53:GVCP Settings:1", "54:GVSP Settings:1", "46:Event Monitor:1", "47:Save GenICam XML:1"}));
 
         m_window->OnStartGrabbing(lId);
         QTRY_COMPARE(stateOf(lId), 2);
         waitIdle();
         QCOMPARE(menuFor(itemOfType(YVSDeviceTree::ItemGigECamera)),
-                 QStringList({"38:Disconnect Camera:1", QStringLiteral("39:Stop Acquisition\t%1:1").arg(strGrab),
-                              "43:Modify IP:0", "44:Multicast Settings:0", "45:Rename User ID:1",
-                              "51:Stick to Top :1", "53:GVCP Settings:1", "54:GVSP Settings:1", "46:Event Monitor:1",
-                              "47:Save GenICam XML:1"}));
+            QStringList({"38:Disconnect Camera:1", QStringLiteral("39:Stop Acquisition\t%1:1").arg(strGrab),
+                "43:Modify IP:0", "44:Multicast Settings:0", "45:Rename User ID:1", "51:Stick to Top :1",
+                "53:GVCP Settings:1", "54:GVSP Settings:1", "46:Event Monitor:1", "47:Save GenICam XML:1"}));
         m_pPanel->OnSigExpand(true);
     }
 
     void adapterAndEmptySpace()
     {
         QCOMPARE(menuFor(itemOfType(YVSDeviceTree::ItemNetwork)),
-                 QStringList({"48:NIC Settings:1", "49:Add Remote Camera:1"}));
+            QStringList({"48:NIC Settings:1", "49:Add Remote Camera:1"}));
         m_pMenu->hide();
         menuFor(nullptr);
         QVERIFY(!m_pMenu->isVisible());
@@ -207,7 +210,8 @@ private slots:
         int nDialogIp = 0;
         ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& request) -> QVariant {
             if (auto* pDialog = qobject_cast<QForceIPWidget*>(request.widget.data())) {
-                bEntryDuringDialog = QCameraTaskManager::GetInstance()->FindCameraTask(int(pDialog->cameraId())) != nullptr;
+                bEntryDuringDialog
+                    = QCameraTaskManager::GetInstance()->FindCameraTask(int(pDialog->cameraId())) != nullptr;
                 nDialogIp = pDialog->deviceIp();
                 return 0;
             }

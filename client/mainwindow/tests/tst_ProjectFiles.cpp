@@ -77,7 +77,7 @@ private:
     QTemporaryDir m_files;
     NetnsPair m_pair;
     FakeGvCamera m_fake;
-    YV_CC_DEVICE_INFO m_fakeInfo {};
+    YV_CC_DEVICE_INFO m_fakeInfo{};
     std::unique_ptr<QYvsMainWindow> m_window;
     std::unique_ptr<DeviceListFixture> m_devices;
     // The cameras' ids: the fixture's own, or the panel's once it looks cameras up.
@@ -136,7 +136,9 @@ private:
     }
     static QByteArray record(const QString& strSerial, const QString& strXml)
     {
-        return (YVSFeatureImExThread::kBagSeparatorFirst + strSerial + YVSFeatureImExThread::kBagSeparatorSecond + strXml).toUtf8();
+        return (
+            YVSFeatureImExThread::kBagSeparatorFirst + strSerial + YVSFeatureImExThread::kBagSeparatorSecond + strXml)
+            .toUtf8();
     }
 
 private slots:
@@ -189,7 +191,8 @@ private slots:
             const QStringList fields = strRecord.split(YVSFeatureImExThread::kBagSeparatorSecond);
             QCOMPARE(fields.size(), 2);
             serials << fields.at(0);
-            QVERIFY(fields.at(1).trimmed().startsWith(QStringLiteral("<?xml")) || fields.at(1).contains(QStringLiteral("<FeaturesFile")));
+            QVERIFY(fields.at(1).trimmed().startsWith(QStringLiteral("<?xml"))
+                || fields.at(1).contains(QStringLiteral("<FeaturesFile")));
             QVERIFY(fields.at(1).endsWith(QStringLiteral("</FeaturesFile>")));
         }
         serials.sort();
@@ -255,13 +258,15 @@ private slots:
         QTest::newRow("no record separator") << QByteArray("SN1\r\n<FeaturesFile/>") << 0 << QStringList();
         QTest::newRow("unknown serials, reading goes on")
             << (record(QStringLiteral("NOSUCH1"), QStringLiteral("<FeaturesFile/>"))
-                + record(QStringLiteral(" NOSUCH2 "), QStringLiteral("<FeaturesFile/>")))
+                   + record(QStringLiteral(" NOSUCH2 "), QStringLiteral("<FeaturesFile/>")))
             << 1 << QStringList{QStringLiteral("NOSUCH1"), QStringLiteral("NOSUCH2")};
         QTest::newRow("second record without field separator")
-            << (record(QStringLiteral("NOSUCH1"), QStringLiteral("<FeaturesFile/>")) + (YVSFeatureImExThread::kBagSeparatorFirst + QStringLiteral("NOSUCH2")).toUtf8())
+            << (record(QStringLiteral("NOSUCH1"), QStringLiteral("<FeaturesFile/>"))
+                   + (YVSFeatureImExThread::kBagSeparatorFirst + QStringLiteral("NOSUCH2")).toUtf8())
             << 0 << QStringList{QStringLiteral("NOSUCH1")};
-        QTest::newRow("two field separators")
-            << record(QStringLiteral("NOSUCH1"), QStringLiteral("<FeaturesFile/>") + YVSFeatureImExThread::kBagSeparatorSecond) << 0 << QStringList();
+        QTest::newRow("two field separators") << record(
+            QStringLiteral("NOSUCH1"), QStringLiteral("<FeaturesFile/>") + YVSFeatureImExThread::kBagSeparatorSecond)
+                                              << 0 << QStringList();
     }
     void readerResults()
     {
@@ -294,7 +299,7 @@ private slots:
         QVERIFY(notFound.isEmpty());
         QCOMPARE(stateOf(m_lVirtual), 1);
         QCOMPARE(stateOf(m_lFake), 1);
-        _YVCC_FLOATVALUE_T value {};
+        _YVCC_FLOATVALUE_T value{};
         QVERIFY(taskOf(m_lVirtual)->GetFloatNodeValue(QStringLiteral("ExposureTime"), &value));
         QCOMPARE(qRound(value.fCurValue), 12345);
     }
@@ -321,8 +326,9 @@ private slots:
         if (!panelFindsCameras())
             QSKIP("the device list panel does not look cameras up by serial number yet");
         const QString strPath = file(QStringLiteral("broken.ycfg"));
-        writeFile(strPath, record(virtualSerial(), QStringLiteral("not a features document"))
-                               + record(QStringLiteral("NOSUCH1"), QStringLiteral("<FeaturesFile/>")));
+        writeFile(strPath,
+            record(virtualSerial(), QStringLiteral("not a features document"))
+                + record(QStringLiteral("NOSUCH1"), QStringLiteral("<FeaturesFile/>")));
         QStringList notFound;
         QCOMPARE(central()->ReadProjectFile(strPath, notFound), 1);
         QCOMPARE(notFound, QStringList{QStringLiteral("NOSUCH1")});
@@ -331,9 +337,11 @@ private slots:
         open(m_lVirtual);
         QVERIFY(central()->WriteProjectFile(strPath));
         closeAll();
-        writeFile(strPath, readAll(strPath) + (YVSFeatureImExThread::kBagSeparatorFirst + QStringLiteral("X")).toUtf8());
+        writeFile(
+            strPath, readAll(strPath) + (YVSFeatureImExThread::kBagSeparatorFirst + QStringLiteral("X")).toUtf8());
         QCOMPARE(central()->ReadProjectFile(strPath, notFound), 0);
-        QEXPECT_FAIL("", "the camera closed just before is not opened again by the record before the broken one", Abort);
+        QEXPECT_FAIL(
+            "", "the camera closed just before is not opened again by the record before the broken one", Abort);
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(m_lVirtual), 1, 5000);
     }
 
@@ -345,7 +353,7 @@ private slots:
         QVERIFY(central()->WriteProjectFile(strPath));
         QString strXml = QString::fromUtf8(readAll(strPath)).section(YVSFeatureImExThread::kBagSeparatorSecond, 1);
         const QRegularExpression exposure(QStringLiteral("(<Name>ExposureTime</Name>.*?<Value>)[^<]*(</Value>)"),
-                                          QRegularExpression::DotMatchesEverythingOption);
+            QRegularExpression::DotMatchesEverythingOption);
         QVERIFY(strXml.contains(exposure));
         strXml.replace(exposure, QStringLiteral("\\1abc\\2"));
         YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(m_lVirtual);
@@ -358,7 +366,7 @@ private slots:
         QList<QPair<int, QString>> lines;
         QObject receiver; // the connection ends with this test
         connect(QFunction::GetInstance(), &QFunction::SigShowMessage, &receiver,
-                [&](int nLevel, const QString&, const QString& strText) { lines << qMakePair(nLevel, strText); });
+            [&](int nLevel, const QString&, const QString& strText) { lines << qMakePair(nLevel, strText); });
         central()->OnEndFeatureImport(false, m_lVirtual);
         QTRY_VERIFY(!lines.isEmpty());
         QCOMPARE(lines.first(), qMakePair(1, QStringLiteral("The camera refused these features: ExposureTime")));
@@ -374,7 +382,9 @@ private slots:
             writeFile(paths.last(), record(QStringLiteral("NOSUCH%1").arg(i), QStringLiteral("<FeaturesFile/>")));
             QVERIFY(m_window->OpenProject(paths.last()));
         }
-        QCOMPARE(boxTexts().count(QStringLiteral("Failed to find the device that matches the project file.Possible version mismatch.")), 6);
+        QCOMPARE(boxTexts().count(QStringLiteral(
+                     "Failed to find the device that matches the project file.Possible version mismatch.")),
+            6);
         const QStringList expected{paths[5], paths[4], paths[3], paths[2], paths[1]};
         QCOMPARE(m_window->recentFiles(), expected);
         QStringList menu;
@@ -389,7 +399,7 @@ private slots:
         QVERIFY(!m_window->recentFiles().contains(paths[3]));
         const QStringList kept{paths[5], paths[4], paths[2], paths[1]};
         QCOMPARE(QString::fromUtf8(readAll(QYvsMainWindow::recentFilePath())),
-                 kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+            kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         // Kept across a restart.
         m_window.reset();
         build();
@@ -400,11 +410,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("empty second line") << QByteArray("/a/one.ycfg\r\n\r\n/a/two.ycfg\r\n") << QStringList{"/a/one.ycfg"};
+        QTest::newRow("empty second line")
+            << QByteArray("/a/one.ycfg\r\n\r\n/a/two.ycfg\r\n") << QStringList{"/a/one.ycfg"};
         QTest::newRow("seven lines") << QByteArray("/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n/6\r\n/7\r\n")
                                      << QStringList{"/1", "/2", "/3", "/4", "/7"};
         QTest::newRow("repeated line") << QByteArray("/1\r\n/1\r\n/2") << QStringList{"/1", "/2"};
-        QTest::newRow("UTF-8") << QByteArray("/\xe9\xa1\xb9\xe7\x9b\xae.ycfg\r\n") << QStringList{QStringLiteral("/项目.ycfg")};
+        QTest::newRow("UTF-8") << QByteArray("/\xe9\xa1\xb9\xe7\x9b\xae.ycfg\r\n")
+                               << QStringList{QStringLiteral("/项目.ycfg")};
     }
     void recentFileLines()
     {

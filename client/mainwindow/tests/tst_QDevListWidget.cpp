@@ -122,7 +122,7 @@ private slots:
     {
         m_listener.types.clear();
         tree()->setCurrentItem(loopback());
-        QCOMPARE(m_listener.types, QList<int>({ 5 }));
+        QCOMPARE(m_listener.types, QList<int>({5}));
         QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), -1);
         QCOMPARE(tree()->currentItem(), loopback()); // the echo selected nothing else
         QVERIFY(!m_panel->infoTree()->isHidden());
@@ -130,7 +130,7 @@ private slots:
 
         m_listener.types.clear();
         tree()->setCurrentItem(virtualItem());
-        QCOMPARE(m_listener.types, QList<int>({ 8 }));
+        QCOMPARE(m_listener.types, QList<int>({8}));
         QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), int(m_virtualId));
         QCOMPARE(m_panel->infoTree()->topLevelItem(0)->text(0), QString("Device Information"));
     }
@@ -143,14 +143,14 @@ private slots:
         int type = 8;
         YVSListenManager::instance()->notifyAll(1, &type);
         QCOMPARE(tree()->currentItem(), virtualItem());
-        QCOMPARE(m_listener.types, QList<int>({ 8 })); // only the outside broadcast itself
+        QCOMPARE(m_listener.types, QList<int>({8})); // only the outside broadcast itself
 
         COMMONINTERFACE::SetCurrentCameraId(4711);
         type = 3;
         m_listener.types.clear();
         YVSListenManager::instance()->notifyAll(1, &type);
         QCOMPARE(tree()->currentItem(), tree()->findItem(YVSDeviceTree::ItemNoCamera, -1));
-        QCOMPARE(m_listener.types, QList<int>({ 3 }));
+        QCOMPARE(m_listener.types, QList<int>({3}));
         QVERIFY(!m_panel->placeholder()->isHidden());
     }
 
@@ -170,10 +170,10 @@ private slots:
 
         tree()->setCurrentItem(loopback());
         m_panel->OnToolBarBtnClicked(38);
-        QCOMPARE(command.takeFirst(), QVariantList({ 38, qlonglong(-1) }));
+        QCOMPARE(command.takeFirst(), QVariantList({38, qlonglong(-1)}));
         tree()->setCurrentItem(virtualItem());
         m_panel->OnToolBarBtnClicked(39);
-        QCOMPARE(command.takeFirst(), QVariantList({ 39, qlonglong(m_virtualId) }));
+        QCOMPARE(command.takeFirst(), QVariantList({39, qlonglong(m_virtualId)}));
     }
 
     void cameraItemStates()
@@ -196,7 +196,7 @@ private slots:
         states << record(item).nDeviceState;
         m_panel->setCameraItemClosed(m_virtualId);
         states << record(item).nDeviceState;
-        QCOMPARE(states, QList<int>({ 15, 16, 15, 13 }));
+        QCOMPARE(states, QList<int>({15, 16, 15, 13}));
         QCOMPARE(item->font(0).weight(), 50);
 
         // A GigE Vision camera open as a data receiver goes back to "in use elsewhere".
@@ -251,10 +251,11 @@ private slots:
         QTreeWidgetItem* item = virtualItem();
         const StructDeviceInfo original = record(item);
         const YV_CC_DEVICE_INFO& b = original.stDevInfo;
-        const QString serial = QString::fromLatin1(b.SpecialInfo.stGigEInfo.chSerialNumber,
-                                                   int(qstrnlen(b.SpecialInfo.stGigEInfo.chSerialNumber, 16)));
+        const QString serial = QString::fromLatin1(
+            b.SpecialInfo.stGigEInfo.chSerialNumber, int(qstrnlen(b.SpecialInfo.stGigEInfo.chSerialNumber, 16)));
         QCOMPARE(m_panel->findCameraId(0, "127.0.0.2"), m_virtualId);
-        QCOMPARE(m_panel->findCameraId(1, YVSInterface::int2StringMacAddress(b.nMacAddrHigh, b.nMacAddrLow)), m_virtualId);
+        QCOMPARE(
+            m_panel->findCameraId(1, YVSInterface::int2StringMacAddress(b.nMacAddrHigh, b.nMacAddrLow)), m_virtualId);
         QCOMPARE(m_panel->findCameraId(2, serial), m_virtualId);
         QCOMPARE(m_panel->findCameraId(2, serial.toLower()), -1L); // exact and case-sensitive
         QCOMPARE(m_panel->findCameraId(0, ""), -1L);
@@ -308,9 +309,13 @@ private slots:
         QVERIFY(info.bEnable);
         m_panel->setMulticastInfo(m_virtualId, StructMulticast());
 
-        struct Case { int role; bool enable; unsigned int type; };
-        for (const Case& c : { Case { 0, false, 0 }, Case { 1, false, 0 }, Case { 2, false, 0 }, Case { 0, true, 1 },
-                               Case { 2, true, 1 }, Case { 1, true, 0x10001 } }) {
+        struct Case {
+            int role;
+            bool enable;
+            unsigned int type;
+        };
+        for (const Case& c : {Case{0, false, 0}, Case{1, false, 0}, Case{2, false, 0}, Case{0, true, 1},
+                 Case{2, true, 1}, Case{1, true, 0x10001}}) {
             StructMulticast m;
             m.nRole = c.role;
             m.bEnable = c.enable;
@@ -326,17 +331,18 @@ private slots:
         StructNetWork net = original.value<StructNetWork>();
         net.strDescription = "Test adapter";
         net.strMacAddress = "02-00-00-00-00-01";
-        net.vecAddress = { { int(YVSInterface::strIP2IntIP("192.168.5.10")), int(YVSInterface::strIP2IntIP("255.255.255.0")),
-                             int(YVSInterface::strIP2IntIP("192.168.5.1")) },
-                           { int(YVSInterface::strIP2IntIP("10.0.0.2")), int(YVSInterface::strIP2IntIP("255.0.0.0")),
-                             int(YVSInterface::strIP2IntIP("10.0.0.1")) } };
+        net.vecAddress
+            = {{int(YVSInterface::strIP2IntIP("192.168.5.10")), int(YVSInterface::strIP2IntIP("255.255.255.0")),
+                   int(YVSInterface::strIP2IntIP("192.168.5.1"))},
+                {int(YVSInterface::strIP2IntIP("10.0.0.2")), int(YVSInterface::strIP2IntIP("255.0.0.0")),
+                    int(YVSInterface::strIP2IntIP("10.0.0.1"))}};
         lo->setData(0, YVSDeviceTree::RoleItemRecord, QVariant::fromValue(net));
         const int id = lo->data(0, YVSDeviceTree::RoleItemId).toInt();
         m_panel->showNetworkInfo(id);
         QCOMPARE(pageRows(m_panel->infoTree()),
-                 QStringList({ "Interface Information", "Model=Test adapter", "Mac Address=02-00-00-00-00-01",
-                               "IP Address=192.168.5.10", "Subnet Mask=255.255.255.0", "IP Address=10.0.0.2",
-                               "Subnet Mask=255.0.0.0", "Gateway=192.168.5.1" }));
+            QStringList({"Interface Information", "Model=Test adapter", "Mac Address=02-00-00-00-00-01",
+                "IP Address=192.168.5.10", "Subnet Mask=255.255.255.0", "IP Address=10.0.0.2", "Subnet Mask=255.0.0.0",
+                "Gateway=192.168.5.1"}));
         net.vecAddress.clear();
         lo->setData(0, YVSDeviceTree::RoleItemRecord, QVariant::fromValue(net));
         m_panel->showNetworkInfo(id);
@@ -405,7 +411,7 @@ private slots:
         QSignalSpy command(m_panel.get(), &QDevListWidget::SigToolBarBtnClicked);
         tree()->setCurrentItem(virtualItem());
         connectBtn->click();
-        QCOMPARE(command.takeFirst(), QVariantList({ 38, qlonglong(m_virtualId) }));
+        QCOMPARE(command.takeFirst(), QVariantList({38, qlonglong(m_virtualId)}));
     }
 
     void languageSwitchRetranslatesAtOnce()

@@ -60,7 +60,8 @@ private slots:
         QCOMPARE(cell(0, 2), QStringLiteral("Open failed"));
         QCOMPARE(cell(0, 3), QStringLiteral("Camera"));
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}$"))
-                    .match(cell(0, 1)).hasMatch());
+                    .match(cell(0, 1))
+                    .hasMatch());
         QCOMPARE(table()->rowCount(), 10);
     }
 
@@ -70,9 +71,15 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("levelText");
         QTest::addColumn<QString>("content");
-        QTest::newRow("information") << 0 << "a\r\nb" << "Information" << "ab";
-        QTest::newRow("warning, lone line feed kept") << 1 << "a\nb" << "Warning" << "a\nb";
-        QTest::newRow("unknown level") << 7 << "a\r\n\r\nb\r" << "" << "ab\r";
+        QTest::newRow("information") << 0 << "a\r\nb"
+                                     << "Information"
+                                     << "ab";
+        QTest::newRow("warning, lone line feed kept") << 1 << "a\nb"
+                                                      << "Warning"
+                                                      << "a\nb";
+        QTest::newRow("unknown level") << 7 << "a\r\n\r\nb\r"
+                                       << ""
+                                       << "ab\r";
     }
     void levelsAndTexts()
     {
@@ -108,7 +115,7 @@ private slots:
         // Sources that put message 0 in the middle of the sorted table.
         for (int i = 0; i < 50; ++i)
             m_log->InsertMsgLog(0, QStringLiteral("src%1").arg((i * 37 + 25) % 50, 2, 10, QLatin1Char('0')),
-                                QStringLiteral("m%1").arg(i));
+                QStringLiteral("m%1").arg(i));
         QCOMPARE(m_log->filledRows(), 50);
         QVERIFY(rowOfContent(QStringLiteral("m0")) >= 0);
         QVERIFY(sortColumn < 0 || rowOfContent(QStringLiteral("m0")) == 25);
@@ -145,8 +152,10 @@ private slots:
     {
         m_log->InsertMsgLog(1, QStringLiteral("Src A"), QStringLiteral("Text A"));
         m_log->InsertMsgLog(2, QStringLiteral("Src B"), QStringLiteral("Text B"));
-        const QString strRowA = QStringLiteral("[%1] |[Source]: Src A, [Content]: Text A, [Level]: Warning\r\n").arg(cell(0, 1));
-        const QString strRowB = QStringLiteral("[%1] |[Source]: Src B, [Content]: Text B, [Level]: Critical\r\n").arg(cell(1, 1));
+        const QString strRowA
+            = QStringLiteral("[%1] |[Source]: Src A, [Content]: Text A, [Level]: Warning\r\n").arg(cell(0, 1));
+        const QString strRowB
+            = QStringLiteral("[%1] |[Source]: Src B, [Content]: Text B, [Level]: Critical\r\n").arg(cell(1, 1));
         m_log->OnCopyAllLog();
         QCOMPARE(QApplication::clipboard()->text(), strRowA + strRowB);
 

@@ -31,12 +31,12 @@ const int kCameraId = 41;
 
 YV_CC_DEVICE_INFO virtualCamera()
 {
-    YV_DEVICE_LIST list {};
+    YV_DEVICE_LIST list{};
     YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list);
     for (unsigned i = 0; i < list.nDeviceNum; ++i)
         if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
             return *list.pDeviceInfo[i];
-    return YV_CC_DEVICE_INFO {};
+    return YV_CC_DEVICE_INFO{};
 }
 
 } // namespace
@@ -90,10 +90,11 @@ private:
     {
         m_tool = std::make_unique<QProcess>();
         m_tool->start(QCoreApplication::applicationDirPath() + QStringLiteral("/mainwindow_tool_peer"),
-                      {QStringLiteral("TQ_Ip_Configurator"), QStringLiteral("IP Configurator"), toolRecord()});
+            {QStringLiteral("TQ_Ip_Configurator"), QStringLiteral("IP Configurator"), toolRecord()});
         QVERIFY(m_tool->waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(YVSInterface::toolRequest(QStringLiteral("TQ_Ip_Configurator"), QStringLiteral("TITLE"), 1000),
-                                  QStringLiteral("IP Configurator"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            YVSInterface::toolRequest(QStringLiteral("TQ_Ip_Configurator"), QStringLiteral("TITLE"), 1000),
+            QStringLiteral("IP Configurator"), 30000);
     }
     static void copyTranslations()
     {
@@ -140,7 +141,8 @@ private slots:
     {
         QTest::addColumn<QSize>("available");
         QTest::addColumn<QRect>("window");
-        QTest::newRow("1366 x 767 takes the fractional rule") << QSize(1366, 767) << QRect(QPoint(150, 19), QPoint(1065, 728));
+        QTest::newRow("1366 x 767 takes the fractional rule")
+            << QSize(1366, 767) << QRect(QPoint(150, 19), QPoint(1065, 728));
         QTest::newRow("1365 x 768 too") << QSize(1365, 768) << QRect(QPoint(150, 19), QPoint(1064, 729));
         QTest::newRow("800 x 600") << QSize(800, 600) << QRect(QPoint(88, 15), QPoint(624, 570));
         QTest::newRow("1366 x 768 takes the centred rule") << QSize(1366, 768) << QRect(0, 0, 1367, 769);
@@ -167,19 +169,25 @@ private slots:
             const char* menu;
             bool checkable;
         } rows[] = {
-            {0, "Open", "FileOpenAction", "File", false}, {4, "Save", "FileSaveAction", "File", false},
-            {5, "Save As", "FileSaveAsAction", "File", false}, {3, "Open Image", "FileOpenLocalAction", "File", false},
-            {6, "Exit", "ExitAction", "File", false}, {7, "30 fps", "ThirtyFpsAction", "Display Mode", true},
-            {8, "60 fps", "SixtyFpsAction", "Display Mode", true}, {9, "Disabled", "DisabledFliterAction", "Filtering Mode", true},
+            {0, "Open", "FileOpenAction", "File", false},
+            {4, "Save", "FileSaveAction", "File", false},
+            {5, "Save As", "FileSaveAsAction", "File", false},
+            {3, "Open Image", "FileOpenLocalAction", "File", false},
+            {6, "Exit", "ExitAction", "File", false},
+            {7, "30 fps", "ThirtyFpsAction", "Display Mode", true},
+            {8, "60 fps", "SixtyFpsAction", "Display Mode", true},
+            {9, "Disabled", "DisabledFliterAction", "Filtering Mode", true},
             {10, "Nearest Filtering", "NearestFliterAction", "Filtering Mode", true},
             {11, "Bilinear Filtering", "BlilinearFliterAction", "Filtering Mode", true},
             {12, "Anisotropic Filtering", "AnisotropicFliterAction", "Filtering Mode", true},
             {13, "On", "VerSynOnAction", "Vertical Synchronization", true},
             {14, "Off", "VerSynOffAction", "Vertical Synchronization", true},
-            {15, "D3D", "D3DEngineAction", "Rendering Engine", true}, {16, "GDI", "GDIEngineAction", "Rendering Engine", true},
+            {15, "D3D", "D3DEngineAction", "Rendering Engine", true},
+            {16, "GDI", "GDIEngineAction", "Rendering Engine", true},
             {17, "General", "SettingGeneralAction", "Settings", false},
             {18, "Recording/Capturing", "SettingRecordAction", "Settings", false},
-            {19, "Network", "SettingNetworkAction", "Settings", false}, {20, "Buffer", "SettingBufferAction", "Settings", false},
+            {19, "Network", "SettingNetworkAction", "Settings", false},
+            {20, "Buffer", "SettingBufferAction", "Settings", false},
             {21, "Resend Packet", "SettingResendAction", "Settings", false},
             {22, "Shortcut", "SettingShortcutKeyAction", "Settings", false},
             {23, "IP Configurator", "IPConfigureAction", "Tool", false},
@@ -190,8 +198,10 @@ private slots:
             {29, "Bandwidth Manager", "BandwidthMngAction", "Tool", false},
             {30, "GigE Vision Action Command", "ActionCommandAction", "Tool", false},
             {31, "Export All Devices Information", "ExportDeviceInfoAction", "Tool", false},
-            {32, "English", "EngAction", "Language", true}, {33, "简体中文", "ChAction", "Language", true},
-            {35, "User Manual", "UserManualAction", "Help", false}, {34, "Development", "Development", "Help", false},
+            {32, "English", "EngAction", "Language", true},
+            {33, "简体中文", "ChAction", "Language", true},
+            {35, "User Manual", "UserManualAction", "Help", false},
+            {34, "Development", "Development", "Help", false},
             {36, "About", "AboutAction", "Help", false},
         };
         for (const auto& row : rows)
@@ -221,7 +231,7 @@ private slots:
         QCOMPARE(m_window->findChild<QPushButton*>(QStringLiteral("YVSFileMenu"))->text(), QStringLiteral("File"));
         QCOMPARE(m_window->findChild<QPushButton*>(QStringLiteral("ViewMenu"))->text(), QStringLiteral("View"));
         for (const char* pszName : {"SettingMenu", "ToolsMenu", "HelpMenu", "FileRecentMenu", "ViewDisplayMenu",
-                                    "ViewSRMenu", "ViewSRVMenu", "ViewSREngineMenu", "LangMenu"})
+                 "ViewSRMenu", "ViewSRVMenu", "ViewSREngineMenu", "LangMenu"})
             QVERIFY2(m_window->findChild<ZYQCustomMenu*>(QString::fromLatin1(pszName)), pszName);
         // The store's view settings: GDI, 30 fps, no filter, no vertical synchronisation, English.
         QCOMPARE(checkedOf({7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32, 33}), (QStringList{"7", "9", "14", "16", "32"}));
@@ -239,14 +249,22 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("objectName");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("open") << 0 << "FileOpenBtn" << "Open";
-        QTest::newRow("save") << 4 << "FileSaveBtn" << "Save";
-        QTest::newRow("save as") << 5 << "FileSaveAsBtn" << "Save As";
-        QTest::newRow("division") << 57 << "MultiFrameBtn" << "Window Division";
-        QTest::newRow("full screen") << 58 << "FullSrceenBtn" << "Full Screen  F4";
-        QTest::newRow("status") << 60 << "StatusWidgetBtn" << "Status";
-        QTest::newRow("embedded") << 59 << "EmbeddedWidgetBtn" << "Embedded Information";
-        QTest::newRow("logs") << 61 << "LogsWidgetBtn" << "Logs";
+        QTest::newRow("open") << 0 << "FileOpenBtn"
+                              << "Open";
+        QTest::newRow("save") << 4 << "FileSaveBtn"
+                              << "Save";
+        QTest::newRow("save as") << 5 << "FileSaveAsBtn"
+                                 << "Save As";
+        QTest::newRow("division") << 57 << "MultiFrameBtn"
+                                  << "Window Division";
+        QTest::newRow("full screen") << 58 << "FullSrceenBtn"
+                                     << "Full Screen  F4";
+        QTest::newRow("status") << 60 << "StatusWidgetBtn"
+                                << "Status";
+        QTest::newRow("embedded") << 59 << "EmbeddedWidgetBtn"
+                                  << "Embedded Information";
+        QTest::newRow("logs") << 61 << "LogsWidgetBtn"
+                              << "Logs";
     }
     void buttonTable()
     {
@@ -311,7 +329,7 @@ private slots:
         QVERIFY(action(0)->isEnabled());
 
         // Camera Link cameras only: nothing to save.
-        YV_CC_DEVICE_INFO block {};
+        YV_CC_DEVICE_INFO block{};
         pEntry->GetDeviceInfo(&block);
         block.nTLayerType = 8;
         pEntry->UpdateDeviceInfo(block);
@@ -453,8 +471,8 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("id");
-        const int table[][2] = {{1, 38}, {2, 39}, {3, 40}, {4, 70}, {5, 71}, {6, 58}, {7, 62},
-                                {8, 63}, {9, 64}, {10, 65}, {11, -1}, {12, -1}, {0, -1}};
+        const int table[][2] = {{1, 38}, {2, 39}, {3, 40}, {4, 70}, {5, 71}, {6, 58}, {7, 62}, {8, 63}, {9, 64},
+            {10, 65}, {11, -1}, {12, -1}, {0, -1}};
         for (const auto& row : table)
             QTest::addRow("type %d", row[0]) << row[0] << row[1];
     }

@@ -40,13 +40,14 @@ private:
         server.setProcessEnvironment(env);
         server.setProcessChannelMode(QProcess::ForwardedChannels);
         server.start(QStringLiteral("xvfb-run"),
-                     {QStringLiteral("-a"), QStringLiteral("-s"),
-                      QStringLiteral("-screen 0 %1x%2x24").arg(screen.width()).arg(screen.height()), strScript,
-                      qEnvironmentVariable("TQLV_BIN_DIR") + QStringLiteral("/TQLV"), strTrigger, strReport});
+            {QStringLiteral("-a"), QStringLiteral("-s"),
+                QStringLiteral("-screen 0 %1x%2x24").arg(screen.width()).arg(screen.height()), strScript,
+                qEnvironmentVariable("TQLV_BIN_DIR") + QStringLiteral("/TQLV"), strTrigger, strReport});
         if (!server.waitForStarted())
             return QString();
         QDeadlineTimer deadline(120000);
-        while (YVSInterface::toolRequest(QStringLiteral("TQLV"), QStringLiteral("TITLE"), 1000) != QLatin1String("TQLV")) {
+        while (
+            YVSInterface::toolRequest(QStringLiteral("TQLV"), QStringLiteral("TITLE"), 1000) != QLatin1String("TQLV")) {
             if (deadline.hasExpired() || server.state() != QProcess::Running)
                 return QString();
             QThread::msleep(50);
@@ -96,7 +97,7 @@ private slots:
         QVERIFY2(!strReport.isEmpty(), "TQLV did not come up");
         QCOMPARE(nExitCode, 0);
         const QRect window(field(strReport, "Absolute upper-left X"), field(strReport, "Absolute upper-left Y"),
-                           field(strReport, "Width"), field(strReport, "Height"));
+            field(strReport, "Width"), field(strReport, "Height"));
         QTEST(window, "window");
 
         QSettings config(m_root.filePath(QStringLiteral("ProgramData/LocalConfig.ini")), QSettings::IniFormat);

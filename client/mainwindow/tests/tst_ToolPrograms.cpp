@@ -25,11 +25,14 @@ private:
             return {};
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    static QString peerProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/mainwindow_tool_peer"); }
+    static QString peerProgram()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/mainwindow_tool_peer");
+    }
 
     // A tool stand-in with that window title; waits until its socket answers.
     QProcess* startPeer(const QString& strSocket, const QString& strTitle, const QString& strMode = QString(),
-                        const QString& strProgram = peerProgram())
+        const QString& strProgram = peerProgram())
     {
         auto process = std::make_unique<QProcess>();
         QStringList args{strSocket, strTitle, recordFile()};
@@ -77,7 +80,7 @@ private slots:
     {
         QVERIFY(startPeer(QStringLiteral("TQ_Ip_Configurator"), QStringLiteral("IP Configurator")));
         QCOMPARE(ToolPrograms::FindToolWindow(QStringLiteral("IP配置工具"), QStringLiteral("IP Configurator")),
-                 QStringLiteral("TQ_Ip_Configurator"));
+            QStringLiteral("TQ_Ip_Configurator"));
         QVERIFY(ToolPrograms::FindToolWindow(QStringLiteral("诊断工具"), QStringLiteral("Diagnostic Tool")).isEmpty());
         ToolPrograms::NotifyToolsLanguageChanged();
         QCOMPARE(records(), QStringList{QStringLiteral("1100 IP Configurator")});
@@ -87,8 +90,8 @@ private slots:
     {
         // The peer never returns from the language message; the client gives up on it
         // while it still hangs and goes on to the next tool.
-        QProcess* pHung = startPeer(QStringLiteral("TQ_Ip_Configurator"), QStringLiteral("IP Configurator"),
-                                    QStringLiteral("hang"));
+        QProcess* pHung = startPeer(
+            QStringLiteral("TQ_Ip_Configurator"), QStringLiteral("IP Configurator"), QStringLiteral("hang"));
         QVERIFY(pHung);
         QVERIFY(startPeer(QStringLiteral("TQ_Firmware_Updater"), QStringLiteral("Firmware Updater")));
         ToolPrograms::NotifyToolsLanguageChanged();
@@ -100,12 +103,12 @@ private slots:
     void tablesKeepTheirOrders()
     {
         QCOMPARE(ToolPrograms::LanguageMessageOrder(),
-                 (QStringList{"IP Configurator", "Firmware Updater", "Log Viewer", "Import/Export Features",
-                              "Bandwidth Manager", "Diagnostic Tool", "Driver Installation Tool", "System Information",
-                              "NIC Configurator", "Frame Grabber Setup"}));
+            (QStringList{"IP Configurator", "Firmware Updater", "Log Viewer", "Import/Export Features",
+                "Bandwidth Manager", "Diagnostic Tool", "Driver Installation Tool", "System Information",
+                "NIC Configurator", "Frame Grabber Setup"}));
         QCOMPARE(ToolPrograms::CloseMessageOrder(),
-                 (QStringList{"IP Configurator", "Firmware Updater", "Import/Export Features", "Log Viewer",
-                              "Bandwidth Manager", "Frame Grabber Setup"}));
+            (QStringList{"IP Configurator", "Firmware Updater", "Import/Export Features", "Log Viewer",
+                "Bandwidth Manager", "Frame Grabber Setup"}));
         QCOMPARE(ToolPrograms::ProgramName(23), QStringLiteral("TQ_Ip_Configurator"));
         QCOMPARE(ToolPrograms::ProgramName(28), QStringLiteral("Frame_Grabber_Setup"));
         QCOMPARE(ToolPrograms::ProgramName(29), QStringLiteral("TQ_Bandwidth_Manager"));
@@ -125,7 +128,7 @@ private slots:
         QVERIFY(startPeer(QStringLiteral("client2"), QStringLiteral("client 2"), QString(), strNotClient));
         const QStringList closed = ToolPrograms::CloseMessageOrder();
         const QStringList sockets{"TQ_Ip_Configurator", "TQ_Firmware_Updater", "TQ_Import_Export_Features",
-                                  "TQ_LogViewer", "TQ_Bandwidth_Manager", "Frame_Grabber_Setup"};
+            "TQ_LogViewer", "TQ_Bandwidth_Manager", "Frame_Grabber_Setup"};
         for (int i = 0; i < closed.size(); ++i)
             QVERIFY(startPeer(sockets.at(i), closed.at(i)));
         QVERIFY(startPeer(QStringLiteral("TQ_Diagnostic_Tool"), QStringLiteral("Diagnostic Tool")));
@@ -162,8 +165,8 @@ private slots:
         QCOMPARE(child.exitCode(), int(SIGSEGV));
         const QStringList dumps = QDir(ClientProcess::crashDumpFolder()).entryList(QDir::Files);
         QCOMPARE(dumps.size(), 1);
-        const QRegularExpression name(QStringLiteral("^TQLV%1_\\d{14}\\.DMP$")
-                                          .arg(QRegularExpression::escape(YVSInterface::softwareVersion())));
+        const QRegularExpression name(
+            QStringLiteral("^TQLV%1_\\d{14}\\.DMP$").arg(QRegularExpression::escape(YVSInterface::softwareVersion())));
         QVERIFY2(name.match(dumps.first()).hasMatch(), qPrintable(dumps.first()));
         QFile dump(QDir(ClientProcess::crashDumpFolder()).filePath(dumps.first()));
         QVERIFY(dump.open(QIODevice::ReadOnly));

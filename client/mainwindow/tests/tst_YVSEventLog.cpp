@@ -35,7 +35,7 @@ QByteArray readAll(const QString& strPath)
 
 YV_EVENT_INFO eventRecord(const char* name, uint16_t id, uint16_t channel, quint64 timestamp)
 {
-    YV_EVENT_INFO st {};
+    YV_EVENT_INFO st{};
     std::strncpy(st.EventName, name, sizeof st.EventName - 1);
     st.nEventID = id;
     st.nStreamChannel = channel;
@@ -100,10 +100,7 @@ private slots:
         for (int id : {3, 4, 5, 6})
             closeCamera(id);
     }
-    void cleanupTestCase()
-    {
-        YVSEventLogWidget::installEventHandler(false);
-    }
+    void cleanupTestCase() { YVSEventLogWidget::installEventHandler(false); }
 
     void prefixCountsMillisecondsWithinTheHour_data()
     {
@@ -128,7 +125,8 @@ private slots:
     void eventLineFormatsNameIdChannelAndTimestamp()
     {
         const YV_EVENT_INFO st = eventRecord("FrameStart", 0x9002, 3, 0x1234567890ABull);
-        QCOMPARE(YVSEventLogWidget::eventLine(st), QStringLiteral("FrameStart[ID:9002] ChannelID:3 Timestamp:1234567890AB"));
+        QCOMPARE(
+            YVSEventLogWidget::eventLine(st), QStringLiteral("FrameStart[ID:9002] ChannelID:3 Timestamp:1234567890AB"));
     }
 
     void windowIsCreatedHiddenOnlyWithAParent()
@@ -173,7 +171,9 @@ private slots:
 
         const QString strContent = pModel->index(0, 1).data().toString();
         QVERIFY2(QRegularExpression(QStringLiteral("^AcquisitionStart\\[ID:9000\\] ChannelID:0 Timestamp:[0-9A-F]+$"))
-                     .match(strContent).hasMatch(), qPrintable(strContent));
+                     .match(strContent)
+                     .hasMatch(),
+            qPrintable(strContent));
         const QString strPrefix = pModel->index(0, 0).data().toString();
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}\\.\\d{3}$")).match(strPrefix).hasMatch());
         QCOMPARE(pModel->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Timestamp"));

@@ -84,13 +84,13 @@ private slots:
         YVSGlobalShortCut shortcuts;
         typedef YVSGlobalShortCut::NativeKey Key;
         const QMap<Key, int>& map = shortcuts.hotKeys();
-        QCOMPARE(map.value(Key(0x70, 0)), 1);       // F1
-        QCOMPARE(map.value(Key(0x50, 2)), 4);       // Ctrl+P
-        QCOMPARE(map.value(Key(0x31, 2)), 9);       // Ctrl+1
-        QCOMPARE(map.value(Key(0x61, 2)), 9);       // Ctrl+keypad 1
-        QCOMPARE(map.value(Key(0x6B, 2)), 7);       // Ctrl+keypad plus
-        QCOMPARE(map.value(Key(0xBB, 2 | 4)), 7);   // Ctrl+Shift+plus
-        QCOMPARE(map.value(Key(0x4D, 2 | 1)), 12);  // Ctrl+Alt+M
+        QCOMPARE(map.value(Key(0x70, 0)), 1); // F1
+        QCOMPARE(map.value(Key(0x50, 2)), 4); // Ctrl+P
+        QCOMPARE(map.value(Key(0x31, 2)), 9); // Ctrl+1
+        QCOMPARE(map.value(Key(0x61, 2)), 9); // Ctrl+keypad 1
+        QCOMPARE(map.value(Key(0x6B, 2)), 7); // Ctrl+keypad plus
+        QCOMPARE(map.value(Key(0xBB, 2 | 4)), 7); // Ctrl+Shift+plus
+        QCOMPARE(map.value(Key(0x4D, 2 | 1)), 12); // Ctrl+Alt+M
         shortcuts.unregisterAll();
         QVERIFY(shortcuts.hotKeys().isEmpty());
     }

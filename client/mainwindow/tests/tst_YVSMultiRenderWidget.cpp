@@ -218,8 +218,8 @@ private slots:
     {
         build();
         CustomLayoutList layouts;
-        layouts.append({QStringLiteral("Three"), ZYQCustomMultiSquare::toCeilInfos(
-                                                     {CeilIndex(0, 0, 1, 0), CeilIndex(0, 1, 0, 1), CeilIndex(1, 1, 1, 1)})});
+        layouts.append({QStringLiteral("Three"),
+            ZYQCustomMultiSquare::toCeilInfos({CeilIndex(0, 0, 1, 0), CeilIndex(0, 1, 0, 1), CeilIndex(1, 1, 1, 1)})});
         QLocalCfg::GetInstance()->SetCustomLayouts(layouts);
         applyLayout(1);
         QRenderWidget* pLocal = placeLocal(-2, CeilIndex(1, 1, 1, 1));

@@ -15,7 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-LogServerRun::LogServerRun(const QString &strAppFolderName)
+LogServerRun::LogServerRun(const QString& strAppFolderName)
     : m_nPort(freePort())
 {
     qputenv("TQLV_ROOT", QFile::encodeName(m_root.path()));
@@ -54,7 +54,7 @@ QString LogServerRun::logRoot() const
     return m_root.filePath(QStringLiteral("logs"));
 }
 
-QString LogServerRun::logPath(const QString &strName) const
+QString LogServerRun::logPath(const QString& strName) const
 {
     return logRoot() + QStringLiteral("/TQSdkLog/") + strName;
 }
@@ -65,7 +65,7 @@ void LogServerRun::useDefaultPort()
     m_nPort = 12345;
 }
 
-void LogServerRun::writePathIni(const QByteArray &content)
+void LogServerRun::writePathIni(const QByteArray& content)
 {
     QFile file(m_strAppFolder + QStringLiteral("/Path.ini"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -77,7 +77,7 @@ void LogServerRun::writeLogRootPathIni()
     writePathIni(QFile::encodeName(logRoot()) + "\n");
 }
 
-void LogServerRun::writeServerIni(const QByteArray &content)
+void LogServerRun::writeServerIni(const QByteArray& content)
 {
     QDir().mkpath(logRoot() + QStringLiteral("/TQSdkLog"));
     // Written aside and renamed, so the service never reads half a file.
@@ -90,19 +90,19 @@ void LogServerRun::writeServerIni(const QByteArray &content)
     }
 }
 
-QByteArray LogServerRun::readLog(const QString &strName) const
+QByteArray LogServerRun::readLog(const QString& strName) const
 {
     QFile file(logPath(strName));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-qint64 LogServerRun::logSize(const QString &strName) const
+qint64 LogServerRun::logSize(const QString& strName) const
 {
     const QFileInfo info(logPath(strName));
     return info.exists() ? info.size() : -1;
 }
 
-bool LogServerRun::start(const QStringList &arguments, bool bWaitBound)
+bool LogServerRun::start(const QStringList& arguments, bool bWaitBound)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (m_bDefaultPort)
@@ -129,19 +129,18 @@ bool LogServerRun::start(const QStringList &arguments, bool bWaitBound)
     while (receiveQueue(m_nPort) < 0) {
         if (deadline.hasExpired() || hasExited(pid))
             return false;
-        QThread::msleep(5);  // nothing to wait on: the socket table is polled
+        QThread::msleep(5); // nothing to wait on: the socket table is polled
     }
     return true;
 }
 
-void LogServerRun::send(const QByteArray &datagram) const
+void LogServerRun::send(const QByteArray& datagram) const
 {
-    sockaddr_in to {};
+    sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     to.sin_port = htons(m_nPort);
-    ::sendto(m_nSender, datagram.constData(), size_t(datagram.size()), 0,
-             reinterpret_cast<sockaddr *>(&to), sizeof(to));
+    ::sendto(m_nSender, datagram.constData(), size_t(datagram.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to));
 }
 
 bool LogServerRun::waitReceived(int nTimeoutMs) const
@@ -185,14 +184,14 @@ bool LogServerRun::stopSignalsHandled(qint64 nPid)
     // shows them unblocked while it sits in sigwait.)
     const quint64 wanted = (quint64(1) << (SIGTERM - 1)) | (quint64(1) << (SIGINT - 1));
     const QString taskFolder = QStringLiteral("/proc/%1/task").arg(nPid);
-    for (const QString &task : QDir(taskFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& task : QDir(taskFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (task == QString::number(nPid))
             continue;
         QFile status(taskFolder + QLatin1Char('/') + task + QStringLiteral("/status"));
         if (!status.open(QIODevice::ReadOnly))
             continue;
         // Files under /proc report no size: read them whole.
-        for (const QByteArray &line : status.readAll().split('\n')) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
             if (line.startsWith("SigBlk:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) & wanted) == wanted)
                 return true;
         }
@@ -216,9 +215,9 @@ qint64 LogServerRun::receiveQueue(quint16 nPort)
     if (!table.open(QIODevice::ReadOnly))
         return -1;
     // local_address is the address in memory order, then the port in hex.
-    const QByteArray local = QByteArray::number(htonl(INADDR_LOOPBACK) , 16).rightJustified(8, '0').toUpper()
-        + ':' + QByteArray::number(nPort, 16).rightJustified(4, '0').toUpper();
-    for (const QByteArray &line : table.readAll().split('\n')) {
+    const QByteArray local = QByteArray::number(htonl(INADDR_LOOPBACK), 16).rightJustified(8, '0').toUpper() + ':'
+        + QByteArray::number(nPort, 16).rightJustified(4, '0').toUpper();
+    for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() > 4 && fields.at(1) == local)
             return fields.at(4).split(':').value(1).toLongLong(nullptr, 16);

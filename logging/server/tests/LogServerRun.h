@@ -11,27 +11,27 @@
 class LogServerRun
 {
 public:
-    explicit LogServerRun(const QString &strAppFolderName = QStringLiteral("app"));
+    explicit LogServerRun(const QString& strAppFolderName = QStringLiteral("app"));
     ~LogServerRun();
 
     QString root() const;
     QString program() const;
     QString logRoot() const;
-    QString logPath(const QString &strName) const;  // a file in TQSdkLog
+    QString logPath(const QString& strName) const; // a file in TQSdkLog
     quint16 port() const { return m_nPort; }
     // Leaves the port setting out, so that the program listens on its default port.
     void useDefaultPort();
-    QProcess &process() { return m_process; }
+    QProcess& process() { return m_process; }
 
-    void writePathIni(const QByteArray &content);
+    void writePathIni(const QByteArray& content);
     void writeLogRootPathIni();
-    void writeServerIni(const QByteArray &content);
-    QByteArray readLog(const QString &strName) const;
-    qint64 logSize(const QString &strName) const;  // -1 when absent
+    void writeServerIni(const QByteArray& content);
+    QByteArray readLog(const QString& strName) const;
+    qint64 logSize(const QString& strName) const; // -1 when absent
 
     // Starts the program; with bWaitBound it returns once the port is taken.
-    bool start(const QStringList &arguments = {}, bool bWaitBound = true);
-    void send(const QByteArray &datagram) const;
+    bool start(const QStringList& arguments = {}, bool bWaitBound = true);
+    void send(const QByteArray& datagram) const;
     // True once the service has taken every queued datagram off its socket.
     bool waitReceived(int nTimeoutMs = 10000) const;
     // SIGTERM, then the exit: true for a normal exit with code 0.

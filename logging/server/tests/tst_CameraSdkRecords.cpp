@@ -21,19 +21,19 @@ void TestCameraSdkRecords::handleLifeEndsUpInTheLog()
     QVERIFY(run.start());
     qputenv("TQLV_LOG_PORT", QByteArray::number(run.port()));
 
-    YV_DEVICE_LIST list {};
+    YV_DEVICE_LIST list{};
     QCOMPARE(YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list), YV_OK);
-    const YV_CC_DEVICE_INFO *camera = nullptr;
+    const YV_CC_DEVICE_INFO* camera = nullptr;
     for (unsigned i = 0; i < list.nDeviceNum; ++i)
         if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
             camera = list.pDeviceInfo[i];
     QVERIFY(camera);
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&h, camera), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
 
-    const QStringList expected = { "Create handle.", "Open device succeeded", "Close device.", "Destroy handle." };
+    const QStringList expected = {"Create handle.", "Open device succeeded", "Close device.", "Destroy handle."};
     QTRY_COMPARE(run.readLog(QStringLiteral("SDK_00.log")).count('\n'), expected.size());
     const QList<QByteArray> lines = run.readLog(QStringLiteral("SDK_00.log")).split('\n');
     for (int i = 0; i < expected.size(); ++i) {

@@ -16,13 +16,13 @@ const QString kCurrent = QStringLiteral("SDK_00.log");
 const QString kPrevious = QStringLiteral("SDK_01.log");
 constexpr qint64 kMiB = 1048576;
 
-bool makeSparse(const QString &path, qint64 size)
+bool makeSparse(const QString& path, qint64 size)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.resize(size);
 }
 
-QByteArray tail(const QString &path, qint64 n)
+QByteArray tail(const QString& path, qint64 n)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() < n || !file.seek(file.size() - n))
@@ -58,7 +58,7 @@ private slots:
 
 void TestLogServer::noLogRootExitsAtOnce_data()
 {
-    QTest::addColumn<QByteArray>("pathIni");  // null: no Path.ini at all
+    QTest::addColumn<QByteArray>("pathIni"); // null: no Path.ini at all
     QTest::newRow("no Path.ini") << QByteArray();
     QTest::newRow("empty Path.ini") << QByteArray("");
     QTest::newRow("empty first line") << QByteArray("\n/tmp\n");
@@ -109,7 +109,7 @@ void TestLogServer::pathIniForms()
 
 void TestLogServer::levelMask_data()
 {
-    QTest::addColumn<QByteArray>("serverIni");  // null: no LogServer.ini
+    QTest::addColumn<QByteArray>("serverIni"); // null: no LogServer.ini
     QTest::addColumn<QByteArray>("written");
     const QByteArray all = "E error\nW warn\nI info\n";
     QTest::newRow("mask 0") << QByteArray("[Level]\nLogLevel=0\n") << QByteArray();
@@ -135,7 +135,7 @@ void TestLogServer::levelMask()
         run.writeServerIni(serverIni);
     QVERIFY(run.start());
     // Only the first character counts; lower case and empty records are level 0.
-    for (const char *record : { "E error\n", "W warn\n", "I info\n", "e lower\n", "X other\n", "" })
+    for (const char* record : {"E error\n", "W warn\n", "I info\n", "e lower\n", "X other\n", ""})
         run.send(record);
     QVERIFY(run.waitReceived());
     QVERIFY(run.stop());
@@ -218,13 +218,13 @@ void TestLogServer::renameFailureKeepsAppending()
     QVERIFY(run.start());
 
     run.send("E a\n");
-    run.send("E b\n");  // crosses the limit, the rename fails
-    run.send("E c\n");  // the rotation is tried again after it
+    run.send("E b\n"); // crosses the limit, the rename fails
+    run.send("E c\n"); // the rotation is tried again after it
     QTRY_COMPARE(tail(run.logPath(kCurrent), 12), QByteArray("E a\nE b\nE c\n"));
     QCOMPARE(run.logSize(kCurrent), kMiB + 7);
 
     QVERIFY(QDir(run.logPath(kPrevious)).removeRecursively());
-    run.send("E d\n");  // now the rotation goes through
+    run.send("E d\n"); // now the rotation goes through
     QTRY_VERIFY(run.logSize(kPrevious) == kMiB + 11 && run.logSize(kCurrent) == 0);
     QCOMPARE(tail(run.logPath(kPrevious), 16), QByteArray("E a\nE b\nE c\nE d\n"));
     run.send("E e\n");
@@ -366,7 +366,7 @@ void TestLogServer::setupRetriesWhilePortTaken()
 void TestLogServer::installWritesUnitOnce()
 {
     LogServerRun run(QStringLiteral("my app"));
-    QVERIFY(run.start({ QStringLiteral("install") }, false));
+    QVERIFY(run.start({QStringLiteral("install")}, false));
     QVERIFY(run.process().waitForFinished());
     QCOMPARE(run.process().exitCode(), 0);
     const QString unitPath = run.root() + QStringLiteral("/etc/systemd/system/TQLogServer.service");
@@ -381,7 +381,7 @@ void TestLogServer::installWritesUnitOnce()
     QVERIFY(unit.open(QIODevice::WriteOnly | QIODevice::Truncate));
     unit.write("edited\n");
     unit.close();
-    QVERIFY(run.start({ QStringLiteral("install") }, false));
+    QVERIFY(run.start({QStringLiteral("install")}, false));
     QVERIFY(run.process().waitForFinished());
     QCOMPARE(run.process().exitCode(), 0);
     QVERIFY(unit.open(QIODevice::ReadOnly));
@@ -392,8 +392,8 @@ void TestLogServer::installWritesUnitOnce()
 void TestLogServer::installNeedsExactArgument_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("capital") << QStringList { QStringLiteral("Install") };
-    QTest::newRow("extra argument") << QStringList { QStringLiteral("install"), QStringLiteral("now") };
+    QTest::newRow("capital") << QStringList{QStringLiteral("Install")};
+    QTest::newRow("extra argument") << QStringList{QStringLiteral("install"), QStringLiteral("now")};
 }
 
 void TestLogServer::installNeedsExactArgument()

@@ -17,7 +17,7 @@ QByteArray record(int nSequence)
 }
 
 // Checks that the log is whole records in rising order; returns their count, or -1.
-qint64 countInOrder(const QByteArray &log)
+qint64 countInOrder(const QByteArray& log)
 {
     if (log.size() % kRecordSize != 0)
         return -1;
@@ -31,10 +31,10 @@ qint64 countInOrder(const QByteArray &log)
     return log.size() / kRecordSize;
 }
 
-qint64 reportedWritten(const QByteArray &output)
+qint64 reportedWritten(const QByteArray& output)
 {
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("(\\d+) records written"))
-                                              .match(QString::fromLatin1(output));
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral("(\\d+) records written")).match(QString::fromLatin1(output));
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
@@ -64,7 +64,7 @@ void TestLogServerLoad::pacedLoadLosesNothing()
         for (int i = 0; i < kPerTick; ++i)
             run.send(record(sent++));
         next += std::chrono::milliseconds(1);
-        std::this_thread::sleep_until(next);  // pacing the sender, not waiting for the service
+        std::this_thread::sleep_until(next); // pacing the sender, not waiting for the service
     }
     QVERIFY(run.waitReceived(30000));
     QTRY_COMPARE_WITH_TIMEOUT(run.logSize(QStringLiteral("SDK_00.log")), qint64(kTotal) * kRecordSize, 30000);

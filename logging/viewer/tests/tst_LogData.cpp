@@ -13,7 +13,7 @@
 namespace {
 
 QString line(int n, const QString& type = "Info", const QString& source = "YvCameraControl.dll(88)",
-             const QString& time = QString())
+    const QString& time = QString())
 {
     const QString t = time.isEmpty() ? QString("2024-01-02 03:04:%1.000 ").arg(n % 60, 2, 10, QChar('0')) : time;
     return QString("%1%2DevID:TQVC%3 Source-Line:%4 ProcessName:prog(4242)     Description:record %5 Solution:none")
@@ -82,21 +82,21 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("parsed");
-        QTest::addColumn<QStringList>("fields");  // type, time, source, process name, id, content
+        QTest::addColumn<QStringList>("fields"); // type, time, source, process name, id, content
         const QString time = "2024-01-02 03:04:05.678  ";
         const QString head = QString("Error   ") + time.left(24);
-        QTest::newRow("canonical")
-            << head + "DevID:7 Source-Line:YvCameraControl.dll(12) ProcessName:TQLV(4242)     Description:bad Solution:retry"
-            << true
-            << QStringList{"Error", time.left(24), "YvCameraControl.dll(12)", "TQLV", "4242",
-                           "DevID:7 Description:bad Solution:retry"};
+        QTest::newRow("canonical") << head
+                + "DevID:7 Source-Line:YvCameraControl.dll(12) ProcessName:TQLV(4242)     Description:bad "
+                  "Solution:retry" << true
+                                   << QStringList{"Error", time.left(24), "YvCameraControl.dll(12)", "TQLV", "4242",
+                                          "DevID:7 Description:bad Solution:retry"};
         QTest::newRow("six blanks keep the parenthesis")
             << head + "DevID:7 Source-Line:a.dll ProcessName:TQLV(4242)      Description:bad Solution:retry" << true
             << QStringList{"Error", time.left(24), "a.dll", "TQLV", "4242)", "DevID:7 Description:bad Solution:retry"};
         QTest::newRow("process name before the source line")
             << head + "DevID:7 ProcessName:TQLV(4242)     Source-Line:a.dll Description:bad Solution:retry" << true
             << QStringList{"Error", time.left(24), "a.dll Description:bad Solution:retry", "TQLV",
-                           "4242)     Source-Line:", "DevID:7 ProcessName:TQLV(4242)     Description:bad Solution:retry"};
+                   "4242)     Source-Line:", "DevID:7 ProcessName:TQLV(4242)     Description:bad Solution:retry"};
         const QString noSolution = head + "DevID:7 Source-Line:a.dll ProcessName:TQLV(4242)     Description:bad";
         QTest::newRow("no solution") << noSolution << false << QStringList{"", "", "", "", "", noSolution};
         const QString early = "Info DevID:7 Source-Line:a.dll ProcessName:TQLV(4242)     Description:bad Solution:x";
@@ -118,14 +118,30 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("plain") << "" << "Info" << "YvCameraControl.dll(1)" << true;
-        QTest::newRow("search in other case") << "RECORD 7" << "Info" << "YvCameraControl.dll" << true;
-        QTest::newRow("search missing") << "nothing" << "Info" << "YvCameraControl.dll" << false;
-        QTest::newRow("type not listed") << "" << "Debug" << "YvCameraControl.dll" << false;
-        QTest::newRow("type in other case") << "" << "info" << "YvCameraControl.dll" << false;
-        QTest::newRow("module in other case") << "" << "Warning" << "yvcameracontrol.DLL(3)" << true;
-        QTest::newRow("letters before .dll") << "" << "Error" << "YvCameraControlX.dll" << false;
-        QTest::newRow("unknown module") << "" << "Error" << "Other.dll" << false;
+        QTest::newRow("plain") << ""
+                               << "Info"
+                               << "YvCameraControl.dll(1)" << true;
+        QTest::newRow("search in other case") << "RECORD 7"
+                                              << "Info"
+                                              << "YvCameraControl.dll" << true;
+        QTest::newRow("search missing") << "nothing"
+                                        << "Info"
+                                        << "YvCameraControl.dll" << false;
+        QTest::newRow("type not listed") << ""
+                                         << "Debug"
+                                         << "YvCameraControl.dll" << false;
+        QTest::newRow("type in other case") << ""
+                                            << "info"
+                                            << "YvCameraControl.dll" << false;
+        QTest::newRow("module in other case") << ""
+                                              << "Warning"
+                                              << "yvcameracontrol.DLL(3)" << true;
+        QTest::newRow("letters before .dll") << ""
+                                             << "Error"
+                                             << "YvCameraControlX.dll" << false;
+        QTest::newRow("unknown module") << ""
+                                        << "Error"
+                                        << "Other.dll" << false;
     }
     void theFilterTakesSearchTypeAndModule()
     {
@@ -241,14 +257,14 @@ private slots:
         QCOMPARE(LogViewerSettings().value("Common/EnableSettingCount").toInt(), 100000);
         QCOMPARE(GetLogTypeList(), (QStringList{"Warning", "Info", "Error", kNullEntry}));
         QCOMPARE(GetSelectedDllList(),
-                 (QStringList{"YvCameraControl", "ZURuzIVadareVAV", "ViVid3aDO", "YvCamLVision", kNullEntry}));
+            (QStringList{"YvCameraControl", "ZURuzIVadareVAV", "ViVid3aDO", "YvCamLVision", kNullEntry}));
         QCOMPARE(GetAllDllList(), GetBuiltInDllList());
         QCOMPARE(LogViewerSettings().value("Common/AllDllList").toString(),
-                 QString("YvCameraControl;ZURuzIVadareVAV;ViVid3aDO;YvCamLVision"));
-        ToggleLogType("Info", true);   // listed: removed
+            QString("YvCameraControl;ZURuzIVadareVAV;ViVid3aDO;YvCamLVision"));
+        ToggleLogType("Info", true); // listed: removed
         ToggleLogType("Debug", false); // not listed, unchecked: unchanged, still written
-        QCOMPARE(LogViewerSettings().value("Common/LogTypeList").toString(),
-                 QString("Warning;Error;%1;").arg(kNullEntry));
+        QCOMPARE(
+            LogViewerSettings().value("Common/LogTypeList").toString(), QString("Warning;Error;%1;").arg(kNullEntry));
         ToggleLogType("Info", true);
         QCOMPARE(GetLogTypeList().last(), QString("Info"));
 

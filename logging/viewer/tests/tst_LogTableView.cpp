@@ -40,10 +40,7 @@ private:
         for (int i = from; i < to; ++i)
             f.write(line(i).toUtf8() + "\r\n");
     }
-    static QString contentAt(LogTableView& view, int row)
-    {
-        return view.model()->index(row, 2).data().toString();
-    }
+    static QString contentAt(LogTableView& view, int row) { return view.model()->index(row, 2).data().toString(); }
 
 private slots:
     void init()
@@ -129,8 +126,10 @@ private slots:
             QVERIFY(r.kind != ZYQCustom::Test::SaveDoneHint);
 
         // Selected rows, in row order.
-        view.selectionModel()->select(view.model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        view.selectionModel()->select(view.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view.selectionModel()->select(
+            view.model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view.selectionModel()->select(
+            view.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         view.prepareContextMenu();
         QVERIFY(actions.at(1)->isEnabled() && actions.at(3)->isEnabled());
         actions.at(3)->trigger();

@@ -142,8 +142,7 @@ private slots:
         QVERIFY(warning && warning->isChecked());
         QVERIFY(typeBox(w, "Error")->isChecked() && typeBox(w, "Info")->isChecked());
         warning->click();
-        QCOMPARE(LogViewerSettings().value("Common/LogTypeList").toString(),
-                 QString("Info;Error;%1;").arg(kNullEntry));
+        QCOMPARE(LogViewerSettings().value("Common/LogTypeList").toString(), QString("Info;Error;%1;").arg(kNullEntry));
         warning->click();
         QCOMPARE(GetLogTypeList().last(), QString("Warning"));
 

@@ -24,7 +24,7 @@ const int kWait = 30000;
 
 bool openAndCloseVirtualCamera()
 {
-    YV_DEVICE_LIST list {};
+    YV_DEVICE_LIST list{};
     if (YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list) != YV_OK)
         return false;
     const YV_CC_DEVICE_INFO* camera = nullptr;
@@ -34,7 +34,7 @@ bool openAndCloseVirtualCamera()
     }
     void* h = nullptr;
     return camera && YV_CC_CreateHandle(&h, camera) == YV_OK && YV_CC_OpenDevice(h, YV_ACCESS_Control, 0) == YV_OK
-           && YV_CC_DestroyHandle(h) == YV_OK;
+        && YV_CC_DestroyHandle(h) == YV_OK;
 }
 
 int lineCount(const QString& path)
@@ -110,7 +110,8 @@ void TstServiceRecords::cameraRecordsReachTheTable()
     // Three selected records exported and copied.
     view.clearSelection();
     for (int row = 0; row < 3; ++row)
-        view.selectionModel()->select(view.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view.selectionModel()->select(
+            view.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     view.prepareContextMenu();
     const QList<QAction*> actions = view.menuActions();
     for (QAction* a : actions)

@@ -176,7 +176,8 @@ private slots:
         QStringList names;
         for (QCheckBox* b : d.moduleBoxes())
             names << b->text();
-        QCOMPARE(names, (QStringList{"YvCameraControl", "ZURuzIVadareVAV", "ViVid3aDO", "YvCamLVision", "Mod_A", "Mod_B"}));
+        QCOMPARE(
+            names, (QStringList{"YvCameraControl", "ZURuzIVadareVAV", "ViVid3aDO", "YvCamLVision", "Mod_A", "Mod_B"}));
         QCOMPARE(d.moduleRowCount(), 3);
         add(d, "Mod_B");
         QCOMPARE(d.moduleBoxes().size(), 6);
@@ -191,7 +192,7 @@ private slots:
         QVERIFY(d.isDllSelectionChanged());
         QCOMPARE(stored("Common/AllDllList"), QString("YvCameraControl;ZURuzIVadareVAV;ViVid3aDO;YvCamLVision;Mod_B;"));
         QCOMPARE(stored("Common/SelectedDllList"),
-                 QString("YvCameraControl;ZURuzIVadareVAV;ViVid3aDO;YvCamLVision;%1;Mod_A;").arg(kNullEntry));
+            QString("YvCameraControl;ZURuzIVadareVAV;ViVid3aDO;YvCamLVision;%1;Mod_A;").arg(kNullEntry));
         QCOMPARE(GetSelectedDllList().last(), QString("Mod_A"));
     }
 
@@ -206,7 +207,7 @@ private slots:
         QVERIFY(d.isDllSelectionChanged());
         QVERIFY(!d.isMaximumCountChanged() && !d.isUpdateIntervalChanged());
         QCOMPARE(GetSelectedDllList(),
-                 (QStringList{"YvCameraControl", "ZURuzIVadareVAV", "YvCamLVision", kNullEntry, "ViVid3aDO"}));
+            (QStringList{"YvCameraControl", "ZURuzIVadareVAV", "YvCamLVision", kNullEntry, "ViVid3aDO"}));
     }
 
     void levelBoxesAreTheStoredBits_data()

@@ -11,8 +11,7 @@
 
 #include <thread>
 
-struct CollectedEvent
-{
+struct CollectedEvent {
     QByteArray name;
     uint16_t id = 0;
     uint16_t channel = 0;
@@ -25,9 +24,9 @@ struct CollectedEvent
 class EventCollector
 {
 public:
-    static void callback(YV_EVENT_INFO *info, void *user)
+    static void callback(YV_EVENT_INFO* info, void* user)
     {
-        auto *self = static_cast<EventCollector *>(user);
+        auto* self = static_cast<EventCollector*>(user);
         CollectedEvent e;
         e.name = QByteArray(info->EventName, int(qstrnlen(info->EventName, sizeof info->EventName)));
         e.id = info->nEventID;
@@ -35,7 +34,7 @@ public:
         e.blockId = uint64_t(info->nBlockIdHigh) << 32 | info->nBlockIdLow;
         e.timestamp = uint64_t(info->nTimestampHigh) << 32 | info->nTimestampLow;
         if (info->pEventData && info->nEventDataSize)
-            e.data = QByteArray(static_cast<const char *>(info->pEventData), int(info->nEventDataSize));
+            e.data = QByteArray(static_cast<const char*>(info->pEventData), int(info->nEventDataSize));
         e.onCallerThread = std::this_thread::get_id() == self->m_caller;
         QMutexLocker lock(&self->m_mutex);
         self->m_events.append(e);
@@ -50,7 +49,7 @@ public:
     int countOf(uint16_t id) const
     {
         int n = 0;
-        for (const CollectedEvent &e : events())
+        for (const CollectedEvent& e : events())
             n += e.id == id;
         return n;
     }

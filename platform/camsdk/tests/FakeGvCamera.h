@@ -25,22 +25,23 @@ public:
     // Options for the next start: more arguments (such as "-r" for lost
     // packets), another description, or a network namespace to run in (the
     // caller then enumerates from the namespace at the other end).
-    void setArguments(const QStringList &arguments) { m_arguments = arguments; }
-    void setXml(const QString &path) { m_xml = path; }
-    void setNamespace(const QString &ns, const QString &address)
+    void setArguments(const QStringList& arguments) { m_arguments = arguments; }
+    void setXml(const QString& path) { m_xml = path; }
+    void setNamespace(const QString& ns, const QString& address)
     {
         m_namespace = ns;
         m_address = address;
     }
 
     // Starts the process and waits until enumeration lists it.
-    bool start(const QString &serial, YV_CC_DEVICE_INFO *info, QString *why)
+    bool start(const QString& serial, YV_CC_DEVICE_INFO* info, QString* why)
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        QStringList args { "arv-fake-gv-camera-0.8", "-i", m_address, "-s", serial, "-g", m_xml.isEmpty() ? xmlPath() : m_xml };
+        QStringList args{
+            "arv-fake-gv-camera-0.8", "-i", m_address, "-s", serial, "-g", m_xml.isEmpty() ? xmlPath() : m_xml};
         args << m_arguments;
         if (!m_namespace.isEmpty())
-            args = QStringList { "netns", "exec", m_namespace } + args;
+            args = QStringList{"netns", "exec", m_namespace} + args;
         m_process.start(m_namespace.isEmpty() ? args.takeFirst() : QString("ip"), args);
         if (!m_process.waitForStarted(5000)) {
             *why = "arv-fake-gv-camera-0.8 did not start: " + m_process.errorString();
@@ -49,13 +50,14 @@ public:
         QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired()) {
             if (m_process.state() != QProcess::Running) {
-                *why = "the fake camera exited (is 127.0.0.1:3956 in use?): " + QString::fromLocal8Bit(m_process.readAll());
+                *why = "the fake camera exited (is 127.0.0.1:3956 in use?): "
+                    + QString::fromLocal8Bit(m_process.readAll());
                 return false;
             }
-            YV_DEVICE_LIST list {};
+            YV_DEVICE_LIST list{};
             if (YV_CC_EnumDevices(YV_GIGE_DEVICE, &list) == YV_OK) {
                 for (unsigned i = 0; i < list.nDeviceNum; ++i) {
-                    const char *sn = list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chSerialNumber;
+                    const char* sn = list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chSerialNumber;
                     if (QByteArray(sn, int(strnlen(sn, 16))) == serial.toLatin1()) {
                         *info = *list.pDeviceInfo[i];
                         return true;

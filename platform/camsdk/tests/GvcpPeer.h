@@ -48,9 +48,9 @@ public:
     uint16_t ccpStatus = 0; // non-zero: the control privilege is refused
     std::map<uint32_t, uint32_t> registers;
 
-    bool start(const QString &ns)
+    bool start(const QString& ns)
     {
-        std::atomic<int> ready { 0 };
+        std::atomic<int> ready{0};
         m_thread = std::thread([this, ns, &ready] {
             const int nsFd = open(("/var/run/netns/" + ns).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
             const bool inside = nsFd >= 0 && setns(nsFd, CLONE_NEWNET) == 0;
@@ -58,11 +58,11 @@ public:
                 close(nsFd);
             m_fd = inside ? socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0) : -1;
             int on = 1;
-            sockaddr_in at {};
+            sockaddr_in at{};
             at.sin_family = AF_INET;
             at.sin_port = htons(3956);
             const bool ok = m_fd >= 0 && setsockopt(m_fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) == 0
-                && bind(m_fd, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0;
+                && bind(m_fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
             ready = ok ? 1 : -1;
             if (ok)
                 run();
@@ -97,20 +97,28 @@ public:
     }
 
 private:
-    static void put16(uint8_t *p, uint16_t v) { p[0] = uint8_t(v >> 8); p[1] = uint8_t(v); }
-    static void put32(uint8_t *p, uint32_t v) { put16(p, uint16_t(v >> 16)); put16(p + 2, uint16_t(v)); }
+    static void put16(uint8_t* p, uint16_t v)
+    {
+        p[0] = uint8_t(v >> 8);
+        p[1] = uint8_t(v);
+    }
+    static void put32(uint8_t* p, uint32_t v)
+    {
+        put16(p, uint16_t(v >> 16));
+        put16(p + 2, uint16_t(v));
+    }
 
     void run()
     {
         uint8_t in[1024];
         while (!m_stop) {
-            pollfd p { m_fd, POLLIN, 0 };
+            pollfd p{m_fd, POLLIN, 0};
             if (poll(&p, 1, 20) <= 0)
                 continue;
-            sockaddr_in from {};
-            iovec iov { in, sizeof in };
+            sockaddr_in from{};
+            iovec iov{in, sizeof in};
             alignas(cmsghdr) char control[256];
-            msghdr msg {};
+            msghdr msg{};
             msg.msg_name = &from;
             msg.msg_namelen = sizeof from;
             msg.msg_iov = &iov;
@@ -121,11 +129,11 @@ private:
             if (n < 8)
                 continue;
             Command c;
-            c.bytes = QByteArray(reinterpret_cast<const char *>(in), int(n));
+            c.bytes = QByteArray(reinterpret_cast<const char*>(in), int(n));
             c.from = ntohl(from.sin_addr.s_addr);
-            for (cmsghdr *h = CMSG_FIRSTHDR(&msg); h; h = CMSG_NXTHDR(&msg, h))
+            for (cmsghdr* h = CMSG_FIRSTHDR(&msg); h; h = CMSG_NXTHDR(&msg, h))
                 if (h->cmsg_level == IPPROTO_IP && h->cmsg_type == IP_PKTINFO)
-                    c.to = ntohl(reinterpret_cast<in_pktinfo *>(CMSG_DATA(h))->ipi_addr.s_addr);
+                    c.to = ntohl(reinterpret_cast<in_pktinfo*>(CMSG_DATA(h))->ipi_addr.s_addr);
             std::lock_guard<std::mutex> lock(m_mutex);
             m_commands << c;
             if (answer)
@@ -133,7 +141,7 @@ private:
         }
     }
 
-    void reply(const Command &c, const sockaddr_in &to)
+    void reply(const Command& c, const sockaddr_in& to)
     {
         uint8_t out[64] = {};
         size_t len = 8;
@@ -171,11 +179,11 @@ private:
         put16(out + 4, uint16_t(len - 8));
         out[6] = uint8_t(c.bytes[6]);
         out[7] = uint8_t(c.bytes[7]);
-        sendto(m_fd, out, len, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+        sendto(m_fd, out, len, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     }
 
     std::thread m_thread;
-    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_stop{false};
     int m_fd = -1;
     mutable std::mutex m_mutex;
     QList<Command> m_commands;

@@ -19,9 +19,9 @@ class NetnsPair
 {
 public:
     static constexpr uint32_t kCameraIp = 0x0AD50701; // 10.213.7.1
-    static constexpr uint32_t kHostIp = 0x0AD50702;   // 10.213.7.2
-    static constexpr const char *kCameraAddress = "10.213.7.1";
-    static constexpr const char *kHostAddress = "10.213.7.2";
+    static constexpr uint32_t kHostIp = 0x0AD50702; // 10.213.7.2
+    static constexpr const char* kCameraAddress = "10.213.7.1";
+    static constexpr const char* kHostAddress = "10.213.7.2";
 
     NetnsPair()
     {
@@ -30,30 +30,31 @@ public:
         m_host = base + "h";
     }
     ~NetnsPair() { destroy(); }
-    NetnsPair(const NetnsPair &) = delete;
-    NetnsPair &operator=(const NetnsPair &) = delete;
+    NetnsPair(const NetnsPair&) = delete;
+    NetnsPair& operator=(const NetnsPair&) = delete;
 
     QString camera() const { return m_camera; }
     QString host() const { return m_host; }
 
-    bool create(QString *why)
+    bool create(QString* why)
     {
         const QList<QStringList> steps = {
-            { "netns", "add", m_camera },
-            { "netns", "add", m_host },
+            {"netns", "add", m_camera},
+            {"netns", "add", m_host},
             // Made inside the camera side, so no interface ever shows in the machine's own namespace.
-            { "-n", m_camera, "link", "add", "veth0", "type", "veth", "peer", "name", "veth1", "netns", m_host },
-            { "-n", m_camera, "addr", "add", QString(kCameraAddress) + "/24", "broadcast", "10.213.7.255", "dev", "veth0" },
-            { "-n", m_host, "addr", "add", QString(kHostAddress) + "/24", "broadcast", "10.213.7.255", "dev", "veth1" },
-            { "-n", m_camera, "link", "set", "lo", "up" },
-            { "-n", m_host, "link", "set", "lo", "up" },
-            { "-n", m_camera, "link", "set", "veth0", "up" },
-            { "-n", m_host, "link", "set", "veth1", "up" },
+            {"-n", m_camera, "link", "add", "veth0", "type", "veth", "peer", "name", "veth1", "netns", m_host},
+            {"-n", m_camera, "addr", "add", QString(kCameraAddress) + "/24", "broadcast", "10.213.7.255", "dev",
+                "veth0"},
+            {"-n", m_host, "addr", "add", QString(kHostAddress) + "/24", "broadcast", "10.213.7.255", "dev", "veth1"},
+            {"-n", m_camera, "link", "set", "lo", "up"},
+            {"-n", m_host, "link", "set", "lo", "up"},
+            {"-n", m_camera, "link", "set", "veth0", "up"},
+            {"-n", m_host, "link", "set", "veth1", "up"},
             // The camera side's multicast leaves by its only link.
-            { "-n", m_camera, "route", "add", "224.0.0.0/4", "dev", "veth0" },
+            {"-n", m_camera, "route", "add", "224.0.0.0/4", "dev", "veth0"},
         };
         m_made = true;
-        for (const QStringList &step : steps) {
+        for (const QStringList& step : steps) {
             QProcess ip;
             ip.setProcessChannelMode(QProcess::MergedChannels);
             ip.start("ip", step);
@@ -72,8 +73,8 @@ public:
         if (!m_made)
             return;
         m_made = false;
-        for (const QString &ns : { m_camera, m_host })
-            QProcess::execute("ip", { "netns", "del", ns });
+        for (const QString& ns : {m_camera, m_host})
+            QProcess::execute("ip", {"netns", "del", ns});
     }
 
     // Runs the calling thread inside a namespace while it lives; sockets made
@@ -81,7 +82,7 @@ public:
     class Inside
     {
     public:
-        explicit Inside(const QString &ns)
+        explicit Inside(const QString& ns)
         {
             m_previous = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
             const int fd = open(("/var/run/netns/" + ns).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
@@ -104,7 +105,7 @@ public:
     };
 
     // Makes the pair and runs the calling thread at the host end until destroy().
-    bool createAndEnterHost(QString *why)
+    bool createAndEnterHost(QString* why)
     {
         if (!create(why))
             return false;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 // Valid until the next enumeration, like every block of the list.
-inline const YV_CC_DEVICE_INFO *findVirtualCamera(YV_DEVICE_LIST &list)
+inline const YV_CC_DEVICE_INFO* findVirtualCamera(YV_DEVICE_LIST& list)
 {
     if (YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list) != YV_OK)
         return nullptr;

@@ -7,26 +7,26 @@ namespace {
 
 YV_CC_DEVICE_INFO block(uint32_t transport)
 {
-    YV_CC_DEVICE_INFO info {};
+    YV_CC_DEVICE_INFO info{};
     info.nTLayerType = int32_t(transport);
     info.nTLayerTypeMirror = transport;
     return info;
 }
 
 struct Setting {
-    const char *name;
+    const char* name;
     uint32_t transport;
-    int (*set)(void *, unsigned int);
-    int (*get)(void *, unsigned int *);
+    int (*set)(void*, unsigned int);
+    int (*get)(void*, unsigned int*);
 };
 
 const Setting kSettings[] = {
-    { "GVCP timeout", YV_GIGE_DEVICE, YV_GIGE_SetGvcpTimeout, YV_GIGE_GetGvcpTimeout },
-    { "GVCP retries", YV_GIGE_DEVICE, YV_GIGE_SetRetryGvcpTimes, YV_GIGE_GetRetryGvcpTimes },
-    { "GVSP timeout", YV_GIGE_DEVICE, YV_GIGE_SetGvspTimeout, YV_GIGE_GetGvspTimeout },
-    { "USB transfer size", YV_USB_DEVICE, YV_USB_SetTransferSize, YV_USB_GetTransferSize },
-    { "USB transfer ways", YV_USB_DEVICE, YV_USB_SetTransferWays, YV_USB_GetTransferWays },
-    { "Camera Link baud rate", YV_CAMERALINK_DEVICE, YV_CAML_SetDeviceBauderate, YV_CAML_GetDeviceBauderate },
+    {"GVCP timeout", YV_GIGE_DEVICE, YV_GIGE_SetGvcpTimeout, YV_GIGE_GetGvcpTimeout},
+    {"GVCP retries", YV_GIGE_DEVICE, YV_GIGE_SetRetryGvcpTimes, YV_GIGE_GetRetryGvcpTimes},
+    {"GVSP timeout", YV_GIGE_DEVICE, YV_GIGE_SetGvspTimeout, YV_GIGE_GetGvspTimeout},
+    {"USB transfer size", YV_USB_DEVICE, YV_USB_SetTransferSize, YV_USB_GetTransferSize},
+    {"USB transfer ways", YV_USB_DEVICE, YV_USB_SetTransferWays, YV_USB_GetTransferWays},
+    {"Camera Link baud rate", YV_CAMERALINK_DEVICE, YV_CAML_SetDeviceBauderate, YV_CAML_GetDeviceBauderate},
 };
 
 class Handle
@@ -38,10 +38,10 @@ public:
         YV_CC_CreateHandleWithoutLog(&m_h, &info);
     }
     ~Handle() { YV_CC_DestroyHandle(m_h); }
-    operator void *() const { return m_h; }
+    operator void*() const { return m_h; }
 
 private:
-    void *m_h = nullptr;
+    void* m_h = nullptr;
 };
 
 } // namespace
@@ -78,12 +78,12 @@ void tst_CamTransportSettings::boundsAreKept()
     QFETCH(int, setting);
     QFETCH(unsigned int, lo);
     QFETCH(unsigned int, hi);
-    const Setting &s = kSettings[setting];
+    const Setting& s = kSettings[setting];
     Handle h(s.transport);
     unsigned int initial = 0;
     QCOMPARE(s.get(h, &initial), YV_OK);
     QVERIFY2(initial >= lo && initial <= hi, qPrintable(QString::number(initial)));
-    for (unsigned int v : { lo, hi }) {
+    for (unsigned int v : {lo, hi}) {
         QCOMPARE(s.set(h, v), YV_OK);
         unsigned int read = 0;
         QCOMPARE(s.get(h, &read), YV_OK);
@@ -112,8 +112,8 @@ void tst_CamTransportSettings::settingsBelongToOneHandle()
 
 void tst_CamTransportSettings::callsOfAnotherTransportAreRefused()
 {
-    for (const Setting &s : kSettings) {
-        for (uint32_t transport : { YV_GIGE_DEVICE, YV_USB_DEVICE, YV_CAMERALINK_DEVICE }) {
+    for (const Setting& s : kSettings) {
+        for (uint32_t transport : {YV_GIGE_DEVICE, YV_USB_DEVICE, YV_CAMERALINK_DEVICE}) {
             if (transport == s.transport)
                 continue;
             Handle h(transport);
@@ -167,7 +167,7 @@ void tst_CamTransportSettings::resendAndTransmissionArgumentsAreChecked()
     QCOMPARE(YV_GIGE_SetResend(h, 1, 10, 1001), YV_E_GC_OUT_OF_RANGE);
 
     QCOMPARE(YV_GIGE_SetTransmissionType(h, nullptr), YV_E_HANDLE);
-    _YV_TRANSMISSION_TYPE_T t {};
+    _YV_TRANSMISSION_TYPE_T t{};
     t.enTransmissionType = YV_GIGE_TRANSTYPE_MULTICAST;
     QCOMPARE(YV_GIGE_SetTransmissionType(h, &t), YV_OK); // zero address and port: the defaults
     t.nDestIp = 0x0A000001; // not a group
@@ -182,8 +182,8 @@ void tst_CamTransportSettings::resendAndTransmissionArgumentsAreChecked()
 void tst_CamTransportSettings::statisticsBlockIsChecked()
 {
     Handle gige(YV_GIGE_DEVICE), usb(YV_USB_DEVICE), cl(YV_CAMERALINK_DEVICE);
-    YV_MATCH_INFO_NET_DETECT net {};
-    _YV_ALL_MATCH_INFO_ request { YV_MATCH_TYPE_NET_DETECT, &net, sizeof net };
+    YV_MATCH_INFO_NET_DETECT net{};
+    _YV_ALL_MATCH_INFO_ request{YV_MATCH_TYPE_NET_DETECT, &net, sizeof net};
     QCOMPARE(YV_CC_GetAllMatchInfo(gige, &request), YV_OK);
     QCOMPARE(net.nReceiveDataSize, int64_t(0));
     QCOMPARE(YV_CC_GetAllMatchInfo(usb, &request), YV_E_SUPPORT);

@@ -15,7 +15,7 @@ const uint16_t kAcquisitionEnd = 0x9001;
 const uint16_t kFrameStart = 0x9002;
 const uint16_t kExposureEnd = 0x9003;
 
-const char *const kEventNames[] = { "AcquisitionStart", "AcquisitionEnd", "FrameStart", "ExposureEnd" };
+const char* const kEventNames[] = {"AcquisitionStart", "AcquisitionEnd", "FrameStart", "ExposureEnd"};
 
 uint64_t nowNs()
 {
@@ -23,8 +23,7 @@ uint64_t nowNs()
     return uint64_t(duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-struct Frame
-{
+struct Frame {
     uint32_t id;
     uint64_t timestamp;
 };
@@ -37,11 +36,11 @@ class tst_CameraEvents : public QObject
 
 private:
     QTemporaryDir m_root;
-    YV_CC_DEVICE_INFO m_info {};
-    void *m_h = nullptr;
+    YV_CC_DEVICE_INFO m_info{};
+    void* m_h = nullptr;
     EventCollector m_events;
 
-    void notify(const char *event, bool on);
+    void notify(const char* event, bool on);
     QVector<Frame> grab(int n);
 
 private slots:
@@ -59,8 +58,8 @@ private slots:
 void tst_CameraEvents::initTestCase()
 {
     qputenv("TQLV_ROOT", QFile::encodeName(m_root.path()));
-    YV_DEVICE_LIST list {};
-    const YV_CC_DEVICE_INFO *info = findVirtualCamera(list);
+    YV_DEVICE_LIST list{};
+    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
     QVERIFY(info);
     m_info = *info;
 }
@@ -73,7 +72,7 @@ void tst_CameraEvents::init()
     QCOMPARE(YV_CC_SetIntValueEx(m_h, "Width", 160), YV_OK);
     QCOMPARE(YV_CC_SetIntValueEx(m_h, "Height", 120), YV_OK);
     QCOMPARE(YV_CC_SetFloatValue(m_h, "AcquisitionFrameRate", 100.0f), YV_OK);
-    for (const char *name : kEventNames)
+    for (const char* name : kEventNames)
         notify(name, true);
     m_events.clear();
     QCOMPARE(YV_CC_RegisterAllEventCallBack(m_h, &EventCollector::callback, &m_events), YV_OK);
@@ -83,14 +82,14 @@ void tst_CameraEvents::cleanup()
 {
     if (m_h) {
         YV_CC_RegisterAllEventCallBack(m_h, nullptr, nullptr);
-        for (const char *name : kEventNames)
+        for (const char* name : kEventNames)
             notify(name, false);
         QCOMPARE(YV_CC_DestroyHandle(m_h), YV_OK);
     }
     m_h = nullptr;
 }
 
-void tst_CameraEvents::notify(const char *event, bool on)
+void tst_CameraEvents::notify(const char* event, bool on)
 {
     QCOMPARE(YV_CC_SetEnumValueByString(m_h, "EventSelector", event), YV_OK);
     QCOMPARE(YV_CC_SetEnumValueByString(m_h, "EventNotification", on ? "On" : "Off"), YV_OK);
@@ -102,11 +101,11 @@ QVector<Frame> tst_CameraEvents::grab(int n)
     if (YV_CC_StartGrabbing(m_h) != YV_OK)
         return frames;
     for (int i = 0; i < n; ++i) {
-        YV_FRAME_OUT frame {};
+        YV_FRAME_OUT frame{};
         if (YV_CC_GetImageBuffer(m_h, &frame, 2000) != YV_OK)
             break;
-        const YV_FRAME_OUT_INFO &info = frame.stFrameInfo;
-        frames.append({ info.nFrameNum, uint64_t(info.nDevTimeStampHigh) << 32 | info.nDevTimeStampLow });
+        const YV_FRAME_OUT_INFO& info = frame.stFrameInfo;
+        frames.append({info.nFrameNum, uint64_t(info.nDevTimeStampHigh) << 32 | info.nDevTimeStampLow});
         YV_CC_FreeImageBuffer(m_h, &frame);
     }
     YV_CC_StopGrabbing(m_h);
@@ -115,7 +114,7 @@ QVector<Frame> tst_CameraEvents::grab(int n)
 
 void tst_CameraEvents::grabRaisesEventsWithFrameTimes()
 {
-    _YVCC_FLOATVALUE_T exposure {};
+    _YVCC_FLOATVALUE_T exposure{};
     QCOMPARE(YV_CC_GetFloatValue(m_h, "ExposureTime", &exposure), YV_OK);
     const uint64_t before = nowNs();
     const QVector<Frame> frames = grab(3);
@@ -126,7 +125,7 @@ void tst_CameraEvents::grabRaisesEventsWithFrameTimes()
     const QVector<CollectedEvent> events = m_events.events();
     QCOMPARE(events.first().id, kAcquisitionStart);
     QCOMPARE(events.last().id, kAcquisitionEnd);
-    for (const CollectedEvent &e : events) {
+    for (const CollectedEvent& e : events) {
         QCOMPARE(e.name, QByteArray(kEventNames[e.id - kAcquisitionStart]));
         QCOMPARE(e.channel, uint16_t(0));
         QVERIFY2(!e.onCallerThread, "events must arrive on a layer thread");
@@ -136,9 +135,9 @@ void tst_CameraEvents::grabRaisesEventsWithFrameTimes()
 
     // Each delivered frame: its start at the frame's time stamp, its exposure
     // end one exposure time later, both with the frame's block id.
-    for (const Frame &f : frames) {
+    for (const Frame& f : frames) {
         bool started = false, exposed = false;
-        for (const CollectedEvent &e : events) {
+        for (const CollectedEvent& e : events) {
             if (e.blockId != f.id)
                 continue;
             if (e.id == kFrameStart)
@@ -166,7 +165,7 @@ void tst_CameraEvents::singleFrameEndsTheAcquisition()
     QCOMPARE(YV_CC_SetEnumValueByString(m_h, "AcquisitionMode", "SingleFrame"), YV_OK);
     QCOMPARE(YV_CC_StartGrabbingEx(m_h, 0), YV_OK);
     QCOMPARE(YV_CC_SetCommandValue(m_h, "AcquisitionStart"), YV_OK);
-    YV_FRAME_OUT frame {};
+    YV_FRAME_OUT frame{};
     QCOMPARE(YV_CC_GetImageBuffer(m_h, &frame, 2000), YV_OK);
     YV_CC_FreeImageBuffer(m_h, &frame);
     // The camera ends by itself after its frame, before anyone stops it.
@@ -181,7 +180,7 @@ void tst_CameraEvents::singleFrameEndsTheAcquisition()
 
 void tst_CameraEvents::everyOpenHandleHearsTheCamera()
 {
-    void *monitor = nullptr;
+    void* monitor = nullptr;
     EventCollector heard;
     QCOMPARE(YV_CC_CreateHandle(&monitor, &m_info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(monitor, YV_ACCESS_Monitor, 0), YV_OK);

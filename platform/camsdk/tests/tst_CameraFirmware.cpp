@@ -9,9 +9,9 @@
 
 namespace {
 
-QByteArray stringValue(void *h, const char *name)
+QByteArray stringValue(void* h, const char* name)
 {
-    _YVCC_STRINGVALUE_T v {};
+    _YVCC_STRINGVALUE_T v{};
     return YV_CC_GetStringValue(h, name, &v) == YV_OK ? QByteArray(v.chCurValue) : QByteArray("?");
 }
 
@@ -23,12 +23,12 @@ class tst_CameraFirmware : public QObject
 
 private:
     QTemporaryDir m_root;
-    YV_CC_DEVICE_INFO m_info {};
-    void *m_h = nullptr;
+    YV_CC_DEVICE_INFO m_info{};
+    void* m_h = nullptr;
 
-    QString writeFile(const QString &name, const QByteArray &content);
+    QString writeFile(const QString& name, const QByteArray& content);
     // Polls as the updater does until 100; false when the progress ever falls or passes 100.
-    bool waitForHundred(void *h);
+    bool waitForHundred(void* h);
 
 private slots:
     void initTestCase();
@@ -47,8 +47,8 @@ private slots:
 void tst_CameraFirmware::initTestCase()
 {
     qputenv("TQLV_ROOT", QFile::encodeName(m_root.path()));
-    YV_DEVICE_LIST list {};
-    const YV_CC_DEVICE_INFO *info = findVirtualCamera(list);
+    YV_DEVICE_LIST list{};
+    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
     QVERIFY(info);
     m_info = *info;
 }
@@ -66,7 +66,7 @@ void tst_CameraFirmware::cleanup()
     m_h = nullptr;
 }
 
-QString tst_CameraFirmware::writeFile(const QString &name, const QByteArray &content)
+QString tst_CameraFirmware::writeFile(const QString& name, const QByteArray& content)
 {
     const QString path = m_root.filePath(name);
     QFile file(path);
@@ -75,7 +75,7 @@ QString tst_CameraFirmware::writeFile(const QString &name, const QByteArray &con
     return path;
 }
 
-bool tst_CameraFirmware::waitForHundred(void *h)
+bool tst_CameraFirmware::waitForHundred(void* h)
 {
     unsigned int last = 0;
     QDeadlineTimer deadline(30000);
@@ -93,11 +93,11 @@ bool tst_CameraFirmware::waitForHundred(void *h)
 
 void tst_CameraFirmware::boardTypeAndDebugBlock()
 {
-    _YVCC_INTVALUE_EX_T feature {};
+    _YVCC_INTVALUE_EX_T feature{};
     QCOMPARE(YV_CC_GetIntValueEx(m_h, "BoardDeviceType", &feature), YV_OK);
     QVERIFY(feature.nCurValue != 0);
 
-    YV_CC_BOARD_DEVICE_TYPE board {};
+    YV_CC_BOARD_DEVICE_TYPE board{};
     QCOMPARE(YV_CC_GetBoardDeviceType(m_h, &board), YV_OK);
     QCOMPARE(int64_t(board.nBoardDeviceType), feature.nCurValue);
 
@@ -105,11 +105,12 @@ void tst_CameraFirmware::boardTypeAndDebugBlock()
     uint8_t buffer[128];
     std::memset(buffer, 0xAA, sizeof buffer);
     QCOMPARE(YV_CC_ReadDebugInfo(m_h, YV_DEBUG_INFO_BOARD, buffer, sizeof buffer), 36);
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(buffer), 4), QByteArray("JWRX"));
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(buffer) + 4, 28), QByteArray(28, '\0'));
-    const uint32_t type = uint32_t(buffer[32]) | uint32_t(buffer[33]) << 8 | uint32_t(buffer[34]) << 16 | uint32_t(buffer[35]) << 24;
+    QCOMPARE(QByteArray(reinterpret_cast<char*>(buffer), 4), QByteArray("JWRX"));
+    QCOMPARE(QByteArray(reinterpret_cast<char*>(buffer) + 4, 28), QByteArray(28, '\0'));
+    const uint32_t type
+        = uint32_t(buffer[32]) | uint32_t(buffer[33]) << 8 | uint32_t(buffer[34]) << 16 | uint32_t(buffer[35]) << 24;
     QCOMPARE(type, board.nBoardDeviceType);
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(buffer) + 36, 92), QByteArray(92, char(0xAA)));
+    QCOMPARE(QByteArray(reinterpret_cast<char*>(buffer) + 36, 92), QByteArray(92, char(0xAA)));
 }
 
 void tst_CameraFirmware::debugInfoErrors()
@@ -118,10 +119,10 @@ void tst_CameraFirmware::debugInfoErrors()
     QCOMPARE(YV_CC_ReadDebugInfo(m_h, 5, buffer, sizeof buffer), YV_E_SUPPORT);
     QCOMPARE(YV_CC_ReadDebugInfo(m_h, YV_DEBUG_INFO_BOARD, buffer, 35), YV_E_BUFOVER);
     QCOMPARE(YV_CC_ReadDebugInfo(m_h, YV_DEBUG_INFO_BOARD, nullptr, 128), YV_E_HANDLE);
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(buffer), sizeof buffer), QByteArray(sizeof buffer, '\0'));
-    void *closed = nullptr;
+    QCOMPARE(QByteArray(reinterpret_cast<char*>(buffer), sizeof buffer), QByteArray(sizeof buffer, '\0'));
+    void* closed = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&closed, &m_info), YV_OK);
-    YV_CC_BOARD_DEVICE_TYPE board {};
+    YV_CC_BOARD_DEVICE_TYPE board{};
     QCOMPARE(YV_CC_GetBoardDeviceType(closed, &board), YV_E_CALLORDER);
     QCOMPARE(YV_CC_ReadDebugInfo(closed, YV_DEBUG_INFO_BOARD, buffer, sizeof buffer), YV_E_CALLORDER);
     QCOMPARE(YV_CC_DestroyHandle(closed), YV_OK);
@@ -141,8 +142,8 @@ void tst_CameraFirmware::upgradeReachesHundredAndChangesTheVersion()
     // The flash keeps it: a later open and the enumeration block see it too.
     QCOMPARE(YV_CC_DestroyHandle(m_h), YV_OK);
     m_h = nullptr;
-    YV_DEVICE_LIST list {};
-    const YV_CC_DEVICE_INFO *info = findVirtualCamera(list);
+    YV_DEVICE_LIST list{};
+    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
     QVERIFY(info);
     QCOMPARE(QByteArray(info->SpecialInfo.stGigEInfo.chDeviceVersion), version);
     QCOMPARE(YV_CC_CreateHandle(&m_h, info), YV_OK);
@@ -168,7 +169,8 @@ void tst_CameraFirmware::refusedFiles_data()
     QTest::newRow("another maker's image") << QByteArray("MZ\x90\0firmware\n", 13) << YV_E_FIRMWARE_REFUSED;
     QTest::newRow("tag without a line end") << QByteArray("TQVC-FW V9.9.9") << YV_E_FIRMWARE_REFUSED;
     QTest::newRow("tag without a version") << QByteArray("TQVC-FW \nxx") << YV_E_FIRMWARE_REFUSED;
-    QTest::newRow("version longer than its field") << "TQVC-FW " + QByteArray(33, 'V') + "\nxx" << YV_E_FIRMWARE_REFUSED;
+    QTest::newRow("version longer than its field")
+        << "TQVC-FW " + QByteArray(33, 'V') + "\nxx" << YV_E_FIRMWARE_REFUSED;
 }
 
 void tst_CameraFirmware::refusedFiles()

@@ -20,22 +20,22 @@ const uint32_t kPatternPeriod = 128;
 const uint32_t kWidth = 256;
 const uint32_t kHeight = 96;
 
-struct Frame
-{
+struct Frame {
     QByteArray data;
-    YV_FRAME_OUT_INFO info {};
+    YV_FRAME_OUT_INFO info{};
 };
 
-QByteArray jpegDecode(const QByteArray &jpeg, int *width, int *height, int channels)
+QByteArray jpegDecode(const QByteArray& jpeg, int* width, int* height, int channels)
 {
     tjhandle tj = tjInitDecompress();
     int w = 0, h = 0, samp = 0, cs = 0;
     QByteArray out;
-    const auto *src = reinterpret_cast<const unsigned char *>(jpeg.constData());
+    const auto* src = reinterpret_cast<const unsigned char*>(jpeg.constData());
     if (tjDecompressHeader3(tj, src, (unsigned long)jpeg.size(), &w, &h, &samp, &cs) == 0) {
         out.resize(w * h * channels);
-        if (tjDecompress2(tj, src, (unsigned long)jpeg.size(), reinterpret_cast<unsigned char *>(out.data()), w, 0, h,
-                          channels == 1 ? TJPF_GRAY : TJPF_RGB, 0) != 0)
+        if (tjDecompress2(tj, src, (unsigned long)jpeg.size(), reinterpret_cast<unsigned char*>(out.data()), w, 0, h,
+                channels == 1 ? TJPF_GRAY : TJPF_RGB, 0)
+            != 0)
             out.clear();
     }
     tjDestroy(tj);
@@ -44,7 +44,7 @@ QByteArray jpegDecode(const QByteArray &jpeg, int *width, int *height, int chann
     return out;
 }
 
-double meanDifference(const QByteArray &a, const QByteArray &b)
+double meanDifference(const QByteArray& a, const QByteArray& b)
 {
     if (a.size() != b.size() || a.isEmpty())
         return 1e9;
@@ -61,14 +61,14 @@ class tst_CompressedFrames : public QObject
     Q_OBJECT
 
 private:
-    void *m_h = nullptr;
-    YV_CC_DEVICE_INFO m_info {};
+    void* m_h = nullptr;
+    YV_CC_DEVICE_INFO m_info{};
 
     // Grabs one frame with the given compression mode.
-    Frame grabOne(const char *mode);
+    Frame grabOne(const char* mode);
     // Grabs uncompressed frames until each wanted counter phase was seen.
-    QMap<uint32_t, Frame> grabPhases(const QList<uint32_t> &phases);
-    QByteArray decodeHb(const Frame &f, YV_CC_HB_DECODE_PARAM *p);
+    QMap<uint32_t, Frame> grabPhases(const QList<uint32_t>& phases);
+    QByteArray decodeHb(const Frame& f, YV_CC_HB_DECODE_PARAM* p);
 
 private slots:
     void initTestCase();
@@ -88,8 +88,8 @@ private slots:
 
 void tst_CompressedFrames::initTestCase()
 {
-    YV_DEVICE_LIST list {};
-    const YV_CC_DEVICE_INFO *info = findVirtualCamera(list);
+    YV_DEVICE_LIST list{};
+    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
     QVERIFY(info);
     m_info = *info;
 }
@@ -114,14 +114,14 @@ void tst_CompressedFrames::cleanup()
     m_h = nullptr;
 }
 
-Frame tst_CompressedFrames::grabOne(const char *mode)
+Frame tst_CompressedFrames::grabOne(const char* mode)
 {
     Frame f;
     if (YV_CC_SetEnumValueByString(m_h, "ImageCompressionMode", mode) != YV_OK || YV_CC_StartGrabbing(m_h) != YV_OK)
         return f;
-    YV_FRAME_OUT frame {};
+    YV_FRAME_OUT frame{};
     if (YV_CC_GetImageBuffer(m_h, &frame, 2000) == YV_OK) {
-        f.data = QByteArray(reinterpret_cast<const char *>(frame.pBufAddr), int(frame.stFrameInfo.nFrameLen));
+        f.data = QByteArray(reinterpret_cast<const char*>(frame.pBufAddr), int(frame.stFrameInfo.nFrameLen));
         f.info = frame.stFrameInfo;
         YV_CC_FreeImageBuffer(m_h, &frame);
     }
@@ -129,19 +129,19 @@ Frame tst_CompressedFrames::grabOne(const char *mode)
     return f;
 }
 
-QMap<uint32_t, Frame> tst_CompressedFrames::grabPhases(const QList<uint32_t> &phases)
+QMap<uint32_t, Frame> tst_CompressedFrames::grabPhases(const QList<uint32_t>& phases)
 {
     QMap<uint32_t, Frame> found;
     if (YV_CC_SetEnumValueByString(m_h, "ImageCompressionMode", "Off") != YV_OK || YV_CC_StartGrabbing(m_h) != YV_OK)
         return found;
     for (uint32_t n = 0; n < 3 * kPatternPeriod && found.size() < phases.size(); ++n) {
-        YV_FRAME_OUT frame {};
+        YV_FRAME_OUT frame{};
         if (YV_CC_GetImageBuffer(m_h, &frame, 2000) != YV_OK)
             break;
         const uint32_t phase = frame.stFrameInfo.nFrameCounter % kPatternPeriod;
         if (phases.contains(phase) && !found.contains(phase)) {
-            Frame &f = found[phase];
-            f.data = QByteArray(reinterpret_cast<const char *>(frame.pBufAddr), int(frame.stFrameInfo.nFrameLen));
+            Frame& f = found[phase];
+            f.data = QByteArray(reinterpret_cast<const char*>(frame.pBufAddr), int(frame.stFrameInfo.nFrameLen));
             f.info = frame.stFrameInfo;
         }
         YV_CC_FreeImageBuffer(m_h, &frame);
@@ -150,13 +150,13 @@ QMap<uint32_t, Frame> tst_CompressedFrames::grabPhases(const QList<uint32_t> &ph
     return found;
 }
 
-QByteArray tst_CompressedFrames::decodeHb(const Frame &f, YV_CC_HB_DECODE_PARAM *p)
+QByteArray tst_CompressedFrames::decodeHb(const Frame& f, YV_CC_HB_DECODE_PARAM* p)
 {
     QByteArray out(int(f.info.nWidth) * f.info.nHeight * 4, '\0');
     std::memset(p, 0, sizeof *p);
-    p->pSrcBuf = reinterpret_cast<const unsigned char *>(f.data.constData());
+    p->pSrcBuf = reinterpret_cast<const unsigned char*>(f.data.constData());
     p->nSrcLen = uint32_t(f.data.size());
-    p->pDstBuf = reinterpret_cast<unsigned char *>(out.data());
+    p->pDstBuf = reinterpret_cast<unsigned char*>(out.data());
     p->nDstBufSize = uint32_t(out.size());
     if (YV_CC_HB_Decode(m_h, p) != YV_OK)
         return QByteArray();
@@ -207,7 +207,7 @@ void tst_CompressedFrames::hbFramesDecodeToTheUncompressedPixels()
     QCOMPARE(p.stEmbeddedInfo.nAverageBrightness, hb.info.nAverageBrightness);
 
     const uint32_t phase = hb.info.nFrameCounter % kPatternPeriod;
-    const QMap<uint32_t, Frame> raw = grabPhases({ phase });
+    const QMap<uint32_t, Frame> raw = grabPhases({phase});
     QVERIFY(raw.contains(phase));
     QCOMPARE(raw[phase].info.enPixelType, code);
     QCOMPARE(raw[phase].info.nAverageBrightness, hb.info.nAverageBrightness);
@@ -223,10 +223,10 @@ void tst_CompressedFrames::shortDestinationReportsTheDecodedLength()
 
     // What the client does: decode, regrow to the reported length, decode again.
     QByteArray dst(16, '\0');
-    YV_CC_HB_DECODE_PARAM p {};
-    p.pSrcBuf = reinterpret_cast<const unsigned char *>(hb.data.constData());
+    YV_CC_HB_DECODE_PARAM p{};
+    p.pSrcBuf = reinterpret_cast<const unsigned char*>(hb.data.constData());
     p.nSrcLen = uint32_t(hb.data.size());
-    p.pDstBuf = reinterpret_cast<unsigned char *>(dst.data());
+    p.pDstBuf = reinterpret_cast<unsigned char*>(dst.data());
     p.nDstBufSize = uint32_t(dst.size());
     QCOMPARE(YV_CC_HB_Decode(m_h, &p), YV_E_BUFOVER);
     QCOMPARE(p.nDstBufLen, need);
@@ -241,11 +241,11 @@ void tst_CompressedFrames::shortDestinationReportsTheDecodedLength()
     QCOMPARE(p.nDstBufLen, need);
 
     dst.resize(int(need) - 1);
-    p.pDstBuf = reinterpret_cast<unsigned char *>(dst.data());
+    p.pDstBuf = reinterpret_cast<unsigned char*>(dst.data());
     p.nDstBufSize = uint32_t(dst.size());
     QCOMPARE(YV_CC_HB_Decode(m_h, &p), YV_E_BUFOVER);
     dst.resize(int(need));
-    p.pDstBuf = reinterpret_cast<unsigned char *>(dst.data());
+    p.pDstBuf = reinterpret_cast<unsigned char*>(dst.data());
     p.nDstBufSize = need;
     QCOMPARE(YV_CC_HB_Decode(m_h, &p), YV_OK);
     QCOMPARE(p.nDstBufLen, need);
@@ -270,10 +270,10 @@ void tst_CompressedFrames::damagedOrForeignDataIsRefused()
     QVERIFY(decodeHb(foreign, &p).isEmpty());
 
     QByteArray dst(64, '\0');
-    YV_CC_HB_DECODE_PARAM q {};
-    q.pSrcBuf = reinterpret_cast<const unsigned char *>(foreign.data.constData());
+    YV_CC_HB_DECODE_PARAM q{};
+    q.pSrcBuf = reinterpret_cast<const unsigned char*>(foreign.data.constData());
     q.nSrcLen = uint32_t(foreign.data.size());
-    q.pDstBuf = reinterpret_cast<unsigned char *>(dst.data());
+    q.pDstBuf = reinterpret_cast<unsigned char*>(dst.data());
     q.nDstBufSize = uint32_t(dst.size());
     QCOMPARE(YV_CC_HB_Decode(m_h, &q), YV_E_FRAME_DATA);
     QCOMPARE(q.nDstBufLen, 0u);
@@ -285,9 +285,9 @@ void tst_CompressedFrames::damagedOrForeignDataIsRefused()
     // A frame of no pixels is refused: "too small, 0 bytes needed" could never be met.
     QByteArray none = hb.data.left(int(HbCodec::kHeaderSize));
     std::fill(none.begin() + 20, none.begin() + 28, '\0'); // decoded and payload lengths
-    QVERIFY(HbCodec::seal(reinterpret_cast<uint8_t *>(none.data()), size_t(none.size())));
-    YV_CC_HB_DECODE_PARAM z {};
-    z.pSrcBuf = reinterpret_cast<const unsigned char *>(none.constData());
+    QVERIFY(HbCodec::seal(reinterpret_cast<uint8_t*>(none.data()), size_t(none.size())));
+    YV_CC_HB_DECODE_PARAM z{};
+    z.pSrcBuf = reinterpret_cast<const unsigned char*>(none.constData());
     z.nSrcLen = uint32_t(none.size());
     QCOMPARE(YV_CC_HB_Decode(m_h, &z), YV_E_FRAME_DATA);
 }
@@ -323,18 +323,18 @@ void tst_CompressedFrames::codecRoundTripsAwkwardBuffers()
     QByteArray pixels(length, '\0');
     for (int i = 0; i < length; ++i)
         pixels[i] = char(fill == 1 ? rng() : (fill == 2 ? 0xFFu : uint32_t(i * 3 + (i / 7) * 11)));
-    YV_HB_EMBEDDED_INFO embedded {};
+    YV_HB_EMBEDDED_INFO embedded{};
     embedded.nFrameCounter = 77;
     std::vector<uint8_t> encoded;
-    HbCodec::encode(reinterpret_cast<const uint8_t *>(pixels.constData()), size_t(length), code, width, height,
-                    embedded, encoded);
+    HbCodec::encode(
+        reinterpret_cast<const uint8_t*>(pixels.constData()), size_t(length), code, width, height, embedded, encoded);
     // Noise is kept as it is, with only the header on top.
     if (fill == 1)
         QCOMPARE(encoded.size(), HbCodec::kHeaderSize + size_t(length));
     if (fill == 2)
         QVERIFY(encoded.size() < HbCodec::kHeaderSize + size_t(length) / 4);
     Frame f;
-    f.data = QByteArray(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()));
+    f.data = QByteArray(reinterpret_cast<const char*>(encoded.data()), int(encoded.size()));
     f.info.nWidth = uint16_t(width);
     f.info.nHeight = uint16_t(height);
     YV_CC_HB_DECODE_PARAM p;
@@ -373,18 +373,18 @@ void tst_CompressedFrames::jpegFramesMatchTheUncompressedPixels()
     // The opposite phase shows that the tolerance tells frames apart.
     const uint32_t phase = jpeg.info.nFrameCounter % kPatternPeriod;
     const uint32_t opposite = (phase + kPatternPeriod / 2) % kPatternPeriod;
-    const QMap<uint32_t, Frame> raw = grabPhases({ phase, opposite });
+    const QMap<uint32_t, Frame> raw = grabPhases({phase, opposite});
     QCOMPARE(raw.size(), 2);
-    auto converted = [&](const Frame &f) {
+    auto converted = [&](const Frame& f) {
         QByteArray out(w * h * channels, '\0');
-        YV_CC_PIXEL_CONVERT_PARAM c {};
+        YV_CC_PIXEL_CONVERT_PARAM c{};
         c.nWidth = kWidth;
         c.nHeight = kHeight;
         c.enSrcPixelType = f.info.enPixelType;
-        c.pSrcData = reinterpret_cast<const unsigned char *>(f.data.constData());
+        c.pSrcData = reinterpret_cast<const unsigned char*>(f.data.constData());
         c.nSrcDataLen = uint32_t(f.data.size());
         c.enDstPixelType = channels == 1 ? YV_PIXEL_Mono8 : YV_PIXEL_RGB8Packed;
-        c.pDstBuffer = reinterpret_cast<unsigned char *>(out.data());
+        c.pDstBuffer = reinterpret_cast<unsigned char*>(out.data());
         c.nDstBufferSize = uint32_t(out.size());
         return YV_CC_ConvertPixelType(m_h, &c) == YV_OK ? out : QByteArray();
     };

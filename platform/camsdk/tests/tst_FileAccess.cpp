@@ -17,18 +17,18 @@ QByteArray randomBytes(int n, uint32_t seed)
 {
     std::mt19937 rng(seed);
     QByteArray b(n, '\0');
-    for (char &c : b)
+    for (char& c : b)
         c = char(rng());
     return b;
 }
 
-bool writeLocal(const QString &path, const QByteArray &data)
+bool writeLocal(const QString& path, const QByteArray& data)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
-QByteArray readLocal(const QString &path)
+QByteArray readLocal(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -39,17 +39,17 @@ QByteArray readLocal(const QString &path)
 class ProgressPoller
 {
 public:
-    explicit ProgressPoller(void *h)
+    explicit ProgressPoller(void* h)
         : m_thread([this, h] {
-              while (!m_stop) {
-                  YV_CC_FILE_ACCESS_PROGRESS p {};
-                  if (YV_CC_GetFileAccessProgress(h, &p) != YV_OK)
-                      ++m_failures;
-                  else
-                      m_seen.append(qMakePair(p.nCompleted, p.nTotal));
-                  std::this_thread::yield();
-              }
-          })
+            while (!m_stop) {
+                YV_CC_FILE_ACCESS_PROGRESS p{};
+                if (YV_CC_GetFileAccessProgress(h, &p) != YV_OK)
+                    ++m_failures;
+                else
+                    m_seen.append(qMakePair(p.nCompleted, p.nTotal));
+                std::this_thread::yield();
+            }
+        })
     {
     }
     QVector<QPair<qint64, qint64>> finish()
@@ -61,8 +61,8 @@ public:
     int failures() const { return m_failures; }
 
 private:
-    std::atomic<bool> m_stop { false };
-    std::atomic<int> m_failures { 0 };
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_failures{0};
     QVector<QPair<qint64, qint64>> m_seen;
     std::thread m_thread;
 };
@@ -74,13 +74,13 @@ class tst_FileAccess : public QObject
     Q_OBJECT
 
 private:
-    void *m_h = nullptr;
-    YV_CC_DEVICE_INFO m_info {};
+    void* m_h = nullptr;
+    YV_CC_DEVICE_INFO m_info{};
     QTemporaryDir m_dir;
 
-    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-    int transfer(bool toDevice, const char *deviceFile, const QString &local, void *h = nullptr);
-    void verifyProgress(const QVector<QPair<qint64, qint64>> &seen, qint64 total);
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    int transfer(bool toDevice, const char* deviceFile, const QString& local, void* h = nullptr);
+    void verifyProgress(const QVector<QPair<qint64, qint64>>& seen, qint64 total);
 
 private slots:
     void initTestCase();
@@ -97,8 +97,8 @@ private slots:
 void tst_FileAccess::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    YV_DEVICE_LIST list {};
-    const YV_CC_DEVICE_INFO *info = findVirtualCamera(list);
+    YV_DEVICE_LIST list{};
+    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
     QVERIFY(info);
     m_info = *info;
 }
@@ -116,20 +116,20 @@ void tst_FileAccess::cleanup()
     m_h = nullptr;
 }
 
-int tst_FileAccess::transfer(bool toDevice, const char *deviceFile, const QString &local, void *h)
+int tst_FileAccess::transfer(bool toDevice, const char* deviceFile, const QString& local, void* h)
 {
     const QByteArray localName = local.toLocal8Bit();
-    YV_CC_FILE_ACCESS rec {};
+    YV_CC_FILE_ACCESS rec{};
     rec.pUserFileName = localName.constData();
     rec.pDevFileName = deviceFile;
     return toDevice ? YV_CC_FileAccessWrite(h ? h : m_h, &rec) : YV_CC_FileAccessRead(h ? h : m_h, &rec);
 }
 
-void tst_FileAccess::verifyProgress(const QVector<QPair<qint64, qint64>> &seen, qint64 total)
+void tst_FileAccess::verifyProgress(const QVector<QPair<qint64, qint64>>& seen, qint64 total)
 {
     // Whatever the poller caught: never beyond the total, never going back.
     qint64 last = 0;
-    for (const auto &s : seen) {
+    for (const auto& s : seen) {
         QVERIFY2(s.second == 0 || s.second == total, qPrintable(QString::number(s.second)));
         QVERIFY(s.first >= 0 && s.first <= s.second);
         if (s.second == total) {
@@ -137,7 +137,7 @@ void tst_FileAccess::verifyProgress(const QVector<QPair<qint64, qint64>> &seen, 
             last = s.first;
         }
     }
-    YV_CC_FILE_ACCESS_PROGRESS p {};
+    YV_CC_FILE_ACCESS_PROGRESS p{};
     QCOMPARE(YV_CC_GetFileAccessProgress(m_h, &p), YV_OK);
     QCOMPARE(p.nTotal, total);
     QCOMPARE(p.nCompleted, total);
@@ -155,7 +155,7 @@ void tst_FileAccess::userDataRoundTripWithProgressFromAnotherThread()
     QCOMPARE(writing.failures(), 0);
     verifyProgress(written, content.size());
 
-    _YVCC_INTVALUE_EX_T size {};
+    _YVCC_INTVALUE_EX_T size{};
     QCOMPARE(YV_CC_SetEnumValueByString(m_h, "FileSelector", "UserData"), YV_OK);
     QCOMPARE(YV_CC_GetIntValueEx(m_h, "FileSize", &size), YV_OK);
     QCOMPARE(size.nCurValue, int64_t(content.size()));
@@ -168,7 +168,7 @@ void tst_FileAccess::userDataRoundTripWithProgressFromAnotherThread()
 
     // Another handle on the same camera sees the same file; an empty file
     // replaces it.
-    void *second = nullptr;
+    void* second = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&second, &m_info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(second, YV_ACCESS_Monitor, 0), YV_OK);
     QCOMPARE(transfer(false, "UserData", path("monitor.yfa"), second), YV_OK);
@@ -194,7 +194,7 @@ void tst_FileAccess::userSetFileCarriesTheSavedSet()
     QCOMPARE(transfer(true, "UserSet1", path("set1.yfa")), YV_OK);
     QCOMPARE(YV_CC_SetFloatValue(m_h, "Gain", 9.0f), YV_OK);
     QCOMPARE(YV_CC_SetCommandValue(m_h, "UserSetLoad"), YV_OK);
-    _YVCC_FLOATVALUE_T gain {};
+    _YVCC_FLOATVALUE_T gain{};
     QCOMPARE(YV_CC_GetFloatValue(m_h, "Gain", &gain), YV_OK);
     QCOMPARE(gain.fCurValue, 3.0f);
 
@@ -216,14 +216,14 @@ void tst_FileAccess::failuresAreReported_data()
                                          << int(YV_E_FILE_NOT_FOUND) << qint64(0);
     QTest::newRow("no local file") << true << QByteArray("UserData") << -1 << QString("missing.yfa")
                                    << int(YV_E_FILE_NOT_FOUND) << qint64(0);
-    QTest::newRow("local folder missing") << false << QByteArray("UserData") << -1 << QString("no/dir/x.yfa")
-                                          << int(YV_E_FILE_IO) << qint64(0);
+    QTest::newRow("local folder missing")
+        << false << QByteArray("UserData") << -1 << QString("no/dir/x.yfa") << int(YV_E_FILE_IO) << qint64(0);
     // The camera checks a user set when the file closes.
-    QTest::newRow("user set of the wrong size") << true << QByteArray("UserSet2") << 100 << QString("small.yfa")
-                                                << int(YV_E_FILE_REFUSED) << qint64(100);
-    QTest::newRow("more than the file holds") << true << QByteArray("UserData") << kUserDataCapacity + 3000
-                                              << QString("big.yfa") << int(YV_E_FILE_SHORT)
-                                              << qint64(kUserDataCapacity);
+    QTest::newRow("user set of the wrong size")
+        << true << QByteArray("UserSet2") << 100 << QString("small.yfa") << int(YV_E_FILE_REFUSED) << qint64(100);
+    QTest::newRow("more than the file holds")
+        << true << QByteArray("UserData") << kUserDataCapacity + 3000 << QString("big.yfa") << int(YV_E_FILE_SHORT)
+        << qint64(kUserDataCapacity);
 }
 
 void tst_FileAccess::failuresAreReported()
@@ -240,7 +240,7 @@ void tst_FileAccess::failuresAreReported()
     QCOMPARE(transfer(false, "UserSet2", path("set2-before.yfa")), YV_OK);
 
     QCOMPARE(transfer(toDevice, deviceFile.constData(), localPath), code);
-    YV_CC_FILE_ACCESS_PROGRESS p {};
+    YV_CC_FILE_ACCESS_PROGRESS p{};
     QCOMPARE(YV_CC_GetFileAccessProgress(m_h, &p), YV_OK);
     QCOMPARE(p.nCompleted, completed);
     if (!toDevice)
@@ -256,12 +256,12 @@ void tst_FileAccess::callsNeedAnOpenHandleAndNames()
     QVERIFY(writeLocal(path("some.yfa"), "abc"));
     QCOMPARE(transfer(true, "", path("some.yfa")), YV_E_HANDLE);
     QCOMPARE(transfer(true, "UserData", QString()), YV_E_HANDLE);
-    YV_CC_FILE_ACCESS empty {};
+    YV_CC_FILE_ACCESS empty{};
     QCOMPARE(YV_CC_FileAccessRead(m_h, &empty), YV_E_HANDLE);
     QCOMPARE(YV_CC_FileAccessWrite(m_h, nullptr), YV_E_HANDLE);
     int dummy = 0;
     QCOMPARE(transfer(true, "UserData", path("some.yfa"), &dummy), YV_E_HANDLE);
-    YV_CC_FILE_ACCESS_PROGRESS p {};
+    YV_CC_FILE_ACCESS_PROGRESS p{};
     QCOMPARE(YV_CC_GetFileAccessProgress(&dummy, &p), YV_E_HANDLE);
 
     QCOMPARE(YV_CC_CloseDevice(m_h), YV_OK);

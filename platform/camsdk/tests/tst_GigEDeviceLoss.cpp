@@ -17,10 +17,10 @@
 
 namespace {
 
-void onException(unsigned int msg, void *user)
+void onException(unsigned int msg, void* user)
 {
     if (msg == YV_EXCEPTION_DEV_DISCONNECT)
-        static_cast<std::atomic<int> *>(user)->fetch_add(1);
+        static_cast<std::atomic<int>*>(user)->fetch_add(1);
 }
 
 // A UDP socket on the camera's GVCP address and port.
@@ -30,11 +30,11 @@ public:
     CameraPort()
     {
         m_fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a {};
+        sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(3956);
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_bound = m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+        m_bound = m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     }
     ~CameraPort()
     {
@@ -47,7 +47,7 @@ public:
     {
         int n = 0;
         char buf[2048];
-        pollfd p { m_fd, POLLIN, 0 };
+        pollfd p{m_fd, POLLIN, 0};
         while (poll(&p, 1, 0) > 0 && recv(m_fd, buf, sizeof buf, 0) >= 0)
             ++n;
         return n;
@@ -58,9 +58,9 @@ private:
     bool m_bound = false;
 };
 
-bool grabOne(void *h)
+bool grabOne(void* h)
 {
-    YV_FRAME_OUT frame {};
+    YV_FRAME_OUT frame{};
     if (YV_CC_GetImageBuffer(h, &frame, 3000) != YV_OK)
         return false;
     return YV_CC_FreeImageBuffer(h, &frame) == YV_OK;
@@ -80,13 +80,13 @@ private slots:
 void tst_GigEDeviceLoss::lostCameraIsLeftAloneAndOpensAgain()
 {
     FakeGvCamera fake;
-    YV_CC_DEVICE_INFO info {};
+    YV_CC_DEVICE_INFO info{};
     QString why;
     QVERIFY2(fake.start("TQLOST01", &info, &why), qPrintable(why));
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&h, &info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
-    std::atomic<int> lost { 0 };
+    std::atomic<int> lost{0};
     QCOMPARE(YV_CC_RegisterExceptionCallBack(h, onException, &lost), YV_OK);
     QCOMPARE(YV_CC_SetIntValueEx(h, "Width", 320), YV_OK);
     QCOMPARE(YV_CC_SetIntValueEx(h, "Height", 240), YV_OK);
@@ -105,7 +105,7 @@ void tst_GigEDeviceLoss::lostCameraIsLeftAloneAndOpensAgain()
         QCOMPARE(YV_CC_StopGrabbing(h), YV_OK);
         QCOMPARE(YV_CC_CloseDevice(h), YV_OK);
         QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
-        qInfo("stop, close and destroy after the loss: %lld ms", timer.elapsed());   // reported, not asserted
+        qInfo("stop, close and destroy after the loss: %lld ms", timer.elapsed()); // reported, not asserted
         QCOMPARE(port.queued(), 0);
     }
 

@@ -21,7 +21,7 @@ const uint8_t kFlagExtendedId = 0x10;
 const uint16_t kEventCmd = 0x00C0;
 const uint16_t kEventDataCmd = 0x00C2;
 
-uint32_t readRegister(void *h, uint32_t address)
+uint32_t readRegister(void* h, uint32_t address)
 {
     uchar be[4] = {};
     if (YV_CC_ReadMemory(h, be, address, 4) != YV_OK)
@@ -29,7 +29,7 @@ uint32_t readRegister(void *h, uint32_t address)
     return qFromBigEndian<quint32>(be);
 }
 
-int writeRegister(void *h, uint32_t address, uint32_t value)
+int writeRegister(void* h, uint32_t address, uint32_t value)
 {
     uchar be[4];
     qToBigEndian<quint32>(value, be);
@@ -50,15 +50,17 @@ QByteArray be32(uint32_t v)
     return b;
 }
 
-QByteArray packet(uint8_t flags, uint16_t command, uint16_t request, const QByteArray &payload)
+QByteArray packet(uint8_t flags, uint16_t command, uint16_t request, const QByteArray& payload)
 {
-    return QByteArray(1, '\x42') + char(flags) + be16(command) + be16(uint16_t(payload.size())) + be16(request) + payload;
+    return QByteArray(1, '\x42') + char(flags) + be16(command) + be16(uint16_t(payload.size())) + be16(request)
+        + payload;
 }
 
 // The GigE Vision 1.x event: 16 bytes.
 QByteArray v1Event(uint16_t id, uint16_t channel, uint16_t block, uint64_t timestamp)
 {
-    return be16(0) + be16(id) + be16(channel) + be16(block) + be32(uint32_t(timestamp >> 32)) + be32(uint32_t(timestamp));
+    return be16(0) + be16(id) + be16(channel) + be16(block) + be32(uint32_t(timestamp >> 32))
+        + be32(uint32_t(timestamp));
 }
 
 // With extended ids: its size first, then a 64-bit block id.
@@ -76,13 +78,13 @@ class tst_GigEEvents : public QObject
 
 private:
     FakeGvCamera m_fake;
-    YV_CC_DEVICE_INFO m_info {};
-    void *m_h = nullptr;
+    YV_CC_DEVICE_INFO m_info{};
+    void* m_h = nullptr;
     EventCollector m_events;
     QUdpSocket m_device; // sends from the device's address, 127.0.0.1
     quint16 m_channelPort = 0;
 
-    void send(QUdpSocket &from, const QByteArray &bytes);
+    void send(QUdpSocket& from, const QByteArray& bytes);
     // The acknowledgement the layer sent back, as {command, ack id}; {0, 0} when none came.
     QPair<uint16_t, uint16_t> ack();
 
@@ -121,7 +123,7 @@ void tst_GigEEvents::cleanupTestCase()
     m_fake.stop();
 }
 
-void tst_GigEEvents::send(QUdpSocket &from, const QByteArray &bytes)
+void tst_GigEEvents::send(QUdpSocket& from, const QByteArray& bytes)
 {
     QCOMPARE(from.writeDatagram(bytes, QHostAddress::LocalHost, m_channelPort), qint64(bytes.size()));
 }
@@ -129,11 +131,11 @@ void tst_GigEEvents::send(QUdpSocket &from, const QByteArray &bytes)
 QPair<uint16_t, uint16_t> tst_GigEEvents::ack()
 {
     if (!m_device.hasPendingDatagrams() && !m_device.waitForReadyRead(5000))
-        return { 0, 0 };
+        return {0, 0};
     const QByteArray a = m_device.receiveDatagram().data();
     if (a.size() != 8 || qFromBigEndian<quint16>(a.constData()) != 0)
-        return { 0xFFFF, 0xFFFF };
-    return { qFromBigEndian<quint16>(a.constData() + 2), qFromBigEndian<quint16>(a.constData() + 6) };
+        return {0xFFFF, 0xFFFF};
+    return {qFromBigEndian<quint16>(a.constData() + 2), qFromBigEndian<quint16>(a.constData() + 6)};
 }
 
 void tst_GigEEvents::openPointsTheChannelAtTheLayer()
@@ -150,9 +152,12 @@ void tst_GigEEvents::eventPacketsBecomeRecords()
     m_events.clear();
     // Two events in one packet; names come from the device's EventSelector
     // entries, else from the standard's table.
-    send(m_device, packet(kFlagAck, kEventCmd, 7, v1Event(0x9002, 0, 17, 0x0000000112345678ull) + v1Event(0x0003, 1, 18, 42)));
+    send(m_device,
+        packet(kFlagAck, kEventCmd, 7, v1Event(0x9002, 0, 17, 0x0000000112345678ull) + v1Event(0x0003, 1, 18, 42)));
     QCOMPARE(ack(), qMakePair(uint16_t(0x00C1), uint16_t(7)));
-    send(m_device, packet(kFlagAck | kFlagExtendedId, kEventCmd, 8, extendedEvent(0x9003, 0, 0x100000002ull, 0xABCDEF0123456789ull)));
+    send(m_device,
+        packet(
+            kFlagAck | kFlagExtendedId, kEventCmd, 8, extendedEvent(0x9003, 0, 0x100000002ull, 0xABCDEF0123456789ull)));
     QCOMPARE(ack(), qMakePair(uint16_t(0x00C1), uint16_t(8)));
     send(m_device, packet(kFlagAck, kEventDataCmd, 9, v1Event(0xA001, 0, 5, 99) + QByteArray("payload")));
     QCOMPARE(ack(), qMakePair(uint16_t(0x00C3), uint16_t(9)));
@@ -180,7 +185,7 @@ void tst_GigEEvents::eventPacketsBecomeRecords()
     QVERIFY(e[2].data.isEmpty());
     QCOMPARE(e[4].name, QByteArray("AcquisitionStart"));
     QCOMPARE(e[5].name, QByteArray("AcquisitionEnd"));
-    for (const CollectedEvent &one : e)
+    for (const CollectedEvent& one : e)
         QVERIFY(!one.onCallerThread);
 }
 
@@ -219,7 +224,7 @@ void tst_GigEEvents::closeSwitchesTheChannelOff()
 {
     QCOMPARE(YV_CC_LocalUpgrade(m_h, "/nonexistent.dav"), YV_E_SUPPORT); // no upgrade path for real devices
     QCOMPARE(YV_CC_CloseDevice(m_h), YV_OK);
-    void *monitor = nullptr;
+    void* monitor = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&monitor, &m_info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(monitor, YV_ACCESS_Monitor, 0), YV_OK);
     QCOMPARE(readRegister(monitor, kRegPort), 0u);

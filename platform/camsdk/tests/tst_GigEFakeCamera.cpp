@@ -9,20 +9,20 @@
 
 namespace {
 
-std::atomic<unsigned int> g_lostMessage { 0 };
-std::atomic<bool> g_lostOnOtherThread { false };
+std::atomic<unsigned int> g_lostMessage{0};
+std::atomic<bool> g_lostOnOtherThread{false};
 std::thread::id g_testThread;
 
-void onException(unsigned int msg, void *user)
+void onException(unsigned int msg, void* user)
 {
     g_lostOnOtherThread = std::this_thread::get_id() != g_testThread;
     g_lostMessage = msg;
-    static_cast<std::atomic<int> *>(user)->fetch_add(1);
+    static_cast<std::atomic<int>*>(user)->fetch_add(1);
 }
 
-int64_t intValue(void *h, const char *name)
+int64_t intValue(void* h, const char* name)
 {
-    _YVCC_INTVALUE_EX_T v {};
+    _YVCC_INTVALUE_EX_T v{};
     return YV_CC_GetIntValueEx(h, name, &v) == YV_OK ? v.nCurValue : -1;
 }
 
@@ -34,8 +34,8 @@ class tst_GigEFakeCamera : public QObject
 
 private:
     FakeGvCamera m_fake;
-    YV_CC_DEVICE_INFO m_info {};
-    void *m_h = nullptr;
+    YV_CC_DEVICE_INFO m_info{};
+    void* m_h = nullptr;
 
 private slots:
     void initTestCase();
@@ -69,7 +69,7 @@ void tst_GigEFakeCamera::enumerationFillsTheGigEBlock()
 {
     QCOMPARE(m_info.nTLayerType, int32_t(YV_GIGE_DEVICE));
     QCOMPARE(m_info.nTLayerTypeMirror, YV_GIGE_DEVICE);
-    const YV_GIGE_DEVICE_INFO &g = m_info.SpecialInfo.stGigEInfo;
+    const YV_GIGE_DEVICE_INFO& g = m_info.SpecialInfo.stGigEInfo;
     QCOMPARE(g.nCurrentIp, 0x7F000001u);
     QCOMPARE(g.nNetExport, 0x7F000001u);
     QCOMPARE(QByteArray(g.chSerialNumber, 8), QByteArray("TQFAKE01"));
@@ -83,7 +83,7 @@ void tst_GigEFakeCamera::openReadsXmlAndNodes()
     unsigned int len = 0;
     QCOMPARE(YV_XML_GetGenICamXML(m_h, nullptr, 0, &len), YV_E_BUFOVER);
     QByteArray xml(int(len), 0);
-    QCOMPARE(YV_XML_GetGenICamXML(m_h, reinterpret_cast<unsigned char *>(xml.data()), len, &len), YV_OK);
+    QCOMPARE(YV_XML_GetGenICamXML(m_h, reinterpret_cast<unsigned char*>(xml.data()), len, &len), YV_OK);
     QVERIFY(xml.contains("TQ-VC5000"));
     QCOMPARE(YV_CC_SetIntValueEx(m_h, "Width", 640), YV_OK);
     QCOMPARE(YV_CC_SetIntValueEx(m_h, "Height", 480), YV_OK);
@@ -108,7 +108,7 @@ void tst_GigEFakeCamera::otherHandlesSeeTheController()
 {
     QVERIFY(!YV_CC_IsDeviceAccessible(&m_info, YV_ACCESS_Control));
     QVERIFY(YV_CC_IsDeviceAccessible(&m_info, YV_ACCESS_Monitor));
-    void *second = nullptr;
+    void* second = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&second, &m_info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(second, YV_ACCESS_Control, 0), YV_E_BUSY);
     QCOMPARE(YV_CC_DestroyHandle(second), YV_OK);
@@ -120,7 +120,7 @@ void tst_GigEFakeCamera::grabOverGvsp()
     QCOMPARE(YV_CC_StartGrabbing(m_h), YV_OK);
     uint64_t lastTime = 0;
     for (int i = 0; i < 5; ++i) {
-        YV_FRAME_OUT frame {};
+        YV_FRAME_OUT frame{};
         QCOMPARE(YV_CC_GetImageBuffer(m_h, &frame, 3000), YV_OK);
         QCOMPARE(frame.stFrameInfo.nWidth, quint16(640));
         QCOMPARE(frame.stFrameInfo.nHeight, quint16(480));
@@ -135,10 +135,10 @@ void tst_GigEFakeCamera::grabOverGvsp()
 
 void tst_GigEFakeCamera::killedCameraRaisesDeviceLost()
 {
-    std::atomic<int> calls { 0 };
+    std::atomic<int> calls{0};
     QCOMPARE(YV_CC_RegisterExceptionCallBack(m_h, onException, &calls), YV_OK);
     QCOMPARE(YV_CC_StartGrabbing(m_h), YV_OK);
-    YV_FRAME_OUT frame {};
+    YV_FRAME_OUT frame{};
     QCOMPARE(YV_CC_GetImageBuffer(m_h, &frame, 3000), YV_OK);
     QCOMPARE(YV_CC_FreeImageBuffer(m_h, &frame), YV_OK);
     m_fake.kill();

@@ -12,15 +12,15 @@ namespace {
 
 const int kWidth = 256, kHeight = 128;
 
-int64_t intValue(void *h, const char *name)
+int64_t intValue(void* h, const char* name)
 {
-    _YVCC_INTVALUE_EX_T v {};
+    _YVCC_INTVALUE_EX_T v{};
     return YV_CC_GetIntValueEx(h, name, &v) == YV_OK ? v.nCurValue : -1;
 }
 
-int setTransmission(void *h, uint32_t type)
+int setTransmission(void* h, uint32_t type)
 {
-    _YV_TRANSMISSION_TYPE_T t {};
+    _YV_TRANSMISSION_TYPE_T t{};
     t.enTransmissionType = type;
     t.nDestIp = YV_GIGE_DEFAULT_MULTICAST_IP;
     t.nDestPort = YV_GIGE_DEFAULT_MULTICAST_PORT;
@@ -30,19 +30,19 @@ int setTransmission(void *h, uint32_t type)
 using Frames = std::map<uint32_t, QByteArray>;
 
 // One complete frame into the map by its number, its pixels copied out.
-void grabOne(void *h, Frames *frames)
+void grabOne(void* h, Frames* frames)
 {
-    YV_FRAME_OUT frame {};
+    YV_FRAME_OUT frame{};
     if (YV_CC_GetImageBuffer(h, &frame, 1000) != YV_OK)
         return;
-    const YV_FRAME_OUT_INFO &info = frame.stFrameInfo;
+    const YV_FRAME_OUT_INFO& info = frame.stFrameInfo;
     if (info.nWidth == kWidth && info.nHeight == kHeight && info.enPixelType == YV_PIXEL_Mono8
         && info.nFrameLen == uint32_t(kWidth * kHeight))
-        (*frames)[info.nFrameNum] = QByteArray(reinterpret_cast<const char *>(frame.pBufAddr), int(info.nFrameLen));
+        (*frames)[info.nFrameNum] = QByteArray(reinterpret_cast<const char*>(frame.pBufAddr), int(info.nFrameLen));
     YV_CC_FreeImageBuffer(h, &frame);
 }
 
-Frames grab(void *h, int count)
+Frames grab(void* h, int count)
 {
     Frames frames;
     for (int tries = 0; int(frames.size()) < count && tries < 50; ++tries)
@@ -60,9 +60,9 @@ private:
     QTemporaryDir m_dir;
     NetnsPair m_pair;
     FakeGvCamera m_fake;
-    YV_CC_DEVICE_INFO m_info {};
-    void *m_controller = nullptr;
-    void *m_monitor = nullptr;
+    YV_CC_DEVICE_INFO m_info{};
+    void* m_controller = nullptr;
+    void* m_monitor = nullptr;
 
 private slots:
     void initTestCase();
@@ -96,7 +96,7 @@ void tst_GigEMulticast::init()
     QCOMPARE(YV_CC_SetIntValueEx(m_controller, "Height", kHeight), YV_OK);
     // The fake camera sends packets of its raw stream channel register's size
     // (big-endian): 1500 bytes make every frame many packets.
-    const unsigned char packetSize[4] = { 0x00, 0x00, 0x05, 0xDC };
+    const unsigned char packetSize[4] = {0x00, 0x00, 0x05, 0xDC};
     QCOMPARE(YV_CC_WriteMemory(m_controller, packetSize, 0x0D04, 4), YV_OK);
 }
 
@@ -131,7 +131,7 @@ void tst_GigEMulticast::monitorReceivesTheControllersGroup()
     QVERIFY(seenByMonitor.size() >= 5);
     // Both took their copies from the same packets.
     int shared = 0;
-    for (const auto &f : seenByMonitor) {
+    for (const auto& f : seenByMonitor) {
         auto other = seenByController.find(f.first);
         if (other == seenByController.end())
             continue;
@@ -140,8 +140,8 @@ void tst_GigEMulticast::monitorReceivesTheControllersGroup()
     }
     QVERIFY(shared > 0);
 
-    YV_MATCH_INFO_NET_DETECT net {};
-    _YV_ALL_MATCH_INFO_ request { YV_MATCH_TYPE_NET_DETECT, &net, sizeof net };
+    YV_MATCH_INFO_NET_DETECT net{};
+    _YV_ALL_MATCH_INFO_ request{YV_MATCH_TYPE_NET_DETECT, &net, sizeof net};
     QCOMPARE(YV_CC_GetAllMatchInfo(m_monitor, &request), YV_OK);
     QVERIFY(net.nReceiveDataSize >= 5 * kWidth * kHeight);
     QCOMPARE(net.nLostPacketCount, int64_t(0));
@@ -160,7 +160,7 @@ void tst_GigEMulticast::controllerWithoutReceivingLeavesTheFramesToTheMonitor()
     QCOMPARE(YV_CC_StartGrabbing(m_controller), YV_OK);
     QCOMPARE(YV_CC_StartGrabbing(m_monitor), YV_OK);
     QCOMPARE(int(grab(m_monitor, 3).size()), 3);
-    YV_FRAME_OUT frame {};
+    YV_FRAME_OUT frame{};
     QCOMPARE(YV_CC_GetImageBuffer(m_controller, &frame, 200), YV_E_TIMEOUT);
     QCOMPARE(YV_CC_StopGrabbing(m_monitor), YV_OK);
     QCOMPARE(YV_CC_StopGrabbing(m_controller), YV_OK);
@@ -170,11 +170,11 @@ void tst_GigEMulticast::framesHeldOverAStopStayValid()
 {
     QCOMPARE(setTransmission(m_controller, YV_GIGE_TRANSTYPE_MULTICAST), YV_OK);
     QCOMPARE(YV_CC_StartGrabbing(m_controller), YV_OK);
-    YV_FRAME_OUT held {};
+    YV_FRAME_OUT held{};
     QCOMPARE(YV_CC_GetImageBuffer(m_controller, &held, 2000), YV_OK);
-    const QByteArray pixels(reinterpret_cast<const char *>(held.pBufAddr), int(held.stFrameInfo.nFrameLen));
+    const QByteArray pixels(reinterpret_cast<const char*>(held.pBufAddr), int(held.stFrameInfo.nFrameLen));
     QCOMPARE(YV_CC_StopGrabbing(m_controller), YV_OK);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(held.pBufAddr), pixels.size()), pixels);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(held.pBufAddr), pixels.size()), pixels);
     QCOMPARE(YV_CC_FreeImageBuffer(m_controller, &held), YV_OK);
     QCOMPARE(YV_CC_FreeImageBuffer(m_controller, &held), YV_OK); // already freed: no-op
     QVERIFY(!held.pBufAddr);

@@ -12,16 +12,16 @@ namespace {
 
 const int kWidth = 320, kHeight = 240;
 
-int64_t intValue(void *h, const char *name)
+int64_t intValue(void* h, const char* name)
 {
-    _YVCC_INTVALUE_EX_T v {};
+    _YVCC_INTVALUE_EX_T v{};
     return YV_CC_GetIntValueEx(h, name, &v) == YV_OK ? v.nCurValue : -1;
 }
 
-YV_MATCH_INFO_NET_DETECT statistics(void *h)
+YV_MATCH_INFO_NET_DETECT statistics(void* h)
 {
-    YV_MATCH_INFO_NET_DETECT net {};
-    _YV_ALL_MATCH_INFO_ request { YV_MATCH_TYPE_NET_DETECT, &net, sizeof net };
+    YV_MATCH_INFO_NET_DETECT net{};
+    _YV_ALL_MATCH_INFO_ request{YV_MATCH_TYPE_NET_DETECT, &net, sizeof net};
     if (YV_CC_GetAllMatchInfo(h, &request) != YV_OK)
         net.nReceiveDataSize = -1;
     return net;
@@ -39,10 +39,10 @@ private:
     std::unique_ptr<FakeGvCamera> m_fake;
     QString m_fakeXml;
     QString m_fakeRatio;
-    YV_CC_DEVICE_INFO m_info {};
+    YV_CC_DEVICE_INFO m_info{};
 
-    bool ensureFake(const QString &xml, const QString &lostPerThousand, QString *why);
-    QString xmlWithPacketSizeIncrement(const QString &inc);
+    bool ensureFake(const QString& xml, const QString& lostPerThousand, QString* why);
+    QString xmlWithPacketSizeIncrement(const QString& inc);
 
 private slots:
     void initTestCase();
@@ -70,7 +70,7 @@ void tst_GigETransport::cleanupTestCase()
     m_pair.destroy();
 }
 
-bool tst_GigETransport::ensureFake(const QString &xml, const QString &lostPerThousand, QString *why)
+bool tst_GigETransport::ensureFake(const QString& xml, const QString& lostPerThousand, QString* why)
 {
     if (m_fake && xml == m_fakeXml && lostPerThousand == m_fakeRatio)
         return true;
@@ -79,7 +79,7 @@ bool tst_GigETransport::ensureFake(const QString &xml, const QString &lostPerTho
     m_fake->setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
     if (!xml.isEmpty())
         m_fake->setXml(xml);
-    m_fake->setArguments({ "-r", lostPerThousand });
+    m_fake->setArguments({"-r", lostPerThousand});
     m_fakeXml = xml;
     m_fakeRatio = lostPerThousand;
     if (m_fake->start("TQTRANS1", &m_info, why))
@@ -90,7 +90,7 @@ bool tst_GigETransport::ensureFake(const QString &xml, const QString &lostPerTho
 
 // The description with another increment on the packet size: a device that
 // reports 0 must still take every size in its range.
-QString tst_GigETransport::xmlWithPacketSizeIncrement(const QString &inc)
+QString tst_GigETransport::xmlWithPacketSizeIncrement(const QString& inc)
 {
     QFile in(FakeGvCamera::xmlPath());
     if (!in.open(QIODevice::ReadOnly))
@@ -123,7 +123,7 @@ void tst_GigETransport::resendStatisticsFollowLossAndSetting()
     QFETCH(bool, resend);
     QString why;
     QVERIFY2(ensureFake(QString(), lostPerThousand, &why), qPrintable(why));
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&h, &m_info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
     QCOMPARE(YV_CC_SetIntValueEx(h, "Width", kWidth), YV_OK);
@@ -136,7 +136,7 @@ void tst_GigETransport::resendStatisticsFollowLossAndSetting()
     // Only complete frames come out, whatever is lost on the way.
     int complete = 0;
     for (int tries = 0; complete < 8 && tries < 200; ++tries) {
-        YV_FRAME_OUT frame {};
+        YV_FRAME_OUT frame{};
         if (YV_CC_GetImageBuffer(h, &frame, 1000) != YV_OK)
             continue;
         QCOMPARE(frame.stFrameInfo.nFrameLen, uint32_t(kWidth * kHeight));
@@ -191,10 +191,10 @@ void tst_GigETransport::packetSizeWritesFollowRangeAndIncrement()
     QVERIFY(inc == "8" || !xml.isEmpty());
     QString why;
     QVERIFY2(ensureFake(xml, "0", &why), qPrintable(why));
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&h, &m_info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
-    _YVCC_INTVALUE_EX_T before {};
+    _YVCC_INTVALUE_EX_T before{};
     QCOMPARE(YV_CC_GetIntValueEx(h, "GevSCPSPacketSize", &before), YV_OK);
     QVERIFY(before.nInc >= 1);
     QCOMPARE(YV_CC_SetIntValueEx(h, "GevSCPSPacketSize", value), code);
@@ -224,7 +224,7 @@ void tst_GigETransport::monitorOpensWhileAnotherHandleHoldsControl()
     QCOMPARE(YV_CC_CloseDevice(monitor), YV_OK);
     QCOMPARE(YV_CC_SetIntValueEx(controller, "Width", kWidth + 16), YV_OK);
     QCOMPARE(intValue(controller, "Width"), int64_t(kWidth + 16));
-    for (void *h : { controller, monitor, second })
+    for (void* h : {controller, monitor, second})
         QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
 }
 
@@ -233,7 +233,7 @@ void tst_GigETransport::debugHeartbeatIsWrittenAtOpen()
     QString why;
     QVERIFY2(ensureFake(QString(), "0", &why), qPrintable(why));
     qputenv("YVCAM_GIGE_DEBUG_HEARTBEAT", "7000");
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&h, &m_info), YV_OK);
     const int open = YV_CC_OpenDevice(h, YV_ACCESS_Control, 0);
     qunsetenv("YVCAM_GIGE_DEBUG_HEARTBEAT");

@@ -13,22 +13,22 @@ const uint32_t kMacLow = 0x1C000042;
 
 YV_CC_DEVICE_INFO cameraBlock(uint32_t currentIp, uint32_t ipConfig)
 {
-    YV_CC_DEVICE_INFO info {};
+    YV_CC_DEVICE_INFO info{};
     info.nTLayerType = YV_GIGE_DEVICE;
     info.nTLayerTypeMirror = YV_GIGE_DEVICE;
     info.nMacAddrHigh = kMacHigh;
     info.nMacAddrLow = kMacLow;
-    YV_GIGE_DEVICE_INFO &g = info.SpecialInfo.stGigEInfo;
+    YV_GIGE_DEVICE_INFO& g = info.SpecialInfo.stGigEInfo;
     g.nCurrentIp = currentIp;
     g.nCurrentIpCfg = ipConfig;
     g.nNetExport = NetnsPair::kHostIp;
     return info;
 }
 
-QList<GvcpPeer::Command> ofCode(const QList<GvcpPeer::Command> &all, uint16_t code)
+QList<GvcpPeer::Command> ofCode(const QList<GvcpPeer::Command>& all, uint16_t code)
 {
     QList<GvcpPeer::Command> out;
-    for (const GvcpPeer::Command &c : all)
+    for (const GvcpPeer::Command& c : all)
         if (c.code() == code)
             out << c;
     return out;
@@ -112,7 +112,7 @@ void tst_GvcpCommands::actionCommandReachesTheDeviceAndAnswersAreCollected()
     QVERIFY(startPeer());
 
     const QByteArray dest = destination.toLatin1();
-    YV_ACTION_CMD_INFO cmd {};
+    YV_ACTION_CMD_INFO cmd{};
     cmd.nDeviceKey = 0x12345678;
     cmd.nGroupKey = 0x00000024;
     cmd.nGroupMask = 0xFFFFFFFF;
@@ -122,7 +122,7 @@ void tst_GvcpCommands::actionCommandReachesTheDeviceAndAnswersAreCollected()
     cmd.nTimeOut = timeout;
     cmd.bSpecialNetEnable = oneCard;
     cmd.nSpecialNetIP = oneCard ? NetnsPair::kHostIp : 0;
-    YV_ACTION_CMD_RESULT_LIST results {};
+    YV_ACTION_CMD_RESULT_LIST results{};
     QCOMPARE(YV_GIGE_IssueActionCommand(&cmd, &results), 0u);
 
     QTRY_COMPARE(m_peer->commands().size(), 1);
@@ -155,8 +155,8 @@ void tst_GvcpCommands::actionCommandReachesTheDeviceAndAnswersAreCollected()
 void tst_GvcpCommands::actionCommandArgumentsAreChecked()
 {
     QVERIFY(startPeer());
-    YV_ACTION_CMD_INFO cmd {};
-    YV_ACTION_CMD_RESULT_LIST results { 7, nullptr };
+    YV_ACTION_CMD_INFO cmd{};
+    YV_ACTION_CMD_RESULT_LIST results{7, nullptr};
     QCOMPARE(YV_GIGE_IssueActionCommand(nullptr, &results), 0x80000000u);
     QCOMPARE(YV_GIGE_IssueActionCommand(&cmd, &results), 0x80000000u); // no destination
     cmd.pBroadcastAddress = "10.213.7";
@@ -176,14 +176,14 @@ void tst_GvcpCommands::forceIpGoesByMacAsABroadcast()
     QVERIFY(startPeer());
     // A camera in another subnet: only its MAC can reach it.
     YV_CC_DEVICE_INFO info = cameraBlock(0xC0A84D05, YV_IP_CURRENT_DHCP | YV_IP_CURRENT_LLA);
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandleWithoutLog(&h, &info), YV_OK);
     QCOMPARE(YV_GIGE_ForceIpEx(h, 0x0AD50732, 0xFFFFFF00, 0x0AD507FE), YV_OK);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
 
     const QList<GvcpPeer::Command> all = m_peer->commands();
     QCOMPARE(all.size(), 1);
-    const GvcpPeer::Command &c = all.first();
+    const GvcpPeer::Command& c = all.first();
     QCOMPARE(c.code(), GvcpPeer::kForceIp);
     QCOMPARE(c.to, 0xFFFFFFFFu);
     QCOMPARE(c.from, NetnsPair::kHostIp);
@@ -201,7 +201,7 @@ void tst_GvcpCommands::forceIpOnAStaticCameraAlsoWritesThePersistentAddress()
 {
     QVERIFY(startPeer());
     YV_CC_DEVICE_INFO info = cameraBlock(0xC0A84D05, YV_IP_CURRENT_STATIC | YV_IP_CURRENT_LLA);
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&h, &info), YV_OK);
     // The peer answers at 10.213.7.1, so the follow-up writes reach it there.
     QCOMPARE(YV_GIGE_ForceIpEx(h, NetnsPair::kCameraIp, 0xFFFFFF00, 0x0AD507FE), YV_OK);
@@ -224,7 +224,7 @@ void tst_GvcpCommands::forceIpRetriesAsSetWhenNobodyAnswers()
     m_peer->answer = false;
     QVERIFY(startPeer());
     YV_CC_DEVICE_INFO info = cameraBlock(0xC0A84D05, YV_IP_CURRENT_DHCP);
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandleWithoutLog(&h, &info), YV_OK);
     QCOMPARE(YV_GIGE_SetGvcpTimeout(h, 50), YV_OK);
     QCOMPARE(YV_GIGE_SetRetryGvcpTimes(h, 2), YV_OK);
@@ -252,11 +252,11 @@ void tst_GvcpCommands::setIpConfigWritesTheModeUnderControl()
     QFETCH(unsigned int, bits);
     m_peer.reset(new GvcpPeer);
     // PAUSE reception on, DHCP and LLA; the other bits must survive.
-    m_peer->registers = { { 0x0014, 0x80000006 }, { 0x0024, NetnsPair::kCameraIp },
-                          { 0x0034, 0xFFFFFF00 }, { 0x0044, 0x0AD507FE } };
+    m_peer->registers
+        = {{0x0014, 0x80000006}, {0x0024, NetnsPair::kCameraIp}, {0x0034, 0xFFFFFF00}, {0x0044, 0x0AD507FE}};
     QVERIFY(startPeer());
     YV_CC_DEVICE_INFO info = cameraBlock(NetnsPair::kCameraIp, YV_IP_CURRENT_DHCP | YV_IP_CURRENT_LLA);
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandleWithoutLog(&h, &info), YV_OK);
     QCOMPARE(YV_GIGE_SetIpConfig(h, type), YV_OK);
     QCOMPARE(YV_GIGE_SetIpConfig(h, 0x07000000), YV_E_GC_OUT_OF_RANGE);
@@ -271,7 +271,7 @@ void tst_GvcpCommands::setIpConfigWritesTheModeUnderControl()
     const QList<GvcpPeer::Command> writes = ofCode(m_peer->commands(), GvcpPeer::kWriteReg);
     QCOMPARE(writes.first().word(8), GvcpPeer::kCcp);
     QCOMPARE(writes.first().word(12), 2u);
-    for (const GvcpPeer::Command &c : m_peer->commands())
+    for (const GvcpPeer::Command& c : m_peer->commands())
         QCOMPARE(c.to, NetnsPair::kCameraIp); // unicast only
 }
 
@@ -279,10 +279,10 @@ void tst_GvcpCommands::setIpConfigOnAControlledCameraIsBusy()
 {
     m_peer.reset(new GvcpPeer);
     m_peer->ccpStatus = 0x8006; // access denied: another application controls it
-    m_peer->registers = { { 0x0014, 0x00000006 } };
+    m_peer->registers = {{0x0014, 0x00000006}};
     QVERIFY(startPeer());
     YV_CC_DEVICE_INFO info = cameraBlock(NetnsPair::kCameraIp, YV_IP_CURRENT_DHCP);
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandleWithoutLog(&h, &info), YV_OK);
     QCOMPARE(YV_GIGE_SetIpConfig(h, YV_IP_CFG_STATIC), YV_E_BUSY);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);

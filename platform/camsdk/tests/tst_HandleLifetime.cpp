@@ -13,7 +13,7 @@ class tst_HandleLifetime : public QObject
     Q_OBJECT
 
 private:
-    YV_CC_DEVICE_INFO m_info {};
+    YV_CC_DEVICE_INFO m_info{};
 
 private slots:
     void initTestCase();
@@ -23,8 +23,8 @@ private slots:
 
 void tst_HandleLifetime::initTestCase()
 {
-    YV_DEVICE_LIST list {};
-    const YV_CC_DEVICE_INFO *info = findVirtualCamera(list);
+    YV_DEVICE_LIST list{};
+    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
     QVERIFY(info);
     m_info = *info;
 }
@@ -42,7 +42,7 @@ void tst_HandleLifetime::destroyWhileAnotherThreadGrabs()
 {
     QFETCH(bool, triggered);
     for (int round = 0; round < 5; ++round) {
-        void *h = nullptr;
+        void* h = nullptr;
         QCOMPARE(YV_CC_CreateHandle(&h, &m_info), YV_OK);
         QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
         QCOMPARE(YV_CC_SetCommandValue(h, "DeviceReset"), YV_OK);
@@ -54,12 +54,12 @@ void tst_HandleLifetime::destroyWhileAnotherThreadGrabs()
         }
         QCOMPARE(YV_CC_StartGrabbing(h), YV_OK);
 
-        std::atomic<int> calls { 0 };
-        std::atomic<int> frames { 0 };
-        std::atomic<int> last { YV_OK };
+        std::atomic<int> calls{0};
+        std::atomic<int> frames{0};
+        std::atomic<int> last{YV_OK};
         std::thread grabber([&] {
             for (;;) {
-                YV_FRAME_OUT frame {};
+                YV_FRAME_OUT frame{};
                 ++calls;
                 const int code = YV_CC_GetImageBuffer(h, &frame, 100);
                 if (code == YV_OK) {
@@ -81,7 +81,7 @@ void tst_HandleLifetime::destroyWhileAnotherThreadGrabs()
         if (triggered)
             QCOMPARE(frames.load(), 0);
 
-        YV_FRAME_OUT frame {};
+        YV_FRAME_OUT frame{};
         QCOMPARE(YV_CC_GetImageBuffer(h, &frame, 10), YV_E_HANDLE);
         QCOMPARE(YV_CC_StopGrabbing(h), YV_E_HANDLE);
         QCOMPARE(YV_CC_DestroyHandle(h), YV_E_HANDLE);

@@ -16,13 +16,12 @@ namespace {
 
 // A record as the log viewer takes a line apart; parsed is false when the
 // viewer would keep it only as content and never show it.
-struct ViewedRecord
-{
+struct ViewedRecord {
     bool parsed = false;
     QString type, time, source, processName, processId, content;
 };
 
-ViewedRecord view(const QString &line)
+ViewedRecord view(const QString& line)
 {
     ViewedRecord r;
     const int dev = line.indexOf("DevID:");
@@ -52,12 +51,12 @@ class tst_SdkLogRecords : public QObject
 private:
     QTemporaryDir m_root;
     QUdpSocket m_listener;
-    YV_CC_DEVICE_INFO m_info {};
+    YV_CC_DEVICE_INFO m_info{};
 
     // The next record, or an empty one when none came.
     QByteArray nextRecord();
     // Records up to and including the first whose text holds the marker.
-    QList<QByteArray> recordsUntil(const QByteArray &marker);
+    QList<QByteArray> recordsUntil(const QByteArray& marker);
 
 private slots:
     void initTestCase();
@@ -76,8 +75,8 @@ void tst_SdkLogRecords::initTestCase()
     qputenv("TQLV_ROOT", QFile::encodeName(m_root.path()));
     QVERIFY(m_listener.bind(QHostAddress(QHostAddress::LocalHost), 0));
     qputenv("TQLV_LOG_PORT", QByteArray::number(m_listener.localPort()));
-    YV_DEVICE_LIST list {};
-    const YV_CC_DEVICE_INFO *info = findVirtualCamera(list);
+    YV_DEVICE_LIST list{};
+    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
     QVERIFY(info);
     m_info = *info;
 }
@@ -96,7 +95,7 @@ QByteArray tst_SdkLogRecords::nextRecord()
     return m_listener.receiveDatagram().data();
 }
 
-QList<QByteArray> tst_SdkLogRecords::recordsUntil(const QByteArray &marker)
+QList<QByteArray> tst_SdkLogRecords::recordsUntil(const QByteArray& marker)
 {
     QList<QByteArray> records;
     for (QByteArray r = nextRecord(); !r.isEmpty(); r = nextRecord()) {
@@ -109,17 +108,17 @@ QList<QByteArray> tst_SdkLogRecords::recordsUntil(const QByteArray &marker)
 
 void tst_SdkLogRecords::handleLifeIsLoggedInTheViewersLayout()
 {
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&h, &m_info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
     QCOMPARE(YV_CC_CloseDevice(h), YV_OK);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
 
-    const QStringList expected = { "Create handle.", "Open device succeeded (access mode 3).", "Close device.",
-                                   "Destroy handle." };
+    const QStringList expected
+        = {"Create handle.", "Open device succeeded (access mode 3).", "Close device.", "Destroy handle."};
     const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     const QRegularExpression timeForm("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} $");
-    for (const QString &description : expected) {
+    for (const QString& description : expected) {
         const QByteArray record = nextRecord();
         QVERIFY2(!record.isEmpty(), qPrintable("no record for " + description));
         QVERIFY(record.size() <= 1024);
@@ -138,10 +137,10 @@ void tst_SdkLogRecords::handleLifeIsLoggedInTheViewersLayout()
 
 void tst_SdkLogRecords::handleWithoutLogSendsNothing()
 {
-    void *quiet = nullptr;
+    void* quiet = nullptr;
     QCOMPARE(YV_CC_CreateHandleWithoutLog(&quiet, &m_info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(quiet, YV_ACCESS_Control, 0), YV_OK);
-    void *second = nullptr;
+    void* second = nullptr;
     QCOMPARE(YV_CC_CreateHandleWithoutLog(&second, &m_info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(second, YV_ACCESS_Control, 0), YV_E_BUSY);
     QCOMPARE(YV_CC_DestroyHandle(second), YV_OK);
@@ -150,7 +149,7 @@ void tst_SdkLogRecords::handleWithoutLogSendsNothing()
     // Records of one sender arrive in order: the marker's comes first.
     YV_CC_DEVICE_INFO marker = m_info;
     std::memcpy(marker.SpecialInfo.stGigEInfo.chSerialNumber, "MARKER", 7);
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&h, &marker), YV_OK);
     const QByteArray first = nextRecord();
     QVERIFY2(first.contains("DevID:MARKER ") && first.contains("Create handle."), first.constData());
@@ -179,7 +178,7 @@ void tst_SdkLogRecords::failuresAreErrors()
 
 void tst_SdkLogRecords::longRecordIsCutAndStillParses()
 {
-    void *h = nullptr;
+    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&h, &m_info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
     const QByteArray path = QFile::encodeName(m_root.filePath(QString(1500, 'f')));

@@ -7,7 +7,7 @@
 
 namespace {
 
-const YV_CC_DEVICE_INFO *findVirtual(YV_DEVICE_LIST &list)
+const YV_CC_DEVICE_INFO* findVirtual(YV_DEVICE_LIST& list)
 {
     if (YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list) != YV_OK)
         return nullptr;
@@ -17,9 +17,9 @@ const YV_CC_DEVICE_INFO *findVirtual(YV_DEVICE_LIST &list)
     return nullptr;
 }
 
-int64_t intValue(void *h, const char *name)
+int64_t intValue(void* h, const char* name)
 {
-    _YVCC_INTVALUE_EX_T v {};
+    _YVCC_INTVALUE_EX_T v{};
     return YV_CC_GetIntValueEx(h, name, &v) == YV_OK ? v.nCurValue : -1;
 }
 
@@ -30,10 +30,10 @@ class tst_VirtualCamera : public QObject
     Q_OBJECT
 
 private:
-    void *m_h = nullptr;
-    YV_CC_DEVICE_INFO m_info {};
+    void* m_h = nullptr;
+    YV_CC_DEVICE_INFO m_info{};
 
-    void grabSome(int n, QVector<QByteArray> *frames, QVector<YV_FRAME_OUT_INFO> *infos);
+    void grabSome(int n, QVector<QByteArray>* frames, QVector<YV_FRAME_OUT_INFO>* infos);
 
 private slots:
     void initTestCase();
@@ -68,8 +68,8 @@ private slots:
 
 void tst_VirtualCamera::initTestCase()
 {
-    YV_DEVICE_LIST list {};
-    const YV_CC_DEVICE_INFO *info = findVirtual(list);
+    YV_DEVICE_LIST list{};
+    const YV_CC_DEVICE_INFO* info = findVirtual(list);
     QVERIFY(info);
     m_info = *info;
 }
@@ -96,7 +96,7 @@ void tst_VirtualCamera::enumerationFillsTheBlock()
 {
     QCOMPARE(m_info.nTLayerType, int32_t(YV_GIGE_DEVICE));
     QCOMPARE(m_info.nTLayerTypeMirror, YV_GIGE_DEVICE);
-    const YV_GIGE_DEVICE_INFO &g = m_info.SpecialInfo.stGigEInfo;
+    const YV_GIGE_DEVICE_INFO& g = m_info.SpecialInfo.stGigEInfo;
     QCOMPARE(g.nCurrentIp, 0x7F000002u);
     QCOMPARE(g.nCurrentSubNetMask, 0xFF000000u);
     QCOMPARE(g.nNetExport, 0x7F000001u);
@@ -112,8 +112,8 @@ void tst_VirtualCamera::enumerationFillsTheBlock()
 void tst_VirtualCamera::userNameFillsItsFieldUnterminated()
 {
     QCOMPARE(YV_CC_SetStringValue(m_h, "DeviceUserID", "ABCDEFGHIJKLMNOP"), YV_OK);
-    YV_DEVICE_LIST list {};
-    const YV_CC_DEVICE_INFO *info = findVirtual(list);
+    YV_DEVICE_LIST list{};
+    const YV_CC_DEVICE_INFO* info = findVirtual(list);
     QVERIFY(info);
     // 16 bytes fill the field; the next field follows without a terminator.
     QCOMPARE(QByteArray(info->SpecialInfo.stGigEInfo.chUserDefinedName, 16), QByteArray("ABCDEFGHIJKLMNOP"));
@@ -123,7 +123,7 @@ void tst_VirtualCamera::userNameFillsItsFieldUnterminated()
 void tst_VirtualCamera::switchedOffCameraIsNotListed()
 {
     YV_CC_SetVirtualCameraEnabled(false);
-    YV_DEVICE_LIST list {};
+    YV_DEVICE_LIST list{};
     QVERIFY(!findVirtual(list));
     YV_CC_SetVirtualCameraEnabled(true);
     QVERIFY(findVirtual(list));
@@ -133,20 +133,20 @@ void tst_VirtualCamera::xmlReadReportsLengthWithTheNul()
 {
     unsigned int len = 0xFFFFFFFF;
     QByteArray small(16, 'x');
-    QCOMPARE(YV_XML_GetGenICamXML(m_h, reinterpret_cast<unsigned char *>(small.data()), 16, &len), YV_E_BUFOVER);
+    QCOMPARE(YV_XML_GetGenICamXML(m_h, reinterpret_cast<unsigned char*>(small.data()), 16, &len), YV_E_BUFOVER);
     QVERIFY(len > 100000);
     QByteArray buf(int(len), 'x');
     unsigned int len2 = 0;
-    QCOMPARE(YV_XML_GetGenICamXML(m_h, reinterpret_cast<unsigned char *>(buf.data()), len, &len2), YV_OK);
+    QCOMPARE(YV_XML_GetGenICamXML(m_h, reinterpret_cast<unsigned char*>(buf.data()), len, &len2), YV_OK);
     QCOMPARE(len2, len);
     QCOMPARE(buf.at(int(len) - 1), '\0');
     QCOMPARE(int(std::strlen(buf.constData())), int(len) - 1);
     QVERIFY(buf.contains("<RegisterDescription"));
 
-    void *closed = nullptr;
+    void* closed = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&closed, &m_info), YV_OK);
     len = 0xFFFFFFFF;
-    QVERIFY(YV_XML_GetGenICamXML(closed, reinterpret_cast<unsigned char *>(buf.data()), len2, &len) != YV_OK);
+    QVERIFY(YV_XML_GetGenICamXML(closed, reinterpret_cast<unsigned char*>(buf.data()), len2, &len) != YV_OK);
     QCOMPARE(len, 0u);
     YV_CC_DestroyHandle(closed);
 }
@@ -209,7 +209,7 @@ void tst_VirtualCamera::lockAndAvailabilityFollowOtherFeatures()
     QCOMPARE(YV_CC_SetEnumValueByString(m_h, "DeviceScanType", "Linescan"), YV_OK);
     QCOMPARE(YV_XML_GetNodeAccessMode(m_h, "AcquisitionLineRate", &m), YV_OK);
     QCOMPARE(m, YV_AM_RW);
-    _YVCC_FLOATVALUE_T f {};
+    _YVCC_FLOATVALUE_T f{};
     QCOMPARE(YV_CC_SetEnumValueByString(m_h, "DeviceScanType", "Areascan"), YV_OK);
     QCOMPARE(YV_CC_GetFloatValue(m_h, "AcquisitionLineRate", &f), YV_E_GC_NOT_AVAILABLE);
 
@@ -225,7 +225,7 @@ void tst_VirtualCamera::lockAndAvailabilityFollowOtherFeatures()
 void tst_VirtualCamera::typedReadsAndWrites()
 {
     QCOMPARE(YV_CC_SetFloatValue(m_h, "Gain", 6.5f), YV_OK);
-    _YVCC_FLOATVALUE_T f {};
+    _YVCC_FLOATVALUE_T f{};
     QCOMPARE(YV_CC_GetFloatValue(m_h, "Gain", &f), YV_OK);
     QCOMPARE(f.fCurValue, 6.5f);
     QCOMPARE(f.fMin, 0.0f);
@@ -233,7 +233,7 @@ void tst_VirtualCamera::typedReadsAndWrites()
     QCOMPARE(YV_CC_SetFloatValue(m_h, "Gain", 30.0f), YV_E_GC_OUT_OF_RANGE);
 
     QCOMPARE(YV_CC_SetEnumValue(m_h, "PixelFormat", YV_PIXEL_BayerRG8), YV_OK);
-    _YVCC_ENUMVALUE_T e {};
+    _YVCC_ENUMVALUE_T e{};
     QCOMPARE(YV_CC_GetEnumValue(m_h, "PixelFormat", &e), YV_OK);
     QCOMPARE(e.nCurValue, YV_PIXEL_BayerRG8);
     QCOMPARE(e.nSupportedNum, 21u);
@@ -248,7 +248,7 @@ void tst_VirtualCamera::typedReadsAndWrites()
     QCOMPARE(YV_CC_GetBoolValue(m_h, "ReverseX", &b), YV_OK);
     QVERIFY(b);
 
-    _YVCC_STRINGVALUE_T s {};
+    _YVCC_STRINGVALUE_T s{};
     QCOMPARE(YV_CC_GetStringValue(m_h, "DeviceFirmwareVersion", &s), YV_OK);
     QCOMPARE(QByteArray(s.chCurValue), QByteArray("V1.2.0 build 240101"));
     QCOMPARE(YV_CC_SetStringValue(m_h, "DeviceUserID", "Line 3"), YV_OK);
@@ -280,7 +280,7 @@ void tst_VirtualCamera::integerWritesKeepRangeAndIncrement()
     QFETCH(qint64, value);
     QFETCH(int, code);
     QCOMPARE(YV_CC_SetIntValueEx(m_h, "Width", value), code);
-    _YVCC_INTVALUE_EX_T v {};
+    _YVCC_INTVALUE_EX_T v{};
     QCOMPARE(YV_CC_GetIntValueEx(m_h, "Width", &v), YV_OK);
     QCOMPARE(v.nCurValue, code == YV_OK ? value : 320);
     QCOMPARE(v.nMin, int64_t(64));
@@ -294,7 +294,7 @@ void tst_VirtualCamera::integerReadAcceptsBooleanAndEnumeration()
     QCOMPARE(intValue(m_h, "ReverseY"), int64_t(1));
     QCOMPARE(intValue(m_h, "TriggerSelector"), int64_t(6));
     // Formula nodes have no bounds: the full range.
-    _YVCC_INTVALUE_EX_T v {};
+    _YVCC_INTVALUE_EX_T v{};
     QCOMPARE(YV_CC_GetIntValueEx(m_h, "ExposureAutoOn", &v), YV_OK);
     QCOMPARE(v.nCurValue, int64_t(0));
     QCOMPARE(v.nMax, INT64_MAX);
@@ -304,7 +304,7 @@ void tst_VirtualCamera::integerReadAcceptsBooleanAndEnumeration()
 void tst_VirtualCamera::memoryWritesReachTheNextRead()
 {
     const int64_t widthRegister = 0x100;
-    const unsigned char be[4] = { 0x00, 0x00, 0x01, 0x80 }; // 384
+    const unsigned char be[4] = {0x00, 0x00, 0x01, 0x80}; // 384
     QCOMPARE(YV_CC_WriteMemory(m_h, be, widthRegister, 4), YV_OK);
     QCOMPARE(YV_CC_InvalidateNodes(m_h), YV_OK);
     QCOMPARE(intValue(m_h, "Width"), int64_t(384));
@@ -324,29 +324,29 @@ void tst_VirtualCamera::memoryWritesReachTheNextRead()
 
 void tst_VirtualCamera::xmlTreeWalk()
 {
-    YV_XML_NODE_T root {};
+    YV_XML_NODE_T root{};
     QCOMPARE(YV_XML_GetRootNode(m_h, &root), YV_OK);
     QCOMPARE(root.enType, YV_IFT_ICategory);
-    YV_XML_NODES_LIST categories {};
+    YV_XML_NODES_LIST categories{};
     QCOMPARE(YV_XML_GetChildren(m_h, &root, &categories), YV_OK);
     QVERIFY(categories.nNodeNum >= 10);
     QStringList features;
     for (unsigned i = 0; i < categories.nNodeNum; ++i) {
         QCOMPARE(categories.stNodes[i].enType, YV_IFT_ICategory);
-        YV_XML_NODES_LIST leaves {};
+        YV_XML_NODES_LIST leaves{};
         QCOMPARE(YV_XML_GetChildren(m_h, &categories.stNodes[i], &leaves), YV_OK);
         for (unsigned j = 0; j < leaves.nNodeNum; ++j)
             features << leaves.stNodes[j].strName;
     }
-    for (const char *name : { "DeviceUserID", "PixelFormat", "GevSCPSPacketSize", "ChunkEnable_Reg", "FileSelector",
-                              "UserSetSave", "BalanceRatio", "LUTValueAll", "HDRShuter" })
+    for (const char* name : {"DeviceUserID", "PixelFormat", "GevSCPSPacketSize", "ChunkEnable_Reg", "FileSelector",
+             "UserSetSave", "BalanceRatio", "LUTValueAll", "HDRShuter"})
         QVERIFY2(features.contains(name), name);
     QVERIFY(!features.contains("WidthReg")); // registers behind features stay out of the tree
 
-    YV_XML_NODE_T node {};
+    YV_XML_NODE_T node{};
     node.enType = YV_IFT_IEnumeration;
     std::strcpy(node.strName, "ChunkSelector");
-    YV_XML_FEATURE_T feature {};
+    YV_XML_FEATURE_T feature{};
     QCOMPARE(YV_XML_GetNodeFeature(m_h, &node, &feature), YV_OK);
     QCOMPARE(feature.enVisibility, YV_V_Expert);
     QCOMPARE(feature.nSymbolicNum, 9u);
@@ -354,14 +354,14 @@ void tst_VirtualCamera::xmlTreeWalk()
     QCOMPARE(QByteArray(feature.strSymbolic[3]), QByteArray("BrightnessInfo"));
 }
 
-void tst_VirtualCamera::grabSome(int n, QVector<QByteArray> *frames, QVector<YV_FRAME_OUT_INFO> *infos)
+void tst_VirtualCamera::grabSome(int n, QVector<QByteArray>* frames, QVector<YV_FRAME_OUT_INFO>* infos)
 {
     QCOMPARE(YV_CC_StartGrabbing(m_h), YV_OK);
     for (int i = 0; i < n; ++i) {
-        YV_FRAME_OUT frame {};
+        YV_FRAME_OUT frame{};
         QCOMPARE(YV_CC_GetImageBuffer(m_h, &frame, 2000), YV_OK);
         QVERIFY(frame.pBufAddr);
-        frames->append(QByteArray(reinterpret_cast<const char *>(frame.pBufAddr), int(frame.stFrameInfo.nFrameLen)));
+        frames->append(QByteArray(reinterpret_cast<const char*>(frame.pBufAddr), int(frame.stFrameInfo.nFrameLen)));
         infos->append(frame.stFrameInfo);
         QCOMPARE(YV_CC_FreeImageBuffer(m_h, &frame), YV_OK);
     }
@@ -377,7 +377,8 @@ void tst_VirtualCamera::grabDeliversMovingFrames_data()
     QTest::newRow("Mono12") << QByteArray("Mono12") << uint(YV_PIXEL_Mono12) << 320 * 240 * 2;
     QTest::newRow("Mono12Packed") << QByteArray("Mono12Packed") << uint(YV_PIXEL_Mono12Packed) << 320 * 240 * 3 / 2;
     QTest::newRow("BayerRG8") << QByteArray("BayerRG8") << uint(YV_PIXEL_BayerRG8) << 320 * 240;
-    QTest::newRow("BayerRG10Packed") << QByteArray("BayerRG10Packed") << uint(YV_PIXEL_BayerRG10Packed) << 320 * 240 * 3 / 2;
+    QTest::newRow("BayerRG10Packed") << QByteArray("BayerRG10Packed") << uint(YV_PIXEL_BayerRG10Packed)
+                                     << 320 * 240 * 3 / 2;
     QTest::newRow("RGB8Packed") << QByteArray("RGB8Packed") << uint(YV_PIXEL_RGB8Packed) << 320 * 240 * 3;
     QTest::newRow("BGRA8Packed") << QByteArray("BGRA8Packed") << uint(YV_PIXEL_BGRA8Packed) << 320 * 240 * 4;
     QTest::newRow("YUV422Packed") << QByteArray("YUV422Packed") << uint(YV_PIXEL_YUV422Packed) << 320 * 240 * 2;
@@ -408,11 +409,11 @@ void tst_VirtualCamera::grabDeliversMovingFrames()
 
 void tst_VirtualCamera::freeIsANoOpOnEmptyOrFreedRecords()
 {
-    YV_FRAME_OUT zero {};
+    YV_FRAME_OUT zero{};
     QCOMPARE(YV_CC_FreeImageBuffer(m_h, &zero), YV_OK);
     QCOMPARE(YV_CC_GetImageBuffer(m_h, &zero, 10), YV_E_CALLORDER); // not grabbing
     QCOMPARE(YV_CC_StartGrabbing(m_h), YV_OK);
-    YV_FRAME_OUT frame {};
+    YV_FRAME_OUT frame{};
     QCOMPARE(YV_CC_GetImageBuffer(m_h, &frame, 2000), YV_OK);
     YV_FRAME_OUT copy = frame;
     QCOMPARE(YV_CC_FreeImageBuffer(m_h, &frame), YV_OK);
@@ -443,7 +444,7 @@ void tst_VirtualCamera::gainBrightensThePattern()
     QCOMPARE(YV_CC_SetFloatValue(m_h, "Gain", 9.0f), YV_OK);
     grabSome(1, &frames, &bright);
     QVERIFY2(bright[0].nAverageBrightness > dark[0].nAverageBrightness * 2,
-             qPrintable(QString("%1 vs %2").arg(bright[0].nAverageBrightness).arg(dark[0].nAverageBrightness)));
+        qPrintable(QString("%1 vs %2").arg(bright[0].nAverageBrightness).arg(dark[0].nAverageBrightness)));
     QCOMPARE(bright[0].fGain, 9.0f);
     QCOMPARE(bright[0].fExposureTime, 3000.0f);
 }
@@ -453,7 +454,7 @@ void tst_VirtualCamera::softwareTriggerGivesOneFramePerTrigger()
     QCOMPARE(YV_CC_SetEnumValueByString(m_h, "TriggerMode", "On"), YV_OK);
     QCOMPARE(YV_CC_SetEnumValueByString(m_h, "TriggerSource", "Software"), YV_OK);
     QCOMPARE(YV_CC_StartGrabbing(m_h), YV_OK);
-    YV_FRAME_OUT frame {};
+    YV_FRAME_OUT frame{};
     QCOMPARE(YV_CC_GetImageBuffer(m_h, &frame, 200), YV_E_TIMEOUT);
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(YV_CC_SetCommandValue(m_h, "TriggerSoftware"), YV_OK);
@@ -472,7 +473,7 @@ void tst_VirtualCamera::userSetSaveAndLoad()
     QCOMPARE(YV_CC_SetCommandValue(m_h, "UserSetSave"), YV_OK);
     QCOMPARE(YV_CC_SetFloatValue(m_h, "Gain", 12.0f), YV_OK);
     QCOMPARE(YV_CC_SetCommandValue(m_h, "UserSetLoad"), YV_OK);
-    _YVCC_FLOATVALUE_T f {};
+    _YVCC_FLOATVALUE_T f{};
     QCOMPARE(YV_CC_GetFloatValue(m_h, "Gain", &f), YV_OK);
     QCOMPARE(f.fCurValue, 3.0f);
     QCOMPARE(intValue(m_h, "UserSetCurrent"), int64_t(2));
@@ -499,13 +500,13 @@ void tst_VirtualCamera::featureBagRestoresValues()
     QCOMPARE(YV_CC_SetEnumValueByString(m_h, "PixelFormat", "Mono8"), YV_OK);
     QCOMPARE(YV_CC_SetStringValue(m_h, "DeviceUserID", ""), YV_OK);
     QCOMPARE(YV_CC_FeatureLoad(m_h, path.constData()), YV_OK);
-    _YVCC_FLOATVALUE_T f {};
+    _YVCC_FLOATVALUE_T f{};
     QCOMPARE(YV_CC_GetFloatValue(m_h, "Gain", &f), YV_OK);
     QCOMPARE(f.fCurValue, 4.5f);
-    _YVCC_ENUMVALUE_T e {};
+    _YVCC_ENUMVALUE_T e{};
     QCOMPARE(YV_CC_GetEnumValue(m_h, "PixelFormat", &e), YV_OK);
     QCOMPARE(e.nCurValue, YV_PIXEL_BayerRG8);
-    _YVCC_STRINGVALUE_T s {};
+    _YVCC_STRINGVALUE_T s{};
     QCOMPARE(YV_CC_GetStringValue(m_h, "DeviceUserID", &s), YV_OK);
     QCOMPARE(QByteArray(s.chCurValue), QByteArray("bagged"));
     QCOMPARE(YV_CC_SetStringValue(m_h, "DeviceUserID", ""), YV_OK);
@@ -516,7 +517,7 @@ void tst_VirtualCamera::secondControllerIsRefusedMonitorIsNot()
 {
     QVERIFY(!YV_CC_IsDeviceAccessible(&m_info, YV_ACCESS_Control));
     QVERIFY(YV_CC_IsDeviceAccessible(&m_info, YV_ACCESS_Monitor));
-    void *second = nullptr;
+    void* second = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&second, &m_info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(second, YV_ACCESS_Control, 0), YV_E_BUSY);
     // A failed open keeps the handle for another try.
@@ -530,12 +531,12 @@ void tst_VirtualCamera::secondControllerIsRefusedMonitorIsNot()
 void tst_VirtualCamera::callsOnBadHandlesFail()
 {
     int dummy = 0;
-    _YVCC_INTVALUE_EX_T v {};
+    _YVCC_INTVALUE_EX_T v{};
     QCOMPARE(YV_CC_GetIntValueEx(&dummy, "Width", &v), YV_E_HANDLE);
     QCOMPARE(YV_CC_GetIntValueEx(nullptr, "Width", &v), YV_E_HANDLE);
     QCOMPARE(YV_CC_GetIntValueEx(m_h, "", &v), YV_E_HANDLE);
     QCOMPARE(YV_CC_DestroyHandle(&dummy), YV_E_HANDLE);
-    YV_FRAME_OUT frame {};
+    YV_FRAME_OUT frame{};
     QCOMPARE(YV_CC_FreeImageBuffer(&dummy, &frame), YV_E_HANDLE);
     QCOMPARE(YV_CC_HB_Decode(&dummy, nullptr), YV_E_HANDLE);
 }

@@ -22,10 +22,10 @@ void tst_StructDeviceInfo::defaultsReadAsABlankGigEDevice()
     QCOMPARE(r.nDeviceState, 0);
     QCOMPARE(r.transportLayer(), int(YV_GIGE_DEVICE));
     // Both readers of the transport code see it: @612 and the prefix copy @12.
-    const unsigned char *block = reinterpret_cast<const unsigned char *>(&r.stDevInfo);
+    const unsigned char* block = reinterpret_cast<const unsigned char*>(&r.stDevInfo);
     QCOMPARE(int(block[612]), 1);
     QCOMPARE(int(block[12]), 1);
-    YV_CC_DEVICE_INFO zero {};
+    YV_CC_DEVICE_INFO zero{};
     zero.nTLayerType = 1;
     zero.nTLayerTypeMirror = 1;
     QCOMPARE(std::memcmp(&zero, &r.stDevInfo, sizeof zero), 0);
@@ -63,7 +63,7 @@ void tst_StructDeviceInfo::travelsInAVariant()
     r.nCameraID = 7;
     r.stNicInfo.strName = "eth0";
     QVariant v = QVariant::fromValue(r);
-    QVector<StructDeviceInfo> list { r, r };
+    QVector<StructDeviceInfo> list{r, r};
     QVariant vl = QVariant::fromValue(list);
     QCOMPARE(v.value<StructDeviceInfo>().nCameraID, 7);
     QCOMPARE(vl.value<QVector<StructDeviceInfo>>().at(1).stNicInfo.strName, QString("eth0"));

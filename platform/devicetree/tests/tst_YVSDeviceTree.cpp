@@ -120,7 +120,7 @@ void tst_YVSDeviceTree::listsBothCamerasUnderLoopback()
     QVERIFY(fake != virt);
     QVERIFY(added.size() >= 2);
 
-    for (QTreeWidgetItem* item : { fake, virt }) {
+    for (QTreeWidgetItem* item : {fake, virt}) {
         QVERIFY(tree.isCameraItem(item));
         QCOMPARE(item->data(0, YVSDeviceTree::RoleItemType).toInt(), int(YVSDeviceTree::ItemGigECamera));
         const StructDeviceInfo r = record(item);
@@ -134,8 +134,10 @@ void tst_YVSDeviceTree::listsBothCamerasUnderLoopback()
         QCOMPARE(YVSInterface::numIP2StrIP(int(r.stDevInfo.SpecialInfo.stGigEInfo.nNetExport)), QString("127.0.0.1"));
         QCOMPARE(tree.findActualParentItem(const_cast<StructDeviceInfo&>(r)), lo);
     }
-    QCOMPARE(YVSInterface::numIP2StrIP(int(record(fake).stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp)), QString("127.0.0.1"));
-    QCOMPARE(YVSInterface::numIP2StrIP(int(record(virt).stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp)), QString("127.0.0.2"));
+    QCOMPARE(
+        YVSInterface::numIP2StrIP(int(record(fake).stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp)), QString("127.0.0.1"));
+    QCOMPARE(
+        YVSInterface::numIP2StrIP(int(record(virt).stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp)), QString("127.0.0.2"));
     QCOMPARE(tree.getCameraSerial(fake), QString(kFakeSerial));
     QVERIFY(fake->text(0).contains(kFakeSerial));
     QCOMPARE(tree.findItem(YVSDeviceTree::ItemNetwork, record(fake).stNicInfo.nIndex), lo);
@@ -145,9 +147,9 @@ void tst_YVSDeviceTree::listsBothCamerasUnderLoopback()
     QVERIFY(!tree.isCameraItem(none));
 
     // Stay-on-top cameras come first below their adapter.
-    tree.setStayTopList({ tree.getCameraSerial(fake) });
+    tree.setStayTopList({tree.getCameraSerial(fake)});
     QCOMPARE(lo->indexOfChild(fake), 0);
-    tree.setStayTopList({ tree.getCameraSerial(virt) });
+    tree.setStayTopList({tree.getCameraSerial(virt)});
     QCOMPARE(lo->indexOfChild(virt), 0);
 
     // A row's connect button reports its camera.
@@ -193,11 +195,10 @@ void tst_YVSDeviceTree::keepsIdsAndDropsVanishedCameras()
 
     m_fake.kill();
     QList<int> deletedIds;
-    connect(&tree, &YVSDeviceTree::sigDeleteDeviceItem, this, [&](QTreeWidgetItem* item) {
-        deletedIds << item->data(0, YVSDeviceTree::RoleItemId).toInt();
-    });
+    connect(&tree, &YVSDeviceTree::sigDeleteDeviceItem, this,
+        [&](QTreeWidgetItem* item) { deletedIds << item->data(0, YVSDeviceTree::RoleItemId).toInt(); });
     scan(tree);
-    QCOMPARE(deletedIds, QList<int>({ fakeId }));
+    QCOMPARE(deletedIds, QList<int>({fakeId}));
     QVERIFY(!tree.findCameraItem(fakeId));
     QCOMPARE(tree.findCameraItem(virtId), virt);
 
@@ -258,7 +259,8 @@ void tst_YVSDeviceTree::controlledDeviceIsInUseElsewhere()
     QVERIFY2(m_fake.start(kFakeSerial, &block, &why), qPrintable(why));
     YVSDeviceTree tree;
     auto fakeState = [&] {
-        QTreeWidgetItem* fake = childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
+        QTreeWidgetItem* fake
+            = childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
         return fake ? record(fake).nDeviceState : -1;
     };
 
@@ -273,13 +275,14 @@ void tst_YVSDeviceTree::controlledDeviceIsInUseElsewhere()
 
     // Another program streams from it.
     QProcess other;
-    other.start("arv-camera-test-0.8", { "-n", "127.0.0.1", "--duration", "60" });
+    other.start("arv-camera-test-0.8", {"-n", "127.0.0.1", "--duration", "60"});
     QVERIFY2(other.waitForStarted(5000), qPrintable(other.errorString()));
     for (int i = 0; i < 50 && fakeState() != 6; ++i)
         scan(tree, YV_GIGE_DEVICE);
     QCOMPARE(fakeState(), 6);
     // Where it streams to: the other program's address and port.
-    QTreeWidgetItem* fake = childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
+    QTreeWidgetItem* fake
+        = childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
     QCOMPARE(YVSInterface::numIP2StrIP(int(record(fake).nMulticastIP)), QString("127.0.0.1"));
     QVERIFY(record(fake).nMulticastPort > 0);
     other.kill();
@@ -331,7 +334,8 @@ void tst_YVSDeviceTree::readsAdaptersAndControllersFromTheSysroot()
 
     QTreeWidgetItem* controller = tree.findItem(YVSDeviceTree::ItemUSBController, 0);
     QVERIFY(controller);
-    const StructUSBControllerInfo info = controller->data(0, YVSDeviceTree::RoleItemRecord).value<StructUSBControllerInfo>();
+    const StructUSBControllerInfo info
+        = controller->data(0, YVSDeviceTree::RoleItemRecord).value<StructUSBControllerInfo>();
     QCOMPARE(info.nIndex, 0);
     QCOMPARE(info.strDescription, QString("Intel Corporation Cannon Lake PCH USB 3.1 xHCI Host Controller"));
     QCOMPARE(info.strVendorID, QString("8086"));
@@ -347,14 +351,14 @@ void tst_YVSDeviceTree::readsAdaptersAndControllersFromTheSysroot()
 void tst_YVSDeviceTree::listsProducerFilesWithoutLoading()
 {
     QTemporaryDir folder;
-    for (const char* name : { "b.cti", "a.cti", "notes.txt" }) {
+    for (const char* name : {"b.cti", "a.cti", "notes.txt"}) {
         QFile f(folder.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a library"); // never loaded, so never read
     }
     YVSDeviceTree tree;
     tree.setCtiPath(false, folder.path());
-    QCOMPARE(tree.ctiFiles(), QStringList({ folder.filePath("a.cti"), folder.filePath("b.cti") }));
+    QCOMPARE(tree.ctiFiles(), QStringList({folder.filePath("a.cti"), folder.filePath("b.cti")}));
     QTreeWidgetItem* first = tree.findItem(YVSDeviceTree::ItemGenTLProducer, 0);
     QVERIFY(first);
     QCOMPARE(first->text(0), QString("a.cti"));
@@ -369,7 +373,7 @@ void tst_YVSDeviceTree::listsProducerFilesWithoutLoading()
     // A file the user picks joins the list.
     YVSInterface::Test::pushFileAnswer(folder.filePath("b.cti"));
     tree.GenTLFileRest(false);
-    QCOMPARE(tree.ctiFiles(), QStringList({ folder.filePath("b.cti") }));
+    QCOMPARE(tree.ctiFiles(), QStringList({folder.filePath("b.cti")}));
     tree.GenTLFileRest(true);
     QVERIFY(tree.ctiFiles().isEmpty());
     QVERIFY(!tree.findItem(YVSDeviceTree::ItemGenTLProducer, 0));
@@ -383,9 +387,10 @@ void tst_YVSDeviceTree::dragCarriesTheCameraId()
     QTreeWidgetItem* lo = adapterNamed(tree, "lo");
     QTreeWidgetItem* virt = childWith(lo, [](const StructDeviceInfo& r) { return modelOf(r) == kVirtualModel; });
     QVERIFY(virt);
-    const QModelIndex index = tree.model()->index(virt->parent()->indexOfChild(virt), 0, tree.model()->index(tree.indexOfTopLevelItem(lo), 0));
+    const QModelIndex index = tree.model()->index(
+        virt->parent()->indexOfChild(virt), 0, tree.model()->index(tree.indexOfTopLevelItem(lo), 0));
     QVERIFY(tree.model()->flags(index) & Qt::ItemIsDragEnabled);
-    std::unique_ptr<QMimeData> data(tree.model()->mimeData({ index }));
+    std::unique_ptr<QMimeData> data(tree.model()->mimeData({index}));
     QVERIFY(data);
     QVERIFY(data->hasFormat("YVSDragTreeWidgetFormat"));
     QByteArray bytes = data->data("YVSDragTreeWidgetFormat");

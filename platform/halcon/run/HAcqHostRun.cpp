@@ -20,11 +20,11 @@ void usage()
 }
 
 // Numbers become integers or reals; a value in double quotes stays text.
-HAcqHost::Value parseValue(const std::string &text)
+HAcqHost::Value parseValue(const std::string& text)
 {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         return HAcqHost::Value::text(text.substr(1, text.size() - 2));
-    char *end = nullptr;
+    char* end = nullptr;
     const long long i = std::strtoll(text.c_str(), &end, 10);
     if (!text.empty() && *end == 0)
         return HAcqHost::Value::integer(i);
@@ -34,10 +34,10 @@ HAcqHost::Value parseValue(const std::string &text)
     return HAcqHost::Value::text(text);
 }
 
-std::string show(const std::vector<HAcqHost::Value> &values)
+std::string show(const std::vector<HAcqHost::Value>& values)
 {
     std::string out;
-    for (const auto &v : values) {
+    for (const auto& v : values) {
         if (!out.empty())
             out += ", ";
         if (v.type == HACQ_INT)
@@ -51,18 +51,18 @@ std::string show(const std::vector<HAcqHost::Value> &values)
 }
 
 // PGM for one image, PPM for three planes; 16-bit images keep their high byte.
-bool save(const std::string &path, const std::vector<HAcqHost::Image> &images)
+bool save(const std::string& path, const std::vector<HAcqHost::Image>& images)
 {
     if (images.empty())
         return false;
-    const auto &first = images[0];
+    const auto& first = images[0];
     const size_t pixels = size_t(first.width) * size_t(first.height);
     const bool colour = images.size() == 3;
     std::ofstream out(path, std::ios::binary);
     out << (colour ? "P6" : "P5") << "\n" << first.width << " " << first.height << "\n255\n";
     for (size_t i = 0; i < pixels; ++i)
         for (size_t c = 0; c < (colour ? 3u : 1u); ++c) {
-            const auto &img = images[c];
+            const auto& img = images[c];
             const char byte = img.kind == HACQ_UINT2_IMAGE ? char(img.bytes[2 * i + 1]) : char(img.bytes[i]);
             out.put(byte);
         }
@@ -71,7 +71,7 @@ bool save(const std::string &path, const std::vector<HAcqHost::Image> &images)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "-h" || args[0] == "--help") {
@@ -91,7 +91,7 @@ int main(int argc, char **argv)
     }
     HAcqHost::Instance instance = nullptr;
     int failures = 0;
-    auto options = [&](std::vector<std::pair<std::string, std::string>> *out) {
+    auto options = [&](std::vector<std::pair<std::string, std::string>>* out) {
         while (at < args.size() && args[at].find('=') != std::string::npos) {
             const size_t eq = args[at].find('=');
             out->emplace_back(args[at].substr(0, eq), args[at].substr(eq + 1));
@@ -106,19 +106,22 @@ int main(int argc, char **argv)
         if (step == "open") {
             options(&opts);
             std::vector<HAcqHost::Value> generic;
-            for (const auto &o : opts)
+            for (const auto& o : opts)
                 if (o.first == "Generic")
                     generic.push_back(HAcqHost::Value::text(o.second));
-            code = host.open(&instance, [&](FGInstance &fg) {
-                for (const auto &o : opts) {
-                    if (o.first == "Device")
-                        std::snprintf(fg.device, sizeof fg.device, "%s", o.second.c_str());
-                    else if (o.first == "ColorSpace")
-                        std::snprintf(fg.color_space, sizeof fg.color_space, "%s", o.second.c_str());
-                    else if (o.first == "BitsPerChannel")
-                        fg.bits_per_channel = std::atoi(o.second.c_str());
-                }
-            }, generic);
+            code = host.open(
+                &instance,
+                [&](FGInstance& fg) {
+                    for (const auto& o : opts) {
+                        if (o.first == "Device")
+                            std::snprintf(fg.device, sizeof fg.device, "%s", o.second.c_str());
+                        else if (o.first == "ColorSpace")
+                            std::snprintf(fg.color_space, sizeof fg.color_space, "%s", o.second.c_str());
+                        else if (o.first == "BitsPerChannel")
+                            fg.bits_per_channel = std::atoi(o.second.c_str());
+                    }
+                },
+                generic);
             if (code == H_MSG_TRUE)
                 detail = std::string("device \"") + instance->device + "\" " + std::to_string(instance->image_width)
                     + " x " + std::to_string(instance->image_height);
@@ -129,7 +132,7 @@ int main(int argc, char **argv)
             if (code == H_MSG_TRUE && !images.empty()) {
                 detail = std::to_string(images.size()) + " image(s) " + std::to_string(images[0].width) + " x "
                     + std::to_string(images[0].height) + ", " + std::to_string(images[0].bits) + " bit";
-                for (const auto &o : opts)
+                for (const auto& o : opts)
                     if (o.first == "save")
                         detail += save(o.second, images) ? ", saved " + o.second : ", cannot save " + o.second;
             }

@@ -24,11 +24,11 @@ private slots:
 void tst_HAcqServices::ledgerFindsOverrunsAndStrangers()
 {
     HAcqServiceState::clearRecords();
-    void *p = nullptr;
+    void* p = nullptr;
     QCOMPARE(HXAlloc(nullptr, 32, &p), H_MSG_TRUE);
     QCOMPARE(HAcqServiceState::liveAllocations(), size_t(1));
     QCOMPARE(HAcqServiceState::liveBytes(), size_t(32));
-    static_cast<char *>(p)[32] = 1; // one byte past the end
+    static_cast<char*>(p)[32] = 1; // one byte past the end
     QCOMPARE(HXFree(nullptr, p), HACQ_E_MEMORY_GUARD);
     QCOMPARE(HAcqServiceState::guardFaults(), 1);
     QCOMPARE(HAcqServiceState::liveAllocations(), size_t(0));
@@ -83,8 +83,8 @@ void tst_HAcqServices::hostRunGrabsAndSaves()
     run.setProcessEnvironment(env);
     const QString pgm = root.filePath("shot.ppm");
     run.start(qEnvironmentVariable("TQLV_BIN_DIR") + "/HAcqHostRun",
-              { "open", "Device=0", "set", "Width=320", "set", "Height=200", "set", "PixelFormat=BayerRG8", "set",
-                "rotate=\"90\"", "grab", "save=" + pgm, "set", "rotate=45", "close" });
+        {"open", "Device=0", "set", "Width=320", "set", "Height=200", "set", "PixelFormat=BayerRG8", "set",
+            "rotate=\"90\"", "grab", "save=" + pgm, "set", "rotate=45", "close"});
     QVERIFY(run.waitForFinished(120000));
     const QStringList lines = QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 8);

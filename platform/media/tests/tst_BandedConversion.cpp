@@ -18,8 +18,8 @@ struct Size {
 // Above the band threshold: odd width and height, odd width only, odd height only.
 const Size kSizes[] = {{1153, 911}, {1201, 866}, {1240, 851}};
 
-Bytes convertWith(int participants, uint32_t srcType, const Bytes &src, Size s, uint32_t dstType,
-                  uint32_t interpolation, const int32_t *matrix)
+Bytes convertWith(int participants, uint32_t srcType, const Bytes& src, Size s, uint32_t dstType,
+    uint32_t interpolation, const int32_t* matrix)
 {
     YVSBandPool::instance().setParticipants(participants);
     MediaTestHandle m;
@@ -35,7 +35,7 @@ Bytes convertWith(int participants, uint32_t srcType, const Bytes &src, Size s, 
     p.nWidth = uint16_t(s.w);
     p.nHeight = uint16_t(s.h);
     p.nSrcPixelType = srcType;
-    p.pSrcData = const_cast<uint8_t *>(src.data());
+    p.pSrcData = const_cast<uint8_t*>(src.data());
     p.nSrcDataLen = uint32_t(src.size());
     p.nDstPixelType = dstType;
     p.pDstBuffer = dst.data();
@@ -65,12 +65,12 @@ void tst_BandedConversion::bandsEqualOneThread_data()
     QTest::addColumn<uint32_t>("interpolation");
     QTest::addColumn<bool>("matrix");
     const struct {
-        const char *name;
+        const char* name;
         uint32_t type;
     } bayers[] = {{"GR8", YV_MP_PIXEL_BAYGR8}, {"RG8", YV_MP_PIXEL_BAYRG8}, {"GB8", YV_MP_PIXEL_BAYGB8},
-                  {"BG8", YV_MP_PIXEL_BAYBG8}, {"RG12p", YV_MP_PIXEL_BAYRG12_PACKED}, {"GB10", YV_MP_PIXEL_BAYGB10}};
+        {"BG8", YV_MP_PIXEL_BAYBG8}, {"RG12p", YV_MP_PIXEL_BAYRG12_PACKED}, {"GB10", YV_MP_PIXEL_BAYGB10}};
     const uint32_t methods[] = {YV_MP_INTERPOLATION_QUICK, YV_MP_INTERPOLATION_BALANCE, YV_MP_INTERPOLATION_OPTIMAL};
-    for (const auto &b : bayers)
+    for (const auto& b : bayers)
         for (uint32_t m : methods)
             QTest::addRow("%s method %u", b.name, m) << b.type << uint32_t(YV_MP_PIXEL_RGB8) << m << false;
     QTest::newRow("RG8 matrix to BGRA8") << uint32_t(YV_MP_PIXEL_BAYRG8) << uint32_t(YV_MP_PIXEL_BGRA8)
@@ -89,13 +89,14 @@ void tst_BandedConversion::bandsEqualOneThread()
     QFETCH(uint32_t, interpolation);
     QFETCH(bool, matrix);
     const int32_t m[9] = {1300, -200, -76, -90, 1200, -86, -40, -300, 1364};
-    for (const Size &s : kSizes) {
+    for (const Size& s : kSizes) {
         const Bytes src = MediaTestHandle::noise(size_t(YV_MP_GetPixelSize(srcType, uint16_t(s.w), uint16_t(s.h))));
         const Bytes one = convertWith(1, srcType, src, s, dstType, interpolation, matrix ? m : nullptr);
         QVERIFY(!one.empty());
         // Three bands cut at other rows than four; both must agree with one thread.
         for (int participants : {3, 4}) {
-            const Bytes banded = convertWith(participants, srcType, src, s, dstType, interpolation, matrix ? m : nullptr);
+            const Bytes banded
+                = convertWith(participants, srcType, src, s, dstType, interpolation, matrix ? m : nullptr);
             QVERIFY2(banded == one, qPrintable(QString("%1 x %2, %3 bands").arg(s.w).arg(s.h).arg(participants)));
         }
     }

@@ -24,8 +24,8 @@ void tst_HandleLifetime::destroyWhileAnotherThreadConverts()
     for (int round = 0; round < 5; ++round) {
         YV_MP_HANDLE h = YV_MP_CreateHandle();
         QVERIFY(h);
-        std::atomic<int> converted { 0 };
-        std::atomic<int> last { YV_MP_OK };
+        std::atomic<int> converted{0};
+        std::atomic<int> last{YV_MP_OK};
         std::thread worker([&] {
             std::vector<uint8_t> dst(size_t(width) * height * 3);
             for (;;) {

@@ -5,20 +5,19 @@
 
 #include <vector>
 
-
 namespace {
 
 using Handle = MediaTestHandle;
 
-void copyPath(char *field, const QString &path)
+void copyPath(char* field, const QString& path)
 {
     const QByteArray utf8 = path.toUtf8();
     QVERIFY(utf8.size() < YV_MP_PATH_SIZE);
     memcpy(field, utf8.constData(), size_t(utf8.size()));
 }
 
-int save(YV_MP_HANDLE h, uint32_t type, const Bytes &data, int w, int hgt, uint32_t imageType, uint32_t quality,
-         const QString &path)
+int save(YV_MP_HANDLE h, uint32_t type, const Bytes& data, int w, int hgt, uint32_t imageType, uint32_t quality,
+    const QString& path)
 {
     YV_MP_SAVE_IMAGE_PARAM p;
     memset(&p, 0, sizeof p);
@@ -47,7 +46,7 @@ Bytes rgbPicture(int w, int h)
     return b;
 }
 
-QByteArray jpegOf(const QImage &img, int quality = 95)
+QByteArray jpegOf(const QImage& img, int quality = 95)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -56,18 +55,19 @@ QByteArray jpegOf(const QImage &img, int quality = 95)
     return bytes;
 }
 
-int maxDifference(const QImage &a, const QImage &b)
+int maxDifference(const QImage& a, const QImage& b)
 {
     int worst = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = qMax(worst, qMax(qAbs(qRed(p) - qRed(q)), qMax(qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)))));
+            worst = qMax(
+                worst, qMax(qAbs(qRed(p) - qRed(q)), qMax(qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)))));
         }
     return worst;
 }
 
-const char *kSuffix[] = {"bmp", "jpg", "tif", "png"};
+const char* kSuffix[] = {"bmp", "jpg", "tif", "png"};
 
 } // namespace
 
@@ -97,12 +97,12 @@ void tst_ImageFiles::saveAndRead_data()
     QTest::addColumn<uint>("pixelType");
     QTest::addColumn<int>("tolerance");
     const struct {
-        const char *name;
+        const char* name;
         uint32_t type;
         int tolerance;
     } formats[] = {{"BMP", YV_MP_IMAGE_BMP, 0}, {"JPEG", YV_MP_IMAGE_JPEG, 12}, {"TIFF", YV_MP_IMAGE_TIFF, 0},
-                   {"PNG", YV_MP_IMAGE_PNG, 0}};
-    for (const auto &f : formats) {
+        {"PNG", YV_MP_IMAGE_PNG, 0}};
+    for (const auto& f : formats) {
         QTest::addRow("%s Mono12", f.name) << f.type << uint(YV_MP_PIXEL_MONO12) << f.tolerance;
         QTest::addRow("%s RGB8", f.name) << f.type << uint(YV_MP_PIXEL_RGB8) << f.tolerance;
         QTest::addRow("%s BayerGB8", f.name) << f.type << uint(YV_MP_PIXEL_BAYGB8) << f.tolerance;
@@ -116,14 +116,14 @@ void tst_ImageFiles::saveAndRead()
     QFETCH(uint, pixelType);
     QFETCH(int, tolerance);
 
-    const int w = 47, h = 31;   // odd: rows are not 4-byte aligned
+    const int w = 47, h = 31; // odd: rows are not 4-byte aligned
     Bytes data;
     QImage expected;
     if (pixelType == YV_MP_PIXEL_MONO12) {
         expected = QImage(w, h, QImage::Format_Grayscale8);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const int v = (x * 4 + y) * 16;   // 12-bit samples; the file keeps the upper eight bits
+                const int v = (x * 4 + y) * 16; // 12-bit samples; the file keeps the upper eight bits
                 data.push_back(uint8_t(v & 0xFF));
                 data.push_back(uint8_t(v >> 8));
                 expected.scanLine(y)[x] = uint8_t(v >> 4);
@@ -141,7 +141,8 @@ void tst_ImageFiles::saveAndRead()
     }
 
     Handle hd;
-    const QString path = m_dir.filePath(QString("image_%1_%2.%3").arg(pixelType).arg(imageType).arg(kSuffix[imageType]));
+    const QString path
+        = m_dir.filePath(QString("image_%1_%2.%3").arg(pixelType).arg(imageType).arg(kSuffix[imageType]));
     QCOMPARE(save(hd.h, pixelType, data, w, h, imageType, 99, path), int(YV_MP_OK));
     const QImage back(path);
     QVERIFY(!back.isNull());
@@ -189,7 +190,7 @@ void tst_ImageFiles::saveRefusals()
     const Bytes data(64 * 3, 7);
     QCOMPARE(save(hd.h, YV_MP_PIXEL_RGB8, data, 8, 8, 7, 0, m_dir.filePath("x.img")), int(YV_MP_E_PARAM));
     QCOMPARE(save(hd.h, YV_MP_PIXEL_RGB8, data, 8, 9, YV_MP_IMAGE_BMP, 0, m_dir.filePath("short.bmp")),
-             int(YV_MP_E_BUFSIZE));
+        int(YV_MP_E_BUFSIZE));
     QCOMPARE(save(hd.h, 77, data, 8, 8, YV_MP_IMAGE_BMP, 0, m_dir.filePath("unknown.bmp")), int(YV_MP_E_SUPPORT));
     const QString missing = m_dir.filePath("no/such/folder/a.png");
     QCOMPARE(save(hd.h, YV_MP_PIXEL_RGB8, data, 8, 8, YV_MP_IMAGE_PNG, 1, missing), int(YV_MP_E_FILE));
@@ -207,11 +208,13 @@ void tst_ImageFiles::decodeFile_data()
     QTest::addColumn<uint>("pixelType");
     QTest::addColumn<int>("bytesPerPixel");
     QTest::newRow("grey PNG") << "grey.png" << int(QImage::Format_Grayscale8) << uint(YV_MP_PIXEL_MONO8) << 1;
-    QTest::newRow("16-bit grey PNG") << "grey16.png" << int(QImage::Format_Grayscale16) << uint(YV_MP_PIXEL_MONO16) << 2;
+    QTest::newRow("16-bit grey PNG") << "grey16.png" << int(QImage::Format_Grayscale16) << uint(YV_MP_PIXEL_MONO16)
+                                     << 2;
     QTest::newRow("colour BMP") << "colour.bmp" << int(QImage::Format_RGB32) << uint(YV_MP_PIXEL_RGB8) << 3;
     QTest::newRow("colour TIFF") << "colour.tif" << int(QImage::Format_RGB888) << uint(YV_MP_PIXEL_RGB8) << 3;
     QTest::newRow("alpha PNG") << "alpha.png" << int(QImage::Format_ARGB32) << uint(YV_MP_PIXEL_RGBA8) << 4;
-    QTest::newRow("UTF-8 name") << QString::fromUtf8("图像 1.png") << int(QImage::Format_RGB32) << uint(YV_MP_PIXEL_RGB8) << 3;
+    QTest::newRow("UTF-8 name") << QString::fromUtf8("图像 1.png") << int(QImage::Format_RGB32)
+                                << uint(YV_MP_PIXEL_RGB8) << 3;
 }
 
 // First the sizes alone, then the pixels into a buffer of that size.
@@ -226,9 +229,9 @@ void tst_ImageFiles::decodeFile()
     QImage img(w, h, QImage::Format(qtFormat));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img.setPixelColor(x, y, pixelType == YV_MP_PIXEL_RGB8 || pixelType == YV_MP_PIXEL_RGBA8
-                                        ? QColor(x * 10, y * 10, 77, 200)
-                                        : QColor(x * 10, x * 10, x * 10));
+            img.setPixelColor(x, y,
+                pixelType == YV_MP_PIXEL_RGB8 || pixelType == YV_MP_PIXEL_RGBA8 ? QColor(x * 10, y * 10, 77, 200)
+                                                                                : QColor(x * 10, x * 10, x * 10));
     const QString path = m_dir.filePath(name);
     QVERIFY(img.save(path));
 
@@ -246,13 +249,13 @@ void tst_ImageFiles::decodeFile()
     p.pDstBuffer = pixels.data();
     p.nDstBufferSize = uint32_t(pixels.size());
     QCOMPARE(YV_MP_DecodeFromFile(hd.h, &p), int(YV_MP_OK));
-    const uint8_t *px = pixels.data() + (5 * w + 4) * bytesPerPixel;   // pixel (4, 5)
+    const uint8_t* px = pixels.data() + (5 * w + 4) * bytesPerPixel; // pixel (4, 5)
     switch (pixelType) {
     case YV_MP_PIXEL_MONO8:
         QCOMPARE(int(px[0]), 40);
         break;
     case YV_MP_PIXEL_MONO16:
-        QCOMPARE(int(px[1]), 40);   // little-endian, upper byte second
+        QCOMPARE(int(px[1]), 40); // little-endian, upper byte second
         break;
     case YV_MP_PIXEL_RGB8:
         QCOMPARE((Bytes(px, px + 3)), (Bytes{40, 50, 77}));
@@ -286,7 +289,7 @@ void tst_ImageFiles::decodeFileRefusals()
     copyPath(p.szPath, good);
     Bytes buf(47);
     p.pDstBuffer = buf.data();
-    p.nDstBufferSize = 47;   // one byte short of 4 x 4 RGB8
+    p.nDstBufferSize = 47; // one byte short of 4 x 4 RGB8
     QCOMPARE(YV_MP_DecodeFromFile(hd.h, &p), int(YV_MP_E_BUFSIZE));
     QCOMPARE(p.nImageSize, 48u);
 }
@@ -302,7 +305,7 @@ void tst_ImageFiles::jpegFrame()
 
     YV_MP_IMAGE_INFO info;
     memset(&info, 0, sizeof info);
-    info.pSrcData = reinterpret_cast<const uint8_t *>(jpeg.constData());
+    info.pSrcData = reinterpret_cast<const uint8_t*>(jpeg.constData());
     info.nSrcDataLen = uint32_t(jpeg.size());
     info.nSrcFormat = YV_MP_FORMAT_JPEG;
     QCOMPARE(YV_MP_GetImageInfo(hd.h, &info), int(YV_MP_OK));
@@ -334,7 +337,7 @@ void tst_ImageFiles::jpegFrame()
     Bytes out(size_t(w * h * 3));
     YV_MP_DECODE_PARAM p;
     memset(&p, 0, sizeof p);
-    p.pSrcData = reinterpret_cast<const uint8_t *>(greyJpeg.constData());
+    p.pSrcData = reinterpret_cast<const uint8_t*>(greyJpeg.constData());
     p.nSrcDataLen = uint32_t(greyJpeg.size());
     p.nSrcFormat = YV_MP_FORMAT_JPEG;
     p.pDstBuffer = out.data();

@@ -20,7 +20,7 @@ struct Rgb {
 // Samples of a Bayer mosaic, then laid out as bytes, 16-bit words or GigE Vision packing.
 enum Layout { Byte8, Word16, Packed12 };
 
-Bytes layOut(const std::vector<unsigned> &samples, Layout layout, int bits)
+Bytes layOut(const std::vector<unsigned>& samples, Layout layout, int bits)
 {
     Bytes out;
     switch (layout) {
@@ -52,7 +52,7 @@ Bytes layOut(const std::vector<unsigned> &samples, Layout layout, int bits)
 }
 
 // A mosaic of the planes, red at (redX, redY) of each 2 x 2 cell; samples scaled to bits.
-std::vector<unsigned> mosaic(int w, int h, int redX, int redY, int bits, const std::function<Rgb(int, int)> &planes)
+std::vector<unsigned> mosaic(int w, int h, int redX, int redY, int bits, const std::function<Rgb(int, int)>& planes)
 {
     std::vector<unsigned> s;
     for (int y = 0; y < h; ++y) {
@@ -69,9 +69,8 @@ std::vector<unsigned> mosaic(int w, int h, int redX, int redY, int bits, const s
 class Handle : public MediaTestHandle
 {
 public:
-
-    int convert(uint32_t srcType, const Bytes &src, int w, int h_, uint32_t dstType, Bytes &dst,
-                uint32_t interpolation = YV_MP_INTERPOLATION_OPTIMAL, uint32_t dstSize = 0, bool halfSize = false)
+    int convert(uint32_t srcType, const Bytes& src, int w, int h_, uint32_t dstType, Bytes& dst,
+        uint32_t interpolation = YV_MP_INTERPOLATION_OPTIMAL, uint32_t dstSize = 0, bool halfSize = false)
     {
         dst.assign(dstSize ? dstSize : size_t(YV_MP_GetPixelSize(dstType, uint16_t(w), uint16_t(h_))), 0xEE);
         YV_MP_CONVERT_PARAM p;
@@ -102,9 +101,9 @@ public:
     }
 };
 
-Rgb at(const Bytes &rgb, int w, int x, int y)
+Rgb at(const Bytes& rgb, int w, int x, int y)
 {
-    const uint8_t *p = rgb.data() + 3 * (y * w + x);
+    const uint8_t* p = rgb.data() + 3 * (y * w + x);
     return {p[0], p[1], p[2]};
 }
 
@@ -114,7 +113,7 @@ QString show(Rgb c)
 }
 
 struct BayerType {
-    const char *name;
+    const char* name;
     uint32_t type;
     int redX, redY, bits;
     Layout layout;
@@ -147,7 +146,7 @@ const BayerType kBayerTypes[] = {
     {"BayerBG16", YV_MP_PIXEL_BAYBG16, 1, 1, 16, Word16},
 };
 
-const std::pair<const char *, uint32_t> kMethods[] = {
+const std::pair<const char*, uint32_t> kMethods[] = {
     {"quick", YV_MP_INTERPOLATION_QUICK},
     {"balance", YV_MP_INTERPOLATION_BALANCE},
     {"optimal", YV_MP_INTERPOLATION_OPTIMAL},
@@ -196,8 +195,8 @@ void tst_PixelConversion::simpleTypes_data()
                                 << Bytes{255, 128};
     QTest::newRow("Mono12 2x1") << uint(YV_MP_PIXEL_MONO12) << 2 << 1 << Bytes{0xFF, 0x0F, 0x00, 0x08} << mono8
                                 << Bytes{255, 128};
-    QTest::newRow("Mono12 above the depth") << uint(YV_MP_PIXEL_MONO12) << 1 << 1 << Bytes{0xFF, 0xFF} << mono8
-                                            << Bytes{255};
+    QTest::newRow("Mono12 above the depth")
+        << uint(YV_MP_PIXEL_MONO12) << 1 << 1 << Bytes{0xFF, 0xFF} << mono8 << Bytes{255};
     QTest::newRow("Mono16 2x1") << uint(YV_MP_PIXEL_MONO16) << 2 << 1 << Bytes{0xFF, 0xFF, 0x34, 0x12} << mono8
                                 << Bytes{255, 0x12};
     QTest::newRow("Mono16 to RGB8") << uint(YV_MP_PIXEL_MONO16) << 1 << 1 << Bytes{0x34, 0x12} << rgb8
@@ -220,8 +219,8 @@ void tst_PixelConversion::simpleTypes_data()
             ramp.push_back(i << 4 | 0xF);
             upper.push_back(uint8_t(i));
         }
-        QTest::newRow("Mono12Packed 33x2") << uint(YV_MP_PIXEL_MONO12_PACKED) << 33 << 2 << layOut(ramp, Packed12, 12)
-                                           << mono8 << upper;
+        QTest::newRow("Mono12Packed 33x2")
+            << uint(YV_MP_PIXEL_MONO12_PACKED) << 33 << 2 << layOut(ramp, Packed12, 12) << mono8 << upper;
     }
     QTest::newRow("Mono12Packed to RGB8") << uint(YV_MP_PIXEL_MONO12_PACKED) << 2 << 1 << Bytes{0xAB, 0x3C, 0x12}
                                           << rgb8 << Bytes{0xAB, 0xAB, 0xAB, 0x12, 0x12, 0x12};
@@ -230,19 +229,18 @@ void tst_PixelConversion::simpleTypes_data()
     // Y 76, U 85, V 255 is red in BT.601 full range; Y 29 U 255 V 107 blue.
     QTest::newRow("YUV422 UYVY red") << uint(YV_MP_PIXEL_YUV422) << 2 << 1 << Bytes{85, 76, 255, 76} << rgb8
                                      << Bytes{254, 0, 0, 254, 0, 0};
-    QTest::newRow("YUV422 YUYV red and grey") << uint(YV_MP_PIXEL_YUV422_YUYV) << 4 << 1
-                                              << Bytes{76, 85, 76, 255, 60, 128, 90, 128} << rgb8
-                                              << Bytes{254, 0, 0, 254, 0, 0, 60, 60, 60, 90, 90, 90};
+    QTest::newRow("YUV422 YUYV red and grey")
+        << uint(YV_MP_PIXEL_YUV422_YUYV) << 4 << 1 << Bytes{76, 85, 76, 255, 60, 128, 90, 128} << rgb8
+        << Bytes{254, 0, 0, 254, 0, 0, 60, 60, 60, 90, 90, 90};
     QTest::newRow("YUV422 YUYV blue") << uint(YV_MP_PIXEL_YUV422_YUYV) << 2 << 1 << Bytes{29, 255, 29, 107} << rgb8
                                       << Bytes{0, 0, 255, 0, 0, 255};
     QTest::newRow("RGB8 copy") << uint(YV_MP_PIXEL_RGB8) << 2 << 1 << Bytes{1, 2, 3, 4, 5, 6} << rgb8
                                << Bytes{1, 2, 3, 4, 5, 6};
     QTest::newRow("BGR8 swap") << uint(YV_MP_PIXEL_BGR8) << 2 << 1 << Bytes{1, 2, 3, 4, 5, 6} << rgb8
                                << Bytes{3, 2, 1, 6, 5, 4};
-    QTest::newRow("RGBa8 drops alpha") << uint(YV_MP_PIXEL_RGBA8) << 2 << 1 << Bytes{1, 2, 3, 9, 4, 5, 6, 9}
-                                       << rgb8 << Bytes{1, 2, 3, 4, 5, 6};
-    QTest::newRow("BGRA8 to RGB8") << uint(YV_MP_PIXEL_BGRA8) << 1 << 1 << Bytes{1, 2, 3, 9} << rgb8
-                                   << Bytes{3, 2, 1};
+    QTest::newRow("RGBa8 drops alpha") << uint(YV_MP_PIXEL_RGBA8) << 2 << 1 << Bytes{1, 2, 3, 9, 4, 5, 6, 9} << rgb8
+                                       << Bytes{1, 2, 3, 4, 5, 6};
+    QTest::newRow("BGRA8 to RGB8") << uint(YV_MP_PIXEL_BGRA8) << 1 << 1 << Bytes{1, 2, 3, 9} << rgb8 << Bytes{3, 2, 1};
 }
 
 void tst_PixelConversion::simpleTypes()
@@ -273,8 +271,8 @@ void tst_PixelConversion::bayerFlatColour_data()
     QTest::addColumn<int>("bits");
     QTest::addColumn<int>("layout");
     QTest::addColumn<uint>("method");
-    for (const BayerType &t : kBayerTypes)
-        for (const auto &m : kMethods)
+    for (const BayerType& t : kBayerTypes)
+        for (const auto& m : kMethods)
             QTest::addRow("%s %s", t.name, m.first)
                 << t.type << t.redX << t.redY << t.bits << int(t.layout) << m.second;
 }
@@ -290,7 +288,7 @@ void tst_PixelConversion::bayerFlatColour()
     QFETCH(int, layout);
     QFETCH(uint, method);
 
-    const int w = 37, h = 5;   // 16-pixel steps, then an odd tail
+    const int w = 37, h = 5; // 16-pixel steps, then an odd tail
     const Rgb colour{200, 100, 40};
     const Bytes src = layOut(mosaic(w, h, redX, redY, bits, [&](int, int) { return colour; }), Layout(layout), bits);
     QCOMPARE(int(src.size()), YV_MP_GetPixelSize(type, w, h));
@@ -300,7 +298,8 @@ void tst_PixelConversion::bayerFlatColour()
     QCOMPARE(int(rgb.size()), w * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            QVERIFY2(show(at(rgb, w, x, y)) == show(colour), qPrintable(QString("(%1,%2): %3").arg(x).arg(y).arg(show(at(rgb, w, x, y)))));
+            QVERIFY2(show(at(rgb, w, x, y)) == show(colour),
+                qPrintable(QString("(%1,%2): %3").arg(x).arg(y).arg(show(at(rgb, w, x, y)))));
 }
 
 void tst_PixelConversion::bayerRamp_data()
@@ -310,7 +309,7 @@ void tst_PixelConversion::bayerRamp_data()
     QTest::addColumn<int>("redY");
     QTest::addColumn<uint>("method");
     for (int i = 0; i < 4; ++i) {
-        const BayerType &t = kBayerTypes[i];
+        const BayerType& t = kBayerTypes[i];
         QTest::addRow("%s balance", t.name) << t.type << t.redX << t.redY << uint(YV_MP_INTERPOLATION_BALANCE);
         QTest::addRow("%s optimal", t.name) << t.type << t.redX << t.redY << uint(YV_MP_INTERPOLATION_OPTIMAL);
     }
@@ -335,7 +334,7 @@ void tst_PixelConversion::bayerRamp()
         for (int x = 2; x < w - 2; ++x) {
             const Rgb got = at(rgb, w, x, y), want = planes(x, y);
             QVERIFY2(qAbs(got.r - want.r) <= 1 && qAbs(got.g - want.g) <= 1 && qAbs(got.b - want.b) <= 1,
-                     qPrintable(QString("(%1,%2): %3, expected %4").arg(x).arg(y).arg(show(got), show(want))));
+                qPrintable(QString("(%1,%2): %3, expected %4").arg(x).arg(y).arg(show(got), show(want))));
         }
     }
 }
@@ -348,12 +347,13 @@ void tst_PixelConversion::bayerQuickWindow()
     const Bytes src{10, 20, 30, 40, 50, 60, 70, 80};
     Handle hd;
     Bytes rgb;
-    QCOMPARE(hd.convert(YV_MP_PIXEL_BAYRG8, src, 4, 2, YV_MP_PIXEL_RGB8, rgb, YV_MP_INTERPOLATION_QUICK), int(YV_MP_OK));
-    QCOMPARE(show(at(rgb, 4, 0, 0)), show({10, 35, 60}));   // R site: G = (20 + 50) / 2
-    QCOMPARE(show(at(rgb, 4, 1, 0)), show({30, 45, 60}));   // G site: G = (20 + 70) / 2
+    QCOMPARE(
+        hd.convert(YV_MP_PIXEL_BAYRG8, src, 4, 2, YV_MP_PIXEL_RGB8, rgb, YV_MP_INTERPOLATION_QUICK), int(YV_MP_OK));
+    QCOMPARE(show(at(rgb, 4, 0, 0)), show({10, 35, 60})); // R site: G = (20 + 50) / 2
+    QCOMPARE(show(at(rgb, 4, 1, 0)), show({30, 45, 60})); // G site: G = (20 + 70) / 2
     QCOMPARE(show(at(rgb, 4, 2, 0)), show({30, 55, 80}));
     // Last row: the row below mirrors to the first row.
-    QCOMPARE(show(at(rgb, 4, 1, 1)), show({30, 45, 60}));   // B site: G = (70 + 20) / 2
+    QCOMPARE(show(at(rgb, 4, 1, 1)), show({30, 45, 60})); // B site: G = (70 + 20) / 2
 }
 
 // The same rule over a noisy image wide enough for the 16-pixel steps, each phase.
@@ -367,7 +367,7 @@ void tst_PixelConversion::bayerQuickNoise()
         return int(src[size_t(y * w + x)]);
     };
     for (int i = 0; i < 4; ++i) {
-        const BayerType &t = kBayerTypes[i];
+        const BayerType& t = kBayerTypes[i];
         Handle hd;
         Bytes rgb;
         QCOMPARE(hd.convert(t.type, src, w, h, YV_MP_PIXEL_RGB8, rgb, YV_MP_INTERPOLATION_QUICK), int(YV_MP_OK));
@@ -383,8 +383,8 @@ void tst_PixelConversion::bayerQuickNoise()
                     }
                 QCOMPARE(greens, 2);
                 const Rgb want{c[0], (c[1] + 1) / 2, c[2]};
-                QVERIFY2(show(at(rgb, w, x, y)) == show(want),
-                         qPrintable(QString("%1 (%2,%3)").arg(t.name).arg(x).arg(y)));
+                QVERIFY2(
+                    show(at(rgb, w, x, y)) == show(want), qPrintable(QString("%1 (%2,%3)").arg(t.name).arg(x).arg(y)));
             }
         }
     }
@@ -416,14 +416,14 @@ void tst_PixelConversion::colourCorrection()
     QCOMPARE(hd.convert(YV_MP_PIXEL_BAYBG8, bayer, w, h, YV_MP_PIXEL_RGB8, rgb), int(YV_MP_OK));
     QCOMPARE(show(at(rgb, w, 3, 2)), show(colour));
 
-    hd.setMatrix(true, {0, 0, 1024, 0, 1024, 0, 1024, 0, 0});   // red and blue swapped
+    hd.setMatrix(true, {0, 0, 1024, 0, 1024, 0, 1024, 0, 0}); // red and blue swapped
     QCOMPARE(hd.convert(YV_MP_PIXEL_BAYBG8, bayer, w, h, YV_MP_PIXEL_RGB8, rgb), int(YV_MP_OK));
     for (int i = 0; i < w * h; ++i)
         QCOMPARE(show(at(rgb, w, i % w, i / w)), show({40, 100, 200}));
 
-    hd.setMatrix(true, {2048, 0, 0, 0, 512, 0, -1024, 0, 0});   // clamps both ways
-    QCOMPARE(hd.convert(YV_MP_PIXEL_BAYBG8, bayer, w, h, YV_MP_PIXEL_RGB8, rgb, YV_MP_INTERPOLATION_QUICK),
-             int(YV_MP_OK));
+    hd.setMatrix(true, {2048, 0, 0, 0, 512, 0, -1024, 0, 0}); // clamps both ways
+    QCOMPARE(
+        hd.convert(YV_MP_PIXEL_BAYBG8, bayer, w, h, YV_MP_PIXEL_RGB8, rgb, YV_MP_INTERPOLATION_QUICK), int(YV_MP_OK));
     QCOMPARE(show(at(rgb, w, 0, 0)), show({255, 50, 0}));
 
     // Only the Bayer path is corrected; switching off restores the plain result.
@@ -449,21 +449,22 @@ void tst_PixelConversion::colourCorrectionOnNoise()
     Handle hd;
     Bytes plain;
     QCOMPARE(hd.convert(YV_MP_PIXEL_BAYRG8, bayer, w, h, YV_MP_PIXEL_RGB8, plain, YV_MP_INTERPOLATION_BALANCE),
-             int(YV_MP_OK));
+        int(YV_MP_OK));
     const std::array<int32_t, 9> matrices[] = {
         {1300, -200, -76, -90, 1200, -86, -40, -300, 1364},
         {32767, -32768, 0, -32768, 32767, 32767, 1, -1, 0},
         {70000, -50000, 3, 0, 1024, 0, -100000, 0, 200000},
     };
-    for (const auto &m : matrices) {
+    for (const auto& m : matrices) {
         hd.setMatrix(true, m);
         Bytes rgb;
         QCOMPARE(hd.convert(YV_MP_PIXEL_BAYRG8, bayer, w, h, YV_MP_PIXEL_RGB8, rgb, YV_MP_INTERPOLATION_BALANCE),
-                 int(YV_MP_OK));
+            int(YV_MP_OK));
         for (size_t i = 0; i < plain.size(); i += 3) {
             for (int c = 0; c < 3; ++c) {
                 const int64_t v = (int64_t(m[size_t(3 * c)]) * plain[i] + int64_t(m[size_t(3 * c + 1)]) * plain[i + 1]
-                                   + int64_t(m[size_t(3 * c + 2)]) * plain[i + 2] + 512) >> 10;
+                                      + int64_t(m[size_t(3 * c + 2)]) * plain[i + 2] + 512)
+                    >> 10;
                 QCOMPARE(int(rgb[i + size_t(c)]), int(std::clamp<int64_t>(v, 0, 255)));
             }
         }
@@ -487,7 +488,7 @@ void tst_PixelConversion::bayerHalfSize()
 {
     QFETCH(int, type);
     QFETCH(bool, matrix);
-    const BayerType &t = kBayerTypes[type];
+    const BayerType& t = kBayerTypes[type];
     const int w = 101, h = 67;
     auto planes = [](int x, int y) {
         return Rgb{30 + x + y, 200 - x - y / 2, 100 + int(30 * std::sin(x / 15.0) + 20 * std::cos(y / 11.0))};
@@ -515,9 +516,11 @@ void tst_PixelConversion::bayerHalfSize()
     }
     QVERIFY2(worst <= 3, qPrintable(QString("largest difference %1").arg(worst)));
     // Not a Bayer source, or not RGB8: refused.
-    QCOMPARE(hd.convert(YV_MP_PIXEL_MONO8, Bytes(size_t(w * h)), w, h, YV_MP_PIXEL_RGB8, half, 0, uint32_t(w * h * 3), true),
-             int(YV_MP_E_SUPPORT));
-    QCOMPARE(hd.convert(t.type, src, w, h, YV_MP_PIXEL_BGRA8, half, 0, uint32_t(w * h * 4), true), int(YV_MP_E_SUPPORT));
+    QCOMPARE(
+        hd.convert(YV_MP_PIXEL_MONO8, Bytes(size_t(w * h)), w, h, YV_MP_PIXEL_RGB8, half, 0, uint32_t(w * h * 3), true),
+        int(YV_MP_E_SUPPORT));
+    QCOMPARE(
+        hd.convert(t.type, src, w, h, YV_MP_PIXEL_BGRA8, half, 0, uint32_t(w * h * 4), true), int(YV_MP_E_SUPPORT));
 }
 
 void tst_PixelConversion::refusals_data()
@@ -528,10 +531,10 @@ void tst_PixelConversion::refusals_data()
     QTest::addColumn<int>("dstSize");
     QTest::addColumn<int>("code");
     // 4 x 2 images.
-    QTest::newRow("destination one byte short") << uint(YV_MP_PIXEL_BAYRG8) << 8 << uint(YV_MP_PIXEL_RGB8) << 23
-                                                << int(YV_MP_E_BUFSIZE);
-    QTest::newRow("source one byte short") << uint(YV_MP_PIXEL_MONO12_PACKED) << 11 << uint(YV_MP_PIXEL_MONO8) << 8
-                                           << int(YV_MP_E_BUFSIZE);
+    QTest::newRow("destination one byte short")
+        << uint(YV_MP_PIXEL_BAYRG8) << 8 << uint(YV_MP_PIXEL_RGB8) << 23 << int(YV_MP_E_BUFSIZE);
+    QTest::newRow("source one byte short")
+        << uint(YV_MP_PIXEL_MONO12_PACKED) << 11 << uint(YV_MP_PIXEL_MONO8) << 8 << int(YV_MP_E_BUFSIZE);
     QTest::newRow("unknown source") << 28u << 24 << uint(YV_MP_PIXEL_RGB8) << 24 << int(YV_MP_E_SUPPORT);
     QTest::newRow("colour to mono") << uint(YV_MP_PIXEL_BAYRG8) << 8 << uint(YV_MP_PIXEL_MONO8) << 8
                                     << int(YV_MP_E_SUPPORT);
@@ -549,7 +552,7 @@ void tst_PixelConversion::refusals()
     Handle hd;
     Bytes dst;
     QCOMPARE(hd.convert(srcType, Bytes(size_t(srcLen), 1), 4, 2, dstType, dst, 3, uint32_t(dstSize)), code);
-    QVERIFY(std::all_of(dst.begin(), dst.end(), [](uint8_t b) { return b == 0xEE; }));   // untouched
+    QVERIFY(std::all_of(dst.begin(), dst.end(), [](uint8_t b) { return b == 0xEE; })); // untouched
 
     YV_MP_CONVERT_PARAM p;
     memset(&p, 0, sizeof p);

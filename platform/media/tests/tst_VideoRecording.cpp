@@ -11,13 +11,12 @@ extern "C" {
 
 #include <vector>
 
-
 namespace {
 
 using Handle = MediaTestHandle;
 
 int start(YV_MP_HANDLE h, uint32_t type, int w, int hgt, float fps, uint32_t kbits, uint32_t container,
-          const QString &path, char (&pathBuffer)[YV_MP_PATH_SIZE])
+    const QString& path, char (&pathBuffer)[YV_MP_PATH_SIZE])
 {
     memset(pathBuffer, 0, sizeof pathBuffer);
     const QByteArray utf8 = path.toUtf8();
@@ -51,7 +50,7 @@ Bytes flatFrame(uint32_t type, int w, int h, QColor c, int seed)
                 b.push_back(uint8_t(c.green()));
                 b.push_back(dot ? 255 : uint8_t(c.blue()));
                 break;
-            default: {   // BayerRG8
+            default: { // BayerRG8
                 const bool redRow = (y & 1) == 0, redCol = (x & 1) == 0;
                 b.push_back(uint8_t(redRow ? (redCol ? c.red() : c.green()) : (redCol ? c.green() : c.blue())));
             }
@@ -93,10 +92,14 @@ void tst_VideoRecording::framesSizeAndRate_data()
     QTest::addColumn<int>("frames");
     QTest::addColumn<int>("codec");
     const uint avi = YV_MP_CONTAINER_AVI, mp4 = YV_MP_CONTAINER_MP4;
-    QTest::newRow("AVI Mono8 25 fps") << avi << uint(YV_MP_PIXEL_MONO8) << 64 << 48 << 25.0f << 30 << int(AV_CODEC_ID_MPEG4);
-    QTest::newRow("AVI BayerRG8 12.5 fps") << avi << uint(YV_MP_PIXEL_BAYRG8) << 96 << 64 << 12.5f << 17 << int(AV_CODEC_ID_MPEG4);
-    QTest::newRow("MP4 RGB8 30 fps") << mp4 << uint(YV_MP_PIXEL_RGB8) << 80 << 64 << 30.0f << 45 << int(AV_CODEC_ID_H264);
-    QTest::newRow("MP4 BayerRG8 odd size") << mp4 << uint(YV_MP_PIXEL_BAYRG8) << 65 << 49 << 15.0f << 10 << int(AV_CODEC_ID_H264);
+    QTest::newRow("AVI Mono8 25 fps") << avi << uint(YV_MP_PIXEL_MONO8) << 64 << 48 << 25.0f << 30
+                                      << int(AV_CODEC_ID_MPEG4);
+    QTest::newRow("AVI BayerRG8 12.5 fps")
+        << avi << uint(YV_MP_PIXEL_BAYRG8) << 96 << 64 << 12.5f << 17 << int(AV_CODEC_ID_MPEG4);
+    QTest::newRow("MP4 RGB8 30 fps") << mp4 << uint(YV_MP_PIXEL_RGB8) << 80 << 64 << 30.0f << 45
+                                     << int(AV_CODEC_ID_H264);
+    QTest::newRow("MP4 BayerRG8 odd size")
+        << mp4 << uint(YV_MP_PIXEL_BAYRG8) << 65 << 49 << 15.0f << 10 << int(AV_CODEC_ID_H264);
 }
 
 void tst_VideoRecording::framesSizeAndRate()
@@ -110,7 +113,9 @@ void tst_VideoRecording::framesSizeAndRate()
     QFETCH(int, codec);
 
     const QColor colour(200, 60, 40);
-    const QString path = m_dir.filePath(QString("rec_%1_%2.%3").arg(QTest::currentDataTag()).arg(pixelType)
+    const QString path = m_dir.filePath(QString("rec_%1_%2.%3")
+                                            .arg(QTest::currentDataTag())
+                                            .arg(pixelType)
                                             .arg(container == YV_MP_CONTAINER_AVI ? "avi" : "mp4"));
     Handle hd;
     char pathBuffer[YV_MP_PATH_SIZE];
@@ -124,7 +129,7 @@ void tst_VideoRecording::framesSizeAndRate()
     const VideoReadBack r = VideoReadBack::read(path);
     QVERIFY(r.opened);
     QCOMPARE(r.frames, frames);
-    QCOMPARE(r.width, width & ~1);   // 4:2:0 video drops an odd last column and row
+    QCOMPARE(r.width, width & ~1); // 4:2:0 video drops an odd last column and row
     QCOMPARE(r.height, height & ~1);
     QVERIFY2(qAbs(r.rate - fps) < 0.01, qPrintable(QString::number(r.rate)));
     QCOMPARE(int(r.codec), codec);
@@ -143,7 +148,8 @@ void tst_VideoRecording::bitRate()
         const QString path = m_dir.filePath(QString("rate%1.avi").arg(rates[k]));
         Handle hd;
         char pathBuffer[YV_MP_PATH_SIZE];
-        QCOMPARE(start(hd.h, YV_MP_PIXEL_MONO8, w, h, fps, rates[k], YV_MP_CONTAINER_AVI, path, pathBuffer), int(YV_MP_OK));
+        QCOMPARE(
+            start(hd.h, YV_MP_PIXEL_MONO8, w, h, fps, rates[k], YV_MP_CONTAINER_AVI, path, pathBuffer), int(YV_MP_OK));
         Bytes f(size_t(w * h));
         uint32_t s = 1;
         for (int i = 0; i < frames; ++i) {
@@ -168,14 +174,15 @@ void tst_VideoRecording::refusals()
     char pathBuffer[YV_MP_PATH_SIZE];
     const Bytes frame(64 * 48, 1);
     QCOMPARE(YV_MP_InputData(hd.h, frame.data(), uint32_t(frame.size())), int(YV_MP_E_STATE));
-    QCOMPARE(YV_MP_StopRecord(hd.h), int(YV_MP_OK));   // nothing running
+    QCOMPARE(YV_MP_StopRecord(hd.h), int(YV_MP_OK)); // nothing running
 
     const QString noFolder = m_dir.filePath("missing/a.avi");
-    QCOMPARE(start(hd.h, YV_MP_PIXEL_MONO8, 64, 48, 25, 1000, YV_MP_CONTAINER_AVI, noFolder, pathBuffer), int(YV_MP_E_FILE));
+    QCOMPARE(
+        start(hd.h, YV_MP_PIXEL_MONO8, 64, 48, 25, 1000, YV_MP_CONTAINER_AVI, noFolder, pathBuffer), int(YV_MP_E_FILE));
     QCOMPARE(start(hd.h, YV_MP_PIXEL_MONO8, 64, 48, 0, 1000, YV_MP_CONTAINER_AVI, m_dir.filePath("a.avi"), pathBuffer),
-             int(YV_MP_E_PARAM));
+        int(YV_MP_E_PARAM));
     QCOMPARE(start(hd.h, 77, 64, 48, 25, 1000, YV_MP_CONTAINER_AVI, m_dir.filePath("b.avi"), pathBuffer),
-             int(YV_MP_E_SUPPORT));
+        int(YV_MP_E_SUPPORT));
 
     const QString path = m_dir.filePath("c.mp4");
     QCOMPARE(start(hd.h, YV_MP_PIXEL_MONO8, 64, 48, 25, 1000, YV_MP_CONTAINER_MP4, path, pathBuffer), int(YV_MP_OK));

@@ -16,42 +16,41 @@ const uint8_t kEndpointType = 5, kInterfaceType = 4, kConfigurationType = 2, kSt
 const uint16_t kLanguageEnglishUs = 0x0409;
 const int kDeviceDescriptorSize = 18;
 
-void *block(size_t size)
+void* block(size_t size)
 {
-    auto *p = static_cast<uint64_t *>(std::calloc(1, size + sizeof(uint64_t)));
+    auto* p = static_cast<uint64_t*>(std::calloc(1, size + sizeof(uint64_t)));
     if (!p)
         return nullptr;
     p[0] = size;
     return p + 1;
 }
 
-void release(const void *p)
+void release(const void* p)
 {
     if (p)
-        std::free(const_cast<uint64_t *>(static_cast<const uint64_t *>(p) - 1));
+        std::free(const_cast<uint64_t*>(static_cast<const uint64_t*>(p) - 1));
 }
 
-template <typename T>
-T *make()
+template <typename T> T* make()
 {
-    return static_cast<T *>(block(sizeof(T)));
+    return static_cast<T*>(block(sizeof(T)));
 }
 
-const char16_t *text(const QString &s)
+const char16_t* text(const QString& s)
 {
-    auto *out = static_cast<char16_t *>(block(size_t(s.size() + 1) * sizeof(char16_t)));
+    auto* out = static_cast<char16_t*>(block(size_t(s.size() + 1) * sizeof(char16_t)));
     if (out)
         std::memcpy(out, s.utf16(), size_t(s.size()) * sizeof(char16_t));
     return out;
 }
 
-void put16(uint8_t *at, uint16_t v)
+void put16(uint8_t* at, uint16_t v)
 {
     at[0] = uint8_t(v);
     at[1] = uint8_t(v >> 8);
 }
 
-void put32(uint8_t *at, uint32_t v)
+void put32(uint8_t* at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         at[i] = uint8_t(v >> (8 * i));
@@ -67,16 +66,18 @@ uint8_t speedCode(int mbps)
 }
 
 // The first configuration's descriptor set out of sysfs's "descriptors" file.
-QByteArray configurationSet(const QByteArray &descriptors)
+QByteArray configurationSet(const QByteArray& descriptors)
 {
-    if (descriptors.size() < kDeviceDescriptorSize + 4 || uint8_t(descriptors[kDeviceDescriptorSize + 1]) != kConfigurationType)
+    if (descriptors.size() < kDeviceDescriptorSize + 4
+        || uint8_t(descriptors[kDeviceDescriptorSize + 1]) != kConfigurationType)
         return QByteArray();
-    const int total = uint8_t(descriptors[kDeviceDescriptorSize + 2]) | uint8_t(descriptors[kDeviceDescriptorSize + 3]) << 8;
+    const int total
+        = uint8_t(descriptors[kDeviceDescriptorSize + 2]) | uint8_t(descriptors[kDeviceDescriptorSize + 3]) << 8;
     return descriptors.mid(kDeviceDescriptorSize, total);
 }
 
 // Endpoints of the alternate settings 0: the pipes a configured device has open.
-QByteArray openPipes(const QByteArray &set, int *count)
+QByteArray openPipes(const QByteArray& set, int* count)
 {
     QByteArray pipes;
     *count = 0;
@@ -97,11 +98,11 @@ QByteArray openPipes(const QByteArray &set, int *count)
     return pipes;
 }
 
-uint8_t *connectionInformation(const tqos::UsbDevice &d)
+uint8_t* connectionInformation(const tqos::UsbDevice& d)
 {
     int pipeCount = 0;
     const QByteArray pipes = d.connected ? openPipes(configurationSet(d.descriptors), &pipeCount) : QByteArray();
-    auto *c = static_cast<uint8_t *>(block(size_t(kConnectionHeadSize + pipes.size())));
+    auto* c = static_cast<uint8_t*>(block(size_t(kConnectionHeadSize + pipes.size())));
     if (!c)
         return nullptr;
     put32(c, uint32_t(d.port));
@@ -118,36 +119,38 @@ uint8_t *connectionInformation(const tqos::UsbDevice &d)
     return c;
 }
 
-uint8_t *configurationRequest(const tqos::UsbDevice &d)
+uint8_t* configurationRequest(const tqos::UsbDevice& d)
 {
     const QByteArray set = configurationSet(d.descriptors);
     if (set.isEmpty())
         return nullptr;
-    auto *r = static_cast<uint8_t *>(block(size_t(kDescriptorRequestHead + set.size())));
+    auto* r = static_cast<uint8_t*>(block(size_t(kDescriptorRequestHead + set.size())));
     if (!r)
         return nullptr;
     put32(r, uint32_t(d.port));
     r[4] = 0x80; // device to host
-    r[5] = 6;    // GET_DESCRIPTOR
+    r[5] = 6; // GET_DESCRIPTOR
     put16(r + 6, uint16_t(kConfigurationType << 8));
     put16(r + 10, uint16_t(set.size()));
     std::memcpy(r + kDescriptorRequestHead, set.constData(), size_t(set.size()));
     return r;
 }
 
-UsbStringNode *stringNodes(const tqos::UsbDevice &d)
+UsbStringNode* stringNodes(const tqos::UsbDevice& d)
 {
     if (d.descriptors.size() < kDeviceDescriptorSize)
         return nullptr;
-    const struct { int offset; QString value; } strings[] = {
-        {14, d.manufacturer}, {15, d.product}, {16, d.serial}};
+    const struct {
+        int offset;
+        QString value;
+    } strings[] = {{14, d.manufacturer}, {15, d.product}, {16, d.serial}};
     UsbStringNode *first = nullptr, **tail = &first;
-    for (const auto &s : strings) {
+    for (const auto& s : strings) {
         const uint8_t index = uint8_t(d.descriptors[s.offset]);
         if (!index || s.value.isEmpty())
             continue;
         const int units = qMin(int(s.value.size()), 126); // bLength is one byte
-        auto *node = static_cast<UsbStringNode *>(block(offsetof(UsbStringNode, string) + size_t(units + 1) * 2));
+        auto* node = static_cast<UsbStringNode*>(block(offsetof(UsbStringNode, string) + size_t(units + 1) * 2));
         if (!node)
             break;
         node->index = index;
@@ -161,28 +164,28 @@ UsbStringNode *stringNodes(const tqos::UsbDevice &d)
     return first;
 }
 
-void fillHub(UsbRootHubRecord *r, const tqos::UsbDevice &d, bool root)
+void fillHub(UsbRootHubRecord* r, const tqos::UsbDevice& d, bool root)
 {
     r->hubName = text(d.sysName);
-    r->nodeInformation = static_cast<uint8_t *>(block(kNodeInformationSize));
+    r->nodeInformation = static_cast<uint8_t*>(block(kNodeInformationSize));
     if (r->nodeInformation) {
         std::memcpy(r->nodeInformation + kHubDescriptorOffset, d.hubDescriptor.constData(),
-                    size_t(qMin(kHubDescriptorMax, int(d.hubDescriptor.size()))));
+            size_t(qMin(kHubDescriptorMax, int(d.hubDescriptor.size()))));
         const QByteArray set = configurationSet(d.descriptors);
         const bool selfPowered = set.size() > 7 && (uint8_t(set[7]) & 0x40);
         r->nodeInformation[kHubBusPoweredOffset] = selfPowered ? 0 : 1;
     }
-    r->capabilities = static_cast<uint8_t *>(block(4));
+    r->capabilities = static_cast<uint8_t*>(block(4));
     if (r->capabilities)
         put32(r->capabilities, d.speedMbps >= 480 ? 1 : 0); // HubIs2xCapable
-    r->capabilitiesEx = static_cast<uint8_t *>(block(4));
+    r->capabilitiesEx = static_cast<uint8_t*>(block(4));
     if (r->capabilitiesEx) {
         const uint32_t highSpeedCapable = d.speedMbps >= 480 ? 0x1 : 0, highSpeed = d.speedMbps == 480 ? 0x2 : 0;
         put32(r->capabilitiesEx, highSpeedCapable | highSpeed | (root ? 0x10 : 0));
     }
 }
 
-QString portName(const tqos::UsbDevice &d)
+QString portName(const tqos::UsbDevice& d)
 {
     if (!d.connected)
         return QStringLiteral("[Port%1] NoDeviceConnected").arg(d.port);
@@ -190,10 +193,10 @@ QString portName(const tqos::UsbDevice &d)
     return QStringLiteral("[Port%1] %2").arg(d.port).arg(product);
 }
 
-UsbTreeItem *addChild(UsbTreeItem *parent, const QString &name, void *record)
+UsbTreeItem* addChild(UsbTreeItem* parent, const QString& name, void* record)
 {
-    auto *item = make<UsbTreeItem>();
-    auto *link = make<UsbTreeLink>();
+    auto* item = make<UsbTreeItem>();
+    auto* link = make<UsbTreeLink>();
     if (!item || !link) {
         release(item);
         release(link);
@@ -203,18 +206,18 @@ UsbTreeItem *addChild(UsbTreeItem *parent, const QString &name, void *record)
     item->name = text(name);
     item->record = record;
     link->child = item;
-    UsbTreeLink **tail = &parent->children;
+    UsbTreeLink** tail = &parent->children;
     while (*tail)
         tail = &(*tail)->next;
     *tail = link;
     return item;
 }
 
-void addPorts(UsbTreeItem *hubItem, const tqos::UsbDevice &hub)
+void addPorts(UsbTreeItem* hubItem, const tqos::UsbDevice& hub)
 {
-    for (const tqos::UsbDevice &d : hub.children) {
+    for (const tqos::UsbDevice& d : hub.children) {
         if (d.maxChild > 0) {
-            auto *r = make<UsbHubRecord>();
+            auto* r = make<UsbHubRecord>();
             if (!r)
                 continue;
             r->hub.kind = UsbKindHub;
@@ -222,10 +225,10 @@ void addPorts(UsbTreeItem *hubItem, const tqos::UsbDevice &hub)
             r->connection = connectionInformation(d);
             r->configuration = configurationRequest(d);
             r->strings = stringNodes(d);
-            if (UsbTreeItem *item = addChild(hubItem, portName(d), r))
+            if (UsbTreeItem* item = addChild(hubItem, portName(d), r))
                 addPorts(item, d);
         } else {
-            auto *r = make<UsbDeviceRecord>();
+            auto* r = make<UsbDeviceRecord>();
             if (!r)
                 continue;
             r->kind = UsbKindDevice;
@@ -239,32 +242,32 @@ void addPorts(UsbTreeItem *hubItem, const tqos::UsbDevice &hub)
     }
 }
 
-void freeStrings(UsbStringNode *node)
+void freeStrings(UsbStringNode* node)
 {
     while (node) {
-        UsbStringNode *next = node->next;
+        UsbStringNode* next = node->next;
         release(node);
         node = next;
     }
 }
 
-void freeRecord(void *record)
+void freeRecord(void* record)
 {
     if (!record)
         return;
-    switch (*static_cast<int32_t *>(record)) {
+    switch (*static_cast<int32_t*>(record)) {
     case UsbKindController:
-        release(static_cast<UsbControllerRecord *>(record)->driverKey);
+        release(static_cast<UsbControllerRecord*>(record)->driverKey);
         break;
     case UsbKindHub: {
-        auto *r = static_cast<UsbHubRecord *>(record);
+        auto* r = static_cast<UsbHubRecord*>(record);
         release(r->connection);
         release(r->configuration);
         freeStrings(r->strings);
     }
         Q_FALLTHROUGH();
     case UsbKindRootHub: {
-        auto *r = static_cast<UsbRootHubRecord *>(record);
+        auto* r = static_cast<UsbRootHubRecord*>(record);
         release(r->nodeInformation);
         release(r->hubName);
         release(r->capabilities);
@@ -272,7 +275,7 @@ void freeRecord(void *record)
         break;
     }
     case UsbKindDevice: {
-        auto *r = static_cast<UsbDeviceRecord *>(record);
+        auto* r = static_cast<UsbDeviceRecord*>(record);
         release(r->connection);
         release(r->configuration);
         freeStrings(r->strings);
@@ -284,11 +287,11 @@ void freeRecord(void *record)
     release(record);
 }
 
-void freeChildren(UsbTreeItem *item)
+void freeChildren(UsbTreeItem* item)
 {
-    UsbTreeLink *link = item->children;
+    UsbTreeLink* link = item->children;
     while (link) {
-        UsbTreeLink *next = link->next;
+        UsbTreeLink* next = link->next;
         if (link->child) {
             freeChildren(link->child);
             freeRecord(link->child->record);
@@ -303,20 +306,20 @@ void freeChildren(UsbTreeItem *item)
 
 } // namespace
 
-NICCFG_EXPORT void *CreateRootItem()
+NICCFG_EXPORT void* CreateRootItem()
 {
     return make<UsbTreeItem>();
 }
 
-NICCFG_EXPORT int GenneraUSBControllerInfo(void *rootItem, bool)
+NICCFG_EXPORT int GenneraUSBControllerInfo(void* rootItem, bool)
 {
-    auto *root = static_cast<UsbTreeItem *>(rootItem);
+    auto* root = static_cast<UsbTreeItem*>(rootItem);
     if (!root)
         return 0;
     freeChildren(root);
     int count = 0;
-    for (const tqos::UsbController &c : tqos::listUsbControllers()) {
-        auto *r = make<UsbControllerRecord>();
+    for (const tqos::UsbController& c : tqos::listUsbControllers()) {
+        auto* r = make<UsbControllerRecord>();
         if (!r)
             break;
         r->kind = UsbKindController;
@@ -325,16 +328,16 @@ NICCFG_EXPORT int GenneraUSBControllerInfo(void *rootItem, bool)
         r->deviceId = c.deviceId;
         r->subsystemId = c.subsystemId;
         r->revision = c.revision;
-        UsbTreeItem *controller = addChild(root, c.name, r);
+        UsbTreeItem* controller = addChild(root, c.name, r);
         if (!controller) {
             freeRecord(r);
             break;
         }
-        auto *hub = make<UsbRootHubRecord>();
+        auto* hub = make<UsbRootHubRecord>();
         if (hub) {
             hub->kind = UsbKindRootHub;
             fillHub(hub, c.rootHub, true);
-            if (UsbTreeItem *hubItem = addChild(controller, QStringLiteral("Root Hub"), hub))
+            if (UsbTreeItem* hubItem = addChild(controller, QStringLiteral("Root Hub"), hub))
                 addPorts(hubItem, c.rootHub);
         }
         ++count;
@@ -342,9 +345,9 @@ NICCFG_EXPORT int GenneraUSBControllerInfo(void *rootItem, bool)
     return count;
 }
 
-NICCFG_EXPORT void DestroyRootItem(void *rootItem)
+NICCFG_EXPORT void DestroyRootItem(void* rootItem)
 {
-    auto *root = static_cast<UsbTreeItem *>(rootItem);
+    auto* root = static_cast<UsbTreeItem*>(rootItem);
     if (!root)
         return;
     freeChildren(root);
@@ -353,7 +356,7 @@ NICCFG_EXPORT void DestroyRootItem(void *rootItem)
     release(root);
 }
 
-NICCFG_EXPORT uint64_t nicCfgBlockLength(const void *p)
+NICCFG_EXPORT uint64_t nicCfgBlockLength(const void* p)
 {
-    return p ? static_cast<const uint64_t *>(p)[-1] : 0;
+    return p ? static_cast<const uint64_t*>(p)[-1] : 0;
 }

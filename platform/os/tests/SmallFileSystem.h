@@ -38,8 +38,7 @@ public:
         if (!filler.open(QIODevice::WriteOnly))
             return;
         const QByteArray chunk(4096, 'x');
-        while (filler.write(chunk) == chunk.size() && filler.flush()) {
-        }
+        while (filler.write(chunk) == chunk.size() && filler.flush()) { }
     }
 
 private:

@@ -11,7 +11,10 @@
 class UsbFixture
 {
 public:
-    explicit UsbFixture(const QString &root) : m_root(root) {}
+    explicit UsbFixture(const QString& root)
+        : m_root(root)
+    {
+    }
 
     static QByteArray rootHubDescriptors()
     {
@@ -32,7 +35,7 @@ public:
                                    "090402000 1ef050200 07058302000400");
     }
 
-    void write(const QString &path, const QByteArray &data) const
+    void write(const QString& path, const QByteArray& data) const
     {
         QDir().mkpath(QFileInfo(m_root + path).path());
         QFile f(m_root + path);
@@ -40,15 +43,15 @@ public:
         f.write(data);
     }
 
-    void link(const QString &target, const QString &path) const
+    void link(const QString& target, const QString& path) const
     {
         QDir().mkpath(QFileInfo(m_root + path).path());
         QDir().mkpath(m_root + target);
         QFile::link(m_root + target, m_root + path);
     }
 
-    void device(const QString &dir, int devnum, const QByteArray &devpath, int maxchild, const QByteArray &descriptors,
-                const QByteArray &manufacturer, const QByteArray &product, const QByteArray &serial) const
+    void device(const QString& dir, int devnum, const QByteArray& devpath, int maxchild, const QByteArray& descriptors,
+        const QByteArray& manufacturer, const QByteArray& product, const QByteArray& serial) const
     {
         write(dir + "/busnum", "2\n");
         write(dir + "/devnum", QByteArray::number(devnum) + "\n");
@@ -66,7 +69,7 @@ public:
         link(dir, "/sys/bus/usb/devices/" + QFileInfo(dir).fileName());
     }
 
-    void build(const QByteArray &kernelVersion = "#1 SMP PREEMPT_DYNAMIC Debian 6.1.76-1 (2012-11-03)") const
+    void build(const QByteArray& kernelVersion = "#1 SMP PREEMPT_DYNAMIC Debian 6.1.76-1 (2012-11-03)") const
     {
         const QString pci = "/sys/devices/pci0000:00/0000:00:14.0";
         write(pci + "/vendor", "0x8086\n");
@@ -77,13 +80,15 @@ public:
         link("/sys/bus/pci/drivers/xhci_hcd", pci + "/driver");
         link("/sys/module/xhci_pci", "/sys/bus/pci/drivers/xhci_hcd/module");
         link(pci, "/sys/bus/pci/devices/0000:00:14.0");
-        device(pci + "/usb2", 1, "0", 2, rootHubDescriptors(), "Linux xhci-hcd", "xHCI Host Controller", "0000:00:14.0");
+        device(
+            pci + "/usb2", 1, "0", 2, rootHubDescriptors(), "Linux xhci-hcd", "xHCI Host Controller", "0000:00:14.0");
         device(pci + "/usb2/2-1", 2, "1", 2, hubDescriptors(), "", "USB3.0 Hub", "");
         device(pci + "/usb2/2-1/2-1.1", 3, "1.1", 0, cameraDescriptors(), "TQ", "U3V Camera", "SN01");
         link(pci + "/usb2/2-1/2-1.1/2-1.1:1.0", "/sys/bus/usb/devices/2-1.1:1.0");
         write("/proc/sys/kernel/version", kernelVersion + "\n");
         write("/proc/sys/kernel/osrelease", "6.1.0-18-amd64\n");
-        write("/usr/share/misc/pci.ids", "8086  Intel Corporation\n\ta36d  Cannon Lake PCH USB 3.1 xHCI Host Controller\n");
+        write("/usr/share/misc/pci.ids",
+            "8086  Intel Corporation\n\ta36d  Cannon Lake PCH USB 3.1 xHCI Host Controller\n");
     }
 
     void unbindDriver() const { QFile::remove(m_root + "/sys/devices/pci0000:00/0000:00:14.0/driver"); }

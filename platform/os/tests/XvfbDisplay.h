@@ -25,7 +25,7 @@ public:
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -61,21 +61,21 @@ private:
 };
 
 // main() of a QtTest class run on its own X server.
-#define XVFB_TEST_MAIN(TestObject) \
-    int main(int argc, char** argv) \
-    { \
-        XvfbDisplay server; \
-        if (!server.start()) { \
-            std::fprintf(stderr, "Xvfb did not start\n"); \
-            return 1; \
-        } \
-        int status = 0; \
-        { \
-            QApplication app(argc, argv); \
-            TestObject test; \
-            status = QTest::qExec(&test, argc, argv); \
-        } \
-        return status; \
+#define XVFB_TEST_MAIN(TestObject)                                                                                     \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        XvfbDisplay server;                                                                                            \
+        if (!server.start()) {                                                                                         \
+            std::fprintf(stderr, "Xvfb did not start\n");                                                              \
+            return 1;                                                                                                  \
+        }                                                                                                              \
+        int status = 0;                                                                                                \
+        {                                                                                                              \
+            QApplication app(argc, argv);                                                                              \
+            TestObject test;                                                                                           \
+            status = QTest::qExec(&test, argc, argv);                                                                  \
+        }                                                                                                              \
+        return status;                                                                                                 \
     }
 
 #endif // XVFBDISPLAY_H

@@ -16,8 +16,8 @@ int main(int argc, char** argv)
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
     const xcb_window_t window = xcb_generate_id(c);
     const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_EXPOSURE};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 100, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+        screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_map_window(c, window);
     if (argc == 3) {
         const unsigned keysym = unsigned(std::strtoul(argv[1], nullptr, 16));
@@ -43,8 +43,8 @@ int main(int argc, char** argv)
         }
         if (type == XCB_KEY_PRESS) {
             const auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-            std::printf("PRESS %x %x\n", unsigned(xcb_key_symbols_get_keysym(symbols, key->detail, 0)),
-                        unsigned(key->state));
+            std::printf(
+                "PRESS %x %x\n", unsigned(xcb_key_symbols_get_keysym(symbols, key->detail, 0)), unsigned(key->state));
             std::fflush(stdout);
         }
         std::free(event);

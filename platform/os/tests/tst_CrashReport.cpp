@@ -11,21 +11,21 @@
 
 namespace {
 
-const char *kChildMode = "--crash-child";
+const char* kChildMode = "--crash-child";
 
 // The crashing child: installs the reporter, then dies in the named way.
-int runChild(const QString &pattern, const QString &field, const QString &how)
+int runChild(const QString& pattern, const QString& field, const QString& how)
 {
     if (!tqos::installCrashReporter(pattern, field.isEmpty() ? QStringList() : QStringList{field}))
         return 3;
     if (how == QLatin1String("segv")) {
         // From another thread, so the report comes from a thread without the alternate stack too.
         std::thread([] {
-            volatile int *p = nullptr;
+            volatile int* p = nullptr;
             *p = 1;
         }).join();
     } else if (how == QLatin1String("segv-main")) {
-        volatile int *p = nullptr;
+        volatile int* p = nullptr;
         *p = 1;
     } else if (how == QLatin1String("abort")) {
         std::abort();
@@ -45,7 +45,7 @@ private:
         int code;
         QStringList files;
     };
-    Result crash(const QString &folder, const QString &pattern, const QString &field, const QString &how)
+    Result crash(const QString& folder, const QString& pattern, const QString& field, const QString& how)
     {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {kChildMode, pattern, field, how});
@@ -66,8 +66,7 @@ private slots:
         // The lowest remaining placeholder takes the time, whatever its number.
         QTest::newRow("log viewer") << "%1/LogViewer_%3.DMP" << QStringList{"/u/Dump"}
                                     << "/u/Dump/LogViewer_20240102030405.DMP";
-        QTest::newRow("percent in a folder") << "%1/A_%2.DMP" << QStringList{"/u/%2"}
-                                             << "/u/%2/A_20240102030405.DMP";
+        QTest::newRow("percent in a folder") << "%1/A_%2.DMP" << QStringList{"/u/%2"} << "/u/%2/A_20240102030405.DMP";
         QTest::newRow("no place for the time") << "%1/A.DMP" << QStringList{"/u"} << QString();
     }
     void fileNameFillsTheFieldsThenTheTime()
@@ -153,12 +152,12 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc == 5 && qstrcmp(argv[1], kChildMode) == 0) {
         QCoreApplication app(argc, argv);
-        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                        QString::fromLocal8Bit(argv[4]));
+        return runChild(
+            QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     }
     QCoreApplication app(argc, argv);
     TstCrashReport t;

@@ -14,7 +14,7 @@ const qint64 kMiB = 1024 * 1024;
 const int kTmpfsMiB = 8;
 
 // In a private mount namespace: a tmpfs of a set size, 1 MiB written to it.
-int probeTmpfs(const char *dir)
+int probeTmpfs(const char* dir)
 {
     if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return 2;
@@ -51,8 +51,8 @@ private slots:
         if (geteuid() != 0)
             QSKIP("mounting a tmpfs in a private mount namespace needs root");
         QTemporaryDir dir;
-        const tqos::RunResult run = tqos::runProgram(QCoreApplication::applicationFilePath(),
-                                                     {QStringLiteral("--probe"), dir.path()});
+        const tqos::RunResult run
+            = tqos::runProgram(QCoreApplication::applicationFilePath(), {QStringLiteral("--probe"), dir.path()});
         QVERIFY2(run.ok(), run.err.constData());
         const QList<QByteArray> figures = run.out.trimmed().split(' ');
         QCOMPARE(figures.size(), 2);
@@ -63,7 +63,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     // Before Qt starts any thread: unshare refuses a threaded process.
     if (argc > 2 && qstrcmp(argv[1], "--probe") == 0)

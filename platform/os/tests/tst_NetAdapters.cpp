@@ -23,18 +23,18 @@ QString driverKey(int index)
 int probeAdapters()
 {
     QJsonArray adapters;
-    for (const NetAdapter &a : listAdapters()) {
+    for (const NetAdapter& a : listAdapters()) {
         QJsonArray addresses;
-        for (const AdapterAddress &ip : a.ipv4)
+        for (const AdapterAddress& ip : a.ipv4)
             addresses.append(ip.address + QLatin1Char('/') + ip.mask);
         QString jumbo;
         readAdapterValue(driverKey(int(a.index)), QStringLiteral("*JumboPacket"), &jumbo);
-        adapters.append(QJsonObject{{"name", a.name}, {"description", a.description}, {"mtu", a.mtu},
-                                    {"oper", a.operStatus}, {"speed", double(a.speedMbps)},
-                                    {"bus", int(a.bus)}, {"ipv4", addresses}, {"jumbo", jumbo}});
+        adapters.append(
+            QJsonObject{{"name", a.name}, {"description", a.description}, {"mtu", a.mtu}, {"oper", a.operStatus},
+                {"speed", double(a.speedMbps)}, {"bus", int(a.bus)}, {"ipv4", addresses}, {"jumbo", jumbo}});
     }
     QJsonArray pci;
-    for (const NetDevice &d : listNetDevices(QStringLiteral("PCI")))
+    for (const NetDevice& d : listNetDevices(QStringLiteral("PCI")))
         pci.append(d.friendlyName);
     QTextStream(stdout) << QJsonDocument(QJsonObject{{"adapters", adapters}, {"pci", pci}}).toJson();
     return 0;
@@ -43,9 +43,12 @@ int probeAdapters()
 class SysfsFixture
 {
 public:
-    explicit SysfsFixture(const QString &root) : m_root(root) {}
+    explicit SysfsFixture(const QString& root)
+        : m_root(root)
+    {
+    }
 
-    void write(const QString &path, const QByteArray &data) const
+    void write(const QString& path, const QByteArray& data) const
     {
         const QString full = m_root + path;
         QDir().mkpath(QFileInfo(full).path());
@@ -54,7 +57,7 @@ public:
         f.write(data);
     }
 
-    void link(const QString &target, const QString &path) const
+    void link(const QString& target, const QString& path) const
     {
         QDir().mkpath(QFileInfo(m_root + path).path());
         QDir().mkpath(m_root + target);
@@ -62,8 +65,8 @@ public:
     }
 
     // An interface directory with its attributes, and its /sys/class/net entry.
-    void iface(const QString &dir, int index, const QByteArray &mtu, const QByteArray &state,
-               const QByteArray &speed, const QByteArray &flags = "0x1003", const QByteArray &type = "1") const
+    void iface(const QString& dir, int index, const QByteArray& mtu, const QByteArray& state, const QByteArray& speed,
+        const QByteArray& flags = "0x1003", const QByteArray& type = "1") const
     {
         const QString name = QFileInfo(dir).fileName();
         write(dir + QStringLiteral("/ifindex"), QByteArray::number(index) + '\n');
@@ -77,7 +80,8 @@ public:
         link(dir, QStringLiteral("/sys/class/net/") + name);
     }
 
-    void pciFunction(const QString &dir, const QByteArray &vendor, const QByteArray &device, const QString &driver) const
+    void pciFunction(
+        const QString& dir, const QByteArray& vendor, const QByteArray& device, const QString& driver) const
     {
         write(dir + QStringLiteral("/vendor"), vendor + '\n');
         write(dir + QStringLiteral("/device"), device + '\n');
@@ -120,10 +124,11 @@ void TstNetAdapters::readsAdaptersFromSysfsFixture()
     fx.iface(onboard + QStringLiteral("/net/eth0"), 2, "9000", "up", "1000");
     fx.link(onboard, onboard + QStringLiteral("/net/eth0/device"));
     fx.write(QStringLiteral("/run/udev/data/n2"),
-             "I:123\nE:ID_VENDOR_FROM_DATABASE=Intel Corporation\nE:ID_MODEL_FROM_DATABASE=Ethernet Connection I219-V\n");
+        "I:123\nE:ID_VENDOR_FROM_DATABASE=Intel Corporation\nE:ID_MODEL_FROM_DATABASE=Ethernet Connection I219-V\n");
 
     const QString usbDevice = QStringLiteral("/sys/devices/pci0000:00/0000:00:14.0/usb2/2-1");
-    fx.pciFunction(QStringLiteral("/sys/devices/pci0000:00/0000:00:14.0"), "0x8086", "0xa36d", QStringLiteral("xhci_hcd"));
+    fx.pciFunction(
+        QStringLiteral("/sys/devices/pci0000:00/0000:00:14.0"), "0x8086", "0xa36d", QStringLiteral("xhci_hcd"));
     fx.write(usbDevice + QStringLiteral("/idVendor"), "0b95\n");
     fx.write(usbDevice + QStringLiteral("/idProduct"), "1790\n");
     fx.write(usbDevice + QStringLiteral("/serial"), "000000000002B0\n");
@@ -138,9 +143,9 @@ void TstNetAdapters::readsAdaptersFromSysfsFixture()
 
     // Two ports of one card, named from pci.ids.
     fx.write(QStringLiteral("/usr/share/misc/pci.ids"),
-             "# pci.ids\n8086  Intel Corporation\n\t1521  I350 Gigabit Network Connection\n"
-             "\t\t8086 0001  Ethernet Server Adapter I350-T4\n\t15b8  Ethernet Connection (2) I219-V\n"
-             "8087  Intel Corporation\n\t1521  Wrong vendor\n");
+        "# pci.ids\n8086  Intel Corporation\n\t1521  I350 Gigabit Network Connection\n"
+        "\t\t8086 0001  Ethernet Server Adapter I350-T4\n\t15b8  Ethernet Connection (2) I219-V\n"
+        "8087  Intel Corporation\n\t1521  Wrong vendor\n");
     for (int port = 0; port < 2; ++port) {
         const QString fn = QStringLiteral("/sys/devices/pci0000:00/0000:03:00.%1").arg(port);
         fx.pciFunction(fn, "0x8086", "0x1521", QStringLiteral("igb"));
@@ -154,11 +159,11 @@ void TstNetAdapters::readsAdaptersFromSysfsFixture()
 
     const QVector<NetAdapter> adapters = listAdapters();
     QStringList names;
-    for (const NetAdapter &a : adapters)
+    for (const NetAdapter& a : adapters)
         names << a.name;
     QCOMPARE(names, QStringList({"eth0", "eth1", "eth2", "eth3", "veth0"}));
 
-    const NetAdapter &eth0 = adapters[0];
+    const NetAdapter& eth0 = adapters[0];
     QCOMPARE(eth0.description, QStringLiteral("Intel Corporation Ethernet Connection I219-V"));
     QCOMPARE(eth0.bus, AdapterBus::Pci);
     QCOMPARE(eth0.driver, QStringLiteral("e1000e"));
@@ -167,7 +172,7 @@ void TstNetAdapters::readsAdaptersFromSysfsFixture()
     QCOMPARE(eth0.operStatus, int(OperOperational));
     QVERIFY(eth0.ipv4.isEmpty()); // a fixture tree has no live addresses
 
-    const NetAdapter &eth1 = adapters[1];
+    const NetAdapter& eth1 = adapters[1];
     QCOMPARE(eth1.description, QStringLiteral("ASIX AX88179"));
     QCOMPARE(eth1.bus, AdapterBus::Usb);
     QCOMPARE(eth1.driver, QStringLiteral("ax88179_178a"));
@@ -280,20 +285,21 @@ void TstNetAdapters::readsAdaptersInANetworkNamespace()
     NetNamespace ns(QStringLiteral("adapters"));
     QVERIFY2(ns.isValid(), qPrintable(ns.lastError()));
     QVERIFY2(ns.ip({"link", "add", "va", "mtu", "9000", "type", "veth", "peer", "name", "vb", "mtu", "1500"}),
-             qPrintable(ns.lastError()));
+        qPrintable(ns.lastError()));
     QVERIFY(ns.ip({"addr", "add", "10.23.1.1/24", "dev", "va"}));
     QVERIFY(ns.ip({"addr", "add", "10.23.2.1/25", "dev", "vb"}));
     QVERIFY(ns.ip({"link", "set", "va", "up"}));
     QVERIFY(ns.ip({"link", "set", "vb", "up"}));
 
     QByteArray out;
-    QVERIFY2(ns.exec({QCoreApplication::applicationFilePath(), QStringLiteral("--probe")}, &out), qPrintable(ns.lastError()));
+    QVERIFY2(ns.exec({QCoreApplication::applicationFilePath(), QStringLiteral("--probe")}, &out),
+        qPrintable(ns.lastError()));
     const QJsonObject seen = QJsonDocument::fromJson(out).object();
     QByteArray kernelSpeed;
     QVERIFY(ns.exec({QStringLiteral("cat"), QStringLiteral("/sys/class/net/va/speed")}, &kernelSpeed));
 
     QMap<QString, QJsonObject> byName;
-    for (const QJsonValue &v : seen.value("adapters").toArray())
+    for (const QJsonValue& v : seen.value("adapters").toArray())
         byName.insert(v.toObject().value("name").toString(), v.toObject());
     QCOMPARE(byName.keys(), QStringList({"va", "vb"})); // loopback is not an adapter
 
@@ -325,8 +331,8 @@ void TstNetAdapters::simulatedStoreServesTheSameCalls()
     QVERIFY(SimStore::writeValue(device, "Driver", SimValue::fromString(kClass + "\\0003")));
     const QString other = QStringLiteral("HKLM\\SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_1234&PID_0001\\001");
     QVERIFY(SimStore::writeValue(other, "ClassGUID", SimValue::fromString("{36FC9E60-C465-11CF-8056-444553540000}")));
-    QVERIFY(SimStore::writeValue("HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class\\" + kClass + "\\0003",
-                                 "JumboPacket", SimValue::fromString("9014")));
+    QVERIFY(SimStore::writeValue("HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class\\" + kClass + "\\0003", "JumboPacket",
+        SimValue::fromString("9014")));
 
     const QVector<NetAdapter> adapters = listAdapters();
     QCOMPARE(adapters.size(), 1);
@@ -343,7 +349,7 @@ void TstNetAdapters::simulatedStoreServesTheSameCalls()
     QVERIFY(!readAdapterValue(usb[0].driverKey, "*JumboPacket", &value));
 }
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "--probe") == 0) {
         QCoreApplication app(argc, argv);

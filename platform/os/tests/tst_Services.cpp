@@ -10,7 +10,7 @@ class TstServices : public QObject
     Q_OBJECT
 
 private:
-    static void writeFile(const QString &path, const QByteArray &data)
+    static void writeFile(const QString& path, const QByteArray& data)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
@@ -24,7 +24,8 @@ private slots:
         QTest::addColumn<QByteArray>("cmdline");
         QTest::addColumn<QByteArray>("comm");
         QTest::addColumn<bool>("running");
-        QTest::newRow("argv0 path") << QByteArray("/opt/TQLV/bin/TQLogServer\0-f\0", 30) << QByteArray("TQLogServer\n") << true;
+        QTest::newRow("argv0 path") << QByteArray("/opt/TQLV/bin/TQLogServer\0-f\0", 30) << QByteArray("TQLogServer\n")
+                                    << true;
         QTest::newRow("comm only (kernel thread view)") << QByteArray() << QByteArray("TQLogServer\n") << true;
         QTest::newRow("longer name") << QByteArray("/bin/TQLogServerX\0", 18) << QByteArray("TQLogServerX\n") << false;
         QTest::newRow("other program") << QByteArray("/bin/TQLV\0", 10) << QByteArray("TQLV\n") << false;
@@ -37,7 +38,7 @@ private slots:
         QTemporaryDir root;
         writeFile(root.path() + "/proc/4242/cmdline", cmdline);
         writeFile(root.path() + "/proc/4242/comm", comm);
-        writeFile(root.path() + "/proc/self/comm", "TQLogServer\n");  // not a pid folder
+        writeFile(root.path() + "/proc/self/comm", "TQLogServer\n"); // not a pid folder
         qputenv("TQLV_SYSROOT", root.path().toUtf8());
         QCOMPARE(tqos::serviceRunning("TQLogServer"), running);
         qunsetenv("TQLV_SYSROOT");

@@ -20,14 +20,15 @@ private slots:
     void valuesRoundTripCaseInsensitively()
     {
         const QString key = QStringLiteral("HKLM\\SYSTEM\\Control\\Class\\{X}\\0007");
-        QVERIFY(SimStore::writeValue(key, QStringLiteral("*JumboPacket"), SimValue::fromString(QStringLiteral("9014"))));
+        QVERIFY(
+            SimStore::writeValue(key, QStringLiteral("*JumboPacket"), SimValue::fromString(QStringLiteral("9014"))));
         QVERIFY(SimStore::writeValue(key, QStringLiteral("Characteristics"), SimValue::fromDword(132)));
         QVERIFY(SimStore::writeValue(key, QStringLiteral("IPAddress"),
-                                     SimValue::fromList({QStringLiteral("10.0.0.1"), QStringLiteral("10.0.1.1")})));
+            SimValue::fromList({QStringLiteral("10.0.0.1"), QStringLiteral("10.0.1.1")})));
 
         SimValue v;
-        QVERIFY(SimStore::readValue(QStringLiteral("hklm\\system\\CONTROL\\class\\{x}\\0007"),
-                                    QStringLiteral("*jumbopacket"), &v));
+        QVERIFY(SimStore::readValue(
+            QStringLiteral("hklm\\system\\CONTROL\\class\\{x}\\0007"), QStringLiteral("*jumbopacket"), &v));
         QCOMPARE(v.type, SimValue::Sz);
         QCOMPARE(v.text, QStringLiteral("9014"));
         QVERIFY(SimStore::readValue(key, QStringLiteral("characteristics"), &v));
@@ -38,7 +39,8 @@ private slots:
         QVERIFY(!SimStore::readValue(key, QStringLiteral("JumboPacket"), &v));
 
         // Rewriting in another case replaces the value in place, keeping its name and order.
-        QVERIFY(SimStore::writeValue(key, QStringLiteral("*JUMBOPACKET"), SimValue::fromString(QStringLiteral("1514"))));
+        QVERIFY(
+            SimStore::writeValue(key, QStringLiteral("*JUMBOPACKET"), SimValue::fromString(QStringLiteral("1514"))));
         QVERIFY(SimStore::readValue(key, QStringLiteral("*JumboPacket"), &v));
         QCOMPARE(v.text, QStringLiteral("1514"));
         QFile file(m_root->path() + QStringLiteral("/HKLM/SYSTEM/Control/Class/{X}/0007/.values"));
@@ -48,11 +50,12 @@ private slots:
 
     void subKeysEnumerateInCaseInsensitiveOrder()
     {
-        for (const char *name : {"beta", "Alpha", "gamma", "ALPHA2"})
-            QVERIFY(SimStore::writeValue(QStringLiteral("HKLM\\K\\") + QLatin1String(name), QStringLiteral("v"),
-                                         SimValue::fromDword(1)));
+        for (const char* name : {"beta", "Alpha", "gamma", "ALPHA2"})
+            QVERIFY(SimStore::writeValue(
+                QStringLiteral("HKLM\\K\\") + QLatin1String(name), QStringLiteral("v"), SimValue::fromDword(1)));
         QCOMPARE(SimStore::subKeys(QStringLiteral("hklm\\k")),
-                 QStringList({QStringLiteral("Alpha"), QStringLiteral("ALPHA2"), QStringLiteral("beta"), QStringLiteral("gamma")}));
+            QStringList(
+                {QStringLiteral("Alpha"), QStringLiteral("ALPHA2"), QStringLiteral("beta"), QStringLiteral("gamma")}));
         QVERIFY(SimStore::subKeys(QStringLiteral("HKLM\\missing")).isEmpty());
         QVERIFY(SimStore::hasKey(QStringLiteral("HKLM\\K\\BETA")));
     }
@@ -62,10 +65,18 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("line break in the value") << "HKLM\\K" << "v" << "a\nb";
-        QTest::newRow("equals sign in the name") << "HKLM\\K" << "a=b" << "x";
-        QTest::newRow("key leaving the root") << "HKLM\\..\\..\\etc" << "v" << "x";
-        QTest::newRow("empty name") << "HKLM\\K" << "" << "x";
+        QTest::newRow("line break in the value") << "HKLM\\K"
+                                                 << "v"
+                                                 << "a\nb";
+        QTest::newRow("equals sign in the name") << "HKLM\\K"
+                                                 << "a=b"
+                                                 << "x";
+        QTest::newRow("key leaving the root") << "HKLM\\..\\..\\etc"
+                                              << "v"
+                                              << "x";
+        QTest::newRow("empty name") << "HKLM\\K"
+                                    << ""
+                                    << "x";
     }
 
     void refusesWhatWouldBreakTheStore()

@@ -30,27 +30,33 @@ const size_t kAltStackBytes = 256 * 1024;
 const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 const QChar kTimeMarker(0x1);
 
-char g_prefix[kPathMax];   // the report's path up to the time
-char g_suffix[kPathMax];   // after the time
+char g_prefix[kPathMax]; // the report's path up to the time
+char g_suffix[kPathMax]; // after the time
 char g_program[kPathMax];
-long g_utcOffset = 0;      // seconds east of UTC, taken at the install
-std::atomic<int> g_owner{0};  // tid of the first crashing thread
-char *g_altStack = nullptr;
+long g_utcOffset = 0; // seconds east of UTC, taken at the install
+std::atomic<int> g_owner{0}; // tid of the first crashing thread
+char* g_altStack = nullptr;
 
 // One-pass QString::arg, so a field that holds "%2" stays as it is.
-QString fillPattern(const QString &pattern, const QStringList &f, const QString &last)
+QString fillPattern(const QString& pattern, const QStringList& f, const QString& last)
 {
     switch (f.size()) {
-    case 0: return pattern.arg(last);
-    case 1: return pattern.arg(f[0], last);
-    case 2: return pattern.arg(f[0], f[1], last);
-    case 3: return pattern.arg(f[0], f[1], f[2], last);
-    case 4: return pattern.arg(f[0], f[1], f[2], f[3], last);
-    default: return QString();
+    case 0:
+        return pattern.arg(last);
+    case 1:
+        return pattern.arg(f[0], last);
+    case 2:
+        return pattern.arg(f[0], f[1], last);
+    case 3:
+        return pattern.arg(f[0], f[1], f[2], last);
+    case 4:
+        return pattern.arg(f[0], f[1], f[2], f[3], last);
+    default:
+        return QString();
     }
 }
 
-bool copyOut(char *dst, const QByteArray &src)
+bool copyOut(char* dst, const QByteArray& src)
 {
     if (src.size() >= kPathMax)
         return false;
@@ -61,7 +67,7 @@ bool copyOut(char *dst, const QByteArray &src)
 
 // ---- async-signal-safe pieces
 
-void putText(int fd, const char *text)
+void putText(int fd, const char* text)
 {
     size_t len = strlen(text);
     while (len > 0) {
@@ -76,7 +82,7 @@ void putText(int fd, const char *text)
 }
 
 // Unsigned number in base 10 or 16, zero-padded to width.
-void formatNumber(char *out, uint64_t value, unsigned base, int width)
+void formatNumber(char* out, uint64_t value, unsigned base, int width)
 {
     char tmp[32];
     int n = 0;
@@ -100,7 +106,7 @@ void putNumber(int fd, uint64_t value, unsigned base = 10)
 }
 
 // "yyyyMMddhhmmss" of the local time (civil calendar from days since the epoch).
-void formatLocalTime(char *out)
+void formatLocalTime(char* out)
 {
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -122,7 +128,7 @@ void formatLocalTime(char *out)
     const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
     const int64_t parts[] = {year, month, day, secs / 3600, secs / 60 % 60, secs % 60};
     const int widths[] = {4, 2, 2, 2, 2, 2};
-    char *p = out;
+    char* p = out;
     for (int i = 0; i < 6; ++i) {
         formatNumber(p, uint64_t(parts[i]), 10, widths[i]);
         p += strlen(p);
@@ -130,7 +136,7 @@ void formatLocalTime(char *out)
 }
 
 // Creates every missing folder above the file.
-void makeParents(const char *path)
+void makeParents(const char* path)
 {
     char dir[kPathMax];
     const size_t len = strlen(path);
@@ -143,19 +149,25 @@ void makeParents(const char *path)
     }
 }
 
-const char *signalName(int sig)
+const char* signalName(int sig)
 {
     switch (sig) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGILL: return "SIGILL";
-    case SIGFPE: return "SIGFPE";
-    case SIGABRT: return "SIGABRT";
-    default: return "?";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGILL:
+        return "SIGILL";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "?";
     }
 }
 
-void writeReport(int sig, const siginfo_t *info, int tid)
+void writeReport(int sig, const siginfo_t* info, int tid)
 {
     char path[kPathMax * 2 + 32];
     char timeText[32];
@@ -186,7 +198,7 @@ void writeReport(int sig, const siginfo_t *info, int tid)
     putText(fd, "\nTime: ");
     putText(fd, timeText);
     putText(fd, "\n\nBacktrace:\n");
-    void *frames[kFrames];
+    void* frames[kFrames];
     const int n = backtrace(frames, kFrames);
     backtrace_symbols_fd(frames, n, fd);
     putText(fd, "\nMaps:\n");
@@ -203,7 +215,7 @@ void writeReport(int sig, const siginfo_t *info, int tid)
     ::close(fd);
 }
 
-void onFatalSignal(int sig, siginfo_t *info, void *)
+void onFatalSignal(int sig, siginfo_t* info, void*)
 {
     const int saved = errno;
     const int tid = int(syscall(SYS_gettid));
@@ -229,7 +241,7 @@ void onFatalSignal(int sig, siginfo_t *info, void *)
 
 } // namespace
 
-QString crashReportFileName(const QString &pattern, const QStringList &fields, const QString &timeText)
+QString crashReportFileName(const QString& pattern, const QStringList& fields, const QString& timeText)
 {
     const QString marked = fillPattern(pattern, fields, QString(kTimeMarker));
     if (marked.count(kTimeMarker) != 1)
@@ -237,7 +249,7 @@ QString crashReportFileName(const QString &pattern, const QStringList &fields, c
     return QString(marked).replace(kTimeMarker, timeText);
 }
 
-bool installCrashReporter(const QString &pattern, const QStringList &fields)
+bool installCrashReporter(const QString& pattern, const QStringList& fields)
 {
     const QString marked = fillPattern(pattern, fields, QString(kTimeMarker));
     const int at = marked.indexOf(kTimeMarker);
@@ -254,7 +266,7 @@ bool installCrashReporter(const QString &pattern, const QStringList &fields)
     QDir().mkpath(QFileInfo(marked.left(at)).absolutePath());
 
     // The first backtrace loads the unwinder; the handler must not.
-    void *frames[4];
+    void* frames[4];
     backtrace(frames, 4);
 
     if (!g_altStack) {

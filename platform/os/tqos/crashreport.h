@@ -15,9 +15,9 @@ namespace tqos {
 // The report's folder is created whole here and again at the crash.
 // False when the name cannot be prepared (no placeholder left for the time).
 // The alternate signal stack serves the calling thread; call it from main().
-bool installCrashReporter(const QString &pattern, const QStringList &fields);
+bool installCrashReporter(const QString& pattern, const QStringList& fields);
 
 // The report file name for a given time text, as the handler will build it.
-QString crashReportFileName(const QString &pattern, const QStringList &fields, const QString &timeText);
+QString crashReportFileName(const QString& pattern, const QStringList& fields, const QString& timeText);
 
 } // namespace tqos

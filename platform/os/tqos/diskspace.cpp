@@ -11,7 +11,7 @@ namespace {
 
 // The file system of the nearest existing folder on the path. statvfs directly:
 // QStorageInfo reads the whole mount table on every call, too slow for a check per saved frame.
-bool statOf(const QString &path, struct statvfs &st)
+bool statOf(const QString& path, struct statvfs& st)
 {
     if (path.isEmpty())
         return false;
@@ -28,13 +28,13 @@ bool statOf(const QString &path, struct statvfs &st)
 
 } // namespace
 
-qint64 availableDiskBytes(const QString &path)
+qint64 availableDiskBytes(const QString& path)
 {
     struct statvfs st;
     return statOf(path, st) ? qint64(st.f_bavail) * qint64(st.f_frsize) : -1;
 }
 
-qint64 totalDiskBytes(const QString &path)
+qint64 totalDiskBytes(const QString& path)
 {
     struct statvfs st;
     return statOf(path, st) ? qint64(st.f_blocks) * qint64(st.f_frsize) : -1;

@@ -14,17 +14,17 @@ namespace {
 
 const char kConcern[] = "FIREWALL";
 const char kPolicyKey[] = "HKLM\\SYSTEM\\CurrentControlSet\\Services\\SharedAccess\\Parameters\\FirewallPolicy\\";
-const char kLegacyKey[] =
-    "HKLM\\SYSTEM\\ControlSet001\\services\\SharedAccess\\Parameters\\FirewallPolicy\\StandardProfile";
+const char kLegacyKey[]
+    = "HKLM\\SYSTEM\\ControlSet001\\services\\SharedAccess\\Parameters\\FirewallPolicy\\StandardProfile";
 const char kEnableValue[] = "EnableFirewall";
 const int kRuleListTimeoutMs = 5000;
 
 // KEY=value lines of a shell-style config file, quotes removed.
-QString configValue(const QString &path, const QString &key)
+QString configValue(const QString& path, const QString& key)
 {
     const QString text = QString::fromUtf8(readHostFile(hostPath(path)));
     QString value;
-    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+    for (const QString& raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('#')) || line.section(QLatin1Char('='), 0, 0).trimmed() != key)
             continue;
@@ -35,7 +35,7 @@ QString configValue(const QString &path, const QString &key)
     return value;
 }
 
-bool ruleSetDrops(const QString &program, const QStringList &args, bool json)
+bool ruleSetDrops(const QString& program, const QStringList& args, bool json)
 {
     if (findProgram(program).isEmpty())
         return false;
@@ -44,23 +44,25 @@ bool ruleSetDrops(const QString &program, const QStringList &args, bool json)
     if (!run.ok())
         return false;
     bool parsed = false;
-    const FirewallRuleSet set = json ? FirewallRuleSet::fromNftJson(run.out, &parsed)
-                                     : FirewallRuleSet::fromIptablesSave(run.out, &parsed);
+    const FirewallRuleSet set
+        = json ? FirewallRuleSet::fromNftJson(run.out, &parsed) : FirewallRuleSet::fromIptablesSave(run.out, &parsed);
     return parsed && set.dropsUnsolicitedUdp();
 }
 
 bool ufwBlocks()
 {
-    if (configValue(QStringLiteral("/etc/ufw/ufw.conf"), QStringLiteral("ENABLED")).compare(QLatin1String("yes"), Qt::CaseInsensitive) != 0)
+    if (configValue(QStringLiteral("/etc/ufw/ufw.conf"), QStringLiteral("ENABLED"))
+            .compare(QLatin1String("yes"), Qt::CaseInsensitive)
+        != 0)
         return false;
     const QString policy = configValue(QStringLiteral("/etc/default/ufw"), QStringLiteral("DEFAULT_INPUT_POLICY"));
     // ufw's own default for incoming traffic is to drop it.
     return policy.isEmpty() || policy.compare(QLatin1String("ACCEPT"), Qt::CaseInsensitive) != 0;
 }
 
-QString zoneTarget(const QString &zone)
+QString zoneTarget(const QString& zone)
 {
-    for (const char *dir : {"/etc/firewalld/zones/", "/usr/lib/firewalld/zones/"}) {
+    for (const char* dir : {"/etc/firewalld/zones/", "/usr/lib/firewalld/zones/"}) {
         QFile file(hostPath(QLatin1String(dir) + zone + QLatin1String(".xml")));
         if (!file.open(QIODevice::ReadOnly))
             continue;
@@ -88,21 +90,24 @@ bool firewalldBlocks()
     if (zone.contains(QLatin1Char('/')) || zone.startsWith(QLatin1Char('.')))
         return true;
     // Zones reject what they do not allow, unless their target accepts everything.
-    return zone != QLatin1String("trusted") && zoneTarget(zone).compare(QLatin1String("ACCEPT"), Qt::CaseInsensitive) != 0;
+    return zone != QLatin1String("trusted")
+        && zoneTarget(zone).compare(QLatin1String("ACCEPT"), Qt::CaseInsensitive) != 0;
 }
 
 bool hostFilterDrops()
 {
     if (sysroot().isEmpty()) {
-        if (ruleSetDrops(QStringLiteral("nft"), {QStringLiteral("-j"), QStringLiteral("list"), QStringLiteral("ruleset")}, true))
+        if (ruleSetDrops(
+                QStringLiteral("nft"), {QStringLiteral("-j"), QStringLiteral("list"), QStringLiteral("ruleset")}, true))
             return true;
-        if (ruleSetDrops(QStringLiteral("iptables-legacy-save"), {QStringLiteral("-t"), QStringLiteral("filter")}, false))
+        if (ruleSetDrops(
+                QStringLiteral("iptables-legacy-save"), {QStringLiteral("-t"), QStringLiteral("filter")}, false))
             return true;
     }
     return ufwBlocks() || firewalldBlocks();
 }
 
-const char *profileKeyName(int profile)
+const char* profileKeyName(int profile)
 {
     switch (profile) {
     case FirewallDomainProfile:
@@ -115,7 +120,7 @@ const char *profileKeyName(int profile)
     return nullptr;
 }
 
-bool simDword(const QString &key, quint32 *value)
+bool simDword(const QString& key, quint32* value)
 {
     SimValue v;
     if (!SimStore::readValue(key, QLatin1String(kEnableValue), &v) || v.type != SimValue::Dword)
@@ -126,9 +131,9 @@ bool simDword(const QString &key, quint32 *value)
 
 } // namespace
 
-bool readFirewallEnabled(int profile, bool *enabled)
+bool readFirewallEnabled(int profile, bool* enabled)
 {
-    const char *keyName = profileKeyName(profile);
+    const char* keyName = profileKeyName(profile);
     if (!keyName || !enabled)
         return false;
     if (simulated(kConcern)) {
@@ -142,7 +147,7 @@ bool readFirewallEnabled(int profile, bool *enabled)
     return true;
 }
 
-bool readLegacyFirewallSwitch(quint32 *value)
+bool readLegacyFirewallSwitch(quint32* value)
 {
     // Linux has no such switch; only the simulated store holds one.
     if (!value || !simulated(kConcern))

@@ -22,9 +22,9 @@ enum FirewallProfile {
 };
 
 // False when the profile's state cannot be read; else *enabled holds it.
-bool readFirewallEnabled(int profile, bool *enabled);
+bool readFirewallEnabled(int profile, bool* enabled);
 
 // The single switch of the oldest supported systems; false when there is none.
-bool readLegacyFirewallSwitch(quint32 *value);
+bool readLegacyFirewallSwitch(quint32* value);
 
 } // namespace tqos

@@ -11,18 +11,18 @@ namespace {
 
 const int kMaxJumpDepth = 16; // the kernel refuses deeper chain nesting anyway
 
-QString chainKey(const QString &family, const QString &table, const QString &name)
+QString chainKey(const QString& family, const QString& table, const QString& name)
 {
     return family + QLatin1Char(' ') + table + QLatin1Char(' ') + name;
 }
 
-bool rightHasUdp(const QJsonValue &right)
+bool rightHasUdp(const QJsonValue& right)
 {
     if (right.isString())
         return right.toString() == QLatin1String("udp") || right.toString() == QLatin1String("ipv4")
             || right.toString() == QLatin1String("ip");
     const QJsonArray set = right.toObject().value(QLatin1String("set")).toArray();
-    for (const QJsonValue &v : set) {
+    for (const QJsonValue& v : set) {
         if (rightHasUdp(v))
             return true;
     }
@@ -30,7 +30,7 @@ bool rightHasUdp(const QJsonValue &right)
 }
 
 // Does a match expression hold for every IPv4 UDP packet?
-bool matchHoldsForUdp(const QJsonObject &match)
+bool matchHoldsForUdp(const QJsonObject& match)
 {
     const QString op = match.value(QLatin1String("op")).toString();
     if (op != QLatin1String("==") && op != QLatin1String("in"))
@@ -46,10 +46,10 @@ bool matchHoldsForUdp(const QJsonObject &match)
     return protocolField && rightHasUdp(match.value(QLatin1String("right")));
 }
 
-FirewallRuleSet::Rule nftRule(const QJsonArray &exprs)
+FirewallRuleSet::Rule nftRule(const QJsonArray& exprs)
 {
     FirewallRuleSet::Rule rule;
-    for (const QJsonValue &value : exprs) {
+    for (const QJsonValue& value : exprs) {
         const QJsonObject expr = value.toObject();
         if (expr.size() != 1) {
             rule.matches = false;
@@ -69,7 +69,7 @@ FirewallRuleSet::Rule nftRule(const QJsonArray &exprs)
         } else if (kind == QLatin1String("return")) {
             rule.verdict = FirewallRuleSet::Return;
         } else if (kind != QLatin1String("counter") && kind != QLatin1String("log")
-                   && kind != QLatin1String("continue")) {
+            && kind != QLatin1String("continue")) {
             // limit, queue, xt, sets, ...: the outcome depends on more than the packet's protocol.
             rule.matches = false;
         }
@@ -78,7 +78,7 @@ FirewallRuleSet::Rule nftRule(const QJsonArray &exprs)
 }
 
 // Splits an iptables-save line into words, keeping quoted comments whole.
-QStringList iptablesWords(const QString &line)
+QStringList iptablesWords(const QString& line)
 {
     QStringList words;
     static const QRegularExpression word(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\"|(\\S+)"));
@@ -92,27 +92,27 @@ QStringList iptablesWords(const QString &line)
 
 } // namespace
 
-FirewallRuleSet FirewallRuleSet::fromNftJson(const QByteArray &json, bool *ok)
+FirewallRuleSet FirewallRuleSet::fromNftJson(const QByteArray& json, bool* ok)
 {
     FirewallRuleSet set;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    const bool parsed = error.error == QJsonParseError::NoError
-        && doc.object().value(QLatin1String("nftables")).isArray();
+    const bool parsed
+        = error.error == QJsonParseError::NoError && doc.object().value(QLatin1String("nftables")).isArray();
     if (ok)
         *ok = parsed;
     if (!parsed)
         return set;
 
     const QJsonArray items = doc.object().value(QLatin1String("nftables")).toArray();
-    for (const QJsonValue &item : items) {
+    for (const QJsonValue& item : items) {
         const QJsonObject o = item.toObject();
         if (o.contains(QLatin1String("chain"))) {
             const QJsonObject c = o.value(QLatin1String("chain")).toObject();
             const QString family = c.value(QLatin1String("family")).toString();
-            const QString key = chainKey(family, c.value(QLatin1String("table")).toString(),
-                                         c.value(QLatin1String("name")).toString());
-            Chain &chain = set.m_chains[key];
+            const QString key = chainKey(
+                family, c.value(QLatin1String("table")).toString(), c.value(QLatin1String("name")).toString());
+            Chain& chain = set.m_chains[key];
             // IPv4 packets traverse the ip and inet families' input hooks.
             chain.inputHook = c.value(QLatin1String("hook")).toString() == QLatin1String("input")
                 && (family == QLatin1String("ip") || family == QLatin1String("inet"));
@@ -132,12 +132,12 @@ FirewallRuleSet FirewallRuleSet::fromNftJson(const QByteArray &json, bool *ok)
     return set;
 }
 
-FirewallRuleSet FirewallRuleSet::fromIptablesSave(const QByteArray &text, bool *ok)
+FirewallRuleSet FirewallRuleSet::fromIptablesSave(const QByteArray& text, bool* ok)
 {
     FirewallRuleSet set;
     const QString family = QStringLiteral("ip"), table = QStringLiteral("filter");
     bool inFilter = false;
-    for (const QString &rawLine : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+    for (const QString& rawLine : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
         const QString line = rawLine.trimmed();
         if (line.startsWith(QLatin1Char('*'))) {
             inFilter = line == QLatin1String("*filter");
@@ -148,7 +148,7 @@ FirewallRuleSet FirewallRuleSet::fromIptablesSave(const QByteArray &text, bool *
         const QStringList words = iptablesWords(line);
         if (line.startsWith(QLatin1Char(':')) && words.size() >= 2) {
             const QString name = words[0].mid(1);
-            Chain &chain = set.m_chains[chainKey(family, table, name)];
+            Chain& chain = set.m_chains[chainKey(family, table, name)];
             chain.inputHook = name == QLatin1String("INPUT");
             chain.policyDrop = words[1] == QLatin1String("DROP");
             if (chain.inputHook)
@@ -160,7 +160,7 @@ FirewallRuleSet FirewallRuleSet::fromIptablesSave(const QByteArray &text, bool *
         Rule rule;
         QString target;
         for (int i = 2; i < words.size(); ++i) {
-            const QString &w = words[i];
+            const QString& w = words[i];
             if ((w == QLatin1String("-j") || w == QLatin1String("-g")) && i + 1 < words.size()) {
                 target = words[i + 1];
                 rule.verdict = w == QLatin1String("-j") ? Jump : Goto;
@@ -169,7 +169,7 @@ FirewallRuleSet FirewallRuleSet::fromIptablesSave(const QByteArray &text, bool *
             if ((w == QLatin1String("-p") || w == QLatin1String("--protocol")) && i + 1 < words.size()) {
                 rule.matches = rule.matches && words[++i] == QLatin1String("udp");
             } else if (w == QLatin1String("-m") && i + 1 < words.size()
-                       && (words[i + 1] == QLatin1String("udp") || words[i + 1] == QLatin1String("comment"))) {
+                && (words[i + 1] == QLatin1String("udp") || words[i + 1] == QLatin1String("comment"))) {
                 ++i;
             } else if (w == QLatin1String("--comment") && i + 1 < words.size()) {
                 ++i;
@@ -194,12 +194,12 @@ FirewallRuleSet FirewallRuleSet::fromIptablesSave(const QByteArray &text, bool *
     return set;
 }
 
-FirewallRuleSet::Verdict FirewallRuleSet::evaluate(const QString &name, int depth) const
+FirewallRuleSet::Verdict FirewallRuleSet::evaluate(const QString& name, int depth) const
 {
     const auto chain = m_chains.constFind(name);
     if (chain == m_chains.constEnd() || depth > kMaxJumpDepth)
         return Return;
-    for (const Rule &rule : chain->rules) {
+    for (const Rule& rule : chain->rules) {
         if (!rule.matches)
             continue;
         switch (rule.verdict) {
@@ -227,7 +227,7 @@ FirewallRuleSet::Verdict FirewallRuleSet::evaluate(const QString &name, int dept
 bool FirewallRuleSet::dropsUnsolicitedUdp() const
 {
     // The packet must pass every input chain; one that drops it is enough.
-    for (const QString &name : m_inputChains) {
+    for (const QString& name : m_inputChains) {
         Verdict v = evaluate(name, 0);
         if (v == Return)
             v = m_chains.value(name).policyDrop ? Drop : Accept;

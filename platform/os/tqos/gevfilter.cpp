@@ -14,14 +14,14 @@ const char kConcern[] = "GEVFILTER";
 const char kSimKey[] = "HKLM\\SOFTWARE\\TQLV\\Sim\\GevFilter";
 const char kDevicePath[] = "\\\\.\\tqGEVFilter";
 
-void record(const QByteArray &line)
+void record(const QByteArray& line)
 {
     QFile log(GevFilterDevice::simLogPath());
     if (log.open(QIODevice::WriteOnly | QIODevice::Append))
         log.write(line + '\n');
 }
 
-bool simDword(const QString &name, quint32 *value)
+bool simDword(const QString& name, quint32* value)
 {
     SimValue v;
     if (!SimStore::readValue(QLatin1String(kSimKey), name, &v))
@@ -42,7 +42,7 @@ QString GevFilterDevice::simLogPath()
     return SimStore::root() + QStringLiteral("/GevFilter.log");
 }
 
-GevFilterDevice *GevFilterDevice::open(const QByteArray &path, bool readWrite, quint32 *error)
+GevFilterDevice* GevFilterDevice::open(const QByteArray& path, bool readWrite, quint32* error)
 {
     if (!simulated(kConcern)) {
         if (path != kDevicePath || !gevReceivePathTuned()) {
@@ -72,8 +72,8 @@ GevFilterDevice::~GevFilterDevice()
         record("close");
 }
 
-bool GevFilterDevice::control(quint32 code, const QByteArray &input, quint32 outputSize, QByteArray *output,
-                              quint32 *error)
+bool GevFilterDevice::control(
+    quint32 code, const QByteArray& input, quint32 outputSize, QByteArray* output, quint32* error)
 {
     output->clear();
     if (!m_simulated) {
@@ -81,7 +81,7 @@ bool GevFilterDevice::control(quint32 code, const QByteArray &input, quint32 out
         return false;
     }
     record("control " + codeName(code).toLatin1() + ' ' + (input.isEmpty() ? QByteArray("-") : input.toHex()) + ' '
-           + QByteArray::number(outputSize));
+        + QByteArray::number(outputSize));
     quint32 failure = 0;
     if (simDword(QStringLiteral("Error_") + codeName(code), &failure) || simDword(QStringLiteral("Error"), &failure)) {
         if (failure) {
@@ -96,7 +96,7 @@ bool GevFilterDevice::control(quint32 code, const QByteArray &input, quint32 out
     return true;
 }
 
-bool GevFilterDevice::read(QByteArray *buffer, quint32 *error)
+bool GevFilterDevice::read(QByteArray* buffer, quint32* error)
 {
     if (!m_simulated) {
         *error = GevErrorNotSupported;

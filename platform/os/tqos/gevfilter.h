@@ -33,23 +33,26 @@ class GevFilterDevice
 {
 public:
     // Null with *error set when the device does not open.
-    static GevFilterDevice *open(const QByteArray &path, bool readWrite, quint32 *error);
+    static GevFilterDevice* open(const QByteArray& path, bool readWrite, quint32* error);
     ~GevFilterDevice();
 
-    GevFilterDevice(const GevFilterDevice &) = delete;
-    GevFilterDevice &operator=(const GevFilterDevice &) = delete;
+    GevFilterDevice(const GevFilterDevice&) = delete;
+    GevFilterDevice& operator=(const GevFilterDevice&) = delete;
 
     // *output receives at most outputSize bytes: what the request returned.
-    bool control(quint32 code, const QByteArray &input, quint32 outputSize, QByteArray *output, quint32 *error);
+    bool control(quint32 code, const QByteArray& input, quint32 outputSize, QByteArray* output, quint32* error);
     // A read of the stream; *buffer holds what the caller wrote into its buffer and
     // receives the bytes read.
-    bool read(QByteArray *buffer, quint32 *error);
+    bool read(QByteArray* buffer, quint32* error);
 
     // The simulated device's log file.
     static QString simLogPath();
 
 private:
-    explicit GevFilterDevice(bool simulated) : m_simulated(simulated) {}
+    explicit GevFilterDevice(bool simulated)
+        : m_simulated(simulated)
+    {
+    }
     bool m_simulated;
 };
 

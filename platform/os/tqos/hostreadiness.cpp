@@ -12,7 +12,7 @@ namespace {
 
 const int kStrictRpFilter = 1;
 
-int rpFilter(const QString &conf)
+int rpFilter(const QString& conf)
 {
     return readHostLine(hostPath(QStringLiteral("/proc/sys/net/ipv4/conf/%1/rp_filter").arg(conf))).toInt();
 }
@@ -26,7 +26,7 @@ bool gevReceivePathTuned()
     if (!ok || rmemMax < kGevReceiveBufferMin)
         return false;
     const int all = rpFilter(QStringLiteral("all"));
-    for (const NetAdapter &a : listAdapters()) {
+    for (const NetAdapter& a : listAdapters()) {
         if (a.bus == AdapterBus::Other || a.operStatus != OperOperational)
             continue;
         // The kernel applies the larger of the two settings.
@@ -43,7 +43,8 @@ bool u3vDriverInstalled()
         && !QFileInfo::exists(hostPath(QStringLiteral("/usr/lib/udev/rules.d/") + rules)))
         return false;
     bool ok = false;
-    const int limit = readHostLine(hostPath(QStringLiteral("/sys/module/usbcore/parameters/usbfs_memory_mb")), &ok).toInt();
+    const int limit
+        = readHostLine(hostPath(QStringLiteral("/sys/module/usbcore/parameters/usbfs_memory_mb")), &ok).toInt();
     return ok && (limit == 0 || limit >= kUsbfsMemoryMinMb);
 }
 

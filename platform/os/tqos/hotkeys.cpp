@@ -15,8 +15,7 @@ namespace tqos {
 
 namespace {
 
-struct Held
-{
+struct Held {
     unsigned modifiers = 0;
     unsigned virtualKey = 0;
     // X11 only.
@@ -28,13 +27,44 @@ QMap<int, Held> g_held;
 
 // keysymdef.h values.
 enum : unsigned {
-    KsSpace = 0x20, KsApostrophe = 0x27, KsComma = 0x2c, KsMinus = 0x2d, KsPeriod = 0x2e, KsSlash = 0x2f,
-    KsSemicolon = 0x3b, KsEqual = 0x3d, KsBracketLeft = 0x5b, KsBackslash = 0x5c, KsBracketRight = 0x5d,
-    KsGrave = 0x60, KsBackSpace = 0xff08, KsTab = 0xff09, KsClear = 0xff0b, KsReturn = 0xff0d,
-    KsPause = 0xff13, KsEscape = 0xff1b, KsHome = 0xff50, KsLeft = 0xff51, KsUp = 0xff52, KsRight = 0xff53,
-    KsDown = 0xff54, KsPrior = 0xff55, KsNext = 0xff56, KsEnd = 0xff57, KsPrint = 0xff61, KsInsert = 0xff63,
-    KsNumLock = 0xff7f, KsKpEnter = 0xff8d, KsKpMultiply = 0xffaa, KsKpAdd = 0xffab, KsKpSubtract = 0xffad,
-    KsKpDecimal = 0xffae, KsKpDivide = 0xffaf, KsKp0 = 0xffb0, KsF1 = 0xffbe, KsDelete = 0xffff
+    KsSpace = 0x20,
+    KsApostrophe = 0x27,
+    KsComma = 0x2c,
+    KsMinus = 0x2d,
+    KsPeriod = 0x2e,
+    KsSlash = 0x2f,
+    KsSemicolon = 0x3b,
+    KsEqual = 0x3d,
+    KsBracketLeft = 0x5b,
+    KsBackslash = 0x5c,
+    KsBracketRight = 0x5d,
+    KsGrave = 0x60,
+    KsBackSpace = 0xff08,
+    KsTab = 0xff09,
+    KsClear = 0xff0b,
+    KsReturn = 0xff0d,
+    KsPause = 0xff13,
+    KsEscape = 0xff1b,
+    KsHome = 0xff50,
+    KsLeft = 0xff51,
+    KsUp = 0xff52,
+    KsRight = 0xff53,
+    KsDown = 0xff54,
+    KsPrior = 0xff55,
+    KsNext = 0xff56,
+    KsEnd = 0xff57,
+    KsPrint = 0xff61,
+    KsInsert = 0xff63,
+    KsNumLock = 0xff7f,
+    KsKpEnter = 0xff8d,
+    KsKpMultiply = 0xffaa,
+    KsKpAdd = 0xffab,
+    KsKpSubtract = 0xffad,
+    KsKpDecimal = 0xffae,
+    KsKpDivide = 0xffaf,
+    KsKp0 = 0xffb0,
+    KsF1 = 0xffbe,
+    KsDelete = 0xffff
 };
 
 uint16_t xModifiersOf(unsigned modifiers)
@@ -87,7 +117,7 @@ uint16_t numLockMask(xcb_connection_t* c, xcb_key_symbols_t* symbols)
 std::vector<uint16_t> lockVariants(uint16_t base, uint16_t numLock)
 {
     return {base, uint16_t(base | XCB_MOD_MASK_LOCK), uint16_t(base | numLock),
-            uint16_t(base | XCB_MOD_MASK_LOCK | numLock)};
+        uint16_t(base | XCB_MOD_MASK_LOCK | numLock)};
 }
 
 void ungrab(xcb_connection_t* c, const Held& held, uint16_t numLock)
@@ -150,54 +180,92 @@ unsigned hotKeyVirtualKey(int qtKey, bool keypad)
 {
     if (keypad) {
         switch (qtKey) {
-        case Qt::Key_Asterisk: return 0x6A;
-        case Qt::Key_Plus: return 0x6B;
-        case Qt::Key_Minus: return 0x6D;
-        case Qt::Key_Period: return 0x6E;
-        case Qt::Key_Slash: return 0x6F;
+        case Qt::Key_Asterisk:
+            return 0x6A;
+        case Qt::Key_Plus:
+            return 0x6B;
+        case Qt::Key_Minus:
+            return 0x6D;
+        case Qt::Key_Period:
+            return 0x6E;
+        case Qt::Key_Slash:
+            return 0x6F;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 0x6C;
-        default: break;
+        case Qt::Key_Enter:
+            return 0x6C;
+        default:
+            break;
         }
         if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
             return unsigned(0x60 + (qtKey - Qt::Key_0));
         return 0;
     }
     switch (qtKey) {
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_Apostrophe: return 0xDE;
-    case Qt::Key_Asterisk: return 0x6A;
+    case Qt::Key_Space:
+        return 0x20;
+    case Qt::Key_Apostrophe:
+        return 0xDE;
+    case Qt::Key_Asterisk:
+        return 0x6A;
     case Qt::Key_Plus:
-    case Qt::Key_Equal: return 0xBB;
-    case Qt::Key_Comma: return 0xBC;
-    case Qt::Key_Minus: return 0xBD;
-    case Qt::Key_Period: return 0xBE;
-    case Qt::Key_Slash: return 0xBF;
-    case Qt::Key_Semicolon: return 0xBA;
-    case Qt::Key_BracketLeft: return 0xDB;
-    case Qt::Key_Backslash: return 0xDC;
-    case Qt::Key_BracketRight: return 0xDD;
-    case Qt::Key_QuoteLeft: return 0xC0;
-    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Equal:
+        return 0xBB;
+    case Qt::Key_Comma:
+        return 0xBC;
+    case Qt::Key_Minus:
+        return 0xBD;
+    case Qt::Key_Period:
+        return 0xBE;
+    case Qt::Key_Slash:
+        return 0xBF;
+    case Qt::Key_Semicolon:
+        return 0xBA;
+    case Qt::Key_BracketLeft:
+        return 0xDB;
+    case Qt::Key_Backslash:
+        return 0xDC;
+    case Qt::Key_BracketRight:
+        return 0xDD;
+    case Qt::Key_QuoteLeft:
+        return 0xC0;
+    case Qt::Key_Escape:
+        return 0x1B;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 0x09;
-    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Backtab:
+        return 0x09;
+    case Qt::Key_Backspace:
+        return 0x08;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    case Qt::Key_Pause: return 0x13;
-    case Qt::Key_Print: return 0x2A;
-    case Qt::Key_Clear: return 0x0C;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    default: break;
+    case Qt::Key_Enter:
+        return 0x0D;
+    case Qt::Key_Insert:
+        return 0x2D;
+    case Qt::Key_Delete:
+        return 0x2E;
+    case Qt::Key_Pause:
+        return 0x13;
+    case Qt::Key_Print:
+        return 0x2A;
+    case Qt::Key_Clear:
+        return 0x0C;
+    case Qt::Key_Home:
+        return 0x24;
+    case Qt::Key_End:
+        return 0x23;
+    case Qt::Key_Left:
+        return 0x25;
+    case Qt::Key_Up:
+        return 0x26;
+    case Qt::Key_Right:
+        return 0x27;
+    case Qt::Key_Down:
+        return 0x28;
+    case Qt::Key_PageUp:
+        return 0x21;
+    case Qt::Key_PageDown:
+        return 0x22;
+    default:
+        break;
     }
     if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
         return unsigned(qtKey);
@@ -231,42 +299,78 @@ unsigned hotKeyKeysym(unsigned vk)
     if (vk >= 0x70 && vk <= 0x87)
         return KsF1 + (vk - 0x70);
     switch (vk) {
-    case 0x20: return KsSpace;
-    case 0xDE: return KsApostrophe;
-    case 0x6A: return KsKpMultiply;
-    case 0xBB: return KsEqual;
-    case 0xBC: return KsComma;
-    case 0xBD: return KsMinus;
-    case 0xBE: return KsPeriod;
-    case 0xBF: return KsSlash;
-    case 0xBA: return KsSemicolon;
-    case 0xDB: return KsBracketLeft;
-    case 0xDC: return KsBackslash;
-    case 0xDD: return KsBracketRight;
-    case 0xC0: return KsGrave;
-    case 0x1B: return KsEscape;
-    case 0x09: return KsTab;
-    case 0x08: return KsBackSpace;
-    case 0x0D: return KsReturn;
-    case 0x2D: return KsInsert;
-    case 0x2E: return KsDelete;
-    case 0x13: return KsPause;
-    case 0x2A: return KsPrint;
-    case 0x0C: return KsClear;
-    case 0x24: return KsHome;
-    case 0x23: return KsEnd;
-    case 0x25: return KsLeft;
-    case 0x26: return KsUp;
-    case 0x27: return KsRight;
-    case 0x28: return KsDown;
-    case 0x21: return KsPrior;
-    case 0x22: return KsNext;
-    case 0x6B: return KsKpAdd;
-    case 0x6D: return KsKpSubtract;
-    case 0x6E: return KsKpDecimal;
-    case 0x6F: return KsKpDivide;
-    case 0x6C: return KsKpEnter;
-    default: return 0;
+    case 0x20:
+        return KsSpace;
+    case 0xDE:
+        return KsApostrophe;
+    case 0x6A:
+        return KsKpMultiply;
+    case 0xBB:
+        return KsEqual;
+    case 0xBC:
+        return KsComma;
+    case 0xBD:
+        return KsMinus;
+    case 0xBE:
+        return KsPeriod;
+    case 0xBF:
+        return KsSlash;
+    case 0xBA:
+        return KsSemicolon;
+    case 0xDB:
+        return KsBracketLeft;
+    case 0xDC:
+        return KsBackslash;
+    case 0xDD:
+        return KsBracketRight;
+    case 0xC0:
+        return KsGrave;
+    case 0x1B:
+        return KsEscape;
+    case 0x09:
+        return KsTab;
+    case 0x08:
+        return KsBackSpace;
+    case 0x0D:
+        return KsReturn;
+    case 0x2D:
+        return KsInsert;
+    case 0x2E:
+        return KsDelete;
+    case 0x13:
+        return KsPause;
+    case 0x2A:
+        return KsPrint;
+    case 0x0C:
+        return KsClear;
+    case 0x24:
+        return KsHome;
+    case 0x23:
+        return KsEnd;
+    case 0x25:
+        return KsLeft;
+    case 0x26:
+        return KsUp;
+    case 0x27:
+        return KsRight;
+    case 0x28:
+        return KsDown;
+    case 0x21:
+        return KsPrior;
+    case 0x22:
+        return KsNext;
+    case 0x6B:
+        return KsKpAdd;
+    case 0x6D:
+        return KsKpSubtract;
+    case 0x6E:
+        return KsKpDecimal;
+    case 0x6F:
+        return KsKpDivide;
+    case 0x6C:
+        return KsKpEnter;
+    default:
+        return 0;
     }
 }
 
@@ -301,8 +405,8 @@ bool unregisterHotKey(int id)
     return true;
 }
 
-bool hotKeyOfNativeEvent(const QByteArray& eventType, void* message, bool* press, unsigned* modifiers,
-                         unsigned* virtualKey)
+bool hotKeyOfNativeEvent(
+    const QByteArray& eventType, void* message, bool* press, unsigned* modifiers, unsigned* virtualKey)
 {
     if (eventType != "xcb_generic_event_t" || !message || g_held.isEmpty())
         return false;

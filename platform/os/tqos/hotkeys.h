@@ -30,8 +30,8 @@ bool unregisterHotKey(int id);
 
 // A native event of a held combination: true, with press set for a press and
 // the combination filled in.
-bool hotKeyOfNativeEvent(const QByteArray& eventType, void* message, bool* press, unsigned* modifiers,
-                         unsigned* virtualKey);
+bool hotKeyOfNativeEvent(
+    const QByteArray& eventType, void* message, bool* press, unsigned* modifiers, unsigned* virtualKey);
 // Without grabs: whether a key press is a held combination.
 bool hotKeyOfKeyEvent(const QKeyEvent* event, unsigned* modifiers, unsigned* virtualKey);
 

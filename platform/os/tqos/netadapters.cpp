@@ -13,13 +13,13 @@ const char kSimAdapters[] = "HKLM\\SOFTWARE\\TQLV\\Sim\\Adapters";
 const char kEnumRoot[] = "HKLM\\SYSTEM\\CurrentControlSet\\Enum";
 const char kClassRoot[] = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class";
 
-QString simText(const QString &key, const char *name)
+QString simText(const QString& key, const char* name)
 {
     SimValue v;
     return SimStore::readValue(key, QLatin1String(name), &v) ? v.toString() : QString();
 }
 
-quint32 simDword(const QString &key, const char *name, quint32 fallback)
+quint32 simDword(const QString& key, const char* name, quint32 fallback)
 {
     SimValue v;
     if (!SimStore::readValue(key, QLatin1String(name), &v))
@@ -31,7 +31,7 @@ quint32 simDword(const QString &key, const char *name, quint32 fallback)
     return ok ? n : fallback;
 }
 
-QStringList simList(const QString &key, const char *name)
+QStringList simList(const QString& key, const char* name)
 {
     SimValue v;
     if (!SimStore::readValue(key, QLatin1String(name), &v))
@@ -46,7 +46,7 @@ QVector<NetAdapter> listAdapters()
 {
     QVector<NetAdapter> adapters;
     const QString root = QLatin1String(kSimAdapters);
-    for (const QString &name : SimStore::subKeys(root)) {
+    for (const QString& name : SimStore::subKeys(root)) {
         const QString key = root + QLatin1Char('\\') + name;
         NetAdapter a;
         a.name = name;
@@ -64,22 +64,22 @@ QVector<NetAdapter> listAdapters()
         a.rxBytes = simDword(key, "RxBytes", 0);
         const QString bus = simText(key, "Bus");
         a.bus = bus.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0 ? AdapterBus::Usb
-              : bus.compare(QLatin1String("PCI"), Qt::CaseInsensitive) == 0 ? AdapterBus::Pci
+            : bus.compare(QLatin1String("PCI"), Qt::CaseInsensitive) == 0   ? AdapterBus::Pci
                                                                             : AdapterBus::Other;
         adapters.append(a);
     }
-    std::stable_sort(adapters.begin(), adapters.end(),
-                     [](const NetAdapter &x, const NetAdapter &y) { return x.index < y.index; });
+    std::stable_sort(
+        adapters.begin(), adapters.end(), [](const NetAdapter& x, const NetAdapter& y) { return x.index < y.index; });
     return adapters;
 }
 
-QVector<NetDevice> listNetDevices(const QString &enumerator)
+QVector<NetDevice> listNetDevices(const QString& enumerator)
 {
     QVector<NetDevice> devices;
     const QString root = QLatin1String(kEnumRoot) + QLatin1Char('\\') + enumerator;
-    for (const QString &device : SimStore::subKeys(root)) {
+    for (const QString& device : SimStore::subKeys(root)) {
         const QString deviceKey = root + QLatin1Char('\\') + device;
-        for (const QString &instance : SimStore::subKeys(deviceKey)) {
+        for (const QString& instance : SimStore::subKeys(deviceKey)) {
             const QString key = deviceKey + QLatin1Char('\\') + instance;
             if (simText(key, "ClassGUID").compare(QLatin1String(kNetClassGuid), Qt::CaseInsensitive) != 0)
                 continue;
@@ -94,7 +94,7 @@ QVector<NetDevice> listNetDevices(const QString &enumerator)
     return devices;
 }
 
-bool readAdapterValue(const QString &driverKey, const QString &valueName, QString *value)
+bool readAdapterValue(const QString& driverKey, const QString& valueName, QString* value)
 {
     if (driverKey.isEmpty())
         return false;
@@ -118,12 +118,12 @@ QVector<NetAdapter> listAdaptersWithLoopback()
     return simulated(kConcern) ? simnet::listAdapters() : linuxnet::listAdapters(true);
 }
 
-QVector<NetDevice> listNetDevices(const QString &enumerator)
+QVector<NetDevice> listNetDevices(const QString& enumerator)
 {
     return simulated(kConcern) ? simnet::listNetDevices(enumerator) : linuxnet::listNetDevices(enumerator);
 }
 
-bool readAdapterValue(const QString &driverKey, const QString &valueName, QString *value)
+bool readAdapterValue(const QString& driverKey, const QString& valueName, QString* value)
 {
     return simulated(kConcern) ? simnet::readAdapterValue(driverKey, valueName, value)
                                : linuxnet::readAdapterValue(driverKey, valueName, value);

@@ -36,35 +36,32 @@ enum AdapterOperStatus {
 
 enum class AdapterBus { Other, Pci, Usb };
 
-struct AdapterAddress
-{
+struct AdapterAddress {
     QString address; // dotted IPv4
     QString mask;
 };
 
 // One adapter of the IP stack.
-struct NetAdapter
-{
-    QString name;        // the interface name, equal to the device's NetCfgInstanceId
+struct NetAdapter {
+    QString name; // the interface name, equal to the device's NetCfgInstanceId
     QString description; // a human name, unique among the adapters
-    quint32 index = 0;   // interface index
+    quint32 index = 0; // interface index
     QVector<AdapterAddress> ipv4;
-    QString mac;         // "aa:bb:cc:dd:ee:ff", empty when it has none
+    QString mac; // "aa:bb:cc:dd:ee:ff", empty when it has none
     int mtu = 0;
     int operStatus = OperNonOperational;
     qint64 speedMbps = -1; // as the kernel reports it; -1 when it reports none (link down)
-    QString driver;        // kernel driver, empty for a virtual adapter
-    quint64 rxBytes = 0;   // the received byte counter
+    QString driver; // kernel driver, empty for a virtual adapter
+    quint64 rxBytes = 0; // the received byte counter
     AdapterBus bus = AdapterBus::Other;
 };
 
 // One present network device as the device manager lists it.
-struct NetDevice
-{
+struct NetDevice {
     QString friendlyName; // equal to the adapter's description
-    QString description;  // the model name without a "#n" suffix
+    QString description; // the model name without a "#n" suffix
     QString driverKey;
-    QString instanceId;   // "PCI\VEN_8086&DEV_15B8\0000:00:1f.6", "USB\VID_0B95&PID_1790\..."
+    QString instanceId; // "PCI\VEN_8086&DEV_15B8\0000:00:1f.6", "USB\VID_0B95&PID_1790\..."
 };
 
 // Every adapter of the IP stack but loopback, in interface index order.
@@ -74,11 +71,11 @@ QVector<NetAdapter> listAdaptersWithLoopback();
 
 // The present Ethernet devices of an enumerator, "PCI" or "USB". Adapters on no bus
 // (bridges, veth, bonds) are listed under "PCI": they own addresses and an MTU too.
-QVector<NetDevice> listNetDevices(const QString &enumerator);
+QVector<NetDevice> listNetDevices(const QString& enumerator);
 
 // A value of the adapter's key: "NetCfgInstanceId", "DriverDesc", "*JumboPacket",
 // "*TransmitBuffers", "DriverVersion", "Characteristics".
 // False when the key or the value does not exist.
-bool readAdapterValue(const QString &driverKey, const QString &valueName, QString *value);
+bool readAdapterValue(const QString& driverKey, const QString& valueName, QString* value);
 
 } // namespace tqos

@@ -33,31 +33,30 @@ namespace {
 const char kNetClassPath[] = "/sys/class/net";
 const char kDevicesPath[] = "/sys/devices";
 const char kUdevData[] = "/run/udev/data/n";
-const int kArphrdEther = 1;     // Ethernet link type in .../type
+const int kArphrdEther = 1; // Ethernet link type in .../type
 const int kArphrdLoopback = 772;
 const int kEthHeaderBytes = 14; // what the jumbo keyword counts beyond the MTU
 
-struct Interface
-{
+struct Interface {
     NetAdapter adapter;
     int linkType = 0;
-    QString model;      // name before a "#n" suffix
+    QString model; // name before a "#n" suffix
     QString instanceId;
     bool onDevice = false; // a bus device (or at least a "device" link) below it
 };
 
-QString attr(const QString &dir, const char *name, bool *ok = nullptr)
+QString attr(const QString& dir, const char* name, bool* ok = nullptr)
 {
     return readHostLine(dir + QLatin1Char('/') + QLatin1String(name), ok);
 }
 
-QString linkName(const QString &path)
+QString linkName(const QString& path)
 {
     const QFileInfo info(path);
     return info.isSymLink() ? QFileInfo(info.symLinkTarget()).fileName() : QString();
 }
 
-int operStatus(const QString &state, uint flags)
+int operStatus(const QString& state, uint flags)
 {
     if (state == QLatin1String("up"))
         return OperOperational;
@@ -73,7 +72,6 @@ int operStatus(const QString &state, uint flags)
     return OperDisconnected; // down, lowerlayerdown
 }
 
-
 // udev keys its network data by interface index, which another network namespace
 // reuses: there the file would name a host card. Pid 1 stands for the host; where its
 // namespace cannot be read, a namespace that `ip netns` named is not the host's.
@@ -87,7 +85,7 @@ bool inHostNetNamespace()
     if (::stat(ownLink.toLatin1().constData(), &own) != 0)
         return true;
     const QString named = hostPath(QStringLiteral("/run/netns"));
-    for (const QString &entry : QDir(named).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& entry : QDir(named).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
         struct stat other;
         if (::stat(QFile::encodeName(named + QLatin1Char('/') + entry).constData(), &other) == 0
             && other.st_dev == own.st_dev && other.st_ino == own.st_ino)
@@ -97,7 +95,7 @@ bool inHostNetNamespace()
 }
 
 // An ethtool request on the named interface of this process's namespace.
-bool ethtoolRequest(const QString &name, void *request)
+bool ethtoolRequest(const QString& name, void* request)
 {
     const QByteArray ifname = name.toLocal8Bit();
     if (ifname.isEmpty() || ifname.size() >= IFNAMSIZ)
@@ -108,13 +106,13 @@ bool ethtoolRequest(const QString &name, void *request)
     ifreq ifr;
     std::memset(&ifr, 0, sizeof ifr);
     std::memcpy(ifr.ifr_name, ifname.constData(), size_t(ifname.size()));
-    ifr.ifr_data = static_cast<char *>(request);
+    ifr.ifr_data = static_cast<char*>(request);
     const bool ok = ::ioctl(fd, SIOCETHTOOL, &ifr) == 0;
     ::close(fd);
     return ok;
 }
 
-QString driverVersion(const Interface &iface)
+QString driverVersion(const Interface& iface)
 {
     if (sysroot().isEmpty()) {
         ethtool_drvinfo info;
@@ -128,14 +126,15 @@ QString driverVersion(const Interface &iface)
     }
     if (!iface.adapter.driver.isEmpty()) {
         bool ok = false;
-        const QString version = readHostLine(hostPath(QStringLiteral("/sys/module/%1/version").arg(iface.adapter.driver)), &ok);
+        const QString version
+            = readHostLine(hostPath(QStringLiteral("/sys/module/%1/version").arg(iface.adapter.driver)), &ok);
         if (ok && !version.isEmpty())
             return version;
     }
     return readHostLine(hostPath(QStringLiteral("/proc/sys/kernel/osrelease")));
 }
 
-bool transmitRing(const Interface &iface, quint32 *pending)
+bool transmitRing(const Interface& iface, quint32* pending)
 {
     if (!sysroot().isEmpty())
         return false;
@@ -152,10 +151,11 @@ QString udevModel(quint32 index)
 {
     if (!inHostNetNamespace())
         return QString();
-    const QStringList lines = QString::fromUtf8(readHostFile(hostPath(QLatin1String(kUdevData)) + QString::number(index)))
-                                  .split(QLatin1Char('\n'));
+    const QStringList lines
+        = QString::fromUtf8(readHostFile(hostPath(QLatin1String(kUdevData)) + QString::number(index)))
+              .split(QLatin1Char('\n'));
     QString vendor, model;
-    for (const QString &line : lines) {
+    for (const QString& line : lines) {
         if (line.startsWith(QLatin1String("E:ID_MODEL_FROM_DATABASE=")))
             model = line.section(QLatin1Char('='), 1).trimmed();
         else if (line.startsWith(QLatin1String("E:ID_VENDOR_FROM_DATABASE=")))
@@ -166,7 +166,7 @@ QString udevModel(quint32 index)
     return vendor.isEmpty() ? model : vendor + QLatin1Char(' ') + model;
 }
 
-QString hexId(const QString &text)
+QString hexId(const QString& text)
 {
     QString id = text.trimmed().toLower();
     if (id.startsWith(QLatin1String("0x")))
@@ -175,20 +175,21 @@ QString hexId(const QString &text)
 }
 
 // The bus device the interface sits on: the first USB device or PCI function above it.
-void findBus(const QString &ifaceDir, Interface *iface)
+void findBus(const QString& ifaceDir, Interface* iface)
 {
     const QString devicesRoot = QFileInfo(hostPath(QLatin1String(kDevicesPath))).canonicalFilePath();
     QString dir = QFileInfo(ifaceDir + QLatin1String("/device")).canonicalFilePath();
-    NetAdapter &a = iface->adapter;
+    NetAdapter& a = iface->adapter;
     a.driver = linkName(ifaceDir + QLatin1String("/device/driver"));
     while (!dir.isEmpty() && !devicesRoot.isEmpty() && dir.startsWith(devicesRoot + QLatin1Char('/'))) {
         const QString subsystem = linkName(dir + QLatin1String("/subsystem"));
         if (subsystem == QLatin1String("usb") && QFileInfo::exists(dir + QLatin1String("/idVendor"))) {
             a.bus = AdapterBus::Usb;
             const QString serial = attr(dir, "serial");
-            iface->instanceId = QStringLiteral("USB\\VID_%1&PID_%2\\%3")
-                                    .arg(hexId(attr(dir, "idVendor")).toUpper(), hexId(attr(dir, "idProduct")).toUpper(),
-                                         serial.isEmpty() ? QFileInfo(dir).fileName() : serial);
+            iface->instanceId
+                = QStringLiteral("USB\\VID_%1&PID_%2\\%3")
+                      .arg(hexId(attr(dir, "idVendor")).toUpper(), hexId(attr(dir, "idProduct")).toUpper(),
+                          serial.isEmpty() ? QFileInfo(dir).fileName() : serial);
             if (iface->model.isEmpty()) {
                 const QString maker = attr(dir, "manufacturer"), product = attr(dir, "product");
                 iface->model = (maker + QLatin1Char(' ') + product).trimmed();
@@ -208,28 +209,28 @@ void findBus(const QString &ifaceDir, Interface *iface)
     }
 }
 
-void addAddresses(QVector<Interface> &ifaces)
+void addAddresses(QVector<Interface>& ifaces)
 {
     // The address list is the running kernel's; a fixture tree has none.
     if (!sysroot().isEmpty())
         return;
-    ifaddrs *list = nullptr;
+    ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
         return;
-    for (ifaddrs *it = list; it; it = it->ifa_next) {
+    for (ifaddrs* it = list; it; it = it->ifa_next) {
         if (!it->ifa_addr || it->ifa_addr->sa_family != AF_INET || !it->ifa_name)
             continue;
         // An alias label ("eth0:1") belongs to its interface.
         const QString name = QString::fromLocal8Bit(it->ifa_name).section(QLatin1Char(':'), 0, 0);
-        auto found = std::find_if(ifaces.begin(), ifaces.end(),
-                                  [&](const Interface &i) { return i.adapter.name == name; });
+        auto found
+            = std::find_if(ifaces.begin(), ifaces.end(), [&](const Interface& i) { return i.adapter.name == name; });
         if (found == ifaces.end())
             continue;
         char text[INET_ADDRSTRLEN] = {};
         char mask[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in *>(it->ifa_addr)->sin_addr, text, sizeof text);
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(it->ifa_addr)->sin_addr, text, sizeof text);
         if (it->ifa_netmask)
-            inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in *>(it->ifa_netmask)->sin_addr, mask, sizeof mask);
+            inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(it->ifa_netmask)->sin_addr, mask, sizeof mask);
         found->adapter.ipv4.append({QString::fromLatin1(text), QString::fromLatin1(mask)});
     }
     freeifaddrs(list);
@@ -240,10 +241,10 @@ QVector<Interface> scanInterfaces(bool withLoopback = false)
     QVector<Interface> ifaces;
     const QString base = hostPath(QLatin1String(kNetClassPath));
     const QStringList names = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
-    for (const QString &name : names) {
+    for (const QString& name : names) {
         const QString dir = base + QLatin1Char('/') + name;
         Interface iface;
-        NetAdapter &a = iface.adapter;
+        NetAdapter& a = iface.adapter;
         bool ok = false;
         a.index = attr(dir, "ifindex", &ok).toUInt();
         if (!ok || a.index == 0)
@@ -271,11 +272,11 @@ QVector<Interface> scanInterfaces(bool withLoopback = false)
         ifaces.append(iface);
     }
     std::sort(ifaces.begin(), ifaces.end(),
-              [](const Interface &x, const Interface &y) { return x.adapter.index < y.adapter.index; });
+        [](const Interface& x, const Interface& y) { return x.adapter.index < y.adapter.index; });
 
     // Two cards of one model need told-apart names, as the device manager gives them.
     QHash<QString, int> seen;
-    for (Interface &iface : ifaces) {
+    for (Interface& iface : ifaces) {
         const int n = ++seen[iface.model.toLower()];
         iface.adapter.description = n == 1 ? iface.model : QStringLiteral("%1 #%2").arg(iface.model).arg(n);
     }
@@ -293,18 +294,18 @@ QString driverKeyOf(quint32 index)
 QVector<NetAdapter> listAdapters(bool withLoopback)
 {
     QVector<NetAdapter> adapters;
-    for (const Interface &iface : scanInterfaces(withLoopback))
+    for (const Interface& iface : scanInterfaces(withLoopback))
         adapters.append(iface.adapter);
     return adapters;
 }
 
-QVector<NetDevice> listNetDevices(const QString &enumerator)
+QVector<NetDevice> listNetDevices(const QString& enumerator)
 {
     const bool usb = enumerator.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0;
     if (!usb && enumerator.compare(QLatin1String("PCI"), Qt::CaseInsensitive) != 0)
         return {};
     QVector<NetDevice> devices;
-    for (const Interface &iface : scanInterfaces()) {
+    for (const Interface& iface : scanInterfaces()) {
         if (iface.linkType != kArphrdEther || (iface.adapter.bus == AdapterBus::Usb) != usb)
             continue;
         devices.append({iface.adapter.description, iface.model, driverKeyOf(iface.adapter.index), iface.instanceId});
@@ -312,7 +313,7 @@ QVector<NetDevice> listNetDevices(const QString &enumerator)
     return devices;
 }
 
-bool readAdapterValue(const QString &driverKey, const QString &valueName, QString *value)
+bool readAdapterValue(const QString& driverKey, const QString& valueName, QString* value)
 {
     const QString prefix = QLatin1String(kNetClassGuid) + QLatin1Char('\\');
     if (!driverKey.startsWith(prefix, Qt::CaseInsensitive))
@@ -321,7 +322,7 @@ bool readAdapterValue(const QString &driverKey, const QString &valueName, QStrin
     const quint32 index = driverKey.mid(prefix.size()).toUInt(&ok);
     if (!ok)
         return false;
-    for (const Interface &iface : scanInterfaces()) {
+    for (const Interface& iface : scanInterfaces()) {
         if (iface.adapter.index != index)
             continue;
         QString v;
@@ -329,7 +330,8 @@ bool readAdapterValue(const QString &driverKey, const QString &valueName, QStrin
             v = iface.adapter.name;
         else if (valueName.compare(QLatin1String("DriverDesc"), Qt::CaseInsensitive) == 0)
             v = iface.model;
-        else if (valueName.compare(QLatin1String("*JumboPacket"), Qt::CaseInsensitive) == 0 && iface.linkType == kArphrdEther)
+        else if (valueName.compare(QLatin1String("*JumboPacket"), Qt::CaseInsensitive) == 0
+            && iface.linkType == kArphrdEther)
             v = QString::number(iface.adapter.mtu + kEthHeaderBytes);
         else if (valueName.compare(QLatin1String("DriverVersion"), Qt::CaseInsensitive) == 0)
             v = driverVersion(iface);

@@ -22,8 +22,11 @@ QString NetNamespace::unavailableReason()
     return QString();
 }
 
-NetNamespace::NetNamespace(const QString &tag)
-    : m_name(QStringLiteral("tqlv-%1-%2-%3").arg(tag).arg(QCoreApplication::applicationPid()).arg(s_serial.fetchAndAddRelaxed(1)))
+NetNamespace::NetNamespace(const QString& tag)
+    : m_name(QStringLiteral("tqlv-%1-%2-%3")
+                 .arg(tag)
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(s_serial.fetchAndAddRelaxed(1)))
 {
     if (!unavailableReason().isEmpty()) {
         m_error = unavailableReason();
@@ -43,27 +46,28 @@ NetNamespace::~NetNamespace()
         runProgram(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("delete"), m_name});
 }
 
-bool NetNamespace::ip(const QStringList &args)
+bool NetNamespace::ip(const QStringList& args)
 {
     if (!m_created)
         return false;
     const RunResult run = runProgram(QStringLiteral("ip"), QStringList{QStringLiteral("-n"), m_name} + args);
     if (!run.ok())
-        m_error = QStringLiteral("ip %1: %2").arg(args.join(QLatin1Char(' ')), QString::fromLocal8Bit(run.err).trimmed());
+        m_error
+            = QStringLiteral("ip %1: %2").arg(args.join(QLatin1Char(' ')), QString::fromLocal8Bit(run.err).trimmed());
     return run.ok();
 }
 
-bool NetNamespace::exec(const QStringList &command, QByteArray *out, int timeoutMs)
+bool NetNamespace::exec(const QStringList& command, QByteArray* out, int timeoutMs)
 {
     if (!m_created || command.isEmpty())
         return false;
     const RunResult run = runProgram(QStringLiteral("ip"),
-                                     QStringList{QStringLiteral("netns"), QStringLiteral("exec"), m_name} + command,
-                                     timeoutMs);
+        QStringList{QStringLiteral("netns"), QStringLiteral("exec"), m_name} + command, timeoutMs);
     if (out)
         *out = run.out;
     if (!run.ok())
-        m_error = QStringLiteral("%1: %2").arg(command.join(QLatin1Char(' ')), QString::fromLocal8Bit(run.err).trimmed());
+        m_error
+            = QStringLiteral("%1: %2").arg(command.join(QLatin1Char(' ')), QString::fromLocal8Bit(run.err).trimmed());
     return run.ok();
 }
 

@@ -12,11 +12,11 @@ class NetNamespace
 {
 public:
     // The namespace is named "tqlv-<tag>-<pid>-<n>" so parallel runs never meet.
-    explicit NetNamespace(const QString &tag);
+    explicit NetNamespace(const QString& tag);
     ~NetNamespace();
 
-    NetNamespace(const NetNamespace &) = delete;
-    NetNamespace &operator=(const NetNamespace &) = delete;
+    NetNamespace(const NetNamespace&) = delete;
+    NetNamespace& operator=(const NetNamespace&) = delete;
 
     // Why namespaces cannot be made here (not root, no `ip`); empty when they can.
     static QString unavailableReason();
@@ -26,9 +26,9 @@ public:
     QString lastError() const { return m_error; }
 
     // `ip <args>` inside the namespace.
-    bool ip(const QStringList &args);
+    bool ip(const QStringList& args);
     // Runs a program inside the namespace (with its own /sys); its output in *out.
-    bool exec(const QStringList &command, QByteArray *out = nullptr, int timeoutMs = 30000);
+    bool exec(const QStringList& command, QByteArray* out = nullptr, int timeoutMs = 30000);
 
 private:
     QString m_name;

@@ -7,12 +7,12 @@
 namespace tqos {
 
 namespace {
-const char *const kPciIdsFiles[] = {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids"};
+const char* const kPciIdsFiles[] = {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids"};
 }
 
-QString pciIdsName(const QString &vendorId, const QString &deviceId)
+QString pciIdsName(const QString& vendorId, const QString& deviceId)
 {
-    for (const char *file : kPciIdsFiles) {
+    for (const char* file : kPciIdsFiles) {
         QFile ids(hostPath(QLatin1String(file)));
         if (!ids.open(QIODevice::ReadOnly | QIODevice::Text))
             continue;

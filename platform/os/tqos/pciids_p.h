@@ -7,6 +7,6 @@ namespace tqos {
 
 // "Vendor Device" for lower-case four-digit ids; the vendor alone when the device is
 // unknown; empty when the vendor is.
-QString pciIdsName(const QString &vendorId, const QString &deviceId);
+QString pciIdsName(const QString& vendorId, const QString& deviceId);
 
 } // namespace tqos

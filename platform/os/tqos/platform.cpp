@@ -12,12 +12,12 @@ QString sysroot()
     return root == QLatin1String("/") ? QString() : root;
 }
 
-QString hostPath(const QString &path)
+QString hostPath(const QString& path)
 {
     return sysroot() + path;
 }
 
-bool simulated(const char *concern)
+bool simulated(const char* concern)
 {
     const QByteArray own = qgetenv(QByteArray("TQLV_PLATFORM_") + concern);
     if (!own.isEmpty())
@@ -25,7 +25,7 @@ bool simulated(const char *concern)
     return qgetenv("TQLV_PLATFORM") == "sim";
 }
 
-QByteArray readHostFile(const QString &path, bool *ok)
+QByteArray readHostFile(const QString& path, bool* ok)
 {
     QFile file(path);
     // sysfs files report a size of 4096 whatever they hold, so read to the end.
@@ -39,7 +39,7 @@ QByteArray readHostFile(const QString &path, bool *ok)
     return good ? data : QByteArray();
 }
 
-QString readHostLine(const QString &path, bool *ok)
+QString readHostLine(const QString& path, bool* ok)
 {
     return QString::fromUtf8(readHostFile(path, ok)).trimmed();
 }

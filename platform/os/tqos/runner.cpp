@@ -5,19 +5,18 @@
 
 namespace tqos {
 
-QString findProgram(const QString &name)
+QString findProgram(const QString& name)
 {
     QString path = QStandardPaths::findExecutable(name);
     if (path.isEmpty()) {
         // A user's PATH often lacks the sbin folders.
-        path = QStandardPaths::findExecutable(
-            name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin"),
-                   QStringLiteral("/bin")});
+        path = QStandardPaths::findExecutable(name,
+            {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
     }
     return path;
 }
 
-RunResult runProgram(const QString &program, const QStringList &arguments, int timeoutMs)
+RunResult runProgram(const QString& program, const QStringList& arguments, int timeoutMs)
 {
     RunResult result;
     const QString path = program.contains(QLatin1Char('/')) ? program : findProgram(program);

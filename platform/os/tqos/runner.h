@@ -7,10 +7,9 @@
 
 namespace tqos {
 
-struct RunResult
-{
-    bool started = false;   // the program was found and started
-    bool finished = false;  // it ended on its own within the time limit
+struct RunResult {
+    bool started = false; // the program was found and started
+    bool finished = false; // it ended on its own within the time limit
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
@@ -20,9 +19,9 @@ struct RunResult
 
 // The full path of a program from PATH or the system folders (sbin included,
 // where the packet-filter tools live); empty when not installed.
-QString findProgram(const QString &name);
+QString findProgram(const QString& name);
 
 // Runs the program to its end (killed after timeoutMs) and collects its output.
-RunResult runProgram(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
+RunResult runProgram(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
 
 } // namespace tqos

@@ -13,7 +13,7 @@ namespace {
 
 // dir is already under the sysroot. Another user's exe link cannot be read;
 // its argv[0] and comm can.
-QString processProgramName(const QString &dir)
+QString processProgramName(const QString& dir)
 {
     const QString exe = QFile::symLinkTarget(dir + QStringLiteral("/exe"));
     if (!exe.isEmpty())
@@ -26,11 +26,11 @@ QString processProgramName(const QString &dir)
     return readHostLine(dir + QStringLiteral("/comm"));
 }
 
-bool processRuns(const QString &name)
+bool processRuns(const QString& name)
 {
     const QString proc = hostPath(QStringLiteral("/proc"));
     const QStringList entries = QDir(proc).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
+    for (const QString& entry : entries) {
         bool numeric = false;
         entry.toLongLong(&numeric);
         if (numeric && processProgramName(proc + QLatin1Char('/') + entry) == name)
@@ -41,7 +41,7 @@ bool processRuns(const QString &name)
 
 } // namespace
 
-bool serviceRunning(const QString &name)
+bool serviceRunning(const QString& name)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return false;
@@ -52,8 +52,8 @@ bool serviceRunning(const QString &name)
     const QString systemctl = findProgram(QStringLiteral("systemctl"));
     if (systemctl.isEmpty())
         return false;
-    const RunResult r = runProgram(systemctl, {QStringLiteral("is-active"), QStringLiteral("--quiet"),
-                                               name + QStringLiteral(".service")}, 5000);
+    const RunResult r = runProgram(
+        systemctl, {QStringLiteral("is-active"), QStringLiteral("--quiet"), name + QStringLiteral(".service")}, 5000);
     return r.ok();
 }
 

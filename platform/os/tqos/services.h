@@ -8,6 +8,6 @@ namespace tqos {
 // True when a process of that program file name runs, for any user (read from
 // the sysroot's /proc), or when its systemd unit "<name>.service" is active.
 // systemd is asked only on the real host.
-bool serviceRunning(const QString &name);
+bool serviceRunning(const QString& name);
 
 } // namespace tqos

@@ -13,14 +13,14 @@ namespace {
 
 const char kValuesFile[] = ".values";
 
-QStringList keyParts(const QString &key)
+QStringList keyParts(const QString& key)
 {
     return key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
 // The folder of a key, each part matched case-insensitively; empty when absent.
 // With create set, missing parts are made with the spelling given.
-QString keyFolder(const QString &key, bool create)
+QString keyFolder(const QString& key, bool create)
 {
     const QString root = SimStore::root();
     if (root.isEmpty() || (create && !QDir().mkpath(root)))
@@ -29,11 +29,10 @@ QString keyFolder(const QString &key, bool create)
     if (parts.contains(QLatin1String(".")) || parts.contains(QLatin1String("..")))
         return QString();
     QString folder = root;
-    for (const QString &part : parts) {
+    for (const QString& part : parts) {
         const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-        const auto found = std::find_if(entries.begin(), entries.end(), [&](const QString &e) {
-            return e.compare(part, Qt::CaseInsensitive) == 0;
-        });
+        const auto found = std::find_if(entries.begin(), entries.end(),
+            [&](const QString& e) { return e.compare(part, Qt::CaseInsensitive) == 0; });
         if (found != entries.end()) {
             folder += QLatin1Char('/') + *found;
         } else if (create && QDir(folder).mkdir(part)) {
@@ -45,13 +44,12 @@ QString keyFolder(const QString &key, bool create)
     return folder;
 }
 
-struct ValueLine
-{
+struct ValueLine {
     QString name;
     SimValue value;
 };
 
-bool parseLine(const QString &line, ValueLine *out)
+bool parseLine(const QString& line, ValueLine* out)
 {
     const int space = line.indexOf(QLatin1Char(' '));
     const int equals = line.indexOf(QLatin1Char('='), space + 1);
@@ -74,7 +72,7 @@ bool parseLine(const QString &line, ValueLine *out)
     return true;
 }
 
-QString formatLine(const ValueLine &line)
+QString formatLine(const ValueLine& line)
 {
     switch (line.value.type) {
     case SimValue::Sz:
@@ -89,7 +87,7 @@ QString formatLine(const ValueLine &line)
     return QString();
 }
 
-QVector<ValueLine> readValues(const QString &folder)
+QVector<ValueLine> readValues(const QString& folder)
 {
     QVector<ValueLine> values;
     QFile file(folder + QLatin1Char('/') + QLatin1String(kValuesFile));
@@ -107,7 +105,7 @@ QVector<ValueLine> readValues(const QString &folder)
 
 } // namespace
 
-SimValue SimValue::fromString(const QString &text)
+SimValue SimValue::fromString(const QString& text)
 {
     SimValue v;
     v.type = Sz;
@@ -123,7 +121,7 @@ SimValue SimValue::fromDword(quint32 value)
     return v;
 }
 
-SimValue SimValue::fromList(const QStringList &list)
+SimValue SimValue::fromList(const QStringList& list)
 {
     SimValue v;
     v.type = MultiSz;
@@ -151,29 +149,28 @@ QString SimStore::root()
     return qEnvironmentVariable("TQLV_SIMROOT");
 }
 
-bool SimStore::hasKey(const QString &key)
+bool SimStore::hasKey(const QString& key)
 {
     return !keyFolder(key, false).isEmpty();
 }
 
-QStringList SimStore::subKeys(const QString &key)
+QStringList SimStore::subKeys(const QString& key)
 {
     const QString folder = keyFolder(key, false);
     if (folder.isEmpty())
         return {};
     QStringList keys = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    std::sort(keys.begin(), keys.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(keys.begin(), keys.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return keys;
 }
 
-bool SimStore::readValue(const QString &key, const QString &name, SimValue *value)
+bool SimStore::readValue(const QString& key, const QString& name, SimValue* value)
 {
     const QString folder = keyFolder(key, false);
     if (folder.isEmpty())
         return false;
-    for (const ValueLine &line : readValues(folder)) {
+    for (const ValueLine& line : readValues(folder)) {
         if (line.name.compare(name, Qt::CaseInsensitive) == 0) {
             if (value)
                 *value = line.value;
@@ -183,15 +180,14 @@ bool SimStore::readValue(const QString &key, const QString &name, SimValue *valu
     return false;
 }
 
-bool SimStore::writeValue(const QString &key, const QString &name, const SimValue &value)
+bool SimStore::writeValue(const QString& key, const QString& name, const SimValue& value)
 {
     // Line breaks and the list separator would change the file's structure.
-    const auto storable = [](const QString &s) {
-        return !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r'));
-    };
-    bool ok = value.type != SimValue::None && !name.isEmpty() && !name.contains(QLatin1Char('='))
-        && storable(name) && storable(value.text);
-    for (const QString &item : value.list)
+    const auto storable
+        = [](const QString& s) { return !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')); };
+    bool ok = value.type != SimValue::None && !name.isEmpty() && !name.contains(QLatin1Char('=')) && storable(name)
+        && storable(value.text);
+    for (const QString& item : value.list)
         ok = ok && storable(item) && !item.contains(QLatin1Char('|'));
     if (!ok)
         return false;
@@ -199,9 +195,8 @@ bool SimStore::writeValue(const QString &key, const QString &name, const SimValu
     if (folder.isEmpty())
         return false;
     QVector<ValueLine> values = readValues(folder);
-    auto it = std::find_if(values.begin(), values.end(), [&](const ValueLine &l) {
-        return l.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    auto it = std::find_if(values.begin(), values.end(),
+        [&](const ValueLine& l) { return l.name.compare(name, Qt::CaseInsensitive) == 0; });
     if (it != values.end())
         it->value = value;
     else
@@ -212,7 +207,7 @@ bool SimStore::writeValue(const QString &key, const QString &name, const SimValu
         return false;
     QTextStream out(&file);
     out.setCodec("UTF-8");
-    for (const ValueLine &line : values)
+    for (const ValueLine& line : values)
         out << formatLine(line) << '\n';
     out.flush();
     return file.commit();

@@ -12,18 +12,17 @@
 
 namespace tqos {
 
-struct SimValue
-{
+struct SimValue {
     enum Type { None, Sz, Dword, MultiSz };
 
     Type type = None;
-    QString text;      // Sz
+    QString text; // Sz
     quint32 dword = 0; // Dword
-    QStringList list;  // MultiSz
+    QStringList list; // MultiSz
 
-    static SimValue fromString(const QString &text);
+    static SimValue fromString(const QString& text);
     static SimValue fromDword(quint32 value);
-    static SimValue fromList(const QStringList &list);
+    static SimValue fromList(const QStringList& list);
 
     // The value as text: a DWORD in decimal, a list joined by spaces.
     QString toString() const;
@@ -35,11 +34,11 @@ public:
     // $TQLV_SIMROOT; empty means an empty store.
     static QString root();
 
-    static bool hasKey(const QString &key);
-    static QStringList subKeys(const QString &key);
-    static bool readValue(const QString &key, const QString &name, SimValue *value);
+    static bool hasKey(const QString& key);
+    static QStringList subKeys(const QString& key);
+    static bool readValue(const QString& key, const QString& name, SimValue* value);
     // Creates the key as needed; replaces a value of the same name (any case) in place.
-    static bool writeValue(const QString &key, const QString &name, const SimValue &value);
+    static bool writeValue(const QString& key, const QString& name, const SimValue& value);
 };
 
 } // namespace tqos

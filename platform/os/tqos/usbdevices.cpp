@@ -20,12 +20,12 @@ const quint8 kHubDescriptorType = 0x29;
 const quint8 kSuperSpeedHubDescriptorType = 0x2A;
 const int kSuperSpeedMbps = 5000;
 
-QString attr(const QString &dir, const char *name, bool *ok = nullptr)
+QString attr(const QString& dir, const char* name, bool* ok = nullptr)
 {
     return readHostLine(dir + QLatin1Char('/') + QLatin1String(name), ok);
 }
 
-QString hex4(const QString &text)
+QString hex4(const QString& text)
 {
     QString id = text.trimmed().toLower();
     if (id.startsWith(QLatin1String("0x")))
@@ -33,7 +33,7 @@ QString hex4(const QString &text)
     return id.rightJustified(4, QLatin1Char('0'));
 }
 
-quint32 hexValue(const QString &text)
+quint32 hexValue(const QString& text)
 {
     return hex4(text).toUInt(nullptr, 16);
 }
@@ -51,7 +51,7 @@ QByteArray builtHubDescriptor(int ports, bool superSpeed)
     return d;
 }
 
-UsbDevice readDevice(const QString &dir, const QMap<QString, QString> &byName)
+UsbDevice readDevice(const QString& dir, const QMap<QString, QString>& byName)
 {
     UsbDevice d;
     d.sysName = QFileInfo(dir).fileName();
@@ -85,7 +85,7 @@ UsbDevice readDevice(const QString &dir, const QMap<QString, QString> &byName)
     return d;
 }
 
-QString moduleVersion(const QString &driverDir)
+QString moduleVersion(const QString& driverDir)
 {
     const QString module = QFileInfo(driverDir + QStringLiteral("/module")).symLinkTarget();
     if (!module.isEmpty()) {
@@ -99,7 +99,7 @@ QString moduleVersion(const QString &driverDir)
 
 } // namespace
 
-QString kernelBuildDate(const QString &versionText)
+QString kernelBuildDate(const QString& versionText)
 {
     // Distribution kernels: "... Debian 6.1.76-1 (2024-02-01)".
     const QRegularExpression iso(QStringLiteral("\\((\\d{4})-(\\d{2})-(\\d{2})\\)"));
@@ -107,11 +107,12 @@ QString kernelBuildDate(const QString &versionText)
     if (m.hasMatch())
         return QStringLiteral("%1-%2-%3").arg(m.captured(2).toInt()).arg(m.captured(3).toInt()).arg(m.captured(1));
     // Plain builds: "#1 SMP PREEMPT Wed Jun 21 10:00:00 UTC 2006".
-    const QRegularExpression plain(QStringLiteral("\\b([A-Z][a-z]{2}) +(\\d{1,2}) \\d{1,2}:\\d{2}:\\d{2} (?:\\S+ )?(\\d{4})\\b"));
+    const QRegularExpression plain(
+        QStringLiteral("\\b([A-Z][a-z]{2}) +(\\d{1,2}) \\d{1,2}:\\d{2}:\\d{2} (?:\\S+ )?(\\d{4})\\b"));
     m = plain.match(versionText);
     if (m.hasMatch()) {
-        static const QStringList months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        static const QStringList months
+            = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
         const int month = months.indexOf(m.captured(1)) + 1;
         if (month > 0)
             return QStringLiteral("%1-%2-%3").arg(month).arg(m.captured(2).toInt()).arg(m.captured(3));
@@ -123,7 +124,7 @@ QVector<UsbController> listUsbControllers()
 {
     const QString base = hostPath(QLatin1String(kUsbDevices));
     QMap<QString, QString> byName; // sysfs name -> device folder
-    for (const QString &name : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
+    for (const QString& name : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
         if (name.contains(QLatin1Char(':')))
             continue; // an interface
         const QString dir = QFileInfo(base + QLatin1Char('/') + name).canonicalFilePath();
@@ -149,11 +150,11 @@ QVector<UsbController> listUsbControllers()
         controllers.append(c);
     }
     std::sort(controllers.begin(), controllers.end(),
-              [](const UsbController &a, const UsbController &b) { return a.rootHub.busNumber < b.rootHub.busNumber; });
+        [](const UsbController& a, const UsbController& b) { return a.rootHub.busNumber < b.rootHub.busNumber; });
     return controllers;
 }
 
-bool readUsbControllerDriver(const QString &driverKey, UsbControllerDriver *driver)
+bool readUsbControllerDriver(const QString& driverKey, UsbControllerDriver* driver)
 {
     if (driverKey.isEmpty() || driverKey.contains(QLatin1Char('/')) || driverKey.startsWith(QLatin1Char('.')))
         return false;

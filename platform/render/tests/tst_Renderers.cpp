@@ -11,10 +11,9 @@
 
 namespace {
 
-const int kSide = 40;   // test window, square
+const int kSide = 40; // test window, square
 
-struct Window
-{
+struct Window {
     Window()
     {
         widget.resize(kSide, kSide);
@@ -29,8 +28,7 @@ struct Window
 
 // A D3D handle with its main port set to nearest filtering, so that every image
 // pixel of a small frame covers a clean block of the window.
-struct FrHandle
-{
+struct FrHandle {
     explicit FrHandle(tagFRPixelFormat format)
     {
         h = FR_CreateHandle();
@@ -56,7 +54,7 @@ QString hex(QRgb c)
 }
 
 // Centres of the four quarters of the window: top-left, top-right, bottom-left, bottom-right.
-const QPoint kQuarters[4] = { { 10, 10 }, { 30, 10 }, { 10, 30 }, { 30, 30 } };
+const QPoint kQuarters[4] = {{10, 10}, {30, 10}, {10, 30}, {30, 30}};
 
 // A 2 x 2 RGB frame with one red pixel at (x, y), the others black.
 QByteArray redDot(int x, int y)
@@ -94,10 +92,10 @@ void tst_Renderers::d3dFormats_data()
 {
     QTest::addColumn<int>("format");
     QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<QVector<QRgb>>("expected");   // the four pixels in row order
+    QTest::addColumn<QVector<QRgb>>("expected"); // the four pixels in row order
 
     auto gray = [](int v) { return qRgb(v, v, v); };
-    const QVector<QRgb> ramp = { gray(0), gray(85), gray(170), gray(255) };
+    const QVector<QRgb> ramp = {gray(0), gray(85), gray(170), gray(255)};
     QTest::newRow("Mono8") << int(FR_PIXEL_MONO8) << QByteArray("\x00\x55\xAA\xFF", 4) << ramp;
     // 16-bit little-endian words: 10 bits shifted down by 2, 12 bits by 4.
     QTest::newRow("Mono10") << int(FR_PIXEL_MONO10) << QByteArray("\x00\x00\x54\x01\xA8\x02\xFF\x03", 8) << ramp;
@@ -105,19 +103,16 @@ void tst_Renderers::d3dFormats_data()
     // Two pixels in three bytes; the middle byte holds only the low bits.
     QTest::newRow("Mono10Packed") << int(FR_PIXEL_MONO10_PACKED) << QByteArray("\x00\x33\x55\xAA\x33\xFF", 6) << ramp;
     QTest::newRow("Mono12Packed") << int(FR_PIXEL_MONO12_PACKED) << QByteArray("\x00\xFF\x55\xAA\xFF\xFF", 6) << ramp;
-    QTest::newRow("RGB8") << int(FR_PIXEL_RGB8)
-                          << QByteArray("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF", 12)
-                          << QVector<QRgb>{ qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255) };
-    QTest::newRow("BGR8") << int(FR_PIXEL_BGR8)
-                          << QByteArray("\x00\x00\xFF\x00\xFF\x00\xFF\x00\x00\x00\x00\x00", 12)
-                          << QVector<QRgb>{ qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(0, 0, 0) };
+    QTest::newRow("RGB8") << int(FR_PIXEL_RGB8) << QByteArray("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF", 12)
+                          << QVector<QRgb>{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+    QTest::newRow("BGR8") << int(FR_PIXEL_BGR8) << QByteArray("\x00\x00\xFF\x00\xFF\x00\xFF\x00\x00\x00\x00\x00", 12)
+                          << QVector<QRgb>{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(0, 0, 0)};
     // BT.601 studio range: Y 16 black, 235 white; (81, 90, 240) is red.
     QTest::newRow("YUV422_Packed UYVY") << int(FR_PIXEL_YUV422_PACKED)
                                         << QByteArray("\x80\x10\x80\xEB\x5A\x51\xF0\x51", 8)
-                                        << QVector<QRgb>{ gray(0), gray(255), qRgb(255, 0, 0), qRgb(255, 0, 0) };
-    QTest::newRow("YUV422_YUYV") << int(FR_PIXEL_YUV422_YUYV)
-                                 << QByteArray("\x10\x80\xEB\x80\x51\x5A\x51\xF0", 8)
-                                 << QVector<QRgb>{ gray(0), gray(255), qRgb(255, 0, 0), qRgb(255, 0, 0) };
+                                        << QVector<QRgb>{gray(0), gray(255), qRgb(255, 0, 0), qRgb(255, 0, 0)};
+    QTest::newRow("YUV422_YUYV") << int(FR_PIXEL_YUV422_YUYV) << QByteArray("\x10\x80\xEB\x80\x51\x5A\x51\xF0", 8)
+                                 << QVector<QRgb>{gray(0), gray(255), qRgb(255, 0, 0), qRgb(255, 0, 0)};
 }
 
 void tst_Renderers::d3dFormats()
@@ -127,7 +122,7 @@ void tst_Renderers::d3dFormats()
     QFETCH(QVector<QRgb>, expected);
 
     Window window;
-    FrHandle fr{ tagFRPixelFormat(format) };
+    FrHandle fr{tagFRPixelFormat(format)};
     QCOMPARE(fr.initResult, FR_OK);
     QCOMPARE(fr.portResult, FR_OK);
     QCOMPARE(FR_UpdateFrameData(fr.h, reinterpret_cast<const uchar*>(data.constData()), 2, 2, 0), FR_OK);
@@ -136,7 +131,8 @@ void tst_Renderers::d3dFormats()
     const QImage shown = window.picture();
     for (int i = 0; i < 4; ++i) {
         const QRgb got = shown.pixel(kQuarters[i]);
-        QVERIFY2(near(got, expected[i], 8), qPrintable(QString("pixel %1: %2, expected %3").arg(i).arg(hex(got), hex(expected[i]))));
+        QVERIFY2(near(got, expected[i], 8),
+            qPrintable(QString("pixel %1: %2, expected %3").arg(i).arg(hex(got), hex(expected[i]))));
     }
 }
 
@@ -159,11 +155,10 @@ void tst_Renderers::gdiFormats_data()
     QTest::addColumn<unsigned int>("initResult");
 
     QTest::newRow("Mono8") << int(YVR_PIXEL_MONO8) << QByteArray("\x00\x55\xAA\xFF", 4)
-                           << QVector<QRgb>{ qRgb(0, 0, 0), qRgb(85, 85, 85), qRgb(170, 170, 170), qRgb(255, 255, 255) }
+                           << QVector<QRgb>{qRgb(0, 0, 0), qRgb(85, 85, 85), qRgb(170, 170, 170), qRgb(255, 255, 255)}
                            << YVR_OK;
-    QTest::newRow("RGB24") << int(YVR_PIXEL_RGB24)
-                           << QByteArray("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF", 12)
-                           << QVector<QRgb>{ qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255) }
+    QTest::newRow("RGB24") << int(YVR_PIXEL_RGB24) << QByteArray("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF", 12)
+                           << QVector<QRgb>{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)}
                            << YVR_OK;
     QTest::newRow("unlisted 2") << 2 << QByteArray() << QVector<QRgb>() << YVR_E_FORMAT;
     QTest::newRow("unlisted 0") << 0 << QByteArray() << QVector<QRgb>() << YVR_E_FORMAT;
@@ -188,7 +183,7 @@ void tst_Renderers::gdiFormats()
         const QImage shown = window.picture();
         for (int i = 0; i < 4; ++i)
             QVERIFY2(near(shown.pixel(kQuarters[i] + QPoint(i % 2 ? 5 : -5, i / 2 ? 5 : -5)), expected[i], 24),
-                     qPrintable(QString("pixel %1").arg(i)));
+                qPrintable(QString("pixel %1").arg(i)));
     }
     QCOMPARE(YVR_DestroyHandle(h), YVR_OK);
 }
@@ -197,7 +192,7 @@ void tst_Renderers::rotation_data()
 {
     QTest::addColumn<bool>("gdi");
     QTest::addColumn<float>("angle");
-    QTest::addColumn<int>("quarter");   // where the frame's top-left pixel shows
+    QTest::addColumn<int>("quarter"); // where the frame's top-left pixel shows
 
     // D3D angles turn counter-clockwise, GDI angles clockwise.
     QTest::newRow("D3D 0") << false << 0.0f << 0;
@@ -234,8 +229,8 @@ void tst_Renderers::rotation()
         h = FR_CreateHandle();
         QCOMPARE(FR_Init(h, FR_PIXEL_RGB8, FR_ENGINE_DEFAULT, 0), FR_OK);
         QCOMPARE(FR_AddSubPortEx(h, 0, 0, FR_FILTER_NEAREST), FR_OK);
-        tagFRRotateItem item = { 0, 0, 1, angle };
-        tagFRRotate rotate = { &item, 1 };
+        tagFRRotateItem item = {0, 0, 1, angle};
+        tagFRRotate rotate = {&item, 1};
         QCOMPARE(FR_Rotate(h, 0, &rotate), FR_OK);
         QCOMPARE(FR_UpdateFrameData(h, data, 2, 2, 0), FR_OK);
         QCOMPARE(FR_Display(h, 0, window.widget.winId()), FR_OK);
@@ -260,8 +255,8 @@ void tst_Renderers::displayRegions()
     QCOMPARE(FR_UpdateFrameData(fr.h, reinterpret_cast<const uchar*>(rgb.constData()), 2, 2, 0), FR_OK);
 
     // The right half of the frame fills the window: its red top pixel spans the top.
-    const tagFRRectF rightHalf = { 0.5f, 1.0f, 0.0f, 1.0f };
-    const tagFRRectF whole = { 0.0f, 1.0f, 0.0f, 1.0f };
+    const tagFRRectF rightHalf = {0.5f, 1.0f, 0.0f, 1.0f};
+    const tagFRRectF whole = {0.0f, 1.0f, 0.0f, 1.0f};
     QCOMPARE(FR_SetDisplayRect(fr.h, 0, &rightHalf, &whole), FR_OK);
     QCOMPARE(FR_Display(fr.h, 0, window.widget.winId()), FR_OK);
     QVERIFY(qRed(window.at(5, 5)) > 128);
@@ -269,10 +264,10 @@ void tst_Renderers::displayRegions()
     QVERIFY(qRed(window.at(20, 35)) < 10);
 
     // The whole frame into the left half of the window; the rest is black.
-    const tagFRRectF leftHalf = { 0.0f, 0.5f, 0.0f, 1.0f };
+    const tagFRRectF leftHalf = {0.0f, 0.5f, 0.0f, 1.0f};
     QCOMPARE(FR_SetDisplayRect(fr.h, 0, &whole, &leftHalf), FR_OK);
     QCOMPARE(FR_Display(fr.h, 0, window.widget.winId()), FR_OK);
-    QVERIFY(qRed(window.at(15, 5)) > 128);    // frame pixel (1, 0) now at window x 10..19
+    QVERIFY(qRed(window.at(15, 5)) > 128); // frame pixel (1, 0) now at window x 10..19
     QVERIFY(qRed(window.at(5, 5)) < 10);
     QCOMPARE(window.at(30, 5), qRgb(0, 0, 0));
 }
@@ -280,18 +275,18 @@ void tst_Renderers::displayRegions()
 void tst_Renderers::refusedRegions_data()
 {
     QTest::addColumn<QVector<float>>("source");
-    QTest::newRow("start below 0") << QVector<float>{ -0.1f, 0.4f, 0.0f, 1.0f };
-    QTest::newRow("end above 1") << QVector<float>{ 0.0f, 1.0f, 0.7f, 1.2f };
-    QTest::newRow("empty") << QVector<float>{ 0.5f, 0.5f, 0.0f, 1.0f };
-    QTest::newRow("reversed") << QVector<float>{ 0.0f, 1.0f, 0.8f, 0.2f };
+    QTest::newRow("start below 0") << QVector<float>{-0.1f, 0.4f, 0.0f, 1.0f};
+    QTest::newRow("end above 1") << QVector<float>{0.0f, 1.0f, 0.7f, 1.2f};
+    QTest::newRow("empty") << QVector<float>{0.5f, 0.5f, 0.0f, 1.0f};
+    QTest::newRow("reversed") << QVector<float>{0.0f, 1.0f, 0.8f, 0.2f};
 }
 
 void tst_Renderers::refusedRegions()
 {
     QFETCH(QVector<float>, source);
     FrHandle fr(FR_PIXEL_MONO8);
-    const tagFRRectF src = { source[0], source[1], source[2], source[3] };
-    const tagFRRectF whole = { 0.0f, 1.0f, 0.0f, 1.0f };
+    const tagFRRectF src = {source[0], source[1], source[2], source[3]};
+    const tagFRRectF whole = {0.0f, 1.0f, 0.0f, 1.0f};
     QCOMPARE(FR_SetDisplayRect(fr.h, 0, &src, &whole), FR_E_PARAM);
     QCOMPARE(FR_SetDisplayRect(fr.h, 0, &whole, &src), FR_E_PARAM);
     QCOMPARE(FR_SetDisplayRect(fr.h, 0, &whole, nullptr), FR_E_PARAM);
@@ -301,8 +296,7 @@ void tst_Renderers::drawCallbackRectangle()
 {
     // The sub port's callback draws a yellow rectangle around the top-left
     // quarter of the unrotated frame while the view is turned by 90 degrees.
-    struct Drawn
-    {
+    struct Drawn {
         FR_HANDLE h;
         int calls = 0;
         unsigned int result = 0;
@@ -310,18 +304,18 @@ void tst_Renderers::drawCallbackRectangle()
     Window window;
     FrHandle fr(FR_PIXEL_MONO8);
     QCOMPARE(FR_AddSubPort(fr.h, 1, 0), FR_OK);
-    Drawn drawn{ fr.h };
+    Drawn drawn{fr.h};
     auto callback = [](FR_HANDLE h, unsigned int port, void* user) -> int {
         auto* d = static_cast<Drawn*>(user);
         ++d->calls;
-        const tagFRRectF quarter = { 0.0f, 0.5f, 0.0f, 0.5f };
-        const float yellow[4] = { 1.0f, 1.0f, 0.0f, 1.0f };
+        const tagFRRectF quarter = {0.0f, 0.5f, 0.0f, 0.5f};
+        const float yellow[4] = {1.0f, 1.0f, 0.0f, 1.0f};
         d->result = FR_DrawRect(h, &quarter, yellow, 2.0f, port, 0);
         return 0;
     };
     QCOMPARE(FR_SetCallBack(fr.h, 1, FR_CALLBACK_SUB, callback, &drawn), FR_OK);
-    tagFRRotateItem item = { 0, 0, 1, 90.0f };
-    tagFRRotate rotate = { &item, 1 };
+    tagFRRotateItem item = {0, 0, 1, 90.0f};
+    tagFRRotate rotate = {&item, 1};
     QCOMPARE(FR_Rotate(fr.h, 1, &rotate), FR_OK);
 
     const QByteArray gray(16, char(0x40));
@@ -333,11 +327,11 @@ void tst_Renderers::drawCallbackRectangle()
     // Counter-clockwise 90: the frame's top-left quarter is the window's bottom-left.
     const QImage shown = window.picture();
     const QRgb yellow = qRgb(255, 255, 0);
-    QVERIFY2(near(shown.pixel(0, 30), yellow), qPrintable(hex(shown.pixel(0, 30))));   // left edge
-    QVERIFY(near(shown.pixel(19, 30), yellow));                                          // right edge
-    QVERIFY(near(shown.pixel(10, 39), yellow));                                          // bottom edge
-    QVERIFY(near(shown.pixel(10, 30), qRgb(0x40, 0x40, 0x40)));                          // inside
-    QVERIFY(near(shown.pixel(10, 10), qRgb(0x40, 0x40, 0x40)));                          // elsewhere
+    QVERIFY2(near(shown.pixel(0, 30), yellow), qPrintable(hex(shown.pixel(0, 30)))); // left edge
+    QVERIFY(near(shown.pixel(19, 30), yellow)); // right edge
+    QVERIFY(near(shown.pixel(10, 39), yellow)); // bottom edge
+    QVERIFY(near(shown.pixel(10, 30), qRgb(0x40, 0x40, 0x40))); // inside
+    QVERIFY(near(shown.pixel(10, 10), qRgb(0x40, 0x40, 0x40))); // elsewhere
 
     // Rectangles last for one drawing only.
     QCOMPARE(FR_SetCallBack(fr.h, 1, FR_CALLBACK_SUB, nullptr, nullptr), FR_OK);
@@ -431,12 +425,12 @@ void tst_Renderers::sameFrameIsNotCopiedAgain()
     // A new upload or a new rotation is a new picture.
     QCOMPARE(FR_UpdateFrameData(fr.h, data, 2, 2, 0), FR_OK);
     QCOMPARE(FR_Display(fr.h, 0, window.widget.winId()), FR_OK);
-    tagFRRotate reset = { nullptr, 0 };
+    tagFRRotate reset = {nullptr, 0};
     QCOMPARE(FR_Rotate(fr.h, 0, &reset), FR_OK);
     QCOMPARE(FR_Display(fr.h, 0, window.widget.winId()), FR_OK);
     QCOMPARE(window.target->presentCount(), quint64(2));
-    tagFRRotateItem item = { 0, 0, 1, 180.0f };
-    tagFRRotate half = { &item, 1 };
+    tagFRRotateItem item = {0, 0, 1, 180.0f};
+    tagFRRotate half = {&item, 1};
     QCOMPARE(FR_Rotate(fr.h, 0, &half), FR_OK);
     QCOMPARE(FR_Display(fr.h, 0, window.widget.winId()), FR_OK);
     QCOMPARE(window.target->presentCount(), quint64(3));

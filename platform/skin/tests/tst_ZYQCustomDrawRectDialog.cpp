@@ -12,8 +12,7 @@ namespace {
 
 const QRect kArea(100, 100, 400, 300);
 
-void sendMouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
+void sendMouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     QMouseEvent e(type, QPointF(global - kArea.topLeft()), QPointF(global), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
@@ -86,18 +85,18 @@ private slots:
                                      << QRect(20, 40, 200, 100);
         QTest::newRow("zoom 2 centre") << 2.f << 0.5f << 0.5f << QPoint(10, 20) << QPoint(110, 70)
                                        << QRect(210, 170, 100, 50);
-        QTest::newRow("zoom 2 backwards") << 2.f << 0.5f << 0.5f << QPoint(110, 70) << QPoint(10, 20)
-                                          << QRect(210, 170, 100, 50);
-        QTest::newRow("zoom 2 bottom right") << 2.f << 0.75f << 0.75f << QPoint(0, 0) << QPoint(399, 299)
-                                             << QRect(400, 300, 399, 299);
+        QTest::newRow("zoom 2 backwards")
+            << 2.f << 0.5f << 0.5f << QPoint(110, 70) << QPoint(10, 20) << QRect(210, 170, 100, 50);
+        QTest::newRow("zoom 2 bottom right")
+            << 2.f << 0.75f << 0.75f << QPoint(0, 0) << QPoint(399, 299) << QRect(400, 300, 399, 299);
         QTest::newRow("zoom 4 top left") << 4.f << 0.125f << 0.125f << QPoint(40, 30) << QPoint(240, 130)
                                          << QRect(20, 15, 100, 50);
-        QTest::newRow("raised to minimum") << 1.f << 0.5f << 0.5f << QPoint(10, 10) << QPoint(12, 12)
-                                           << QRect(20, 20, 64, 48);
-        QTest::newRow("minimum at the far edge") << 1.f << 0.5f << 0.5f << QPoint(398, 298) << QPoint(399, 299)
-                                                 << QRect(736, 552, 64, 48);
-        QTest::newRow("dragged past the edge") << 1.f << 0.5f << 0.5f << QPoint(300, 200) << QPoint(450, 350)
-                                               << QRect(600, 400, 200, 200);
+        QTest::newRow("raised to minimum")
+            << 1.f << 0.5f << 0.5f << QPoint(10, 10) << QPoint(12, 12) << QRect(20, 20, 64, 48);
+        QTest::newRow("minimum at the far edge")
+            << 1.f << 0.5f << 0.5f << QPoint(398, 298) << QPoint(399, 299) << QRect(736, 552, 64, 48);
+        QTest::newRow("dragged past the edge")
+            << 1.f << 0.5f << 0.5f << QPoint(300, 200) << QPoint(450, 350) << QRect(600, 400, 200, 200);
     }
 
     void drawInZoomedViewport()
@@ -207,8 +206,8 @@ private slots:
         QCOMPARE(cancel.count(), 1);
 
         const QPoint global = kArea.topLeft() + QPoint(150, 150);
-        QWheelEvent we(QPointF(150, 150), QPointF(global), QPoint(), QPoint(0, 120), Qt::NoButton,
-                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent we(QPointF(150, 150), QPointF(global), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
         QApplication::sendEvent(&dlg, &we);
         QCOMPARE(wheel.count(), 1);
         QCOMPARE(wheel[0][0].toPoint(), global);
@@ -228,10 +227,10 @@ private slots:
         setUp(dlg);
         dlg.cSetVirtualRect(200, 200, 200, 200);
         const QRegion edit = dlg.mask();
-        QVERIFY(edit.contains(QPoint(100, 150)));  // left edge
-        QVERIFY(edit.contains(QPoint(150, 200)));  // bottom edge handle
+        QVERIFY(edit.contains(QPoint(100, 150))); // left edge
+        QVERIFY(edit.contains(QPoint(150, 200))); // bottom edge handle
         QVERIFY(!edit.contains(QPoint(150, 150))); // inside
-        QVERIFY(!edit.contains(QPoint(20, 20)));   // outside
+        QVERIFY(!edit.contains(QPoint(20, 20))); // outside
         // Moving the rectangle renews the mask.
         dlg.cSetVirtualRect(400, 200, 200, 200);
         QVERIFY(!dlg.mask().contains(QPoint(100, 150)));

@@ -26,7 +26,7 @@ private slots:
         g.setColorAt(0, QColor("#1e1f22"));
         g.setColorAt(1, QColor("#1e1e1e"));
         QCOMPARE(ZYQCustom::gradient2String(g),
-                 QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1e1f22, stop:1 #1e1e1e)"));
+            QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1e1f22, stop:1 #1e1e1e)"));
         QBoxLayout* v = ZYQCustom::createLayout(Qt::Vertical);
         QVERIFY(qobject_cast<QVBoxLayout*>(v));
         QCOMPARE(v->spacing(), 0);
@@ -174,8 +174,7 @@ private slots:
 
         int row = 0;
         for (QWidget* w : std::initializer_list<QWidget*>{label, button, check, radio1, radio2, combo, edit, spin,
-                                                          dspin, slider, group, list, line0, line1, folder, select,
-                                                          tree, table, toolbar, dockHost})
+                 dspin, slider, group, list, line0, line1, folder, select, tree, table, toolbar, dockHost})
             grid->addWidget(w, row++ / 3, row % 3);
         window.cSetCentralWidget(body);
         window.cSetButtons(3);

@@ -103,7 +103,7 @@ private slots:
 
         table.setCellCheckState(0, 0, Qt::Checked, false); // row "cam3"
         QCOMPARE(spy.count(), 0);
-        table.setCellCheckState(2, 0, Qt::Checked, true);  // row "cam1"
+        table.setCellCheckState(2, 0, Qt::Checked, true); // row "cam1"
         QCOMPARE(spy.count(), 1);
         table.setCellCheckState(2, 0, Qt::Unchecked, false);
 

@@ -31,8 +31,8 @@ protected:
 
 ulong g_timestamp = 1000;
 
-void sendMouse(QWidget* w, QEvent::Type type, const QPoint& local, Qt::MouseButton button,
-               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void sendMouse(QWidget* w, QEvent::Type type, const QPoint& local, Qt::MouseButton button, Qt::MouseButtons buttons,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, buttons, modifiers);
     e.setTimestamp(++g_timestamp);
@@ -75,10 +75,7 @@ protected:
     }
     void doAfterCheckCellMousePress() override { ++afterCheck; }
     void doMouseDoubleClicked(QWidget* w) override { doubleClicked.append(w); }
-    void doCellExchanged(const CeilIndex& from, const CeilIndex& to) override
-    {
-        exchanged.append({from, to});
-    }
+    void doCellExchanged(const CeilIndex& from, const CeilIndex& to) override { exchanged.append({from, to}); }
     bool doDrawCellContent(const CeilIndex&, QPaintDevice*, bool* handled) override
     {
         ++pictures;
@@ -105,17 +102,15 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QList<CeilIndex>>("expected");
         QTest::newRow("1x1") << "1x1:0-0-0-0" << 1 << cells({{0, 0, 0, 0}});
-        QTest::newRow("2x2") << "2x2:0-0-0-0 0-1-0-1 1-0-1-0 1-1-1-1" << 2
-                             << ZYQCustomMultiSquare::toCeilIndexs(2, 2);
+        QTest::newRow("2x2") << "2x2:0-0-0-0 0-1-0-1 1-0-1-0 1-1-1-1" << 2 << ZYQCustomMultiSquare::toCeilIndexs(2, 2);
         QTest::newRow("3x3") << ZYQCustomMultiSquare::toCeilInfos(ZYQCustomMultiSquare::toCeilIndexs(3, 3)) << 3
                              << ZYQCustomMultiSquare::toCeilIndexs(3, 3);
         QTest::newRow("2x2 one cell") << "2x2:0-0-1-1" << 2 << cells({{0, 0, 1, 1}});
         QTest::newRow("3x3 merged") << "3x3:0-0-1-1 0-2-0-2 1-2-1-2 2-0-2-0 2-1-2-1 2-2-2-2" << 3
-                                    << cells({{0, 0, 1, 1}, {0, 2, 0, 2}, {1, 2, 1, 2}, {2, 0, 2, 0},
-                                              {2, 1, 2, 1}, {2, 2, 2, 2}});
+                                    << cells({{0, 0, 1, 1}, {0, 2, 0, 2}, {1, 2, 1, 2}, {2, 0, 2, 0}, {2, 1, 2, 1},
+                                           {2, 2, 2, 2}});
         QTest::newRow("4x4 merged") << "4x4:0-0-1-1 0-2-0-3 1-2-1-2 1-3-1-3 2-0-3-3" << 4
-                                    << cells({{0, 0, 1, 1}, {0, 2, 0, 3}, {1, 2, 1, 2}, {1, 3, 1, 3},
-                                              {2, 0, 3, 3}});
+                                    << cells({{0, 0, 1, 1}, {0, 2, 0, 3}, {1, 2, 1, 2}, {1, 3, 1, 3}, {2, 0, 3, 3}});
     }
 
     void layoutTextRoundTrip()
@@ -362,9 +357,7 @@ private slots:
         inner->setGeometry(0, 0, 80, 80);
         inner->show();
         const QPoint drop = area.mapToGlobal(area.cellGeometry(CeilIndex(1, 1)).center());
-        T::setHandler([&](const T::Request& r) {
-            return r.kind == T::Drag ? QVariant(drop) : QVariant();
-        });
+        T::setHandler([&](const T::Request& r) { return r.kind == T::Drag ? QVariant(drop) : QVariant(); });
 
         // Without Ctrl a drag is the widget's own.
         sendMouse(inner, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
@@ -373,8 +366,7 @@ private slots:
         QCOMPARE(area.pictures, 0);
         QVERIFY(area.exchanged.isEmpty());
 
-        sendMouse(inner, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton,
-                  Qt::ControlModifier);
+        sendMouse(inner, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
         sendMouse(inner, QEvent::MouseMove, QPoint(60, 60), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
         sendMouse(inner, QEvent::MouseButtonRelease, QPoint(60, 60), Qt::LeftButton, Qt::NoButton);
         QCOMPARE(area.pictures, 1);

@@ -189,13 +189,20 @@ private slots:
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QStringList>("accepted");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing suffix, empty list") << "/d/proj" << ".ycfg" << QStringList() << "/d/proj.ycfg";
-        QTest::newRow("has suffix, empty list") << "/d/proj.txt" << "ycfg" << QStringList() << "/d/proj.txt";
-        QTest::newRow("accepted, other case") << "/d/a.PNG" << "bmp" << QStringList({"bmp", "png"}) << "/d/a.PNG";
-        QTest::newRow("accepted with dots") << "/d/a.tif" << "bmp" << QStringList({".bmp", ".tif"}) << "/d/a.tif";
-        QTest::newRow("not accepted") << "/d/a.exe" << "bmp" << QStringList({"bmp", "png"}) << "/d/a.exe.bmp";
-        QTest::newRow("backslashes") << "C:\\out\\x" << "csv" << QStringList() << "C:/out/x.csv";
-        QTest::newRow("cancel") << "" << "ycfg" << QStringList() << "";
+        QTest::newRow("missing suffix, empty list") << "/d/proj"
+                                                    << ".ycfg" << QStringList() << "/d/proj.ycfg";
+        QTest::newRow("has suffix, empty list") << "/d/proj.txt"
+                                                << "ycfg" << QStringList() << "/d/proj.txt";
+        QTest::newRow("accepted, other case") << "/d/a.PNG"
+                                              << "bmp" << QStringList({"bmp", "png"}) << "/d/a.PNG";
+        QTest::newRow("accepted with dots") << "/d/a.tif"
+                                            << "bmp" << QStringList({".bmp", ".tif"}) << "/d/a.tif";
+        QTest::newRow("not accepted") << "/d/a.exe"
+                                      << "bmp" << QStringList({"bmp", "png"}) << "/d/a.exe.bmp";
+        QTest::newRow("backslashes") << "C:\\out\\x"
+                                     << "csv" << QStringList() << "C:/out/x.csv";
+        QTest::newRow("cancel") << ""
+                                << "ycfg" << QStringList() << "";
     }
     void saveFileSuffix()
     {
@@ -204,7 +211,8 @@ private slots:
         QFETCH(QStringList, accepted);
         QFETCH(QString, expected);
         T::pushAnswer(chosen);
-        QCOMPARE(ZYQCustom::getSaveFileName(nullptr, "Save Project", "/d", "proj", "*.ycfg", suffix, accepted), expected);
+        QCOMPARE(
+            ZYQCustom::getSaveFileName(nullptr, "Save Project", "/d", "proj", "*.ycfg", suffix, accepted), expected);
         const Request r = T::log().constLast();
         QCOMPARE(r.kind, T::SaveFile);
         QCOMPARE(r.folder, QStringLiteral("/d"));

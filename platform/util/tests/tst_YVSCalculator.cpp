@@ -47,7 +47,8 @@ void tst_YVSCalculator::values_data()
     QTest::newRow("bitwise not") << "~0" << -1.0;
     QTest::newRow("logical not") << "!5" << 0.0;
     QTest::newRow("hex upper") << "0XFF+0x01" << 256.0;
-    QTest::newRow("functions") << "ABS(-3)+sqrt(16)+Trunc(2.7)+FLOOR(-1.5)+CEIL(1.2)+ROUND(2.5)" << 3.0 + 4 + 2 - 2 + 2 + 3;
+    QTest::newRow("functions") << "ABS(-3)+sqrt(16)+Trunc(2.7)+FLOOR(-1.5)+CEIL(1.2)+ROUND(2.5)"
+                               << 3.0 + 4 + 2 - 2 + 2 + 3;
     QTest::newRow("sgn neg") << "SGN(-7)+NEG(2)" << -3.0;
     QTest::newRow("ln exp") << "LN(EXP(2))" << 2.0;
     QTest::newRow("lg") << "LG(1000)" << 3.0;
@@ -87,7 +88,8 @@ void tst_YVSCalculator::failures_data()
     QTest::newRow("bad hex") << QByteArray("0x") << "hexadecimal";
     QTest::newRow("too long") << QByteArray(4097, '1') << "longer";
     QTest::newRow("too deep") << QByteArray(300, '(') + "1" + QByteArray(300, ')') << "deeper";
-    QTest::newRow("deep unary") << QByteArray(300, '-') + "1" << "deeper";
+    QTest::newRow("deep unary") << QByteArray(300, '-') + "1"
+                                << "deeper";
     QTest::newRow("not a number") << QByteArray("SQRT(-1)") << "not a number";
 }
 
@@ -105,7 +107,7 @@ void tst_YVSCalculator::okFlagIsChained()
 {
     bool ok = true;
     Compute("1/0", ok);
-    Compute("1+1", ok);  // success leaves the earlier failure standing
+    Compute("1+1", ok); // success leaves the earlier failure standing
     QVERIFY(!ok);
     QVERIFY(qIsNull(Compute(nullptr, ok)));
 }

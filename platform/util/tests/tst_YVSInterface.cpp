@@ -212,7 +212,7 @@ void tst_YVSInterface::decoding_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("len");
     QTest::addColumn<QString>("text");
-    const QByteArray gbk = QByteArray::fromHex("d6d0cec4");  // "中文" in GBK
+    const QByteArray gbk = QByteArray::fromHex("d6d0cec4"); // "中文" in GBK
     const QByteArray utf8 = QString::fromUtf8("中文").toUtf8();
     QTest::newRow("utf8 full field") << 0 << QByteArray("ABCDEFGHIJKLMNOP") << 16 << "ABCDEFGHIJKLMNOP";
     QTest::newRow("stops at nul") << 0 << QByteArray("AB\0CD", 5) << 5 << "AB";
@@ -243,12 +243,12 @@ void tst_YVSInterface::encodingIntoBuffers()
     // Zeroed 256-byte buffer with 255: never cut a character, always terminated.
     char buf[256];
     std::memset(buf, 0x7f, sizeof buf);
-    const QString longText = QString(84, QChar(0x4E2D)) + "ab";  // 252 bytes + 2
+    const QString longText = QString(84, QChar(0x4E2D)) + "ab"; // 252 bytes + 2
     SetEncodingType(ENCODING_TYPE_UTF8);
     QCOMPARE(CovertEncodeCharFromQString(longText, buf, 255), 254);
     QCOMPARE(buf[254], '\0');
     QCOMPARE(QString::fromUtf8(buf), longText);
-    const QString tooLong = QString(86, QChar(0x4E2D));  // 258 bytes
+    const QString tooLong = QString(86, QChar(0x4E2D)); // 258 bytes
     QCOMPARE(CovertEncodeCharFromQString(tooLong, buf, 255), 255);
     QCOMPARE(QString::fromUtf8(buf), QString(85, QChar(0x4E2D)));
 
@@ -289,17 +289,27 @@ void tst_YVSInterface::removeIllegalChar_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("clean");
-    QTest::newRow("plain") << "Cam_01" << "Cam_01";
-    QTest::newRow("separators") << "a/b\\c:d" << "abcd";
-    QTest::newRow("wildcards") << "x*y?\"<>|z" << "xyz";
-    QTest::newRow("control") << QString("a\tb\x7f") + QChar(0) + "c" << "abc";
-    QTest::newRow("climb") << ".." << "_";
-    QTest::newRow("dot") << "." << "_";
-    QTest::newRow("climb through slash") << "../" << "_";
-    QTest::newRow("empty") << "" << "_";
-    QTest::newRow("only illegal") << "//" << "_";
+    QTest::newRow("plain") << "Cam_01"
+                           << "Cam_01";
+    QTest::newRow("separators") << "a/b\\c:d"
+                                << "abcd";
+    QTest::newRow("wildcards") << "x*y?\"<>|z"
+                               << "xyz";
+    QTest::newRow("control") << QString("a\tb\x7f") + QChar(0) + "c"
+                             << "abc";
+    QTest::newRow("climb") << ".."
+                           << "_";
+    QTest::newRow("dot") << "."
+                         << "_";
+    QTest::newRow("climb through slash") << "../"
+                                         << "_";
+    QTest::newRow("empty") << ""
+                           << "_";
+    QTest::newRow("only illegal") << "//"
+                                  << "_";
     QTest::newRow("chinese kept") << QString::fromUtf8("相机1") << QString::fromUtf8("相机1");
-    QTest::newRow("dots inside kept") << "a..b" << "a..b";
+    QTest::newRow("dots inside kept") << "a..b"
+                                      << "a..b";
 }
 
 void tst_YVSInterface::removeIllegalChar()
@@ -379,7 +389,7 @@ void tst_YVSInterface::filtersAndTools()
 {
     QVERIFY(!isNeutralVision());
     QCOMPARE(vendorFilterState(), 0);
-    setVendorFilterState(7);  // a getter returns what was stored, also out of range
+    setVendorFilterState(7); // a getter returns what was stored, also out of range
     QCOMPARE(vendorFilterState(), 7);
     setModelFilterState(2);
     setModelFilterExclude("A;B");
@@ -422,7 +432,7 @@ void tst_YVSInterface::dirPermission()
     QVERIFY(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     QVERIFY(isSupportDir(dir));
     QVERIFY(!isSupportDir("/proc"));
-    if (::geteuid() != 0) {  // root writes anywhere
+    if (::geteuid() != 0) { // root writes anywhere
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
         QVERIFY(!testDirPermission(dir, false));
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -454,7 +464,7 @@ void tst_YVSInterface::memoryTexts()
         const QString dir = sys.path() + "/bus/pci/devices/" + slot;
         QDir().mkpath(dir);
         for (const auto& kv : {qMakePair(QString("class"), cls), qMakePair(QString("vendor"), vendor),
-                               qMakePair(QString("device"), device)}) {
+                 qMakePair(QString("device"), device)}) {
             QFile f(dir + "/" + kv.first);
             f.open(QIODevice::WriteOnly);
             f.write(kv.second + "\n");

@@ -56,21 +56,21 @@ QString tst_YVSLogger::readAll(const QString& path)
 
 void tst_YVSLogger::fileAppenderWithPattern()
 {
-    YVSInterface::initLog4qtConfig(writeConf(
-        "# client log\n"
-        "log4j.rootLogger=DEBUG, A1\n"
-        "log4j.appender.A1=org.apache.log4j.FileAppender\n"
-        "log4j.appender.A1.File=${USERDATA}/${APPNAME}Log/TQLV.log\n"
-        "log4j.appender.A1.Append=false\n"
-        "log4j.appender.A1.layout=org.apache.log4j.PatternLayout\n"
-        "log4j.appender.A1.layout.ConversionPattern=[%p] %m (%F:%L %M)%n\n"));
+    YVSInterface::initLog4qtConfig(writeConf("# client log\n"
+                                             "log4j.rootLogger=DEBUG, A1\n"
+                                             "log4j.appender.A1=org.apache.log4j.FileAppender\n"
+                                             "log4j.appender.A1.File=${USERDATA}/${APPNAME}Log/TQLV.log\n"
+                                             "log4j.appender.A1.Append=false\n"
+                                             "log4j.appender.A1.layout=org.apache.log4j.PatternLayout\n"
+                                             "log4j.appender.A1.layout.ConversionPattern=[%p] %m (%F:%L %M)%n\n"));
     const QString file = YVSInterface::userDataPath() + "/TQLVLog/TQLV.log";
     QCOMPARE(YVSLogger::currentLogFile(), file);
     YVS_LOG_CRITICAL(QString("CAMERA_POINT_NULL_RETURN"));
     const int line = __LINE__ - 1;
     qWarning("plain warning");
     const QString text = readAll(file);
-    QVERIFY2(text.startsWith(QString("[ERROR] CAMERA_POINT_NULL_RETURN (tst_YVSLogger.cpp:%1 ").arg(line)), qPrintable(text));
+    QVERIFY2(text.startsWith(QString("[ERROR] CAMERA_POINT_NULL_RETURN (tst_YVSLogger.cpp:%1 ").arg(line)),
+        qPrintable(text));
     // The function is named; its exact form is the compiler's.
     QVERIFY(text.section('\n', 0, 0).contains("fileAppenderWithPattern"));
     QVERIFY(text.contains("[WARN] plain warning"));
@@ -78,10 +78,9 @@ void tst_YVSLogger::fileAppenderWithPattern()
 
 void tst_YVSLogger::levelThreshold()
 {
-    YVSInterface::initLog4qtConfig(writeConf(
-        "log4j.rootLogger=WARN, F\n"
-        "log4j.appender.F=org.apache.log4j.FileAppender\n"
-        "log4j.appender.F.File=out.log\n"));
+    YVSInterface::initLog4qtConfig(writeConf("log4j.rootLogger=WARN, F\n"
+                                             "log4j.appender.F=org.apache.log4j.FileAppender\n"
+                                             "log4j.appender.F.File=out.log\n"));
     YVS_LOG_DEBUG(QString("hidden"));
     YVS_LOG_INFO(QString("hidden too"));
     YVS_LOG_WARN(QString("shown"));
@@ -92,13 +91,12 @@ void tst_YVSLogger::levelThreshold()
 
 void tst_YVSLogger::rollingKeepsBackups()
 {
-    YVSInterface::initLog4qtConfig(writeConf(
-        "log4j.rootLogger=INFO, R\n"
-        "log4j.appender.R=org.apache.log4j.RollingFileAppender\n"
-        "log4j.appender.R.File=${PROGRAMDATA}/roll.log\n"
-        "log4j.appender.R.MaxFileSize=1KB\n"
-        "log4j.appender.R.MaxBackupIndex=2\n"
-        "log4j.appender.R.layout.ConversionPattern=%m%n\n"));
+    YVSInterface::initLog4qtConfig(writeConf("log4j.rootLogger=INFO, R\n"
+                                             "log4j.appender.R=org.apache.log4j.RollingFileAppender\n"
+                                             "log4j.appender.R.File=${PROGRAMDATA}/roll.log\n"
+                                             "log4j.appender.R.MaxFileSize=1KB\n"
+                                             "log4j.appender.R.MaxBackupIndex=2\n"
+                                             "log4j.appender.R.layout.ConversionPattern=%m%n\n"));
     const QString base = YVSInterface::programDataPath() + "/roll.log";
     const QString line(99, 'x');
     for (int i = 0; i < 60; ++i)
@@ -118,7 +116,9 @@ void tst_YVSLogger::missingOrBadFileIsSkipped_data()
     QTest::newRow("missing") << QByteArray() << false;
     QTest::newRow("no root logger") << QByteArray("log4j.appender.A=org.apache.log4j.ConsoleAppender\n") << true;
     QTest::newRow("unknown appender") << QByteArray("log4j.rootLogger=DEBUG, A\nlog4j.appender.A=Foo\n") << true;
-    QTest::newRow("file without path") << QByteArray("log4j.rootLogger=DEBUG, A\nlog4j.appender.A=org.apache.log4j.FileAppender\n") << true;
+    QTest::newRow("file without path") << QByteArray(
+        "log4j.rootLogger=DEBUG, A\nlog4j.appender.A=org.apache.log4j.FileAppender\n")
+                                       << true;
 }
 
 void tst_YVSLogger::missingOrBadFileIsSkipped()
@@ -134,12 +134,12 @@ void tst_YVSLogger::patternFields()
 {
     QMessageLogContext ctx("src/dir/file.cpp", 42, "void f()", "cat");
     QCOMPARE(YVSLogger::format("%-5p|%5p|%L|%F|%M|%c|%%|%m", QtInfoMsg, ctx, "msg"),
-             QString("INFO | INFO|42|file.cpp|void f()|cat|%|msg"));
+        QString("INFO | INFO|42|file.cpp|void f()|cat|%|msg"));
     const QString d = YVSLogger::format("%d{yyyy}", QtDebugMsg, ctx, QString());
     QCOMPARE(d, QString::number(QDate::currentDate().year()));
     // A width from the file beyond any sense pads to 1024, without overflowing the count.
     QCOMPARE(YVSLogger::format("%-44444444444444p|%99m", QtInfoMsg, ctx, "msg"),
-             QString("INFO").leftJustified(1024) + "|" + QString("msg").rightJustified(99));
+        QString("INFO").leftJustified(1024) + "|" + QString("msg").rightJustified(99));
 }
 
 void tst_YVSLogger::shippedConfigurations_data()

@@ -38,8 +38,7 @@ private slots:
 private:
     // The server runs in this thread, so the request must come from another.
     static QString requestFromWorker(const QString& name, const QString& verb);
-    template <typename F>
-    static auto fromWorker(F f) -> decltype(f())
+    template <typename F> static auto fromWorker(F f) -> decltype(f())
     {
         QFuture<decltype(f())> future = QtConcurrent::run(f);
         while (!future.isFinished())
@@ -77,7 +76,7 @@ void tst_YVSNativeEventFilter::messagesReachTheWindow()
     QVERIFY(filter->isListening());
     QVERIFY(QFileInfo(YVSInterface::toolSocketPath("TQ_Ip_Configurator")).exists());
     QCOMPARE(QFileInfo(YVSInterface::runtimePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
-             QFile::Permissions());
+        QFile::Permissions());
 
     QCOMPARE(requestFromWorker("TQ_Ip_Configurator", "TITLE"), QString("IP Configurator"));
     QCOMPARE(requestFromWorker("TQ_Ip_Configurator", "LANG"), QString("true"));
@@ -126,7 +125,7 @@ void tst_YVSNativeEventFilter::windowsAreFoundByTheirExactTitle()
     QCOMPARE(fromWorker([] { return findToolWindow("Log"); }), QString());
     QCOMPARE(fromWorker([] { return findToolWindow("log viewer"); }), QString());
     QCOMPARE(fromWorker([] { return findToolWindow(QString::fromUtf8("日志查看工具"), "Log Viewer"); }),
-             QString("OtherLogViewer"));
+        QString("OtherLogViewer"));
     QCOMPARE(fromWorker([] { return findToolWindow("No Such Title", "Log Viewer"); }), QString("LogViewer"));
     // The GUI thread serves its own sockets, so it cannot ask them.
     QCOMPARE(findToolWindow("Log Viewer"), QString());

@@ -92,9 +92,9 @@ void tst_YVSProcess::killProcessEndsOnlyOurProgram()
 
     killProcess(name);
     QVERIFY(a.waitForFinished(5000));
-    QCOMPARE(a.exitStatus(), QProcess::CrashExit);  // ended by a signal
+    QCOMPARE(a.exitStatus(), QProcess::CrashExit); // ended by a signal
     QCOMPARE(b.state(), QProcess::Running);
-    killProcess("../" + name);  // never a path
+    killProcess("../" + name); // never a path
     QCOMPARE(b.state(), QProcess::Running);
 
     b.kill();

@@ -67,12 +67,13 @@ int main(int argc, char** argv)
     });
     const QByteArray crash = qgetenv("TQLV_TEST_TOOL_CRASH");
     ToolAppShell shell(row);
-    return shell.run(argc, argv, [row] { return new ToolShellChildWindow(row.englishTitle); },
-                     [crash](QWidget*) {
-                         say(QStringLiteral("shown kit %1").arg(ZYQCustom::language()));
-                         if (crash == "segv")
-                             QTimer::singleShot(0, [] { *static_cast<volatile int*>(nullptr) = 1; });
-                         else if (crash == "abort")
-                             QTimer::singleShot(0, [] { std::abort(); });
-                     });
+    return shell.run(
+        argc, argv, [row] { return new ToolShellChildWindow(row.englishTitle); },
+        [crash](QWidget*) {
+            say(QStringLiteral("shown kit %1").arg(ZYQCustom::language()));
+            if (crash == "segv")
+                QTimer::singleShot(0, [] { *static_cast<volatile int*>(nullptr) = 1; });
+            else if (crash == "abort")
+                QTimer::singleShot(0, [] { std::abort(); });
+        });
 }

@@ -88,12 +88,16 @@ private:
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("n");
         QTest::addColumn<int>("defaultFlags");
-        QTest::newRow("bandwidth") << "BandWidthManagerSelectedWidget" << "View/MultiBandWidthManagerShowFlage" << 12 << 4093;
-        QTest::newRow("log viewer") << "LogViewerSelectedWidget" << "View/MultiLogViewerShowFlage" << 6 << 63;
-        QTest::newRow("firmware") << "FirmwareUpdaterSelectedWidget" << "View/MultiFirmwareUpdaterShowFlage" << 8 << 235;
+        QTest::newRow("bandwidth") << "BandWidthManagerSelectedWidget"
+                                   << "View/MultiBandWidthManagerShowFlage" << 12 << 4093;
+        QTest::newRow("log viewer") << "LogViewerSelectedWidget"
+                                    << "View/MultiLogViewerShowFlage" << 6 << 63;
+        QTest::newRow("firmware") << "FirmwareUpdaterSelectedWidget"
+                                  << "View/MultiFirmwareUpdaterShowFlage" << 8 << 235;
         QTest::newRow("import/export") << "ImportExportFeaturesSelectedWidget"
                                        << "View/MultiImportExportFeaturesShowFlage" << 7 << 107;
-        QTest::newRow("ip") << "IPConfiguratorSelectedWidget" << "View/MultiIPConfiguratorShowFlage" << 10 << 757;
+        QTest::newRow("ip") << "IPConfiguratorSelectedWidget"
+                            << "View/MultiIPConfiguratorShowFlage" << 10 << 757;
     }
 
 private slots:
@@ -111,7 +115,11 @@ private slots:
         QFETCH(int, n);
         QFETCH(int, defaultFlags);
         const int all = (1 << n) - 1;
-        struct Case { const char* name; QVariant stored; int flags; };
+        struct Case {
+            const char* name;
+            QVariant stored;
+            int flags;
+        };
         const QList<Case> cases{
             {"no key", QVariant(), defaultFlags},
             {"zero", 0, 0},
@@ -142,7 +150,7 @@ private slots:
         std::unique_ptr<ToolColumnSelectedWidget> w(factory(cls)());
         w->show();
         QSignalSpy toggled(w.get(), &ColumnSelectedWidget::SigItemToggled);
-        const int last = n - 1;  // never the hidden Port ID box
+        const int last = n - 1; // never the hidden Port ID box
 
         // Unchecking one box unchecks "All"; the bits above are gone with the write.
         w->box(last)->click();

@@ -13,7 +13,7 @@
 
 namespace {
 
-const int kWaitMs = 60000;  // a loaded machine starts a Qt program slowly
+const int kWaitMs = 60000; // a loaded machine starts a Qt program slowly
 
 // One program folder with the stand-in tool and the translation files of a row,
 // and a fresh suite root shared by the test and the tool.
@@ -81,8 +81,7 @@ private:
 };
 
 // A copy of the tool held by this test: its lock, its window and its socket.
-struct FirstCopy
-{
+struct FirstCopy {
     FirstCopy(const ToolIdentity& row, const QString& title)
         : lock(YVSInterface::runtimePath() + "/" + row.mutexName + ".lock")
     {
@@ -132,20 +131,31 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("missing");
         QTest::addColumn<bool>("chinese");
-        QTest::addColumn<int>("kit");  // -1: the kit's language stays as it was
+        QTest::addColumn<int>("kit"); // -1: the kit's language stays as it was
         const QStringList none;
         const QStringList noQt{"qt_zh_CN.qm"};
-        QTest::newRow("every file, CH") << "TQ_System_Info" << "CH" << none << none << true << 0;
-        QTest::newRow("every file, ENG") << "TQ_System_Info" << "ENG" << none << none << false << 1;
-        QTest::newRow("no qt file, load all") << "TQ_Bandwidth_Manager" << "CH" << none << noQt << false << -1;
-        QTest::newRow("no qt file, diagnostic tool") << "TQ_Diagnostic_Tool" << "CH" << none << noQt << false << -1;
-        QTest::newRow("no qt file, install each") << "TQ_Import_Export_Features" << "CH" << none << noQt << true << 0;
-        QTest::newRow("no qt file, firmware") << "TQ_Firmware_Updater" << "CH" << none << noQt << true << 0;
-        QTest::newRow("ENG after CH") << "TQ_System_Info" << "CH" << QStringList{"ENG"} << none << false << 1;
-        QTest::newRow("ENG after CH, firmware") << "TQ_Firmware_Updater" << "CH" << QStringList{"ENG"} << none << false << 1;
-        QTest::newRow("CH after ENG") << "TQ_Ip_Configurator" << "ENG" << QStringList{"CH", "x"} << none << true << 0;
-        QTest::newRow("ch ignored") << "TQ_NIC_Configurator" << "ENG" << QStringList{"ch"} << none << false << 1;
-        QTest::newRow("eng ignored") << "TQ_Driver_Installation_Tool" << "CH" << QStringList{"eng"} << none << true << 0;
+        QTest::newRow("every file, CH") << "TQ_System_Info"
+                                        << "CH" << none << none << true << 0;
+        QTest::newRow("every file, ENG") << "TQ_System_Info"
+                                         << "ENG" << none << none << false << 1;
+        QTest::newRow("no qt file, load all") << "TQ_Bandwidth_Manager"
+                                              << "CH" << none << noQt << false << -1;
+        QTest::newRow("no qt file, diagnostic tool") << "TQ_Diagnostic_Tool"
+                                                     << "CH" << none << noQt << false << -1;
+        QTest::newRow("no qt file, install each") << "TQ_Import_Export_Features"
+                                                  << "CH" << none << noQt << true << 0;
+        QTest::newRow("no qt file, firmware") << "TQ_Firmware_Updater"
+                                              << "CH" << none << noQt << true << 0;
+        QTest::newRow("ENG after CH") << "TQ_System_Info"
+                                      << "CH" << QStringList{"ENG"} << none << false << 1;
+        QTest::newRow("ENG after CH, firmware") << "TQ_Firmware_Updater"
+                                                << "CH" << QStringList{"ENG"} << none << false << 1;
+        QTest::newRow("CH after ENG") << "TQ_Ip_Configurator"
+                                      << "ENG" << QStringList{"CH", "x"} << none << true << 0;
+        QTest::newRow("ch ignored") << "TQ_NIC_Configurator"
+                                    << "ENG" << QStringList{"ch"} << none << false << 1;
+        QTest::newRow("eng ignored") << "TQ_Driver_Installation_Tool"
+                                     << "CH" << QStringList{"eng"} << none << true << 0;
     }
     void languageFollowsTheLoaderPolicy()
     {
@@ -161,8 +171,8 @@ private slots:
         const QString expected = chinese ? run.row().chineseTitle : run.row().englishTitle;
         QTRY_COMPARE_WITH_TIMEOUT(run.title(), expected, kWaitMs);
         if (kit >= 0)
-            QTRY_VERIFY2_WITH_TIMEOUT(run.output().contains(QString("shown kit %1").arg(kit)), qPrintable(run.output()),
-                                      kWaitMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                run.output().contains(QString("shown kit %1").arg(kit)), qPrintable(run.output()), kWaitMs);
         closeTool(run);
     }
 
@@ -247,11 +257,15 @@ private slots:
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("stem");
-        QTest::newRow("segv") << "TQ_Bandwidth_Manager" << "segv" << int(SIGSEGV)
-                              << "/Dump/Bandwidth_Manager_Dump" << "Bandwidth_Manager_";
-        QTest::newRow("abort") << "TQ_Import_Export_Features" << "abort" << int(SIGABRT)
-                               << "/Dump/Import_Export_Features_Dump" << "Import_Export_Features_";
-        QTest::newRow("log viewer's %3") << "TQ_LogViewer" << "segv" << int(SIGSEGV) << "/Dump" << "LogViewer_";
+        QTest::newRow("segv") << "TQ_Bandwidth_Manager"
+                              << "segv" << int(SIGSEGV) << "/Dump/Bandwidth_Manager_Dump"
+                              << "Bandwidth_Manager_";
+        QTest::newRow("abort") << "TQ_Import_Export_Features"
+                               << "abort" << int(SIGABRT) << "/Dump/Import_Export_Features_Dump"
+                               << "Import_Export_Features_";
+        QTest::newRow("log viewer's %3") << "TQ_LogViewer"
+                                         << "segv" << int(SIGSEGV) << "/Dump"
+                                         << "LogViewer_";
     }
     void aCrashWritesOneDumpByThePattern()
     {
@@ -271,7 +285,7 @@ private slots:
         const QStringList files = QDir(dumps).entryList({"*.DMP"}, QDir::Files);
         QCOMPARE(files.size(), 1);
         QVERIFY2(QRegularExpression("^" + stem + "\\d{14}\\.DMP$").match(files.first()).hasMatch(),
-                 qPrintable(files.first()));
+            qPrintable(files.first()));
         QFile dump(dumps + "/" + files.first());
         QVERIFY(dump.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(dump.readAll());
