@@ -113,11 +113,61 @@ camera later.</source>
     </message>
 </context>
 <context>
-    <name>YVSMainFeatureWidget</name>
+    <name>YVSFeatureWidget</name>
     <message>
-        <location filename="../YVSMainFeatureWidget.cpp" line="+84"/>
-        <source>Features</source>
-        <translation>属性</translation>
+        <source>Feature Tree</source>
+        <translation>属性树</translation>
+    </message>
+    <message>
+        <source>Common Features</source>
+        <translation>常用属性</translation>
+    </message>
+    <message>
+        <source>Trigger</source>
+        <translation>触发</translation>
+    </message>
+    <message>
+        <source>Image Processing</source>
+        <translation>图像处理</translation>
+    </message>
+    <message>
+        <source>Please select a connected camera.</source>
+        <translation>请选择一个已连接的相机。</translation>
+    </message>
+</context>
+<context>
+    <name>YVSFeatureToolBar</name>
+    <message>
+        <source>Langue</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>折叠</translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation>展开</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>FileAccess</source>
+        <translation>文件访问</translation>
+    </message>
+    <message>
+        <source>User Set Control</source>
+        <translation>用户集控制</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
     </message>
 </context>
 <context>
