@@ -14,6 +14,7 @@
 #include "ZYQCustomTest.h"
 
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -245,6 +246,34 @@ private slots:
         // No camera node is written for it.
         QVERIFY(!m_pTree->invalidationTimer()->isActive());
         QVERIFY(takeLog().filter("NodeName:").isEmpty());
+    }
+
+    void textsFollowTheLanguageAtOnce()
+    {
+        QVERIFY(m_pTask->SetEnumNodeValue("PixelFormat", YV_PIXEL_BayerRG8));
+        auto pPage = showPage();
+        YVSCommonFeature& page = *pPage;
+        YVSPropertyTreeModel* pModel = page.treeView()->propertyModel();
+        const auto title = [&](int nIndex) {
+            return pModel->data(indexOf(page, section(page, nIndex)), Qt::DisplayRole).toString();
+        };
+        const auto entries = [&]() {
+            auto* pBox = qobject_cast<ZYQCustomComboBox*>(editorOf(page, page.findItem("Custom_Interpolation")));
+            return pBox ? QStringList({pBox->itemText(0), pBox->itemText(1), pBox->itemText(2)}) : QStringList();
+        };
+        QTranslator translator;
+        QVERIFY(translator.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/TQLV_features_zh_CN.qm"));
+        QCoreApplication::installTranslator(&translator);
+        QTRY_COMPARE(title(0), QString::fromUtf8("基本属性"));
+        QCOMPARE(title(4), QString::fromUtf8("嵌入信息"));
+        QCOMPARE(
+            entries(), QStringList({QString::fromUtf8("快速"), QString::fromUtf8("均衡"), QString::fromUtf8("最优")}));
+        QCOMPARE(entryBox(page, "AllWaterMark")->text(), QString::fromUtf8("全部"));
+        QCOMPARE(entryBox(page, "Frame Counter")->text(), QString::fromUtf8("帧号"));
+        QCoreApplication::removeTranslator(&translator);
+        QTRY_COMPARE(title(0), QString("Basic Features"));
+        QCOMPARE(entries(), QStringList({"Quick", "Balance", "Optimal"}));
+        QCOMPARE(entryBox(page, "AllWaterMark")->text(), QString("All"));
     }
 
     void acceptWritesTheSelectedChannelFirst()
