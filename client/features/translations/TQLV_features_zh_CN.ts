@@ -31,6 +31,199 @@
     </message>
 </context>
 <context>
+    <name>YVSCommonFeature</name>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Frame Rate Enable</source>
+        <translation>帧率使能</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Frame Rate (fps)</source>
+        <translation>帧率(fps)</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Resulting Frame Rate (fps)</source>
+        <translation>实际帧率(fps)</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Exposure Auto</source>
+        <translation>自动曝光</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Exposure Time</source>
+        <translation>曝光时间</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Gain Auto</source>
+        <translation>自动增益</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Gain</source>
+        <translation>增益</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Gamma Enable</source>
+        <translation>Gamma使能</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Gamma Selector</source>
+        <translation>Gamma选择</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Gamma</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Sharpness Enable</source>
+        <translation>锐度使能</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Sharpness</source>
+        <translation>锐度</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Hue Enable</source>
+        <translation>色调使能</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Hue</source>
+        <translation>色调</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Saturation Enable</source>
+        <translation>饱和度使能</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Saturation</source>
+        <translation>饱和度</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Basic Features</source>
+        <translation>基本属性</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>White Balance</source>
+        <translation>白平衡</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Bayer</source>
+        <translation>Bayer</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Interpolation Method</source>
+        <translation>插值方法</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Embedded Information</source>
+        <translation>嵌入信息</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Chunk Mode Active</source>
+        <translation>使能Chunk模式</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Timestamp</source>
+        <translation>时间戳</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Frame Number</source>
+        <translation>帧号</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Triggering Number</source>
+        <translation>触发计数</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Line Input/Output</source>
+        <translation>线路输入/输出</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>ROI</source>
+        <translation>ROI</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Balance White Auto</source>
+        <translation>自动白平衡</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Balance Ratio Selector</source>
+        <translation>白平衡比例选择</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Balance Ratio</source>
+        <translation>白平衡比例</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Transport Layer Control</source>
+        <translation>传输层控制</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>GEV SCPS Packet Size(B)</source>
+        <translation>网络包大小(B)</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>GEV SCPD</source>
+        <translation>包间延时</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Quick</source>
+        <translation>快速</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Balance</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Optimal</source>
+        <translation>最优</translation>
+    </message>
+</context>
+<context>
     <name>YVSFeatureDrawWidget</name>
     <message>
         <location filename="../YVSFeatureDrawWidget.cpp" line="+61"/>
