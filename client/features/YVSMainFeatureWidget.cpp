@@ -5,6 +5,7 @@
 #include "IYVSFeatureWidget.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTaskManager.h"
+#include "YVSCommonFeature.h"
 #include "YVSFeatureSaveWidget.h"
 #include "YVSFeatureToolBar.h"
 #include "YVSFeatureTree.h"
@@ -47,10 +48,10 @@ public:
     bool setFeatureValue(const QString&, const QString&, const QVariant&) override { return false; }
 };
 
-// The page of tab 1. Placeholder: becomes new YVSCommonFeature(pDock).
+// The page of tab 1.
 IYVSFeatureWidget* createCommonPage(QWidget* pDock)
 {
-    return new PlaceholderPage(1, pDock);
+    return new YVSCommonFeature(pDock);
 }
 
 // The page of tab 2. Placeholder: becomes new YVSTriggerFeature(pDock).
