@@ -76,6 +76,7 @@ YVSFeatureTree::YVSFeatureTree(long lCameraID, QWidget* parent)
     m_pTimerRefreshFinished = new QTimer(this);
     m_pTimerRefreshFinished->setInterval(10);
     connect(m_pTimerRefreshFinished, &QTimer::timeout, this, &YVSFeatureTree::OnTimerRefreshFinished);
+    createStreamWorker();
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(67, 68, 70));
@@ -115,6 +116,7 @@ void YVSFeatureTree::release()
     if (m_bReleased)
         return;
     m_bReleased = true;
+    stopStreamWorker();
     if (m_pTreeView)
         m_pTreeView->clearCurrentEditor();
     for (QGetFeaturesThread* pReader : {m_pReaderPartial, m_pReaderFull})
