@@ -470,5 +470,9 @@ void YVSFeatureTree::OnItemRead(const FeatureReadResult& result)
     const auto it = m_mapNodes.constFind(result.strName);
     if (!pItem || it == m_mapNodes.constEnd())
         return;
-    QGetFeaturesThread::applyResult(result, it.value(), pItem, m_lCameraID);
+    FeatureReadResult applied = result;
+    // The automatic trigger locks its command; a refresh must not unlock it while it runs.
+    if (applied.bSetReadOnly && m_pTimerAutoTrigger->isActive() && applied.strName == QLatin1String("TriggerSoftware"))
+        applied.bReadOnly = true;
+    QGetFeaturesThread::applyResult(applied, it.value(), pItem, m_lCameraID);
 }

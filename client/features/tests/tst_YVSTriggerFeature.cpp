@@ -4,6 +4,7 @@
 
 #include "CTreeIntergerItemValue.h"
 #include "CTreeItemValue.h"
+#include "QGetFeaturesThread.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
@@ -138,6 +139,13 @@ private slots:
         // The command is the tree's item as well: locked on the tree tab too.
         pTree->treeView()->openEditors(pTree->rootItem(), false);
         QTRY_VERIFY(editorOf(pTree->treeView(), pSoftware) && !editorOf(pTree->treeView(), pSoftware)->isEnabled());
+
+        // A full re-read of the camera keeps the command locked.
+        QSignalSpy reread(pTree->fullReader(), &QGetFeaturesThread::sigThreadEnd);
+        pTree->reloadFeatures();
+        QVERIFY(reread.wait(20000));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(pSoftware->isReadOnly());
 
         // Another camera on the page leaves the trigger running.
         page.setCurrentCamera(kId + 1);
