@@ -112,8 +112,12 @@ void YVSFeatureTree::saveFeatures(bool bSilent, const QString& strPath)
 
 void YVSFeatureTree::loadFeatures(bool bSilent, const QString& strText)
 {
-    if (!registryEntry(m_lCameraID))
+    if (!registryEntry(m_lCameraID)) {
+        // The project reader counts the ends of its silent loads: this one ends here.
+        if (bSilent)
+            emit SigEndImportFeature(false, m_lCameraID);
         return;
+    }
     QString strSource = strText;
     if (!streamWorkerFree(bSilent))
         return;

@@ -253,6 +253,7 @@ private slots:
         QTest::newRow("save stopped") << "save stopped" << false;
         QTest::newRow("load") << "load" << true;
         QTest::newRow("load of a broken text") << "load broken" << false;
+        QTest::newRow("load for an unregistered camera") << "load no camera" << false;
         QTest::newRow("load declined") << "load declined" << true;
         QTest::newRow("load accepted") << "load accepted" << true;
         QTest::newRow("load cancelled") << "load cancelled" << true;
@@ -269,8 +270,8 @@ private slots:
         KitTest::clearLog();
 
         YVSFeatureTree* pTree = m_pTree;
-        // A tree without items or camera has nothing to save.
-        if (request == "save unbuilt")
+        // A tree without items or camera has nothing to save, and no camera to load into.
+        if (request == "save unbuilt" || request == "load no camera")
             pTree = YVSMainFeatureWidget::instance()->featureTree(kId + 5, true);
         QSignalSpy exported(pTree, &YVSFeatureTree::SigEndExportFeature);
         QSignalSpy imported(pTree, &YVSFeatureTree::SigEndImportFeature);
@@ -313,7 +314,7 @@ private slots:
         if (request == "save")
             QVERIFY(readText(path("project.ycfg")).contains(YVSFeatureImExThread::kBagSeparatorSecond + "<?xml"));
         // Every end of a load re-reads the tree; a stopped one belongs to a closing camera, whose readers stop too.
-        if (request.startsWith("load") && !request.endsWith("stopped"))
+        if (request.startsWith("load") && !request.endsWith("stopped") && pTree == m_pTree)
             QTRY_COMPARE_WITH_TIMEOUT(shownUserId(), request, 20000);
         QFile::remove(path("project.ycfg"));
         if (pTree != m_pTree)
