@@ -76,6 +76,7 @@ YVSFeatureTree::YVSFeatureTree(long lCameraID, QWidget* parent)
     m_pTimerRefreshFinished = new QTimer(this);
     m_pTimerRefreshFinished->setInterval(10);
     connect(m_pTimerRefreshFinished, &QTimer::timeout, this, &YVSFeatureTree::OnTimerRefreshFinished);
+    createStreamWorker();
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(67, 68, 70));
@@ -115,6 +116,7 @@ void YVSFeatureTree::release()
     if (m_bReleased)
         return;
     m_bReleased = true;
+    stopStreamWorker();
     if (m_pTreeView)
         m_pTreeView->clearCurrentEditor();
     for (QGetFeaturesThread* pReader : {m_pReaderPartial, m_pReaderFull})
@@ -468,5 +470,9 @@ void YVSFeatureTree::OnItemRead(const FeatureReadResult& result)
     const auto it = m_mapNodes.constFind(result.strName);
     if (!pItem || it == m_mapNodes.constEnd())
         return;
-    QGetFeaturesThread::applyResult(result, it.value(), pItem, m_lCameraID);
+    FeatureReadResult applied = result;
+    // The automatic trigger locks its command; a refresh must not unlock it while it runs.
+    if (applied.bSetReadOnly && m_pTimerAutoTrigger->isActive() && applied.strName == QLatin1String("TriggerSoftware"))
+        applied.bReadOnly = true;
+    QGetFeaturesThread::applyResult(applied, it.value(), pItem, m_lCameraID);
 }

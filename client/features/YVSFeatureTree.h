@@ -22,6 +22,8 @@ class QModelIndex;
 class QPoint;
 class QTextEdit;
 class QTimer;
+class YVSFeatureDiff;
+class YVSFeatureImExThread;
 class YVSPropertyComboBox;
 class ZYQCustomDockTitleBar;
 class ZYQCustomLabel;
@@ -116,6 +118,7 @@ public:
     QTimer* pollingTimer() const { return m_pTimerNoCache; }
     QTimer* invalidationTimer() const { return m_pTimerInvalidate; }
     QTimer* refreshFinishedTimer() const { return m_pTimerRefreshFinished; }
+    QTimer* autoTriggerTimer() const { return m_pTimerAutoTrigger; }
     const QStringList& noCacheFeatures() const { return m_listNoCache; }
     const QStringList& lockableFeatures() const { return m_listLockable; }
     const QMap<QString, QDomElement>& elements() const { return m_mapElements; }
@@ -124,12 +127,14 @@ public:
     const QList<FeatureSelectorEntry>& selectorEntries() const { return m_listSelectorEntries; }
     YVSPropertyTreeItem* rootItem() const { return m_pRootItem; }
 
-    // Silent project jobs on the camera's feature import/export thread: appends
-    // the camera's record to a project file, or sets the features of a features
-    // XML text. Each ends with its signal; the dialogs of the other forms are
-    // the feature panel's.
+    // Feature stream jobs on the camera's import/export thread. Asked: the user
+    // picks a ".yfs" file. Silent (project files): the path of the project file
+    // to append to, or a block's features XML text; each ends with one signal.
     void saveFeatures(bool bSilent, const QString& strPath);
     void loadFeatures(bool bSilent, const QString& strText);
+    YVSFeatureImExThread* imExThread() const { return m_pImExThread; }
+    YVSFeatureDiff* featureDiff() const { return m_pFeatureDiff; }
+    QString streamFile() const { return m_strStreamFile; }
     // Of the last job: the check code, and the features the camera refused.
     unsigned int lastCheckCode() const { return m_nLastCheckCode; }
     QStringList lastFailedFeatures() const { return m_lastFailed; }
@@ -146,6 +151,7 @@ public slots:
     void OnTimerFeatureNoCache();
     void OnTimeInvalidaterFeaturesUpdate();
     void OnTimerAutoTrigger();
+    void OnEndFeatureImExThread(int nThreadType, bool bResult);
     void OnTimerRefreshFinished();
     void OnUserLevelChanged(int nIndex);
     void OnChangeItem(const QModelIndex& index);
@@ -227,7 +233,20 @@ private:
     QAction* m_pActionRemove = nullptr;
     QAction* m_pActionRemoveAll = nullptr;
 
-    void runProjectJob(int nType, const QString& strText);
+    void createStreamWorker();
+    // False, with the prompt, for an asked request while a job runs; a silent one waits.
+    bool streamWorkerFree(bool bSilent);
+    void startStreamWorker(int nType, const QString& strPath, const struct FeatureTables& tables);
+    // The tree's tables, or the camera document's while the tree is not built.
+    struct FeatureTables streamTables() const;
+    // Stops a running job; its requester learns of the end as of a failure.
+    void stopStreamWorker();
+    void onStreamCheckEnded(bool bAsked, bool bResult);
+    void endSilentImport(bool bResult);
+    QString checkCodeText(unsigned int nCode) const;
+    YVSFeatureImExThread* m_pImExThread = nullptr;
+    YVSFeatureDiff* m_pFeatureDiff = nullptr;
+    QString m_strStreamFile;
     unsigned int m_nLastCheckCode = 0;
     QStringList m_lastFailed;
 };

@@ -106,6 +106,7 @@ void YVSFeatureTree::stopThreads(bool bStop)
         pPartial->setStopped(true, true);
         if (pFull)
             pFull->setStopped(true, true);
+        stopStreamWorker();
     } else {
         pPartial->setStopped(false, true);
         pFull->setStopped(false, true);

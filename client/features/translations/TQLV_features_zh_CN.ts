@@ -304,6 +304,78 @@ camera later.</source>
         <source>Recommended value: %1</source>
         <translation>推荐值: %1</translation>
     </message>
+    <message>
+        <source>Thread is running.</source>
+        <translation>线程正在运行。</translation>
+    </message>
+    <message>
+        <source>Save Features</source>
+        <translation>保存属性</translation>
+    </message>
+    <message>
+        <source>Load Features</source>
+        <translation>加载属性</translation>
+    </message>
+    <message>
+        <source>Feature Stream</source>
+        <translation>属性流文件</translation>
+    </message>
+    <message>
+        <source>Saving Features...</source>
+        <translation>正在保存属性...</translation>
+    </message>
+    <message>
+        <source>Parsing file...</source>
+        <translation>正在解析文件...</translation>
+    </message>
+    <message>
+        <source>Loading Features...</source>
+        <translation>正在加载属性...</translation>
+    </message>
+    <message>
+        <source>Save features succeed.</source>
+        <translation>保存属性成功。</translation>
+    </message>
+    <message>
+        <source>Failed to save features.</source>
+        <translation>保存属性失败。</translation>
+    </message>
+    <message>
+        <source>Loading features completed.</source>
+        <translation>加载属性完成。</translation>
+    </message>
+    <message>
+        <source>Failed to load features.</source>
+        <translation>加载属性失败。</translation>
+    </message>
+    <message>
+        <source>Failed to load features,</source>
+        <translation>加载属性失败，</translation>
+    </message>
+    <message>
+        <source>no device.</source>
+        <translation>无设备。</translation>
+    </message>
+    <message>
+        <source>file error.</source>
+        <translation>文件错误。</translation>
+    </message>
+    <message>
+        <source>xml error.</source>
+        <translation>XML 错误。</translation>
+    </message>
+    <message>
+        <source>The file version is different width application.</source>
+        <translation>文件版本与应用程序版本不同。</translation>
+    </message>
+    <message>
+        <source>incompatible.</source>
+        <translation>不兼容。</translation>
+    </message>
+    <message>
+        <source>param error.</source>
+        <translation>参数错误。</translation>
+    </message>
 </context>
 <context>
     <name>YVSFeatureWidget</name>
@@ -539,6 +611,25 @@ camera later.</source>
     <message>
         <source>Configuration suscceeded. The camera will load the UserSet3 when it is rebooted.</source>
         <translation>配置成功。相机重启后将加载用户集3。</translation>
+    </message>
+</context>
+<context>
+    <name>YVSTriggerFeature</name>
+    <message>
+        <source>Acquisition Control</source>
+        <translation>采集控制</translation>
+    </message>
+    <message>
+        <source>Auto Trigger Time(ms)</source>
+        <translation>自动触发时间(ms)</translation>
+    </message>
+    <message>
+        <source>Enable Auto Trigger</source>
+        <translation>使能自动触发</translation>
+    </message>
+    <message>
+        <source>Digital IO Control</source>
+        <translation>数字 IO 控制</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include "QYvsCentralWindow.h"
 #include "QYvsMainWindow.h"
 #include "QFunction.h"
+#include "YVSFeatureDiff.h"
 #include "YVSFeatureImExThread.h"
 #include "YVSFeatureTree.h"
 #include "YVSMainFeatureWidget.h"
@@ -139,6 +140,16 @@ private:
         return (
             YVSFeatureImExThread::kBagSeparatorFirst + strSerial + YVSFeatureImExThread::kBagSeparatorSecond + strXml)
             .toUtf8();
+    }
+
+    // A project load shows the values that differ from the camera's; the user imports them.
+    static void acceptComparisons()
+    {
+        ZYQCustom::Test::setHandler([](const ZYQCustom::Test::Request& request) -> QVariant {
+            if (request.kind == ZYQCustom::Test::Exec && qobject_cast<YVSFeatureDiff*>(request.widget.data()))
+                return 1;
+            return QVariant();
+        });
     }
 
 private slots:
@@ -294,6 +305,7 @@ private slots:
         QVERIFY(central()->WriteProjectFile(strPath));
         QVERIFY(taskOf(m_lVirtual)->SetFloatNodeValue(QStringLiteral("ExposureTime"), 2000.0f));
         closeAll();
+        acceptComparisons();
         QStringList notFound;
         QCOMPARE(central()->ReadProjectFile(strPath, notFound), 2);
         QVERIFY(notFound.isEmpty());
@@ -360,6 +372,7 @@ private slots:
         strXml.replace(exposure, QStringLiteral("\\1abc\\2"));
         YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(m_lVirtual);
         QSignalSpy ended(pTree, &YVSFeatureTree::SigEndImportFeature);
+        acceptComparisons();
         pTree->loadFeatures(true, strXml);
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
         QCOMPARE(ended.at(0).at(0).toBool(), false);
