@@ -6,6 +6,7 @@
 
 class QStackedLayout;
 class YVSFeatureTree;
+class YVSPropertyTreeItem;
 class ZYQCustomDockTitleBar;
 
 // The client's one feature panel: a feature tree per camera, one shown at a time.
@@ -31,6 +32,9 @@ public:
     void updateToolBar(long lCameraID) { }
     // The dock's title bar; the panel owns it.
     ZYQCustomDockTitleBar* dockTitleBar() const { return m_pTitleBar; }
+    // Page 0 the current camera's tree; 1 to 3 the page of that kind among the
+    // dock's children, for the page's current camera. Null for any other page.
+    YVSPropertyTreeItem* findItem(const QString& strNodeName, int nPage);
 
 signals:
     void SigToolBarBtnClicked(int nIndex, long lCameraID);
