@@ -36,6 +36,21 @@ qint64 low32(qint64 v)
     return qint64(qint32(quint32(quint64(v))));
 }
 
+// The size's maximum follows the offset: each offset goes first and again after its
+// size. The first offset write may be refused (the offset grows past the old size's
+// room); the second one and the size decide.
+bool writeRegion(QCameraTask* pTask, const char* const* names, const qint64* values)
+{
+    bool bWritten = true;
+    for (int i : {0, 1}) {
+        const QString strOffset = QString::fromLatin1(names[i]);
+        pTask->SetIntegerNodeValue(strOffset, values[i]);
+        bWritten = pTask->SetIntegerNodeValue(QString::fromLatin1(names[i + 2]), values[i + 2]) && bWritten;
+        bWritten = pTask->SetIntegerNodeValue(strOffset, values[i]) && bWritten;
+    }
+    return bWritten;
+}
+
 QCameraTask* taskOf(int nCameraID)
 {
     QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
@@ -196,10 +211,7 @@ bool YVSImgProcessingFeature::rectOperation(int nKind, int nFlags)
         else
             values[i] = i < 2 ? 0 : low32(nodeValues[i]->m_nMaxValue + nodeValues[i - 2]->m_nValue);
     }
-    // The size's maximum follows the offset: the offset goes first, and again after the size.
-    bool bWritten = true;
-    for (int i : {0, 2, 0, 1, 3, 1})
-        bWritten = pTask->SetIntegerNodeValue(QString::fromLatin1(kNodes[k][i]), values[i]) && bWritten;
+    const bool bWritten = writeRegion(pTask, kNodes[k], values);
     if (bStopped) {
         YVSOperateCameraThread::addOperate(3, nCameraID);
         YVSOperateCameraThread::waitForThreadEnd(true);
@@ -248,9 +260,7 @@ bool YVSImgProcessingFeature::restoreDirect(int nKind)
     const qint64 nWidth = low32(values[2]->m_nMaxValue + std::max<qint64>(values[0]->m_nValue, 0));
     const qint64 nHeight = low32(values[3]->m_nMaxValue + std::max<qint64>(values[1]->m_nValue, 0));
     const qint64 written[4] = {0, 0, nWidth, nHeight};
-    bool bWritten = true;
-    for (int i : {0, 2, 0, 1, 3, 1})
-        bWritten = pTask->SetIntegerNodeValue(QString::fromLatin1(kNodes[k][i]), written[i]) && bWritten;
+    const bool bWritten = writeRegion(pTask, kNodes[k], written);
     if (bStop && pTask->StartGrabbing() != 0)
         return false;
     if (YVSFeatureTree* pTree = cameraTree()) {
