@@ -8,8 +8,10 @@
 #include "YVSImgProcessingFeature.h"
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
+#include "YVSInterface.h"
 
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -196,6 +198,26 @@ private slots:
         QVERIFY(m_page->setFeatureValue("Float", "Gain", 4.0));
         QVERIFY(m_pTask->GetFloatNodeValue("Gain", &after));
         QCOMPARE(after.fCurValue, 4.0f);
+    }
+
+    void aLanguageSwitchRenamesThePagesItems()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/TQLV_features_zh_CN.qm"));
+        YVSInterface::setLanguage("CH");
+        QCoreApplication::installTranslator(&translator);
+        YVSPropertyTreeModel* pModel = m_page->treeView()->propertyModel();
+        const auto text = [&](const char* name) {
+            return pModel->data(pModel->indexForItem(item(name), 0), Qt::DisplayRole).toString();
+        };
+        QTRY_COMPARE(text("Custom_OffsetX"), QString::fromUtf8("绘制水平偏移"));
+        QCOMPARE(text("Custom_RecoverAOI"), QString::fromUtf8("恢复最大AOI"));
+        QCOMPARE(text("Custom_LUTClear"), QString::fromUtf8("清除"));
+        QCOMPARE(item("Custom_LUTLineType")->value()->valueText(), QString::fromUtf8("折线"));
+        QCoreApplication::removeTranslator(&translator);
+        YVSInterface::setLanguage("ENG");
+        QTRY_COMPARE(text("Custom_OffsetX"), QString("Draw OffsetX"));
+        QCOMPARE(item("Custom_LUTLineType")->value()->valueText(), QString("Fold Line"));
     }
 
     void switchingToNoCameraHidesTheEditor()
