@@ -160,9 +160,12 @@ YVSImgProcessingFeature::~YVSImgProcessingFeature()
     }
     if (YVSListenManager* pHub = YVSListenManager::instance())
         pHub->removeListen(this);
-    // The camera trees' items outlive the page: they must not keep its view as a listener.
-    for (int nCameraID : m_mapCameraItems.keys())
-        IYVSFeatureWidget::removeCamera(nCameraID);
+    // The camera trees' items outlive the page: they must not keep its view as a
+    // listener. Items of a tree already deleted are gone with it.
+    for (int nCameraID : m_mapCameraItems.keys()) {
+        if (m_sourceTrees.value(nCameraID))
+            IYVSFeatureWidget::removeCamera(nCameraID);
+    }
 }
 
 YVSFeatureTree* YVSImgProcessingFeature::cameraTree() const
@@ -196,6 +199,7 @@ YVSPropertyTreeItem* YVSImgProcessingFeature::createItems()
     auto* pRoot = new YVSPropertyTreeItem(nullptr, m_nPanelKind);
     pRoot->setCameraFeature(false);
     YVSFeatureTree* pTree = cameraTree();
+    m_sourceTrees.insert(m_lCameraID, pTree);
     QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
     QCameraBasicTask* pEntry = pRegistry && m_lCameraID != -1 ? pRegistry->FindCameraTask(m_lCameraID) : nullptr;
     const bool bDrawable = isDrawableCamera();
@@ -537,6 +541,7 @@ void YVSImgProcessingFeature::removeCamera(int nCameraID)
     if (YVSPropertyTreeItem* pEnable = findItem(QStringLiteral("Custom_CCMEnable"), nullptr, nCameraID))
         pEnable->updateEditorData(nCameraID, 3, false);
     IYVSFeatureWidget::removeCamera(nCameraID);
+    m_sourceTrees.remove(nCameraID);
 }
 
 void YVSImgProcessingFeature::refreshView()

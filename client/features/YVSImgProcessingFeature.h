@@ -4,6 +4,8 @@
 #include "IYVSFeatureWidget.h"
 #include "IYVSListen.h"
 
+#include <QPointer>
+
 class MyYVSCustomScrollArea;
 class QCameraTask;
 class QLUTDrawWidget;
@@ -71,6 +73,8 @@ private:
     void onDrawRectRecord(const struct StructDrawRectInfo* pInfo);
     void endDrawingSilently();
 
+    // The camera trees whose items each camera's tree borrows.
+    QMap<int, QPointer<YVSFeatureTree>> m_sourceTrees;
     int m_nPendingDrawKind = -1;
     QLUTDrawWidget* m_pLUTWidget = nullptr;
     QWidget* m_pContentWidget = nullptr;

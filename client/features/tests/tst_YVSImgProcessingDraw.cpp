@@ -331,6 +331,25 @@ private slots:
         QTRY_COMPARE(valueOf("OffsetX"), 0);
     }
 
+    void restoringWhileDrawingResetsTheDrawnRectangle()
+    {
+        QVERIFY(setRegion({{"Width", 1024}, {"OffsetX", 800}}, true));
+        QVERIFY(commit("Custom_ROIDraw", 0));
+        drag(8, 2, 512, 400);
+        QVERIFY(commit("Custom_RecoverROI", 0));
+        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), 1);
+        QCOMPARE(cameraROI(), QList<qint64>({0, 0, 2448, 2048}));
+        QCOMPARE(valueOf("Custom_OffsetX"), 0);
+        QCOMPARE(maxOf("Custom_OffsetX"), 0);
+        QCOMPARE(valueOf("Custom_Width"), 2448);
+        QCOMPARE(maxOf("Custom_Width"), 2448);
+        QCOMPARE(valueOf("Custom_Height"), 2048);
+        // The preview follows the reset rectangle.
+        int x = 0, y = 0, w = 0, h = 0;
+        drawDialog()->cGetVirtualRect(x, y, w, h);
+        QCOMPARE(QRect(x, y, w, h), QRect(0, 0, 2448, 2048));
+    }
+
     void restoreMaxAOINeverStopsAcquisition()
     {
         QVERIFY(setRegion({{"AutoFunctionAOIWidth", 1000}}, true));
