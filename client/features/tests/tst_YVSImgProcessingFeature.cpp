@@ -233,11 +233,16 @@ private slots:
         if (qEnvironmentVariableIsEmpty("TQLV_SHOT"))
             QSKIP("set TQLV_SHOT to a PNG path to look at the page");
         m_page->setWindowFlags(Qt::Window);
+        m_page->resize(400, 1600);
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         QVERIFY(commit("LUTEnable", true));
         QVERIFY(commit("Custom_LUTLineType", 3));
         QVERIFY(commit("Custom_LUTGamma", 2.2));
+        // The editor sits right below the last row.
+        YVSFeatureTreeView* pView = m_page->treeView();
+        QTRY_COMPARE(pView->height(), pView->contentHeight());
+        QTRY_COMPARE(m_page->lutEditor()->y(), pView->height());
         QVERIFY(m_page->grab().save(qEnvironmentVariable("TQLV_SHOT")));
     }
 };
