@@ -8,10 +8,13 @@
 #include "YVSImgProcessingFeature.h"
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
+#include "MyYVSCustomScrollArea.h"
 #include "YVSInterface.h"
 
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTranslator>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -198,6 +201,32 @@ private slots:
         QVERIFY(m_page->setFeatureValue("Float", "Gain", 4.0));
         QVERIFY(m_pTask->GetFloatNodeValue("Gain", &after));
         QCOMPARE(after.fCurValue, 4.0f);
+    }
+
+    void thePointerOverTheLUTEditorTakesTheWheelFromTheScrollArea()
+    {
+        m_page->setWindowFlags(Qt::Window);
+        m_page->resize(400, 500);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        MyYVSCustomScrollArea* pArea = m_page->scrollArea();
+        QScrollBar* pBar = pArea->verticalScrollBar();
+        QTRY_VERIFY(pBar->maximum() > 0);
+        const auto wheel = [&] {
+            QWheelEvent event(QPointF(50, 50), pArea->viewport()->mapToGlobal(QPoint(50, 50)), QPoint(),
+                QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(pArea->viewport(), &event);
+        };
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(m_page->lutEditor(), &enter);
+        QVERIFY(!pArea->isWheelEnabled());
+        wheel();
+        QCOMPARE(pBar->value(), 0);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(m_page->lutEditor(), &leave);
+        QVERIFY(pArea->isWheelEnabled());
+        wheel();
+        QVERIFY(pBar->value() > 0);
     }
 
     void aLanguageSwitchRenamesThePagesItems()
