@@ -10,6 +10,18 @@ struct StructDrawRectInfo {
     int nAction = -1; // -1 a result, 0 start drawing, 3 the centre button, else show
     int nCameraID = -1;
     void* pSender = nullptr;
+
+    // The image-processing page's names of the same fields, in order.
+    bool& bAccepted() { return bFinish; }
+    bool bAccepted() const { return bFinish; }
+    bool& bUpdateRect() { return bRestore; }
+    bool bUpdateRect() const { return bRestore; }
+    int& nKind() { return nMode; }
+    int nKind() const { return nMode; }
+    int& nValue() { return nAction; }
+    int nValue() const { return nAction; }
+    int& lCameraID() { return nCameraID; }
+    int lCameraID() const { return nCameraID; }
 };
 
 #endif // STRUCTDRAWRECTINFO_H

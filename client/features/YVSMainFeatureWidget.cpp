@@ -10,6 +10,8 @@
 #include "YVSFeatureToolBar.h"
 #include "YVSFeatureTree.h"
 #include "YVSFileAccessDialog.h"
+#include "YVSImgProcessingFeature.h"
+#include "YVSTriggerFeature.h"
 #include "YVSListenManager.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomDockTitleBar.h"
@@ -39,38 +41,28 @@ QString featureWidgetText(const char* pszText)
     return QCoreApplication::translate("YVSFeatureWidget", pszText);
 }
 
-// Stands in for a page whose class has not landed yet; the dock reaches every
-// page through the panel interface only.
-class PlaceholderPage : public IYVSFeatureWidget
-{
-public:
-    using IYVSFeatureWidget::IYVSFeatureWidget;
-    bool setFeatureValue(const QString&, const QString&, const QVariant&) override { return false; }
-};
-
 // The page of tab 1.
 IYVSFeatureWidget* createCommonPage(QWidget* pDock)
 {
     return new YVSCommonFeature(pDock);
 }
 
-// The page of tab 2. Placeholder: becomes new YVSTriggerFeature(pDock).
+// The page of tab 2.
 IYVSFeatureWidget* createTriggerPage(QWidget* pDock)
 {
-    return new PlaceholderPage(2, pDock);
+    return new YVSTriggerFeature(pDock);
 }
 
-// The page of tab 3. Placeholder: becomes new YVSImgProcessingFeature(pDock).
+// The page of tab 3.
 IYVSFeatureWidget* createImageProcessingPage(QWidget* pDock)
 {
-    return new PlaceholderPage(3, pDock);
+    return new YVSImgProcessingFeature(pDock);
 }
 
-// Tab 3 shows the current camera's colour-correction matrix afresh. Placeholder:
-// becomes static_cast<YVSImgProcessingFeature*>(pPage)->refreshCCMEditor().
+// Tab 3 shows the current camera's colour-correction matrix afresh.
 void refreshImagePageCCM(IYVSFeatureWidget* pPage)
 {
-    Q_UNUSED(pPage)
+    static_cast<YVSImgProcessingFeature*>(pPage)->refreshCCMEditor();
 }
 
 } // namespace

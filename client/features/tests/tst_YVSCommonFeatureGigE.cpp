@@ -57,7 +57,7 @@ class tst_YVSCommonFeatureGigE : public QObject
         m_fake.reset(new FakeGvCamera);
         m_fake->setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
         if (xml.isEmpty())
-            m_fake->useOwnXml();
+            m_fake->setOwnXml(true);
         else
             m_fake->setXml(xml);
         YV_CC_DEVICE_INFO info{};

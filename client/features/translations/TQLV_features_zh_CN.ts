@@ -378,6 +378,144 @@ camera later.</source>
     </message>
 </context>
 <context>
+    <name>YVSImgProcessingFeature</name>
+    <message>
+        <location filename="../YVSImgProcessingFeature.cpp" line="+38"/>
+        <source>ROI</source>
+        <translation>ROI</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Draw ROI</source>
+        <translation>绘制ROI</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Draw OffsetX</source>
+        <translation>绘制水平偏移</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Draw OffsetY</source>
+        <translation>绘制垂直偏移</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Draw Width</source>
+        <translation>绘制宽度</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Draw Height</source>
+        <translation>绘制高度</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Restore Max. ROI</source>
+        <translation>恢复最大ROI</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>AOI</source>
+        <translation>AOI</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Draw AOI</source>
+        <translation>绘制AOI</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Restore Max. AOI</source>
+        <translation>恢复最大AOI</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>CCM</source>
+        <translation>CCM</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>CCM Enable</source>
+        <translation>CCM使能</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>LUT</source>
+        <translation>LUT</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>LUT Line Type</source>
+        <translation>LUT曲线类型</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Gamma</source>
+        <translation>伽马</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Lum</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Load From Camera</source>
+        <translation>从相机加载</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Apply to Camera</source>
+        <translation>应用到相机</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Import from File</source>
+        <translation>从文件导入</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export to file</source>
+        <translation>导出到文件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fold Line</source>
+        <translation>折线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Curve</source>
+        <translation>曲线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Free Line</source>
+        <translation>自由线</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Adaptive</source>
+        <translation>自适应</translation>
+    </message>
+</context>
+<context>
     <name>YVSFeatureWidget</name>
     <message>
         <source>Feature Tree</source>

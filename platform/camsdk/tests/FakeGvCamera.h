@@ -27,8 +27,8 @@ public:
     // caller then enumerates from the namespace at the other end).
     void setArguments(const QStringList& arguments) { m_arguments = arguments; }
     void setXml(const QString& path) { m_xml = path; }
-    // The fake camera's built-in description in place of ours.
-    void useOwnXml() { m_bOwnXml = true; }
+    // The fake camera's own built-in description in place of ours.
+    void setOwnXml(bool bOwn) { m_bOwnXml = bOwn; }
     void setNamespace(const QString& ns, const QString& address)
     {
         m_namespace = ns;

@@ -1,0 +1,81 @@
+// The image-processing page over arv-fake-gv-camera-0.8 with its own description
+// (no LUT, HDR or AOI nodes), in a namespace pair of the test's own.
+#include "../../../platform/camsdk/tests/FakeGvCamera.h"
+#include "../../../platform/camsdk/tests/NetnsPair.h"
+#include "FeatureTreeFixture.h"
+
+#include "QLUTDrawWidget.h"
+#include "YVSFeatureTreeView.h"
+#include "YVSImgProcessingFeature.h"
+#include "YVSPropertyTreeItem.h"
+#include "YVSPropertyTreeModel.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace FeatureTreeFixture;
+
+class tst_YVSImgProcessingFakeCamera : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    NetnsPair m_pair;
+    FakeGvCamera m_fake;
+    static constexpr int kId = 33;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(useFreshRoot(m_root));
+        YV_CC_SetVirtualCameraEnabled(false);
+        QString why;
+        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
+        m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
+        m_fake.setOwnXml(true);
+    }
+    void cleanupTestCase()
+    {
+        closeCamera(kId);
+        m_fake.stop();
+        m_pair.destroy();
+        QLocalCfg::DestroyInstance();
+    }
+
+    void withoutLUTAndHDRNodesOnlyTheirGroupsGo()
+    {
+        YV_CC_DEVICE_INFO info{};
+        QString why;
+        QVERIFY2(m_fake.start("TQIMG0001", &info, &why), qPrintable(why));
+        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(kId);
+        QVERIFY(pEntry);
+        StructDeviceInfo st;
+        st.nCameraID = kId;
+        st.stDevInfo = info;
+        pEntry->SetDeviceInfo(kId, st);
+        QCOMPARE(pEntry->_ConnectCamera(0), 0);
+        QVERIFY(builtTree(kId, 0));
+
+        YVSImgProcessingFeature page(YVSMainFeatureWidget::instance());
+        page.setCurrentCamera(kId);
+        QCOMPARE(page.currentCamera(), kId);
+        YVSFeatureTreeView* pView = page.treeView();
+        YVSPropertyTreeModel* pModel = pView->propertyModel();
+        QStringList shown;
+        for (int i = 0; i < pModel->rowCount(QModelIndex()); ++i)
+            if (!pView->isRowHidden(i, QModelIndex()))
+                shown << pModel->data(pModel->index(i, 0, QModelIndex()), Qt::DisplayRole).toString();
+        QCOMPARE(shown, QStringList({"ROI", "CCM"}));
+        QVERIFY(page.findItem("Width"));
+        QVERIFY(!page.findItem("LUTEnable"));
+        QVERIFY(!page.findItem("Custom_LUTLineType"));
+        QVERIFY(!page.findItem("HDREnable"));
+        QVERIFY(page.findItem("Custom_CCMValue"));
+        QVERIFY(page.lutEditor()->isHidden());
+        page.expandAll(true);
+        QVERIFY(page.lutEditor()->isHidden());
+    }
+};
+
+QTEST_MAIN(tst_YVSImgProcessingFakeCamera)
+#include "tst_YVSImgProcessingFakeCamera.moc"

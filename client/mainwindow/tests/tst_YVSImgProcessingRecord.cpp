@@ -1,0 +1,137 @@
+// The image-processing page's restore of the full image while the virtual camera
+// records in the central window: the recording ends through the window first.
+#include "../../core/tests/DeviceListFixture.h"
+#include "CTreeIntergerItemValue.h"
+#include "CommonInterface.h"
+#include "IYVSListen.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "QFunction.h"
+#include "QLocalCfg.h"
+#include "QYvsCentralWindow.h"
+#include "YVSFeatureTree.h"
+#include "YVSImgProcessingFeature.h"
+#include "YVSListenManager.h"
+#include "YVSMainFeatureWidget.h"
+#include "YVSOperateCameraThread.h"
+#include "YVSPropertyTreeItem.h"
+#include "ZYQCustomTest.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const long kCamera = 6;
+
+QCameraTask* taskOf(long lCameraID)
+{
+    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(int(lCameraID));
+    return pEntry ? pEntry->GetCameraTask() : nullptr;
+}
+
+// Whether the camera still grabbed when its recording state changed.
+class RecordingStateRecorder : public IYVSListen
+{
+public:
+    void OnNotify(int nNotifyCode, void* pParam) override
+    {
+        if (nNotifyCode == YVSListenCode::RecordingStateChanged && pParam
+            && *static_cast<int*>(pParam) == int(kCamera)) {
+            QCameraTask* pTask = taskOf(kCamera);
+            grabbingAtChange << (pTask && pTask->IsGrabbing());
+        }
+    }
+    QList<bool> grabbingAtChange;
+};
+
+} // namespace
+
+class tst_YVSImgProcessingRecord : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QTemporaryDir m_output;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid() && m_output.isValid());
+        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        QVERIFY(QFunction::GetInstance());
+    }
+    void cleanupTestCase()
+    {
+        QLocalCfg::DestroyInstance();
+        QFunction::DestroyInstance();
+    }
+
+    void restoringTheROIWhileRecordingEndsTheRecordingFirst()
+    {
+        QLocalCfg* pCfg = QLocalCfg::GetInstance();
+        pCfg->SetOutputFolder(m_output.path());
+        pCfg->SetAutoSave(false);
+        pCfg->SetRecordVideoFormat(1);
+        auto window = std::make_unique<QYvsCentralWindow>();
+        QVERIFY(window->init());
+        DeviceListFixture devices;
+        devices.add(kCamera, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"));
+        QVERIFY(window->OnOpenCamera(kCamera));
+        QTRY_COMPARE_WITH_TIMEOUT(taskOf(kCamera) ? taskOf(kCamera)->GetCameraState() : -1, 1, 20000);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(kCamera);
+        QSignalSpy built(pTree, &YVSFeatureTree::SigFirstEndUpdateFeature);
+        pTree->buildFeatureTree(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!built.isEmpty(), 30000);
+
+        // A narrower image, then acquisition and a recording.
+        QCameraTask* pTask = taskOf(kCamera);
+        QVERIFY(pTask->SetIntegerNodeValue("Width", 1024));
+        QVERIFY(pTask->SetIntegerNodeValue("OffsetX", 800));
+        pTree->refreshFeatures(0, QString(), 14, false);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            static_cast<CTreeIntergerItemValue*>(pTree->findItem("OffsetX")->value())->m_nValue, 800, 20000);
+        window->OnToolBarBtnClicked(39, kCamera);
+        QTRY_COMPARE(pTask->GetCameraState(), 2);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        pTask->SetRecordMode(0);
+        QTRY_VERIFY(pTask->GetActualFrameRate() > 0.0f);
+        const QString strPath = m_output.path() + QStringLiteral("/clip.avi");
+        ZYQCustom::Test::pushAnswer(strPath);
+        window->OnToolBarBtnClicked(71, kCamera);
+        QVERIFY(pTask->IsRecording());
+        const unsigned nStart = pTask->GetFrameCount();
+        QTRY_VERIFY(pTask->GetFrameCount() >= nStart + 3);
+
+        YVSImgProcessingFeature page(YVSMainFeatureWidget::instance());
+        page.setCurrentCamera(int(kCamera));
+        YVSPropertyTreeItem* pRecover = page.findItem("Custom_RecoverROI");
+        QVERIFY(pRecover);
+        QVERIFY(pRecover->isReadOnly());
+        RecordingStateRecorder recorder;
+        YVSListenManager::instance()->addListen(&recorder, 2);
+        const bool bRestored = page.setFeatureValue("Command", "Custom_RecoverROI", 0);
+        YVSListenManager::instance()->removeListen(&recorder);
+        QVERIFY(bRestored);
+        QVERIFY(!pTask->IsRecording());
+        QCOMPARE(recorder.grabbingAtChange, QList<bool>({true}));
+        QVERIFY(QFileInfo(strPath).size() > 0);
+        // The page heard the change: the command is free again.
+        QVERIFY(!pRecover->isReadOnly());
+        _YVCC_INTVALUE_EX_T v{};
+        QVERIFY(pTask->GetIntegerNodeValue("OffsetX", &v));
+        QCOMPARE(v.nCurValue, qint64(0));
+        QVERIFY(pTask->GetIntegerNodeValue("Width", &v));
+        QCOMPARE(v.nCurValue, qint64(2448));
+        QTRY_VERIFY(pTask->IsGrabbing());
+
+        window->close();
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+    }
+};
+
+QTEST_MAIN(tst_YVSImgProcessingRecord)
+#include "tst_YVSImgProcessingRecord.moc"
