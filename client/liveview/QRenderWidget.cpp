@@ -13,6 +13,7 @@
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
 #include "QSubPrevWidget.h"
+#include "StructDrawRectInfo.h"
 #include "YVSHistogramSubWidget.h"
 #include "YVSGridWidget.h"
 #include "YVSHistogramWidget.h"
@@ -37,6 +38,8 @@ namespace {
 
 const int kPlaceholderId = -1;
 const int kGridButton = 75;
+const int kHistogramButton = 77;
+const int kSharpnessButton = 78;
 const int kCameraLinkDevice = 8;
 const int kDisplayRateColumn = 9;
 const int kSubViewSize = 200;
@@ -111,6 +114,7 @@ void QRenderWidget::BuildChildren()
         m_pDockToolBar->hide();
         m_pGrid = new YVSGridWidget(pArea);
         m_pGrid->hide();
+        m_pGrid->installEventFilter(this);
         m_pHistogram = new YVSHistogramWidget(m_lCameraID, pArea);
         m_pHistogram->hide();
         if (m_lCameraID < kPlaceholderId) {
@@ -179,11 +183,7 @@ void QRenderWidget::Connect()
             m_pHistogramSub, &YVSHistogramSubWidget::sigShow, m_pHistogram, &YVSHistogramWidget::onSubHistogramShow));
         must(connect(
             m_pHistogram, &YVSHistogramWidget::sigPlotDataOut, m_pHistogramSub, &YVSHistogramSubWidget::onPlotDataIn));
-        must(connect(m_pHistogram, &YVSHistogramWidget::SigCloseHistogram, this, [this]() {
-            // The window goes and its ROI with it (the toggle itself comes with the controls).
-            m_pHistogram->hide();
-            emit sigROIVisible(false);
-        }));
+        must(connect(m_pHistogram, &YVSHistogramWidget::SigCloseHistogram, this, &QRenderWidget::ToggleHistogram));
     }
     must(connect(this, &QRenderWidget::SigResize, m_pHistogramSub, &YVSHistogramSubWidget::onResize));
     if (m_pLocalTask) {
@@ -500,6 +500,8 @@ void QRenderWidget::UpdateToolBarState(int lCameraID)
 void QRenderWidget::SetDisplayState(bool bLiveViewOn)
 {
     m_bLiveViewOn = bLiveViewOn;
+    // While live view is off the preview paints the last picture itself.
+    SetViewUpdatesEnabled(!bLiveViewOn);
     m_pPreview->SetLiveViewState(bLiveViewOn);
     for (QRenderToolBar* pBar : {m_pFloatToolBar.data(), m_pDockToolBar})
         if (pBar)
@@ -555,10 +557,19 @@ void QRenderWidget::OnSigShowSaveMsg(QString strMsg, QString strSavePath)
 
 void QRenderWidget::onToolBarBtnClicked(int nIndex)
 {
-    // The grid is the view's own; the other overlay ids still go on.
-    if (nIndex == kGridButton) {
+    // The view's own overlays and panels; the crosshair's ids still go on.
+    switch (nIndex) {
+    case kGridButton:
         ToggleGrid();
         return;
+    case kHistogramButton:
+        ToggleHistogram();
+        return;
+    case kSharpnessButton:
+        ToggleSharpness();
+        return;
+    default:
+        break;
     }
     emit SigToolBarBtnClicked(nIndex, m_lCameraID);
 }
@@ -644,8 +655,8 @@ bool QRenderWidget::event(QEvent* event)
 
 bool QRenderWidget::eventFilter(QObject* pWatched, QEvent* event)
 {
-    // The crosshair and grid overlays come with the render area's next part; their
-    // handling of the preview's events comes with them.
+    if (ZoomFromOverlayWheel(pWatched, event))
+        return true;
     return QWidget::eventFilter(pWatched, event);
 }
 
@@ -700,4 +711,8 @@ void QRenderWidget::OnNotify(int nNotifyCode, void* pParam)
 {
     if (nNotifyCode == YVSListenCode::RenderViewStateChanged)
         OnRenderViewStateChanged(pParam ? *static_cast<int*>(pParam) : kPlaceholderId, pParam != nullptr);
+    else if (nNotifyCode == YVSListenCode::DrawRect && pParam
+        && static_cast<const StructDrawRectInfo*>(pParam)->nCameraID == m_lCameraID
+        && COMMONINTERFACE::GetDrawRectMode() != 0)
+        HideSubView();
 }
