@@ -38,8 +38,6 @@ namespace {
 
 const int kPlaceholderId = -1;
 const int kGridButton = 75;
-const int kHistogramButton = 77;
-const int kSharpnessButton = 78;
 const int kCameraLinkDevice = 8;
 const int kDisplayRateColumn = 9;
 const int kSubViewSize = 200;
@@ -557,20 +555,13 @@ void QRenderWidget::OnSigShowSaveMsg(QString strMsg, QString strSavePath)
 
 void QRenderWidget::onToolBarBtnClicked(int nIndex)
 {
-    // The view's own overlays and panels; the crosshair's ids still go on.
-    switch (nIndex) {
-    case kGridButton:
+    // The grid is the view's own; the other overlay ids still go on.
+    if (nIndex == kGridButton) {
         ToggleGrid();
         return;
-    case kHistogramButton:
-        ToggleHistogram();
-        return;
-    case kSharpnessButton:
-        ToggleSharpness();
-        return;
-    default:
-        break;
     }
+    if (HandlePanelButton(nIndex))
+        return;
     emit SigToolBarBtnClicked(nIndex, m_lCameraID);
 }
 

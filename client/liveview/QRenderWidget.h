@@ -169,6 +169,8 @@ private:
     void PlaceFloatToolBar();
     void StopCaptureThread();
     void RotateDisplay(bool bForward);
+    // Ids 77 and 78; true when the id was one of them.
+    bool HandlePanelButton(int nIndex);
     void PlaceRecordingTip();
     // A wheel over the grid or crosshair overlay zooms the preview; true when it was one.
     bool ZoomFromOverlayWheel(QObject* pWatched, QEvent* event);

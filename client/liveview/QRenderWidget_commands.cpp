@@ -33,6 +33,9 @@ enum MenuEntry {
     EntryCount
 };
 
+constexpr int kHistogramButton = 77;
+constexpr int kSharpnessButton = 78;
+
 // Shortcut actions of the settings store.
 constexpr int kFullScreenAction = 6;
 constexpr int kZoomInAction = 7;
@@ -131,6 +134,17 @@ void QRenderWidget::RotateDisplay(bool bForward)
     const int nState = COMMONINTERFACE::GetRenderViewState();
     if (m_pFloatToolBar && (nState == 1 || nState == 5))
         m_pFloatToolBar->OnRotationChanged();
+}
+
+bool QRenderWidget::HandlePanelButton(int nIndex)
+{
+    if (nIndex == kHistogramButton)
+        ToggleHistogram();
+    else if (nIndex == kSharpnessButton)
+        ToggleSharpness();
+    else
+        return false;
+    return true;
 }
 
 void QRenderWidget::ToggleHistogram()
