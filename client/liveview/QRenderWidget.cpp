@@ -13,6 +13,7 @@
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
 #include "QSubPrevWidget.h"
+#include "YVSCrossHelperWidget.h"
 #include "YVSHistogramSubWidget.h"
 #include "YVSGridWidget.h"
 #include "YVSHistogramWidget.h"
@@ -91,6 +92,9 @@ void QRenderWidget::BuildChildren()
     m_pItemSelector->hide();
     m_pRecordingTip = new YVSRecordingTipWidget(pArea, m_lCameraID);
     m_pRecordingTip->hide();
+    m_pCrossHelper = new YVSCrossHelperWidget(pArea);
+    m_pCrossHelper->hide();
+    m_pCrossHelper->installEventFilter(this);
     m_pTitleBar->installEventFilter(this);
     m_pPreview->installEventFilter(this);
     m_pPreview->GetDisplayWidget()->installEventFilter(this);
@@ -111,6 +115,7 @@ void QRenderWidget::BuildChildren()
         m_pDockToolBar->hide();
         m_pGrid = new YVSGridWidget(pArea);
         m_pGrid->hide();
+        m_pGrid->installEventFilter(this);
         m_pHistogram = new YVSHistogramWidget(m_lCameraID, pArea);
         m_pHistogram->hide();
         if (m_lCameraID < kPlaceholderId) {
@@ -195,6 +200,9 @@ void QRenderWidget::Connect()
         must(connect(m_pLocalTask, &QLocalTask::SigFileRename, this, &QRenderWidget::SetLocalFileName));
     }
     must(connect(this, &QRenderWidget::sigROIVisible, m_pPreview, &QPreviewWidget::onHistogramROIVisibleChange));
+    auto* pCross = static_cast<YVSCrossHelperWidget*>(m_pCrossHelper.data());
+    must(connect(pCross, &YVSCrossHelperWidget::SigHideCross, this, &QRenderWidget::ToggleCrossHelper));
+    must(connect(pCross, &YVSCrossHelperWidget::SigCrossCoorChanged, this, &QRenderWidget::UpdateCrossHelperPosition));
     if (QFunction* pHub = QFunction::GetInstance())
         must(connect(pHub, &QFunction::SigStopRender, this, [this](long lCameraID) {
             if (lCameraID == m_lCameraID)
@@ -560,6 +568,8 @@ void QRenderWidget::onToolBarBtnClicked(int nIndex)
         ToggleGrid();
         return;
     }
+    if (HandleOverlayButton(nIndex))
+        return;
     emit SigToolBarBtnClicked(nIndex, m_lCameraID);
 }
 
@@ -607,6 +617,7 @@ void QRenderWidget::UpdateFloatWidgetsPosition()
             PlaceFloatToolBar();
     }
     m_pPreview->UpdateDrawRectArea();
+    PlaceOverlays();
 }
 
 bool QRenderWidget::event(QEvent* event)
@@ -638,14 +649,15 @@ bool QRenderWidget::event(QEvent* event)
             m_pFloatToolBar->hide();
         if (m_pRecordingTip)
             m_pRecordingTip->hide();
+        CloseOverlaysOutsideArea();
     }
     return bResult;
 }
 
 bool QRenderWidget::eventFilter(QObject* pWatched, QEvent* event)
 {
-    // The crosshair and grid overlays come with the render area's next part; their
-    // handling of the preview's events comes with them.
+    if (OverlayEventFilter(pWatched, event))
+        return true;
     return QWidget::eventFilter(pWatched, event);
 }
 
@@ -658,6 +670,7 @@ void QRenderWidget::moveEvent(QMoveEvent* event)
         if (m_pFloatToolBar && m_pFloatToolBar->isVisible())
             PlaceFloatToolBar();
     }
+    PlaceOverlays();
     QWidget::moveEvent(event);
 }
 

@@ -21,6 +21,7 @@ class QRenderToolBar;
 class QStatusItemSelectWidget;
 class QSubPrevWidget;
 class QTimer;
+class YVSCrossHelperWidget;
 class YVSHistogramSubWidget;
 class YVSHistogramWidget;
 class YVSRecordingTipWidget;
@@ -65,6 +66,12 @@ public:
     void UpdateToolBarPosition();
     void ToggleGrid();
     QWidget* GetGridWidget() const { return m_pGrid; }
+    // The crosshair and grid overlays and their editors.
+    void ToggleCrossHelper();
+    void ShowCrossHelperEditor();
+    void ShowGridEditor();
+    void UpdateCrossHelperPosition();
+    void UpdateGridPosition();
     void SetToolBarKeepVisible(bool bKeepVisible) { m_bToolBarMayAutoShow = bKeepVisible; }
     void UpdateRecordingTipPosition();
     void RenderToDevice(QPaintDevice* pDevice, bool bParent);
@@ -130,6 +137,7 @@ public slots:
     void OnSigShowSaveMsg(QString strMsg, QString strSavePath);
     void onToolBarBtnClicked(int nIndex);
     void OnRBtnClicked(QAction* pAction);
+    void OnCrossHelperChanged(bool bShow);
 
 protected:
     bool event(QEvent* event) override;
@@ -154,6 +162,17 @@ private:
     void PlaceSubView();
     void PlaceFloatToolBar();
     void StopCaptureThread();
+    YVSCrossHelperWidget* CrossHelper() const;
+    // Ids 73, 74 and 76; true when the id was one of them.
+    bool HandleOverlayButton(int nIndex);
+    // The editors' anchor on the tool bar in use, (0, 0) without one.
+    QPoint EditorAnchor(bool bCross) const;
+    void PlaceOverlays();
+    void HoverCrossHelper(const QPoint& ptGlobal);
+    // A view no cell holds any more closes its overlays.
+    void CloseOverlaysOutsideArea();
+    // The preview's events that belong to the crosshair; true when one was consumed.
+    bool OverlayEventFilter(QObject* pWatched, QEvent* event);
 
     const int m_lCameraID;
     QString m_strLocalFileName;
@@ -178,8 +197,8 @@ private:
     QPreviewWidget* m_pPreview = nullptr;
     QPrevStatusBar* m_pStatusBar = nullptr;
     QPrevTitleBar* m_pTitleBar = nullptr;
-    QPointer<QWidget> m_pGrid; // the grid overlay (the area's next part)
-    QPointer<QWidget> m_pCrossHelper; // the crosshair overlay (the area's next part)
+    QPointer<QWidget> m_pGrid; // the grid overlay
+    QPointer<QWidget> m_pCrossHelper; // the crosshair overlay
     QSubPrevWidget* m_pSubView = nullptr;
     QPointer<QStatusItemSelectWidget> m_pItemSelector;
     QPointer<YVSRecordingTipWidget> m_pRecordingTip;
