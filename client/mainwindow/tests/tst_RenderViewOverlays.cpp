@@ -154,15 +154,15 @@ private slots:
         QCoreApplication::sendEvent(pPreview, &menuEvent);
         QCOMPARE(texts.value(0), QStringLiteral("Hide Cross Line"));
 
+        m_pView->onToolBarBtnClicked(75);
+        QVERIFY(grid()->isVisible());
+        // A look at both over live frames on a real X server (TQLV_SHOT=file.png).
         if (!qEnvironmentVariableIsEmpty("TQLV_SHOT")) {
             m_pView->UpdateToolBarVisibility(pPreview->mapToGlobal(mid + QPoint(-60, 40)));
             QTest::qWait(300);
             QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("TQLV_SHOT"));
         }
-
         // A view that leaves every cell closes its overlays.
-        m_pView->onToolBarBtnClicked(75);
-        QVERIFY(grid()->isVisible());
         m_area->removeRenderWidget(kCamera);
         QTRY_VERIFY(!m_pView->isVisible());
         QVERIFY(pCross->isHidden());
