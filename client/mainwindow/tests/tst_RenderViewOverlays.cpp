@@ -1,6 +1,7 @@
 // The crosshair and grid overlays of a live camera view in a real central window: the
 // buttons, the preview's presses and moves, the area's pointer tick, the crosshair's
-// menu, the editors at their tool-bar anchors, image coordinates, Escape in full screen.
+// menu, the editors at their tool-bar anchors, image coordinates, zooming around the
+// crosshair, Escape in full screen.
 #include "CommonInterface.h"
 #include "LiveViewFixture.h"
 #include "QFunction.h"
@@ -203,6 +204,58 @@ private slots:
         QVERIFY(pGridEditor);
         QCOMPARE(pGridEditor->parentWidget(), m_area);
         QCOMPARE(pGridEditor->pos(), pDock->GetGridEditorPos());
+        QCOMPARE(m_pTask->StopGrabbing(), 0);
+    }
+
+    void zoomCentresOnTheCrosshair()
+    {
+        QCOMPARE(m_pTask->StartGrabbing(), 0);
+        m_pView->OnStartGrabbing();
+        QTRY_VERIFY(m_pView->HasImage());
+        m_pView->onToolBarBtnClicked(73);
+        YVSCrossHelperWidget* pCross = cross();
+        QVERIFY(pCross->isVisible());
+        QLocalCfg* pCfg = QLocalCfg::GetInstance();
+        pCfg->SetCrossCentral(false);
+        pCfg->SetCrossX(150);
+        pCfg->SetCrossY(120);
+        pCross->updateCross();
+        QPreviewWidget* pPreview = m_pView->GetPreviewWidget();
+        // Eight zoom steps anchored at a point; the shown part of the image after them.
+        const auto zoomedAt = [this, pPreview](const QPoint& pt, bool bCrossZoom) {
+            QLocalCfg::GetInstance()->SetCrossEnableZoom(bCrossZoom);
+            pPreview->FitToWindow(true);
+            for (int i = 0; i < 8; ++i)
+                pPreview->Zoom(pt, 120);
+            return pPreview->GetVisibleImageRect();
+        };
+        const QRect atCross = zoomedAt(QPoint(150, 120), false);
+        const QRect atPointer = zoomedAt(QPoint(5, 5), false);
+        QVERIFY(atCross != atPointer);
+        // "Zoom Center" on: the steps at the pointer zoom around the crosshair.
+        QCOMPARE(zoomedAt(QPoint(5, 5), true), atCross);
+        int x1 = -1;
+        int y1 = -1;
+        QVERIFY(pPreview->MapToImagePixel(QPoint(150, 120), x1, y1));
+
+        // In image coordinates the overlay follows the zoom: its centre stays on the stored pixel.
+        pCfg->SetCrossIsImageCoor(true);
+        pCfg->SetCrossX(x1);
+        pCfg->SetCrossY(y1);
+        m_pView->UpdateCrossHelperPosition();
+        pPreview->Zoom(QPoint(5, 5), 120);
+        QTRY_COMPARE(pCross->displayRect(), pPreview->GetVisibleImageRect());
+        const QPoint center = pCross->center();
+        QVERIFY(center.x() >= 0);
+        QCOMPARE(pCfg->GetCrossImagePoint(), center);
+        int x2 = -1;
+        int y2 = -1;
+        QVERIFY(pPreview->MapToImagePixel(m_pView->GetDisplayWidget()->mapTo(pPreview, center), x2, y2));
+        // Within what one screen pixel spans of the image.
+        const int nSpan = pCross->displayRect().width() / pCross->width() + 1;
+        QVERIFY2(qAbs(x2 - x1) <= nSpan && qAbs(y2 - y1) <= nSpan,
+            qPrintable(QStringLiteral("%1,%2 -> %3,%4").arg(x1).arg(y1).arg(x2).arg(y2)));
+        pCfg->SetCrossEnableZoom(false);
         QCOMPARE(m_pTask->StopGrabbing(), 0);
     }
 
