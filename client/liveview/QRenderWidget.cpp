@@ -14,6 +14,7 @@
 #include "QStatusItemSelectWidget.h"
 #include "QSubPrevWidget.h"
 #include "StructDrawRectInfo.h"
+#include "YVSCrossHelperWidget.h"
 #include "YVSHistogramSubWidget.h"
 #include "YVSGridWidget.h"
 #include "YVSHistogramWidget.h"
@@ -92,6 +93,9 @@ void QRenderWidget::BuildChildren()
     m_pItemSelector->hide();
     m_pRecordingTip = new YVSRecordingTipWidget(pArea, m_lCameraID);
     m_pRecordingTip->hide();
+    m_pCrossHelper = new YVSCrossHelperWidget(pArea);
+    m_pCrossHelper->hide();
+    m_pCrossHelper->installEventFilter(this);
     m_pTitleBar->installEventFilter(this);
     m_pPreview->installEventFilter(this);
     m_pPreview->GetDisplayWidget()->installEventFilter(this);
@@ -193,6 +197,9 @@ void QRenderWidget::Connect()
         must(connect(m_pLocalTask, &QLocalTask::SigFileRename, this, &QRenderWidget::SetLocalFileName));
     }
     must(connect(this, &QRenderWidget::sigROIVisible, m_pPreview, &QPreviewWidget::onHistogramROIVisibleChange));
+    auto* pCross = static_cast<YVSCrossHelperWidget*>(m_pCrossHelper.data());
+    must(connect(pCross, &YVSCrossHelperWidget::SigHideCross, this, &QRenderWidget::ToggleCrossHelper));
+    must(connect(pCross, &YVSCrossHelperWidget::SigCrossCoorChanged, this, &QRenderWidget::UpdateCrossHelperPosition));
     if (QFunction* pHub = QFunction::GetInstance())
         must(connect(pHub, &QFunction::SigStopRender, this, [this](long lCameraID) {
             if (lCameraID == m_lCameraID)
@@ -560,7 +567,7 @@ void QRenderWidget::onToolBarBtnClicked(int nIndex)
         ToggleGrid();
         return;
     }
-    if (HandlePanelButton(nIndex))
+    if (HandlePanelButton(nIndex) || HandleOverlayButton(nIndex))
         return;
     emit SigToolBarBtnClicked(nIndex, m_lCameraID);
 }
@@ -609,6 +616,7 @@ void QRenderWidget::UpdateFloatWidgetsPosition()
             PlaceFloatToolBar();
     }
     m_pPreview->UpdateDrawRectArea();
+    PlaceOverlays();
 }
 
 bool QRenderWidget::event(QEvent* event)
@@ -640,13 +648,14 @@ bool QRenderWidget::event(QEvent* event)
             m_pFloatToolBar->hide();
         if (m_pRecordingTip)
             m_pRecordingTip->hide();
+        CloseOverlaysOutsideArea();
     }
     return bResult;
 }
 
 bool QRenderWidget::eventFilter(QObject* pWatched, QEvent* event)
 {
-    if (ZoomFromOverlayWheel(pWatched, event))
+    if (ZoomFromOverlayWheel(pWatched, event) || OverlayEventFilter(pWatched, event))
         return true;
     return QWidget::eventFilter(pWatched, event);
 }
@@ -660,6 +669,7 @@ void QRenderWidget::moveEvent(QMoveEvent* event)
         if (m_pFloatToolBar && m_pFloatToolBar->isVisible())
             PlaceFloatToolBar();
     }
+    PlaceOverlays();
     QWidget::moveEvent(event);
 }
 

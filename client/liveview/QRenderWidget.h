@@ -22,6 +22,7 @@ class QRenderToolBar;
 class QStatusItemSelectWidget;
 class QSubPrevWidget;
 class QTimer;
+class YVSCrossHelperWidget;
 class YVSHistogramSubWidget;
 class YVSHistogramWidget;
 class YVSRecordingTipWidget;
@@ -66,6 +67,12 @@ public:
     void UpdateToolBarPosition();
     void ToggleGrid();
     QWidget* GetGridWidget() const { return m_pGrid; }
+    // The crosshair and grid overlays and their editors.
+    void ToggleCrossHelper();
+    void ShowCrossHelperEditor();
+    void ShowGridEditor();
+    void UpdateCrossHelperPosition();
+    void UpdateGridPosition();
     void SetToolBarKeepVisible(bool bKeepVisible) { m_bToolBarMayAutoShow = bKeepVisible; }
     void UpdateRecordingTipPosition();
     void RenderToDevice(QPaintDevice* pDevice, bool bParent);
@@ -143,6 +150,7 @@ public slots:
     void onToolBarBtnClicked(int nIndex);
     void OnRBtnClicked(QAction* pAction);
     void OnUpdateShortCutTips();
+    void OnCrossHelperChanged(bool bShow);
 
 protected:
     bool event(QEvent* event) override;
@@ -174,6 +182,17 @@ private:
     void PlaceRecordingTip();
     // A wheel over the grid or crosshair overlay zooms the preview; true when it was one.
     bool ZoomFromOverlayWheel(QObject* pWatched, QEvent* event);
+    YVSCrossHelperWidget* CrossHelper() const;
+    // Ids 73, 74 and 76; true when the id was one of them.
+    bool HandleOverlayButton(int nIndex);
+    // The editors' anchor on the tool bar in use, (0, 0) without one.
+    QPoint EditorAnchor(bool bCross) const;
+    void PlaceOverlays();
+    void HoverCrossHelper(const QPoint& ptGlobal);
+    // A view no cell holds any more closes its overlays.
+    void CloseOverlaysOutsideArea();
+    // The preview's events that belong to the crosshair; true when one was consumed.
+    bool OverlayEventFilter(QObject* pWatched, QEvent* event);
 
     const int m_lCameraID;
     QString m_strLocalFileName;
@@ -198,8 +217,8 @@ private:
     QPreviewWidget* m_pPreview = nullptr;
     QPrevStatusBar* m_pStatusBar = nullptr;
     QPrevTitleBar* m_pTitleBar = nullptr;
-    QPointer<QWidget> m_pGrid; // the grid overlay (the area's next part)
-    QPointer<QWidget> m_pCrossHelper; // the crosshair overlay (the area's next part)
+    QPointer<QWidget> m_pGrid; // the grid overlay
+    QPointer<QWidget> m_pCrossHelper; // the crosshair overlay
     QSubPrevWidget* m_pSubView = nullptr;
     QPointer<QStatusItemSelectWidget> m_pItemSelector;
     QPointer<YVSRecordingTipWidget> m_pRecordingTip;

@@ -117,16 +117,14 @@ void QRenderWidget::RotateDisplay(bool bForward)
     m_pPreview->SwapFrameSize();
     FitToWindow();
     m_pPreview->RotateHistogramROI(bForward);
-    // A turned image has no upright crosshair: the overlay closes, and its buttons with it.
+    // An image-coordinate crosshair cannot follow a turned image: it closes with its buttons.
     const bool bRotated = !pTask->IsNotRotated();
-    if (m_pCrossHelper && !m_pCrossHelper->isHidden() && bRotated) {
-        m_pCrossHelper->hide();
-        if (m_pFloatToolBar) {
-            m_pFloatToolBar->SetCrossHelperState(false);
-            if (m_pDockToolBar)
-                m_pDockToolBar->SetCrossHelperState(false);
-        }
-    }
+    const bool bCrossShown = m_pCrossHelper && !m_pCrossHelper->isHidden();
+    QLocalCfg* pCfg = QLocalCfg::GetInstance();
+    if (bRotated && bCrossShown && pCfg && pCfg->GetCrossIsImageCoor())
+        ToggleCrossHelper();
+    if (m_pCrossHelper)
+        m_pCrossHelper->setVisible(bCrossShown && !bRotated);
     if (!m_pDockToolBar)
         return;
     if (m_pDockToolBar->isVisible())

@@ -262,6 +262,32 @@ private slots:
         QVERIFY(!m_pTask->IsNotRotated());
     }
 
+    void rotationClosesTheCrosshair_data()
+    {
+        QTest::addColumn<bool>("imageCoordinates");
+        QTest::newRow("image coordinates") << true;
+        QTest::newRow("window coordinates") << false;
+    }
+    void rotationClosesTheCrosshair()
+    {
+        QFETCH(bool, imageCoordinates);
+        QLocalCfg::GetInstance()->SetCrossIsImageCoor(imageCoordinates);
+        QVERIFY(startView(true));
+        QWidget* pCross = m_pView->GetCrossHelperWidget();
+        m_pView->onToolBarBtnClicked(73);
+        QVERIFY(pCross->isVisible());
+        QVERIFY(m_pView->GetDockToolBar()->IsCrossHelper());
+        m_pView->Rotate90();
+        QVERIFY(pCross->isHidden());
+        QVERIFY(!m_pView->GetDockToolBar()->IsCrossHelper());
+        if (imageCoordinates) // closed through its toggle, the floating bar too
+            QVERIFY(!m_pView->GetFloatToolBar()->IsCrossHelper());
+        // Back upright the crosshair stays closed until it is asked for again.
+        m_pView->RotateBack90();
+        QVERIFY(pCross->isHidden());
+        QLocalCfg::GetInstance()->SetCrossIsImageCoor(false);
+    }
+
     void histogramButtonShowsAndClosesTheWindow()
     {
         QVERIFY(startView(false));
