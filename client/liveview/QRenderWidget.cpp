@@ -562,7 +562,7 @@ void QRenderWidget::OnSigShowSaveMsg(QString strMsg, QString strSavePath)
 
 void QRenderWidget::onToolBarBtnClicked(int nIndex)
 {
-    // The grid is the view's own; the other overlay ids still go on.
+    // Overlays and panels are the view's own; every other id goes to the central window.
     if (nIndex == kGridButton) {
         ToggleGrid();
         return;
