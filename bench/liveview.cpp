@@ -1,8 +1,10 @@
 // CPU time per displayed frame (paint events of the image area) of the virtual
 // camera at 1920x1080 Mono8, 60 fps, display rate 60, offscreen: (a) the task
 // renders into a plain 960x540 widget, (b) the same task in its render view
-// with a 960x540 image area, its bars, statistics thread and timers. Rounds
-// alternate a, b, b, a so that load on a shared machine falls on both alike.
+// with a 960x540 image area, its bars, statistics thread and timers, (c) that view
+// in a cell of the render area with crosshair and grid shown, the area's 100 ms
+// tool-bar timer running and the pointer over the image. Rounds alternate a, b, b, a
+// (then a, c, c, a) so that load on a shared machine falls on both alike.
 #include "CommonInterface.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -15,13 +17,17 @@
 #include "RenderViewRegistry.h"
 #include "StructDeviceInfo.h"
 #include "YVCameraControl.h"
+#include "YVSListenManager.h"
+#include "YVSMultiRenderWidget.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
@@ -48,6 +54,7 @@ struct Totals {
 };
 Totals g_plain;
 Totals g_view;
+Totals g_overlays;
 
 double processSeconds()
 {
@@ -133,6 +140,15 @@ bool runRounds()
 
     QWidget plain;
     plain.resize(kImageArea);
+    // The render area exists before the view, so the overlays are its floating windows.
+    QWidget mainWindow;
+    auto* pLayout = new QVBoxLayout(&mainWindow);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    auto* pArea = new YVSMultiRenderWidget(&mainWindow);
+    pLayout->addWidget(pArea);
+    COMMONINTERFACE::SetMainWindow(&mainWindow);
+    COMMONINTERFACE::SetRenderLayout(0, QString());
+    YVSListenManager::instance()->notifyAll(0, nullptr);
     QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(kCamera);
     pView->AttachCamera();
     pView->OnDispalyRateChanged(kDisplayRate);
@@ -168,8 +184,50 @@ bool runRounds()
             plain.hide();
         }
     }
+    // (c): the view moves into the area's one cell once, then rounds a, c, c, a.
+    pArea->addRenderWidget(ZYQCustomMultiSquare::CeilIndex(0, 0, 0, 0), pView);
+    mainWindow.resize(kImageArea.width(), kImageArea.height() + 95);
+    mainWindow.show();
+    pView->OnStartGrabbing();
+    spin(kWarmupMs);
+    const QSize cell = pView->GetPreviewWidget()->size();
+    mainWindow.resize(mainWindow.width() + kImageArea.width() - cell.width(),
+        mainWindow.height() + kImageArea.height() - cell.height());
+    int nId = kCamera;
+    COMMONINTERFACE::SetCurrentCameraId(kCamera);
+    COMMONINTERFACE::SetRenderViewState(0);
+    YVSListenManager::instance()->notifyAll(9, &nId); // starts the area's tool-bar timer
+    pView->onToolBarBtnClicked(73);
+    pView->onToolBarBtnClicked(75);
+    if (pView->GetCrossHelperWidget()->isHidden() || pView->GetGridWidget()->isHidden()) {
+        std::fprintf(stderr, "the crosshair or the grid did not show\n");
+        return false;
+    }
+    QWidget* pDisplay = pView->GetDisplayWidget();
+    pView->OnStopGrabbing();
+    mainWindow.hide();
+    for (int round = -1; round < 4; ++round) {
+        const bool bOverlays = round == -1 || round == 1 || round == 2;
+        Totals& totals = round < 0 ? discard : (bOverlays ? g_overlays : g_plain);
+        if (bOverlays) {
+            mainWindow.show();
+            QCursor::setPos(pDisplay->mapToGlobal(pDisplay->rect().center()));
+            pView->OnStartGrabbing();
+            measure(pDisplay, totals);
+            pView->OnStopGrabbing();
+            mainWindow.hide();
+        } else {
+            plain.show();
+            pTask->SetDisplayWnd(plain.winId());
+            measure(&plain, totals);
+            pTask->SetDisplayWnd(0);
+            plain.hide();
+        }
+    }
     pTask->StopGrabbing();
+    pArea->removeRenderWidget(kCamera);
     COMMONINTERFACE::DeleteAllRenderWidgets();
+    COMMONINTERFACE::SetMainWindow(nullptr);
     pEntry->_DisConnectCamera();
     QCameraTaskManager::GetInstance()->RemoveCameraTask(kCamera);
     return true;
@@ -202,11 +260,16 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("liveview/b_render_view", [](benchmark::State& s) { report(s, g_view); })
         ->Iterations(1)
         ->UseManualTime();
+    benchmark::RegisterBenchmark("liveview/c_view_with_overlays", [](benchmark::State& s) { report(s, g_overlays); })
+        ->Iterations(1)
+        ->UseManualTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     const double a = g_plain.paints > 0 ? g_plain.cpuSeconds * 1000 / g_plain.paints : 0;
     const double b = g_view.paints > 0 ? g_view.cpuSeconds * 1000 / g_view.paints : 0;
+    const double c = g_overlays.paints > 0 ? g_overlays.cpuSeconds * 1000 / g_overlays.paints : 0;
     std::printf("CPU per displayed frame: (a) %.3f ms, (b) %.3f ms; (b)/(a) = %.3f, (b) - (a) = %.3f ms\n", a, b,
         a > 0 ? b / a : 0, b - a);
+    std::printf("(c) %.3f ms; (c)/(a) = %.3f\n", c, a > 0 ? c / a : 0);
     return 0;
 }

@@ -13,6 +13,8 @@
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
 #include "QSubPrevWidget.h"
+#include "StructDrawRectInfo.h"
+#include "YVSCrossHelperWidget.h"
 #include "YVSHistogramSubWidget.h"
 #include "YVSGridWidget.h"
 #include "YVSHistogramWidget.h"
@@ -91,6 +93,9 @@ void QRenderWidget::BuildChildren()
     m_pItemSelector->hide();
     m_pRecordingTip = new YVSRecordingTipWidget(pArea, m_lCameraID);
     m_pRecordingTip->hide();
+    m_pCrossHelper = new YVSCrossHelperWidget(pArea);
+    m_pCrossHelper->hide();
+    m_pCrossHelper->installEventFilter(this);
     m_pTitleBar->installEventFilter(this);
     m_pPreview->installEventFilter(this);
     m_pPreview->GetDisplayWidget()->installEventFilter(this);
@@ -111,6 +116,7 @@ void QRenderWidget::BuildChildren()
         m_pDockToolBar->hide();
         m_pGrid = new YVSGridWidget(pArea);
         m_pGrid->hide();
+        m_pGrid->installEventFilter(this);
         m_pHistogram = new YVSHistogramWidget(m_lCameraID, pArea);
         m_pHistogram->hide();
         if (m_lCameraID < kPlaceholderId) {
@@ -179,11 +185,7 @@ void QRenderWidget::Connect()
             m_pHistogramSub, &YVSHistogramSubWidget::sigShow, m_pHistogram, &YVSHistogramWidget::onSubHistogramShow));
         must(connect(
             m_pHistogram, &YVSHistogramWidget::sigPlotDataOut, m_pHistogramSub, &YVSHistogramSubWidget::onPlotDataIn));
-        must(connect(m_pHistogram, &YVSHistogramWidget::SigCloseHistogram, this, [this]() {
-            // The window goes and its ROI with it (the toggle itself comes with the controls).
-            m_pHistogram->hide();
-            emit sigROIVisible(false);
-        }));
+        must(connect(m_pHistogram, &YVSHistogramWidget::SigCloseHistogram, this, &QRenderWidget::ToggleHistogram));
     }
     must(connect(this, &QRenderWidget::SigResize, m_pHistogramSub, &YVSHistogramSubWidget::onResize));
     if (m_pLocalTask) {
@@ -195,6 +197,9 @@ void QRenderWidget::Connect()
         must(connect(m_pLocalTask, &QLocalTask::SigFileRename, this, &QRenderWidget::SetLocalFileName));
     }
     must(connect(this, &QRenderWidget::sigROIVisible, m_pPreview, &QPreviewWidget::onHistogramROIVisibleChange));
+    auto* pCross = static_cast<YVSCrossHelperWidget*>(m_pCrossHelper.data());
+    must(connect(pCross, &YVSCrossHelperWidget::SigHideCross, this, &QRenderWidget::ToggleCrossHelper));
+    must(connect(pCross, &YVSCrossHelperWidget::SigCrossCoorChanged, this, &QRenderWidget::UpdateCrossHelperPosition));
     if (QFunction* pHub = QFunction::GetInstance())
         must(connect(pHub, &QFunction::SigStopRender, this, [this](long lCameraID) {
             if (lCameraID == m_lCameraID)
@@ -500,6 +505,8 @@ void QRenderWidget::UpdateToolBarState(int lCameraID)
 void QRenderWidget::SetDisplayState(bool bLiveViewOn)
 {
     m_bLiveViewOn = bLiveViewOn;
+    // While live view is off the preview paints the last picture itself.
+    SetViewUpdatesEnabled(!bLiveViewOn);
     m_pPreview->SetLiveViewState(bLiveViewOn);
     for (QRenderToolBar* pBar : {m_pFloatToolBar.data(), m_pDockToolBar})
         if (pBar)
@@ -555,11 +562,13 @@ void QRenderWidget::OnSigShowSaveMsg(QString strMsg, QString strSavePath)
 
 void QRenderWidget::onToolBarBtnClicked(int nIndex)
 {
-    // The grid is the view's own; the other overlay ids still go on.
+    // Overlays and panels are the view's own; every other id goes to the central window.
     if (nIndex == kGridButton) {
         ToggleGrid();
         return;
     }
+    if (HandlePanelButton(nIndex) || HandleOverlayButton(nIndex))
+        return;
     emit SigToolBarBtnClicked(nIndex, m_lCameraID);
 }
 
@@ -607,6 +616,7 @@ void QRenderWidget::UpdateFloatWidgetsPosition()
             PlaceFloatToolBar();
     }
     m_pPreview->UpdateDrawRectArea();
+    PlaceOverlays();
 }
 
 bool QRenderWidget::event(QEvent* event)
@@ -638,14 +648,15 @@ bool QRenderWidget::event(QEvent* event)
             m_pFloatToolBar->hide();
         if (m_pRecordingTip)
             m_pRecordingTip->hide();
+        CloseOverlaysOutsideArea();
     }
     return bResult;
 }
 
 bool QRenderWidget::eventFilter(QObject* pWatched, QEvent* event)
 {
-    // The crosshair and grid overlays come with the render area's next part; their
-    // handling of the preview's events comes with them.
+    if (ZoomFromOverlayWheel(pWatched, event) || OverlayEventFilter(pWatched, event))
+        return true;
     return QWidget::eventFilter(pWatched, event);
 }
 
@@ -658,6 +669,7 @@ void QRenderWidget::moveEvent(QMoveEvent* event)
         if (m_pFloatToolBar && m_pFloatToolBar->isVisible())
             PlaceFloatToolBar();
     }
+    PlaceOverlays();
     QWidget::moveEvent(event);
 }
 
@@ -700,4 +712,8 @@ void QRenderWidget::OnNotify(int nNotifyCode, void* pParam)
 {
     if (nNotifyCode == YVSListenCode::RenderViewStateChanged)
         OnRenderViewStateChanged(pParam ? *static_cast<int*>(pParam) : kPlaceholderId, pParam != nullptr);
+    else if (nNotifyCode == YVSListenCode::DrawRect && pParam
+        && static_cast<const StructDrawRectInfo*>(pParam)->nCameraID == m_lCameraID
+        && COMMONINTERFACE::GetDrawRectMode() != 0)
+        HideSubView();
 }

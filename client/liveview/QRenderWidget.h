@@ -12,6 +12,7 @@
 class QAction;
 class QCameraBasicTask;
 class QCameraTask;
+class QContextMenuEvent;
 class QLocalTask;
 class QPaintDevice;
 class QPrevStatusBar;
@@ -21,6 +22,7 @@ class QRenderToolBar;
 class QStatusItemSelectWidget;
 class QSubPrevWidget;
 class QTimer;
+class YVSCrossHelperWidget;
 class YVSHistogramSubWidget;
 class YVSHistogramWidget;
 class YVSRecordingTipWidget;
@@ -65,6 +67,12 @@ public:
     void UpdateToolBarPosition();
     void ToggleGrid();
     QWidget* GetGridWidget() const { return m_pGrid; }
+    // The crosshair and grid overlays and their editors.
+    void ToggleCrossHelper();
+    void ShowCrossHelperEditor();
+    void ShowGridEditor();
+    void UpdateCrossHelperPosition();
+    void UpdateGridPosition();
     void SetToolBarKeepVisible(bool bKeepVisible) { m_bToolBarMayAutoShow = bKeepVisible; }
     void UpdateRecordingTipPosition();
     void RenderToDevice(QPaintDevice* pDevice, bool bParent);
@@ -72,6 +80,17 @@ public:
     void SetLocalFileName(const QString& strPath);
     void SetDisplayState(bool bLiveViewOn);
     bool IsLiveViewOn() const { return m_bLiveViewOn; }
+    // Commands the central window and the tool bars send to the view.
+    void SwitchLiveView();
+    void ZoomIn();
+    void ZoomOut();
+    void FitToWindow();
+    void ActualSize();
+    void Rotate90();
+    void RotateBack90();
+    void ToggleHistogram();
+    void ToggleSharpness();
+    void SetRecordingState(bool bRecording, bool bRunning);
 
     // Read-outs.
     void ResetStatusBar(bool bReset);
@@ -130,6 +149,8 @@ public slots:
     void OnSigShowSaveMsg(QString strMsg, QString strSavePath);
     void onToolBarBtnClicked(int nIndex);
     void OnRBtnClicked(QAction* pAction);
+    void OnUpdateShortCutTips();
+    void OnCrossHelperChanged(bool bShow);
 
 protected:
     bool event(QEvent* event) override;
@@ -139,6 +160,7 @@ protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Status bar, pinned and floating bars after a render-area state change.
@@ -154,6 +176,23 @@ private:
     void PlaceSubView();
     void PlaceFloatToolBar();
     void StopCaptureThread();
+    void RotateDisplay(bool bForward);
+    // Ids 77 and 78; true when the id was one of them.
+    bool HandlePanelButton(int nIndex);
+    void PlaceRecordingTip();
+    // A wheel over the grid or crosshair overlay zooms the preview; true when it was one.
+    bool ZoomFromOverlayWheel(QObject* pWatched, QEvent* event);
+    YVSCrossHelperWidget* CrossHelper() const;
+    // Ids 73, 74 and 76; true when the id was one of them.
+    bool HandleOverlayButton(int nIndex);
+    // The editors' anchor on the tool bar in use, (0, 0) without one.
+    QPoint EditorAnchor(bool bCross) const;
+    void PlaceOverlays();
+    void HoverCrossHelper(const QPoint& ptGlobal);
+    // A view no cell holds any more closes its overlays.
+    void CloseOverlaysOutsideArea();
+    // The preview's events that belong to the crosshair; true when one was consumed.
+    bool OverlayEventFilter(QObject* pWatched, QEvent* event);
 
     const int m_lCameraID;
     QString m_strLocalFileName;
@@ -178,8 +217,8 @@ private:
     QPreviewWidget* m_pPreview = nullptr;
     QPrevStatusBar* m_pStatusBar = nullptr;
     QPrevTitleBar* m_pTitleBar = nullptr;
-    QPointer<QWidget> m_pGrid; // the grid overlay (the area's next part)
-    QPointer<QWidget> m_pCrossHelper; // the crosshair overlay (the area's next part)
+    QPointer<QWidget> m_pGrid; // the grid overlay
+    QPointer<QWidget> m_pCrossHelper; // the crosshair overlay
     QSubPrevWidget* m_pSubView = nullptr;
     QPointer<QStatusItemSelectWidget> m_pItemSelector;
     QPointer<YVSRecordingTipWidget> m_pRecordingTip;

@@ -52,6 +52,7 @@ void QRenderWidget::UpdateToolBarVisibility(const QPoint& ptGlobal)
     QWidget* pMain = COMMONINTERFACE::GetMainWindow();
     if (!m_pFloatToolBar || !pMain)
         return;
+    HoverCrossHelper(ptGlobal);
     if (m_pDockToolBar && m_bToolBarPinned) {
         m_pFloatToolBar->hide();
         return;
@@ -179,7 +180,7 @@ void QRenderWidget::ToggleGrid()
 {
     if (!m_pGrid)
         return;
-    m_pGrid->setGeometry(QRect(m_pPreview->mapToGlobal(QPoint(0, 0)), m_pPreview->size()));
+    UpdateGridPosition();
     m_pGrid->setVisible(m_pGrid->isHidden());
     const bool bShown = !m_pGrid->isHidden();
     if (m_pFloatToolBar) {

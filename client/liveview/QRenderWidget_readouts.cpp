@@ -12,6 +12,7 @@
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
 #include "QSubPrevWidget.h"
+#include "YVSCrossHelperWidget.h"
 #include "YVSRecordingTipWidget.h"
 #include "ZYQCustomCheckBox.h"
 
@@ -273,6 +274,8 @@ void QRenderWidget::OnPreviewWidgetZoomInfo(const QString& strZoomRate)
     if (!m_pStatusBar)
         return;
     m_pStatusBar->SetZoomText(tr("Zoom: %1%").arg(strZoomRate));
+    if (YVSCrossHelperWidget* pCross = CrossHelper())
+        pCross->setDisplayRect(m_pPreview->GetVisibleImageRect());
     if (m_pDockToolBar) {
         m_pDockToolBar->SetZoomInfo(strZoomRate);
         if (m_pFloatToolBar)
@@ -282,6 +285,8 @@ void QRenderWidget::OnPreviewWidgetZoomInfo(const QString& strZoomRate)
 
 void QRenderWidget::OnFrameSizeChanged(int nWidth, int nHeight)
 {
+    if (YVSCrossHelperWidget* pCross = CrossHelper())
+        pCross->setImageSize(nWidth, nHeight);
     const QString strResolution = QStringLiteral("%1 * %2").arg(nWidth).arg(nHeight);
     m_pStatusBar->SetResolutionText(strResolution);
     COMMONINTERFACE::CollectionWidgetSetCellText(m_lCameraID, ColResolution, strResolution);

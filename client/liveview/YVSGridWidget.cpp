@@ -1,18 +1,12 @@
 #include "YVSGridWidget.h"
 
-#include "CommonInterface.h"
 #include "QLocalCfg.h"
+#include "YVSGridWidgetEditor.h"
+#include "YVSOverlayEscape_p.h"
 
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QPainter>
 #include <QRegion>
-
-namespace {
-
-constexpr int kFullScreenButton = 58;
-
-} // namespace
 
 YVSGridWidget::YVSGridWidget(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -21,7 +15,30 @@ YVSGridWidget::YVSGridWidget(QWidget* parent)
     updateGrid();
 }
 
-YVSGridWidget::~YVSGridWidget() = default;
+YVSGridWidget::~YVSGridWidget()
+{
+    // The editor belongs to the render area, not to the overlay.
+    if (m_pEditor)
+        m_pEditor->deleteLater();
+}
+
+YVSGridWidgetEditor* YVSGridWidget::editor() const
+{
+    return m_pEditor;
+}
+
+void YVSGridWidget::showEditor(const QPoint& ptGlobal)
+{
+    if (!m_pEditor) {
+        m_pEditor = new YVSGridWidgetEditor(parentWidget());
+        connect(m_pEditor, &YVSGridWidgetEditor::sigGridChanged, this, &YVSGridWidget::updateGrid);
+    }
+    m_pEditor->move(ptGlobal);
+    m_pEditor->updateParameters();
+    // Another view's editor may have changed the settings since this one was filled.
+    updateGrid();
+    m_pEditor->cPopup(ptGlobal);
+}
 
 void YVSGridWidget::updateGrid()
 {
@@ -52,11 +69,7 @@ void YVSGridWidget::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
         return;
     }
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (nState == 1 || nState == 4 || nState == 5) {
-        if (QWidget* pCentral = COMMONINTERFACE::GetCentralWindow())
-            QMetaObject::invokeMethod(pCentral, "OnBtnClicked", Qt::DirectConnection, Q_ARG(int, kFullScreenButton));
-    }
+    YVSOverlayEscape::leaveFullScreen();
 }
 
 void YVSGridWidget::showEvent(QShowEvent* event)

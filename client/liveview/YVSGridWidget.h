@@ -3,6 +3,9 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
+
+class YVSGridWidgetEditor;
 
 // A square grid of thin lines laid over a render view's preview. A frameless translucent
 // window; its mask covers only the lines, so presses elsewhere reach the preview.
@@ -15,6 +18,9 @@ public:
 
     int gap() const { return m_nGap; }
     QColor color() const { return m_color; }
+    // The editor pops up at a global point; made on first use, then kept.
+    void showEditor(const QPoint& ptGlobal);
+    YVSGridWidgetEditor* editor() const;
 
 public slots:
     // Spacing and colour from the settings store.
@@ -31,6 +37,7 @@ private:
 
     int m_nGap = 30;
     QColor m_color = Qt::red;
+    QPointer<YVSGridWidgetEditor> m_pEditor;
 };
 
 #endif // YVSGRIDWIDGET_H

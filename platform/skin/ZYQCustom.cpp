@@ -282,4 +282,23 @@ QString getExistingDirectory(
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
+QColor getColor(const QColor& initial, QWidget* parent, const QString& title, QColorDialog::ColorDialogOptions options)
+{
+    Test::Request request;
+    request.kind = Test::Color;
+    request.call = QStringLiteral("getColor");
+    request.widget = dialogParent(parent);
+    request.caption = title;
+    request.name = initial.name();
+    const Test::Internal::Outcome outcome = Test::Internal::resolve(request, QColor());
+    if (outcome.resolved) {
+        // A colour name (from SKINCTRL_ANSWERS or a handler) works as well as a QColor.
+        if (outcome.answer.canConvert<QColor>())
+            return outcome.answer.value<QColor>();
+        return QColor();
+    }
+    Test::Internal::ModalGuard guard;
+    return QColorDialog::getColor(initial, dialogParent(parent), title, options);
+}
+
 } // namespace ZYQCustom

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QColor>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QLinearGradient>
 #include <QString>
@@ -68,5 +69,9 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
 // "" on cancel.
 QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& start,
     QFileDialog::Options options = QFileDialog::ShowDirsOnly);
+
+// The colour dialog; an invalid colour on cancel (also headless without an answer).
+QColor getColor(const QColor& initial, QWidget* parent, const QString& title,
+    QColorDialog::ColorDialogOptions options = QColorDialog::ColorDialogOptions());
 
 } // namespace ZYQCustom

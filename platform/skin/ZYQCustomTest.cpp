@@ -47,6 +47,8 @@ QString kindName(Kind kind)
         return QStringLiteral("PromptBox");
     case Drag:
         return QStringLiteral("Drag");
+    case Color:
+        return QStringLiteral("Color");
     }
     return QString();
 }

@@ -25,7 +25,8 @@ enum Kind {
     LoadingShow, // recorded only
     LoadingHide, // recorded only
     PromptBox, // the non-modal message box instance form, recorded only
-    Drag // a kit drag: answer QPoint, the global point of the drop; none cancels
+    Drag, // a kit drag: answer QPoint, the global point of the drop; none cancels
+    Color // the colour dialog: answer QColor or a colour name; invalid = cancel
 };
 
 struct Request {

@@ -595,6 +595,117 @@
     </message>
 </context>
 <context>
+    <name>YVSCrossHelperWidget</name>
+    <message>
+        <location filename="../YVSCrossHelperWidget.cpp"/>
+        <source>Drag Cross Line</source>
+        <translation>拖动十字线</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidget.cpp"/>
+        <source>Hide Cross Line</source>
+        <translation>隐藏十字线</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidget.cpp"/>
+        <source>Central</source>
+        <translation>居中</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidget.cpp"/>
+        <source>UnLock Cross Line</source>
+        <translation>解锁十字线</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidget.cpp"/>
+        <source>Lock Cross Line</source>
+        <translation>锁定十字线</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidgetEditor.cpp"/>
+        <source>Color of Cross Line</source>
+        <translation>十字线颜色</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidgetEditor.cpp"/>
+        <source>Window Coordinates</source>
+        <translation>窗口坐标</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidgetEditor.cpp"/>
+        <source>Image Coordinates</source>
+        <translation>图像坐标</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidgetEditor.cpp"/>
+        <source>Axis X</source>
+        <translation>X轴</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidgetEditor.cpp"/>
+        <source>Axis Y</source>
+        <translation>Y轴</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidgetEditor.cpp"/>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidgetEditor.cpp"/>
+        <source>Zoom Center</source>
+        <translation>缩放中心</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidgetEditor.cpp"/>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidgetEditor.cpp"/>
+        <source>Thickness</source>
+        <translation>粗细</translation>
+    </message>
+    <message>
+        <location filename="../YVSCrossHelperWidgetEditor.cpp"/>
+        <source>Center</source>
+        <translation>居中</translation>
+    </message>
+</context>
+<context>
+    <name>YVSGridWidgetEditor</name>
+    <message>
+        <location filename="../YVSGridWidgetEditor.cpp"/>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <location filename="../YVSGridWidgetEditor.cpp"/>
+        <source>Range:%1 to %2</source>
+        <translation>范围:%1 到 %2</translation>
+    </message>
+    <message>
+        <location filename="../YVSGridWidgetEditor.cpp"/>
+        <source>Color of Grid</source>
+        <translation>网格颜色</translation>
+    </message>
+    <message>
+        <location filename="../YVSGridWidgetEditor.cpp"/>
+        <source>Grid Spacing</source>
+        <translation>网格间距</translation>
+    </message>
+    <message>
+        <location filename="../YVSGridWidgetEditor.cpp"/>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <location filename="../YVSGridWidgetEditor.cpp"/>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+</context>
+<context>
     <name>YVSMultiFrameSelectWidget</name>
     <message>
         <location filename="../YVSMultiFrameSelectWidget.cpp" line="+27"/>
@@ -738,6 +849,92 @@
     <message>
         <source>All</source>
         <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>YVSCustomRenderLayout</name>
+    <message>
+        <source>Split</source>
+        <translation>拆分</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>合并</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Window Division: </source>
+        <translation>画面分割：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Custom Division</source>
+        <translation>自定义分割</translation>
+    </message>
+    <message>
+        <source>Division Name: </source>
+        <translation>分割名称：</translation>
+    </message>
+    <message>
+        <source>The name is null or it already exist.</source>
+        <translation>名称为空或已存在。</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>YVSRenderWidget</name>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Fit to Window</source>
+        <translation>适应窗口</translation>
+    </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>实际大小</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>向左旋转</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>向右旋转</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Exit Full Screen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 </TS>

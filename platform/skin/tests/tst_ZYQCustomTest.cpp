@@ -228,6 +228,25 @@ private slots:
         QCOMPARE(T::log().constLast().kind, T::ExistingDirectory);
     }
 
+    void colourDialog()
+    {
+        QWidget parent;
+        // Headless without an answer: a cancel, logged with the title and the initial colour.
+        QVERIFY(!ZYQCustom::getColor(Qt::red, &parent, "Colour").isValid());
+        const Request r = T::log().constLast();
+        QCOMPARE(r.kind, T::Color);
+        QCOMPARE(r.caption, QStringLiteral("Colour"));
+        QCOMPARE(r.name, QStringLiteral("#ff0000"));
+        QCOMPARE(r.widget.data(), &parent);
+        T::pushAnswer(QColor(Qt::blue));
+        QCOMPARE(ZYQCustom::getColor(Qt::red, &parent, "Colour"), QColor(Qt::blue));
+        // A colour name, as SKINCTRL_ANSWERS gives it, works too; anything else is a cancel.
+        T::pushAnswer(QStringLiteral("#123456"));
+        QCOMPARE(ZYQCustom::getColor(Qt::red, &parent, "Colour"), QColor(QStringLiteral("#123456")));
+        T::pushAnswer(QStringLiteral("no colour"));
+        QVERIFY(!ZYQCustom::getColor(Qt::red, &parent, "Colour").isValid());
+    }
+
     void saveDoneHintNeverLaunches()
     {
         ZYQCustomSaveDoneHintDlg dlg(nullptr, "", "");
