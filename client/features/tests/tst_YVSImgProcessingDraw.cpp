@@ -56,7 +56,7 @@ class tst_YVSImgProcessingDraw : public QObject
     YVSFeatureTree* m_pTree = nullptr;
     QRenderWidget* m_pView = nullptr;
     OperateRecorder m_operations;
-    std::unique_ptr<YVSImgProcessingFeature> m_page;
+    YVSImgProcessingFeature* m_page = nullptr;
 
     YVSPropertyTreeItem* item(const char* name) const { return m_page->findItem(QString::fromLatin1(name)); }
     static CTreeIntergerItemValue* intOf(YVSPropertyTreeItem* pItem)
@@ -119,10 +119,11 @@ class tst_YVSImgProcessingDraw : public QObject
         drawDialog()->cSetVirtualRect(x, y, w, h);
         emit drawDialog()->cSigDrawRectChange();
     }
+    // The dock's own page: the preview finds the draw items through the dock.
     void newPage()
     {
-        m_page.reset();
-        m_page = std::make_unique<YVSImgProcessingFeature>(YVSMainFeatureWidget::instance());
+        m_page = static_cast<YVSImgProcessingFeature*>(YVSMainFeatureWidget::instance()->page(3));
+        m_page->setCurrentCamera(-1);
         m_page->setCurrentCamera(kId);
     }
 
@@ -159,7 +160,7 @@ private slots:
         if (nMode != 0)
             QVERIFY(commit(nMode == 1 ? "Custom_ROIDraw" : "Custom_AOIDraw", 0));
         COMMONINTERFACE::SetDrawRectMode(0);
-        m_page.reset();
+        m_page = nullptr;
     }
     void cleanupTestCase()
     {
@@ -375,7 +376,10 @@ private slots:
         QVERIFY(m_pTask->StopGrabbing() == 0);
         QVERIFY(m_pTask->SetEnumNodeValue("DeviceScanType", 1));
         QVERIFY(setRegion({{"Width", 1024}, {"OffsetX", 800}}, true));
-        newPage();
+        // A page made now, for the scan type it sees at creation.
+        auto own = std::make_unique<YVSImgProcessingFeature>(YVSMainFeatureWidget::instance());
+        own->setCurrentCamera(kId);
+        m_page = own.get();
         for (const char* name :
             {"Custom_ROIDraw", "Custom_OffsetX", "Custom_Width", "Custom_AOIDraw", "Custom_AOIOffsetX"})
             QVERIFY2(!item(name), name);

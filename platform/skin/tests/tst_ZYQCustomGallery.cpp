@@ -174,8 +174,10 @@ private slots:
 
         int row = 0;
         for (QWidget* w : std::initializer_list<QWidget*>{label, button, check, radio1, radio2, combo, edit, spin,
-                 dspin, slider, group, list, line0, line1, folder, select, tree, table, toolbar, dockHost})
-            grid->addWidget(w, row++ / 3, row % 3);
+                 dspin, slider, group, list, line0, line1, folder, select, tree, table, toolbar, dockHost}) {
+            grid->addWidget(w, row / 3, row % 3);
+            ++row;
+        }
         window.cSetCentralWidget(body);
         window.cSetButtons(3);
         window.cAddCustomButtons({"Import", "Export"});
