@@ -30,21 +30,6 @@ class tst_YVSFeatureTreePanel : public QObject
     static constexpr int kFirst = 43;
     static constexpr int kSecond = 44;
 
-    static QStringList favoriteNames(YVSFeatureTree* pTree)
-    {
-        QStringList names;
-        YVSPropertyTreeItem* pFavorites = pTree->rootItem()->child(0);
-        for (int i = 0; i < pFavorites->childCount(); ++i)
-            names << pFavorites->child(i)->value()->m_strName;
-        return names;
-    }
-    static QStringList listNames()
-    {
-        QStringList names;
-        for (const FavoriteFeature& record : *COMMONINTERFACE::GetFavoriteFeatures())
-            names << record.Name;
-        return names;
-    }
     // The controller's tree and a monitor's tree of the same camera.
     static bool twoTrees(YVSFeatureTree*& pFirst, YVSFeatureTree*& pSecond)
     {
