@@ -13,6 +13,7 @@
 #include "YVSFeatureTreeView.h"
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
+#include "ZYQCustomMessageBox.h"
 
 #include <QFile>
 #include <QSemaphore>
@@ -294,6 +295,13 @@ private slots:
         QTRY_VERIFY(pView->indexWidget(gain));
         QVERIFY(!pView->indexWidget(gain)->isEnabled());
         QCOMPARE(valueOf(pTree, "Gain"), QString("0.0000"));
+
+        // A monitor has no optimal packet size: the refused write's box, no recommendation.
+        QVERIFY(int(pMonitor->GetOptimalPacketSize()) <= 0);
+        QVERIFY(!pTree->setFeatureValue("Integer", "GevSCPSPacketSize", qint64(9000)));
+        QVERIFY(pTree->promptBox());
+        QCOMPARE(pTree->promptBox()->cTextTitle(), QString("Failed to set the feature value."));
+        pTree->promptBox()->close();
 
         // Changed by the controller: the monitor's next full pass shows it.
         QVERIFY(pController->SetFloatNodeValue("Gain", 12.0f));
