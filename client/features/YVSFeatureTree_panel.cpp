@@ -15,8 +15,10 @@
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
 #include "ZYQCustomDockTitleBar.h"
+#include "ZYQCustom.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomLineEdit.h"
+#include "ZYQCustomLineWidget.h"
 #include "ZYQCustomMenu.h"
 
 #include <QAction>
@@ -30,8 +32,12 @@
 void YVSFeatureTree::createPanel()
 {
     m_pLabelUserLevel = new ZYQCustomLabel(this);
+    m_pLabelUserLevel->cSetFontSize(14);
+    m_pLabelUserLevel->cSetFontColor("#BEBEBE");
     m_pComboUserLevel = new YVSPropertyComboBox(this);
     m_pComboUserLevel->setFixedWidth(90);
+    m_pComboUserLevel->cSetBackgroundColor("#3B3C3E");
+    m_pComboUserLevel->cSetBorderWidth(0, 4);
     for (int nLevel = 0; nLevel < 3; ++nLevel)
         m_pComboUserLevel->addItem(QString(), nLevel);
     m_pSearch = new ZYQCustomLineEdit(this, 2);
@@ -39,11 +45,14 @@ void YVSFeatureTree::createPanel()
     m_pSearch->setFixedHeight(32);
     m_pSearch->cSetEnableSearchButton(true);
     m_pLabelDescription = new ZYQCustomLabel(this);
+    m_pLabelDescription->cSetFontSize(14);
+    m_pLabelDescription->cSetBackgroundColor(QColor(67, 68, 70).name());
+    m_pLabelDescription->cSetFontColor("#8C8C8C");
     m_pDescription = new QTextEdit(this);
     m_pDescription->setReadOnly(true);
     m_pDescription->setAcceptRichText(false);
-    m_pDescription->setStyleSheet(
-        QStringLiteral("QTextEdit{background:%1;border:0px;border-left:23px solid %2}").arg("#3A3B3C", "#3A3B3C"));
+    m_pDescription->setStyleSheet(ZYQCustom::styleSheet(4)
+        + QStringLiteral("QTextEdit{background:%1;border:0px;border-left:23px solid %2}").arg("#3A3B3C", "#3A3B3C"));
     m_pDescription->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     auto* pSplitter = new QSplitter(Qt::Vertical, this);
@@ -63,14 +72,26 @@ void YVSFeatureTree::createPanel()
     pUpperLayout->addLayout(pSearchRow);
     pUpperLayout->addSpacing(10);
     pUpperLayout->addWidget(m_pTreeView);
+    m_pTreeView->cSetPrivateFontFamily(ZYQCustom::globalFontFamily());
 
     auto* pLower = new QWidget(pSplitter);
     auto* pLowerLayout = new QVBoxLayout(pLower);
     pLowerLayout->setContentsMargins(0, 0, 8, 0);
     pLowerLayout->setSpacing(0);
-    m_pLabelDescription->hide();
-    pLowerLayout->addWidget(m_pLabelDescription);
+    auto* pTitleRow = new QWidget(pLower);
+    auto* pTitleLayout = new QHBoxLayout(pTitleRow);
+    pTitleLayout->setContentsMargins(0, 0, 0, 0);
+    pTitleLayout->addSpacing(10);
+    pTitleLayout->addWidget(m_pLabelDescription);
+    pTitleRow->setFixedHeight(24);
+    pTitleRow->hide();
+    pLowerLayout->addWidget(pTitleRow);
     pLowerLayout->addWidget(m_pDescription);
+    auto* pLine = new ZYQCustomLineWidget(ZYQCustomLineWidget::SolidLine, pLower);
+    pLine->setFixedHeight(1);
+    pLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    pLine->cSetBackgroundColor("#27292C");
+    pLowerLayout->addWidget(pLine);
     auto* pBottom = new QWidget(pLower);
     QPalette bottomPalette = pBottom->palette();
     bottomPalette.setColor(QPalette::Window, QColor(QStringLiteral("#3B3C3E")));

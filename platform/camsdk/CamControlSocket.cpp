@@ -97,6 +97,10 @@ void CamControlSocket::cut()
     // check guards against a number taken over by another socket anyway.
     if (fd < 0 || !boundUdp(fd, m_ip, &port) || port != m_port)
         return;
-    shutdown(fd, SHUT_RDWR);
+    // Sending only: a shut receive side reads as ready to poll while a
+    // non-blocking receive still answers "try again", so a command waiting for
+    // its answer at this moment would spin in GLib's receive for ever. It now
+    // ends at its own timeout, and the next send fails at once.
+    shutdown(fd, SHUT_WR);
     m_cut = true;
 }

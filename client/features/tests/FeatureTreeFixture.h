@@ -3,6 +3,9 @@
 #ifndef FEATURETREEFIXTURE_H
 #define FEATURETREEFIXTURE_H
 
+#include "CTreeItemValue.h"
+#include "CommonInterface.h"
+#include "FavoriteFeatures.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
@@ -11,6 +14,7 @@
 #include "VirtualCameraSide.h"
 #include "YVSFeatureTree.h"
 #include "YVSMainFeatureWidget.h"
+#include "YVSPropertyTreeItem.h"
 
 #include <QMutex>
 #include <QSignalSpy>
@@ -88,6 +92,25 @@ inline QCameraTask* openDevice(int nId, const YV_CC_DEVICE_INFO& info, int nAcce
 inline QCameraTask* openCamera(int nId, int nAccess = 0)
 {
     return openDevice(nId, VirtualCameraSide::device(), nAccess);
+}
+
+// The node names of the tree's favourite copies, in row order.
+inline QStringList favoriteNames(YVSFeatureTree* pTree)
+{
+    QStringList names;
+    YVSPropertyTreeItem* pFavorites = pTree->rootItem()->child(0);
+    for (int i = 0; i < pFavorites->childCount(); ++i)
+        names << pFavorites->child(i)->value()->m_strName;
+    return names;
+}
+
+// The node names of the client's favourites list.
+inline QStringList listNames()
+{
+    QStringList names;
+    for (const FavoriteFeature& record : *COMMONINTERFACE::GetFavoriteFeatures())
+        names << record.Name;
+    return names;
 }
 
 inline void closeCamera(int nId)

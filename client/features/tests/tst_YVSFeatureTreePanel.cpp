@@ -11,12 +11,16 @@
 #include "YVSPropertyComboBox.h"
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
+#include "ZYQCustom.h"
 #include "ZYQCustomDockTitleBar.h"
+#include "ZYQCustomLabel.h"
 #include "ZYQCustomLineEdit.h"
+#include "ZYQCustomLineWidget.h"
 
 #include <QAction>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -30,21 +34,6 @@ class tst_YVSFeatureTreePanel : public QObject
     static constexpr int kFirst = 43;
     static constexpr int kSecond = 44;
 
-    static QStringList favoriteNames(YVSFeatureTree* pTree)
-    {
-        QStringList names;
-        YVSPropertyTreeItem* pFavorites = pTree->rootItem()->child(0);
-        for (int i = 0; i < pFavorites->childCount(); ++i)
-            names << pFavorites->child(i)->value()->m_strName;
-        return names;
-    }
-    static QStringList listNames()
-    {
-        QStringList names;
-        for (const FavoriteFeature& record : *COMMONINTERFACE::GetFavoriteFeatures())
-            names << record.Name;
-        return names;
-    }
     // The controller's tree and a monitor's tree of the same camera.
     static bool twoTrees(YVSFeatureTree*& pFirst, YVSFeatureTree*& pSecond)
     {
@@ -146,6 +135,27 @@ private slots:
         pGain->value()->m_strDescription = "<b>bold</b> & more";
         pTree->OnChangeItem(pTree->treeView()->propertyModel()->indexForItem(pGain));
         QCOMPARE(pTree->descriptionText(), QString("<b>bold</b> & more"));
+    }
+
+    void thePanelTakesTheKitsLook()
+    {
+        YVSFeatureTree tree(-1);
+        auto* pText = tree.findChild<QTextEdit*>();
+        QVERIFY(pText);
+        QVERIFY(pText->styleSheet().startsWith(ZYQCustom::styleSheet(4)));
+        QVERIFY(
+            pText->styleSheet().endsWith("QTextEdit{background:#3A3B3C;border:0px;border-left:23px solid #3A3B3C}"));
+        ZYQCustomLabel reference;
+        reference.cSetFontSize(14);
+        const QList<ZYQCustomLabel*> labels = tree.findChildren<ZYQCustomLabel*>();
+        QCOMPARE(labels.size(), 2);
+        for (ZYQCustomLabel* pLabel : labels)
+            QCOMPARE(pLabel->cStyleValue("font-size"), reference.cStyleValue("font-size"));
+        QCOMPARE(tree.treeView()->cPrivateFontFamily(), ZYQCustom::globalFontFamily());
+        auto* pLine = tree.findChild<ZYQCustomLineWidget*>();
+        QVERIFY(pLine);
+        QCOMPARE(pLine->maximumHeight(), 1);
+        QCOMPARE(pLine->lineColor(), QColor("#27292C"));
     }
 
     void theDockTitleFollowsTheUserId()

@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <numeric>
+#include <vector>
+
 using namespace FeatureTreeFixture;
 
 class tst_YVSFeatureTreeWrite : public QObject
@@ -65,8 +68,22 @@ private slots:
     }
     void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
 
+    // The mean grey of the latest frame of a grabbing 320 x 240 Mono8 camera; -1 without one.
+    double frameMean()
+    {
+        std::vector<unsigned char> buffer(320 * 240 + 256);
+        if (!m_pTask->GetCurrentFrameData(buffer.data(), unsigned(buffer.size())))
+            return -1;
+        return std::accumulate(buffer.begin(), buffer.begin() + 320 * 240, 0.0) / (320 * 240);
+    }
+
     void gainTypedIntoItsEditorReachesTheCamera()
     {
+        QVERIFY(m_pTask->SetIntegerNodeValue("Width", 320));
+        QVERIFY(m_pTask->SetIntegerNodeValue("Height", 240));
+        QCOMPARE(m_pTask->StartGrabbing(), 0);
+        QTRY_VERIFY(frameMean() >= 0);
+        const double fBefore = frameMean();
         auto* pLine = qobject_cast<QPropertyLineEdit*>(editorOf("Gain"));
         QVERIFY(pLine);
         pLine->setFocus();
@@ -79,6 +96,9 @@ private slots:
         QVERIFY(m_pTree->invalidationTimer()->isActive());
         QTRY_VERIFY(!m_pTree->invalidationTimer()->isActive());
         QVERIFY(!m_pTree->promptBox());
+        // 12 dB is four times the signal, up to white.
+        QTRY_VERIFY2(frameMean() > 1.5 * fBefore, qPrintable(QString("%1 -> %2").arg(fBefore).arg(frameMean())));
+        QCOMPARE(m_pTask->StopGrabbing(), 0);
     }
 
     void aRefusedWriteShowsOneFailureBox()
