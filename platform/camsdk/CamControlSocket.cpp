@@ -97,6 +97,9 @@ void CamControlSocket::cut()
     // check guards against a number taken over by another socket anyway.
     if (fd < 0 || !boundUdp(fd, m_ip, &port) || port != m_port)
         return;
-    shutdown(fd, SHUT_RDWR);
+    // Sending only: a command sent later fails at once, one waiting for its
+    // answer just times out. A shut receive side would leave the socket
+    // readable with nothing to read, and GLib's blocking receive spins forever.
+    shutdown(fd, SHUT_WR);
     m_cut = true;
 }

@@ -32,7 +32,7 @@ public:
 
     void set(int fd, uint32_t localIp, uint16_t port);
     void clear();
-    // Shuts the socket down for sending and receiving, if it still is the one found.
+    // Shuts the socket down for sending, if it still is the one found.
     void cut();
     bool isCut() const { return m_cut.load(); }
 
