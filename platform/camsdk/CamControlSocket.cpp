@@ -97,10 +97,9 @@ void CamControlSocket::cut()
     // check guards against a number taken over by another socket anyway.
     if (fd < 0 || !boundUdp(fd, m_ip, &port) || port != m_port)
         return;
-    // Sending only: a shut receive side reads as ready to poll while a
-    // non-blocking receive still answers "try again", so a command waiting for
-    // its answer at this moment would spin in GLib's receive for ever. It now
-    // ends at its own timeout, and the next send fails at once.
+    // Sending only: a command sent later fails at once, one waiting for its
+    // answer just times out. A shut receive side would leave the socket
+    // readable with nothing to read, and GLib's blocking receive spins forever.
     shutdown(fd, SHUT_WR);
     m_cut = true;
 }

@@ -7,7 +7,9 @@
 #include "GvcpClient.h"
 #include "VirtualCamera.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -34,6 +36,67 @@ void onControlLost(ArvDevice*, gpointer user)
     }
     if (cb)
         cb(YV_EXCEPTION_DEV_DISCONNECT, cbUser);
+}
+
+// The device's finalizer joins Aravis's heartbeat thread, so the last reference
+// must never go on that thread; yet a "control-lost" emission holds one while it
+// runs, and a close meanwhile leaves that one the last. A toggle reference tells
+// on which thread the others ran out: on the closing call the device goes at
+// once, as before; on the heartbeat thread a thread of ours lets it go.
+struct DeviceRelease {
+    std::mutex mutex;
+    std::condition_variable closed;
+    std::thread::id closer = std::this_thread::get_id();
+    bool closing = true;
+    bool lastOnCloser = false;
+};
+
+void onDeviceLastRef(gpointer data, GObject* object, gboolean isLast);
+
+void dropDevice(GObject* object, DeviceRelease* r)
+{
+    g_object_remove_toggle_ref(object, onDeviceLastRef, r);
+    delete r;
+}
+
+void onDeviceLastRef(gpointer data, GObject* object, gboolean isLast)
+{
+    if (!isLast)
+        return;
+    auto* r = static_cast<DeviceRelease*>(data);
+    {
+        std::lock_guard<std::mutex> lock(r->mutex);
+        if (r->closing && std::this_thread::get_id() == r->closer) {
+            r->lastOnCloser = true;
+            return;
+        }
+    }
+    std::thread([object, r] {
+        {
+            // The closing call may still look at the record.
+            std::unique_lock<std::mutex> lock(r->mutex);
+            r->closed.wait(lock, [r] { return !r->closing; });
+        }
+        dropDevice(object, r);
+    }).detach();
+}
+
+// Gives up the handle's reference; the control-lost handler must be off already,
+// so that no emission can take a new reference.
+void releaseDevice(ArvDevice* device)
+{
+    auto* r = new DeviceRelease;
+    g_object_add_toggle_ref(G_OBJECT(device), onDeviceLastRef, r);
+    g_object_unref(device);
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(r->mutex);
+        r->closing = false;
+        last = r->lastOnCloser;
+        r->closed.notify_all();
+    }
+    if (last)
+        dropDevice(G_OBJECT(device), r);
 }
 
 GInetAddress* inetFromU32(uint32_t ip)
@@ -336,12 +399,16 @@ static int closeDevice(CamHandle* h)
         return YV_E_CALLORDER;
     camEventsClose(h);
     camStreamRelease(h);
-    if (h->controlLostId) {
+    const bool watched = h->controlLostId != 0;
+    if (watched) {
         g_signal_handler_disconnect(h->device, h->controlLostId);
         h->controlLostId = 0;
     }
     h->controlSocket.clear();
-    g_object_unref(h->device);
+    if (watched)
+        releaseDevice(h->device);
+    else
+        g_object_unref(h->device);
     h->device = nullptr;
     if (h->virtualCamera) {
         h->virtualCamera->release(h->accessMode);

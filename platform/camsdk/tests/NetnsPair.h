@@ -5,14 +5,18 @@
 #define NETNSPAIR_H
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <memory>
 
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <unistd.h>
 
 class NetnsPair
@@ -25,7 +29,7 @@ public:
 
     NetnsPair()
     {
-        const QString base = QString("tqlv%1%2").arg(QCoreApplication::applicationPid()).arg(s_count++);
+        const QString base = QString("tqlv%1-%2").arg(QCoreApplication::applicationPid()).arg(s_count++);
         m_camera = base + "c";
         m_host = base + "h";
     }
@@ -38,6 +42,7 @@ public:
 
     bool create(QString* why)
     {
+        removeStale();
         const QList<QStringList> steps = {
             {"netns", "add", m_camera},
             {"netns", "add", m_host},
@@ -130,6 +135,23 @@ public:
     }
 
 private:
+    // Pairs of a test process that died before its clean-up (a crash, a kill
+    // at a time-out) go with the next pair made.
+    static void removeStale()
+    {
+        static const QRegularExpression own("^tqlv(\\d+)-\\d+[ch]$");
+        const QStringList names
+            = QDir("/var/run/netns").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& ns : names) {
+            const QRegularExpressionMatch m = own.match(ns);
+            if (!m.hasMatch())
+                continue;
+            const pid_t pid = pid_t(m.captured(1).toLongLong());
+            if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH)
+                QProcess::execute("ip", {"netns", "del", ns});
+        }
+    }
+
     static inline int s_count = 0;
     std::unique_ptr<Inside> m_inside;
     QString m_camera;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <future>
 
 namespace {
 
@@ -58,6 +59,26 @@ private:
     bool m_bound = false;
 };
 
+// Threads of this process.
+int threadCount()
+{
+    return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// Holds the loss report (on Aravis's heartbeat thread) until the test lets go.
+struct HeldReport {
+    std::atomic<bool> entered{false};
+    std::promise<void> release;
+};
+
+void onExceptionHeld(unsigned int msg, void* user)
+{
+    auto* held = static_cast<HeldReport*>(user);
+    if (msg != YV_EXCEPTION_DEV_DISCONNECT || held->entered.exchange(true))
+        return;
+    held->release.get_future().wait();
+}
+
 bool grabOne(void* h)
 {
     YV_FRAME_OUT frame{};
@@ -75,6 +96,7 @@ class tst_GigEDeviceLoss : public QObject
 private slots:
     void initTestCase() { YV_CC_SetVirtualCameraEnabled(false); }
     void lostCameraIsLeftAloneAndOpensAgain();
+    void closedWhileTheLossIsReported();
 };
 
 void tst_GigEDeviceLoss::lostCameraIsLeftAloneAndOpensAgain()
@@ -120,6 +142,28 @@ void tst_GigEDeviceLoss::lostCameraIsLeftAloneAndOpensAgain()
     QVERIFY(grabOne(h));
     QCOMPARE(YV_CC_StopGrabbing(h), YV_OK);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
+}
+
+void tst_GigEDeviceLoss::closedWhileTheLossIsReported()
+{
+    FakeGvCamera fake;
+    YV_CC_DEVICE_INFO info{};
+    QString why;
+    QVERIFY2(fake.start("TQLOST02", &info, &why), qPrintable(why));
+    void* h = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&h, &info), YV_OK);
+    const int threadsBefore = threadCount();
+    QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
+    HeldReport held;
+    QCOMPARE(YV_CC_RegisterExceptionCallBack(h, onExceptionHeld, &held), YV_OK);
+    fake.kill();
+    QTRY_VERIFY_WITH_TIMEOUT(held.entered.load(), 20000);
+    // The report is still running when the device goes: its end must not be
+    // the device's end on the heartbeat thread, which cannot join itself.
+    QCOMPARE(YV_CC_CloseDevice(h), YV_OK);
+    QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
+    held.release.set_value();
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threadsBefore, 20000);
 }
 
 QTEST_GUILESS_MAIN(tst_GigEDeviceLoss)
