@@ -16,6 +16,7 @@
 #include "StructDeviceInfo.h"
 #include "StructMulticast.h"
 #include "YVSEventLogWidget.h"
+#include "YVSFeatureTree.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
 #include "YVSMainFeatureWidget.h"
@@ -265,8 +266,8 @@ void QYvsCentralWindow::onCameraOpened(long lCameraID)
         pRecords->updateMulticastInfo(lCameraID, &stMulticast);
     pTask->SetDisplayMode(displayRate());
     YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
-    if (pFeatures)
-        pFeatures->featureTree(lCameraID, true);
+    if (YVSFeatureTree* pTree = pFeatures ? pFeatures->featureTree(lCameraID, true) : nullptr)
+        pTree->buildFeatureTree(stMulticast.bEnable ? stMulticast.nRole : 0);
 
     if (m_pDevList && m_pFeatureDock) {
         m_pDevList->setCameraItemOpened(lCameraID);

@@ -17,6 +17,7 @@
 #include "YVSListenManager.h"
 #include "YVSBandwidthAdjustWidget.h"
 #include "YVSDeviceTree.h"
+#include "YVSFeatureTree.h"
 #include "YVSCollectionWidget.h"
 #include "YVSMainFeatureWidget.h"
 #include "YVSMultiRenderWidget.h"
@@ -72,6 +73,15 @@ int stateOf(long lCameraID)
 {
     QCameraTask* pTask = taskOf(lCameraID);
     return pTask ? pTask->GetCameraState() : -1;
+}
+
+// Frames the save/record loop has taken and handled.
+int recordedFrames(long lCameraID)
+{
+    FrameBufUsage usage{0, 0, 0};
+    if (QCameraTask* pTask = taskOf(lCameraID))
+        pTask->GetRecordCounters(&usage);
+    return usage.nTaken;
 }
 
 // The boxes and dialogs the kit was asked for since the last clear.
@@ -174,6 +184,10 @@ private slots:
         build();
         openCamera();
         QVERIFY(YVSMainFeatureWidget::instance()->hasFeatureTree(kCamera));
+        // The tree is built from the camera's document.
+        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(kCamera, true);
+        QVERIFY(pTree->hasCameraItems(int(kCamera)));
+        QVERIFY(pTree->findItem(QStringLiteral("Width")));
         QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), int(kCamera));
         QCOMPARE(m_window->currentCameraId(), int(kCamera));
         QVERIFY(!m_window->featureDock()->isHidden());
@@ -391,8 +405,8 @@ private slots:
         const QList<ZYQCustom::Test::Request> failures = requestsOf(ZYQCustom::Test::MessageBox);
         QVERIFY2(failures.isEmpty(), failures.isEmpty() ? "" : qPrintable(failures[0].detail));
         QVERIFY(taskOf(kCamera)->IsRecording());
-        const unsigned nStart = taskOf(kCamera)->GetFrameCount();
-        QTRY_VERIFY(taskOf(kCamera)->GetFrameCount() >= nStart + 3);
+        // Frames the record loop has written, not only grabbed.
+        QTRY_VERIFY(recordedFrames(kCamera) >= 3);
         m_window->OnToolBarBtnClicked(71, kCamera);
         QVERIFY(!taskOf(kCamera)->IsRecording());
         QFile avi(strPath);
