@@ -55,6 +55,13 @@ bool isDeleting(long lCameraID)
     return pRegistry && pRegistry->IsCameraDeleting(int(lCameraID));
 }
 
+// The camera's tree when the dock holds one; never creates one.
+YVSFeatureTree* featureTreeOf(long lCameraID)
+{
+    YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
+    return pFeatures && pFeatures->hasFeatureTree(lCameraID) ? pFeatures->featureTree(lCameraID, true) : nullptr;
+}
+
 int displayRate()
 {
     const QLocalCfg* pCfg = QLocalCfg::GetInstance();
@@ -105,7 +112,9 @@ void QYvsCentralWindow::OnCloseCamera(long lCameraID)
     if (!pTask || !pTask->IsConnected())
         return;
     pRegistry->AddDeletingCamera(int(lCameraID));
-    // The feature tree's reader threads stop with the tree itself.
+    // Stopped readers start no new pass, so none runs when the tree goes with the close.
+    if (YVSFeatureTree* pTree = featureTreeOf(lCameraID))
+        pTree->stopThreads(true);
     if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
         pView->SetCaptureInfoEnabled(false);
     OnStopGrabbing(lCameraID, true, false);
@@ -388,6 +397,8 @@ void QYvsCentralWindow::OnCameraDisconnect(long lCameraID)
     if (QFunction* pHub = QFunction::GetInstance())
         QFunction::ShowMessage(pHub, QFunction::MsgCritical, strName, tr("\"%1\" is offline.").arg(strName));
 
+    if (YVSFeatureTree* pTree = featureTreeOf(lCameraID))
+        pTree->abortAll();
     if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
         pView->SetCaptureInfoEnabled(false);
     if (m_pRenderArea)
