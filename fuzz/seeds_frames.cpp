@@ -2,6 +2,7 @@
 // as the virtual camera sends them. Built on request (target fuzz_seeds_frames); run from
 // the tree: fuzz_seeds_frames fuzz/corpus
 #include "YVCameraControl.h"
+#include "TestCameras.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,15 +41,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string corpus = argv[1];
-    YV_DEVICE_LIST list{};
-    if (YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list) != YV_OK)
-        return 1;
-    const YV_CC_DEVICE_INFO* info = nullptr;
-    for (unsigned i = 0; i < list.nDeviceNum; ++i)
-        if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
-            info = list.pDeviceInfo[i];
+    YV_CC_DEVICE_INFO info{};
     void* h = nullptr;
-    if (!info || YV_CC_CreateHandle(&h, info) != YV_OK || YV_CC_OpenDevice(h, YV_ACCESS_Control, 0) != YV_OK)
+    if (!TestCameras::find(TestCameras::kVirtualModel, &info) || YV_CC_CreateHandle(&h, &info) != YV_OK
+        || YV_CC_OpenDevice(h, YV_ACCESS_Control, 0) != YV_OK)
         return 1;
     // Small frames keep the corpus small and the runs fast.
     YV_CC_SetIntValueEx(h, "Width", 64);

@@ -8,6 +8,7 @@
 #include "QLocalCfg.h"
 #include "RenderViewRegistry.h"
 #include "YVSDeviceInfoTree.h"
+#include "YVSEventLogWidget.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSMainFeatureWidget.h"
@@ -361,7 +362,7 @@ void QDevListWidget::OnUpdateCamera(QTreeWidgetItem* pDevItem)
         return;
     refreshCopy();
     const long lId = itemId(pDevItem);
-    // The event monitor's retitle attaches here.
+    YVSEventLogWidget::updateTitle(YVSEventLogWidget::getInstance(int(lId), nullptr), pDevItem->text(0));
     QCameraTaskManager* pManager = QCameraTaskManager::GetInstance();
     if (!pManager)
         return;

@@ -1,6 +1,7 @@
 // Grabbing through the plug-in against the virtual camera; the pixels are
 // checked against frames of the test's own camera layer.
 #include "HAcqTestSupport.h"
+#include "TestCameras.h"
 #include "YVCameraControl.h"
 
 #include <QSet>
@@ -26,18 +27,12 @@ class Reference
 public:
     bool open()
     {
-        YV_DEVICE_LIST list{};
-        if (YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list) != YV_OK)
+        YV_CC_DEVICE_INFO info{};
+        if (!TestCameras::find(TestCameras::kVirtualModel, &info) || YV_CC_CreateHandle(&m_h, &info) != YV_OK)
             return false;
-        for (unsigned i = 0; i < list.nDeviceNum; ++i)
-            if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0) {
-                if (YV_CC_CreateHandle(&m_h, list.pDeviceInfo[i]) != YV_OK)
-                    return false;
-                return YV_CC_OpenDevice(m_h, YV_ACCESS_Control, 0) == YV_OK
-                    && YV_CC_SetFloatValue(m_h, "AcquisitionFrameRate", 500.0f) == YV_OK
-                    && YV_CC_SetImageNodeNum(m_h, 1) == YV_OK;
-            }
-        return false;
+        return YV_CC_OpenDevice(m_h, YV_ACCESS_Control, 0) == YV_OK
+            && YV_CC_SetFloatValue(m_h, "AcquisitionFrameRate", 500.0f) == YV_OK
+            && YV_CC_SetImageNodeNum(m_h, 1) == YV_OK;
     }
     ~Reference()
     {

@@ -1,5 +1,6 @@
 // QCameraControl against the camera layer's virtual camera.
 #include "QCameraControl.h"
+#include "TestCameras.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
 
@@ -22,12 +23,7 @@ void captureLog(QtMsgType type, const QMessageLogContext& context, const QString
 
 YV_CC_DEVICE_INFO virtualCamera()
 {
-    YV_DEVICE_LIST list{};
-    YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list);
-    for (unsigned i = 0; i < list.nDeviceNum; ++i)
-        if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
-            return *list.pDeviceInfo[i];
-    return YV_CC_DEVICE_INFO{};
+    return TestCameras::virtualCamera();
 }
 
 } // namespace

@@ -70,18 +70,24 @@ inline YVSFeatureTree* builtTree(int nId, int nRole)
     return pTree;
 }
 
-// The virtual camera connected as registry entry nId, with its tree in the dock.
-inline QCameraTask* openCamera(int nId, int nAccess = 0)
+// The device connected as registry entry nId.
+inline QCameraTask* openDevice(int nId, const YV_CC_DEVICE_INFO& info, int nAccess = 0)
 {
     QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(nId);
     if (!pEntry)
         return nullptr;
     StructDeviceInfo st;
-    st.stDevInfo = VirtualCameraSide::device();
+    st.stDevInfo = info;
     pEntry->SetDeviceInfo(nId, st);
     if (pEntry->_ConnectCamera(nAccess) != 0)
         return nullptr;
     return pEntry->GetCameraTask();
+}
+
+// The virtual camera connected as registry entry nId, with its tree in the dock.
+inline QCameraTask* openCamera(int nId, int nAccess = 0)
+{
+    return openDevice(nId, VirtualCameraSide::device(), nAccess);
 }
 
 inline void closeCamera(int nId)

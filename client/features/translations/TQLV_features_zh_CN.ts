@@ -31,6 +31,199 @@
     </message>
 </context>
 <context>
+    <name>YVSCommonFeature</name>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Frame Rate Enable</source>
+        <translation>帧率使能</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Frame Rate (fps)</source>
+        <translation>帧率(fps)</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Resulting Frame Rate (fps)</source>
+        <translation>实际帧率(fps)</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Exposure Auto</source>
+        <translation>自动曝光</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Exposure Time</source>
+        <translation>曝光时间</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Gain Auto</source>
+        <translation>自动增益</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Gain</source>
+        <translation>增益</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Gamma Enable</source>
+        <translation>Gamma使能</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Gamma Selector</source>
+        <translation>Gamma选择</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Gamma</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Sharpness Enable</source>
+        <translation>锐度使能</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Sharpness</source>
+        <translation>锐度</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Hue Enable</source>
+        <translation>色调使能</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Hue</source>
+        <translation>色调</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Saturation Enable</source>
+        <translation>饱和度使能</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Saturation</source>
+        <translation>饱和度</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Basic Features</source>
+        <translation>基本属性</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>White Balance</source>
+        <translation>白平衡</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Bayer</source>
+        <translation>Bayer</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Interpolation Method</source>
+        <translation>插值方法</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Embedded Information</source>
+        <translation>嵌入信息</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Chunk Mode Active</source>
+        <translation>使能Chunk模式</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Timestamp</source>
+        <translation>时间戳</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Frame Number</source>
+        <translation>帧号</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Triggering Number</source>
+        <translation>触发计数</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Line Input/Output</source>
+        <translation>线路输入/输出</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>ROI</source>
+        <translation>ROI</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Balance White Auto</source>
+        <translation>自动白平衡</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Balance Ratio Selector</source>
+        <translation>白平衡比例选择</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Balance Ratio</source>
+        <translation>白平衡比例</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Transport Layer Control</source>
+        <translation>传输层控制</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>GEV SCPS Packet Size(B)</source>
+        <translation>网络包大小(B)</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>GEV SCPD</source>
+        <translation>包间延时</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Quick</source>
+        <translation>快速</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Balance</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <location filename="../YVSCommonFeature.cpp"/>
+        <source>Optimal</source>
+        <translation>最优</translation>
+    </message>
+</context>
+<context>
     <name>YVSFeatureDrawWidget</name>
     <message>
         <location filename="../YVSFeatureDrawWidget.cpp" line="+61"/>
@@ -113,11 +306,61 @@ camera later.</source>
     </message>
 </context>
 <context>
-    <name>YVSMainFeatureWidget</name>
+    <name>YVSFeatureWidget</name>
     <message>
-        <location filename="../YVSMainFeatureWidget.cpp" line="+84"/>
-        <source>Features</source>
-        <translation>属性</translation>
+        <source>Feature Tree</source>
+        <translation>属性树</translation>
+    </message>
+    <message>
+        <source>Common Features</source>
+        <translation>常用属性</translation>
+    </message>
+    <message>
+        <source>Trigger</source>
+        <translation>触发</translation>
+    </message>
+    <message>
+        <source>Image Processing</source>
+        <translation>图像处理</translation>
+    </message>
+    <message>
+        <source>Please select a connected camera.</source>
+        <translation>请选择一个已连接的相机。</translation>
+    </message>
+</context>
+<context>
+    <name>YVSFeatureToolBar</name>
+    <message>
+        <source>Langue</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>折叠</translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation>展开</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>FileAccess</source>
+        <translation>文件访问</translation>
+    </message>
+    <message>
+        <source>User Set Control</source>
+        <translation>用户集控制</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
     </message>
 </context>
 <context>

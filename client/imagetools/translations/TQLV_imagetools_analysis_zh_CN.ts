@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>YVSAWBWidget</name>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>White Balance Settings</source>
+        <translation>白平衡设置</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Recommended Value:</source>
+        <translation>推荐值:</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>YVSHistogramWidget</name>
     <message>
         <location filename="../YVSHistogramWidget.cpp" line="36"/>

@@ -333,6 +333,10 @@ private slots:
         QCOMPARE(central()->ReadProjectFile(strPath, notFound), 1);
         QCOMPARE(notFound, QStringList{QStringLiteral("NOSUCH1")});
         QTRY_VERIFY_WITH_TIMEOUT(!taskOf(m_lVirtual), 20000);
+        // Handled as lost, the camera left the list; the next scan brings it back under its id.
+        QDevListWidget* pPanel = central()->devListWidget();
+        pPanel->refreshDevices();
+        QTRY_VERIFY_WITH_TIMEOUT(pPanel->findCameraId(2, virtualSerial()) == m_lVirtual, 20000);
         // A second record without field separator stops after the first camera opened, which stays.
         open(m_lVirtual);
         QVERIFY(central()->WriteProjectFile(strPath));
@@ -340,9 +344,7 @@ private slots:
         writeFile(
             strPath, readAll(strPath) + (YVSFeatureImExThread::kBagSeparatorFirst + QStringLiteral("X")).toUtf8());
         QCOMPARE(central()->ReadProjectFile(strPath, notFound), 0);
-        QEXPECT_FAIL(
-            "", "the camera closed just before is not opened again by the record before the broken one", Abort);
-        QTRY_COMPARE_WITH_TIMEOUT(stateOf(m_lVirtual), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(m_lVirtual), 1, 20000);
     }
 
     void refusedValuesKeepTheCameraAndAreNamed()

@@ -15,6 +15,7 @@
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSMainFeatureWidget.h"
+#include "YVSEventLogWidget.h"
 #include "YVSOperateCameraThread.h"
 #include "ZYQCustomPushButton.h"
 
@@ -481,6 +482,16 @@ private slots:
         }
         QVERIFY(connected());
         QCOMPARE(registry->FindCameraTask(int(m_virtualId))->GetCameraName(), virtualItem()->text(0));
+        // An updated item retitles the camera's event monitor.
+        YVSEventLogWidget* pMonitor = YVSEventLogWidget::getInstance(int(m_virtualId), m_panel.get());
+        QVERIFY(pMonitor);
+        const QString strText = virtualItem()->text(0);
+        virtualItem()->setText(0, QStringLiteral("Line A"));
+        recordChanged(virtualItem());
+        QCOMPARE(pMonitor->windowTitle(), QStringLiteral("Event Monitor--Line A"));
+        YVSEventLogWidget::removeInstance(int(m_virtualId));
+        virtualItem()->setText(0, strText);
+        recordChanged(virtualItem());
         m_panel->setCameraItemOpened(m_virtualId);
         QVERIFY(bar->button(41)->isEnabled());
 

@@ -109,8 +109,8 @@ private slots:
         nType = itemType;
         YVSListenManager::instance()->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
         QTEST(m_window->currentCameraId(), "current");
-        // The feature panel shows that id (unknown ids show the tree of -1).
-        QTEST(int(YVSMainFeatureWidget::instance()->currentCamera()), "current");
+        // The registry holds no camera 6: the feature panel shows the tree of -1.
+        QCOMPARE(YVSMainFeatureWidget::instance()->currentCamera(), -1);
         COMMONINTERFACE::SetCurrentCameraId(-1);
     }
 

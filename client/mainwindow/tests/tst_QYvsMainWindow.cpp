@@ -1,6 +1,7 @@
 // The main window: geometry, menus and buttons, checks, enabled states with real
 // registry entries, the exit question, the settings dialog, languages and hot keys.
 #include "CommonInterface.h"
+#include "TestCameras.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
@@ -31,12 +32,7 @@ const int kCameraId = 41;
 
 YV_CC_DEVICE_INFO virtualCamera()
 {
-    YV_DEVICE_LIST list{};
-    YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list);
-    for (unsigned i = 0; i < list.nDeviceNum; ++i)
-        if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
-            return *list.pDeviceInfo[i];
-    return YV_CC_DEVICE_INFO{};
+    return TestCameras::virtualCamera();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The camera SDK's own records reach the log file through the real service.
 #include "LogServerRun.h"
+#include "TestCameras.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -21,15 +22,10 @@ void TestCameraSdkRecords::handleLifeEndsUpInTheLog()
     QVERIFY(run.start());
     qputenv("TQLV_LOG_PORT", QByteArray::number(run.port()));
 
-    YV_DEVICE_LIST list{};
-    QCOMPARE(YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list), YV_OK);
-    const YV_CC_DEVICE_INFO* camera = nullptr;
-    for (unsigned i = 0; i < list.nDeviceNum; ++i)
-        if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
-            camera = list.pDeviceInfo[i];
-    QVERIFY(camera);
+    YV_CC_DEVICE_INFO camera{};
+    QVERIFY(TestCameras::find(TestCameras::kVirtualModel, &camera));
     void* h = nullptr;
-    QCOMPARE(YV_CC_CreateHandle(&h, camera), YV_OK);
+    QCOMPARE(YV_CC_CreateHandle(&h, &camera), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
 

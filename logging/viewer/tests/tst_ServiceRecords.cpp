@@ -1,5 +1,6 @@
 // The camera layer's records, through the real log service, in the viewer's table.
 #include "LogServerRun.h"
+#include "TestCameras.h"
 
 #include <LogTableView.h>
 #include <LogViewerSetting.h>
@@ -24,17 +25,10 @@ const int kWait = 30000;
 
 bool openAndCloseVirtualCamera()
 {
-    YV_DEVICE_LIST list{};
-    if (YV_CC_EnumDevices(YV_ENUM_MASK_GIGE_USB, &list) != YV_OK)
-        return false;
-    const YV_CC_DEVICE_INFO* camera = nullptr;
-    for (unsigned i = 0; i < list.nDeviceNum; ++i) {
-        if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, "TQ-VC5000", 32) == 0)
-            camera = list.pDeviceInfo[i];
-    }
+    YV_CC_DEVICE_INFO camera{};
     void* h = nullptr;
-    return camera && YV_CC_CreateHandle(&h, camera) == YV_OK && YV_CC_OpenDevice(h, YV_ACCESS_Control, 0) == YV_OK
-        && YV_CC_DestroyHandle(h) == YV_OK;
+    return TestCameras::find(TestCameras::kVirtualModel, &camera) && YV_CC_CreateHandle(&h, &camera) == YV_OK
+        && YV_CC_OpenDevice(h, YV_ACCESS_Control, 0) == YV_OK && YV_CC_DestroyHandle(h) == YV_OK;
 }
 
 int lineCount(const QString& path)

@@ -27,6 +27,8 @@ public:
     // caller then enumerates from the namespace at the other end).
     void setArguments(const QStringList& arguments) { m_arguments = arguments; }
     void setXml(const QString& path) { m_xml = path; }
+    // The fake camera's built-in description in place of ours.
+    void useOwnXml() { m_bOwnXml = true; }
     void setNamespace(const QString& ns, const QString& address)
     {
         m_namespace = ns;
@@ -37,8 +39,9 @@ public:
     bool start(const QString& serial, YV_CC_DEVICE_INFO* info, QString* why)
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        QStringList args{
-            "arv-fake-gv-camera-0.8", "-i", m_address, "-s", serial, "-g", m_xml.isEmpty() ? xmlPath() : m_xml};
+        QStringList args{"arv-fake-gv-camera-0.8", "-i", m_address, "-s", serial};
+        if (!m_bOwnXml)
+            args << "-g" << (m_xml.isEmpty() ? xmlPath() : m_xml);
         args << m_arguments;
         if (!m_namespace.isEmpty())
             args = QStringList{"netns", "exec", m_namespace} + args;
@@ -92,6 +95,7 @@ private:
     QProcess m_process;
     QStringList m_arguments;
     QString m_xml;
+    bool m_bOwnXml = false;
     QString m_namespace;
     QString m_address = "127.0.0.1";
 };

@@ -1,6 +1,6 @@
 // Device events of the virtual camera through the all-events callback.
 #include "EventCollector.h"
-#include "VirtualCameraInfo.h"
+#include "TestCameras.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -58,10 +58,7 @@ private slots:
 void tst_CameraEvents::initTestCase()
 {
     qputenv("TQLV_ROOT", QFile::encodeName(m_root.path()));
-    YV_DEVICE_LIST list{};
-    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
-    QVERIFY(info);
-    m_info = *info;
+    QVERIFY(TestCameras::find(TestCameras::kVirtualModel, &m_info));
 }
 
 void tst_CameraEvents::init()

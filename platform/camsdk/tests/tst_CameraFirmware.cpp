@@ -1,6 +1,6 @@
 // Board type, debug block and firmware upgrade on the virtual camera, as the
 // firmware updater calls them.
-#include "VirtualCameraInfo.h"
+#include "TestCameras.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -47,10 +47,7 @@ private slots:
 void tst_CameraFirmware::initTestCase()
 {
     qputenv("TQLV_ROOT", QFile::encodeName(m_root.path()));
-    YV_DEVICE_LIST list{};
-    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
-    QVERIFY(info);
-    m_info = *info;
+    QVERIFY(TestCameras::find(TestCameras::kVirtualModel, &m_info));
 }
 
 void tst_CameraFirmware::init()
@@ -142,11 +139,11 @@ void tst_CameraFirmware::upgradeReachesHundredAndChangesTheVersion()
     // The flash keeps it: a later open and the enumeration block see it too.
     QCOMPARE(YV_CC_DestroyHandle(m_h), YV_OK);
     m_h = nullptr;
-    YV_DEVICE_LIST list{};
-    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
-    QVERIFY(info);
-    QCOMPARE(QByteArray(info->SpecialInfo.stGigEInfo.chDeviceVersion), version);
-    QCOMPARE(YV_CC_CreateHandle(&m_h, info), YV_OK);
+    // A new enumeration: the listed version follows the camera.
+    YV_CC_DEVICE_INFO info{};
+    QVERIFY(TestCameras::find(TestCameras::kVirtualModel, &info));
+    QCOMPARE(QByteArray(info.SpecialInfo.stGigEInfo.chDeviceVersion), version);
+    QCOMPARE(YV_CC_CreateHandle(&m_h, &info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(m_h, YV_ACCESS_Exclusive, 0), YV_OK);
     QCOMPARE(stringValue(m_h, "DeviceFirmwareVersion"), version);
 }

@@ -1,7 +1,7 @@
 // HB and JPEG frames of the virtual camera against its uncompressed stream,
 // and the decoder's answers to short destinations and damaged data.
 #include "HbCodec.h"
-#include "VirtualCameraInfo.h"
+#include "TestCameras.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -88,10 +88,7 @@ private slots:
 
 void tst_CompressedFrames::initTestCase()
 {
-    YV_DEVICE_LIST list{};
-    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
-    QVERIFY(info);
-    m_info = *info;
+    QVERIFY(TestCameras::find(TestCameras::kVirtualModel, &m_info));
 }
 
 void tst_CompressedFrames::init()

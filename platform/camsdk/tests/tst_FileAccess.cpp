@@ -1,6 +1,6 @@
 // Device file access against the virtual camera's files: round trips, the
 // progress another thread polls, and the failures a caller must see.
-#include "VirtualCameraInfo.h"
+#include "TestCameras.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -97,10 +97,7 @@ private slots:
 void tst_FileAccess::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    YV_DEVICE_LIST list{};
-    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
-    QVERIFY(info);
-    m_info = *info;
+    QVERIFY(TestCameras::find(TestCameras::kVirtualModel, &m_info));
 }
 
 void tst_FileAccess::init()

@@ -1,6 +1,6 @@
 // A handle destroyed while another thread is inside a call on it: the call
 // finishes on a live handle, every later call answers YV_E_HANDLE.
-#include "VirtualCameraInfo.h"
+#include "TestCameras.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -23,10 +23,7 @@ private slots:
 
 void tst_HandleLifetime::initTestCase()
 {
-    YV_DEVICE_LIST list{};
-    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
-    QVERIFY(info);
-    m_info = *info;
+    QVERIFY(TestCameras::find(TestCameras::kVirtualModel, &m_info));
 }
 
 void tst_HandleLifetime::destroyWhileAnotherThreadGrabs_data()

@@ -2,7 +2,7 @@
 // read with the log viewer's line rules.
 #include <QNetworkDatagram>
 #include "CamLogSender.h"
-#include "VirtualCameraInfo.h"
+#include "TestCameras.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -75,10 +75,7 @@ void tst_SdkLogRecords::initTestCase()
     qputenv("TQLV_ROOT", QFile::encodeName(m_root.path()));
     QVERIFY(m_listener.bind(QHostAddress(QHostAddress::LocalHost), 0));
     qputenv("TQLV_LOG_PORT", QByteArray::number(m_listener.localPort()));
-    YV_DEVICE_LIST list{};
-    const YV_CC_DEVICE_INFO* info = findVirtualCamera(list);
-    QVERIFY(info);
-    m_info = *info;
+    QVERIFY(TestCameras::find(TestCameras::kVirtualModel, &m_info));
 }
 
 void tst_SdkLogRecords::init()
