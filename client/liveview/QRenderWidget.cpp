@@ -13,6 +13,7 @@
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
 #include "QSubPrevWidget.h"
+#include "StructDrawRectInfo.h"
 #include "YVSHistogramSubWidget.h"
 #include "YVSGridWidget.h"
 #include "YVSHistogramWidget.h"
@@ -111,6 +112,7 @@ void QRenderWidget::BuildChildren()
         m_pDockToolBar->hide();
         m_pGrid = new YVSGridWidget(pArea);
         m_pGrid->hide();
+        m_pGrid->installEventFilter(this);
         m_pHistogram = new YVSHistogramWidget(m_lCameraID, pArea);
         m_pHistogram->hide();
         if (m_lCameraID < kPlaceholderId) {
@@ -179,11 +181,7 @@ void QRenderWidget::Connect()
             m_pHistogramSub, &YVSHistogramSubWidget::sigShow, m_pHistogram, &YVSHistogramWidget::onSubHistogramShow));
         must(connect(
             m_pHistogram, &YVSHistogramWidget::sigPlotDataOut, m_pHistogramSub, &YVSHistogramSubWidget::onPlotDataIn));
-        must(connect(m_pHistogram, &YVSHistogramWidget::SigCloseHistogram, this, [this]() {
-            // The window goes and its ROI with it (the toggle itself comes with the controls).
-            m_pHistogram->hide();
-            emit sigROIVisible(false);
-        }));
+        must(connect(m_pHistogram, &YVSHistogramWidget::SigCloseHistogram, this, &QRenderWidget::ToggleHistogram));
     }
     must(connect(this, &QRenderWidget::SigResize, m_pHistogramSub, &YVSHistogramSubWidget::onResize));
     if (m_pLocalTask) {
@@ -500,6 +498,8 @@ void QRenderWidget::UpdateToolBarState(int lCameraID)
 void QRenderWidget::SetDisplayState(bool bLiveViewOn)
 {
     m_bLiveViewOn = bLiveViewOn;
+    // While live view is off the preview paints the last picture itself.
+    SetViewUpdatesEnabled(!bLiveViewOn);
     m_pPreview->SetLiveViewState(bLiveViewOn);
     for (QRenderToolBar* pBar : {m_pFloatToolBar.data(), m_pDockToolBar})
         if (pBar)
@@ -560,6 +560,8 @@ void QRenderWidget::onToolBarBtnClicked(int nIndex)
         ToggleGrid();
         return;
     }
+    if (HandlePanelButton(nIndex))
+        return;
     emit SigToolBarBtnClicked(nIndex, m_lCameraID);
 }
 
@@ -644,8 +646,8 @@ bool QRenderWidget::event(QEvent* event)
 
 bool QRenderWidget::eventFilter(QObject* pWatched, QEvent* event)
 {
-    // The crosshair and grid overlays come with the render area's next part; their
-    // handling of the preview's events comes with them.
+    if (ZoomFromOverlayWheel(pWatched, event))
+        return true;
     return QWidget::eventFilter(pWatched, event);
 }
 
@@ -700,4 +702,8 @@ void QRenderWidget::OnNotify(int nNotifyCode, void* pParam)
 {
     if (nNotifyCode == YVSListenCode::RenderViewStateChanged)
         OnRenderViewStateChanged(pParam ? *static_cast<int*>(pParam) : kPlaceholderId, pParam != nullptr);
+    else if (nNotifyCode == YVSListenCode::DrawRect && pParam
+        && static_cast<const StructDrawRectInfo*>(pParam)->nCameraID == m_lCameraID
+        && COMMONINTERFACE::GetDrawRectMode() != 0)
+        HideSubView();
 }

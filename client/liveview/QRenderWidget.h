@@ -12,6 +12,7 @@
 class QAction;
 class QCameraBasicTask;
 class QCameraTask;
+class QContextMenuEvent;
 class QLocalTask;
 class QPaintDevice;
 class QPrevStatusBar;
@@ -72,6 +73,17 @@ public:
     void SetLocalFileName(const QString& strPath);
     void SetDisplayState(bool bLiveViewOn);
     bool IsLiveViewOn() const { return m_bLiveViewOn; }
+    // Commands the central window and the tool bars send to the view.
+    void SwitchLiveView();
+    void ZoomIn();
+    void ZoomOut();
+    void FitToWindow();
+    void ActualSize();
+    void Rotate90();
+    void RotateBack90();
+    void ToggleHistogram();
+    void ToggleSharpness();
+    void SetRecordingState(bool bRecording, bool bRunning);
 
     // Read-outs.
     void ResetStatusBar(bool bReset);
@@ -130,6 +142,7 @@ public slots:
     void OnSigShowSaveMsg(QString strMsg, QString strSavePath);
     void onToolBarBtnClicked(int nIndex);
     void OnRBtnClicked(QAction* pAction);
+    void OnUpdateShortCutTips();
 
 protected:
     bool event(QEvent* event) override;
@@ -139,6 +152,7 @@ protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Status bar, pinned and floating bars after a render-area state change.
@@ -154,6 +168,12 @@ private:
     void PlaceSubView();
     void PlaceFloatToolBar();
     void StopCaptureThread();
+    void RotateDisplay(bool bForward);
+    // Ids 77 and 78; true when the id was one of them.
+    bool HandlePanelButton(int nIndex);
+    void PlaceRecordingTip();
+    // A wheel over the grid or crosshair overlay zooms the preview; true when it was one.
+    bool ZoomFromOverlayWheel(QObject* pWatched, QEvent* event);
 
     const int m_lCameraID;
     QString m_strLocalFileName;

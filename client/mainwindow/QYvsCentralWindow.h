@@ -124,6 +124,8 @@ public slots:
     void OnEndExportDeviceInfo(QString& strMsg, QString& strPath);
     void OnEndFeatureExport(bool bSuccess, long lCameraID);
     void OnEndFeatureImport(bool bSuccess, long lCameraID);
+    // Command 57: the division pop-up, and from it the custom-division editor.
+    void OnActionMultiFrameEditor();
     void OnAcquisitionModeChanged() { }
     void OnEndUpdateFeature() { }
 
@@ -161,6 +163,9 @@ private:
     void stopSaving(long lCameraID);
     // Puts the camera's view into cell (0, 0) and makes that cell current.
     void showInFirstCell(long lCameraID);
+    void runCustomDivisionEditor();
+    // In one-window layout: cell (0, 0) keeps its view and becomes current again.
+    void refreshCurrentCeil();
 
     // Saving: the source of a command and its render view.
     RecordInterface* recordSource(long lCameraID, QString* pSourceName);

@@ -81,6 +81,9 @@ void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
         if (m_pDevList)
             m_pDevList->addRemoteCamera();
         break;
+    case 57:
+        OnActionMultiFrameEditor();
+        break;
     case 58:
         if (m_pRenderArea)
             m_pRenderArea->ChangeFullScreen();

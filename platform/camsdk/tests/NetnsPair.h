@@ -67,6 +67,18 @@ public:
         return true;
     }
 
+    // One more address at the camera end, for a further camera process there.
+    bool addCameraAddress(const QString& address, QString* why)
+    {
+        QProcess ip;
+        ip.setProcessChannelMode(QProcess::MergedChannels);
+        ip.start("ip", {"-n", m_camera, "addr", "add", address + "/24", "dev", "veth0"});
+        if (ip.waitForFinished(10000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0)
+            return true;
+        *why = "ip addr add " + address + ": " + QString::fromLocal8Bit(ip.readAll());
+        return false;
+    }
+
     void destroy()
     {
         m_inside.reset();

@@ -1,0 +1,118 @@
+// The window-division command: the division pop-up and the custom-division editor.
+#include "QYvsCentralWindow.h"
+
+#include "CommonInterface.h"
+#include "QCameraTaskManager.h"
+#include "QLocalCfg.h"
+#include "QRenderWidget.h"
+#include "QYvsMainWindow.h"
+#include "RenderViewRegistry.h"
+#include "YVSCustomRenderLayout.h"
+#include "YVSListenManager.h"
+#include "YVSLog.h"
+#include "YVSMultiFrameSelectWidget.h"
+#include "YVSMultiRenderWidget.h"
+
+#include <QPushButton>
+
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr int kPopupOffset = 45;
+constexpr int kCustomEditorIndex = 3;
+constexpr int kLastCustomIndex = 7;
+constexpr int kCustomLayoutType = 3;
+
+} // namespace
+
+void QYvsCentralWindow::OnActionMultiFrameEditor()
+{
+    auto* pMain = qobject_cast<QYvsMainWindow*>(COMMONINTERFACE::GetMainWindow());
+    if (!pMain)
+        return;
+    int nIndex = -1;
+    QString strChosenName;
+    try {
+        YVSMultiFrameSelectWidget selector(pMain);
+        QPoint ptAnchor = pMain->mapToGlobal(QPoint(0, 0));
+        if (QPushButton* pButton = pMain->FindButtonById(57))
+            ptAnchor = pButton->mapToGlobal(QPoint(0, 0));
+        ptAnchor.ry() += kPopupOffset;
+        selector.move(ptAnchor);
+        selector.cPopup(ptAnchor);
+        nIndex = selector.GetSelectedIndex();
+        strChosenName = selector.GetSelectedLayoutName();
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    QLocalCfg* pCfg = QLocalCfg::GetInstance();
+    if (nIndex < 0 || !pCfg)
+        return;
+    QString strOldName;
+    const int nOldType = COMMONINTERFACE::GetRenderLayout(strOldName);
+    int nNewType = 0;
+    QString strNewName;
+    if (nIndex < kCustomEditorIndex) {
+        nNewType = nIndex;
+    } else if (nIndex == kCustomEditorIndex) {
+        runCustomDivisionEditor();
+        return;
+    } else if (nIndex <= kLastCustomIndex) {
+        nNewType = kCustomLayoutType;
+        strNewName = strChosenName;
+    } else {
+        return;
+    }
+    pCfg->SetFrameShowFlag(nNewType, strNewName);
+    COMMONINTERFACE::SetRenderLayout(nNewType, strNewName);
+    const bool bUnchanged = nOldType == kCustomLayoutType ? strOldName == strNewName : nOldType == nNewType;
+    if (!bUnchanged)
+        YVSListenManager::instance()->notifyAll(YVSListenCode::LayoutChanged, nullptr);
+    refreshCurrentCeil();
+    YVS_LOG_INFO(QStringLiteral("Current RenderWidgetLayout : %1").arg(nNewType));
+}
+
+void QYvsCentralWindow::runCustomDivisionEditor()
+{
+    {
+        std::unique_ptr<YVSCustomRenderLayout> pEditor(new (std::nothrow) YVSCustomRenderLayout(this));
+        if (!pEditor)
+            return;
+        pEditor->exec();
+    }
+    QLocalCfg* pCfg = QLocalCfg::GetInstance();
+    QString strName;
+    COMMONINTERFACE::GetRenderLayout(strName);
+    if (!pCfg || strName.isEmpty() || !m_pRenderArea)
+        return;
+    const QString strStored = pCfg->GetCustomLayoutInfo(strName);
+    bool bChanged = strStored != m_pRenderArea->currentCeilInfo();
+    if (strStored.isEmpty()) {
+        // The current division was deleted: back to one window.
+        pCfg->SetFrameShowFlag(0, QString());
+        COMMONINTERFACE::SetRenderLayout(0, QString());
+        bChanged = true;
+    }
+    if (!bChanged)
+        return;
+    YVSListenManager::instance()->notifyAll(YVSListenCode::LayoutChanged, nullptr);
+    refreshCurrentCeil();
+}
+
+void QYvsCentralWindow::refreshCurrentCeil()
+{
+    if (COMMONINTERFACE::GetRenderLayoutType() != 0 || !QCameraTaskManager::GetInstance() || !m_pRenderArea)
+        return;
+    QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
+    const int nId = pFirst ? pFirst->GetCameraID() : -1;
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(nId))
+        m_pRenderArea->addRenderWidget(0, 0, pView);
+    if (nId == -1)
+        return;
+    COMMONINTERFACE::SetCurrentCameraId(nId);
+    int nItemType = COMMONINTERFACE::GetCameraItemType(nId);
+    YVSListenManager::instance()->notifyAll(YVSListenCode::CurrentItemChanged, &nItemType);
+    m_pRenderArea->SetCurrentCeil(0, 0);
+}
