@@ -9,10 +9,12 @@
 #include "QDevListWidget.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
+#include "QPreviewWidget.h"
 #include "QRenderWidget.h"
 #include "QYvsCentralWindow.h"
 #include "RenderViewRegistry.h"
 #include "YVSActionCommandWidget.h"
+#include "YVSBauderatesDlg.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSBandwidthAdjustWidget.h"
@@ -322,6 +324,49 @@ private slots:
         m_window->OnToolBarBtnClicked(30, -1);
         QVERIFY(m_window->actionCommandWidget()->isVisible());
         QCOMPARE(m_window->actionCommandWidget()->devListWidget(), m_window->devListWidget());
+    }
+
+    void viewAndFeatureCommandsReachTheirTargets()
+    {
+        build();
+        openCamera();
+        startGrabbing();
+        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(kCamera));
+        QCameraTask* pTask = taskOf(kCamera);
+        QVERIFY(pTask->IsNotRotated());
+        m_window->OnToolBarBtnClicked(66, kCamera);
+        QVERIFY(!pTask->IsNotRotated());
+        m_window->OnToolBarBtnClicked(67, kCamera);
+        QVERIFY(pTask->IsNotRotated());
+        QVERIFY(pView->IsLiveViewOn());
+        m_window->OnToolBarBtnClicked(40, kCamera);
+        QVERIFY(!pView->IsLiveViewOn());
+        m_window->OnToolBarBtnClicked(40, kCamera);
+        QVERIFY(pView->IsLiveViewOn());
+        const int nStep = pView->GetPreviewWidget()->GetZoomStep();
+        m_window->OnToolBarBtnClicked(62, kCamera);
+        QVERIFY(pView->GetPreviewWidget()->GetZoomStep() > nStep);
+        m_window->OnToolBarBtnClicked(63, kCamera);
+        QCOMPARE(pView->GetPreviewWidget()->GetZoomStep(), nStep);
+
+        YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
+        const bool bExpanded = pFeatures->isExpanded();
+        m_window->OnToolBarBtnClicked(81, kCamera);
+        QCOMPARE(pFeatures->isExpanded(), !bExpanded);
+    }
+
+    void baudRateDialogIsForTheCurrentCamera()
+    {
+        build();
+        openCamera();
+        long lDialogCamera = -2;
+        ZYQCustom::Test::setHandler([&lDialogCamera](const ZYQCustom::Test::Request& request) -> QVariant {
+            if (auto* pDialog = qobject_cast<YVSBauderatesDlg*>(request.widget.data()))
+                lDialogCamera = pDialog->cameraId();
+            return QVariant();
+        });
+        m_window->OnToolBarBtnClicked(50, -1);
+        QCOMPARE(lDialogCamera, kCamera);
     }
 
     void bundleExportEndsWithTheDoneHint()
