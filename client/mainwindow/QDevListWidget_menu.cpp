@@ -12,7 +12,15 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QMulitcastSettingDlg.h"
+#include "CTreeStringItemValue.h"
+#include "YVSFeatureTree.h"
+#include "YVSGVCPSetDlg.h"
+#include "YVSGVSPSetDlg.h"
 #include "YVSInterface.h"
+#include "YVSMainFeatureWidget.h"
+#include "YVSPropertyTreeItem.h"
+#include "YVSRenameUserId.h"
+#include "YVSUSBTransferSetDlg.h"
 #include "ZYQCustomMenu.h"
 
 #include <QAction>
@@ -223,11 +231,21 @@ void QDevListWidget::OnRBtnClicked(QAction* pAction)
     case 51:
         toggleStayTop(item);
         break;
-    case 52:
-    case 53:
-    case 54:
-        // The transfer dialogs come with the device configuration dialogs.
+    case 52: {
+        YVSUSBTransferSetDlg dialog(lCameraID, this);
+        dialog.exec();
         break;
+    }
+    case 53: {
+        YVSGVCPSetDlg dialog(lCameraID, this);
+        dialog.exec();
+        break;
+    }
+    case 54: {
+        YVSGVSPSetDlg dialog(lCameraID, this);
+        dialog.exec();
+        break;
+    }
     case 55:
         m_pDeviceTree->GenTLFileRest(false);
         break;
@@ -375,5 +393,19 @@ void QDevListWidget::multicastSetting()
 
 void QDevListWidget::renameUserId()
 {
-    // The user ID is written through the camera's feature tree, which has no node lookup yet.
+    QTreeWidgetItem* item = m_pDeviceTree ? m_pDeviceTree->currentItem() : nullptr;
+    if (!item || !m_pDeviceTree->isCameraItem(item))
+        return;
+    const long lCameraID = item->data(0, YVSDeviceTree::RoleItemId).toLongLong();
+    YVSRenameUserId dialog(this);
+    YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
+    YVSFeatureTree* pTree = pFeatures ? pFeatures->featureTree(int(lCameraID), false) : nullptr;
+    YVSPropertyTreeItem* pNode = pTree ? pTree->findItem(QStringLiteral("DeviceUserID")) : nullptr;
+    auto* pValue = pNode ? dynamic_cast<CTreeStringItemValue*>(pNode->value()) : nullptr;
+    if (!pValue || !dialog.initUI(pValue->m_strValue, pValue->m_nMaxLength))
+        return;
+    if (dialog.exec() != 1)
+        return;
+    if (pTree->setItemValue(pNode, dialog.userId(), true))
+        m_pDeviceTree->updateDeviceTypes(5, false);
 }

@@ -161,6 +161,8 @@ private:
     void startAllGrabbing();
     void stopAllGrabbing();
     void stopSaving(long lCameraID);
+    // Command 50: the Camera Link baud-rate dialog of the current camera.
+    void showBaudRateDialog();
     // Puts the camera's view into cell (0, 0) and makes that cell current.
     void showInFirstCell(long lCameraID);
     void runCustomDivisionEditor();

@@ -16,6 +16,7 @@
 #include "StructDeviceInfo.h"
 #include "StructMulticast.h"
 #include "YVSEventLogWidget.h"
+#include "YVSFeatureTree.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
 #include "YVSMainFeatureWidget.h"
@@ -52,6 +53,13 @@ bool isDeleting(long lCameraID)
 {
     QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
     return pRegistry && pRegistry->IsCameraDeleting(int(lCameraID));
+}
+
+// The camera's tree when the dock holds one; never creates one.
+YVSFeatureTree* featureTreeOf(long lCameraID)
+{
+    YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
+    return pFeatures && pFeatures->hasFeatureTree(lCameraID) ? pFeatures->featureTree(lCameraID, true) : nullptr;
 }
 
 int displayRate()
@@ -104,7 +112,9 @@ void QYvsCentralWindow::OnCloseCamera(long lCameraID)
     if (!pTask || !pTask->IsConnected())
         return;
     pRegistry->AddDeletingCamera(int(lCameraID));
-    // The feature tree's reader threads stop with the tree itself.
+    // Stopped readers start no new pass, so none runs when the tree goes with the close.
+    if (YVSFeatureTree* pTree = featureTreeOf(lCameraID))
+        pTree->stopThreads(true);
     if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
         pView->SetCaptureInfoEnabled(false);
     OnStopGrabbing(lCameraID, true, false);
@@ -265,8 +275,8 @@ void QYvsCentralWindow::onCameraOpened(long lCameraID)
         pRecords->updateMulticastInfo(lCameraID, &stMulticast);
     pTask->SetDisplayMode(displayRate());
     YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
-    if (pFeatures)
-        pFeatures->featureTree(lCameraID, true);
+    if (YVSFeatureTree* pTree = pFeatures ? pFeatures->featureTree(lCameraID, true) : nullptr)
+        pTree->buildFeatureTree(stMulticast.bEnable ? stMulticast.nRole : 0);
 
     if (m_pDevList && m_pFeatureDock) {
         m_pDevList->setCameraItemOpened(lCameraID);
@@ -387,6 +397,8 @@ void QYvsCentralWindow::OnCameraDisconnect(long lCameraID)
     if (QFunction* pHub = QFunction::GetInstance())
         QFunction::ShowMessage(pHub, QFunction::MsgCritical, strName, tr("\"%1\" is offline.").arg(strName));
 
+    if (YVSFeatureTree* pTree = featureTreeOf(lCameraID))
+        pTree->abortAll();
     if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
         pView->SetCaptureInfoEnabled(false);
     if (m_pRenderArea)

@@ -4,6 +4,7 @@
 #include "QYvsCentralWindow.h"
 
 #include "CommonInterface.h"
+#include "IYVSDeviceList.h"
 #include "QDevListWidget.h"
 #include "QFunction.h"
 #include "QEmbededdedImgInfoWidget.h"
@@ -11,9 +12,12 @@
 #include "QRenderWidget.h"
 #include "RenderViewRegistry.h"
 #include "ToolPrograms.h"
+#include "StructDeviceInfo.h"
 #include "YVSActionCommandWidget.h"
+#include "YVSBauderatesDlg.h"
 #include "YVSCollectionWidget.h"
 #include "YVSEventLogWidget.h"
+#include "YVSFeatureTree.h"
 #include "YVSMainFeatureWidget.h"
 #include "YVSErrorCode.h"
 #include "YVSExportDeviceInfoThread.h"
@@ -29,8 +33,14 @@
 void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
 {
     YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
-    if (!pFeatures || !pFeatures->featureTree(lCameraID) || !COMMONINTERFACE::GetRenderWidget(int(lCameraID)))
+    YVSFeatureTree* pTree = pFeatures ? pFeatures->featureTree(int(lCameraID)) : nullptr;
+    QRenderWidget* pView = pTree ? COMMONINTERFACE::GetRenderWidget(int(lCameraID)) : nullptr;
+    if (!pView)
         return;
+    pTree->resetEditorState();
+    // The feature file commands act on the window's current camera, whatever id they carried.
+    YVSFeatureTree* pCurrentTree
+        = (nIndex == 82 || nIndex == 83) ? pFeatures->featureTree(m_nCurrentCameraId) : nullptr;
     QWidget* pWindow = nullptr;
     switch (nIndex) {
     case 30:
@@ -49,6 +59,9 @@ void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
         break;
     case 39:
         toggleGrabbing(lCameraID);
+        break;
+    case 40:
+        pView->SwitchLiveView();
         break;
     case 41:
         startAllGrabbing();
@@ -84,6 +97,9 @@ void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
     case 57:
         OnActionMultiFrameEditor();
         break;
+    case 50:
+        showBaudRateDialog();
+        break;
     case 58:
         if (m_pRenderArea)
             m_pRenderArea->ChangeFullScreen();
@@ -97,6 +113,24 @@ void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
     case 61:
         pWindow = m_pMessageLog;
         break;
+    case 62:
+        pView->ZoomIn();
+        break;
+    case 63:
+        pView->ZoomOut();
+        break;
+    case 64:
+        pView->FitToWindow();
+        break;
+    case 65:
+        pView->ActualSize();
+        break;
+    case 66:
+        pView->Rotate90();
+        break;
+    case 67:
+        pView->RotateBack90();
+        break;
     case 70:
         OnActionSaveImg(lCameraID);
         break;
@@ -106,6 +140,26 @@ void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
     case 79:
         OnActionRGBExport(lCameraID);
         break;
+    case 81:
+        pFeatures->toggleExpandAll();
+        break;
+    case 82:
+        if (pCurrentTree)
+            pCurrentTree->loadFeatures(false, QString());
+        break;
+    case 83:
+        if (pCurrentTree)
+            pCurrentTree->saveFeatures(false, QString());
+        break;
+    case 84:
+        pFeatures->showFileAccessDialog();
+        break;
+    case 85:
+        pFeatures->showFeatureSaveDialog();
+        break;
+    case 86:
+        pFeatures->reloadFeatures();
+        break;
     default:
         break;
     }
@@ -114,6 +168,17 @@ void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
         pWindow->show();
         pWindow->raise();
     }
+}
+
+void QYvsCentralWindow::showBaudRateDialog()
+{
+    // The window's current camera, not the command's.
+    StructDeviceInfo stRecord;
+    IYVSDeviceList* pRecords = COMMONINTERFACE::GetDevListWidget();
+    if (!pRecords || !pRecords->getDeviceInfo(m_nCurrentCameraId, &stRecord))
+        return;
+    YVSBauderatesDlg dialog(m_nCurrentCameraId, stRecord.stDevInfo, this);
+    dialog.exec();
 }
 
 void QYvsCentralWindow::OnBtnClicked(int nIndex)

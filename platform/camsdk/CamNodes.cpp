@@ -26,6 +26,11 @@ struct NodeCall {
             code = YV_E_CALLORDER;
             return;
         }
+        // A lost device answers nothing: each call would wait out the control timeouts.
+        if (h->lost) {
+            code = YV_E_NETER;
+            return;
+        }
         node = camNode(h, name, &code);
     }
 };

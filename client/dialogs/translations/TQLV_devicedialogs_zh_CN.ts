@@ -38,4 +38,39 @@
         <translation>启用组播</translation>
     </message>
 </context>
+<context>
+    <name>YVSBauderatesDlg</name>
+    <message>
+        <source>Bauderates Setting</source>
+        <translation>波特率设置</translation>
+    </message>
+</context>
+<context>
+    <name>YVSGVCPSetDlg</name>
+    <message>
+        <source>GVCP Settings</source>
+        <translation>GVCP设置</translation>
+    </message>
+</context>
+<context>
+    <name>YVSGVSPSetDlg</name>
+    <message>
+        <source>GVSP Settings</source>
+        <translation>GVSP设置</translation>
+    </message>
+</context>
+<context>
+    <name>YVSRenameUserId</name>
+    <message>
+        <source>Rename Device User&apos;s ID</source>
+        <translation>修改设备用户ID</translation>
+    </message>
+</context>
+<context>
+    <name>YVSUSBTransferSetDlg</name>
+    <message>
+        <source>U3V Transfer Setting</source>
+        <translation>U3V传输设置</translation>
+    </message>
+</context>
 </TS>

@@ -9,14 +9,17 @@
 #include "QDevListWidget.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
+#include "QPreviewWidget.h"
 #include "QRenderWidget.h"
 #include "QYvsCentralWindow.h"
 #include "RenderViewRegistry.h"
 #include "YVSActionCommandWidget.h"
+#include "YVSBauderatesDlg.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSBandwidthAdjustWidget.h"
 #include "YVSDeviceTree.h"
+#include "YVSFeatureTree.h"
 #include "YVSCollectionWidget.h"
 #include "YVSMainFeatureWidget.h"
 #include "YVSMultiRenderWidget.h"
@@ -72,6 +75,15 @@ int stateOf(long lCameraID)
 {
     QCameraTask* pTask = taskOf(lCameraID);
     return pTask ? pTask->GetCameraState() : -1;
+}
+
+// Frames the save/record loop has taken and handled.
+int recordedFrames(long lCameraID)
+{
+    FrameBufUsage usage{0, 0, 0};
+    if (QCameraTask* pTask = taskOf(lCameraID))
+        pTask->GetRecordCounters(&usage);
+    return usage.nTaken;
 }
 
 // The boxes and dialogs the kit was asked for since the last clear.
@@ -174,6 +186,10 @@ private slots:
         build();
         openCamera();
         QVERIFY(YVSMainFeatureWidget::instance()->hasFeatureTree(kCamera));
+        // The tree is built from the camera's document.
+        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(kCamera, true);
+        QVERIFY(pTree->hasCameraItems(int(kCamera)));
+        QVERIFY(pTree->findItem(QStringLiteral("Width")));
         QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), int(kCamera));
         QCOMPARE(m_window->currentCameraId(), int(kCamera));
         QVERIFY(!m_window->featureDock()->isHidden());
@@ -310,6 +326,49 @@ private slots:
         QCOMPARE(m_window->actionCommandWidget()->devListWidget(), m_window->devListWidget());
     }
 
+    void viewAndFeatureCommandsReachTheirTargets()
+    {
+        build();
+        openCamera();
+        startGrabbing();
+        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(kCamera));
+        QCameraTask* pTask = taskOf(kCamera);
+        QVERIFY(pTask->IsNotRotated());
+        m_window->OnToolBarBtnClicked(66, kCamera);
+        QVERIFY(!pTask->IsNotRotated());
+        m_window->OnToolBarBtnClicked(67, kCamera);
+        QVERIFY(pTask->IsNotRotated());
+        QVERIFY(pView->IsLiveViewOn());
+        m_window->OnToolBarBtnClicked(40, kCamera);
+        QVERIFY(!pView->IsLiveViewOn());
+        m_window->OnToolBarBtnClicked(40, kCamera);
+        QVERIFY(pView->IsLiveViewOn());
+        const int nStep = pView->GetPreviewWidget()->GetZoomStep();
+        m_window->OnToolBarBtnClicked(62, kCamera);
+        QVERIFY(pView->GetPreviewWidget()->GetZoomStep() > nStep);
+        m_window->OnToolBarBtnClicked(63, kCamera);
+        QCOMPARE(pView->GetPreviewWidget()->GetZoomStep(), nStep);
+
+        YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
+        const bool bExpanded = pFeatures->isExpanded();
+        m_window->OnToolBarBtnClicked(81, kCamera);
+        QCOMPARE(pFeatures->isExpanded(), !bExpanded);
+    }
+
+    void baudRateDialogIsForTheCurrentCamera()
+    {
+        build();
+        openCamera();
+        long lDialogCamera = -2;
+        ZYQCustom::Test::setHandler([&lDialogCamera](const ZYQCustom::Test::Request& request) -> QVariant {
+            if (auto* pDialog = qobject_cast<YVSBauderatesDlg*>(request.widget.data()))
+                lDialogCamera = pDialog->cameraId();
+            return QVariant();
+        });
+        m_window->OnToolBarBtnClicked(50, -1);
+        QCOMPARE(lDialogCamera, kCamera);
+    }
+
     void bundleExportEndsWithTheDoneHint()
     {
         build();
@@ -391,8 +450,8 @@ private slots:
         const QList<ZYQCustom::Test::Request> failures = requestsOf(ZYQCustom::Test::MessageBox);
         QVERIFY2(failures.isEmpty(), failures.isEmpty() ? "" : qPrintable(failures[0].detail));
         QVERIFY(taskOf(kCamera)->IsRecording());
-        const unsigned nStart = taskOf(kCamera)->GetFrameCount();
-        QTRY_VERIFY(taskOf(kCamera)->GetFrameCount() >= nStart + 3);
+        // Frames the record loop has written, not only grabbed.
+        QTRY_VERIFY(recordedFrames(kCamera) >= 3);
         m_window->OnToolBarBtnClicked(71, kCamera);
         QVERIFY(!taskOf(kCamera)->IsRecording());
         QFile avi(strPath);

@@ -11,7 +11,12 @@
 #include "QLocalCfg.h"
 #include "QMulitcastSettingDlg.h"
 #include "QYvsCentralWindow.h"
+#include "CTreeStringItemValue.h"
 #include "YVSDeviceTree.h"
+#include "YVSFeatureTree.h"
+#include "YVSMainFeatureWidget.h"
+#include "YVSPropertyTreeItem.h"
+#include "YVSRenameUserId.h"
 #include "YVSOperateCameraThread.h"
 #include "ZYQCustomMenu.h"
 #include "ZYQCustomTest.h"
@@ -221,6 +226,52 @@ private slots:
         QVERIFY(bEntryDuringDialog);
         QCOMPARE(nDialogIp, int(stRecord.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp));
         QVERIFY(!QCameraTaskManager::GetInstance()->FindCameraTask(int(lId)));
+    }
+
+    void renameUserIdWritesTheNodeThroughTheFeatureTree()
+    {
+        const long lId = cameraId();
+        QVERIFY(m_window->OnOpenCamera(lId, false));
+        QTRY_COMPARE(stateOf(lId), 1);
+        waitIdle();
+        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(int(lId), true);
+        // The first read gave the node its value holder's length.
+        QTRY_VERIFY([pTree] {
+            YVSPropertyTreeItem* pNode = pTree->findItem(QStringLiteral("DeviceUserID"));
+            auto* pValue = pNode ? dynamic_cast<CTreeStringItemValue*>(pNode->value()) : nullptr;
+            return pValue && pValue->m_nMaxLength > 0;
+        }());
+        m_pTree->setCurrentItem(itemOfType(YVSDeviceTree::ItemGigECamera));
+        int nMaxLength = -1;
+        ZYQCustom::Test::setHandler([&nMaxLength](const ZYQCustom::Test::Request& request) -> QVariant {
+            if (auto* pDialog = qobject_cast<YVSRenameUserId*>(request.widget.data())) {
+                nMaxLength = pDialog->nameEdit()->maxLength();
+                pDialog->nameEdit()->setText(QStringLiteral("Line 7"));
+                return 1;
+            }
+            return QVariant();
+        });
+        m_window->OnToolBarBtnClicked(45, lId);
+        QVERIFY(nMaxLength > 0);
+        QString strValue;
+        QCameraTask* pTask = QCameraTaskManager::GetInstance()->FindCameraTask(int(lId))->GetCameraTask();
+        QVERIFY(pTask->GetStringNodeValue(QStringLiteral("DeviceUserID"), strValue));
+        QCOMPARE(strValue, QStringLiteral("Line 7"));
+        QVERIFY(pTask->SetStringNodeValue(QStringLiteral("DeviceUserID"), QString()));
+    }
+
+    void transferEntriesRunTheirDialogs()
+    {
+        m_pTree->setCurrentItem(itemOfType(YVSDeviceTree::ItemGigECamera));
+        QStringList seen;
+        ZYQCustom::Test::setHandler([&seen](const ZYQCustom::Test::Request& request) -> QVariant {
+            if (request.kind == ZYQCustom::Test::Exec && request.widget)
+                seen << QString::fromLatin1(request.widget->metaObject()->className());
+            return QVariant();
+        });
+        for (int nId : {52, 53, 54})
+            m_pPanel->OnRBtnClicked(action(nId));
+        QCOMPARE(seen, QStringList({"YVSUSBTransferSetDlg", "YVSGVCPSetDlg", "YVSGVSPSetDlg"}));
     }
 
     void multicastOnAClosedCameraOpensItForControllers_data()
