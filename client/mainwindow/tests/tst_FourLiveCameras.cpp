@@ -14,6 +14,7 @@
 #include "YVSMultiRenderWidget.h"
 
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <array>
@@ -24,11 +25,6 @@ namespace {
 using CeilIndex = ZYQCustomMultiSquare::CeilIndex;
 constexpr int kFakeCount = 3;
 constexpr int kCameraCount = kFakeCount + 1; // id 0 is the virtual camera
-// Known failure of the camera layer: of several fake GigE Vision cameras opened in one
-// process only the first one's frames reach its task (the others report their frame
-// size, then nothing); the cells hold the right views all the same.
-constexpr int kStreamingFakes = 1;
-const char kSecondFakeStream[] = "only the first fake GigE Vision camera of a process streams";
 
 // The fake cameras' addresses at the camera end of the pair.
 QString cameraAddress(int k)
@@ -65,6 +61,9 @@ private slots:
     {
         QVERIFY(m_root.isValid());
         qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        // As the program does: each live camera keeps its grab and display loops in the
+        // global pool, and four cameras need more of them than a small machine has cores.
+        QThreadPool::globalInstance()->setMaxThreadCount(200);
         QString why;
         QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
         for (int k = 1; k < kFakeCount; ++k)
@@ -131,18 +130,13 @@ private slots:
             QVERIFY(pView->isVisible());
             const QRect rcCell = pArea->cellGeometry(cell);
             QVERIFY(rcCell.contains(QRect(pView->mapTo(pArea, QPoint(0, 0)), pView->size()).center()));
-            if (nId > kStreamingFakes) {
-                QEXPECT_FAIL("", kSecondFakeStream, Continue);
-                QVERIFY(QTest::qWaitFor([pView] { return LiveViewFixture::paintCount(pView) > 2; }, 5000));
-                continue;
-            }
             QTRY_VERIFY_WITH_TIMEOUT(tasks[nId]->HasImage(), 20000);
             QTRY_VERIFY_WITH_TIMEOUT(LiveViewFixture::paintCount(pView) > 2, 20000);
             QTRY_COMPARE_WITH_TIMEOUT(pView->GetPreviewWidget()->GetFrameWidth(), widthOf(nId), 20000);
             seen[nId] = LiveViewFixture::paintCount(pView);
         }
         // They keep delivering: each image area is painted again.
-        for (int nId = 0; nId <= kStreamingFakes; ++nId)
+        for (int nId = 0; nId < kCameraCount; ++nId)
             QTRY_VERIFY_WITH_TIMEOUT(LiveViewFixture::paintCount(views[nId]) > seen[nId] + 2, 20000);
         if (!qEnvironmentVariableIsEmpty("TQLV_SHOT"))
             window.grab().save(qEnvironmentVariable("TQLV_SHOT"));
