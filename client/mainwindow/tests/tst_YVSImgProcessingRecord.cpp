@@ -10,6 +10,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QYvsCentralWindow.h"
+#include "QGetFeaturesThread.h"
 #include "YVSFeatureTree.h"
 #include "YVSImgProcessingFeature.h"
 #include "YVSListenManager.h"
@@ -82,10 +83,10 @@ private slots:
         QVERIFY(window->OnOpenCamera(kCamera));
         QTRY_COMPARE_WITH_TIMEOUT(taskOf(kCamera) ? taskOf(kCamera)->GetCameraState() : -1, 1, 20000);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        // The open built the tree; its first full read has to end.
         YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(kCamera);
-        QSignalSpy built(pTree, &YVSFeatureTree::SigFirstEndUpdateFeature);
-        pTree->buildFeatureTree(0);
-        QTRY_VERIFY_WITH_TIMEOUT(!built.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pTree->findItem("OffsetX") && pTree->fullReader() && !pTree->fullReader()->isRunning(), 30000);
 
         // A narrower image, then acquisition and a recording.
         QCameraTask* pTask = taskOf(kCamera);
