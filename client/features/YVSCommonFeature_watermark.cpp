@@ -251,7 +251,7 @@ void YVSCommonFeature::updateWaterMarkState(int nFlags, YVSPropertyTreeItem* pSe
     if ((nFlags & 4) && pMaster->value() && pMaster->value()->m_strName == strMaster) {
         const bool bVisible = pMaster->hasVisibleContent();
         for (int i = 0; i < pSection->childCount(); ++i) {
-            // Without rows the frame-spec-info section's first row has nothing to offer.
+            // Without rows the frame-information section's first row has nothing to offer.
             const bool bEmptyFirst = i == 0 && !bChunk && pSection->childCount() == 1;
             pSection->child(i)->setVisible(bVisible && !bEmptyFirst, m_lCameraID);
         }

@@ -1,6 +1,6 @@
 // The basic features page over real GigE Vision cameras, the fake camera process
 // in a namespace pair of the test's own: the fake camera's own description, and
-// ours without "ChunkModeActive", which leaves the frame-spec-info watermark.
+// ours without "ChunkModeActive", which leaves the frame-information watermark (FrameSpecInfo_Reg).
 #include "../../../platform/camsdk/tests/FakeGvCamera.h"
 #include "../../../platform/camsdk/tests/NetnsPair.h"
 #include "CommonFeatureFixture.h"
@@ -45,7 +45,7 @@ class tst_YVSCommonFeatureGigE : public QObject
         if (nStart < 0 || nEnd < 0)
             return QString();
         text.remove(nStart, nEnd + int(strlen("</Boolean>")) - nStart);
-        const QString path = m_root.filePath("frame-spec-info.xml");
+        const QString path = m_root.filePath("frame-information.xml");
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
             return QString();
