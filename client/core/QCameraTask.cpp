@@ -630,11 +630,13 @@ unsigned int QCameraTask::GrabThreadFunc()
             std::lock_guard<std::mutex> frameLocker(m_frameLock);
             TakeFrameInfo(stLocal, bChunk);
         }
+        // Decided before the count: a frame counted before saving was switched on is never saved.
+        const bool bSave = m_pSaveLoop->IsRecording() || m_pSaveLoop->IsAutoSave();
         // Counted only now: whoever sees the new count also finds this frame's embedded information.
         ++m_nFrameCount;
         m_bHasImage = true;
 
-        if (m_pSaveLoop->IsRecording() || m_pSaveLoop->IsAutoSave())
+        if (bSave)
             QueueForSaving(bCompressed, stLocal);
     }
     return 0;
