@@ -34,11 +34,16 @@ public:
 
     void add(long id, const YV_CC_DEVICE_INFO& block, const QString& text, int state = 0)
     {
-        std::lock_guard<std::mutex> locker(m_lock);
         StructDeviceInfo record;
-        record.nCameraID = int(id);
         record.nDeviceState = state;
         record.stDevInfo = block;
+        add(id, record, text);
+    }
+    // A whole record, as the device tree built it.
+    void add(long id, StructDeviceInfo record, const QString& text)
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        record.nCameraID = int(id);
         m_records[id] = record;
         m_texts[id] = text;
     }

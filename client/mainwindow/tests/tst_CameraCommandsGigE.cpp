@@ -10,10 +10,13 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QYvsCentralWindow.h"
+#include "YVSDeviceTree.h"
 #include "YVSOperateCameraThread.h"
 #include "ZYQCustomTest.h"
 
 #include <QtTest>
+
+#include <net/if.h>
 
 namespace {
 
@@ -43,14 +46,18 @@ private:
     // Message-log lines ("level:text"), boxes ("box:text") and notices ("hint:text"), in the order they came.
     QStringList m_events;
 
-    void openFake()
+    void openFake(const StructDeviceInfo* pRecord = nullptr)
     {
         QString why;
-        QVERIFY2(m_fake.start(QStringLiteral("TQCMD01"), &m_info, &why), qPrintable(why));
+        if (!pRecord)
+            QVERIFY2(m_fake.start(QStringLiteral("TQCMD01"), &m_info, &why), qPrintable(why));
         m_window = std::make_unique<QYvsCentralWindow>();
         QVERIFY(m_window->init());
         m_devices = std::make_unique<DeviceListFixture>();
-        m_devices->add(kCamera, m_info, QStringLiteral("Fake"));
+        if (pRecord)
+            m_devices->add(kCamera, *pRecord, QStringLiteral("Fake"));
+        else
+            m_devices->add(kCamera, m_info, QStringLiteral("Fake"));
         QVERIFY(m_window->OnOpenCamera(kCamera));
         QTRY_VERIFY(taskOf(kCamera) && taskOf(kCamera)->GetCameraState() == 1);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
@@ -107,6 +114,62 @@ private slots:
         QVERIFY2(nDriver >= 0, qPrintable(m_events.join(QLatin1Char('|'))));
         QVERIFY(!m_events.contains(
             QStringLiteral("box:The network speed is less than 1.0 Gbps. Please check the network connection.")));
+    }
+
+    // The pair's host end as a fixture tree shows it, at 100 Mbit/s and MTU 1500, with the
+    // routes and local addresses of this namespace: the device tree puts the camera under
+    // it, and all three checks speak, in their order.
+    void slowAdapterWithoutJumboFramesShowsBothBoxes()
+    {
+        QString why;
+        QVERIFY2(m_fake.start(QStringLiteral("TQCMD01"), &m_info, &why), qPrintable(why));
+        QTemporaryDir sysroot;
+        const QString dir = sysroot.path() + QStringLiteral("/sys/class/net/veth1/");
+        QVERIFY(QDir().mkpath(dir) && QDir().mkpath(sysroot.path() + QStringLiteral("/proc/net")));
+        const QList<QPair<QString, QByteArray>> attributes
+            = {{"ifindex", QByteArray::number(if_nametoindex("veth1"))}, {"type", "1"}, {"flags", "0x1003"},
+                {"mtu", "1500"}, {"operstate", "up"}, {"address", "02:00:0a:d5:07:02"}, {"speed", "100"}};
+        for (const auto& attribute : attributes) {
+            QFile file(dir + attribute.first);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(attribute.second + '\n') > 0);
+        }
+        for (const char* name : {"route", "fib_trie"}) {
+            QFile live(QStringLiteral("/proc/thread-self/net/") + QLatin1String(name));
+            QVERIFY(live.open(QIODevice::ReadOnly));
+            QFile copy(sysroot.path() + QStringLiteral("/proc/net/") + QLatin1String(name));
+            QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(live.readAll()) > 0);
+        }
+        qputenv("TQLV_SYSROOT", sysroot.path().toUtf8());
+        struct Unset {
+            ~Unset() { qunsetenv("TQLV_SYSROOT"); }
+        } unset;
+        StructDeviceInfo record;
+        {
+            YVSDeviceTree tree;
+            tree.updateDeviceTypes(YV_GIGE_DEVICE, false);
+            QTRY_VERIFY_WITH_TIMEOUT(!tree.isEnumerating(), 60000);
+            QTreeWidgetItem* camera = nullptr;
+            for (int i = 0; i < tree.topLevelItemCount() && !camera; ++i)
+                for (int k = 0; k < tree.topLevelItem(i)->childCount() && !camera; ++k)
+                    if (tree.isCameraItem(tree.topLevelItem(i)->child(k)))
+                        camera = tree.topLevelItem(i)->child(k);
+            QVERIFY(camera);
+            record = camera->data(0, YVSDeviceTree::RoleItemRecord).value<StructDeviceInfo>();
+        }
+        QCOMPARE(record.stNicInfo.strName, QStringLiteral("veth1"));
+        QCOMPARE(record.stNicInfo.nLinkSpeed, 100);
+
+        openFake(&record);
+        const QString speedBox
+            = QStringLiteral("box:The network speed is less than 1.0 Gbps. Please check the network connection.");
+        const QString jumboBox
+            = QStringLiteral("box:Enable the Jumbo Frame of the network adapter first via the NIC Configurator.");
+        const int nDriver = m_events.indexOf(QRegularExpression(QStringLiteral("[01]:The GEV driver is .*")));
+        const int nSpeed = m_events.indexOf(speedBox);
+        QVERIFY2(nDriver >= 0 && nSpeed > nDriver && m_events.indexOf(jumboBox) > nSpeed,
+            qPrintable(m_events.join(QLatin1Char('|'))));
+        QCOMPARE(m_events.count(speedBox), 1);
+        QCOMPARE(m_events.count(jumboBox), 1);
     }
 
     void bandwidthEstimate_data()

@@ -111,6 +111,7 @@ private slots:
     void operStateFollowsTheKernel_data();
     void operStateFollowsTheKernel();
     void udevNamesOnlyInTheHostNamespace();
+    void fixtureAddressesComeFromTheKernelFiles();
     void readsAdaptersInANetworkNamespace();
     void simulatedStoreServesTheSameCalls();
 };
@@ -275,6 +276,45 @@ void TstNetAdapters::operStateFollowsTheKernel()
     const QVector<NetAdapter> adapters = listAdapters();
     QCOMPARE(adapters.size(), 1);
     QCOMPARE(adapters[0].operStatus, expected);
+}
+
+void TstNetAdapters::fixtureAddressesComeFromTheKernelFiles()
+{
+    QTemporaryDir root;
+    const SysfsFixture fx(root.path());
+    fx.iface(QStringLiteral("/sys/devices/virtual/net/eth0"), 2, "1500", "up", "100");
+    fx.iface(QStringLiteral("/sys/devices/virtual/net/eth1"), 3, "1500", "up", "1000");
+    // As the kernel prints them: two subnets on eth0 (one inside a wider route), a default
+    // route, a gateway route, and an address no connected route covers.
+    fx.write(QStringLiteral("/proc/net/route"),
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+        "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"
+        "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
+        "eth1\t0000000A\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0\n"
+        "eth0\t0000030A\t00000000\t0001\t0\t0\t0\t0000FFFF\t0\t0\t0\n"
+        "eth1\t0000A8C0\t010200C0\t0003\t0\t0\t0\t0000FFFF\t0\t0\t0\n");
+    fx.write(QStringLiteral("/proc/net/fib_trie"),
+        "Main:\n  +-- 0.0.0.0/0 3 0 5\n     |-- 0.0.0.0\n        /0 universe UNICAST\n"
+        "     +-- 192.0.2.0/24 2 0 2\n        |-- 192.0.2.0\n           /24 link UNICAST\n"
+        "        |-- 192.0.2.2\n           /32 host LOCAL\n        |-- 192.0.2.255\n           /32 link BROADCAST\n"
+        "     |-- 10.3.0.9\n        /32 host LOCAL\n     |-- 10.7.0.1\n        /32 host LOCAL\n"
+        "     |-- 192.168.5.5\n        /32 host LOCAL\n"
+        "Local:\n     |-- 192.0.2.2\n        /32 host LOCAL\n");
+    qputenv("TQLV_SYSROOT", root.path().toUtf8());
+
+    const QVector<NetAdapter> adapters = listAdapters();
+    QCOMPARE(adapters.size(), 2);
+    auto text = [](const NetAdapter& a) {
+        QStringList list;
+        for (const AdapterAddress& address : a.ipv4)
+            list << address.address + QLatin1Char('/') + address.mask;
+        return list;
+    };
+    // 10.3.0.9 lies in eth1's 10.0.0.0/8 too; eth0's narrower route wins. The broadcast
+    // entry is no address; 192.168.5.5 is reached only through a gateway.
+    QCOMPARE(text(adapters[0]), QStringList({"192.0.2.2/255.255.255.0", "10.3.0.9/255.255.0.0"}));
+    QCOMPARE(text(adapters[1]), QStringList({"10.7.0.1/255.0.0.0"}));
+    QCOMPARE(adapters[0].speedMbps, qint64(100));
 }
 
 void TstNetAdapters::readsAdaptersInANetworkNamespace()

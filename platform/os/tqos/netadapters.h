@@ -2,7 +2,8 @@
 // Network adapters as the suite's code looks them up: the IP stack's adapter list,
 // the present network devices of a bus, and the adapter's own key of named values.
 //
-// Linux: /sys/class/net (under TQLV_SYSROOT) and getifaddrs. An adapter's driver key
+// Linux: /sys/class/net (under TQLV_SYSROOT) and getifaddrs (under a sysroot, its
+// /proc/net/fib_trie and /proc/net/route). An adapter's driver key
 // is the network class GUID, a backslash and its interface index in four digits; its
 // NetCfgInstanceId is the interface name. Of the standard keywords, "*JumboPacket" is
 // the MTU plus the 14-byte Ethernet header, "*TransmitBuffers" the ethtool transmit

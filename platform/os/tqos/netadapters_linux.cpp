@@ -209,11 +209,76 @@ void findBus(const QString& ifaceDir, Interface* iface)
     }
 }
 
+Interface* findInterface(QVector<Interface>& ifaces, const QString& name)
+{
+    auto found = std::find_if(ifaces.begin(), ifaces.end(), [&](const Interface& i) { return i.adapter.name == name; });
+    return found == ifaces.end() ? nullptr : &*found;
+}
+
+QString dotted(quint32 hostOrder)
+{
+    in_addr a;
+    a.s_addr = htonl(hostOrder);
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return QString::fromLatin1(text);
+}
+
+// A fixture tree has no address list to ask: its addresses are what the kernel's own
+// files would show, the local addresses of /proc/net/fib_trie, each on the interface
+// of /proc/net/route's connected route that covers it. Without these files, none.
+void addFixtureAddresses(QVector<Interface>& ifaces)
+{
+    struct Route {
+        QString iface;
+        quint32 destination, mask;
+    };
+    QVector<Route> routes;
+    const QList<QByteArray> routeLines = readHostFile(hostPath(QStringLiteral("/proc/net/route"))).split('\n');
+    for (int i = 1; i < routeLines.size(); ++i) {
+        const QList<QByteArray> f = routeLines[i].simplified().split(' ');
+        bool okDest = false, okGateway = false, okMask = false;
+        if (f.size() < 8)
+            continue;
+        // The kernel prints each address as the raw network-order word.
+        const quint32 destination = ntohl(f[1].toUInt(&okDest, 16));
+        const quint32 gateway = f[2].toUInt(&okGateway, 16);
+        const quint32 mask = ntohl(f[7].toUInt(&okMask, 16));
+        if (okDest && okGateway && okMask && gateway == 0 && mask != 0)
+            routes.append({QString::fromLocal8Bit(f[0]), destination, mask});
+    }
+    QString last;
+    QStringList seen;
+    for (const QByteArray& raw : readHostFile(hostPath(QStringLiteral("/proc/net/fib_trie"))).split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("|-- ")) {
+            last = QString::fromLatin1(line.mid(4));
+            continue;
+        }
+        if (line != "/32 host LOCAL" || last.isEmpty() || seen.contains(last))
+            continue;
+        seen << last;
+        in_addr a;
+        if (inet_pton(AF_INET, last.toLatin1().constData(), &a) != 1)
+            continue;
+        const quint32 address = ntohl(a.s_addr);
+        const Route* best = nullptr;
+        for (const Route& r : routes)
+            if ((address & r.mask) == (r.destination & r.mask) && (!best || r.mask > best->mask))
+                best = &r;
+        if (!best)
+            continue;
+        if (Interface* iface = findInterface(ifaces, best->iface))
+            iface->adapter.ipv4.append({last, dotted(best->mask)});
+    }
+}
+
 void addAddresses(QVector<Interface>& ifaces)
 {
-    // The address list is the running kernel's; a fixture tree has none.
-    if (!sysroot().isEmpty())
+    if (!sysroot().isEmpty()) {
+        addFixtureAddresses(ifaces);
         return;
+    }
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
         return;
@@ -222,9 +287,8 @@ void addAddresses(QVector<Interface>& ifaces)
             continue;
         // An alias label ("eth0:1") belongs to its interface.
         const QString name = QString::fromLocal8Bit(it->ifa_name).section(QLatin1Char(':'), 0, 0);
-        auto found
-            = std::find_if(ifaces.begin(), ifaces.end(), [&](const Interface& i) { return i.adapter.name == name; });
-        if (found == ifaces.end())
+        Interface* found = findInterface(ifaces, name);
+        if (!found)
             continue;
         char text[INET_ADDRSTRLEN] = {};
         char mask[INET_ADDRSTRLEN] = {};
