@@ -23,13 +23,14 @@ void YVSFeatureTree::startReader(QGetFeaturesThread* pReader, int nMode, const Q
 {
     if (!pReader || m_bReleased)
         return;
-    if (nReadFlags & 2)
-        pReader->setVisibleNames(visibleNames());
     if (!pReader->setTask(nMode, features, nReadFlags))
         return;
     // The wait inside setTask processes events: the tree may be gone from under it.
     if (m_bReleased || pReader->isRunning())
         return;
+    // Only now: a running reader reads the names it has.
+    if (nReadFlags & 2)
+        pReader->setVisibleNames(visibleNames());
     pReader->start();
 }
 

@@ -174,6 +174,25 @@ private slots:
         }
     }
 
+    // A refresh asked for while the full reader runs is refused, and must leave the
+    // names that reader is reading alone.
+    void refusedRefreshesLeaveTheRunningReadersNames()
+    {
+        QVERIFY(openCamera(kId));
+        YVSFeatureTree* pTree = builtTree();
+        QVERIFY(pTree);
+        QGetFeaturesThread* pFull = pTree->fullReader();
+        QSignalSpy ends(pFull, &QGetFeaturesThread::sigThreadEnd);
+        for (int i = 0; i < 3; ++i) {
+            const int nEnds = ends.count();
+            pTree->RefreshFeatures();
+            for (int k = 0; k < 200 && pFull->isRunning(); ++k)
+                pTree->RefreshFeatures();
+            QTRY_VERIFY(ends.count() > nEnds);
+        }
+        QVERIFY(pTree->findItem("ExposureTime"));
+    }
+
     void aLockChangedBehindTheTreeShowsAtGrabbingStart()
     {
         QCameraTask* pTask = openCamera(kId);
