@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QThread>
 
@@ -39,6 +40,11 @@ public:
     bool start(const QString& serial, YV_CC_DEVICE_INFO* info, QString* why)
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        // Nobody reads the pipe while a test waits in a camera call: the fake's own debug
+        // output would fill it and stop the camera.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("ARV_DEBUG"));
+        m_process.setProcessEnvironment(environment);
         QStringList args{"arv-fake-gv-camera-0.8", "-i", m_address, "-s", serial};
         if (!m_bOwnXml)
             args << "-g" << (m_xml.isEmpty() ? xmlPath() : m_xml);

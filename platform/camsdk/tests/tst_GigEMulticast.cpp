@@ -90,8 +90,11 @@ void tst_GigEMulticast::init()
 {
     QCOMPARE(YV_CC_CreateHandle(&m_controller, &m_info), YV_OK);
     QCOMPARE(YV_CC_CreateHandle(&m_monitor, &m_info), YV_OK);
-    QCOMPARE(YV_CC_OpenDevice(m_controller, YV_ACCESS_Control, 0), YV_OK);
+    // The monitor first: opened beside a controller it would ask for control and wait out
+    // the fake camera's silence, long enough on a loaded machine for the controller's
+    // heartbeat to lapse and the monitor to take control from it.
     QCOMPARE(YV_CC_OpenDevice(m_monitor, YV_ACCESS_Monitor, 0), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(m_controller, YV_ACCESS_Control, 0), YV_OK);
     QCOMPARE(YV_CC_SetIntValueEx(m_controller, "Width", kWidth), YV_OK);
     QCOMPARE(YV_CC_SetIntValueEx(m_controller, "Height", kHeight), YV_OK);
     // The fake camera sends packets of its raw stream channel register's size
