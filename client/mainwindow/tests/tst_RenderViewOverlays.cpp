@@ -212,6 +212,8 @@ private slots:
         QCOMPARE(m_pTask->StartGrabbing(), 0);
         m_pView->OnStartGrabbing();
         QTRY_VERIFY(m_pView->HasImage());
+        // The frame's size reaches the preview by a queued call; until then nothing zooms.
+        QTRY_VERIFY(m_pView->GetPreviewWidget()->GetFrameWidth() > 0);
         m_pView->onToolBarBtnClicked(73);
         YVSCrossHelperWidget* pCross = cross();
         QVERIFY(pCross->isVisible());
