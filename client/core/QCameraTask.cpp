@@ -615,12 +615,6 @@ unsigned int QCameraTask::GrabThreadFunc()
                 m_pDecodeBuffer = allocFrame(m_nCapacity);
         }
 
-        if (bChanged) {
-            std::lock_guard<std::mutex> locker(m_callbackLock);
-            if (m_pfnFrameSize && m_pFrameSizeReceiver)
-                m_pfnFrameSize(int(stLocal.nWidth), int(stLocal.nHeight), m_pFrameSizeReceiver);
-        }
-
         if (!bCompressed) {
             const bool bChunk = m_bChunkNodeReadable;
             if (bChunk)
@@ -635,6 +629,13 @@ unsigned int QCameraTask::GrabThreadFunc()
         // Counted only now: whoever sees the new count also finds this frame's embedded information.
         ++m_nFrameCount;
         m_bHasImage = true;
+        // Told only now: the view shows its image area when it hears of the size and finds
+        // an image, so the notice must not overtake the frame.
+        if (bChanged) {
+            std::lock_guard<std::mutex> locker(m_callbackLock);
+            if (m_pfnFrameSize && m_pFrameSizeReceiver)
+                m_pfnFrameSize(int(stLocal.nWidth), int(stLocal.nHeight), m_pFrameSizeReceiver);
+        }
 
         if (bSave)
             QueueForSaving(bCompressed, stLocal);
