@@ -217,11 +217,6 @@ CamTransportState::~CamTransportState() = default;
 
 void camTransportOpened(CamHandle* h)
 {
-    // Aravis's packet socket takes every packet on the host until its filter
-    // is in place, so a stream starting beside another camera's could build a
-    // frame of that camera; the stream's own UDP port only gets its camera's.
-    if (ARV_IS_GV_DEVICE(h->device))
-        arv_gv_device_set_stream_options(ARV_GV_DEVICE(h->device), ARV_GV_STREAM_OPTION_PACKET_SOCKET_DISABLED);
     if (ARV_IS_GV_DEVICE(h->device) && h->accessMode != YV_ACCESS_Monitor) {
         // Diagnostic tools stretch the heartbeat to keep control while stopped in a debugger.
         const char* text = std::getenv("YVCAM_GIGE_DEBUG_HEARTBEAT");
