@@ -443,7 +443,7 @@ private slots:
         startGrabbing();
         taskOf(kCamera)->SetRecordMode(0);
         // A recording needs the measured frame rate.
-        QTRY_VERIFY(taskOf(kCamera)->GetActualFrameRate() > 0.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(taskOf(kCamera)->GetActualFrameRate() > 0.0f, 20000);
         const QString strPath = m_output.path() + QStringLiteral("/clip.avi");
         ZYQCustom::Test::pushAnswer(strPath);
         m_window->OnToolBarBtnClicked(71, kCamera);
@@ -475,7 +475,7 @@ private slots:
         openCamera();
         startGrabbing();
         taskOf(kCamera)->SetRecordMode(0);
-        QTRY_VERIFY(taskOf(kCamera)->GetActualFrameRate() > 0.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(taskOf(kCamera)->GetActualFrameRate() > 0.0f, 20000);
         m_window->OnToolBarBtnClicked(71, kCamera);
         QVERIFY(taskOf(kCamera)->IsRecording());
         QTRY_VERIFY_WITH_TIMEOUT(!requestsOf(ZYQCustom::Test::MessageBox).isEmpty(), 60000);

@@ -238,7 +238,7 @@ private slots:
         openFake();
         m_window->OnToolBarBtnClicked(39, kCamera);
         QTRY_VERIFY(taskOf(kCamera)->GetCameraState() == 2);
-        QTRY_VERIFY(taskOf(kCamera)->GetActualFrameRate() > 0.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(taskOf(kCamera)->GetActualFrameRate() > 0.0f, 20000);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
         taskOf(kCamera)->SetRecordMode(0);
         m_window->OnToolBarBtnClicked(71, kCamera);

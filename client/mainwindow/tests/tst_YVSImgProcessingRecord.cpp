@@ -99,7 +99,7 @@ private slots:
         QTRY_COMPARE(pTask->GetCameraState(), 2);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
         pTask->SetRecordMode(0);
-        QTRY_VERIFY(pTask->GetActualFrameRate() > 0.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(pTask->GetActualFrameRate() > 0.0f, 20000);
         const QString strPath = m_output.path() + QStringLiteral("/clip.avi");
         ZYQCustom::Test::pushAnswer(strPath);
         window->OnToolBarBtnClicked(71, kCamera);

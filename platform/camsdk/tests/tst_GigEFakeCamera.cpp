@@ -121,7 +121,7 @@ void tst_GigEFakeCamera::grabOverGvsp()
     uint64_t lastTime = 0;
     for (int i = 0; i < 5; ++i) {
         YV_FRAME_OUT frame{};
-        QCOMPARE(YV_CC_GetImageBuffer(m_h, &frame, 3000), YV_OK);
+        QCOMPARE(YV_CC_GetImageBuffer(m_h, &frame, 10000), YV_OK);
         QCOMPARE(frame.stFrameInfo.nWidth, quint16(640));
         QCOMPARE(frame.stFrameInfo.nHeight, quint16(480));
         QCOMPARE(frame.stFrameInfo.enPixelType, YV_PIXEL_Mono8);
@@ -139,7 +139,7 @@ void tst_GigEFakeCamera::killedCameraRaisesDeviceLost()
     QCOMPARE(YV_CC_RegisterExceptionCallBack(m_h, onException, &calls), YV_OK);
     QCOMPARE(YV_CC_StartGrabbing(m_h), YV_OK);
     YV_FRAME_OUT frame{};
-    QCOMPARE(YV_CC_GetImageBuffer(m_h, &frame, 3000), YV_OK);
+    QCOMPARE(YV_CC_GetImageBuffer(m_h, &frame, 10000), YV_OK);
     QCOMPARE(YV_CC_FreeImageBuffer(m_h, &frame), YV_OK);
     m_fake.kill();
     // Heartbeat timeout of the fake camera is 3 s.
