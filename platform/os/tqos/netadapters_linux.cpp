@@ -215,13 +215,18 @@ Interface* findInterface(QVector<Interface>& ifaces, const QString& name)
     return found == ifaces.end() ? nullptr : &*found;
 }
 
+QString dotted(const in_addr& a)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return QString::fromLatin1(text);
+}
+
 QString dotted(quint32 hostOrder)
 {
     in_addr a;
     a.s_addr = htonl(hostOrder);
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &a, text, sizeof text);
-    return QString::fromLatin1(text);
+    return dotted(a);
 }
 
 // A fixture tree has no address list to ask: its addresses are what the kernel's own
@@ -290,12 +295,9 @@ void addAddresses(QVector<Interface>& ifaces)
         Interface* found = findInterface(ifaces, name);
         if (!found)
             continue;
-        char text[INET_ADDRSTRLEN] = {};
-        char mask[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(it->ifa_addr)->sin_addr, text, sizeof text);
-        if (it->ifa_netmask)
-            inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(it->ifa_netmask)->sin_addr, mask, sizeof mask);
-        found->adapter.ipv4.append({QString::fromLatin1(text), QString::fromLatin1(mask)});
+        const QString mask
+            = it->ifa_netmask ? dotted(reinterpret_cast<sockaddr_in*>(it->ifa_netmask)->sin_addr) : QString();
+        found->adapter.ipv4.append({dotted(reinterpret_cast<sockaddr_in*>(it->ifa_addr)->sin_addr), mask});
     }
     freeifaddrs(list);
 }
