@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,8 +36,15 @@ protected:
     {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         setpgid(0, 0);
-        if (namespaceFd >= 0 && setns(namespaceFd, CLONE_NEWNET) != 0)
+        if (namespaceFd < 0)
+            return;
+        if (setns(namespaceFd, CLONE_NEWNET) != 0)
             _exit(126);
+        // A /sys of the namespace, as ip netns exec mounts it: adapters are listed from there.
+        if (unshare(CLONE_NEWNS) == 0 && mount("", "/", nullptr, MS_SLAVE | MS_REC, nullptr) == 0) {
+            umount2("/sys", MNT_DETACH);
+            mount("sysfs", "/sys", "sysfs", 0, nullptr);
+        }
     }
 };
 
