@@ -27,13 +27,18 @@ public:
     static constexpr QPoint kToolMenu{238, 45};
     static constexpr QPoint kViewMenu{113, 45};
     static constexpr QPoint kHelpMenu{286, 45};
+    static constexpr QPoint kFileOpen{78, 74};
+    static constexpr QPoint kFileSave{78, 131};
+    // The packet-loss note over the view: a light spot at its top, and its Ignore button.
+    static constexpr QPoint kLossNoticeTop{683, 300};
+    static constexpr QPoint kLossNoticeIgnore{634, 438};
     // An empty spot of the device list, where the pointer shows no tool tip.
     static constexpr QPoint kRest{150, 420};
     // The view's picture area and its tool bar; the zoom read-out.
     static QRect picture() { return QRect(290, 156, 742, 576); }
     static QRect viewToolBar() { return QRect(290, 120, 742, 30); }
+    static QRect viewTitle() { return QRect(290, 92, 300, 20); }
     static QRect zoomReadout() { return QRect(885, 122, 60, 24); }
-    static QRect deviceList() { return QRect(5, 160, 270, 260); }
     static QRect featureDock() { return QRect(1040, 90, 320, 650); }
 
     explicit ClientJourney(const QString& name)
@@ -60,15 +65,23 @@ public:
         } else {
             driver.joinNamespace(joinNamespace);
         }
+        return launchClient(why);
+    }
+
+    // Starts (again) bin/TQLV on the same folders and waits for its main window
+    // and the virtual camera in the device list.
+    bool launchClient(QString* why)
+    {
         QProcessEnvironment environment = driver.baseEnvironment();
         environment.insert("TQLV_ROOT", root.path());
         environment.insert("HOME", root.path());
-        if (driver.launch("TQLV", {}, environment, why) != 0)
+        program = driver.launch("TQLV", {}, environment, why);
+        if (program < 0)
             return false;
         driver.step("start the client");
         main = driver.waitForWindow("^TQLV$", 60000);
         if (!main) {
-            *why = driver.failure("no main window: " + driver.output());
+            *why = driver.failure("no main window: " + driver.output(program));
             return false;
         }
         // The window is shown, then centred.
@@ -77,10 +90,20 @@ public:
             return rect.size() == QSize(1367, 769) && rect.topLeft() == QPoint(276, 155);
         }, 15000);
         origin = driver.windowRect(main).topLeft();
-        // The device list has found the virtual camera.
-        const QRect list = at(deviceList());
-        JourneyDriver::waitFor([&] { return rowText(list, kFirstCamera.y() - deviceList().y()) > 20; }, 30000);
-        return true;
+        if (waitForCamera(kFirstCamera, 30000))
+            return true;
+        *why = driver.failure("the virtual camera is not listed");
+        return false;
+    }
+
+    // A camera is listed in that row of the device list.
+    bool waitForCamera(const QPoint& row, int timeoutMs)
+    {
+        return JourneyDriver::waitFor([&] { return rowText(row) > 20; }, timeoutMs);
+    }
+    bool waitForNoCamera(const QPoint& row, int timeoutMs)
+    {
+        return JourneyDriver::waitFor([&] { return rowText(row) == 0; }, timeoutMs);
     }
 
     QPoint at(const QPoint& offset) const { return origin + offset; }
@@ -92,10 +115,10 @@ public:
     }
     QRect at(const QRect& offset) const { return offset.translated(origin); }
 
-    // Light text pixels in one row of an area, for "is a line listed there".
-    int rowText(const QRect& area, int row) const
+    // Light text pixels in one row of the device list.
+    int rowText(const QPoint& row) const
     {
-        const QImage line = driver.grab(QRect(area.x(), area.y() + row - 6, area.width(), 12));
+        const QImage line = driver.grab(QRect(at(QPoint(60, row.y() - 6)), QSize(170, 12)));
         int count = 0;
         for (int y = 0; y < line.height(); ++y)
             for (int x = 0; x < line.width(); ++x)
@@ -129,19 +152,43 @@ public:
         return row.width();
     }
 
-    // Closes by the title bar's button and answers the question with Yes.
+    // The state icon left of a camera's row is coloured (green open, blue grabbing), not grey.
+    bool cameraOpen(const QPoint& row) const
+    {
+        const QImage icon = driver.grab(QRect(at(QPoint(50, row.y() - 4)), QSize(12, 8)));
+        int coloured = 0;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                const int high = qMax(c.red(), qMax(c.green(), c.blue()));
+                const int low = qMin(c.red(), qMin(c.green(), c.blue()));
+                coloured += high > 150 && high - low > 60 ? 1 : 0;
+            }
+        }
+        return coloured > 20;
+    }
+
+    bool lossNoticeShown() const { return qGray(driver.grab(QRect(at(kLossNoticeTop), QSize(1, 1))).pixel(0, 0)) > 200; }
+
+    // Closes by the title bar's button and answers the question with Yes. A
+    // click while the client still works on something modal goes nowhere: a
+    // user clicks again.
     bool closeAndConfirm(int* exitCode)
     {
-        driver.click(at(kClose));
-        const quint64 ask = driver.waitForWindow("^Prompt$", 15000);
+        quint64 ask = 0;
+        for (int attempt = 0; attempt < 3 && !ask; ++attempt) {
+            press(kClose);
+            ask = driver.waitForWindow("^Prompt$", 10000);
+        }
         if (!ask)
             return false;
         driver.click(driver.windowRect(ask).topLeft() + QPoint(257, 131));
-        return driver.waitForExit(30000, exitCode);
+        return driver.waitForExit(30000, exitCode, program);
     }
 
     QTemporaryDir root;
     JourneyDriver driver;
+    int program = -1;
     quint64 main = 0;
     QPoint origin;
 };

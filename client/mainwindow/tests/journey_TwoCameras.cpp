@@ -1,0 +1,152 @@
+// The client with the virtual camera and a GigE Vision camera (the fake camera
+// process at the far end of a namespace pair): the second camera lost while
+// both grab, and a project of both saved and opened again.
+#include "ClientJourney.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
+
+class journey_TwoCameras : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void lossWhileGrabbing();
+    void projectSavedAndOpened();
+
+private:
+    bool openBoth(ClientJourney& client);
+
+    std::unique_ptr<NetnsPair> m_pair;
+    std::unique_ptr<FakeGvCamera> m_camera;
+};
+
+void journey_TwoCameras::init()
+{
+    m_pair.reset(new NetnsPair);
+    QString why;
+    if (!m_pair->create(&why))
+        QSKIP(qPrintable(why));
+    // Jumbo frames on the pair, as the client asks of a GigE Vision adapter.
+    for (const QStringList& mtu : {QStringList{"-n", m_pair->camera(), "link", "set", "veth0", "mtu", "9000"},
+             QStringList{"-n", m_pair->host(), "link", "set", "veth1", "mtu", "9000"}})
+        QCOMPARE(QProcess::execute("ip", mtu), 0);
+    m_camera.reset(new FakeGvCamera);
+    m_camera->setNamespace(m_pair->camera(), NetnsPair::kCameraAddress);
+    YV_CC_DEVICE_INFO info{};
+    NetnsPair::Inside host(m_pair->host());
+    QVERIFY(host.ok());
+    QVERIFY2(m_camera->start("JRNY0001", &info, &why), qPrintable(why));
+}
+
+void journey_TwoCameras::cleanup()
+{
+    m_camera.reset();
+    m_pair.reset();
+}
+
+// Opens the virtual camera, then the GigE one, answering the client's notes on the way.
+bool journey_TwoCameras::openBoth(ClientJourney& client)
+{
+    JourneyDriver& driver = client.driver;
+    driver.step("list the GigE camera");
+    if (!client.waitForCamera(ClientJourney::kSecondCamera, 30000))
+        return false;
+    driver.step("open the virtual camera by a double-click");
+    const QImage bar = driver.grab(client.at(ClientJourney::viewToolBar()));
+    driver.doubleClick(client.at(ClientJourney::kFirstCamera));
+    if (!driver.waitForChange(client.at(ClientJourney::viewToolBar()), bar, 30000, 200))
+        return false;
+    driver.step("open the GigE camera by a double-click");
+    const QImage title = driver.grab(client.at(ClientJourney::viewTitle()));
+    driver.doubleClick(client.at(ClientJourney::kSecondCamera));
+    driver.move(client.at(ClientJourney::kRest));
+    return driver.waitForChange(client.at(ClientJourney::viewTitle()), title, 30000, 50);
+}
+
+void journey_TwoCameras::lossWhileGrabbing()
+{
+    ClientJourney client("client-camera-loss");
+    START_CLIENT_JOURNEY(client, m_pair->host());
+    JourneyDriver& driver = client.driver;
+    JOURNEY_CHECK(driver, openBoth(client), "no camera opened");
+
+    driver.step("start both by the device list's button");
+    client.press(ClientJourney::kListStartAll);
+    JOURNEY_CHECK(driver, client.pictureMoves(), "the GigE camera's picture does not move");
+
+    driver.step("lose the GigE camera");
+    m_camera->kill();
+    JOURNEY_CHECK(driver, client.waitForNoCamera(ClientJourney::kSecondCamera, 60000),
+        "the lost camera is still listed");
+    // The frames cut off mid-way may raise the packet-loss note over the view; a user ignores it.
+    if (client.lossNoticeShown())
+        client.press(ClientJourney::kLossNoticeIgnore);
+
+    driver.step("select the virtual camera");
+    client.press(ClientJourney::kFirstCamera);
+    driver.step("stop the virtual camera");
+    client.press(ClientJourney::kListStart);
+    JOURNEY_CHECK(driver, client.pictureStill(), "the picture keeps moving");
+    driver.step("start the virtual camera again");
+    client.press(ClientJourney::kListStart);
+    JOURNEY_CHECK(driver, client.pictureMoves(), "the virtual camera's picture does not move");
+    JOURNEY_CHECK_WIRING(driver);
+}
+
+void journey_TwoCameras::projectSavedAndOpened()
+{
+    ClientJourney client("client-project");
+    START_CLIENT_JOURNEY(client, m_pair->host());
+    JourneyDriver& driver = client.driver;
+    JOURNEY_CHECK(driver, openBoth(client), "no camera opened");
+    JOURNEY_CHECK(driver, client.cameraOpen(ClientJourney::kFirstCamera) && client.cameraOpen(ClientJourney::kSecondCamera),
+        "the device list does not show both open");
+
+    driver.step("save the project");
+    const QString project = client.root.filePath("two.ycfg");
+    client.press(ClientJourney::kFileMenu);
+    client.press(ClientJourney::kFileSave);
+    JOURNEY_CHECK(driver, driver.waitForWindow("^Save Project File$", 15000), "no file dialog");
+    driver.typeText(project);
+    driver.key("Return");
+    JOURNEY_CHECK(driver, driver.waitForWindow("^Saved$", 30000), "no word that it saved");
+    driver.key("Return");
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Saved$", 10000), "the note stays");
+    QFile file(project);
+    JOURNEY_CHECK(driver, file.open(QIODevice::ReadOnly), "no project file");
+    const QByteArray content = file.readAll();
+    JOURNEY_CHECK(driver, content.contains("TQVC00001") && content.contains("JRNY0001"),
+        "the project lacks a camera");
+
+    driver.step("close the client");
+    int code = -1;
+    JOURNEY_CHECK(driver, client.closeAndConfirm(&code), "the client did not end");
+    JOURNEY_CHECK(driver, code == 0, QString("exit code %1").arg(code));
+
+    driver.step("start the client again");
+    QString why;
+    JOURNEY_CHECK(driver, client.launchClient(&why), why);
+    JOURNEY_CHECK(driver, client.waitForCamera(ClientJourney::kSecondCamera, 30000), "the GigE camera is not listed");
+    JOURNEY_CHECK(driver, !client.cameraOpen(ClientJourney::kFirstCamera) && !client.cameraOpen(ClientJourney::kSecondCamera),
+        "a camera is open before the project");
+
+    driver.step("open the project");
+    client.press(ClientJourney::kFileMenu);
+    client.press(ClientJourney::kFileOpen);
+    JOURNEY_CHECK(driver, driver.waitForWindow("^Select Project File$", 15000), "no file dialog");
+    driver.typeText(project);
+    driver.key("Return");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] {
+        return client.cameraOpen(ClientJourney::kFirstCamera) && client.cameraOpen(ClientJourney::kSecondCamera);
+    }, 60000), "both cameras are not open");
+
+    driver.step("close the client");
+    JOURNEY_CHECK(driver, client.closeAndConfirm(&code), "the client did not end");
+    JOURNEY_CHECK(driver, code == 0, QString("exit code %1").arg(code));
+    JOURNEY_CHECK_WIRING(driver);
+}
+
+QTEST_GUILESS_MAIN(journey_TwoCameras)
+#include "journey_TwoCameras.moc"
