@@ -18,11 +18,7 @@ void openVirtualCamera(ClientJourney& client)
 {
     JourneyDriver& driver = client.driver;
     driver.step("open the virtual camera by a double-click");
-    const QImage bar = driver.grab(client.at(ClientJourney::viewToolBar()));
-    driver.doubleClick(client.at(ClientJourney::kFirstCamera));
-    driver.move(client.at(ClientJourney::kRest));
-    JOURNEY_CHECK(driver, driver.waitForChange(client.at(ClientJourney::viewToolBar()), bar, 30000, 200),
-        "the view's tool bar did not appear");
+    JOURNEY_CHECK(driver, client.openCamera(ClientJourney::kFirstCamera), "the camera did not open");
 }
 
 } // namespace

@@ -54,15 +54,10 @@ bool journey_TwoCameras::openBoth(ClientJourney& client)
     if (!client.waitForCamera(ClientJourney::kSecondCamera, 30000))
         return false;
     driver.step("open the virtual camera by a double-click");
-    const QImage bar = driver.grab(client.at(ClientJourney::viewToolBar()));
-    driver.doubleClick(client.at(ClientJourney::kFirstCamera));
-    if (!driver.waitForChange(client.at(ClientJourney::viewToolBar()), bar, 30000, 200))
+    if (!client.openCamera(ClientJourney::kFirstCamera))
         return false;
     driver.step("open the GigE camera by a double-click");
-    const QImage title = driver.grab(client.at(ClientJourney::viewTitle()));
-    driver.doubleClick(client.at(ClientJourney::kSecondCamera));
-    driver.move(client.at(ClientJourney::kRest));
-    return driver.waitForChange(client.at(ClientJourney::viewTitle()), title, 30000, 50);
+    return client.openCamera(ClientJourney::kSecondCamera);
 }
 
 void journey_TwoCameras::lossWhileGrabbing()

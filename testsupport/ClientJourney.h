@@ -36,8 +36,6 @@ public:
     static constexpr QPoint kRest{150, 420};
     // The view's picture area and its tool bar; the zoom read-out.
     static QRect picture() { return QRect(290, 156, 742, 576); }
-    static QRect viewToolBar() { return QRect(290, 120, 742, 30); }
-    static QRect viewTitle() { return QRect(290, 92, 300, 20); }
     static QRect zoomReadout() { return QRect(885, 122, 60, 24); }
     static QRect featureDock() { return QRect(1040, 90, 320, 650); }
 
@@ -49,6 +47,12 @@ public:
     // Starts the client; false with *skip set where the machine cannot run a
     // journey (no root for a namespace), QFAIL-worthy *why otherwise.
     bool start(QString* why, bool* skip, const QString& joinNamespace = QString())
+    {
+        return prepare(why, skip, joinNamespace) && launchClient(why);
+    }
+
+    // The X server and the namespace, before any program.
+    bool prepare(QString* why, bool* skip, const QString& joinNamespace = QString())
     {
         *skip = false;
         if (!root.isValid()) {
@@ -65,17 +69,25 @@ public:
         } else {
             driver.joinNamespace(joinNamespace);
         }
-        return launchClient(why);
+        return true;
+    }
+
+    // The environment the journey's programs share: the fresh folders, and the
+    // log service's own port, which the namespace has to itself.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = driver.baseEnvironment();
+        environment.insert("TQLV_ROOT", root.path());
+        environment.insert("HOME", root.path());
+        environment.remove("TQLV_LOG_PORT");
+        return environment;
     }
 
     // Starts (again) bin/TQLV on the same folders and waits for its main window
     // and the virtual camera in the device list.
     bool launchClient(QString* why)
     {
-        QProcessEnvironment environment = driver.baseEnvironment();
-        environment.insert("TQLV_ROOT", root.path());
-        environment.insert("HOME", root.path());
-        program = driver.launch("TQLV", {}, environment, why);
+        program = driver.launch("TQLV", {}, environment(), why);
         if (program < 0)
             return false;
         driver.step("start the client");
@@ -168,6 +180,19 @@ public:
         return coloured > 20;
     }
 
+    // Opens a camera by a double-click on its row. One given while the list
+    // is still being built goes nowhere: a user double-clicks again.
+    bool openCamera(const QPoint& row)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            driver.doubleClick(at(row));
+            driver.move(at(kRest));
+            if (JourneyDriver::waitFor([&] { return cameraOpen(row); }, 15000))
+                return true;
+        }
+        return false;
+    }
+
     bool lossNoticeShown() const { return qGray(driver.grab(QRect(at(kLossNoticeTop), QSize(1, 1))).pixel(0, 0)) > 200; }
 
     // Closes by the title bar's button and answers the question with Yes. A
@@ -193,12 +218,14 @@ public:
     QPoint origin;
 };
 
-// Starts the client for a journey, or skips or fails the test.
-#define START_CLIENT_JOURNEY(journey, ...)                                                                             \
+// Starts the client (or only its X server and namespace) for a journey, or skips or fails the test.
+#define START_CLIENT_JOURNEY(journey, ...) JOURNEY_SETUP(journey, start, ##__VA_ARGS__)
+#define PREPARE_CLIENT_JOURNEY(journey, ...) JOURNEY_SETUP(journey, prepare, ##__VA_ARGS__)
+#define JOURNEY_SETUP(journey, how, ...)                                                                             \
     do {                                                                                                               \
         QString why_;                                                                                                  \
         bool skip_ = false;                                                                                            \
-        if (!(journey).start(&why_, &skip_, ##__VA_ARGS__)) {                                                          \
+        if (!(journey).how(&why_, &skip_, ##__VA_ARGS__)) {                                                          \
             if (skip_)                                                                                                 \
                 QSKIP(qPrintable(why_));                                                                               \
             QFAIL(qPrintable(why_));                                                                                   \
