@@ -18,9 +18,6 @@ public:
     static constexpr QPoint kListStart{76, 135};
     static constexpr QPoint kListStartAll{116, 135};
     static constexpr QPoint kViewStart{316, 133};
-    static constexpr QPoint kZoomOut{863, 133};
-    static constexpr QPoint kZoomIn{970, 133};
-    static constexpr QPoint kFitSwitch{1013, 133};
     static constexpr QPoint kClose{1316, 44};
     static constexpr QPoint kFileMenu{60, 45};
     static constexpr QPoint kSettingsMenu{178, 45};
@@ -29,14 +26,26 @@ public:
     static constexpr QPoint kHelpMenu{286, 45};
     static constexpr QPoint kFileOpen{78, 74};
     static constexpr QPoint kFileSave{78, 131};
-    // The packet-loss note over the view: a light spot at its top, and its Ignore button.
-    static constexpr QPoint kLossNoticeTop{683, 300};
-    static constexpr QPoint kLossNoticeIgnore{634, 438};
     // An empty spot of the device list, where the pointer shows no tool tip.
     static constexpr QPoint kRest{150, 420};
-    // The view's picture area and its tool bar; the zoom read-out.
-    static QRect picture() { return QRect(290, 156, 742, 576); }
-    static QRect zoomReadout() { return QRect(885, 122, 60, 24); }
+    // The view's tool bar ends where the feature dock begins; its zoom buttons
+    // and read-out sit at its right end.
+    int viewRight() const
+    {
+        const QImage row = driver.grab(QRect(at(QPoint(300, 121)), QSize(1060, 1)));
+        const QRgb bar = row.pixel(0, 0);
+        for (int x = row.width() - 1; x > 0; --x) {
+            if (row.pixel(x, 0) == bar)
+                return 300 + x + 1;
+        }
+        return 873;
+    }
+    QPoint zoomOut() const { return QPoint(viewRight() - 137, 133); }
+    QPoint zoomIn() const { return QPoint(viewRight() - 58, 133); }
+    QPoint fitSwitch() const { return QPoint(viewRight() - 17, 133); }
+    QRect zoomReadout() const { return QRect(viewRight() - 114, 122, 43, 24); }
+    // The preview below the tool bar, above the status bar.
+    QRect picture() const { return QRect(287, 153, viewRight() - 287, 582); }
     static QRect featureDock() { return QRect(1040, 90, 320, 650); }
 
     explicit ClientJourney(const QString& name)
@@ -149,19 +158,31 @@ public:
     }
     bool pictureStill() { return driver.waitForStill(at(picture()), 1000, 20000); }
 
-    // The first column in the picture area's middle row that is not the view's background.
-    int pictureLeftEdge()
+    // Where the frame is drawn in the preview: its extent along the middle row
+    // and column, where the view's background ends.
+    QRect pictureBounds() const
     {
-        const QImage row = driver.grab(QRect(at(picture()).x(), at(picture()).center().y(), picture().width(), 1));
-        const QRgb background = row.pixel(0, 0);
-        for (int x = 0; x < row.width(); ++x) {
-            const QRgb p = row.pixel(x, 0);
-            if (qAbs(qRed(p) - qRed(background)) + qAbs(qGreen(p) - qGreen(background))
-                    + qAbs(qBlue(p) - qBlue(background))
-                > 30)
-                return x;
-        }
-        return row.width();
+        const QRect area = at(picture());
+        const QImage row = driver.grab(QRect(area.x(), area.center().y(), area.width(), 1));
+        const QImage column = driver.grab(QRect(area.center().x(), area.y(), 1, area.height()));
+        const auto background = [](QRgb p) {
+            return qAbs(qRed(p) - 0x26) <= 3 && qAbs(qGreen(p) - 0x26) <= 3 && qAbs(qBlue(p) - 0x26) <= 3;
+        };
+        const auto first = [&](const QImage& line, int length, bool horizontal, int from, int step) {
+            for (int i = from; i >= 0 && i < length; i += step) {
+                int run = 0;
+                for (int k = 0; k < 3 && i + k * step >= 0 && i + k * step < length; ++k)
+                    run += background(horizontal ? line.pixel(i + k * step, 0) : line.pixel(0, i + k * step)) ? 0 : 1;
+                if (run == 3)
+                    return i;
+            }
+            return from;
+        };
+        const int left = first(row, row.width(), true, 0, 1);
+        const int right = first(row, row.width(), true, row.width() - 1, -1);
+        const int top = first(column, column.height(), false, 0, 1);
+        const int bottom = first(column, column.height(), false, column.height() - 1, -1);
+        return QRect(QPoint(left, top), QPoint(right, bottom));
     }
 
     // The state icon left of a camera's row is coloured (green open, blue grabbing), not grey.
@@ -193,7 +214,36 @@ public:
         return false;
     }
 
-    bool lossNoticeShown() const { return qGray(driver.grab(QRect(at(kLossNoticeTop), QSize(1, 1))).pixel(0, 0)) > 200; }
+    // The packet-loss note: a light panel over the empty view, found on the screen.
+    QRect lossNotice() const
+    {
+        const QRect area = at(QRect(287, 153, 1070, 582));
+        const QImage image = driver.grab(area);
+        const auto light = [&](int x, int y) { return qGray(image.pixel(x, y)) > 200; };
+        const int y = image.height() / 2;
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (light(x, y)) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        if (left < 0 || right - left < 150)
+            return QRect();
+        const int x = (left + right) / 2;
+        int top = y;
+        int bottom = y;
+        while (top > 0 && light(x, top - 1))
+            --top;
+        while (bottom + 1 < image.height() && light(x, bottom + 1))
+            ++bottom;
+        return QRect(QPoint(left, top), QPoint(right, bottom)).translated(area.topLeft());
+    }
+    // Its Ignore button, from the note's own layout.
+    static QPoint lossNoticeIgnore(const QRect& notice) { return notice.topLeft() + QPoint(104, notice.height() - 32); }
+
 
     // Closes by the title bar's button and answers the question with Yes. A
     // click while the client still works on something modal goes nowhere: a

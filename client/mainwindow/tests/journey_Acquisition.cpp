@@ -66,39 +66,52 @@ void journey_Acquisition::zoom()
     driver.step("start by the device list's button");
     client.press(ClientJourney::kListStart);
     JOURNEY_CHECK(driver, client.pictureMoves(), "the picture does not move");
-    // The frame is taller than the view is wide for it: fitted, it leaves a margin left and right.
-    const QRect readout = client.at(ClientJourney::zoomReadout());
-    const QImage fitted = driver.grab(readout);
-    const int fittedEdge = client.pictureLeftEdge();
-    JOURNEY_CHECK(driver, fittedEdge > 5 && fittedEdge < 200, QString("fitted picture starts at %1").arg(fittedEdge));
+    const QRect readout = client.at(client.zoomReadout());
+    const QSize preview = client.picture().size();
+    // Fitted, the frame fills the preview on one axis and leaves a margin on the other.
+    const auto fills = [&](const QRect& bounds, bool both) {
+        const bool wide = bounds.width() >= preview.width() - 6;
+        const bool high = bounds.height() >= preview.height() - 6;
+        return both ? wide && high : wide != high;
+    };
+    const auto describe = [&] {
+        const QRect b = client.pictureBounds();
+        return QString("picture %1x%2 at %3,%4 in a %5x%6 preview")
+            .arg(b.width()).arg(b.height()).arg(b.x()).arg(b.y()).arg(preview.width()).arg(preview.height());
+    };
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return fills(client.pictureBounds(), false); }),
+        "not fitted: " + describe());
+    const QRect fitted = client.pictureBounds();
+    const QImage fittedReadout = driver.grab(readout);
+    const auto fittedAgain = [&] {
+        return JourneyDriver::waitFor([&] {
+            const QRect b = client.pictureBounds();
+            return JourneyDriver::differingPixels(driver.grab(readout), fittedReadout) == 0
+                && qAbs(b.width() - fitted.width()) <= 6 && qAbs(b.height() - fitted.height()) <= 6;
+        });
+    };
 
     driver.step("zoom in");
-    client.press(ClientJourney::kZoomIn);
-    JOURNEY_CHECK(driver, driver.waitForChange(readout, fitted), "the read-out did not change");
-    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return client.pictureLeftEdge() < fittedEdge; }),
-        QString("the picture did not grow (left edge %1)").arg(client.pictureLeftEdge()));
+    client.press(client.zoomIn());
+    JOURNEY_CHECK(driver, driver.waitForChange(readout, fittedReadout), "the read-out did not change");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] {
+        const QRect b = client.pictureBounds();
+        return b.width() * b.height() > fitted.width() * fitted.height() + preview.width();
+    }), "the picture did not grow: " + describe());
 
     driver.step("zoom out");
-    client.press(ClientJourney::kZoomOut);
-    JOURNEY_CHECK(driver,
-        JourneyDriver::waitFor([&] { return JourneyDriver::differingPixels(driver.grab(readout), fitted) == 0; }),
-        "the read-out is not the fitted one again");
-    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return client.pictureLeftEdge() == fittedEdge; }),
-        QString("the picture is not fitted again (left edge %1)").arg(client.pictureLeftEdge()));
+    client.press(client.zoomOut());
+    JOURNEY_CHECK(driver, fittedAgain(), "not the fitted read-out and picture again: " + describe());
 
     driver.step("actual size");
-    client.press(ClientJourney::kFitSwitch);
-    JOURNEY_CHECK(driver, driver.waitForChange(readout, fitted), "the read-out did not change");
-    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return client.pictureLeftEdge() == 0; }),
-        QString("the picture does not fill the view (left edge %1)").arg(client.pictureLeftEdge()));
+    client.press(client.fitSwitch());
+    JOURNEY_CHECK(driver, driver.waitForChange(readout, fittedReadout), "the read-out did not change");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return fills(client.pictureBounds(), true); }),
+        "the picture does not fill the preview: " + describe());
 
     driver.step("fit to window");
-    client.press(ClientJourney::kFitSwitch);
-    JOURNEY_CHECK(driver,
-        JourneyDriver::waitFor([&] { return JourneyDriver::differingPixels(driver.grab(readout), fitted) == 0; }),
-        "the read-out is not the fitted one again");
-    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return client.pictureLeftEdge() == fittedEdge; }),
-        QString("the picture is not fitted again (left edge %1)").arg(client.pictureLeftEdge()));
+    client.press(client.fitSwitch());
+    JOURNEY_CHECK(driver, fittedAgain(), "not the fitted read-out and picture again: " + describe());
     JOURNEY_CHECK_WIRING(driver);
 }
 

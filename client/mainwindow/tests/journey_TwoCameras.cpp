@@ -76,8 +76,12 @@ void journey_TwoCameras::lossWhileGrabbing()
     JOURNEY_CHECK(driver, client.waitForNoCamera(ClientJourney::kSecondCamera, 60000),
         "the lost camera is still listed");
     // The frames cut off mid-way may raise the packet-loss note over the view; a user ignores it.
-    if (client.lossNoticeShown())
-        client.press(ClientJourney::kLossNoticeIgnore);
+    const QRect notice = client.lossNotice();
+    if (!notice.isEmpty()) {
+        driver.click(ClientJourney::lossNoticeIgnore(notice));
+        JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return client.lossNotice().isEmpty(); }),
+            "the packet-loss note stays");
+    }
 
     driver.step("select the virtual camera");
     client.press(ClientJourney::kFirstCamera);
