@@ -25,6 +25,8 @@ public:
     static constexpr QPoint kViewMenu{113, 45};
     static constexpr QPoint kHelpMenu{286, 45};
     static constexpr QPoint kFileOpen{78, 74};
+    // Items of the Settings menu: General first, then one row per 25 pixels.
+    static constexpr QPoint kSettingsFirst{192, 72};
     static constexpr QPoint kFileSave{78, 131};
     // An empty spot of the device list, where the pointer shows no tool tip.
     static constexpr QPoint kRest{150, 420};
