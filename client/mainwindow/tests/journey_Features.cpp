@@ -1,0 +1,82 @@
+// The feature dock's files: export the virtual camera's features, change a
+// value in the feature tree, import the file again through the difference
+// dialog, and read the old value back in the tree.
+#include "ClientJourney.h"
+
+#include <QFile>
+
+class journey_Features : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exportChangeImport();
+};
+
+void journey_Features::exportChangeImport()
+{
+    ClientJourney client("client-features");
+    START_CLIENT_JOURNEY(client);
+    JourneyDriver& driver = client.driver;
+    driver.step("open the virtual camera by a double-click");
+    JOURNEY_CHECK(driver, client.openCamera(ClientJourney::kFirstCamera), "the camera did not open");
+    // The dock starts where the view ends; its buttons and tree sit at fixed offsets from there.
+    const int dock = client.viewRight();
+    const QPoint importButton(dock + 143, 134);
+    const QPoint exportButton(dock + 183, 134);
+    const QPoint acquisitionControl(dock + 14, 359);
+    const QPoint frameRateEditor(dock + 356, 550);
+    const QRect frameRateText = client.at(QRect(dock + 251, 539, 150, 22));
+
+    driver.step("export the features");
+    const QString file = client.root.filePath("features.yfs");
+    client.press(exportButton);
+    JOURNEY_CHECK(driver, driver.waitForWindow("^Save Features$", 15000), "no file dialog");
+    driver.key("ctrl+a");
+    driver.typeText(file);
+    driver.key("Return");
+    JOURNEY_CHECK(driver, driver.waitForWindow("^Saved$", 30000), "no word that it saved");
+    driver.key("Return");
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Saved$", 10000), "the note stays");
+    QFile saved(file);
+    JOURNEY_CHECK(driver, saved.open(QIODevice::ReadOnly) && saved.readAll().contains("AcquisitionFrameRate"),
+        "the file lacks the frame rate");
+
+    driver.step("change the frame rate in the feature tree");
+    const QImage category = driver.grab(frameRateText);
+    client.press(acquisitionControl);
+    JOURNEY_CHECK(driver, driver.waitForChange(frameRateText, category, 15000, 30), "the category did not open");
+    JOURNEY_CHECK(driver, driver.waitForStill(frameRateText, 500), "the tree keeps changing");
+    const QImage exported = driver.grab(frameRateText);
+    driver.click(client.at(frameRateEditor));
+    driver.key("ctrl+a");
+    driver.typeText("12.5");
+    driver.key("Return");
+    driver.move(client.at(ClientJourney::kRest));
+    JOURNEY_CHECK(driver, driver.waitForChange(frameRateText, exported, 15000, 30), "the value did not change");
+
+    driver.step("import the file");
+    client.press(importButton);
+    JOURNEY_CHECK(driver, driver.waitForWindow("^Load Features$", 15000), "no file dialog");
+    driver.typeText(file);
+    driver.key("Return");
+    const quint64 difference = driver.waitForWindow("^Feature Difference$", 30000);
+    JOURNEY_CHECK(driver, difference, "no difference dialog");
+    driver.click(driver.windowRect(difference).topLeft() + QPoint(700, 540));
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Feature Difference$", 15000), "the difference dialog stays");
+
+    driver.step("read the value back");
+    driver.move(client.at(ClientJourney::kRest));
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] {
+        return JourneyDriver::differingPixels(driver.grab(frameRateText), exported, 16) < 10;
+    }, 30000), "the tree does not show the exported value");
+
+    driver.step("close the client");
+    int code = -1;
+    JOURNEY_CHECK(driver, client.closeAndConfirm(&code), "the client did not end");
+    JOURNEY_CHECK(driver, code == 0, QString("exit code %1").arg(code));
+    JOURNEY_CHECK_WIRING(driver);
+}
+
+QTEST_GUILESS_MAIN(journey_Features)
+#include "journey_Features.moc"
