@@ -247,6 +247,23 @@ public:
     static QPoint lossNoticeIgnore(const QRect& notice) { return notice.topLeft() + QPoint(104, notice.height() - 32); }
 
 
+    // Types a path into the file dialog of that title (over any name it
+    // offers) and answers the client's "Saved" note; empty, or what failed.
+    QString saveThroughDialog(const QString& title, const QString& path)
+    {
+        if (!driver.waitForWindow("^" + title + "$", 15000))
+            return "no file dialog";
+        driver.key("ctrl+a");
+        driver.typeText(path);
+        driver.key("Return");
+        if (!driver.waitForWindow("^Saved$", 30000))
+            return "no word that it saved";
+        driver.key("Return");
+        if (!driver.waitForNoWindow("^Saved$", 10000))
+            return "the note stays";
+        return QString();
+    }
+
     // Closes by the title bar's button and answers the question with Yes. A
     // click while the client still works on something modal goes nowhere: a
     // user clicks again.
@@ -282,6 +299,15 @@ public:
                 QSKIP(qPrintable(why_));                                                                               \
             QFAIL(qPrintable(why_));                                                                                   \
         }                                                                                                              \
+    } while (false)
+
+// Closes the client by its title bar's button and question; it must end with 0.
+#define CLOSE_CLIENT_JOURNEY(journey)                                                                                  \
+    do {                                                                                                               \
+        (journey).driver.step("close the client");                                                                     \
+        int code_ = -1;                                                                                                \
+        JOURNEY_CHECK((journey).driver, (journey).closeAndConfirm(&code_), "the client did not end");                  \
+        JOURNEY_CHECK((journey).driver, code_ == 0, QString("exit code %1").arg(code_));                               \
     } while (false)
 
 #endif // CLIENTJOURNEY_H

@@ -49,10 +49,7 @@ void journey_Acquisition::startAndStopEachWay()
         JOURNEY_CHECK(driver, client.pictureStill(), "the picture keeps moving");
     }
 
-    driver.step("close by the title bar's button");
-    int code = -1;
-    JOURNEY_CHECK(driver, client.closeAndConfirm(&code), "the client did not end");
-    JOURNEY_CHECK(driver, code == 0, QString("exit code %1").arg(code));
+    CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
 }
 

@@ -31,13 +31,8 @@ void journey_Features::exportChangeImport()
     driver.step("export the features");
     const QString file = client.root.filePath("features.yfs");
     client.press(exportButton);
-    JOURNEY_CHECK(driver, driver.waitForWindow("^Save Features$", 15000), "no file dialog");
-    driver.key("ctrl+a");
-    driver.typeText(file);
-    driver.key("Return");
-    JOURNEY_CHECK(driver, driver.waitForWindow("^Saved$", 30000), "no word that it saved");
-    driver.key("Return");
-    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Saved$", 10000), "the note stays");
+    const QString failed = client.saveThroughDialog("Save Features", file);
+    JOURNEY_CHECK(driver, failed.isEmpty(), failed);
     QFile saved(file);
     JOURNEY_CHECK(driver, saved.open(QIODevice::ReadOnly) && saved.readAll().contains("AcquisitionFrameRate"),
         "the file lacks the frame rate");
@@ -71,10 +66,7 @@ void journey_Features::exportChangeImport()
         return JourneyDriver::differingPixels(driver.grab(frameRateText), exported, 16) < 10;
     }, 30000), "the tree does not show the exported value");
 
-    driver.step("close the client");
-    int code = -1;
-    JOURNEY_CHECK(driver, client.closeAndConfirm(&code), "the client did not end");
-    JOURNEY_CHECK(driver, code == 0, QString("exit code %1").arg(code));
+    CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
 }
 

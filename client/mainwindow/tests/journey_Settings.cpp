@@ -40,10 +40,7 @@ void journey_Settings::openAndClose()
         JOURNEY_CHECK(driver, driver.waitForNoWindow("^Settings$", 15000), "the dialog stays");
     }
 
-    driver.step("close the client");
-    int code = -1;
-    JOURNEY_CHECK(driver, client.closeAndConfirm(&code), "the client did not end");
-    JOURNEY_CHECK(driver, code == 0, QString("exit code %1").arg(code));
+    CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
 }
 

@@ -107,22 +107,15 @@ void journey_TwoCameras::projectSavedAndOpened()
     const QString project = client.root.filePath("two.ycfg");
     client.press(ClientJourney::kFileMenu);
     client.press(ClientJourney::kFileSave);
-    JOURNEY_CHECK(driver, driver.waitForWindow("^Save Project File$", 15000), "no file dialog");
-    driver.typeText(project);
-    driver.key("Return");
-    JOURNEY_CHECK(driver, driver.waitForWindow("^Saved$", 30000), "no word that it saved");
-    driver.key("Return");
-    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Saved$", 10000), "the note stays");
+    const QString failed = client.saveThroughDialog("Save Project File", project);
+    JOURNEY_CHECK(driver, failed.isEmpty(), failed);
     QFile file(project);
     JOURNEY_CHECK(driver, file.open(QIODevice::ReadOnly), "no project file");
     const QByteArray content = file.readAll();
     JOURNEY_CHECK(driver, content.contains("TQVC00001") && content.contains("JRNY0001"),
         "the project lacks a camera");
 
-    driver.step("close the client");
-    int code = -1;
-    JOURNEY_CHECK(driver, client.closeAndConfirm(&code), "the client did not end");
-    JOURNEY_CHECK(driver, code == 0, QString("exit code %1").arg(code));
+    CLOSE_CLIENT_JOURNEY(client);
 
     driver.step("start the client again");
     QString why;
@@ -141,9 +134,7 @@ void journey_TwoCameras::projectSavedAndOpened()
         return client.cameraOpen(ClientJourney::kFirstCamera) && client.cameraOpen(ClientJourney::kSecondCamera);
     }, 60000), "both cameras are not open");
 
-    driver.step("close the client");
-    JOURNEY_CHECK(driver, client.closeAndConfirm(&code), "the client did not end");
-    JOURNEY_CHECK(driver, code == 0, QString("exit code %1").arg(code));
+    CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
 }
 
