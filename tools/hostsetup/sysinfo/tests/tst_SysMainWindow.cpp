@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QResource>
 #include <QtTest>
 
 namespace {
@@ -80,6 +81,8 @@ private slots:
     void initTestCase()
     {
         qputenv("TQLV_ROOT", m_dir.path().toUtf8());
+        // The pictures, as the program's shell registers them.
+        QVERIFY(QResource::registerResource(qEnvironmentVariable("TQLV_BIN_DIR") + "/rcc/yvs.rcc"));
         for (const auto& fact : kFacts)
             YVSInterface::Test::setFact(QLatin1String(fact[0]), QString::fromUtf8(fact[1]));
         QVERIFY(m_chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/System_Info_zh_CN.qm"));
