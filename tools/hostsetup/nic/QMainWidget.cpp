@@ -258,8 +258,8 @@ bool QMainWidget::writeValue(const QString& driverKey, const QString& name, int 
 void QMainWidget::showSelected()
 {
     showJumbo();
-    showReceive();
-    showTransmit();
+    showBuffers(Receive);
+    showBuffers(Transmit);
 }
 
 void QMainWidget::showJumbo()
@@ -273,38 +273,35 @@ void QMainWidget::showJumbo()
         m_jumbo->setChecked(state == JumboOn);
 }
 
-void QMainWidget::showReceive()
+bool QMainWidget::bufferValue(const QString& driverKey, Buffers which, int* value, QString* name) const
 {
+    if (which == Receive)
+        return receiveValue(driverKey, value, name);
+    *name = QLatin1String(kTransmitName);
+    return readNumber(driverKey, QString(), *name, value);
+}
+
+bool QMainWidget::bufferRange(const QString& driverKey, Buffers which, Range* range) const
+{
+    return which == Receive ? receiveRange(driverKey, range) : transmitRange(driverKey, range);
+}
+
+void QMainWidget::showBuffers(Buffers which)
+{
+    ZYQCustomSpinBox* box = which == Receive ? m_receive : m_transmit;
     const QString key = m_selected >= 0 && m_selected < m_adapters.size() ? m_adapters[m_selected].driverKey : QString();
     Range range;
-    const bool hasRange = !key.isEmpty() && receiveRange(key, &range);
-    m_receive->setEnabled(hasRange);
+    const bool hasRange = !key.isEmpty() && bufferRange(key, which, &range);
+    box->setEnabled(hasRange);
     if (hasRange) {
-        m_receive->setRange(range.min, range.max);
-        m_receive->setSingleStep(range.step);
+        box->setRange(range.min, range.max);
+        box->setSingleStep(range.step);
     }
     int value = 0;
     QString name;
-    if (!key.isEmpty() && receiveValue(key, &value, &name)) {
-        m_receive->setValue(value);
-        m_lastReceive = value;
-    }
-}
-
-void QMainWidget::showTransmit()
-{
-    const QString key = m_selected >= 0 && m_selected < m_adapters.size() ? m_adapters[m_selected].driverKey : QString();
-    Range range;
-    const bool hasRange = !key.isEmpty() && transmitRange(key, &range);
-    m_transmit->setEnabled(hasRange);
-    if (hasRange) {
-        m_transmit->setRange(range.min, range.max);
-        m_transmit->setSingleStep(range.step);
-    }
-    int value = 0;
-    if (!key.isEmpty() && readNumber(key, QString(), QLatin1String(kTransmitName), &value)) {
-        m_transmit->setValue(value);
-        m_lastTransmit = value;
+    if (!key.isEmpty() && bufferValue(key, which, &value, &name)) {
+        box->setValue(value);
+        (which == Receive ? m_lastReceive : m_lastTransmit) = value;
     }
 }
 
@@ -328,57 +325,38 @@ bool QMainWidget::applyJumbo(int index, bool enable)
     return true;
 }
 
-bool QMainWidget::SetRevBuffers(int index, int wanted)
+bool QMainWidget::setBuffers(int index, int wanted, Buffers which)
 {
     const AdapterInfo& adapter = m_adapters[index];
     int current = 0;
     QString name;
-    if (!receiveValue(adapter.driverKey, &current, &name) || current == wanted)
+    if (!bufferValue(adapter.driverKey, which, &current, &name) || current == wanted)
         return false;
     Range range;
-    if (!receiveRange(adapter.driverKey, &range))
+    if (!bufferRange(adapter.driverKey, which, &range))
         return false;
     if (wanted < range.min || wanted > range.max) {
+        const QString message = which == Receive ? tr("%1 SetRevBuffers:The value(%2) out of range[%3-%4].")
+                                                 : tr("%1 SetTransBuffers:The value(%2) out of range[%3-%4].");
         ZYQCustomMessageBox::warning(this,
-            tr("%1 SetRevBuffers:The value(%2) out of range[%3-%4].")
-                .arg(adapter.description)
-                .arg(wanted)
-                .arg(range.min)
-                .arg(range.max),
-            QString(), 1, QString());
+            message.arg(adapter.description).arg(wanted).arg(range.min).arg(range.max), QString(), 1, QString());
         return false;
     }
     if (!writeValue(adapter.driverKey, name, wanted))
         return false;
     if (index == m_selected)
-        showReceive();
+        showBuffers(which);
     return true;
+}
+
+bool QMainWidget::SetRevBuffers(int index, int wanted)
+{
+    return setBuffers(index, wanted, Receive);
 }
 
 bool QMainWidget::SetTransBuffers(int index, int wanted)
 {
-    const AdapterInfo& adapter = m_adapters[index];
-    int current = 0;
-    if (!readNumber(adapter.driverKey, QString(), QLatin1String(kTransmitName), &current) || current == wanted)
-        return false;
-    Range range;
-    if (!transmitRange(adapter.driverKey, &range))
-        return false;
-    if (wanted < range.min || wanted > range.max) {
-        ZYQCustomMessageBox::warning(this,
-            tr("%1 SetTransBuffers:The value(%2) out of range[%3-%4].")
-                .arg(adapter.description)
-                .arg(wanted)
-                .arg(range.min)
-                .arg(range.max),
-            QString(), 1, QString());
-        return false;
-    }
-    if (!writeValue(adapter.driverKey, QLatin1String(kTransmitName), wanted))
-        return false;
-    if (index == m_selected)
-        showTransmit();
-    return true;
+    return setBuffers(index, wanted, Transmit);
 }
 
 void QMainWidget::applyTo(int index, bool jumbo, int receive, int transmit)

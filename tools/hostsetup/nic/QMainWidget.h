@@ -53,8 +53,11 @@ private:
     bool writeValue(const QString& driverKey, const QString& name, int value) const;
     void showSelected();
     void showJumbo();
-    void showReceive();
-    void showTransmit();
+    enum Buffers { Receive, Transmit };
+    bool bufferValue(const QString& driverKey, Buffers which, int* value, QString* name) const;
+    bool bufferRange(const QString& driverKey, Buffers which, Range* range) const;
+    void showBuffers(Buffers which);
+    bool setBuffers(int index, int wanted, Buffers which);
     bool applyJumbo(int index, bool enable);
     bool SetRevBuffers(int index, int wanted);
     bool SetTransBuffers(int index, int wanted);
