@@ -567,6 +567,7 @@ bool FeatureStreamEngine::applyRegisterFeature(
     if (lenText.isEmpty() || length <= 0) {
         YVS_LOG_CRITICAL(QStringLiteral("Import %1 failed. no value len").arg(name));
         m_nCheckCode = kParamError;
+        m_listFailed = QStringList{name};
         return false;
     }
     // A file's register reaches the camera only where the camera's own document agrees.
@@ -578,6 +579,7 @@ bool FeatureStreamEngine::applyRegisterFeature(
     if (!FeatureNodeEvaluator::allocateWords(length, &words)) {
         YVS_LOG_CRITICAL(QStringLiteral("Import %1 failed.malloc %2 failed.").arg(name).arg(length));
         m_nCheckCode = kParamError;
+        m_listFailed = QStringList{name};
         return false;
     }
     const bool swap = state.bBigEndian && length == 4;
@@ -589,6 +591,7 @@ bool FeatureStreamEngine::applyRegisterFeature(
         const QString text = value.text();
         if (addressText.isEmpty() || text.isEmpty()) {
             m_nCheckCode = kParamError;
+            m_listFailed = QStringList{name};
             return false;
         }
         const qint64 address = YVSInterface::string2Int(addressText);
@@ -605,6 +608,7 @@ bool FeatureStreamEngine::applyRegisterFeature(
             if (!read) {
                 YVS_LOG_CRITICAL(failed);
                 m_nCheckCode = kParamError;
+                m_listFailed = QStringList{name};
                 return false;
             }
             const QString label = name + value.attribute(QStringLiteral("variables"));
