@@ -113,6 +113,10 @@ bool MainWidget::createWidgets()
         ZYQCustomPushButton* button = new ZYQCustomPushButton(this, 1);
         button->setFixedSize(width, 26);
         button->cSetBorderColor("#D0DF00", 3);
+        // Dark text on the light window, still readable when disabled.
+        button->cSetFontColor("#1F2329", ZYQCustom::StatusNormal);
+        button->cSetFontColor("#0F6AF3", ZYQCustom::StatusHover);
+        button->cSetFontColor("#6B7079", ZYQCustom::StatusDisabled);
         button->setObjectName(QLatin1String(name));
         return button;
     };
@@ -172,6 +176,8 @@ void MainWidget::initTable()
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
                                            " color: #1F2329; gridline-color: #DEE0E3; }"
+                                           " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
+                                           " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
                                            " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
     for (int column = 0; column < ColumnCount; ++column)
         m_pTable->setColumnWidth(column, kColumnWidths[column]);
