@@ -171,7 +171,8 @@ bool QOperateThread::export_xml()
         return false;
     }
     const QByteArray bytes = document.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // A full disk may take the bytes short without a write error: the size tells.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size() || !file.commit()) {
         // An older file of that name stays as it was.
         file.cancelWriting();
         return false;

@@ -3,6 +3,7 @@
 // worker's own handle, with real folders and files.
 #include "../../../../platform/camsdk/tests/FakeGvCamera.h"
 #include "../../../../platform/camsdk/tests/NetnsPair.h"
+#include "../../../../platform/os/tests/SmallFileSystem.h"
 #include "ImportExportFixture.h"
 #include "QOperateThread.h"
 #include "StructDeviceInfo.h"
@@ -14,6 +15,10 @@
 #include <QtTest>
 
 #include <cstring>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +73,8 @@ private slots:
     void cameraNamesNeverLeaveTheFolder_data();
     void cameraNamesNeverLeaveTheFolder();
     void fakeCameraExportsAndAnOpenOneIsRefused();
+    void failedWriteKeepsTheOlderFile_data();
+    void failedWriteKeepsTheOlderFile();
 
 private:
     QString exportVirtual();
@@ -300,5 +307,44 @@ void tst_QOperateThread::fakeCameraExportsAndAnOpenOneIsRefused()
     QCOMPARE(worker.engine().lastWrites(), 0);
 }
 
-QTEST_MAIN(tst_QOperateThread)
+void tst_QOperateThread::failedWriteKeepsTheOlderFile_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("full") << false;
+    QTest::newRow("read-only") << true;
+}
+
+void tst_QOperateThread::failedWriteKeepsTheOlderFile()
+{
+    QFETCH(bool, readOnly);
+    SmallFileSystem fs(256);
+    QVERIFY(fs.isMounted());
+    const QString model = QString::fromLatin1(m_fakeBlock.SpecialInfo.stGigEInfo.chModelName);
+    const QString older = fs.path(model + "_TQIE0001.yfs");
+    QVERIFY(writeAll(older, "older file"));
+    if (readOnly) {
+        // Root ignores file modes: the whole file system is made read-only.
+        QCOMPARE(mount(nullptr, QFile::encodeName(fs.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, "size=256k"),
+            0);
+    } else {
+        fs.fill();
+    }
+    QOperateThread worker;
+    worker.SetExportParam(recordOf(m_fakeBlock, 7), fs.path());
+    const WorkerRun run = runWorker(worker);
+    QVERIFY(run.ended);
+    QVERIFY2(run.messages.contains(QStringLiteral("Failed to save feature.")), qPrintable(run.messages.join('|')));
+    QCOMPARE(readAll(older), QByteArray("older file"));
+}
+
+// A mount namespace of the test's own, made before any thread starts, for the
+// small file systems.
+int main(int argc, char** argv)
+{
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return 1;
+    QCoreApplication app(argc, argv);
+    tst_QOperateThread test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_QOperateThread.moc"
