@@ -11,11 +11,15 @@
 #include "YVSInterface.h"
 #include "ZYQCustomCheckBox.h"
 #include "ZYQCustomCheckHeaderView.h"
+#include "ZYQCustomLabel.h"
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomTableWidget.h"
 #include "ZYQCustomTest.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QTranslator>
+#include <QTreeWidgetItem>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,6 +74,8 @@ private slots:
     void failingImportShowsNoClosingMessage();
     void limitRefusesOneCameraTooMany();
     void lostCameraLeavesTheTable();
+    void idleLanguageSwitchEmptiesTheResults();
+    void cameraHeldBeforeTheScanIsInUseAndSortsLast();
 
 private:
     bool waitForRows(MainWidget& window, int count);
@@ -150,6 +156,16 @@ void tst_MainWidget::exportsCheckedCamerasAndCountsAnOpenOneFailed()
     // Another program holds the second camera once it is listed.
     void* holder = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&holder, &m_blocks[1]), YV_OK);
+    struct Release {
+        void*& handle;
+        ~Release()
+        {
+            if (handle) {
+                YV_CC_CloseDevice(handle);
+                YV_CC_DestroyHandle(handle);
+            }
+        }
+    } release{holder};
     QCOMPARE(YV_CC_OpenDevice(holder, 1, 0), YV_OK);
 
     QTemporaryDir folder;
@@ -158,6 +174,7 @@ void tst_MainWidget::exportsCheckedCamerasAndCountsAnOpenOneFailed()
     QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
     YV_CC_CloseDevice(holder);
     YV_CC_DestroyHandle(holder);
+    holder = nullptr;
 
     QCOMPARE(window.succeededCount(), 2);
     QCOMPARE(window.failedCount(), 1);
@@ -244,6 +261,88 @@ void tst_MainWidget::lostCameraLeavesTheTable()
     QVERIFY(waitForRows(window, 2));
     QCOMPARE(window.table()->rowCount(), 10);
     QCOMPARE(rowOfSerial(window.table(), kSerials[2]), -1);
+}
+
+void tst_MainWidget::cameraHeldBeforeTheScanIsInUseAndSortsLast()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "2000");
+    // Another program streams from the first camera (its control goes with the process).
+    QProcess streamer;
+    streamer.start("arv-camera-test-0.8", {"-n", kAddresses[0], "--duration", "120"});
+    QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    const int held = rowOfSerial(table, kSerials[0]);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        table->item(held, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 3, 90000);
+    QVERIFY(!table->cellCheckEnable(held, 0));
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QCOMPARE(table->cellCheckState(rowOfSerial(table, kSerials[0]), 0), int(Qt::Unchecked));
+
+    window.onSortTableWidget(MainWidget::ColStatus, true);
+    QCOMPARE(rowOfSerial(table, kSerials[0]), 2);
+    window.onSortTableWidget(MainWidget::ColStatus, false);
+    QCOMPARE(rowOfSerial(table, kSerials[0]), 0);
+    QVERIFY(!table->item(3, 0));
+
+    // The adapter the cameras hang under shows them, another adapter none.
+    YVSDeviceTree* tree = window.deviceTree();
+    QTreeWidgetItem* camera = tree->findCameraItem(table->item(0, 0)->data(BatchDeviceTable::kIdRole).toInt());
+    QVERIFY(camera && camera->parent());
+    tree->setCurrentItem(camera->parent());
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(!table->isRowHidden(row));
+    QVERIFY(table->isColumnHidden(MainWidget::ColPortId));
+    QTreeWidgetItem* other = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->data(0, YVSDeviceTree::RoleItemType).toInt() == YVSDeviceTree::ItemNetwork
+            && tree->topLevelItem(i) != camera->parent())
+            other = tree->topLevelItem(i);
+    QVERIFY(other);
+    tree->setCurrentItem(other);
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(table->isRowHidden(row));
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 0);
+    tree->setCurrentItem(tree->findItem(YVSDeviceTree::ItemAllDevices, -1));
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QVERIFY(!table->isColumnHidden(MainWidget::ColPortId));
+    streamer.kill();
+    streamer.waitForFinished(5000);
+    // The fake keeps the dead program's control: a later test starts a fresh one.
+    m_fakes[0].reset();
+}
+
+void tst_MainWidget::idleLanguageSwitchEmptiesTheResults()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "2000");
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    QTest::mouseClick(window.table()->cellCheckBox(0, 0), Qt::LeftButton);
+    QCOMPARE(BatchDeviceTable::checkedCount(window.table()), 1);
+    QTemporaryDir folder;
+    ZYQCustom::Test::pushAnswer(folder.path());
+    QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    QCOMPARE(window.table()->item(0, MainWidget::ColOperation)->text(), QString("Exported."));
+
+    QTranslator chinese;
+    QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Import_Export_Features_zh_CN.qm"));
+    QCoreApplication::installTranslator(&chinese);
+    QTRY_COMPARE(window.windowTitle(), QString::fromUtf8("导入/导出属性"));
+    QCOMPARE(window.table()->item(0, MainWidget::ColOperation)->text(), QString());
+    const QStringList labels = [&] {
+        QStringList texts;
+        for (ZYQCustomLabel* label : window.findChildren<ZYQCustomLabel*>())
+            texts << label->text();
+        return texts;
+    }();
+    QVERIFY2(labels.contains(QString::fromUtf8(" 已导出")), qPrintable(labels.join('|')));
+    QCoreApplication::removeTranslator(&chinese);
+    QTRY_COMPARE(window.windowTitle(), QString("Import/Export Features"));
 }
 
 // A mount namespace of the test's own, made before any thread starts, so that
