@@ -2,8 +2,8 @@
 // on a private X server at the host end of a namespace pair, a GigE Vision fake
 // camera at the far end; the camera is checked, its features exported into a
 // folder and the file imported back, all by clicks and keys.
-#include "../../../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../../../platform/camsdk/tests/NetnsPair.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
 #include "JourneyDriver.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The import/export window as a user drives it: three GigE Vision fake cameras
 // at the far end of a namespace pair, listed by the window's own device tree,
 // checked and exported by clicks, dialogs answered through the kit's hook.
-#include "../../../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../../../platform/camsdk/tests/NetnsPair.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
 #include "BatchDeviceTable.h"
 #include "ImportExportFixture.h"
 #include "MainWidget.h"

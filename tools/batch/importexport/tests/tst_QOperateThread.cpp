@@ -1,9 +1,9 @@
 // The import/export worker on real cameras: the virtual camera and the GigE
 // Vision fake camera process at the far end of a namespace pair, opened on the
 // worker's own handle, with real folders and files.
-#include "../../../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../../../platform/camsdk/tests/NetnsPair.h"
-#include "../../../../platform/os/tests/SmallFileSystem.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
+#include "SmallFileSystem.h"
 #include "ImportExportFixture.h"
 #include "QOperateThread.h"
 #include "StructDeviceInfo.h"
