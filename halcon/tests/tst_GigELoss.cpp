@@ -2,8 +2,8 @@
 // namespace pair of its own, killed while a synchronous grab waits. The waiting grab ends
 // at the loss (or its grab_timeout), a grab on the lost camera answers at once, and the
 // close releases everything without waiting on the camera.
-#include "../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../platform/camsdk/tests/NetnsPair.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
 #include "HAcqTestSupport.h"
 
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // $ORIGIN, and the programs start from the copy in a private mount namespace where the
 // build folder is hidden under a tmpfs (and a network namespace of their own, since they
 // enumerate cameras).
-#include "../../platform/os/tests/XvfbDisplay.h"
+#include "XvfbDisplay.h"
 
 #include <QApplication>
 #include <QDirIterator>
