@@ -1,7 +1,7 @@
 // The feature dock over real trees: the virtual camera and the GigE Vision fake
 // camera process (in a namespace pair of its own), and the feature tool bar.
-#include "../../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../../platform/camsdk/tests/NetnsPair.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
 #include "FeatureTreeFixture.h"
 
 #include "CFeatureTabWidget.h"
