@@ -184,10 +184,10 @@ QStringList SimStore::valueNames(const QString& key)
 {
     QStringList names;
     const QString folder = keyFolder(key, false);
-    if (folder.isEmpty())
-        return names;
-    for (const ValueLine& line : readValues(folder))
-        names.append(line.name);
+    if (!folder.isEmpty()) {
+        for (const ValueLine& line : readValues(folder))
+            names << line.name;
+    }
     return names;
 }
 
