@@ -9,14 +9,11 @@
 #include <HostDetector.h>
 #include <YVSInterface.h>
 #include <tqos/libraryscan.h>
-#include <tqos/netadapters.h>
-#include <tqos/platform.h>
-#include <tqos/simstore.h>
 #include <tqos/sysenv.h>
+#include <tqos/netadapters.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
@@ -26,11 +23,6 @@ namespace {
 
 const int kStandardFrame = 1514;
 const int kKilobyteLimit = 1023; // values up to this count kilobytes
-const int kEthernetHeader = 14;
-const char kClassKey[] = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class";
-const char kAdapterConcern[] = "ADAPTERS";
-// The jumbo sizes a Linux adapter can take, as a driver's enum lists them.
-const int kLinuxJumboSizes[] = {1514, 4088, 9014};
 
 const QString kPath = QStringLiteral("PATH");
 const QString kRunEnv = QStringLiteral("YVCAM_COMMON_RUNENV");
@@ -62,23 +54,11 @@ QString jumboValueName(const QString& driverKey)
     return dtDetector().jumboPropertyNames.value(driverKey);
 }
 
-QString simAdapterKey(const QString& driverKey)
-{
-    return QLatin1String(kClassKey) + QLatin1Char('\\') + driverKey;
-}
-
 // The leading digits of a value, 0 when it has none.
 int leadingNumber(const QString& text)
 {
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^\\s*(\\d+)")).match(text);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
-void logSimulatedRestart(const QString& name)
-{
-    QFile log(tqos::SimStore::root() + QStringLiteral("/Adapters.log"));
-    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
-        log.write("restart " + name.toUtf8() + '\n');
 }
 
 } // namespace
@@ -313,30 +293,15 @@ void writeJumboValue(const QString& driverKey, int nValue)
     const QString text = QString::number(nValue);
     if (text.isEmpty())
         return;
-    const QString valueName = jumboValueName(driverKey);
-    if (tqos::simulated(kAdapterConcern)) {
-        if (tqos::SimStore::hasKey(simAdapterKey(driverKey)))
-            tqos::SimStore::writeValue(simAdapterKey(driverKey), valueName, tqos::SimValue::fromString(text));
-        return;
-    }
-    QString name;
-    if (valueName.compare(QLatin1String("*JumboPacket"), Qt::CaseInsensitive) != 0
-        || !tqos::readAdapterValue(driverKey, QStringLiteral("NetCfgInstanceId"), &name))
-        return;
-    DTPrivileged::setMtu(name, nValue - kEthernetHeader);
+    tqos::writeAdapterValue(driverKey, jumboValueName(driverKey), text);
 }
 
 void setJumboFromAllowedValues(const QString& driverKey, bool bLast)
 {
     QList<int> allowed;
-    if (tqos::simulated(kAdapterConcern)) {
-        const QString key = QStringLiteral("%1\\Ndi\\params\\%2\\enum").arg(simAdapterKey(driverKey), jumboValueName(driverKey));
-        for (const QString& name : tqos::SimStore::valueNames(key))
-            allowed.append(leadingNumber(name));
-    } else if (jumboValueName(driverKey).compare(QLatin1String("*JumboPacket"), Qt::CaseInsensitive) == 0) {
-        for (int size : kLinuxJumboSizes)
-            allowed.append(size);
-    }
+    const QString key = QStringLiteral("Ndi\\params\\%1\\enum").arg(jumboValueName(driverKey));
+    for (const QString& name : tqos::adapterKeyValueNames(driverKey, key))
+        allowed.append(leadingNumber(name));
     if (!allowed.isEmpty())
         writeJumboValue(driverKey, bLast ? allowed.last() : allowed.first());
 }
@@ -351,11 +316,8 @@ void restartJumboAdapters()
         const bool affected = std::any_of(list.cbegin(), list.cend(), [&](const DTNicRecord& r) {
             return r.jumboOk == 0 && r.description.contains(name, Qt::CaseInsensitive);
         });
-        if (!affected)
-            continue;
-        // Linux applies a new MTU at once; taking the link down would drop its routes.
-        if (tqos::simulated(kAdapterConcern))
-            logSimulatedRestart(name);
+        if (affected)
+            tqos::restartAdapter(device.driverKey);
     }
 }
 

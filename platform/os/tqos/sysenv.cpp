@@ -2,11 +2,8 @@
 
 #include "tqos/platform.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
+#include <QList>
+
 
 namespace tqos {
 
@@ -60,69 +57,6 @@ bool systemEnvironmentValue(const QString& name, QString* value)
         }
     }
     return found;
-}
-
-QByteArray withEnvironmentValue(const QByteArray& text, const QString& name, const QString& value)
-{
-    QList<QByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    const QByteArray entry = name.toUtf8() + '=' + value.toUtf8();
-    bool replaced = false;
-    for (QByteArray& line : lines) {
-        if (lineName(line) != name)
-            continue;
-        line = replaced ? QByteArray() : entry;
-        replaced = true;
-    }
-    if (!replaced)
-        lines.append(entry);
-    QByteArray out;
-    for (const QByteArray& line : lines) {
-        if (line.isNull())
-            continue; // a second line of the name: the first one now holds the value
-        out += line + '\n';
-    }
-    return out;
-}
-
-bool isEnvironmentName(const QString& name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
-}
-
-bool isEnvironmentValue(const QString& value)
-{
-    return !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'))
-        && !value.contains(QChar(0));
-}
-
-bool writeSystemEnvironmentValue(const QString& name, const QString& value)
-{
-    if (!isEnvironmentName(name) || !isEnvironmentValue(value))
-        return false;
-    const QString path = hostPath(systemEnvironmentPath());
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QByteArray old;
-    QFile current(path);
-    if (current.exists()) {
-        if (!current.open(QIODevice::ReadOnly))
-            return false;
-        old = current.readAll();
-        current.close();
-        QSaveFile backup(path + QStringLiteral(".bak"));
-        if (!backup.open(QIODevice::WriteOnly) || backup.write(old) != old.size() || !backup.commit())
-            return false;
-    }
-    QSaveFile out(path);
-    const QByteArray text = withEnvironmentValue(old, name, value);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
-        return false;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-        | QFileDevice::ReadOther);
-    return out.commit();
 }
 
 } // namespace tqos

@@ -3,7 +3,6 @@
 // environment.d drop-in of the suite, read and written whole, never truncated.
 // Its lines are NAME=VALUE; a value may name other variables as ${NAME}.
 
-#include <QByteArray>
 #include <QPair>
 #include <QString>
 #include <QVector>
@@ -20,17 +19,6 @@ EnvEntries readSystemEnvironment();
 // The stored value of one entry; false when the drop-in does not hold it.
 bool systemEnvironmentValue(const QString& name, QString* value);
 
-// The drop-in's text with one entry set: a line of that name is replaced in place,
-// else the entry is appended; every other line (comments, foreign keys) stays.
-QByteArray withEnvironmentValue(const QByteArray& text, const QString& name, const QString& value);
-
-// A name the drop-in may hold: letters, digits and "_", not starting with a digit.
-bool isEnvironmentName(const QString& name);
-// A value that keeps to one line.
-bool isEnvironmentValue(const QString& value);
-
-// Sets one entry of the drop-in: the old file is kept as ".bak", the new one is
-// written whole (QSaveFile). Needs the right to write the folder; false on any failure.
-bool writeSystemEnvironmentValue(const QString& name, const QString& value);
+// Written by the privileged helper's write-env verb only.
 
 } // namespace tqos

@@ -3,12 +3,13 @@
 #include "CEnvDetectInfo.h"
 #include "CSDKPathDetectInfo.h"
 #include "DTDetectRoutines.h"
-#include "DTPrivileged.h"
 
 #include <CJumboPacketDetectInfo.h>
 #include <HostDetector.h>
 #include <tqos/libraryscan.h>
 #include <tqos/netadapters.h>
+#include <tqos/privilegedrunner.h>
+#include <tqos/runner.h>
 #include <tqos/simstore.h>
 #include <tqos/sysenv.h>
 
@@ -142,25 +143,44 @@ private slots:
         umount(extra.constData());
     }
 
-    void helperChecks_data()
+    void helperRefuses_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("copy in a loader folder") << "/usr/lib/libNicCfgLib.so" << true;
-        QTest::newRow("other file name") << "/usr/lib/libc.so.6" << false;
-        QTest::newRow("folder outside") << "/home/user/libNicCfgLib.so" << false;
-        QTest::newRow("dot-dot") << "/usr/lib/../../etc/libNicCfgLib.so" << false;
-        QTest::newRow("relative") << "usr/lib/libNicCfgLib.so" << false;
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("unknown interface") << QStringList{"set-mtu", "nosuch0", "9000"};
+        QTest::newRow("other file name") << QStringList{"remove-sdk-files", "/usr/lib/libc.so.6"};
+        QTest::newRow("folder outside") << QStringList{"remove-sdk-files", "/home/user/libNicCfgLib.so"};
+        QTest::newRow("dot-dot") << QStringList{"remove-sdk-files", "/usr/lib/../../opt/extra/libNicCfgLib.so"};
+        QTest::newRow("packaged copy") << QStringList{"remove-sdk-files", "/usr/lib/x86_64-linux-gnu/libhAcqYVision.so"};
+        QTest::newRow("symlink") << QStringList{"remove-sdk-files", "/usr/local/lib/libhAcqYVision.so"};
+        QTest::newRow("one bad of two") << QStringList{"remove-sdk-files", "/usr/lib/libNicCfgLib.so", "/etc/libNicCfgLib.so"};
+        QTest::newRow("foreign variable") << QStringList{"write-env", "LD_PRELOAD", "/tmp/x.so"};
+        QTest::newRow("newline") << QStringList{"write-env", "PATH", "/a\nLD_PRELOAD=/tmp/x.so"};
     }
-    void helperChecks()
+    void helperRefuses()
     {
-        QFETCH(QString, path);
-        QFETCH(bool, accepted);
+        QFETCH(QStringList, args);
+        if (geteuid() != 0)
+            QSKIP("the helper runs as root");
         makeLibraryTree();
-        QCOMPARE(DTPrivileged::isSdkCopyPath(path), accepted);
-        QCOMPARE(DTPrivileged::writeEnv("FOREIGN_VAR", "x"), false);
-        QCOMPARE(DTPrivileged::writeEnv("PATH", "a\nFOREIGN=1"), false);
-        QCOMPARE(DTPrivileged::setMtu("nosuch0", 9000), false);
+        for (QString& a : args)
+            a.replace("\\n", "\n");
+        const tqos::RunResult r = tqos::PrivilegedRunner::run(args);
+        QCOMPARE(r.exitCode, int(tqos::PrivilegedRunner::kRefused));
+        QVERIFY(QFile::exists(m_sys + "/usr/lib/libNicCfgLib.so"));
+        QVERIFY(!QFile::exists(m_sys + "/etc/environment.d/60-tqlv.conf"));
+    }
+
+    void unprivilegedChildWritesNothing()
+    {
+        if (geteuid() != 0 || tqos::findProgram("setpriv").isEmpty())
+            QSKIP("needs root and setpriv");
+        makeLibraryTree();
+        // The helper refuses to run as anyone but root; the GUI's user gets no write.
+        const tqos::RunResult r = tqos::runProgram("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+            tqos::PrivilegedRunner::helperPath(), "remove-sdk-files", "/usr/lib/libNicCfgLib.so"});
+        QVERIFY(r.started);
+        QCOMPARE(r.exitCode, int(tqos::PrivilegedRunner::kRefused));
+        QVERIFY(QFile::exists(m_sys + "/usr/lib/libNicCfgLib.so"));
     }
 
     void envRows_data()
@@ -281,7 +301,8 @@ private slots:
         QCOMPARE(info.mapJumboState.value("NIC eth4"), 2);
         // eth2 has no allowed values: unchanged, still off, and restarted with eth5.
         QCOMPARE(info.mapJumboState.value("NIC eth2"), 0);
-        QCOMPARE(readAll(m_root->path() + "/Sim/Adapters.log"), QByteArray("restart NIC eth2\nrestart NIC eth5\n"));
+        const QString prefix = "restart " + kClass + "\\";
+        QCOMPARE(QString::fromUtf8(readAll(m_root->path() + "/Sim/Adapters.log")), prefix + "0002\n" + prefix + "0005\n");
     }
 
     void noAdapterIsNotNormal()
