@@ -92,12 +92,7 @@ QStringList sdkEnvNames()
 
 void detectSdkFiles(CSDKPathDetectInfo* info)
 {
-    info->mapSDKPath.clear();
-    for (const QString& name : sdkLibraryNames()) {
-        const QStringList folders = tqos::findLibraryCopies(name);
-        if (!folders.isEmpty())
-            info->mapSDKPath[name] = folders;
-    }
+    info->mapSDKPath = tqos::findLibraryCopies(sdkLibraryNames());
     info->status = info->mapSDKPath.isEmpty();
 }
 

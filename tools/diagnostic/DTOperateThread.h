@@ -2,6 +2,8 @@
 // The detect-and-repair engine: walks the requested check items in a fixed order on a
 // worker thread, one result object per item, and reports each step by signals.
 
+#include <CDetectInfo.h>
+
 #include <QMap>
 #include <QMutex>
 #include <QString>
@@ -10,7 +12,6 @@
 
 #include <atomic>
 
-class CDetectInfo;
 struct StructOperateParam;
 
 class DTOperateThread : public QThread
@@ -85,3 +86,5 @@ private:
     int m_nRepairItems = 0; // m_mutex
     QMap<int, CDetectInfo*> m_mapDetectInfo; // the worker during a pass, the GUI after it
 };
+
+Q_DECLARE_METATYPE(CDetectInfo*)

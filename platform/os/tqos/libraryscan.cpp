@@ -103,19 +103,20 @@ bool isPackageOwned(const QString& filePath)
     return false;
 }
 
-QStringList findLibraryCopies(const QString& fileName)
+QMap<QString, QStringList> findLibraryCopies(const QStringList& fileNames)
 {
-    QStringList out;
-    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')))
-        return out;
-    for (const QString& folder : libraryFolders()) {
-        const QString path = folder + QLatin1Char('/') + fileName;
-        const QFileInfo file(hostPath(path));
-        if (!file.exists() || file.isSymLink() || !file.isFile())
+    QMap<QString, QStringList> out;
+    const QStringList folders = libraryFolders();
+    for (const QString& fileName : fileNames) {
+        if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')))
             continue;
-        if (isPackageOwned(path))
-            continue;
-        out.append(folder);
+        for (const QString& folder : folders) {
+            const QString path = folder + QLatin1Char('/') + fileName;
+            const QFileInfo file(hostPath(path));
+            if (!file.exists() || file.isSymLink() || !file.isFile() || isPackageOwned(path))
+                continue;
+            out[fileName].append(folder);
+        }
     }
     return out;
 }

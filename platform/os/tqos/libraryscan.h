@@ -5,6 +5,7 @@
 // LD_LIBRARY_PATH is not looked at (a build folder holds no stale copy).
 // Paths are host paths; every file is read under the sysroot.
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +14,10 @@ namespace tqos {
 // The folders in search order, each once (a merged /lib is /usr/lib).
 QStringList libraryFolders();
 
-// The folders that hold a regular file of that name which no Debian package owns
-// (/var/lib/dpkg/info/*.list); symbolic links are not copies.
-QStringList findLibraryCopies(const QString& fileName);
+// For each file name, the folders that hold a regular file of that name which no
+// Debian package owns (/var/lib/dpkg/info/*.list); symbolic links are not copies.
+// Names without a copy are left out. The folders are read once.
+QMap<QString, QStringList> findLibraryCopies(const QStringList& fileNames);
 
 // True when a package's file list names that file (by canonical path).
 bool isPackageOwned(const QString& filePath);
