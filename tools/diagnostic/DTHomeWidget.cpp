@@ -42,6 +42,7 @@ const TileImages kTools[] = {
 DTHomeWidget::DTHomeWidget(QWidget* parent)
     : QWidget(parent)
 {
+    dtInitResources();
     if (!initUI() || !initConnections() || !initLayout())
         throw std::bad_alloc();
     retranslateTexts();

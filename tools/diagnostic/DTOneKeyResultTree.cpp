@@ -53,6 +53,11 @@ QString gbps(int mbps)
 
 } // namespace
 
+void dtInitResources()
+{
+    Q_INIT_RESOURCE(Diagnostic);
+}
+
 int categoryItemCount(int nCategory)
 {
     switch (nCategory) {
@@ -72,6 +77,7 @@ bool isOptimizableItem(int nItem)
 DTOneKeyResultTree::DTOneKeyResultTree(QWidget* parent)
     : ZYQCustomTreeWidget(parent)
 {
+    dtInitResources();
     initTree();
 }
 

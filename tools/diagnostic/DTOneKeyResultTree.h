@@ -10,6 +10,8 @@
 class CDetectInfo;
 class ZYQCustomPushButton;
 
+// The tool's pictures (a static library's resources are registered by hand).
+void dtInitResources();
 int categoryItemCount(int nCategory);
 bool isOptimizableItem(int nItem);
 

@@ -46,6 +46,7 @@ void styleCount(ZYQCustomLabel* label, const char* colour)
 DTOneKeyWidget::DTOneKeyWidget(QWidget* parent)
     : QWidget(parent)
 {
+    dtInitResources();
     if (!initUi() || !initConnections() || !initLayout())
         throw std::bad_alloc();
     setState(Diagnosing);
@@ -152,6 +153,11 @@ bool DTOneKeyWidget::initLayout()
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(0);
+    // The info row's widgets move between layouts: they belong to the header from the start,
+    // so that no later reparenting hides them.
+    for (QWidget* w : {static_cast<QWidget*>(m_pSubtitle), static_cast<QWidget*>(m_pNormal),
+             static_cast<QWidget*>(m_pSerious), static_cast<QWidget*>(m_pFatal), static_cast<QWidget*>(m_pProgress)})
+        w->setParent(header);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     auto* column = new QVBoxLayout;
@@ -311,7 +317,7 @@ void DTOneKeyWidget::onEndOptimizeItem(CDetectInfo* pInfo)
 
 void DTOneKeyWidget::onRemoveOptimizeItem(int nItem)
 {
-    if (!YVSInterface::testFlag(quint64(nOptimizeItems), quint64(nItem)))
+    if (!YVSInterface::testFlag(quint64(nItem), quint64(nOptimizeItems)))
         return;
     --nOptimizeTotal;
     nOptimizeItems &= ~nItem;
