@@ -3,8 +3,8 @@
 // and real folders of producer files.
 #include "YVSDeviceTree.h"
 
-#include "../../camsdk/tests/FakeGvCamera.h"
-#include "../../os/tests/UsbFixture.h"
+#include "FakeGvCamera.h"
+#include "UsbFixture.h"
 #include "YVSInterface.h"
 
 #include <QAbstractButton>
