@@ -19,10 +19,28 @@ void DTCheckBox::setCaption(const QString& caption)
     update();
 }
 
-void DTCheckBox::paintEvent(QPaintEvent* event)
+void DTCheckBox::setImages(const QString& checked, const QString& unchecked, const QString& hovered)
 {
-    ZYQCustomCheckBox::paintEvent(event);
+    m_checked = checked;
+    m_unchecked = unchecked;
+    m_hovered = hovered;
+    setAttribute(Qt::WA_Hover);
+    update();
+}
+
+QString DTCheckBox::currentImage() const
+{
+    if (isChecked())
+        return m_checked;
+    return underMouse() || isDown() ? m_hovered : m_unchecked;
+}
+
+// The whole tile is the state picture; the kit's small indicator is not drawn.
+void DTCheckBox::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), QPixmap(currentImage()));
     QFont f(ZYQCustom::globalFontFamily());
     f.setWeight(75);
     f.setPixelSize(18);

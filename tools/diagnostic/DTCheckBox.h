@@ -11,10 +11,16 @@ public:
 
     void setCaption(const QString& caption);
     QString caption() const { return m_caption; }
+    // The tile's pictures: checked, unchecked, and unchecked under the pointer or pressed.
+    void setImages(const QString& checked, const QString& unchecked, const QString& hovered);
+    QString currentImage() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_caption;
+    QString m_checked;
+    QString m_unchecked;
+    QString m_hovered;
 };

@@ -62,10 +62,7 @@ bool DTHomeWidget::initUI()
         (*box)->setFixedSize(200, 200);
         (*box)->setChecked(true);
         const TileImages& img = kTiles[i];
-        (*box)->cSetBackgroundImage(QLatin1String(img.checked), 0, {(*box)->cSuffixString(Qt::Checked)});
-        (*box)->cSetBackgroundImage(QLatin1String(img.unchecked), 0, {(*box)->cSuffixString(Qt::Unchecked)});
-        (*box)->cSetBackgroundImage(QLatin1String(img.hovered), 1, {(*box)->cSuffixString(Qt::Unchecked)});
-        (*box)->cSetBackgroundImage(QLatin1String(img.hovered), 2, {(*box)->cSuffixString(Qt::Unchecked)});
+        (*box)->setImages(QLatin1String(img.checked), QLatin1String(img.unchecked), QLatin1String(img.hovered));
         ++i;
     }
     m_pDiagnose = new ZYQCustomPushButton(this, 1);

@@ -157,6 +157,10 @@ void DTOneKeyResultTree::initTree()
     setSelectionMode(QAbstractItemView::SingleSelection);
     setColumnCount(2);
     setIconSize(QSize(30, 30));
+    // The page's light lower panel shows through; texts are dark on it.
+    cSetBackgroundColor(QStringLiteral("#F2F3F5"));
+    cSetFontColor(QStringLiteral("#4C4C4C"));
+    cSetBorderWidth(0);
     header()->setSectionResizeMode(QHeaderView::Stretch);
     QMap<int, QTreeWidgetItem*> categories;
     for (int category : kCategories) {
@@ -190,6 +194,8 @@ ZYQCustomPushButton* DTOneKeyResultTree::actionButton(int nItem)
         button = new ZYQCustomPushButton(this, 0);
         button->setObjectName(QStringLiteral("DTAction%1").arg(nItem));
         button->setFixedSize(buttonSize());
+        // The longest action names need the whole width of the button.
+        button->cSetAttributeValue(QStringLiteral("Padding"), QStringLiteral("0px"));
         button->setEnabled(false);
         button->cSetUserData(QStringLiteral("0"));
     }

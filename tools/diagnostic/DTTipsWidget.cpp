@@ -12,6 +12,7 @@ namespace {
 
 const int kMinWidth = 64;
 const int kTextInset = 44; // icon, its margin and the gap before the text
+const int kTextGap = 12; // from the icon's left edge past its width to the text
 const int kOneLineBox = 30;
 const int kLineGap = 5;
 const int kFontPixels = 12;
@@ -52,7 +53,10 @@ void DTTipsWidget::updateSize()
     // A text broken before is joined again, so a new width breaks it anew.
     strText.remove(QStringLiteral("\r\n"));
     int h = 0;
-    layoutText(w - kTextInset, h);
+    // A wider icon than the usual one moves the text right: break it narrower, so
+    // that no line runs past the widget's edge.
+    const int inset = qMax(kTextInset, QPixmap(strIcon).width() + kTextGap);
+    layoutText(w - inset, h);
     int height = 0;
     if (h > kOneLineBox) {
         nTextTop = 0;
@@ -73,7 +77,7 @@ void DTTipsWidget::paintEvent(QPaintEvent*)
     const QRect area = rect().translated(2, 0);
     style()->drawItemPixmap(&p, area, Qt::AlignLeft | Qt::AlignVCenter, icon);
     int y = nTextTop + 2;
-    const int x = icon.width() + 12;
+    const int x = icon.width() + kTextGap;
     for (const QString& line : strText.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
         style()->drawItemText(&p, QRect(x, y, width() - x, height() - y), Qt::AlignLeft | Qt::AlignTop, palette(),
             true, line, QPalette::WindowText);

@@ -1,0 +1,136 @@
+// TQ_Diagnostic_Tool from bin/, driven as a person drives it: on a private X server, in
+// a network namespace of its own, over a sysroot fixture and the simulated adapter store.
+#include <JourneyDriver.h>
+#include <YVSInterface.h>
+#include <tqos/simstore.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using tqos::SimStore;
+using tqos::SimValue;
+
+namespace {
+
+const QString kClass = QStringLiteral("{4D36E972-E325-11CE-BFC1-08002BE10318}");
+const QString kTitle = QStringLiteral("^Diagnostic Tool$");
+
+void write(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+void simAdapter(const QString& name, int index, int speed, const QString& jumbo)
+{
+    const QString adapter = QStringLiteral("HKLM\\SOFTWARE\\TQLV\\Sim\\Adapters\\") + name;
+    QVERIFY(SimStore::writeValue(adapter, "Description", SimValue::fromString("Intel I210 " + name)));
+    QVERIFY(SimStore::writeValue(adapter, "Index", SimValue::fromDword(quint32(index))));
+    QVERIFY(SimStore::writeValue(adapter, "Speed", SimValue::fromDword(quint32(speed))));
+    QVERIFY(SimStore::writeValue(adapter, "OperStatus", SimValue::fromDword(5)));
+    const QString key = QStringLiteral("%1\\%2").arg(kClass).arg(index, 4, 10, QLatin1Char('0'));
+    const QString device = QStringLiteral("HKLM\\SYSTEM\\CurrentControlSet\\Enum\\PCI\\DEV_%1\\1").arg(index);
+    QVERIFY(SimStore::writeValue(device, "ClassGUID", SimValue::fromString(kClass)));
+    QVERIFY(SimStore::writeValue(device, "FriendlyName", SimValue::fromString("Intel I210 " + name)));
+    QVERIFY(SimStore::writeValue(device, "Driver", SimValue::fromString(key)));
+    const QString classKey = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class\\" + key;
+    QVERIFY(SimStore::writeValue(classKey, "NetCfgInstanceId", SimValue::fromString(name)));
+    QVERIFY(SimStore::writeValue(classKey, "Characteristics", SimValue::fromDword(0x4)));
+    QVERIFY(SimStore::writeValue(classKey, "*JumboPacket", SimValue::fromString(jumbo)));
+}
+
+} // namespace
+
+class tst_DiagnosticJourney : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QProcessEnvironment m_env;
+
+    void makeFixture()
+    {
+        const QString sys = m_root.path() + "/sys";
+        qputenv("TQLV_ROOT", m_root.path().toUtf8());
+        qputenv("TQLV_SIMROOT", (m_root.path() + "/Sim").toUtf8());
+        write(sys + "/proc/sys/net/core/rmem_max", "212992\n");
+        write(sys + "/usr/lib/libNicCfgLib.so", "a stray copy");
+        simAdapter("eth0", 1, 100, "1514");
+        m_env.insert("TQLV_ROOT", m_root.path());
+        m_env.insert("TQLV_SYSROOT", sys);
+        m_env.insert("TQLV_SIMROOT", m_root.path() + "/Sim");
+        m_env.insert("TQLV_PLATFORM_ADAPTERS", "sim");
+        m_env.insert("TQLV_PLATFORM_FIREWALL", "sim");
+        m_env.insert("TQLV_RUNTIME_DIR", m_root.path() + "/run");
+        QDir().mkpath(m_root.path() + "/run");
+        QFile::setPermissions(m_root.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+private slots:
+    void homeDiagnoseExportAndLineRate()
+    {
+        JourneyDriver driver("diagnostic_tool");
+        QString why;
+        if (!driver.startDisplay(&why) || !driver.createNamespace(&why))
+            QSKIP(qPrintable(why));
+        makeFixture();
+        YVSInterface::setLanguage("CH"); // the argument below wins for this run
+        m_env = driver.baseEnvironment();
+        makeFixture();
+
+        driver.step("start in English while the suite is set to Chinese");
+        QCOMPARE(driver.launch("TQ_Diagnostic_Tool", {"ENG"}, m_env, &why), 0);
+        const quint64 window = driver.waitForWindow(kTitle);
+        JOURNEY_CHECK(driver, window != 0, "no window titled Diagnostic Tool");
+        const QRect r = driver.windowRect(window);
+        JOURNEY_CHECK(driver, driver.waitForStill(r), "the home page keeps changing");
+        driver.screenshot("home");
+
+        driver.step("Diagnose");
+        const QImage home = driver.grab(r);
+        driver.click(QPoint(r.center().x(), r.top() + 393));
+        JOURNEY_CHECK(driver, driver.waitForChange(r, home), "Diagnose did not open the one-key page");
+        // Ten items, half a second apart, then the summary.
+        JOURNEY_CHECK(driver, driver.waitForStill(r, 3000, 90000), "the diagnosis does not end");
+        driver.screenshot("completed");
+        // Places on the 920 x 563 window, as its layout puts them.
+        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
+
+        driver.step("the line rate's solution");
+        driver.click(at(802, 439));
+        const quint64 rate = driver.waitForWindow("^Line Rate$", 15000);
+        JOURNEY_CHECK(driver, rate != 0, "View Solution opened no Line Rate dialog");
+        const QRect rr = driver.windowRect(rate);
+        JOURNEY_CHECK(driver, rr.size() == QSize(430, 330), "the Line Rate dialog is not 430 x 330");
+        driver.waitForStill(rr);
+        driver.screenshot("line-rate");
+        driver.key("Return");
+        JOURNEY_CHECK(driver, driver.waitForNoWindow("^Line Rate$", 15000), "OK did not close the Line Rate dialog");
+
+        driver.step("export the report");
+        const QString report = m_root.path() + "/report.log";
+        driver.click(at(323, 75));
+        const quint64 save = driver.waitForWindow(".", 15000);
+        JOURNEY_CHECK(driver, save != 0, "the export button opened no file dialog");
+        QTest::qWait(500);
+        driver.key("ctrl+a");
+        driver.typeText(report);
+        driver.key("Return");
+        JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return QFile::exists(report); }, 15000), "no report written");
+        driver.waitForStill(r);
+        driver.screenshot("exported");
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        JOURNEY_CHECK(driver, text.contains("|----1-1: SDK File Saving Path\r\n"), "the report lacks its first item");
+        JOURNEY_CHECK(driver, text.contains("/usr/lib/libNicCfgLib.so"), "the report lacks the stray copy");
+        JOURNEY_CHECK(driver, text.contains("Intel I210 eth0 : 0.10Gbps"), "the report lacks the line rate");
+        driver.key("Escape");
+        JOURNEY_CHECK_WIRING(driver);
+    }
+};
+
+QTEST_MAIN(tst_DiagnosticJourney)
+#include "tst_DiagnosticJourney.moc"
