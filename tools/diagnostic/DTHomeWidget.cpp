@@ -69,7 +69,7 @@ bool DTHomeWidget::initUI()
     m_pDiagnose->setObjectName(QStringLiteral("DTDiagnoseButton"));
     m_pDiagnose->setFixedSize(148, 40);
     m_pDiagnose->cSetBorderRadius(4);
-    m_pDiagnose->cSetFontColor(QStringLiteral("#FFFFFF"));
+    m_pDiagnose->cSetFontColor(QStringLiteral("#333333")); // white on the orange is not readable
     m_pDiagnose->cSetFontSize(16);
     const auto gradient = [](const char* a, const char* b) {
         QLinearGradient g(0, 0, 0, 1);
@@ -84,7 +84,7 @@ bool DTHomeWidget::initUI()
     m_pSummary = new ZYQCustomLabel(this);
     m_pSummary->setFixedHeight(32);
     m_pSummary->cSetFontSize(12);
-    m_pSummary->cSetFontColor(QStringLiteral("#808080"));
+    m_pSummary->cSetFontColor(QStringLiteral("#A0A0A0")); // readable on the dark theme
     i = 0;
     const int noBorder[3][3] = {{0, 1, 3}, {3, -1, -1}, {0, 1, -1}};
     for (ZYQCustomPushButton** b : {&m_pLogViewer, &m_pDriverMng, &m_pNicConfig}) {
@@ -92,7 +92,7 @@ bool DTHomeWidget::initUI()
         (*b)->setFixedHeight(50);
         (*b)->cSetFontSize(14);
         (*b)->cSetFontColor(QStringLiteral("#555555"), 0);
-        (*b)->cSetFontColor(QStringLiteral("#FFFFFF"), 1);
+        (*b)->cSetFontColor(QStringLiteral("#333333"), 1);
         (*b)->cSetBackgroundColor(QStringLiteral("#E4E6EA"), 0);
         (*b)->cSetBackgroundColor(QStringLiteral("#D0DF00"), 1);
         (*b)->cSetBackgroundColor(QStringLiteral("#D0DF00"), 2);

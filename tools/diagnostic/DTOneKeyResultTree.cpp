@@ -221,10 +221,11 @@ CDetectInfo* DTOneKeyResultTree::itemDetectInfo(QTreeWidgetItem* pItem) const
 void DTOneKeyResultTree::setButtonActive(bool bActive, ZYQCustomPushButton* pButton)
 {
     if (bActive) {
-        pButton->cSetFontColor(QStringLiteral("#FCFCFC"), ZYQCustom::StatusNormal);
+        // Dark text: white on the lime green is not readable.
+        pButton->cSetFontColor(QStringLiteral("#333333"), ZYQCustom::StatusNormal);
         pButton->cSetBackgroundColor(QStringLiteral("#D0DF00"), ZYQCustom::StatusNormal);
     } else {
-        pButton->cSetFontColor(QStringLiteral("#9B9B9B"), ZYQCustom::StatusNormal);
+        pButton->cSetFontColor(QStringLiteral("#6B6B6B"), ZYQCustom::StatusNormal);
         pButton->cSetBackgroundColor(QStringLiteral("#F3F3F3"), ZYQCustom::StatusNormal);
     }
     pButton->cSetFontSize(12);

@@ -91,8 +91,9 @@ bool DTOneKeyWidget::initUi()
     m_pNormal = new ZYQCustomLabel(this);
     m_pSerious = new ZYQCustomLabel(this);
     m_pFatal = new ZYQCustomLabel(this);
-    styleCount(m_pNormal, "#737373");
-    styleCount(m_pSerious, "#DFA406");
+    // Darker than the classic palette, so that every count reads at 4.5:1 on the header.
+    styleCount(m_pNormal, "#6B6B6B");
+    styleCount(m_pSerious, "#8A6500");
     styleCount(m_pFatal, "#D71D1D");
     m_pProgress = new DTInterProgressBar(this);
     m_pProgress->setFixedHeight(20);
@@ -100,7 +101,7 @@ bool DTOneKeyWidget::initUi()
     m_pSecondBtn = new ZYQCustomPushButton(this, 1);
     m_pFirstBtn->setObjectName(QStringLiteral("DTFirstButton"));
     m_pSecondBtn->setObjectName(QStringLiteral("DTSecondButton"));
-    const char* texts[] = {"#737373", "#FCFCFC", "#FCFCFC", "#cecece"};
+    const char* texts[] = {"#6B6B6B", "#333333", "#333333", "#cecece"};
     const char* backs[] = {"#F3F3F3", "#D0DF00", "#D0DF00", "#F9F9F9"};
     for (ZYQCustomPushButton* b : {m_pFirstBtn, m_pSecondBtn}) {
         b->setFixedSize(buttonWidth(), 32);

@@ -64,6 +64,7 @@ class tst_DiagnosticJourney : public QObject
         m_env.insert("TQLV_PLATFORM_ADAPTERS", "sim");
         m_env.insert("TQLV_PLATFORM_FIREWALL", "sim");
         m_env.insert("TQLV_RUNTIME_DIR", m_root.path() + "/run");
+        qputenv("TQLV_RUNTIME_DIR", (m_root.path() + "/run").toUtf8());
         QDir().mkpath(m_root.path() + "/run");
         QFile::setPermissions(m_root.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -128,6 +129,41 @@ private slots:
         JOURNEY_CHECK(driver, text.contains("/usr/lib/libNicCfgLib.so"), "the report lacks the stray copy");
         JOURNEY_CHECK(driver, text.contains("Intel I210 eth0 : 0.10Gbps"), "the report lacks the line rate");
         driver.key("Escape");
+        driver.waitForStill(r);
+
+        driver.step("the client switches the suite to Chinese");
+        const QString socket = YVSInterface::findToolWindow(QString::fromUtf8("诊断工具"), "Diagnostic Tool");
+        JOURNEY_CHECK(driver, !socket.isEmpty(), "the running tool is not found by its title");
+        YVSInterface::setLanguage("CH");
+        JOURNEY_CHECK(driver, YVSInterface::sendWindowMessage(socket, 2048, 0, 0), "the language message was not taken");
+        const quint64 chinese = driver.waitForWindow(QString::fromUtf8("^诊断工具$"), 15000);
+        JOURNEY_CHECK(driver, chinese == window, "the window did not switch to Chinese");
+        driver.waitForStill(r);
+        driver.screenshot("chinese");
+        // The one-key page stays: its light header, not the home page's dark body.
+        JOURNEY_CHECK(driver, qGray(driver.grab(r).pixel(20, 100)) > 180, "the language change left the one-key page");
+
+        driver.step("a second start raises the first and ends");
+        QCOMPARE(driver.launch("TQ_Diagnostic_Tool", {}, m_env, &why), 1);
+        int code = -1;
+        JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 1) && code == 0, "the second start did not end with 0");
+        JOURNEY_CHECK(driver, driver.isRunning(0), "the first copy ended");
+
+        driver.step("closing is refused while a diagnosis runs");
+        driver.click(at(815, 92)); // Diagnose Again
+        QTest::qWait(300);
+        YVSInterface::sendWindowMessage(socket, 16, 0, 0);
+        JOURNEY_CHECK(driver, !driver.waitForNoWindow(QString::fromUtf8("^诊断工具$"), 1500), "the window closed during a pass");
+        JOURNEY_CHECK(driver, driver.waitForStill(r, 3000, 90000), "the diagnosis does not end");
+        driver.screenshot("again");
+
+        driver.step("back home, then close");
+        driver.click(at(701, 18));
+        driver.waitForStill(r);
+        driver.screenshot("home-chinese");
+        JOURNEY_CHECK(driver, qGray(driver.grab(r).pixel(20, 100)) < 100, "Home did not return to the home page");
+        driver.closeWindow(window);
+        JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0) && code == 0, "the tool did not end on close");
         JOURNEY_CHECK_WIRING(driver);
     }
 };
