@@ -7,12 +7,15 @@
 #include <CJumboPacketDetectInfo.h>
 #include <HostDetector.h>
 #include <tqos/libraryscan.h>
+#include <tqos/netnamespace.h>
 #include <tqos/netadapters.h>
 #include <tqos/privilegedrunner.h>
 #include <tqos/runner.h>
 #include <tqos/simstore.h>
 #include <tqos/sysenv.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +64,19 @@ void simAdapter(const QString& name, int index)
     QVERIFY(SimStore::writeValue(device, "DeviceDesc", SimValue::fromString("NIC " + name)));
     QVERIFY(SimStore::writeValue(device, "Driver", SimValue::fromString(key)));
     QVERIFY(SimStore::writeValue(simKey(index), "NetCfgInstanceId", SimValue::fromString(name)));
+}
+
+// Inside a namespace: the jumbo check, the repair and the check again, as JSON.
+int probeJumbo()
+{
+    CJumboPacketDetectInfo before;
+    detectJumboFrame(&before);
+    CJumboPacketDetectInfo after = before;
+    repairJumboFrame(&after);
+    QTextStream(stdout) << QJsonDocument(QJsonObject{{"before", before.mapJumboState.value("va") == 0 && !before.status},
+                                             {"after", after.status}, {"size", after.mapJumboSize.value("va")}})
+                               .toJson();
+    return 0;
 }
 
 } // namespace
@@ -305,6 +321,34 @@ private slots:
         QCOMPARE(QString::fromUtf8(readAll(m_root->path() + "/Sim/Adapters.log")), prefix + "0002\n" + prefix + "0005\n");
     }
 
+    // A veth pair in a namespace of its own: 1500 becomes 9000, and the default route stays.
+    void jumboOnVeth()
+    {
+        if (!tqos::NetNamespace::unavailableReason().isEmpty())
+            QSKIP(qPrintable(tqos::NetNamespace::unavailableReason()));
+        qunsetenv("TQLV_SYSROOT");
+        qunsetenv("TQLV_PLATFORM_ADAPTERS");
+        tqos::NetNamespace ns(QStringLiteral("jumbo"));
+        QVERIFY2(ns.isValid(), qPrintable(ns.lastError()));
+        QVERIFY(ns.ip({"link", "add", "va", "type", "veth", "peer", "name", "vb"}));
+        QVERIFY(ns.ip({"addr", "add", "10.9.0.1/24", "dev", "va"}));
+        QVERIFY(ns.ip({"link", "set", "va", "up"}));
+        QVERIFY(ns.ip({"link", "set", "vb", "up"}));
+        QVERIFY(ns.ip({"route", "add", "default", "via", "10.9.0.2", "dev", "va"}));
+        QByteArray out;
+        QVERIFY2(ns.exec({QCoreApplication::applicationFilePath(), QStringLiteral("--probe-jumbo")}, &out),
+            qPrintable(ns.lastError()));
+        const QJsonObject o = QJsonDocument::fromJson(out).object();
+        QVERIFY2(o.value("before").toBool(), out.constData());
+        QVERIFY2(o.value("after").toBool(), out.constData());
+        QCOMPARE(o.value("size").toInt(), 9014);
+        QByteArray mtu, routes;
+        QVERIFY(ns.exec({"cat", "/sys/class/net/va/mtu"}, &mtu));
+        QCOMPARE(mtu.trimmed(), QByteArray("9000"));
+        QVERIFY(ns.exec({"ip", "route", "show", "default"}, &routes));
+        QVERIFY2(routes.contains("default via 10.9.0.2 dev va"), routes.constData());
+    }
+
     void noAdapterIsNotNormal()
     {
         qputenv("TQLV_PLATFORM_ADAPTERS", "sim");
@@ -315,5 +359,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DetectRoutines)
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--probe-jumbo") == 0)
+        return probeJumbo();
+    tst_DetectRoutines test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_DetectRoutines.moc"
