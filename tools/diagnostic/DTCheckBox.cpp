@@ -35,6 +35,11 @@ QString DTCheckBox::currentImage() const
     return underMouse() || isDown() ? m_hovered : m_unchecked;
 }
 
+bool DTCheckBox::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}
+
 // The whole tile is the state picture; the kit's small indicator is not drawn.
 void DTCheckBox::paintEvent(QPaintEvent*)
 {

@@ -17,6 +17,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The whole tile toggles, not only the small indicator.
+    bool hitButton(const QPoint& pos) const override;
 
 private:
     QString m_caption;
