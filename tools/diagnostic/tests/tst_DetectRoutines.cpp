@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "DiagnosticFixture.h"
+
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -26,45 +28,10 @@
 using tqos::SimStore;
 using tqos::SimValue;
 
+using namespace diagfixture;
+
 namespace {
 
-const QString kClass = QStringLiteral("{4D36E972-E325-11CE-BFC1-08002BE10318}");
-const QString kClassRoot = QStringLiteral("HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class\\");
-
-void write(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString simKey(int index)
-{
-    return kClassRoot + QStringLiteral("%1\\%2").arg(kClass).arg(index, 4, 10, QLatin1Char('0'));
-}
-
-void simAdapter(const QString& name, int index)
-{
-    const QString adapter = QStringLiteral("HKLM\\SOFTWARE\\TQLV\\Sim\\Adapters\\") + name;
-    QVERIFY(SimStore::writeValue(adapter, "Description", SimValue::fromString("NIC " + name)));
-    QVERIFY(SimStore::writeValue(adapter, "Index", SimValue::fromDword(quint32(index))));
-    QVERIFY(SimStore::writeValue(adapter, "Speed", SimValue::fromDword(1000)));
-    QVERIFY(SimStore::writeValue(adapter, "OperStatus", SimValue::fromDword(tqos::OperOperational)));
-    const QString key = QStringLiteral("%1\\%2").arg(kClass).arg(index, 4, 10, QLatin1Char('0'));
-    const QString device = QStringLiteral("HKLM\\SYSTEM\\CurrentControlSet\\Enum\\PCI\\DEV_%1\\1").arg(index);
-    QVERIFY(SimStore::writeValue(device, "ClassGUID", SimValue::fromString(kClass)));
-    QVERIFY(SimStore::writeValue(device, "FriendlyName", SimValue::fromString("NIC " + name)));
-    QVERIFY(SimStore::writeValue(device, "DeviceDesc", SimValue::fromString("NIC " + name)));
-    QVERIFY(SimStore::writeValue(device, "Driver", SimValue::fromString(key)));
-    QVERIFY(SimStore::writeValue(simKey(index), "NetCfgInstanceId", SimValue::fromString(name)));
-}
 
 // Inside a namespace: the jumbo check, the repair and the check again, as JSON.
 int probeJumbo()
@@ -110,10 +77,7 @@ private slots:
     {
         m_root.reset(new QTemporaryDir);
         m_sys = m_root->path() + "/sys";
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
-        qputenv("TQLV_SYSROOT", m_sys.toUtf8());
-        qputenv("TQLV_SIMROOT", (m_root->path() + "/Sim").toUtf8());
-        qunsetenv("TQLV_PLATFORM_ADAPTERS");
+        useFixtureRoot(m_root->path());
     }
 
     void sdkTable()

@@ -7,39 +7,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using tqos::SimStore;
-using tqos::SimValue;
+#include "DiagnosticFixture.h"
+
+
+using namespace diagfixture;
 
 namespace {
 
-const QString kClass = QStringLiteral("{4D36E972-E325-11CE-BFC1-08002BE10318}");
 const QString kTitle = QStringLiteral("^Diagnostic Tool$");
-
-void write(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
-
-void simAdapter(const QString& name, int index, int speed, const QString& jumbo)
-{
-    const QString adapter = QStringLiteral("HKLM\\SOFTWARE\\TQLV\\Sim\\Adapters\\") + name;
-    QVERIFY(SimStore::writeValue(adapter, "Description", SimValue::fromString("Intel I210 " + name)));
-    QVERIFY(SimStore::writeValue(adapter, "Index", SimValue::fromDword(quint32(index))));
-    QVERIFY(SimStore::writeValue(adapter, "Speed", SimValue::fromDword(quint32(speed))));
-    QVERIFY(SimStore::writeValue(adapter, "OperStatus", SimValue::fromDword(5)));
-    const QString key = QStringLiteral("%1\\%2").arg(kClass).arg(index, 4, 10, QLatin1Char('0'));
-    const QString device = QStringLiteral("HKLM\\SYSTEM\\CurrentControlSet\\Enum\\PCI\\DEV_%1\\1").arg(index);
-    QVERIFY(SimStore::writeValue(device, "ClassGUID", SimValue::fromString(kClass)));
-    QVERIFY(SimStore::writeValue(device, "FriendlyName", SimValue::fromString("Intel I210 " + name)));
-    QVERIFY(SimStore::writeValue(device, "Driver", SimValue::fromString(key)));
-    const QString classKey = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class\\" + key;
-    QVERIFY(SimStore::writeValue(classKey, "NetCfgInstanceId", SimValue::fromString(name)));
-    QVERIFY(SimStore::writeValue(classKey, "Characteristics", SimValue::fromDword(0x4)));
-    QVERIFY(SimStore::writeValue(classKey, "*JumboPacket", SimValue::fromString(jumbo)));
-}
 
 } // namespace
 
@@ -52,21 +27,12 @@ class tst_DiagnosticJourney : public QObject
 
     void makeFixture()
     {
-        const QString sys = m_root.path() + "/sys";
-        qputenv("TQLV_ROOT", m_root.path().toUtf8());
-        qputenv("TQLV_SIMROOT", (m_root.path() + "/Sim").toUtf8());
-        write(sys + "/proc/sys/net/core/rmem_max", "212992\n");
-        write(sys + "/usr/lib/libNicCfgLib.so", "a stray copy");
-        simAdapter("eth0", 1, 100, "1514");
-        m_env.insert("TQLV_ROOT", m_root.path());
-        m_env.insert("TQLV_SYSROOT", sys);
-        m_env.insert("TQLV_SIMROOT", m_root.path() + "/Sim");
-        m_env.insert("TQLV_PLATFORM_ADAPTERS", "sim");
-        m_env.insert("TQLV_PLATFORM_FIREWALL", "sim");
-        m_env.insert("TQLV_RUNTIME_DIR", m_root.path() + "/run");
-        qputenv("TQLV_RUNTIME_DIR", (m_root.path() + "/run").toUtf8());
-        QDir().mkpath(m_root.path() + "/run");
-        QFile::setPermissions(m_root.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QProcessEnvironment fixture = useFixtureRoot(m_root.path());
+        for (const QString& name : fixture.keys())
+            m_env.insert(name, fixture.value(name));
+        write(m_root.path() + "/sys/proc/sys/net/core/rmem_max", "212992\n");
+        write(m_root.path() + "/sys/usr/lib/libNicCfgLib.so", "a stray copy");
+        simAdapter("eth0", 1, 100, "1514", "Intel I210 eth0");
     }
 
 private slots:
@@ -76,10 +42,9 @@ private slots:
         QString why;
         if (!driver.startDisplay(&why) || !driver.createNamespace(&why))
             QSKIP(qPrintable(why));
-        makeFixture();
-        YVSInterface::setLanguage("CH"); // the argument below wins for this run
         m_env = driver.baseEnvironment();
         makeFixture();
+        YVSInterface::setLanguage("CH"); // the argument below wins for this run
 
         driver.step("start in English while the suite is set to Chinese");
         QCOMPARE(driver.launch("TQ_Diagnostic_Tool", {"ENG"}, m_env, &why), 0);

@@ -17,41 +17,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using tqos::SimStore;
-using tqos::SimValue;
+#include "DiagnosticFixture.h"
+
 using ZYQCustom::Test::Request;
 
-namespace {
-
-const QString kClass = QStringLiteral("{4D36E972-E325-11CE-BFC1-08002BE10318}");
-
-void write(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
-
-void simAdapter(const QString& name, int index, int speed, const QString& jumbo)
-{
-    const QString adapter = QStringLiteral("HKLM\\SOFTWARE\\TQLV\\Sim\\Adapters\\") + name;
-    QVERIFY(SimStore::writeValue(adapter, "Description", SimValue::fromString("NIC " + name)));
-    QVERIFY(SimStore::writeValue(adapter, "Index", SimValue::fromDword(quint32(index))));
-    QVERIFY(SimStore::writeValue(adapter, "Speed", SimValue::fromDword(quint32(speed))));
-    QVERIFY(SimStore::writeValue(adapter, "OperStatus", SimValue::fromDword(5)));
-    const QString key = QStringLiteral("%1\\%2").arg(kClass).arg(index, 4, 10, QLatin1Char('0'));
-    const QString device = QStringLiteral("HKLM\\SYSTEM\\CurrentControlSet\\Enum\\PCI\\DEV_%1\\1").arg(index);
-    QVERIFY(SimStore::writeValue(device, "ClassGUID", SimValue::fromString(kClass)));
-    QVERIFY(SimStore::writeValue(device, "FriendlyName", SimValue::fromString("NIC " + name)));
-    QVERIFY(SimStore::writeValue(device, "Driver", SimValue::fromString(key)));
-    const QString classKey = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class\\" + key;
-    QVERIFY(SimStore::writeValue(classKey, "NetCfgInstanceId", SimValue::fromString(name)));
-    QVERIFY(SimStore::writeValue(classKey, "Characteristics", SimValue::fromDword(0x4)));
-    QVERIFY(SimStore::writeValue(classKey, "*JumboPacket", SimValue::fromString(jumbo)));
-}
-
-} // namespace
+using namespace diagfixture;
 
 class tst_OneKeyPage : public QObject
 {
@@ -76,12 +46,7 @@ private slots:
     {
         m_root.reset(new QTemporaryDir);
         m_sys = m_root->path() + "/sys";
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
-        qputenv("TQLV_SYSROOT", m_sys.toUtf8());
-        qputenv("TQLV_SIMROOT", (m_root->path() + "/Sim").toUtf8());
-        qputenv("TQLV_PLATFORM_FIREWALL", "sim");
-        qputenv("TQLV_PLATFORM_ADAPTERS", "sim");
-        QDir().mkpath(m_sys + "/usr/lib");
+        useFixtureRoot(m_root->path());
         write(m_sys + "/proc/sys/net/core/rmem_max", "212992\n");
         DTOperateThread::setDriverWaitLimit(600000);
         ZYQCustom::Test::setHandler([](const Request&) { return QVariant(1); });

@@ -13,21 +13,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "DiagnosticFixture.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+using namespace diagfixture;
 
-void write(const QString& path, const QByteArray& data, QFile::Permissions perms = QFile::Permissions(0x6644))
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-    f.close();
-    QVERIFY(f.setPermissions(perms));
-}
+namespace {
 
 QList<int> items(const QSignalSpy& spy)
 {
@@ -67,12 +61,7 @@ private slots:
     {
         m_root.reset(new QTemporaryDir);
         m_sys = m_root->path() + "/sys";
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
-        qputenv("TQLV_SYSROOT", m_sys.toUtf8());
-        qputenv("TQLV_SIMROOT", (m_root->path() + "/Sim").toUtf8());
-        qputenv("TQLV_PLATFORM_FIREWALL", "sim");
-        qputenv("TQLV_PLATFORM_ADAPTERS", "sim");
-        QDir().mkpath(m_sys + "/usr/lib");
+        useFixtureRoot(m_root->path());
         write(rmem(), kUntuned);
         DTOperateThread::setDriverWaitLimit(600000);
         ZYQCustom::Test::clearLog();
