@@ -175,6 +175,9 @@ private:
 
     // The feature tree's project jobs report to the end slots.
     void connectFeatureJobs(YVSFeatureTree* pTree);
+    // A camera's or local file's view and feature tree to and from this window while it is open.
+    void connectSource(long lCameraID);
+    void disconnectSource(long lCameraID);
 
     // The packet-loss notice.
     void buildLossPacketNotice();

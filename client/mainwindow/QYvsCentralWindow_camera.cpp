@@ -264,6 +264,41 @@ void QYvsCentralWindow::handleOperateEnd(const void* pResult)
     }
 }
 
+void QYvsCentralWindow::connectSource(long lCameraID)
+{
+    YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
+    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID));
+    if (!pView || !pFeatures || !pFeatures->hasFeatureTree(lCameraID))
+        return;
+    const auto unique = Qt::UniqueConnection;
+    connect(pView, &QRenderWidget::SigLostPacketSerious, this, &QYvsCentralWindow::OnLossPacketSerious, unique);
+    connect(pView, &QRenderWidget::SigStatusChanged, this, &QYvsCentralWindow::OnSigStatusChanged, unique);
+    connect(pView, &QRenderWidget::SigToolBarBtnClicked, this, &QYvsCentralWindow::OnToolBarBtnClicked, unique);
+    connect(this, &QYvsCentralWindow::SigDisplayModeChanged, pView, &QRenderWidget::OnDispalyRateChanged, unique);
+    connect(this, &QYvsCentralWindow::SigUpdateShortCutTips, pView, &QRenderWidget::OnUpdateShortCutTips, unique);
+    if (YVSFeatureTree* pTree = pFeatures->featureTree(lCameraID))
+        connectFeatureJobs(pTree);
+}
+
+void QYvsCentralWindow::disconnectSource(long lCameraID)
+{
+    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID));
+    if (!pView)
+        return;
+    disconnect(pView, &QRenderWidget::SigLostPacketSerious, this, &QYvsCentralWindow::OnLossPacketSerious);
+    disconnect(pView, &QRenderWidget::SigStatusChanged, this, &QYvsCentralWindow::OnSigStatusChanged);
+    disconnect(pView, &QRenderWidget::SigToolBarBtnClicked, this, &QYvsCentralWindow::OnToolBarBtnClicked);
+    disconnect(this, &QYvsCentralWindow::SigDisplayModeChanged, pView, &QRenderWidget::OnDispalyRateChanged);
+    disconnect(this, &QYvsCentralWindow::SigUpdateShortCutTips, pView, &QRenderWidget::OnUpdateShortCutTips);
+    YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
+    if (pFeatures && pFeatures->hasFeatureTree(lCameraID)) {
+        if (YVSFeatureTree* pTree = pFeatures->featureTree(lCameraID)) {
+            disconnect(pTree, SIGNAL(SigEndExportFeature(bool, long)), this, SLOT(OnEndFeatureExport(bool, long)));
+            disconnect(pTree, SIGNAL(SigEndImportFeature(bool, long)), this, SLOT(OnEndFeatureImport(bool, long)));
+        }
+    }
+}
+
 void QYvsCentralWindow::onCameraOpened(long lCameraID)
 {
     QCameraBasicTask* pEntry = nullptr;
@@ -286,9 +321,8 @@ void QYvsCentralWindow::onCameraOpened(long lCameraID)
         if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(lCameraID))) {
             pView->AttachCamera();
             pView->OnDispalyRateChanged(displayRate());
-            connect(pView, &QRenderWidget::SigLostPacketSerious, this, &QYvsCentralWindow::OnLossPacketSerious,
-                Qt::UniqueConnection);
         }
+        connectSource(lCameraID);
         COMMONINTERFACE::CollectionWidgetAddCamera(lCameraID);
         COMMONINTERFACE::ImgInfoWidgetAddCamera(lCameraID);
         pTask->SetDisconnectCallback(&onDeviceLost, this);
@@ -315,10 +349,9 @@ void QYvsCentralWindow::onCameraClosed(long lCameraID)
     QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
     if (m_pRenderArea)
         m_pRenderArea->removeRenderWidget(lCameraID);
-    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID))) {
+    disconnectSource(lCameraID);
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
         pView->ResetDisplay();
-        disconnect(pView, &QRenderWidget::SigLostPacketSerious, this, &QYvsCentralWindow::OnLossPacketSerious);
-    }
     COMMONINTERFACE::CollectionWidgetRemoveCamera(lCameraID);
     COMMONINTERFACE::ImgInfoWidgetRemoveCamera(lCameraID);
     if (m_pDevList)
