@@ -165,6 +165,10 @@ private:
     void showBaudRateDialog();
     // Puts the camera's view into cell (0, 0) and makes that cell current.
     void showInFirstCell(long lCameraID);
+    // One window without a camera in it: the current camera, else the first open one,
+    // goes there and becomes current; with no camera open, the placeholder.
+    void fillFirstCell();
+    long cameraForEmptyCell() const;
     void runCustomDivisionEditor();
     // In one-window layout: cell (0, 0) keeps its view and becomes current again.
     void refreshCurrentCeil();

@@ -368,10 +368,48 @@ void QYvsCentralWindow::onCameraClosed(long lCameraID)
     pRegistry->RemoveDeletingCamera(int(lCameraID));
     if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea) {
         QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
-        if (!pFirst || pFirst->GetCameraId() == lCameraID) {
-            if (QRenderWidget* pPlaceholder = COMMONINTERFACE::GetRenderWidget(-1))
-                m_pRenderArea->addRenderWidget(0, 0, pPlaceholder);
-        }
+        if (!pFirst || pFirst->GetCameraId() == lCameraID || pFirst->GetCameraId() == -1)
+            fillFirstCell();
+    }
+}
+
+long QYvsCentralWindow::cameraForEmptyCell() const
+{
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    if (!pRegistry)
+        return -1;
+    auto showable = [pRegistry](long lId) {
+        QCameraBasicTask* pEntry = pRegistry->FindCameraTask(int(lId));
+        QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
+        return pTask && pTask->IsConnected() && !pRegistry->IsCameraDeleting(int(lId))
+            && COMMONINTERFACE::GetRenderWidgetMap().value(int(lId));
+    };
+    if (m_nCurrentCameraId >= 0 && showable(m_nCurrentCameraId))
+        return m_nCurrentCameraId;
+    for (int i = 0; i < pRegistry->GetCameraTaskCount(); ++i) {
+        QCameraBasicTask* pEntry = pRegistry->GetCameraTaskAt(i);
+        if (pEntry && showable(pEntry->GetCameraId()))
+            return pEntry->GetCameraId();
+    }
+    return -1;
+}
+
+void QYvsCentralWindow::fillFirstCell()
+{
+    if (COMMONINTERFACE::GetRenderLayoutType() != 0 || !m_pRenderArea)
+        return;
+    const long lId = cameraForEmptyCell();
+    if (lId == -1) {
+        if (QRenderWidget* pPlaceholder = COMMONINTERFACE::GetRenderWidget(-1))
+            m_pRenderArea->addRenderWidget(0, 0, pPlaceholder);
+        return;
+    }
+    showInFirstCell(lId);
+    if (COMMONINTERFACE::GetCurrentCameraId() != int(lId) || m_nCurrentCameraId != lId) {
+        COMMONINTERFACE::SetCurrentCameraId(int(lId));
+        int nType = COMMONINTERFACE::GetCameraItemType(int(lId));
+        if (YVSListenManager* pHub = YVSListenManager::instance())
+            pHub->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
     }
 }
 
@@ -382,6 +420,12 @@ void QYvsCentralWindow::onGrabbingStarted(long lCameraID)
     m_pDevList->setCameraItemGrabbing(lCameraID);
     if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
         pView->OnStartGrabbing();
+    // A camera started while one window shows no camera is shown there.
+    if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea) {
+        QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
+        if (!pFirst || pFirst->GetCameraId() == -1)
+            showInFirstCell(lCameraID);
+    }
     UpdateToolBarState(COMMONINTERFACE::GetCameraItemType(int(lCameraID)), int(lCameraID));
     QCameraBasicTask* pEntry = nullptr;
     if (taskOf(lCameraID, &pEntry) && pEntry->GetDeviceType() == kGigEDevice)
@@ -451,9 +495,10 @@ void QYvsCentralWindow::OnCameraDisconnect(long lCameraID)
     if (m_nCurrentCameraId == lCameraID)
         changeFeatureWidget(-1);
     pRegistry->RemoveDeletingCamera(int(lCameraID));
-    if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea && !m_pRenderArea->GetRenderWidget(0, 0)) {
-        if (QRenderWidget* pPlaceholder = COMMONINTERFACE::GetRenderWidget(-1))
-            m_pRenderArea->addRenderWidget(0, 0, pPlaceholder);
+    if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea) {
+        QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
+        if (!pFirst || pFirst->GetCameraId() == -1)
+            fillFirstCell();
     }
 }
 
