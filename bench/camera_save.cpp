@@ -8,7 +8,7 @@
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
 #include "YVSListenManager.h"
-#include "../client/core/tests/VirtualCameraSide.h"
+#include "VirtualCameraSide.h"
 
 #include <benchmark/benchmark.h>
 

@@ -32,10 +32,24 @@ if(TQLV_PCH)
 endif()
 
 # Fails the configure on a layer that the tree does not build, instead of
-# leaving it to the linker (or dropping it).
+# leaving it to the linker (or dropping it). Checked once every folder is in
+# (tqlv_check_links, at the end of the top level), so that a test of a lower
+# folder may link what a later folder builds (testsupport/).
 function(_tqlv_check_libs owner)
     foreach(lib IN LISTS ARGN)
-        if(NOT lib MATCHES "::|^-|/" AND NOT TARGET ${lib})
+        if(NOT lib MATCHES "::|^-|/")
+            set_property(GLOBAL APPEND PROPERTY TQLV_LINKS "${owner}>${lib}")
+        endif()
+    endforeach()
+endfunction()
+
+function(tqlv_check_links)
+    get_property(links GLOBAL PROPERTY TQLV_LINKS)
+    foreach(link IN LISTS links)
+        string(REPLACE ">" ";" pair "${link}")
+        list(GET pair 0 owner)
+        list(GET pair 1 lib)
+        if(NOT TARGET ${lib})
             message(FATAL_ERROR "${owner} links ${lib}, which this tree does not build "
                                 "(missing folder, or left out by TQLV_ONLY)")
         endif()

@@ -51,7 +51,8 @@ QString labelLine(const char* label, const QString& value)
     QString text;
     if (!lineText(label, &text))
         return QString();
-    return text + QString::fromUtf8(kColon) + value + QStringLiteral("\r\n");
+    // A label line has one space between the colon and its value; headings have none.
+    return text + QString::fromUtf8(kColon) + QLatin1Char(' ') + value + QStringLiteral("\r\n");
 }
 
 QString bytesText(const char* data, int size)
@@ -160,8 +161,12 @@ void YVSExportDeviceInfoThread::startExport()
 {
     if (isRunning())
         return; // the running export owns the folder
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QString chosen = YVSInterface::getExistingDirectory(m_parentWidget, tq("Select Save Path"), desktop);
+    // Many Linux accounts have no desktop folder; a dialog started in a missing folder
+    // cannot choose anything.
+    QString startDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!QFileInfo(startDir).isDir())
+        startDir = QDir::homePath();
+    const QString chosen = YVSInterface::getExistingDirectory(m_parentWidget, tq("Select Save Path"), startDir);
     // A cancelled dialog is no permission problem.
     if (chosen.isEmpty())
         return;

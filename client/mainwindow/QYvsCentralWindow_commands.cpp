@@ -19,6 +19,7 @@
 #include "YVSEventLogWidget.h"
 #include "YVSFeatureTree.h"
 #include "YVSMainFeatureWidget.h"
+#include "YVSDeviceTree.h"
 #include "YVSErrorCode.h"
 #include "YVSExportDeviceInfoThread.h"
 #include "YVSInterface.h"
@@ -27,6 +28,8 @@
 #include "tqos/diskspace.h"
 
 #include <QDir>
+#include <QPointer>
+#include <QTreeWidgetItemIterator>
 
 #include <new>
 
@@ -195,6 +198,31 @@ void QYvsCentralWindow::exportAllDevicesInfo()
             return;
         connect(
             m_pExportThread, &YVSExportDeviceInfoThread::SigEndExport, this, &QYvsCentralWindow::OnEndExportDeviceInfo);
+        // The camera files come from the device list's camera items, copied on the GUI
+        // thread when an export starts, so the worker never reads the live tree.
+        QPointer<YVSDeviceTree> pTree = m_pDevList ? m_pDevList->deviceTree() : nullptr;
+        m_pExportThread->setItemReader([pTree]() {
+            QList<StructBundleCamera> cameras;
+            if (!pTree)
+                return cameras;
+            for (QTreeWidgetItemIterator it(pTree); *it; ++it) {
+                const int nType = (*it)->data(0, YVSDeviceTree::RoleItemType).toInt();
+                if (nType != YVSDeviceTree::ItemGigECamera && nType != YVSDeviceTree::ItemUSBCamera)
+                    continue;
+                const QVariant record = (*it)->data(0, YVSDeviceTree::RoleItemRecord);
+                if (!record.canConvert<StructDeviceInfo>())
+                    continue;
+                const StructDeviceInfo stInfo = record.value<StructDeviceInfo>();
+                StructBundleCamera camera;
+                camera.itemType = nType;
+                camera.displayText = (*it)->text(0);
+                camera.devInfo = stInfo.stDevInfo;
+                camera.deviceState = stInfo.nDeviceState;
+                camera.nicIp = stInfo.stNicInfo.nIPAddress;
+                cameras.append(camera);
+            }
+            return cameras;
+        });
         // A folder the export may not write to ends it before it starts; the user hears of it.
         connect(m_pExportThread, &YVSExportDeviceInfoThread::SigExportRefused, this,
             [this](const QString& strMsg) { QFunction::ShowMessageBox(this, strMsg, QString(), QString(), 3); });

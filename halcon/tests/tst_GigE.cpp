@@ -1,7 +1,7 @@
 // The plug-in against the GigE Vision fake camera process beside the virtual
 // camera: exact serial matching, user names, "0" and a lost camera.
-#include "../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../platform/camsdk/tests/NetnsPair.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
 #include "HAcqTestSupport.h"
 
 #include <QtConcurrent>

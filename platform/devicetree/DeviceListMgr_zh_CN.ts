@@ -16,4 +16,11 @@
         <translation>选择cti文件</translation>
     </message>
 </context>
+<context>
+    <name>DeviceListMgr</name>
+    <message>
+        <source>All Devices</source>
+        <translation>所有设备</translation>
+    </message>
+</context>
 </TS>

@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstring>
@@ -158,8 +160,20 @@ YVSDeviceTree::ItemType YVSDeviceTree::deviceType2ItemType(int nTLayerType)
     }
 }
 
-void YVSDeviceTree::updateDeviceTypes(unsigned int nLayers, bool)
+void YVSDeviceTree::updateDeviceTypes(unsigned int nLayers, bool bRescan)
 {
+    if (bRescan) {
+        // Rows of the batch tools follow cameras that come and go without a click.
+        m_nRescanLayers |= nLayers;
+        if (!m_pRescanTimer) {
+            bool ok = false;
+            const int ms = qEnvironmentVariableIntValue("TQLV_DEVICE_SCAN_MS", &ok);
+            m_pRescanTimer = new QTimer(this);
+            m_pRescanTimer->setInterval(ok && ms > 0 ? ms : 30000);
+            connect(m_pRescanTimer, &QTimer::timeout, this, [this] { updateDeviceTypes(m_nRescanLayers, false); });
+            m_pRescanTimer->start();
+        }
+    }
     m_nPendingLayers |= nLayers;
     if (!m_bScanning)
         startScan();
@@ -485,8 +499,27 @@ QList<QTreeWidgetItem*> YVSDeviceTree::allItems() const
 void YVSDeviceTree::setVisibleItemTypes(const QList<int>& types)
 {
     m_visibleTypes = types;
+    applyAllDevicesItem();
     for (QTreeWidgetItem* item : allItems())
         applyVisibility(item);
+}
+
+void YVSDeviceTree::applyAllDevicesItem()
+{
+    QTreeWidgetItem* item = findItem(ItemAllDevices, -1);
+    const bool wanted = m_visibleTypes.contains(int(ItemAllDevices));
+    if (!wanted) {
+        delete item;
+        return;
+    }
+    if (item)
+        return;
+    item = new QTreeWidgetItem;
+    item->setData(0, RoleItemType, int(ItemAllDevices));
+    item->setData(0, RoleItemId, -1);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setText(0, QCoreApplication::translate("DeviceListMgr", "All Devices"));
+    insertTopLevelItem(0, item);
 }
 
 void YVSDeviceTree::applyVisibility(QTreeWidgetItem* item)
@@ -706,5 +739,7 @@ void YVSDeviceTree::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         if (QTreeWidgetItem* item = findItem(ItemNoCamera, -1))
             item->setText(0, tr("Device List"));
+        if (QTreeWidgetItem* item = findItem(ItemAllDevices, -1))
+            item->setText(0, QCoreApplication::translate("DeviceListMgr", "All Devices"));
     }
 }

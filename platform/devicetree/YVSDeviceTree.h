@@ -16,6 +16,7 @@
 struct YVSScanResult;
 struct YVSScanDevice;
 class QMimeData;
+class QTimer;
 template <typename T> class QFutureWatcher;
 
 Q_DECLARE_METATYPE(YV_GENTL_IF_INFO)
@@ -41,6 +42,8 @@ public:
         ItemGenTLCamera = 11,
         ItemGenTLInterface = 12,
         ItemUSBController = 13,
+        // The batch tools' first item: selecting it shows every device. No parent.
+        ItemAllDevices = 14,
     };
     enum ItemRole {
         RoleItemType = Qt::UserRole + 1,
@@ -56,8 +59,9 @@ public:
 
     // Enumerates the transport layers of the mask again (5 GigE Vision and USB3
     // Vision, 13 also Camera Link) without blocking; a request during a scan
-    // runs once that scan is over.
-    void updateDeviceTypes(unsigned int nLayers, bool bForce = false);
+    // runs once that scan is over. bRescan true: the tree scans those layers
+    // again by itself every 30 s (TQLV_DEVICE_SCAN_MS overrides) for its life.
+    void updateDeviceTypes(unsigned int nLayers, bool bRescan = false);
     // True once a scan of those layers has finished.
     bool hasEnumOnce(unsigned int nLayers) const;
     bool isEnumerating() const;
@@ -117,6 +121,7 @@ private:
     QTreeWidgetItem* applyCamera(const YVSScanDevice& device, bool* isNew, bool* differs);
     void applyCtiFiles();
     QTreeWidgetItem* noCameraItem();
+    void applyAllDevicesItem();
     QTreeWidgetItem* newItem(QTreeWidgetItem* parent, ItemType type, long lId);
     void placeItem(QTreeWidgetItem* item, QTreeWidgetItem* parent);
     void removeItem(QTreeWidgetItem* item);
@@ -142,6 +147,8 @@ private:
     QStringList m_ctiFiles;
     bool m_bRightBtnVisible = true;
     bool m_bScanning = false; // until its result is in the items
+    QTimer* m_pRescanTimer = nullptr;
+    unsigned int m_nRescanLayers = 0;
 };
 
 #endif // YVSDEVICETREE_H

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ZYQCustomObject.h"
-#include "ZYQStepCommit_p.h"
+#include "ZYQStepCommit.h"
 
 #include <QSpinBox>
 

@@ -2,7 +2,7 @@
 // started, stopped and closed in random order from the GUI thread as the central
 // window would, with the fake camera killed once and started again: nothing may
 // crash, hang or stay behind in the registry.
-#include "../../../platform/camsdk/tests/FakeGvCamera.h"
+#include "FakeGvCamera.h"
 #include "DeviceListFixture.h"
 #include "IYVSListen.h"
 #include "QCameraBasicTask.h"

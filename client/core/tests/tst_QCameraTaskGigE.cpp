@@ -1,8 +1,8 @@
 // QCameraTask against a real GigE Vision device in a namespace pair of its own
 // (no other process on the machine can reach it): grabbing, embedded
 // information without chunks, and device loss.
-#include "../../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../../platform/camsdk/tests/NetnsPair.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
 #include "QCameraTask.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"

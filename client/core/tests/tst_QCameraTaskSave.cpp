@@ -6,6 +6,7 @@
 #include "QCameraTask.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
+#include "SmallFileSystem.h"
 #include "StructDeviceInfo.h"
 #include "VideoReadBack.h"
 #include "VirtualCameraSide.h"
@@ -88,29 +89,6 @@ QByteArray readAll(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// A tmpfs of a set size, unmounted when it goes out of scope, also after a failed check.
-class SmallFileSystem
-{
-public:
-    explicit SmallFileSystem(int nMiB)
-    {
-        const QByteArray options = "size=" + QByteArray::number(nMiB) + "m";
-        m_mounted = m_dir.isValid()
-            && mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0;
-    }
-    ~SmallFileSystem()
-    {
-        if (m_mounted)
-            umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
-    }
-    bool isMounted() const { return m_mounted; }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
 
 } // namespace
 
@@ -346,7 +324,7 @@ void tst_QCameraTaskSave::timeScheduleSavesOnceASecondForItsDuration()
     cfg()->SetImgSaveFixedTimeUnit(1);
     cfg()->SetImgFormat(0);
     // A busy disk's sync per file could hold a save past the schedule's tolerance: write to memory where we may.
-    QScopedPointer<SmallFileSystem> disk(g_privateMounts ? new SmallFileSystem(64) : nullptr);
+    QScopedPointer<SmallFileSystem> disk(g_privateMounts ? new SmallFileSystem(64 * 1024) : nullptr);
     const QString folder = disk && disk->isMounted() ? disk->path() : m_out->path();
     cfg()->SetOutputFolder(folder);
     StopListener listener;
@@ -370,7 +348,7 @@ void tst_QCameraTaskSave::imagesOfOneMillisecondGetSuffixes()
     // A disk's sync per file makes saves too slow to share a millisecond: write to memory.
     if (!g_privateMounts)
         QSKIP("mounting a tmpfs in a private mount namespace needs root");
-    SmallFileSystem disk(64);
+    SmallFileSystem disk(64 * 1024);
     QVERIFY(disk.isMounted());
     const QString folder = disk.path() + QStringLiteral("/Line 3 leftright");
     auto files = [&] { return QDir(folder).entryList(QDir::Files, QDir::Name); };
@@ -761,7 +739,7 @@ void tst_QCameraTaskSave::fullDiskStopsRecordingAndKeepsTheFiles()
 {
     if (!g_privateMounts)
         QSKIP("mounting a tmpfs in a private mount namespace needs root");
-    SmallFileSystem disk(4);
+    SmallFileSystem disk(4 * 1024);
     QVERIFY(disk.isMounted());
     setFloat("AcquisitionFrameRate", 30.0f);
     cfg()->SetOutputFolder(disk.path());

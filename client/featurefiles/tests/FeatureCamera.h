@@ -10,7 +10,7 @@
 #include "QCameraTaskManager.h"
 #include "StructDeviceInfo.h"
 #include "YVSFeatureImExThread.h"
-#include "../../core/tests/VirtualCameraSide.h"
+#include "VirtualCameraSide.h"
 
 #include <QDomDocument>
 #include <QSignalSpy>

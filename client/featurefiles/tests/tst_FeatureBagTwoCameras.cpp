@@ -1,8 +1,8 @@
 // Two cameras, the virtual camera and a real GigE Vision device (the fake camera
 // process in a namespace pair of its own), append their feature bag blocks to
 // one file at the same time.
-#include "../../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../../platform/camsdk/tests/NetnsPair.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
 #include "FeatureCamera.h"
 #include "FeatureStreamFile.h"
 #include "QLocalCfg.h"

@@ -3,7 +3,7 @@
 // files, on the virtual camera.
 #include "FeatureCamera.h"
 #include "FeatureStreamFile.h"
-#include "../../../platform/os/tests/SmallFileSystem.h"
+#include "SmallFileSystem.h"
 #include "YVSFeatureImExThread.h"
 #include "YVSInterface.h"
 

@@ -1,8 +1,8 @@
 // The basic features page over real GigE Vision cameras, the fake camera process
 // in a namespace pair of the test's own: the fake camera's own description, and
 // ours without "ChunkModeActive", which leaves the frame-information watermark (FrameSpecInfo_Reg).
-#include "../../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../../platform/camsdk/tests/NetnsPair.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
 #include "CommonFeatureFixture.h"
 #include "FeatureTreeFixture.h"
 

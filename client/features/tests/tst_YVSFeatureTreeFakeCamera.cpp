@@ -2,8 +2,8 @@
 // network namespace pair of its own: its built-in document, the project's
 // document, the project's document with one unusual case spliced in, a monitor
 // beside a controller, and a camera lost in the middle of the first pass.
-#include "../../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../../platform/camsdk/tests/NetnsPair.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeEnumationItemValue.h"

@@ -1,7 +1,7 @@
 // The image-processing page over arv-fake-gv-camera-0.8 with its own description
 // (no LUT, HDR or AOI nodes), in a namespace pair of the test's own.
-#include "../../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../../platform/camsdk/tests/NetnsPair.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
 #include "FeatureTreeFixture.h"
 
 #include "QLUTDrawWidget.h"

@@ -1,7 +1,7 @@
 // The capture statistics of a real GigE Vision stream: the fake camera in a
 // namespace pair drops a fifth of its packets and nothing is resent.
-#include "../../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../../platform/camsdk/tests/NetnsPair.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
 #include "CommonInterface.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"

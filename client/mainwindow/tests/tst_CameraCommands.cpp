@@ -1,7 +1,7 @@
 // The central window's camera commands against the virtual camera: opening,
 // closing, grabbing, the command dispatch, saving and recording with the kit's
 // answer hook and real files, and the packet-loss notice.
-#include "../../core/tests/DeviceListFixture.h"
+#include "DeviceListFixture.h"
 #include "CommonInterface.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -14,6 +14,7 @@
 #include "QRenderWidget.h"
 #include "QYvsCentralWindow.h"
 #include "RenderViewRegistry.h"
+#include "SmallFileSystem.h"
 #include "YVSActionCommandWidget.h"
 #include "YVSBauderatesDlg.h"
 #include "YVSInterface.h"
@@ -40,29 +41,6 @@ namespace {
 
 // Set by main when the process runs in a private mount namespace of its own.
 bool g_privateMounts = false;
-
-// A tmpfs of a set size, unmounted when it goes out of scope.
-class SmallFileSystem
-{
-public:
-    explicit SmallFileSystem(int nMiB)
-    {
-        const QByteArray options = "size=" + QByteArray::number(nMiB) + "m";
-        m_mounted = m_dir.isValid()
-            && mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0;
-    }
-    ~SmallFileSystem()
-    {
-        if (m_mounted)
-            umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
-    }
-    bool isMounted() const { return m_mounted; }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
 
 const long kCamera = 5;
 
@@ -412,19 +390,28 @@ private slots:
         QCOMPARE(lDialogCamera, kCamera);
     }
 
+    // The bundle lists the cameras of the device list, and the hint names the whole path.
     void bundleExportEndsWithTheDoneHint()
     {
         build();
+        long lId = -1;
+        QVERIFY(panelItem(&lId));
         QTemporaryDir target;
         QVERIFY(target.isValid());
-        YVSInterface::Test::pushFileAnswer(target.path());
+        const QString strFolder = target.path() + QStringLiteral("/with space");
+        QVERIFY(QDir().mkpath(strFolder));
+        YVSInterface::Test::pushFileAnswer(strFolder);
         m_window->exportAllDevicesInfo();
         QTRY_VERIFY_WITH_TIMEOUT(!requestsOf(ZYQCustom::Test::SaveDoneHint).isEmpty(), 60000);
         const ZYQCustom::Test::Request hint = requestsOf(ZYQCustom::Test::SaveDoneHint).first();
-        QVERIFY2(
-            QDir::fromNativeSeparators(hint.name).startsWith(target.path() + QLatin1Char('/')), qPrintable(hint.name));
-        QVERIFY(QFileInfo(QDir::fromNativeSeparators(hint.name)).isDir());
+        const QString strBundle = QDir::fromNativeSeparators(hint.name);
+        QVERIFY2(strBundle.startsWith(strFolder + QLatin1Char('/')), qPrintable(hint.name));
+        QVERIFY(QFileInfo(strBundle).isDir());
         QVERIFY(requestsOf(ZYQCustom::Test::MessageBox).isEmpty());
+        const QString strCameras = strBundle + QStringLiteral("/5-Cameras Information/GigE Cameras");
+        const QStringList files = QDir(strCameras).entryList(QDir::Files);
+        QVERIFY2(files.size() >= 1, qPrintable(strCameras));
+        QVERIFY2(files.first().startsWith(QStringLiteral("1-")), qPrintable(files.first()));
     }
 
     void automaticImageNamesCount()
@@ -509,7 +496,7 @@ private slots:
     {
         if (!g_privateMounts)
             QSKIP("mounting a tmpfs in a private mount namespace needs root");
-        SmallFileSystem disk(4);
+        SmallFileSystem disk(4 * 1024);
         QVERIFY(disk.isMounted());
         QLocalCfg* pCfg = QLocalCfg::GetInstance();
         pCfg->SetOutputFolder(disk.path());

@@ -1,9 +1,9 @@
 // The central window with a real GigE Vision camera (the fake camera process)
 // in a namespace pair of its own: link checks after opening, the bandwidth
 // estimate, and the loss of the device while it records.
-#include "../../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../../platform/camsdk/tests/NetnsPair.h"
-#include "../../core/tests/DeviceListFixture.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
+#include "DeviceListFixture.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"

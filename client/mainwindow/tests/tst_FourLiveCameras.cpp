@@ -2,8 +2,8 @@
 // virtual camera and three fake GigE Vision camera processes, each on an address of
 // its own at the camera end of a namespace pair that the test reaches from the host
 // end. Each cell's view shows its own camera's frames.
-#include "../../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../../platform/camsdk/tests/NetnsPair.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
 #include "CommonInterface.h"
 #include "LiveViewFixture.h"
 #include "QFunction.h"

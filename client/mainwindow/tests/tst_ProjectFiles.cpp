@@ -2,9 +2,9 @@
 // fake camera process (in a network namespace pair of its own): the writer and
 // reader, the main window's open and save commands, the recent list and the
 // command line.
-#include "../../../platform/camsdk/tests/FakeGvCamera.h"
-#include "../../../platform/camsdk/tests/NetnsPair.h"
-#include "../../core/tests/DeviceListFixture.h"
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
+#include "DeviceListFixture.h"
 #include "CommonInterface.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"

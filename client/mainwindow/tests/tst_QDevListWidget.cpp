@@ -2,7 +2,7 @@
 // loopback adapter): selection and its broadcast, camera item states, collapse,
 // lookups and multicast settings, the information pages, the tool bar, and the
 // operate-camera thread opening a camera through the panel while it rescans.
-#include "../../../platform/camsdk/tests/FakeGvCamera.h"
+#include "FakeGvCamera.h"
 #include "CommonInterface.h"
 #include "IYVSListen.h"
 #include "QCameraBasicTask.h"

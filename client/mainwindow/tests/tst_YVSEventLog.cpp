@@ -1,5 +1,5 @@
 // The event log and the event monitor windows, fed by the virtual camera's device events.
-#include "../../core/tests/DeviceListFixture.h"
+#include "DeviceListFixture.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"

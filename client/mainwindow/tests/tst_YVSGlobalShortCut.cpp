@@ -1,6 +1,6 @@
 // The client's system-wide shortcuts on a private X server, pressed with xdotool
 // while another X client holds the focus.
-#include "../../core/tests/DeviceListFixture.h"
+#include "DeviceListFixture.h"
 #include "CommonInterface.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"

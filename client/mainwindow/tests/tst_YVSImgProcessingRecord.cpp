@@ -1,6 +1,6 @@
 // The image-processing page's restore of the full image while the virtual camera
 // records in the central window: the recording ends through the window first.
-#include "../../core/tests/DeviceListFixture.h"
+#include "DeviceListFixture.h"
 #include "CTreeIntergerItemValue.h"
 #include "CommonInterface.h"
 #include "IYVSListen.h"

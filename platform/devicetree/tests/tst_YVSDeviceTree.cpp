@@ -3,8 +3,8 @@
 // and real folders of producer files.
 #include "YVSDeviceTree.h"
 
-#include "../../camsdk/tests/FakeGvCamera.h"
-#include "../../os/tests/UsbFixture.h"
+#include "FakeGvCamera.h"
+#include "UsbFixture.h"
 #include "YVSInterface.h"
 
 #include <QAbstractButton>
@@ -80,6 +80,8 @@ private slots:
     void listsProducerFilesWithoutLoading();
     void dragCarriesTheCameraId();
     void mapsTransportLayersToItemTypes();
+    void keepsAnAllDevicesItemFirst();
+    void rescansByItselfWhenAsked();
 
 private:
     QTemporaryDir m_root;
@@ -410,6 +412,44 @@ void tst_YVSDeviceTree::mapsTransportLayersToItemTypes()
     QCOMPARE(YVSDeviceTree::deviceType2ItemType(YV_CAMERALINK_DEVICE), YVSDeviceTree::ItemCameraLinkCamera);
     QCOMPARE(YVSDeviceTree::deviceType2ItemType(YV_GENTL_DEVICE), YVSDeviceTree::ItemGenTLCamera);
     QCOMPARE(int(YVSDeviceTree::deviceType2ItemType(2)), 0);
+}
+
+void tst_YVSDeviceTree::keepsAnAllDevicesItemFirst()
+{
+    YVSDeviceTree tree;
+    tree.setVisibleItemTypes({3, 5, 14, 13, 12, 8, 9, 10});
+    scan(tree);
+    QTreeWidgetItem* all = tree.findItem(YVSDeviceTree::ItemAllDevices, -1);
+    QVERIFY(all);
+    QCOMPARE(tree.topLevelItem(0), all);
+    QCOMPARE(all->text(0), QString("All Devices"));
+    QVERIFY(!all->isHidden());
+    QCOMPARE(all->childCount(), 0);
+    QVERIFY(!tree.isCameraItem(all));
+
+    // A list without it drops the item; the client never shows one.
+    tree.setVisibleItemTypes({1, 2, 3, 4, 5, 8, 9, 10, 13, 12, 11});
+    QVERIFY(!tree.findItem(YVSDeviceTree::ItemAllDevices, -1));
+}
+
+void tst_YVSDeviceTree::rescansByItselfWhenAsked()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "300");
+    YVSDeviceTree tree;
+    qunsetenv("TQLV_DEVICE_SCAN_MS");
+    tree.updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, true);
+    QTRY_VERIFY_WITH_TIMEOUT(tree.hasEnumOnce(YV_ENUM_MASK_GIGE_USB), 60000);
+    auto fakeListed = [&] {
+        return childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
+    };
+    QVERIFY(!fakeListed());
+
+    YV_CC_DEVICE_INFO block;
+    QString why;
+    QVERIFY2(m_fake.start(kFakeSerial, &block, &why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(fakeListed(), 60000);
+    m_fake.kill();
+    QTRY_VERIFY_WITH_TIMEOUT(!fakeListed(), 60000);
 }
 
 QTEST_MAIN(tst_YVSDeviceTree)

@@ -3,6 +3,8 @@
 #include "tqos/platform.h"
 #include "tqos/simstore.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 namespace tqos {
@@ -106,6 +108,51 @@ bool readAdapterValue(const QString& driverKey, const QString& valueName, QStrin
     return true;
 }
 
+QString classKey(const QString& driverKey, const QString& subKey)
+{
+    QString key = QLatin1String(kClassRoot) + QLatin1Char('\\') + driverKey;
+    if (!subKey.isEmpty())
+        key += QLatin1Char('\\') + subKey;
+    return key;
+}
+
+bool adapterKeyExists(const QString& driverKey, const QString& subKey)
+{
+    return !driverKey.isEmpty() && SimStore::hasKey(classKey(driverKey, subKey));
+}
+
+bool readAdapterKeyValue(const QString& driverKey, const QString& subKey, const QString& valueName, QString* value)
+{
+    SimValue v;
+    if (driverKey.isEmpty() || !SimStore::readValue(classKey(driverKey, subKey), valueName, &v))
+        return false;
+    if (value)
+        *value = v.toString();
+    return true;
+}
+
+QStringList adapterKeyValueNames(const QString& driverKey, const QString& subKey)
+{
+    return driverKey.isEmpty() ? QStringList() : SimStore::valueNames(classKey(driverKey, subKey));
+}
+
+bool writeAdapterValue(const QString& driverKey, const QString& valueName, const QString& value)
+{
+    return adapterKeyExists(driverKey, QString())
+        && SimStore::writeValue(classKey(driverKey, QString()), valueName, SimValue::fromString(value));
+}
+
+bool restartAdapter(const QString& driverKey)
+{
+    if (!adapterKeyExists(driverKey, QString()))
+        return false;
+    QFile log(SimStore::root() + QStringLiteral("/Adapters.log"));
+    if (!log.open(QIODevice::Append | QIODevice::Text))
+        return false;
+    log.write("restart " + driverKey.toUtf8() + '\n');
+    return true;
+}
+
 } // namespace simnet
 
 QVector<NetAdapter> listAdapters()
@@ -127,6 +174,39 @@ bool readAdapterValue(const QString& driverKey, const QString& valueName, QStrin
 {
     return simulated(kConcern) ? simnet::readAdapterValue(driverKey, valueName, value)
                                : linuxnet::readAdapterValue(driverKey, valueName, value);
+}
+
+} // namespace tqos
+
+namespace tqos {
+
+bool adapterKeyExists(const QString& driverKey, const QString& subKey)
+{
+    return simulated(kConcern) ? simnet::adapterKeyExists(driverKey, subKey)
+                               : linuxnet::adapterKeyExists(driverKey, subKey);
+}
+
+bool readAdapterKeyValue(const QString& driverKey, const QString& subKey, const QString& valueName, QString* value)
+{
+    return simulated(kConcern) ? simnet::readAdapterKeyValue(driverKey, subKey, valueName, value)
+                               : linuxnet::readAdapterKeyValue(driverKey, subKey, valueName, value);
+}
+
+QStringList adapterKeyValueNames(const QString& driverKey, const QString& subKey)
+{
+    return simulated(kConcern) ? simnet::adapterKeyValueNames(driverKey, subKey)
+                               : linuxnet::adapterKeyValueNames(driverKey, subKey);
+}
+
+bool writeAdapterValue(const QString& driverKey, const QString& valueName, const QString& value)
+{
+    return simulated(kConcern) ? simnet::writeAdapterValue(driverKey, valueName, value)
+                               : linuxnet::writeAdapterValue(driverKey, valueName, value);
+}
+
+bool restartAdapter(const QString& driverKey)
+{
+    return simulated(kConcern) ? simnet::restartAdapter(driverKey) : linuxnet::restartAdapter(driverKey);
 }
 
 } // namespace tqos

@@ -18,6 +18,7 @@
 //   HKLM\SYSTEM\CurrentControlSet\Control\Class\<driver key>   the adapter's values
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace tqos {
@@ -78,5 +79,23 @@ QVector<NetDevice> listNetDevices(const QString& enumerator);
 // "*TransmitBuffers", "DriverVersion", "Characteristics".
 // False when the key or the value does not exist.
 bool readAdapterValue(const QString& driverKey, const QString& valueName, QString* value);
+
+// The adapter's key as a registry-shaped settings store, for the NIC configurator's
+// own rules. subKey is a path below the driver key ("" the key itself,
+// "Ndi\params\<name>", "Ndi\params\<name>\enum"). Linux: the key's own values
+// are those of readAdapterValue plus "*ReceiveBuffers" (ethtool receive ring);
+// "Ndi\params\*ReceiveBuffers" and "...\*TransmitBuffers" hold Min 1, Max the ring's
+// maximum and Step 1; "Ndi\params\*JumboPacket\enum" names 1514, 4088 and 9014 up
+// to the largest MTU + 14. Writes of these three go through the privileged helper,
+// and a restart needs no link down: the kernel applies each change at once.
+// Simulated: the class keys; restarts are logged to "Adapters.log" in the store's root.
+bool adapterKeyExists(const QString& driverKey, const QString& subKey);
+bool readAdapterKeyValue(const QString& driverKey, const QString& subKey, const QString& valueName, QString* value);
+// The key's value names in enumeration order; empty when the key does not exist.
+QStringList adapterKeyValueNames(const QString& driverKey, const QString& subKey);
+// Writes a value of the adapter's own key as decimal text; false when refused.
+bool writeAdapterValue(const QString& driverKey, const QString& valueName, const QString& value);
+// Makes the adapter take its new values; false when there is no such adapter.
+bool restartAdapter(const QString& driverKey);
 
 } // namespace tqos

@@ -1,7 +1,9 @@
 // Adapters from /sys/class/net (read under the sysroot) and the kernel's address list.
 #include "tqos/netadapters_p.h"
 
+#include "tqos/linkcontrol.h"
 #include "tqos/pciids_p.h"
+#include "tqos/privilegedrunner.h"
 #include "tqos/platform.h"
 
 #include <QDir>
@@ -134,17 +136,10 @@ QString driverVersion(const Interface& iface)
     return readHostLine(hostPath(QStringLiteral("/proc/sys/kernel/osrelease")));
 }
 
-bool transmitRing(const Interface& iface, quint32* pending)
+// The live ring sizes; none under a sysroot.
+bool liveRings(const Interface& iface, linkcontrol::Rings* rings)
 {
-    if (!sysroot().isEmpty())
-        return false;
-    ethtool_ringparam ring;
-    std::memset(&ring, 0, sizeof ring);
-    ring.cmd = ETHTOOL_GRINGPARAM;
-    if (!ethtoolRequest(iface.adapter.name, &ring) || ring.tx_max_pending == 0)
-        return false;
-    *pending = ring.tx_pending;
-    return true;
+    return sysroot().isEmpty() && linkcontrol::rings(iface.adapter.name.toStdString(), rings);
 }
 
 QString udevModel(quint32 index)
@@ -379,7 +374,9 @@ QVector<NetDevice> listNetDevices(const QString& enumerator)
     return devices;
 }
 
-bool readAdapterValue(const QString& driverKey, const QString& valueName, QString* value)
+namespace {
+
+bool interfaceOf(const QString& driverKey, Interface* out)
 {
     const QString prefix = QLatin1String(kNetClassGuid) + QLatin1Char('\\');
     if (!driverKey.startsWith(prefix, Qt::CaseInsensitive))
@@ -389,32 +386,171 @@ bool readAdapterValue(const QString& driverKey, const QString& valueName, QStrin
     if (!ok)
         return false;
     for (const Interface& iface : scanInterfaces()) {
-        if (iface.adapter.index != index)
-            continue;
-        QString v;
-        if (valueName.compare(QLatin1String("NetCfgInstanceId"), Qt::CaseInsensitive) == 0)
-            v = iface.adapter.name;
-        else if (valueName.compare(QLatin1String("DriverDesc"), Qt::CaseInsensitive) == 0)
-            v = iface.model;
-        else if (valueName.compare(QLatin1String("*JumboPacket"), Qt::CaseInsensitive) == 0
-            && iface.linkType == kArphrdEther)
-            v = QString::number(iface.adapter.mtu + kEthHeaderBytes);
-        else if (valueName.compare(QLatin1String("DriverVersion"), Qt::CaseInsensitive) == 0)
-            v = driverVersion(iface);
-        else if (valueName.compare(QLatin1String("Characteristics"), Qt::CaseInsensitive) == 0)
-            v = QString::number(iface.onDevice ? 0x4 : 0);
-        else if (valueName.compare(QLatin1String("*TransmitBuffers"), Qt::CaseInsensitive) == 0) {
-            quint32 pending = 0;
-            if (!transmitRing(iface, &pending))
-                return false;
-            v = QString::number(pending);
-        } else
+        if (iface.adapter.index == index) {
+            *out = iface;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is(const QString& name, const char* keyword)
+{
+    return name.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+const char kParams[] = "Ndi\\params\\";
+const int kJumboOptions[] = {1514, 4088, 9014};
+
+// The value names of a key below the adapter's; false when the key does not exist.
+bool subKeyValues(const Interface& iface, const QString& subKey, QStringList* names, QStringList* values)
+{
+    if (!subKey.startsWith(QLatin1String(kParams), Qt::CaseInsensitive))
+        return false;
+    const QString param = subKey.mid(int(sizeof kParams) - 1);
+    const bool rx = is(param, "*ReceiveBuffers"), tx = is(param, "*TransmitBuffers");
+    if (rx || tx) {
+        linkcontrol::Rings rings;
+        const quint32 max = liveRings(iface, &rings) ? (rx ? rings.rxMax : rings.txMax) : 0;
+        if (max == 0)
             return false;
-        if (value)
-            *value = v;
+        *names = QStringList{QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Step")};
+        *values = QStringList{QStringLiteral("1"), QString::number(max), QStringLiteral("1")};
+        return true;
+    }
+    if (is(param, "*JumboPacket\\enum") && iface.linkType == kArphrdEther) {
+        linkcontrol::MtuLimits limits;
+        const bool known = sysroot().isEmpty() && linkcontrol::mtuLimits(iface.adapter.name.toStdString(), &limits)
+            && limits.maxMtu > 0;
+        names->clear();
+        for (const int option : kJumboOptions) {
+            if (!known || option <= limits.maxMtu + kEthHeaderBytes)
+                *names << QString::number(option);
+        }
+        *values = *names;
         return true;
     }
     return false;
+}
+
+bool ownValue(const Interface& iface, const QString& valueName, QString* value)
+{
+    QString v;
+    if (is(valueName, "NetCfgInstanceId"))
+        v = iface.adapter.name;
+    else if (is(valueName, "DriverDesc"))
+        v = iface.model;
+    else if (is(valueName, "*JumboPacket") && iface.linkType == kArphrdEther)
+        v = QString::number(iface.adapter.mtu + kEthHeaderBytes);
+    else if (is(valueName, "DriverVersion"))
+        v = driverVersion(iface);
+    else if (is(valueName, "Characteristics"))
+        v = QString::number(iface.onDevice ? 0x4 : 0);
+    else if (is(valueName, "*TransmitBuffers") || is(valueName, "*ReceiveBuffers")) {
+        linkcontrol::Rings rings;
+        const bool rx = is(valueName, "*ReceiveBuffers");
+        if (!liveRings(iface, &rings) || (rx ? rings.rxMax : rings.txMax) == 0)
+            return false;
+        v = QString::number(rx ? rings.rx : rings.tx);
+    } else
+        return false;
+    if (value)
+        *value = v;
+    return true;
+}
+
+// The helper's verb; as root it runs directly, else pkexec asks for the password.
+bool runHelper(const QStringList& verb)
+{
+    return PrivilegedRunner::run(verb).ok();
+}
+
+} // namespace
+
+bool readAdapterValue(const QString& driverKey, const QString& valueName, QString* value)
+{
+    Interface iface;
+    return interfaceOf(driverKey, &iface) && ownValue(iface, valueName, value);
+}
+
+bool adapterKeyExists(const QString& driverKey, const QString& subKey)
+{
+    Interface iface;
+    QStringList names, values;
+    return interfaceOf(driverKey, &iface) && (subKey.isEmpty() || subKeyValues(iface, subKey, &names, &values));
+}
+
+bool readAdapterKeyValue(const QString& driverKey, const QString& subKey, const QString& valueName, QString* value)
+{
+    Interface iface;
+    if (!interfaceOf(driverKey, &iface))
+        return false;
+    if (subKey.isEmpty())
+        return ownValue(iface, valueName, value);
+    QStringList names, values;
+    if (!subKeyValues(iface, subKey, &names, &values))
+        return false;
+    for (int i = 0; i < names.size(); ++i) {
+        if (is(names[i], valueName.toLatin1().constData())) {
+            if (value)
+                *value = values[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList adapterKeyValueNames(const QString& driverKey, const QString& subKey)
+{
+    Interface iface;
+    QStringList names, values;
+    if (!interfaceOf(driverKey, &iface))
+        return {};
+    if (subKey.isEmpty()) {
+        for (const char* name : {"NetCfgInstanceId", "DriverDesc", "*JumboPacket", "*ReceiveBuffers",
+                 "*TransmitBuffers", "DriverVersion", "Characteristics"}) {
+            if (ownValue(iface, QLatin1String(name), nullptr))
+                names << QLatin1String(name);
+        }
+        return names;
+    }
+    subKeyValues(iface, subKey, &names, &values);
+    return names;
+}
+
+bool writeAdapterValue(const QString& driverKey, const QString& valueName, const QString& value)
+{
+    Interface iface;
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    if (!ok || number < 0 || !interfaceOf(driverKey, &iface))
+        return false;
+    const QString name = iface.adapter.name;
+    if (is(valueName, "*JumboPacket")) {
+        if (iface.linkType != kArphrdEther || number <= kEthHeaderBytes)
+            return false;
+        const QString mtu = QString::number(number - kEthHeaderBytes);
+        if (!sysroot().isEmpty()) {
+            // A fixture tree: its mtu file is the kernel's.
+            QFile file(hostPath(QLatin1String(kNetClassPath)) + QLatin1Char('/') + name + QStringLiteral("/mtu"));
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(mtu.toLatin1() + '\n') > 0;
+        }
+        return runHelper({QStringLiteral("set-mtu"), name, mtu});
+    }
+    const bool rx = is(valueName, "*ReceiveBuffers");
+    if ((rx || is(valueName, "*TransmitBuffers")) && sysroot().isEmpty()) {
+        const QString keep = QStringLiteral("-"), count = QString::number(number);
+        return runHelper({QStringLiteral("set-rings"), name, rx ? count : keep, rx ? keep : count});
+    }
+    return false;
+}
+
+bool restartAdapter(const QString& driverKey)
+{
+    // The kernel applies an MTU or ring change at once; taking the link down would
+    // only drop its routes, the default route among them.
+    Interface iface;
+    return interfaceOf(driverKey, &iface);
 }
 
 } // namespace linuxnet

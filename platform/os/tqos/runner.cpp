@@ -43,4 +43,16 @@ RunResult runProgram(const QString& program, const QStringList& arguments, int t
     return result;
 }
 
+bool startDetached(const QString& program, const QStringList& arguments)
+{
+    const QString path = program.contains(QLatin1Char('/')) ? program : findProgram(program);
+    if (path.isEmpty())
+        return false;
+    QProcess process;
+    process.setProgram(path);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
 } // namespace tqos

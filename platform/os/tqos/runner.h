@@ -24,4 +24,7 @@ QString findProgram(const QString& name);
 // Runs the program to its end (killed after timeoutMs) and collects its output.
 RunResult runProgram(const QString& program, const QStringList& arguments, int timeoutMs = 10000);
 
+// Starts the program on its own (it outlives the caller); false when it cannot start.
+bool startDetached(const QString& program, const QStringList& arguments);
+
 } // namespace tqos

@@ -180,6 +180,17 @@ bool SimStore::readValue(const QString& key, const QString& name, SimValue* valu
     return false;
 }
 
+QStringList SimStore::valueNames(const QString& key)
+{
+    QStringList names;
+    const QString folder = keyFolder(key, false);
+    if (!folder.isEmpty()) {
+        for (const ValueLine& line : readValues(folder))
+            names << line.name;
+    }
+    return names;
+}
+
 bool SimStore::writeValue(const QString& key, const QString& name, const SimValue& value)
 {
     // Line breaks and the list separator would change the file's structure.

@@ -37,6 +37,8 @@ public:
     static bool hasKey(const QString& key);
     static QStringList subKeys(const QString& key);
     static bool readValue(const QString& key, const QString& name, SimValue* value);
+    // The key's value names in enumeration order; empty when the key is missing.
+    static QStringList valueNames(const QString& key);
     // Creates the key as needed; replaces a value of the same name (any case) in place.
     static bool writeValue(const QString& key, const QString& name, const SimValue& value);
 };

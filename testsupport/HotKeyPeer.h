@@ -1,4 +1,4 @@
-// The hot-key tests' other X client (os_hotkey_peer): it holds the focus,
+// The hot-key tests' other X client (hotkey_peer): it holds the focus,
 // may grab one key itself, and reports the keys it receives; and xdotool presses.
 #ifndef HOTKEYPEER_H
 #define HOTKEYPEER_H
@@ -14,7 +14,7 @@ public:
     // grab: keysym in hex and X modifier mask of a root grab of its own.
     bool start(const QStringList& grab = QStringList())
     {
-        m_process.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/os_hotkey_peer"));
+        m_process.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/hotkey_peer"));
         m_process.setArguments(grab);
         m_process.start();
         return m_process.waitForStarted() && waitFor("READY");

@@ -1,0 +1,282 @@
+// The privileged helper's checks and verbs, and the adapter settings store over it.
+#include <tqos/netadapters.h>
+#include <tqos/netnamespace.h>
+#include <tqos/privilegedrunner.h>
+#include <tqos/runner.h>
+#include <tqos/simstore.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tqos;
+
+namespace {
+
+QString helper()
+{
+    return qEnvironmentVariable("TQLV_BIN_DIR") + QStringLiteral("/tqlv-host-helper");
+}
+
+RunResult runHelper(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(helper(), args);
+    RunResult r;
+    r.started = p.waitForStarted(10000);
+    r.finished = r.started && p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+void writeFile(const QString& path, const QByteArray& data, QFile::Permissions perms = QFile::Permissions(0x6644))
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+    f.close();
+    QVERIFY(f.setPermissions(perms));
+}
+
+const QString kClass = QLatin1String(kNetClassGuid);
+
+QString driverKeyOf(const QString& ifname)
+{
+    for (const NetAdapter& a : listAdapters()) {
+        if (a.name == ifname)
+            return QStringLiteral("%1\\%2").arg(kClass).arg(a.index, 4, 10, QLatin1Char('0'));
+    }
+    return QString();
+}
+
+// Inside a namespace: the store's view of "va", then the jumbo write, as JSON.
+int probeStore()
+{
+    const QString key = driverKeyOf(QStringLiteral("va"));
+    QString jumbo, rx;
+    readAdapterKeyValue(key, QString(), QStringLiteral("*JumboPacket"), &jumbo);
+    const bool hasRx = readAdapterKeyValue(key, QString(), QStringLiteral("*ReceiveBuffers"), &rx);
+    const QStringList options = adapterKeyValueNames(key, QStringLiteral("Ndi\\params\\*JumboPacket\\enum"));
+    const bool written = writeAdapterValue(key, QStringLiteral("*JumboPacket"), QStringLiteral("9014"));
+    const bool refused = !writeAdapterValue(key, QStringLiteral("*JumboPacket"), QStringLiteral("70000"));
+    QString after;
+    readAdapterKeyValue(key, QString(), QStringLiteral("*JumboPacket"), &after);
+    QTextStream(stdout) << QJsonDocument(QJsonObject{{"jumbo", jumbo}, {"hasRx", hasRx}, {"rx", rx},
+                                             {"options", options.join(QLatin1Char(','))}, {"written", written},
+                                             {"refused", refused}, {"after", after},
+                                             {"restart", restartAdapter(key)}})
+                               .toJson();
+    return 0;
+}
+
+} // namespace
+
+class TstHostHelper : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(helper()).isExecutable(), qPrintable(helper()));
+        if (::geteuid() != 0)
+            QSKIP("the helper's checks need root to run");
+    }
+
+    void driverScript_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("trusted runs, its status kept") << "" << 7 << "";
+        QTest::newRow("world-writable script") << "world-writable" << 2 << "writable by everyone";
+        QTest::newRow("group-writable folder") << "group-folder" << 2 << "writable by its group";
+        QTest::newRow("script not root's") << "not-root" << 2 << "not owned by root";
+        QTest::newRow("outside the Drivers folder") << "outside" << 2 << "not a driver script";
+        QTest::newRow("a relative step") << "dotdot" << 2 << "not a driver script";
+        QTest::newRow("reached through a link") << "link" << 2 << "symbolic link";
+        QTest::newRow("a folder, not a file") << "folder" << 2 << "not a regular file";
+        QTest::newRow("through pkexec the root is ignored") << "pkexec" << 2 << "/opt/TQLV/Drivers";
+    }
+
+    void driverScript()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString drivers = dir.path() + QStringLiteral("/CommonFiles/TQLV/Drivers");
+        const QString marker = dir.path() + QStringLiteral("/ran");
+        QString script = drivers + QStringLiteral("/GigE/install.sh");
+        writeFile(script, "echo ran > '" + marker.toUtf8() + "'\necho output line\nexit 7\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TQLV_ROOT"), dir.path());
+        env.remove(QStringLiteral("TQLV_COMMONFILES_DIR"));
+        if (change == "world-writable")
+            QVERIFY(::chmod(QFile::encodeName(script), 0646) == 0);
+        else if (change == "group-folder")
+            QVERIFY(::chmod(QFile::encodeName(drivers), 0775) == 0);
+        else if (change == "not-root")
+            QVERIFY(::chown(QFile::encodeName(script), 65534, 65534) == 0);
+        else if (change == "outside") {
+            script = dir.path() + QStringLiteral("/install.sh");
+            writeFile(script, "echo ran > '" + marker.toUtf8() + "'\n");
+        } else if (change == "dotdot")
+            script = drivers + QStringLiteral("/GigE/../GigE/install.sh");
+        else if (change == "link") {
+            const QString real = dir.path() + QStringLiteral("/real.sh");
+            writeFile(real, "echo ran > '" + marker.toUtf8() + "'\n");
+            QVERIFY(QFile::remove(script));
+            QVERIFY(QFile::link(real, script));
+        } else if (change == "folder") {
+            QVERIFY(QFile::remove(script));
+            QVERIFY(QDir().mkpath(script));
+        } else if (change == "pkexec")
+            env.insert(QStringLiteral("PKEXEC_UID"), QStringLiteral("1000"));
+
+        const RunResult r = runHelper({QStringLiteral("run-driver-script"), script}, env);
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, status);
+        QCOMPARE(QFileInfo::exists(marker), status != 2);
+        if (status == 2)
+            QVERIFY2(QString::fromLocal8Bit(r.err).contains(reason), r.err.constData());
+        else
+            QCOMPARE(r.out, QByteArray("output line\n"));
+    }
+
+    void badRequests_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no verb") << QStringList();
+        QTest::newRow("unknown verb") << QStringList{"reboot"};
+        QTest::newRow("missing arguments") << QStringList{"set-mtu", "lo"};
+        QTest::newRow("script path missing") << QStringList{"run-driver-script"};
+    }
+
+    void badRequests()
+    {
+        QFETCH(QStringList, args);
+        const RunResult r = runHelper(args);
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, PrivilegedRunner::kRefused);
+        QVERIFY(!r.err.isEmpty());
+    }
+
+    // The adapter verbs on a veth pair of a namespace of the test's own.
+    void adapterVerbs()
+    {
+        if (!NetNamespace::unavailableReason().isEmpty())
+            QSKIP(qPrintable(NetNamespace::unavailableReason()));
+        NetNamespace ns(QStringLiteral("helper"));
+        QVERIFY2(ns.isValid(), qPrintable(ns.lastError()));
+        QVERIFY2(ns.ip({"link", "add", "va", "type", "veth", "peer", "name", "vb"}), qPrintable(ns.lastError()));
+
+        struct Case {
+            QStringList args;
+            int status;
+            const char* reason;
+        };
+        const Case cases[] = {
+            {{"set-mtu", "nosuch0", "1500"}, 2, "no interface"},
+            {{"set-mtu", "../va", "1500"}, 2, "no interface"},
+            {{"set-mtu", "va", "0"}, 2, "outside"},
+            {{"set-mtu", "va", "65536"}, 2, "outside"},
+            {{"set-mtu", "va", "-1"}, 2, "outside"},
+            {{"set-mtu", "va", "9000x"}, 2, "outside"},
+            {{"set-rings", "nosuch0", "1", "-"}, 2, "no interface"},
+            {{"set-mtu", "va", "9000"}, 0, ""},
+        };
+        for (const Case& c : cases) {
+            QByteArray out;
+            const bool ok = ns.exec(QStringList{helper()} + c.args, &out);
+            QCOMPARE(ok, c.status == 0);
+            if (c.status != 0)
+                QVERIFY2(ns.lastError().contains(QLatin1String(c.reason)), qPrintable(ns.lastError()));
+        }
+        QByteArray mtu;
+        QVERIFY(ns.exec({"cat", "/sys/class/net/va/mtu"}, &mtu));
+        QCOMPARE(mtu.trimmed(), QByteArray("9000"));
+
+        // Rings: veth has none on some kernels; then the verb refuses, else it checks the range.
+        QByteArray rings;
+        const bool hasRings = ns.exec({"ethtool", "-g", "va"}, &rings);
+        const bool refused = !ns.exec({helper(), "set-rings", "va", hasRings ? "100000" : "1", "-"});
+        QVERIFY(refused);
+    }
+
+    // The store over the real kernel: the test itself, run inside the namespace as root,
+    // reaches the helper through the runner.
+    void linuxStore()
+    {
+        if (!NetNamespace::unavailableReason().isEmpty())
+            QSKIP(qPrintable(NetNamespace::unavailableReason()));
+        NetNamespace ns(QStringLiteral("store"));
+        QVERIFY2(ns.isValid(), qPrintable(ns.lastError()));
+        QVERIFY(ns.ip({"link", "add", "va", "type", "veth", "peer", "name", "vb"}));
+        QByteArray out;
+        QVERIFY2(ns.exec({QCoreApplication::applicationFilePath(), QStringLiteral("--probe-store")}, &out),
+            qPrintable(ns.lastError()));
+        const QJsonObject o = QJsonDocument::fromJson(out).object();
+        QCOMPARE(o.value("jumbo").toString(), QStringLiteral("1514"));
+        QCOMPARE(o.value("options").toString(), QStringLiteral("1514,4088,9014"));
+        QVERIFY(o.value("written").toBool());
+        QVERIFY(o.value("refused").toBool());
+        QCOMPARE(o.value("after").toString(), QStringLiteral("9014"));
+        QVERIFY(o.value("restart").toBool());
+        QByteArray mtu;
+        QVERIFY(ns.exec({"cat", "/sys/class/net/va/mtu"}, &mtu));
+        QCOMPARE(mtu.trimmed(), QByteArray("9000"));
+    }
+
+    void simulatedStore()
+    {
+        QTemporaryDir dir;
+        qputenv("TQLV_SIMROOT", dir.path().toUtf8());
+        qputenv("TQLV_PLATFORM_ADAPTERS", "sim");
+        const QString classRoot = QStringLiteral("HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class\\");
+        const QString key = kClass + QStringLiteral("\\0007");
+        const QString enumKey = classRoot + key + QStringLiteral("\\Ndi\\params\\*JumboPacket\\enum");
+        QVERIFY(SimStore::writeValue(classRoot + key, QStringLiteral("*JumboPacket"), SimValue::fromString("1514")));
+        for (const char* option : {"9014", "1514", "4088"})
+            QVERIFY(SimStore::writeValue(enumKey, QLatin1String(option), SimValue::fromString("x")));
+
+        QCOMPARE(adapterKeyValueNames(key, QStringLiteral("ndi\\PARAMS\\*jumbopacket\\enum")),
+            (QStringList{"9014", "1514", "4088"}));
+        QVERIFY(adapterKeyExists(key, QString()));
+        QVERIFY(!adapterKeyExists(key, QStringLiteral("Ndi\\savedparams")));
+        QVERIFY(writeAdapterValue(key, QStringLiteral("*JumboPacket"), QStringLiteral("9014")));
+        QString v;
+        QVERIFY(readAdapterKeyValue(key, QString(), QStringLiteral("*jumbopacket"), &v));
+        QCOMPARE(v, QStringLiteral("9014"));
+        QVERIFY(!writeAdapterValue(kClass + QStringLiteral("\\0099"), QStringLiteral("*JumboPacket"), "9014"));
+
+        QVERIFY(restartAdapter(key));
+        QVERIFY(!restartAdapter(kClass + QStringLiteral("\\0099")));
+        QFile log(dir.path() + QStringLiteral("/Adapters.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll(), "restart " + key.toUtf8() + '\n');
+        qunsetenv("TQLV_PLATFORM_ADAPTERS");
+        qunsetenv("TQLV_SIMROOT");
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--probe-store") == 0)
+        return probeStore();
+    TstHostHelper test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_HostHelper.moc"

@@ -1,0 +1,28 @@
+#pragma once
+// Runs a verb of the privileged helper tqlv-host-helper: through pkexec, which asks
+// for the administrator's password, or directly when this process is root already.
+
+#include "tqos/runner.h"
+
+class QProcess;
+
+namespace tqos {
+
+class PrivilegedRunner
+{
+public:
+    // The helper's exit status when it refused the request (reason on stderr).
+    static constexpr int kRefused = 2;
+
+    // The helper beside this program, else in $TQLV_BIN_DIR; empty when not found.
+    static QString helperPath();
+
+    // Sets the process up to run the helper with the verb and its arguments;
+    // false when the helper or pkexec cannot be found.
+    static bool prepare(QProcess* process, const QStringList& verbAndArguments);
+
+    // Runs the verb to its end.
+    static RunResult run(const QStringList& verbAndArguments, int timeoutMs = 120000);
+};
+
+} // namespace tqos

@@ -1,0 +1,558 @@
+#include "JourneyDriver.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// A started program: in a process group of its own, ended by the kernel when
+// the test process dies, and moved into the namespace before it runs.
+class JourneyProcess : public QProcess
+{
+public:
+    int namespaceFd = -1;
+
+protected:
+    void setupChildProcess() override
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        setpgid(0, 0);
+        if (namespaceFd >= 0 && setns(namespaceFd, CLONE_NEWNET) != 0)
+            _exit(126);
+    }
+};
+
+const char* const kWiringWords[] = {
+    "No such method",
+    "No such slot",
+    "No such signal",
+    "QObject::connect: Cannot",
+    "Could not create pixmap",
+};
+
+QString buildFolder()
+{
+    const QString bin = qEnvironmentVariable("TQLV_BIN_DIR");
+    if (!bin.isEmpty())
+        return QFileInfo(bin).absolutePath();
+    return QDir(QCoreApplication::applicationDirPath() + "/..").absolutePath();
+}
+
+QString binFolder()
+{
+    const QString bin = qEnvironmentVariable("TQLV_BIN_DIR");
+    return bin.isEmpty() ? buildFolder() + "/bin" : bin;
+}
+
+QString safeTag(const QString& text)
+{
+    QString tag = text;
+    tag.replace(QRegularExpression("[^A-Za-z0-9_.-]+"), "-");
+    return tag.left(60);
+}
+
+bool runIp(const QStringList& arguments, QString* why)
+{
+    QProcess ip;
+    ip.setProcessChannelMode(QProcess::MergedChannels);
+    ip.start("ip", arguments);
+    if (ip.waitForFinished(10000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0)
+        return true;
+    if (why)
+        *why = "ip " + arguments.join(' ') + ": " + QString::fromLocal8Bit(ip.readAll()).trimmed()
+            + ip.errorString();
+    return false;
+}
+
+} // namespace
+
+struct JourneyDriver::Program
+{
+    JourneyProcess process;
+    QString name;
+    QString logPath;
+};
+
+JourneyDriver::JourneyDriver(const QString& journey)
+    : m_journey(journey)
+{
+    m_folder = buildFolder() + "/journeys/" + safeTag(journey);
+    QDir(m_folder).removeRecursively();
+    QDir().mkpath(m_folder);
+}
+
+JourneyDriver::~JourneyDriver() { endAll(); }
+
+bool JourneyDriver::startDisplay(QString* why, const QSize& size, int depth)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        *why = "pipe: " + QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    const QByteArray screen = QString("%1x%2x%3").arg(size.width()).arg(size.height()).arg(depth).toLatin1();
+    const QByteArray log = QFile::encodeName(m_folder + "/Xvfb.log");
+    const QByteArray fd = QByteArray::number(fds[1]);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
+        close(fds[0]);
+        const int out = open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", screen.constData(), "-nolisten", "tcp",
+            "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        *why = "fork: " + QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    m_xvfbPid = pid;
+    // The server writes its display number once it accepts clients.
+    QByteArray number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.isEmpty()) {
+        QFile text(m_folder + "/Xvfb.log");
+        text.open(QIODevice::ReadOnly);
+        *why = "Xvfb did not start: " + QString::fromLocal8Bit(text.readAll()).trimmed();
+        return false;
+    }
+    m_display = ":" + QString::fromLatin1(number);
+    m_screenSize = size;
+    return true;
+}
+
+bool JourneyDriver::createNamespace(QString* why)
+{
+    if (geteuid() != 0) {
+        *why = "a network namespace of the journey's own needs root";
+        return false;
+    }
+    removeStaleNamespaces();
+    static int s_count = 0;
+    const QString name = QString("tqlv%1-%2j").arg(QCoreApplication::applicationPid()).arg(s_count++);
+    if (!runIp({"netns", "add", name}, why)) {
+        *why = "no network namespace support: " + *why;
+        return false;
+    }
+    m_namespace = name;
+    m_ownNamespace = true;
+    if (!runIp({"-n", name, "link", "set", "lo", "up"}, why))
+        return false;
+    return true;
+}
+
+void JourneyDriver::joinNamespace(const QString& name)
+{
+    if (m_ownNamespace)
+        runIp({"netns", "del", m_namespace}, nullptr);
+    m_ownNamespace = false;
+    m_namespace = name;
+}
+
+// Namespaces of a test process that died before its clean-up go with the next one made.
+void JourneyDriver::removeStaleNamespaces() const
+{
+    static const QRegularExpression own("^tqlv(\\d+)-\\d+j$");
+    const QStringList names = QDir("/var/run/netns").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& ns : names) {
+        const QRegularExpressionMatch m = own.match(ns);
+        if (!m.hasMatch())
+            continue;
+        const pid_t pid = pid_t(m.captured(1).toLongLong());
+        if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH)
+            runIp({"netns", "del", ns}, nullptr);
+    }
+}
+
+QProcessEnvironment JourneyDriver::baseEnvironment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", m_display);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("XAUTHORITY");
+    return environment;
+}
+
+int JourneyDriver::launch(
+    const QString& program, const QStringList& arguments, const QProcessEnvironment& environment, QString* why)
+{
+    auto started = std::make_shared<Program>();
+    started->name = QFileInfo(program).fileName();
+    started->logPath = QString("%1/%2-%3.log").arg(m_folder).arg(m_programs.size()).arg(safeTag(started->name));
+    const QString path = program.contains('/') ? program : binFolder() + "/" + program;
+    if (!QFileInfo(path).isExecutable()) {
+        *why = path + " is not a program (not built?)";
+        return -1;
+    }
+    if (!m_namespace.isEmpty()) {
+        started->process.namespaceFd
+            = open(QFile::encodeName("/var/run/netns/" + m_namespace).constData(), O_RDONLY | O_CLOEXEC);
+        if (started->process.namespaceFd < 0) {
+            *why = "cannot open network namespace " + m_namespace + ": " + QString::fromLocal8Bit(strerror(errno));
+            return -1;
+        }
+    }
+    started->process.setProcessEnvironment(environment);
+    started->process.setProcessChannelMode(QProcess::MergedChannels);
+    started->process.setStandardOutputFile(started->logPath, QIODevice::Truncate);
+    started->process.start(path, arguments);
+    const bool ok = started->process.waitForStarted(10000);
+    if (started->process.namespaceFd >= 0)
+        close(started->process.namespaceFd);
+    started->process.namespaceFd = -1;
+    if (!ok) {
+        *why = path + " did not start: " + started->process.errorString();
+        return -1;
+    }
+    m_programs.append(started);
+    return m_programs.size() - 1;
+}
+
+qint64 JourneyDriver::pid(int program) const
+{
+    return program >= 0 && program < m_programs.size() ? m_programs[program]->process.processId() : -1;
+}
+
+bool JourneyDriver::isRunning(int program) const
+{
+    return program >= 0 && program < m_programs.size()
+        && m_programs[program]->process.state() != QProcess::NotRunning;
+}
+
+bool JourneyDriver::waitForExit(int timeoutMs, int* exitCode, int program)
+{
+    if (program < 0 || program >= m_programs.size())
+        return false;
+    QProcess& process = m_programs[program]->process;
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(timeoutMs))
+        return false;
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return true;
+}
+
+QString JourneyDriver::output(int program) const
+{
+    if (program < 0 || program >= m_programs.size())
+        return QString();
+    QFile log(m_programs[program]->logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(log.readAll());
+}
+
+QStringList JourneyDriver::wiringErrors() const
+{
+    QStringList found;
+    for (int i = 0; i < m_programs.size(); ++i) {
+        const QStringList lines = output(i).split('\n');
+        for (const QString& line : lines) {
+            for (const char* word : kWiringWords) {
+                if (line.contains(QLatin1String(word))) {
+                    found << m_programs[i]->name + ": " + line.trimmed();
+                    break;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+void JourneyDriver::stop(int program)
+{
+    if (program < 0 || program >= m_programs.size())
+        return;
+    QProcess& process = m_programs[program]->process;
+    if (process.state() == QProcess::NotRunning)
+        return;
+    const pid_t group = pid_t(process.processId());
+    ::kill(-group, SIGTERM);
+    if (!process.waitForFinished(5000)) {
+        ::kill(-group, SIGKILL);
+        process.waitForFinished(5000);
+    }
+    // Whatever the program left behind in its group.
+    ::kill(-group, SIGKILL);
+}
+
+void JourneyDriver::endAll()
+{
+    for (int i = m_programs.size() - 1; i >= 0; --i)
+        stop(i);
+    m_programs.clear();
+    if (m_xvfbPid > 0) {
+        ::kill(pid_t(m_xvfbPid), SIGTERM);
+        waitpid(pid_t(m_xvfbPid), nullptr, 0);
+        m_xvfbPid = -1;
+    }
+    if (m_ownNamespace)
+        runIp({"netns", "del", m_namespace}, nullptr);
+    m_ownNamespace = false;
+}
+
+bool JourneyDriver::xdotool(const QStringList& arguments, QByteArray* out) const
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", m_display);
+    tool.setProcessEnvironment(environment);
+    tool.start("xdotool", arguments);
+    if (!tool.waitForFinished(15000)) {
+        tool.kill();
+        tool.waitForFinished(2000);
+        return false;
+    }
+    if (out)
+        *out = tool.readAllStandardOutput();
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+QList<quint64> JourneyDriver::findWindows(const QString& titlePattern) const
+{
+    QByteArray out;
+    QList<quint64> windows;
+    if (!xdotool({"search", "--onlyvisible", "--name", titlePattern}, &out))
+        return windows;
+    for (const QByteArray& line : out.split('\n')) {
+        bool ok = false;
+        const quint64 id = line.trimmed().toULongLong(&ok);
+        if (ok)
+            windows << id;
+    }
+    return windows;
+}
+
+quint64 JourneyDriver::waitForWindow(const QString& titlePattern, int timeoutMs)
+{
+    quint64 found = 0;
+    waitFor(
+        [&] {
+            const QList<quint64> windows = findWindows(titlePattern);
+            found = windows.isEmpty() ? 0 : windows.last();
+            return found != 0;
+        },
+        timeoutMs, 200);
+    return found;
+}
+
+bool JourneyDriver::waitForNoWindow(const QString& titlePattern, int timeoutMs)
+{
+    return waitFor([&] { return findWindows(titlePattern).isEmpty(); }, timeoutMs, 200);
+}
+
+QRect JourneyDriver::windowRect(quint64 window) const
+{
+    Display* x = XOpenDisplay(m_display.toLatin1().constData());
+    if (!x)
+        return QRect();
+    QRect rect;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(x, Window(window), &attributes)) {
+        int rootX = 0;
+        int rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(x, Window(window), DefaultRootWindow(x), 0, 0, &rootX, &rootY, &child);
+        rect = QRect(rootX, rootY, attributes.width, attributes.height);
+    }
+    XCloseDisplay(x);
+    return rect;
+}
+
+QString JourneyDriver::windowTitle(quint64 window) const
+{
+    QByteArray out;
+    xdotool({"getwindowname", QString::number(window)}, &out);
+    return QString::fromUtf8(out).trimmed();
+}
+
+void JourneyDriver::closeWindow(quint64 window)
+{
+    Display* x = XOpenDisplay(m_display.toLatin1().constData());
+    if (!x)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(window);
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, Window(window), False, NoEventMask, &event);
+    XFlush(x);
+    XCloseDisplay(x);
+}
+
+void JourneyDriver::move(const QPoint& at)
+{
+    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+}
+
+void JourneyDriver::click(const QPoint& at, int button)
+{
+    move(at);
+    xdotool({"click", QString::number(button)});
+}
+
+void JourneyDriver::doubleClick(const QPoint& at)
+{
+    move(at);
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+}
+
+void JourneyDriver::drag(const QPoint& from, const QPoint& to)
+{
+    move(from);
+    xdotool({"mousedown", "1"});
+    const QPoint middle = (from + to) / 2;
+    move(middle);
+    move(to);
+    xdotool({"mouseup", "1"});
+}
+
+void JourneyDriver::scroll(const QPoint& at, int clicks)
+{
+    move(at);
+    const QString button = clicks > 0 ? "4" : "5";
+    xdotool({"click", "--repeat", QString::number(qAbs(clicks)), "--delay", "50", button});
+}
+
+void JourneyDriver::key(const QString& keys)
+{
+    xdotool({"key", "--delay", "60", keys});
+}
+
+void JourneyDriver::typeText(const QString& text)
+{
+    xdotool({"type", "--delay", "40", text});
+}
+
+QImage JourneyDriver::grab(const QRect& area) const
+{
+    Display* x = XOpenDisplay(m_display.toLatin1().constData());
+    if (!x)
+        return QImage();
+    const QRect screen(QPoint(0, 0), m_screenSize);
+    const QRect wanted = (area.isNull() ? screen : area) & screen;
+    QImage image;
+    if (!wanted.isEmpty()) {
+        XImage* ximage = XGetImage(x, DefaultRootWindow(x), wanted.x(), wanted.y(), unsigned(wanted.width()),
+            unsigned(wanted.height()), AllPlanes, ZPixmap);
+        if (ximage) {
+            image = QImage(wanted.size(), QImage::Format_RGB32);
+            for (int row = 0; row < wanted.height(); ++row) {
+                QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+                for (int col = 0; col < wanted.width(); ++col) {
+                    const unsigned long pixel = XGetPixel(ximage, col, row);
+                    line[col] = qRgb(int((pixel & ximage->red_mask) >> 16), int((pixel & ximage->green_mask) >> 8),
+                        int(pixel & ximage->blue_mask));
+                }
+            }
+            XDestroyImage(ximage);
+        }
+    }
+    XCloseDisplay(x);
+    return image;
+}
+
+QString JourneyDriver::screenshot(const QString& tag)
+{
+    const QString path = QString("%1/%2-%3.png").arg(m_folder).arg(++m_shots, 2, 10, QChar('0')).arg(safeTag(tag));
+    grab().save(path);
+    return path;
+}
+
+int JourneyDriver::differingPixels(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.size() != b.size())
+        return qMax(a.width() * a.height(), b.width() * b.height());
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int row = 0; row < first.height(); ++row) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(first.constScanLine(row));
+        const QRgb* q = reinterpret_cast<const QRgb*>(second.constScanLine(row));
+        for (int col = 0; col < first.width(); ++col) {
+            if (qAbs(qRed(p[col]) - qRed(q[col])) > tolerance || qAbs(qGreen(p[col]) - qGreen(q[col])) > tolerance
+                || qAbs(qBlue(p[col]) - qBlue(q[col])) > tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+bool JourneyDriver::waitForChange(const QRect& area, const QImage& before, int timeoutMs, int minPixels)
+{
+    return waitFor([&] { return differingPixels(grab(area), before) >= minPixels; }, timeoutMs, 200);
+}
+
+bool JourneyDriver::waitForStill(const QRect& area, int intervalMs, int timeoutMs)
+{
+    QImage previous = grab(area);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        waitFor([] { return false; }, intervalMs, 50);
+        const QImage now = grab(area);
+        if (differingPixels(now, previous) == 0)
+            return true;
+        previous = now;
+    }
+    return false;
+}
+
+bool JourneyDriver::waitFor(const std::function<bool()>& condition, int timeoutMs, int pollMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QDeadlineTimer pause(pollMs);
+        while (!pause.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, int(qMax<qint64>(1, pause.remainingTime())));
+            QThread::msleep(qMin<qint64>(10, qMax<qint64>(0, pause.remainingTime())));
+        }
+    }
+}
+
+void JourneyDriver::step(const QString& name)
+{
+    m_step = name;
+}
+
+QString JourneyDriver::failure(const QString& what)
+{
+    const QString shot = screenshot("failed-" + m_step);
+    return QString("step '%1': %2 (screenshot: %3)").arg(m_step, what, shot);
+}

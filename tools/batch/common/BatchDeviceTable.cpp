@@ -1,0 +1,237 @@
+#include "BatchDeviceTable.h"
+
+#include "BatchTableItem.h"
+#include "YVSDeviceTree.h"
+#include "YVSInterface.h"
+#include "ZYQCustomTableWidget.h"
+
+static void initBatchResources()
+{
+    Q_INIT_RESOURCE(batch);
+}
+
+const BatchDeviceTable::StateClasses& BatchDeviceTable::importExportStates()
+{
+    // 6: another application controls the GigE Vision camera.
+    static const StateClasses classes{{1, 8, 13, 18}, {2, 4, 6, 9, 14}, false};
+    return classes;
+}
+
+const BatchDeviceTable::StateClasses& BatchDeviceTable::ipConfiguratorStates()
+{
+    static const StateClasses classes{{1}, {2, 4, 6}, true};
+    return classes;
+}
+
+BatchDeviceTable::State BatchDeviceTable::classify(const StateClasses& classes, int nDeviceState)
+{
+    if (classes.free.contains(nDeviceState))
+        return StateFree;
+    if (classes.inUse.contains(nDeviceState))
+        return StateInUse;
+    return StateUnreachable;
+}
+
+bool BatchDeviceTable::isCheckable(const StateClasses& classes, State state)
+{
+    return state == StateFree || (state == StateUnreachable && classes.bUnreachableCheckable);
+}
+
+QString BatchDeviceTable::stateIcon(State state)
+{
+    switch (state) {
+    case StateFree:
+        return QStringLiteral(":/YVS/State/use.png");
+    case StateInUse:
+        return QStringLiteral(":/YVS/State/notuse.png");
+    default:
+        return QStringLiteral(":/YVS/State/notreach.png");
+    }
+}
+
+BatchDeviceTable::Names BatchDeviceTable::deviceNames(const StructDeviceInfo& info)
+{
+    auto text = [](const unsigned char* field, int len) { return YVSInterface::GetEncodeQStringFromUnChar(field, len); };
+    Names names;
+    const YV_CC_DEVICE_INFO& b = info.stDevInfo;
+    switch (b.nTLayerType) {
+    case YV_GIGE_DEVICE: {
+        const auto& g = b.SpecialInfo.stGigEInfo;
+        names.strModel = text(reinterpret_cast<const unsigned char*>(g.chModelName), 32);
+        names.strUserId = text(reinterpret_cast<const unsigned char*>(g.chUserDefinedName), 16);
+        names.strSerial = text(reinterpret_cast<const unsigned char*>(g.chSerialNumber), 16);
+        names.strMac = YVSInterface::int2StringMacAddress(b.nMacAddrHigh, b.nMacAddrLow);
+        break;
+    }
+    case YV_USB_DEVICE: {
+        const auto& u = b.SpecialInfo.stUsb3VInfo;
+        names.strModel = text(reinterpret_cast<const unsigned char*>(u.chModelName), 64);
+        names.strUserId = text(reinterpret_cast<const unsigned char*>(u.chUserDefinedName), 64);
+        names.strSerial = text(reinterpret_cast<const unsigned char*>(u.chSerialNumber), 64);
+        break;
+    }
+    case YV_CAMERALINK_DEVICE: {
+        const auto& c = b.SpecialInfo.stCamLInfo;
+        names.strModel = text(reinterpret_cast<const unsigned char*>(c.chModelName), 64);
+        names.strSerial = text(reinterpret_cast<const unsigned char*>(c.chSerialNumber), 64);
+        names.strPortId = text(reinterpret_cast<const unsigned char*>(c.chPortID), 64);
+        break;
+    }
+    default:
+        break;
+    }
+    return names;
+}
+
+void BatchDeviceTable::initResources()
+{
+    initBatchResources();
+}
+
+void BatchDeviceTable::appendPlaceholderRows(ZYQCustomTableWidget* table)
+{
+    while (table->rowCount() < kMinRows) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        table->setRowHeight(row, kRowHeight);
+    }
+}
+
+int BatchDeviceTable::addDeviceRow(ZYQCustomTableWidget* table)
+{
+    const int row = rowsWithCheckbox(table);
+    if (row >= table->rowCount()) {
+        table->insertRow(row);
+        table->setRowHeight(row, kRowHeight);
+    }
+    for (int column = 0; column < table->columnCount(); ++column)
+        table->setItem(row, column, new BatchTableItem);
+    table->setCheckBoxVisible(row, 0, true);
+    table->setRowHidden(row, true);
+    return row;
+}
+
+void BatchDeviceTable::removeDeviceRow(ZYQCustomTableWidget* table, int nRow)
+{
+    if (nRow < 0 || nRow >= table->rowCount())
+        return;
+    table->setCellCheckState(nRow, 0, Qt::Unchecked, true);
+    table->removeRow(nRow);
+    appendPlaceholderRows(table);
+}
+
+int BatchDeviceTable::rowsWithCheckbox(const ZYQCustomTableWidget* table)
+{
+    int count = 0;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->IsHaveCheckBox(row, 0))
+            ++count;
+    return count;
+}
+
+int BatchDeviceTable::findDeviceRow(const ZYQCustomTableWidget* table, long lDeviceId)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, 0);
+        if (!item)
+            return -1;
+        if (item->data(kIdRole).toInt() == lDeviceId)
+            return row;
+    }
+    return -1;
+}
+
+long BatchDeviceTable::deviceId(const ZYQCustomTableWidget* table, int nRow)
+{
+    const QTableWidgetItem* item = table->item(nRow, 0);
+    return item ? item->data(kIdRole).toInt() : -1;
+}
+
+int BatchDeviceTable::checkedCount(const ZYQCustomTableWidget* table)
+{
+    int count = 0;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (!table->isRowHidden(row) && table->IsHaveCheckBox(row, 0) && table->cellCheckState(row, 0) == Qt::Checked)
+            ++count;
+    return count;
+}
+
+int BatchDeviceTable::enabledCount(const ZYQCustomTableWidget* table)
+{
+    int count = 0;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (!table->isRowHidden(row) && table->IsHaveCheckBox(row, 0) && table->cellCheckEnable(row, 0))
+            ++count;
+    return count;
+}
+
+bool BatchDeviceTable::anyChecked(const ZYQCustomTableWidget* table)
+{
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->IsHaveCheckBox(row, 0) && table->cellCheckState(row, 0) == Qt::Checked)
+            return true;
+    return false;
+}
+
+void BatchDeviceTable::sortRows(ZYQCustomTableWidget* table, int nColumn, bool bAscending)
+{
+    // Rows without an item in the column go below the others whatever the order.
+    table->sortItems(nColumn, bAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+bool BatchDeviceTable::isUnderCurrentItem(const YVSDeviceTree* tree, long lDeviceId, bool* known)
+{
+    QTreeWidgetItem* camera = tree->findCameraItem(lDeviceId);
+    *known = camera != nullptr;
+    if (!camera)
+        return false;
+    QTreeWidgetItem* current = tree->currentItem();
+    if (current && current->data(0, YVSDeviceTree::RoleItemType).toInt() == YVSDeviceTree::ItemAllDevices)
+        return true;
+    for (QTreeWidgetItem* up = camera->parent(); up; up = up->parent())
+        if (up == current)
+            return true;
+    return false;
+}
+
+void BatchDeviceTable::filterRow(ZYQCustomTableWidget* table, const YVSDeviceTree* tree, int nRow)
+{
+    if (!table->item(nRow, 0))
+        return;
+    bool known = false;
+    const bool shown = isUnderCurrentItem(tree, deviceId(table, nRow), &known);
+    if (known)
+        table->setRowHidden(nRow, !shown);
+}
+
+QList<StructDeviceInfo> BatchDeviceTable::collectCheckedDevices(
+    const ZYQCustomTableWidget* table, const YVSDeviceTree* tree)
+{
+    QList<StructDeviceInfo> devices;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (!table->item(row, 0))
+            break;
+        if (table->isRowHidden(row) || table->cellCheckState(row, 0) != Qt::Checked)
+            continue;
+        StructDeviceInfo info;
+        if (recordOf(tree->findCameraItem(deviceId(table, row)), &info))
+            devices.append(info);
+    }
+    return devices;
+}
+
+bool BatchDeviceTable::recordOf(const QTreeWidgetItem* item, StructDeviceInfo* info)
+{
+    if (!item)
+        return false;
+    const QVariant v = item->data(0, YVSDeviceTree::RoleItemRecord);
+    if (!v.canConvert<StructDeviceInfo>())
+        return false;
+    *info = v.value<StructDeviceInfo>();
+    return true;
+}
+
+QString BatchDeviceTable::parentText(const QTreeWidgetItem* item)
+{
+    return item && item->parent() ? item->parent()->text(0) : QString();
+}
