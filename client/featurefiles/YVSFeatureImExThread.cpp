@@ -118,6 +118,16 @@ bool YVSFeatureImExThread::isToleratedCode(int nCode)
     return c == 0 || c == 0x80000004u || (c >= 0x80000100u && c <= 0x80000106u);
 }
 
+bool YVSFeatureImExThread::readFirmwareVersion(QCameraTask* pTask, QString* pFirmware)
+{
+    int nCode = 0;
+    pFirmware->clear();
+    if (pTask->GetStringNodeValue(QStringLiteral("DeviceFirmwareVersion"), *pFirmware, nullptr, &nCode))
+        return true;
+    pFirmware->clear();
+    return nCode == YV_E_GC_NODE_NOT_FOUND;
+}
+
 QString YVSFeatureImExThread::tempFilePath() const
 {
     return YVSInterface::userDataPath() + QStringLiteral("/FeatureBagTempFile_%1").arg(m_nCameraId);

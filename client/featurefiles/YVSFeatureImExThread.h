@@ -90,6 +90,8 @@ private:
     // *pCode set when the read failed.
     static bool readValueText(
         QCameraTask* pTask, const QString& strType, const QString& strName, QString* pText, int* pCode);
+    // The camera's DeviceFirmwareVersion; empty, and true, when its description has no such node.
+    static bool readFirmwareVersion(QCameraTask* pTask, QString* pFirmware);
     bool onSaveFeatures();
     bool onLoadFeatures();
     bool lookupCamera(QCameraBasicTask** ppBasic, QCameraTask** ppTask) const;

@@ -111,7 +111,7 @@ bool YVSFeatureImExThread::onExportFeatureXml()
     const bool bigEndian = pBasic->GetDeviceType() == 1;
 
     QString firmware;
-    if (!pTask->GetStringNodeValue(QStringLiteral("DeviceFirmwareVersion"), firmware)) {
+    if (!readFirmwareVersion(pTask, &firmware)) {
         YVS_LOG_CRITICAL(QStringLiteral("Get XML_NODE_FIRMWARE failed."));
         return false;
     }

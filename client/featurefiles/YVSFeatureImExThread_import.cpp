@@ -91,7 +91,7 @@ bool YVSFeatureImExThread::checkorimport_feature_xml(const bool& check)
             }
         }
         QString firmware;
-        if (!pTask->GetStringNodeValue(QStringLiteral("DeviceFirmwareVersion"), firmware)) {
+        if (!readFirmwareVersion(pTask, &firmware)) {
             m_nCheckCode = kIncompatible;
             YVS_LOG_CRITICAL(QStringLiteral("Get XML_NODE_FIRMWARE failed."));
             return false;

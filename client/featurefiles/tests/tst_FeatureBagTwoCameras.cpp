@@ -25,6 +25,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void blocksOfTwoCamerasStayWhole();
+    void aDescriptionWithoutFirmwareVersionStillSaves();
 };
 
 void tst_FeatureBagTwoCameras::initTestCase()
@@ -99,6 +100,51 @@ void tst_FeatureBagTwoCameras::blocksOfTwoCamerasStayWhole()
     QStringList expected = {QStringLiteral("TQBAG001"), m_virtual.entry()->GetSerialNumber()};
     expected.sort();
     QCOMPARE(serials, expected);
+}
+
+void tst_FeatureBagTwoCameras::aDescriptionWithoutFirmwareVersionStillSaves()
+{
+    // Aravis's own description of its fake camera has no DeviceFirmwareVersion.
+    if (QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->FindCameraTask(2)) {
+        entry->_DisConnectCamera();
+        QCameraTaskManager::GetInstance()->RemoveCameraTask(2);
+    }
+    m_fake.stop();
+    m_fake.setOwnXml(true);
+    YV_CC_DEVICE_INFO info{};
+    QString why;
+    QVERIFY2(m_fake.start(QStringLiteral("TQBAG002"), &info, &why), qPrintable(why));
+    QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->AddCameraTask(2);
+    QVERIFY(entry);
+    StructDeviceInfo st;
+    st.nCameraID = 2;
+    st.stDevInfo = info;
+    entry->SetDeviceInfo(2, st);
+    QCOMPARE(entry->_ConnectCamera(0), 0);
+    QString firmware;
+    int code = 0;
+    QVERIFY(!entry->GetCameraTask()->GetStringNodeValue(QStringLiteral("DeviceFirmwareVersion"), firmware, nullptr, &code));
+    QDomDocument document;
+    entry->GetCameraTask()->GetXmlDocument(document);
+
+    const QString bag = m_root.filePath(QStringLiteral("own.bag"));
+    YVSFeatureImExThread save(2);
+    QSignalSpy spy(&save, &YVSFeatureImExThread::SigEndFeatureImExThread);
+    m_virtual.hand(save, FeatureTables::fromDocument(document));
+    save.setTask(6, bag);
+    save.start();
+    QVERIFY(save.wait());
+    QVERIFY(spy.size() == 1 && spy.first().at(1).toBool());
+    const QString content = fileText(bag).section(YVSFeatureImExThread::kBagSeparatorSecond, 1);
+    FeatureStreamFile stream;
+    QVERIFY(stream.read(content));
+    bool present = false;
+    QCOMPARE(stream.headerText(QStringLiteral("DeviceFirmwareVersion"), &present), QString());
+    QVERIFY(present);
+    entry->_DisConnectCamera();
+    QCameraTaskManager::GetInstance()->RemoveCameraTask(2);
+    m_fake.stop();
+    m_fake.setOwnXml(false);
 }
 
 QTEST_MAIN(tst_FeatureBagTwoCameras)
