@@ -46,10 +46,9 @@ bool YVSFeatureImExThread::exportRegisterFeature(
 {
     QDomElement converterElement;
     const QDomElement reg = evaluator.getRegNode(m_mapElements.value(strName), &converterElement);
-    if (reg.isNull()) {
-        YVS_LOG_CRITICAL(QStringLiteral("Reg is empty failed:%1").arg(strName));
+    // No register behind the node (a category, a computed value): nothing to copy.
+    if (reg.isNull())
         return false;
-    }
     qint64 length = 0;
     if (!evaluator.registerLength(reg, strName, &length))
         return false;
@@ -127,6 +126,7 @@ bool YVSFeatureImExThread::onExportFeatureXml()
     const QSet<QString> names(m_listFeatureNames.begin(), m_listFeatureNames.end());
 
     FeatureNodeEvaluator evaluator(m_mapElements, m_listSelectors, bigEndian, pTask);
+    QStringList leftOut;
     // Lookups add entries to the map while it is walked: walk by key, never by iterator.
     bool first = true;
     QString key;
@@ -144,7 +144,8 @@ bool YVSFeatureImExThread::onExportFeatureXml()
         const QString name = element.attribute(kName);
         const QString tag = element.tagName();
         if (!names.contains(name) || fixedSkipNames().contains(name)
-            || FeatureNodeEvaluator::isSkippedFeature(name, skipList, m_mapElements) || tag == QLatin1String("Command"))
+            || FeatureNodeEvaluator::isSkippedFeature(name, skipList, m_mapElements) || tag == QLatin1String("Command")
+            || tag == QLatin1String("Category"))
             continue;
 
         QString block;
@@ -162,7 +163,13 @@ bool YVSFeatureImExThread::onExportFeatureXml()
             return false;
         if (exportRegisterFeature(evaluator, name, &block))
             document += block;
+        else
+            leftOut << name;
     }
+    // One line names what the file does not carry.
+    if (!leftOut.isEmpty())
+        YVS_LOG_WARN(QStringLiteral("Features without a readable value left out of the export: %1")
+                         .arg(leftOut.join(QStringLiteral(", "))));
     document += FeatureStreamFile::footer();
     return writeDocument(document);
 }

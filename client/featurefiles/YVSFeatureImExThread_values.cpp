@@ -145,7 +145,6 @@ QString YVSFeatureImExThread::getValueByReg(const QString& strName, QCameraBasic
     const QDomElement feature = m_mapElements.value(strName);
     const QDomElement reg = evaluator.getRegNode(feature, &converterElement);
     if (reg.isNull()) {
-        YVS_LOG_CRITICAL(QStringLiteral("Reg is empty failed:%1").arg(strName));
         // A node without a register gives its value when it has exactly one.
         QList<_FORMULA_RESULT_> values;
         if (evaluator.getValue(feature, values) && values.size() == 1)

@@ -26,7 +26,18 @@ private slots:
     void cleanupTestCase();
     void blocksOfTwoCamerasStayWhole();
     void aDescriptionWithoutFirmwareVersionStillSaves();
+    void anExportLogsOnlyWhatItLeavesOut();
 };
+
+namespace {
+
+QStringList g_log;
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_log << text;
+}
+
+} // namespace
 
 void tst_FeatureBagTwoCameras::initTestCase()
 {
@@ -145,6 +156,25 @@ void tst_FeatureBagTwoCameras::aDescriptionWithoutFirmwareVersionStillSaves()
     QCameraTaskManager::GetInstance()->RemoveCameraTask(2);
     m_fake.stop();
     m_fake.setOwnXml(false);
+}
+
+void tst_FeatureBagTwoCameras::anExportLogsOnlyWhatItLeavesOut()
+{
+    const QString bag = m_root.filePath(QStringLiteral("virtual.bag"));
+    YVSFeatureImExThread save(1);
+    QSignalSpy spy(&save, &YVSFeatureImExThread::SigEndFeatureImExThread);
+    m_virtual.hand(save, m_virtual.tables);
+    save.setTask(6, bag);
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+    save.start();
+    const bool bEnded = save.wait();
+    qInstallMessageHandler(previous);
+    QVERIFY(bEnded);
+    QVERIFY(spy.size() == 1 && spy.first().at(1).toBool());
+    // Categories carry no value: walking past them is no failure.
+    QVERIFY2(g_log.filter(QStringLiteral("Reg is empty")).isEmpty(), qPrintable(g_log.join(QLatin1Char('\n'))));
+    QVERIFY(g_log.filter(QStringLiteral("left out of the export")).size() <= 1);
 }
 
 QTEST_MAIN(tst_FeatureBagTwoCameras)
