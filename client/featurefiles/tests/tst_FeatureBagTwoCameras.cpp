@@ -21,6 +21,22 @@ private:
     FakeGvCamera m_fake;
     FeatureCamera m_virtual;
 
+    // The fake camera process with the serial, connected as camera 2.
+    void startAndConnectFake(const QString& serial, QCameraBasicTask** ppEntry)
+    {
+        YV_CC_DEVICE_INFO info{};
+        QString why;
+        QVERIFY2(m_fake.start(serial, &info, &why), qPrintable(why));
+        QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->AddCameraTask(2);
+        QVERIFY(entry);
+        StructDeviceInfo st;
+        st.nCameraID = 2;
+        st.stDevInfo = info;
+        entry->SetDeviceInfo(2, st);
+        QCOMPARE(entry->_ConnectCamera(0), 0);
+        *ppEntry = entry;
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -64,16 +80,9 @@ void tst_FeatureBagTwoCameras::cleanupTestCase()
 
 void tst_FeatureBagTwoCameras::blocksOfTwoCamerasStayWhole()
 {
-    YV_CC_DEVICE_INFO info{};
-    QString why;
-    QVERIFY2(m_fake.start(QStringLiteral("TQBAG001"), &info, &why), qPrintable(why));
-    QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->AddCameraTask(2);
+    QCameraBasicTask* entry = nullptr;
+    startAndConnectFake(QStringLiteral("TQBAG001"), &entry);
     QVERIFY(entry);
-    StructDeviceInfo st;
-    st.nCameraID = 2;
-    st.stDevInfo = info;
-    entry->SetDeviceInfo(2, st);
-    QCOMPARE(entry->_ConnectCamera(0), 0);
     // The process starts its event selector at 0, no event of its document; a read
     // behind it times out, and such a code ends an export.
     QVERIFY(entry->GetCameraTask()->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
@@ -122,16 +131,9 @@ void tst_FeatureBagTwoCameras::aDescriptionWithoutFirmwareVersionStillSaves()
     }
     m_fake.stop();
     m_fake.setOwnXml(true);
-    YV_CC_DEVICE_INFO info{};
-    QString why;
-    QVERIFY2(m_fake.start(QStringLiteral("TQBAG002"), &info, &why), qPrintable(why));
-    QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->AddCameraTask(2);
+    QCameraBasicTask* entry = nullptr;
+    startAndConnectFake(QStringLiteral("TQBAG002"), &entry);
     QVERIFY(entry);
-    StructDeviceInfo st;
-    st.nCameraID = 2;
-    st.stDevInfo = info;
-    entry->SetDeviceInfo(2, st);
-    QCOMPARE(entry->_ConnectCamera(0), 0);
     QString firmware;
     int code = 0;
     QVERIFY(!entry->GetCameraTask()->GetStringNodeValue(QStringLiteral("DeviceFirmwareVersion"), firmware, nullptr, &code));
