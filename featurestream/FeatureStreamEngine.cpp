@@ -95,10 +95,9 @@ bool FeatureStreamEngine::exportRegisterFeature(
 {
     QDomElement converterElement;
     const QDomElement reg = evaluator.getRegNode(m_mapElements.value(strName), &converterElement);
-    if (reg.isNull()) {
-        YVS_LOG_CRITICAL(QStringLiteral("Reg is empty failed:%1").arg(strName));
+    // No register behind the node (a category, a computed value): nothing to copy.
+    if (reg.isNull())
         return false;
-    }
     qint64 length = 0;
     if (!evaluator.registerLength(reg, strName, &length))
         return false;
@@ -150,12 +149,21 @@ bool FeatureStreamEngine::exportRegisterFeature(
     return true;
 }
 
+bool FeatureStreamEngine::readFirmwareVersion(FeatureNodeAccess& access, QString* firmware)
+{
+    int code = 0;
+    if (access.getString(QStringLiteral("DeviceFirmwareVersion"), firmware, &code))
+        return true;
+    firmware->clear();
+    return code == YV_E_GC_NODE_NOT_FOUND;
+}
+
 bool FeatureStreamEngine::exportDocument(
     FeatureNodeAccess& access, bool bigEndian, const QString& model, const QString& transport, QString* out)
 {
     loadStreamableFilters();
     QString firmware;
-    if (!access.getString(QStringLiteral("DeviceFirmwareVersion"), &firmware)) {
+    if (!readFirmwareVersion(access, &firmware)) {
         YVS_LOG_CRITICAL(QStringLiteral("Get XML_NODE_FIRMWARE failed."));
         return false;
     }
@@ -169,6 +177,7 @@ bool FeatureStreamEngine::exportDocument(
     const QSet<QString> names(m_listFeatureNames.begin(), m_listFeatureNames.end());
 
     FeatureNodeEvaluator evaluator(m_mapElements, m_listSelectors, bigEndian, &access);
+    QStringList leftOut;
     // Lookups add entries to the map while it is walked: walk by key, never by iterator.
     bool first = true;
     QString key;
@@ -186,7 +195,8 @@ bool FeatureStreamEngine::exportDocument(
         const QString name = element.attribute(kName);
         const QString tag = element.tagName();
         if (!names.contains(name) || fixedSkipNames().contains(name)
-            || FeatureNodeEvaluator::isSkippedFeature(name, skipList, m_mapElements) || tag == QLatin1String("Command"))
+            || FeatureNodeEvaluator::isSkippedFeature(name, skipList, m_mapElements) || tag == QLatin1String("Command")
+            || tag == QLatin1String("Category"))
             continue;
 
         QString block;
@@ -204,7 +214,13 @@ bool FeatureStreamEngine::exportDocument(
             return false;
         if (exportRegisterFeature(evaluator, name, &block))
             document += block;
+        else
+            leftOut << name;
     }
+    // One line names what the file does not carry.
+    if (!leftOut.isEmpty())
+        YVS_LOG_WARN(QStringLiteral("Features without a readable value left out of the export: %1")
+                         .arg(leftOut.join(QStringLiteral(", "))));
     document += FeatureStreamFile::footer();
     *out = document;
     return true;
@@ -340,7 +356,6 @@ QString FeatureStreamEngine::getValueByReg(const QString& strName, FeatureNodeAc
     const QDomElement feature = m_mapElements.value(strName);
     const QDomElement reg = evaluator.getRegNode(feature, &converterElement);
     if (reg.isNull()) {
-        YVS_LOG_CRITICAL(QStringLiteral("Reg is empty failed:%1").arg(strName));
         // A node without a register gives its value when it has exactly one.
         QList<_FORMULA_RESULT_> values;
         if (evaluator.getValue(feature, values) && values.size() == 1)
@@ -420,7 +435,7 @@ bool FeatureStreamEngine::checkHeader(FeatureNodeAccess& access, const FeatureSt
         }
     }
     QString firmware;
-    if (!access.getString(QStringLiteral("DeviceFirmwareVersion"), &firmware)) {
+    if (!readFirmwareVersion(access, &firmware)) {
         m_nCheckCode = kIncompatible;
         YVS_LOG_CRITICAL(QStringLiteral("Get XML_NODE_FIRMWARE failed."));
         return false;

@@ -51,6 +51,8 @@ public:
     static const QStringList& fixedSkipNames();
     // Camera codes after which a feature counts as done (and an export tries its register).
     static bool isToleratedCode(int nCode);
+    // The camera's DeviceFirmwareVersion; empty, and true, when its description has no such node.
+    static bool readFirmwareVersion(FeatureNodeAccess& access, QString* firmware);
     // "GigE", "U3V" or "CL" for the transport layers 1, 4 and 8; empty for others.
     static QString transportKey(int nTLayerType);
     // The camera's value of a simple feature as the stream writes it; false with

@@ -8,6 +8,7 @@
 #include "QDevListWidget.h"
 #include "QEmbededdedImgInfoWidget.h"
 #include "QLocalCfg.h"
+#include "QLocalTask.h"
 #include "QMessageLogMngWidget.h"
 #include "QRenderWidget.h"
 #include "RenderViewRegistry.h"
@@ -261,7 +262,15 @@ void QYvsCentralWindow::OnNotify(int nNotifyCode, void* pParam)
     case YVSListenCode::OperateEnd:
         handleOperateEnd(pParam);
         break;
-    // Local files (12, 13) and shown views (14) come with the live view.
+    case YVSListenCode::LocalFileOpened:
+        if (const auto* pTask = static_cast<const QLocalTask*>(pParam))
+            connectSource(pTask->GetCameraId());
+        break;
+    case YVSListenCode::LocalFileClosed:
+        if (const auto* pTask = static_cast<const QLocalTask*>(pParam))
+            disconnectSource(pTask->GetCameraId());
+        break;
+    // Shown local views (14) come with the live view.
     default:
         break;
     }
@@ -285,6 +294,8 @@ void QYvsCentralWindow::UpdateToolBarState(int nItemType, int lCameraID)
     Q_UNUSED(nItemType)
     if (lCameraID == m_nCurrentCameraId && m_pDevList)
         m_pDevList->updateToolBar(lCameraID);
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(lCameraID))
+        pView->UpdateToolBarState(lCameraID);
     if (YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance())
         pFeatures->updateToolBar(lCameraID);
     if (QWidget* pMain = COMMONINTERFACE::GetMainWindow())

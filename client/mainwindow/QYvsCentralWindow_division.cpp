@@ -106,7 +106,10 @@ void QYvsCentralWindow::refreshCurrentCeil()
     if (COMMONINTERFACE::GetRenderLayoutType() != 0 || !QCameraTaskManager::GetInstance() || !m_pRenderArea)
         return;
     QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
-    const int nId = pFirst ? pFirst->GetCameraID() : -1;
+    int nId = pFirst ? pFirst->GetCameraID() : -1;
+    // No camera in the window while one is open: that one is shown.
+    if (nId == -1)
+        nId = int(cameraForEmptyCell());
     if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(nId))
         m_pRenderArea->addRenderWidget(0, 0, pView);
     if (nId == -1)

@@ -10,6 +10,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QPreviewWidget.h"
+#include "QRenderToolBar.h"
 #include "QRenderWidget.h"
 #include "QYvsCentralWindow.h"
 #include "RenderViewRegistry.h"
@@ -331,6 +332,48 @@ private slots:
         const bool bExpanded = pFeatures->isExpanded();
         m_window->OnToolBarBtnClicked(81, kCamera);
         QCOMPARE(pFeatures->isExpanded(), !bExpanded);
+    }
+
+    void viewToolBarButtonsStartStopAndZoom()
+    {
+        build();
+        m_window->resize(1200, 800);
+        m_window->show();
+        openCamera();
+        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(kCamera));
+        QRenderToolBar* pBar = pView->GetDockToolBar();
+        QVERIFY(pBar);
+        auto button = [pBar](const char* pszName) { return pBar->findChild<ZYQCustomPushButton*>(pszName); };
+        ZYQCustomPushButton* pPlay = button("YVSGrabbing");
+        QVERIFY(pPlay && pPlay->isEnabled());
+        QVERIFY(pPlay->toolTip().startsWith(QStringLiteral("Start Acquisition")));
+
+        QTest::mouseClick(pPlay, Qt::LeftButton);
+        QTRY_COMPARE(stateOf(kCamera), 2);
+        QTRY_VERIFY(taskOf(kCamera)->GetFrameCount() >= 2);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        // Grabbing: the same button now offers to stop.
+        QTRY_VERIFY(pPlay->toolTip().startsWith(QStringLiteral("Stop Acquisition")));
+
+        // The zoom buttons change the read-out and the preview's scale.
+        QPreviewWidget* pPreview = pView->GetPreviewWidget();
+        QTRY_VERIFY(pPreview->GetZoomStep() >= 0 && pBar->GetZoomText() != QStringLiteral("-100%-"));
+        const QString strFitted = pBar->GetZoomText();
+        const int nStep = pPreview->GetZoomStep();
+        QTest::mouseClick(button("YVSZoomIn"), Qt::LeftButton);
+        QVERIFY(pPreview->GetZoomStep() > nStep);
+        const QString strZoomed = pBar->GetZoomText();
+        QVERIFY(strZoomed != strFitted);
+        QTest::mouseClick(button("YVSZoomOut"), Qt::LeftButton);
+        QCOMPARE(pPreview->GetZoomStep(), nStep);
+        QVERIFY(pBar->GetZoomText() != strZoomed);
+        QTest::mouseClick(button("YVSFitToWindowActialSize"), Qt::LeftButton);
+        QCOMPARE(pBar->GetZoomText(), QStringLiteral("-100.0%-"));
+
+        QTest::mouseClick(pPlay, Qt::LeftButton);
+        QTRY_COMPARE(stateOf(kCamera), 1);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        QTRY_VERIFY(pPlay->toolTip().startsWith(QStringLiteral("Start Acquisition")));
     }
 
     void baudRateDialogIsForTheCurrentCamera()
