@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QWidget>
@@ -131,7 +130,6 @@ QString pixelFormatName(quint32 code)
 
 YVSExportDeviceInfoThread::YVSExportDeviceInfoThread(QTreeWidget* deviceTree, QObject* parent)
     : QThread(parent)
-    , m_parentWidget(qobject_cast<QWidget*>(parent))
     , m_deviceTree(deviceTree)
     , m_detector(new HostDetector)
 {
@@ -156,12 +154,10 @@ QString YVSExportDeviceInfoThread::savePath() const
     return m_savePath;
 }
 
-void YVSExportDeviceInfoThread::startExport()
+void YVSExportDeviceInfoThread::startExport(const QString& chosen)
 {
     if (isRunning())
         return; // the running export owns the folder
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QString chosen = YVSInterface::getExistingDirectory(m_parentWidget, tq("Select Save Path"), desktop);
     // A cancelled dialog is no permission problem.
     if (chosen.isEmpty())
         return;

@@ -26,7 +26,9 @@
 #include "ZYQCustomSaveDoneHintDlg.h"
 #include "tqos/diskspace.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 #include <new>
 
@@ -199,7 +201,12 @@ void QYvsCentralWindow::exportAllDevicesInfo()
         connect(m_pExportThread, &YVSExportDeviceInfoThread::SigExportRefused, this,
             [this](const QString& strMsg) { QFunction::ShowMessageBox(this, strMsg, QString(), QString(), 3); });
     }
-    m_pExportThread->startExport();
+    if (m_pExportThread->isRunning())
+        return; // the running export owns its folder: nothing is asked
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // The bundle's own catalogue holds the caption.
+    m_pExportThread->startExport(YVSInterface::getExistingDirectory(
+        this, QCoreApplication::translate("QObject", "Select Save Path"), desktop));
 }
 
 void QYvsCentralWindow::OnEndExportDeviceInfo(QString& strMsg, QString& strPath)

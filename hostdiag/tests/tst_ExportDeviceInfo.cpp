@@ -96,8 +96,7 @@ QString TstExportDeviceInfo::runExport(YVSExportDeviceInfoThread& thread)
     QStringList ended; // the signal carries references, which a spy cannot hold
     QObject::connect(&thread, &YVSExportDeviceInfoThread::SigEndExport,
         [&](QString& message, QString& path) { ended << message << path; });
-    YVSInterface::Test::pushFileAnswer(m_target);
-    thread.startExport();
+    thread.startExport(m_target);
     [&]() { QCOMPARE(started.count(), 1); }();
     [&]() { QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 60000); }();
     if (ended.size() == 2 && ended[1] != thread.savePath())
@@ -276,12 +275,10 @@ void TstExportDeviceInfo::refusalsAndCancel()
     QSignalSpy refused(&thread, &YVSExportDeviceInfoThread::SigExportRefused);
     QSignalSpy started(&thread, &YVSExportDeviceInfoThread::SigExportStarted);
 
-    YVSInterface::Test::pushFileAnswer(QString()); // cancelled
-    thread.startExport();
+    thread.startExport(QString()); // cancelled
     QCOMPARE(refused.count(), 0);
 
-    YVSInterface::Test::pushFileAnswer(m_root->path() + "/no/such/folder");
-    thread.startExport();
+    thread.startExport(m_root->path() + "/no/such/folder");
     QCOMPARE(refused.count(), 1);
     QCOMPARE(refused.last().at(0).toString(), YVSInterface::GenerateYVSErrorDesc(-30));
 
@@ -289,8 +286,7 @@ void TstExportDeviceInfo::refusalsAndCancel()
     while (deep.toUtf8().size() <= 256)
         deep += "/abcdefghijklmnopqrstuvwxyz";
     QVERIFY(QDir().mkpath(deep));
-    YVSInterface::Test::pushFileAnswer(deep);
-    thread.startExport();
+    thread.startExport(deep);
     QCOMPARE(refused.count(), 2);
     QCOMPARE(refused.last().at(0).toString(), YVSInterface::GenerateYVSErrorDesc(-31));
     QCOMPARE(started.count(), 0);
@@ -301,14 +297,11 @@ void TstExportDeviceInfo::secondStartWhileRunningAndDestruction()
 {
     auto* thread = new YVSExportDeviceInfoThread(nullptr);
     QSignalSpy started(thread, &YVSExportDeviceInfoThread::SigExportStarted);
-    YVSInterface::Test::pushFileAnswer(m_target);
-    thread->startExport();
+    thread->startExport(m_target);
     QCOMPARE(started.count(), 1);
     const QString first = thread->savePath();
-    const int asked = YVSInterface::Test::fileDialogLog().size();
     if (thread->isRunning()) {
-        thread->startExport(); // the run owns its folder: nothing is asked or changed
-        QCOMPARE(YVSInterface::Test::fileDialogLog().size(), asked);
+        thread->startExport(m_root->path()); // the run owns its folder: nothing changes
         QCOMPARE(started.count(), 1);
         QCOMPARE(thread->savePath(), first);
     }
