@@ -50,7 +50,8 @@ QString labelLine(const char* label, const QString& value)
     QString text;
     if (!lineText(label, &text))
         return QString();
-    return text + QString::fromUtf8(kColon) + value + QStringLiteral("\r\n");
+    // A label line has one space between the colon and its value; headings have none.
+    return text + QString::fromUtf8(kColon) + QLatin1Char(' ') + value + QStringLiteral("\r\n");
 }
 
 QString bytesText(const char* data, int size)

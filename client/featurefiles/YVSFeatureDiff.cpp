@@ -47,6 +47,14 @@ YVSFeatureDiff::YVSFeatureDiff(QWidget* parent)
     m_pCancelButton->cSetBackgroundColor(QStringLiteral("#66F3F3F3"), 3);
     fitButton(m_pCancelButton);
     m_pCancelButton->cSetUserData(QStringLiteral("Cancel"));
+    // The kit's text colour is made for its dark surfaces; on this light button bar and
+    // the yellow hover it is moved to a colour that reads there.
+    const QColor text = ZYQCustom::readableOn(ZYQCustom::fontColor(1),
+        {QColor(QStringLiteral("#E4E5E7")), QColor(QStringLiteral("#F2F3F5")), QColor(QStringLiteral("#D0DF00"))});
+    for (ZYQCustomPushButton* pButton : {m_pImportButton, m_pCancelButton}) {
+        for (int nStatus : {0, 1, 2})
+            pButton->cSetFontColor(text.name(), nStatus);
+    }
     connect(m_pCancelButton, &QPushButton::clicked, this, &YVSFeatureDiff::onButtonClicked);
 
     m_pTable = new QTableView(this);

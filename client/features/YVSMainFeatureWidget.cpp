@@ -24,11 +24,11 @@
 #include <QLinearGradient>
 #include <QPalette>
 #include <QStackedWidget>
+#include <QTabBar>
 
 namespace {
 
 constexpr int kMinimumWidth = 325;
-constexpr int kTabTextWidth = 80;
 
 // The tab titles, in tab order.
 const char* const kTabTitles[]
@@ -345,14 +345,18 @@ void YVSMainFeatureWidget::showPrompt()
 
 void YVSMainFeatureWidget::retranslateTabs()
 {
-    QFont font(ZYQCustom::globalFontFamily());
-    font.setPixelSize(13);
-    const QFontMetrics metrics(font);
+    // An 80 px cut suited the original's font; here the titles stand whole and the dock
+    // is at least as wide as its four tabs in the tab bar's own font.
     for (int i = 0; i < m_pTabWidget->count() && i < 4; ++i) {
         const QString strTitle = featureWidgetText(kTabTitles[i]);
-        m_pTabWidget->setTabText(i, metrics.elidedText(strTitle, Qt::ElideRight, kTabTextWidth));
+        m_pTabWidget->setTabText(i, strTitle);
         m_pTabWidget->setTabToolTip(i, strTitle);
     }
+    QTabBar* pBar = m_pTabWidget->tabBar();
+    pBar->setElideMode(Qt::ElideNone);
+    pBar->ensurePolished();
+    // The bar's size hint is the sum of its tabs at their full titles.
+    m_pTabWidget->setMinimumWidth(qMax(kMinimumWidth, pBar->sizeHint().width() + 2));
 }
 
 void YVSMainFeatureWidget::changeEvent(QEvent* event)

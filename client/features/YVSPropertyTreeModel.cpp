@@ -10,6 +10,7 @@
 #include "IYVSFeatureWidget.h"
 #include "QLocalCfg.h"
 #include "YVSPropertyTreeItem.h"
+#include "ZYQCustom.h"
 
 #include <QColor>
 #include <QMimeData>
@@ -203,10 +204,15 @@ QVariant YVSPropertyTreeModel::data(const QModelIndex& index, int role) const
         return index.column() == 0 ? QVariant(displayText()) : QVariant();
     case Qt::TextAlignmentRole:
         return int(Qt::AlignLeft | Qt::AlignVCenter);
-    case Qt::ForegroundRole:
+    case Qt::ForegroundRole: {
+        // The colours were chosen for a light tree; on the kit's dark rows (base, alternate,
+        // hovered, selected) they are moved just far enough to read.
+        static const QColor kText = ZYQCustom::readableOn(QColor(QStringLiteral("#333333")), ZYQCustom::itemViewSurfaces());
+        static const QColor kLocked = ZYQCustom::readableOn(QColor(Qt::gray), ZYQCustom::itemViewSurfaces());
         if (index.column() == 1 && (pItem->isReadOnly() || !m_bEditable))
-            return QColor(Qt::gray);
-        return QColor(QStringLiteral("#333333"));
+            return kLocked;
+        return kText;
+    }
     case Qt::SizeHintRole:
         // The rows the fixed-height view counts: 38 px, the colour matrix 128 px.
         return QSize(-1, pItem->type() == QLatin1String("CustomTagNameCCM") ? 128 : 38);

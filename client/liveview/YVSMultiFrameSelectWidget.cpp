@@ -2,6 +2,7 @@
 
 #include "CommonInterface.h"
 #include "QLocalCfg.h"
+#include "ZYQCustomMultiSquare.h"
 #include "ZYQCustomPushButton.h"
 
 #include <QButtonGroup>
@@ -128,7 +129,13 @@ void YVSMultiFrameSelectWidget::LoadCustomLayouts(bool* pHasLayouts)
 {
     for (int i = kFirstCustomButton; i < kButtonCount; ++i)
         m_pButtons[i]->hide();
-    const CustomLayoutList layouts = QLocalCfg::GetInstance()->GetCustomLayouts();
+    // A line that does not describe a division (the file can be edited by hand) would be a
+    // button that does nothing: it is not offered.
+    CustomLayoutList layouts;
+    for (const CustomLayout& layout : QLocalCfg::GetInstance()->GetCustomLayouts()) {
+        if (!ZYQCustomMultiSquare::toCeilIndexs(layout.LayoutInfo, nullptr, nullptr).isEmpty())
+            layouts.append(layout);
+    }
     for (int i = 0; i < layouts.size() && kFirstCustomButton + i < kButtonCount; ++i) {
         ZYQCustomPushButton* pButton = m_pButtons[kFirstCustomButton + i];
         pButton->setText(layouts.at(i).LayoutName);

@@ -27,11 +27,30 @@
 #include <QPalette>
 #include <QTimer>
 
+#include <cerrno>
+#include <csignal>
+
 namespace {
 
 constexpr int kCameraLinkDeviceType = 8;
 constexpr int kCameraLabelState = 2;
 constexpr int kLocalLabelState = 0;
+
+// Removes the still-image folders of clients that ended without clearing theirs. A folder
+// is named after its process id; one whose process still runs (or that is named otherwise)
+// stays.
+void removeEndedProcessFolders(const QString& strBase)
+{
+    const QStringList names = QDir(strBase).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& strName : names) {
+        bool bNumber = false;
+        const qint64 pid = strName.toLongLong(&bNumber);
+        if (!bNumber || pid <= 0 || pid == QCoreApplication::applicationPid())
+            continue;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QDir(strBase + QLatin1Char('/') + strName).removeRecursively();
+    }
+}
 
 void notifyViewChanged(int nId)
 {
@@ -74,6 +93,7 @@ YVSMultiRenderWidget::YVSMultiRenderWidget(QWidget* parent)
     // Each process keeps its own still images, so a second client never loses its pictures.
     const QString strUserData = YVSInterface::userDataPath();
     if (!strUserData.isEmpty()) {
+        removeEndedProcessFolders(strUserData + QStringLiteral("/TempImage"));
         m_strTempFolder
             = strUserData + QStringLiteral("/TempImage/") + QString::number(QCoreApplication::applicationPid());
         QDir().mkpath(m_strTempFolder);

@@ -19,6 +19,7 @@
 #include "YVSEventLogWidget.h"
 #include "YVSFeatureTree.h"
 #include "YVSMainFeatureWidget.h"
+#include "YVSDeviceTree.h"
 #include "YVSErrorCode.h"
 #include "YVSExportDeviceInfoThread.h"
 #include "YVSInterface.h"
@@ -28,7 +29,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTreeWidgetItemIterator>
 
 #include <new>
 
@@ -197,16 +201,45 @@ void QYvsCentralWindow::exportAllDevicesInfo()
             return;
         connect(
             m_pExportThread, &YVSExportDeviceInfoThread::SigEndExport, this, &QYvsCentralWindow::OnEndExportDeviceInfo);
+        // The camera files come from the device list's camera items, copied on the GUI
+        // thread when an export starts, so the worker never reads the live tree.
+        QPointer<YVSDeviceTree> pTree = m_pDevList ? m_pDevList->deviceTree() : nullptr;
+        m_pExportThread->setItemReader([pTree]() {
+            QList<StructBundleCamera> cameras;
+            if (!pTree)
+                return cameras;
+            for (QTreeWidgetItemIterator it(pTree); *it; ++it) {
+                const int nType = (*it)->data(0, YVSDeviceTree::RoleItemType).toInt();
+                if (nType != YVSDeviceTree::ItemGigECamera && nType != YVSDeviceTree::ItemUSBCamera)
+                    continue;
+                const QVariant record = (*it)->data(0, YVSDeviceTree::RoleItemRecord);
+                if (!record.canConvert<StructDeviceInfo>())
+                    continue;
+                const StructDeviceInfo stInfo = record.value<StructDeviceInfo>();
+                StructBundleCamera camera;
+                camera.itemType = nType;
+                camera.displayText = (*it)->text(0);
+                camera.devInfo = stInfo.stDevInfo;
+                camera.deviceState = stInfo.nDeviceState;
+                camera.nicIp = stInfo.stNicInfo.nIPAddress;
+                cameras.append(camera);
+            }
+            return cameras;
+        });
         // A folder the export may not write to ends it before it starts; the user hears of it.
         connect(m_pExportThread, &YVSExportDeviceInfoThread::SigExportRefused, this,
             [this](const QString& strMsg) { QFunction::ShowMessageBox(this, strMsg, QString(), QString(), 3); });
     }
     if (m_pExportThread->isRunning())
         return; // the running export owns its folder: nothing is asked
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // Many Linux accounts have no desktop folder; a dialog started in a missing folder
+    // cannot choose anything.
+    QString startDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!QFileInfo(startDir).isDir())
+        startDir = QDir::homePath();
     // The bundle's own catalogue holds the caption.
     m_pExportThread->startExport(YVSInterface::getExistingDirectory(
-        this, QCoreApplication::translate("QObject", "Select Save Path"), desktop));
+        this, QCoreApplication::translate("QObject", "Select Save Path"), startDir));
 }
 
 void QYvsCentralWindow::OnEndExportDeviceInfo(QString& strMsg, QString& strPath)

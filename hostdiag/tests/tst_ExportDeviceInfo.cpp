@@ -13,6 +13,8 @@
 namespace {
 
 const QString kColon = QString::fromUtf8("\xEF\xBC\x9A");
+// A label line: the full-width colon and one space before the value.
+const QString kSep = kColon + " ";
 
 void writeFile(const QString& path, const QByteArray& data)
 {
@@ -129,25 +131,25 @@ void TstExportDeviceInfo::bundleLayoutAndHostFiles()
 
     const QString sys = b + "/3-Computer and System Information";
     QCOMPARE(readText(sys + "/1-USB Controller Information.txt"),
-        "Driver Name     " + kColon + "\r\nDriver Provider " + kColon + "\r\nDriver Date     " + kColon
-            + "\r\nDriver Version  " + kColon + "\r\n");
+        "Driver Name     " + kSep + "\r\nDriver Provider " + kSep + "\r\nDriver Date     " + kSep
+            + "\r\nDriver Version  " + kSep + "\r\n");
     QCOMPARE(readText(sys + "/2-System Information.txt"),
-        "System              " + kColon
+        "System              " + kSep
             + "operatingSys-value\r\n"
               "CPU Name            "
-            + kColon
+            + kSep
             + "cpu-value\r\n"
               "Number of CPU Cores "
-            + kColon
+            + kSep
             + "numOfCpu-value\r\n"
               "Total Memory        "
-            + kColon
+            + kSep
             + "totalMmeory-value\r\n"
               "Available Memory    "
-            + kColon
+            + kSep
             + "availbleMmeory-value\r\n"
               "Power               "
-            + kColon + "performance\r\n");
+            + kSep + "performance\r\n");
     QCOMPARE(readText(sys + "/3-Environment Variable.txt"),
         "Path" + kColon
             + "\r\n    /usr/local/bin;\r\n    /usr/bin;\r\n    /bin;\r\n"
@@ -157,7 +159,7 @@ void TstExportDeviceInfo::bundleLayoutAndHostFiles()
               "\r\nYVCAM_GIGE_DEBUG_HEARTBEAT"
             + kColon + "\r\n    \r\n");
     QCOMPARE(readText(b + "/4-Driver Status/Driver Status.txt"),
-        "GigE Driver " + kColon + "Uninstalled\r\nU3V Driver  " + kColon + "Uninstalled\r\n");
+        "GigE Driver " + kSep + "Uninstalled\r\nU3V Driver  " + kSep + "Uninstalled\r\n");
     QVERIFY(QDir(b + "/5-Cameras Information/GigE Cameras").exists());
     QVERIFY(QDir(b + "/5-Cameras Information/U3V Cameras").exists());
 }
@@ -179,36 +181,36 @@ void TstExportDeviceInfo::cameraFilesPerKindInTreeOrder()
         "Devices Information" + kColon
             + "\r\n"
               "    Network Card IP  "
-            + kColon
+            + kSep
             + "192.168.10.1\r\n"
               "    Device IP        "
-            + kColon
+            + kSep
             + "192.168.10.2\r\n"
               "    Model Name       "
-            + kColon
+            + kSep
             + "MV-GE\r\n"
               "    Serial Number    "
-            + kColon
+            + kSep
             + "SN0123456789ABCD\r\n"
               "    Firmware Version "
-            + kColon + "\r\n" + failed);
+            + kSep + "\r\n" + failed);
     QCOMPARE(readText(cams + "/U3V Cameras/1-U3V one.txt"),
         "Devices Information" + kColon
             + "\r\n"
               "    GUID             "
-            + kColon
+            + kSep
             + "\r\n"
               "    Model Name       "
-            + kColon
+            + kSep
             + "MV-U3\r\n"
               "    Serial Number    "
-            + kColon
+            + kSep
             + "\r\n"
               "    Firmware Version "
-            + kColon
+            + kSep
             + "\r\n"
               "    USB Port Type    "
-            + kColon + "USB 2.0\r\n" + failed);
+            + kSep + "USB 2.0\r\n" + failed);
 }
 
 void TstExportDeviceInfo::virtualCameraParameters()
@@ -236,7 +238,7 @@ void TstExportDeviceInfo::virtualCameraParameters()
     }
     QStringList expected
         = {"GEV SCPD", "GEV SCPS Packet Size", "Device Link Speed", "GEV PAUSE Frame Reception", "Trigger Mode"};
-    if (!parameters.contains("Trigger Mode               " + kColon + "Acquisition failed"))
+    if (!parameters.contains("Trigger Mode               " + kSep + "Acquisition failed"))
         expected << "Trigger Selector"
                  << "Trigger Source"
                  << "Line Selector"
@@ -244,10 +246,10 @@ void TstExportDeviceInfo::virtualCameraParameters()
     expected << "Pixel Format";
     QCOMPARE(labels, expected);
     QVERIFY(!parameters.contains("failed to open device"));
-    QVERIFY(QRegularExpression("GEV SCPS Packet Size       " + kColon + "\\d+\\(B\\)\r\n\r\n")
+    QVERIFY(QRegularExpression("GEV SCPS Packet Size       " + kSep + "\\d+\\(B\\)\r\n\r\n")
                 .match(parameters)
                 .hasMatch());
-    QVERIFY(QRegularExpression("Pixel Format               " + kColon + "[A-Z][^\r]+\r\n\r\n$")
+    QVERIFY(QRegularExpression("Pixel Format               " + kSep + "[A-Z][^\r]+\r\n\r\n$")
                 .match(parameters)
                 .hasMatch());
 }
@@ -264,7 +266,7 @@ void TstExportDeviceInfo::chineseLinesFromTheClientTranslation()
     QCOMPARE(message, QString::fromUtf8("导出成功。"));
     QVERIFY(QFileInfo(thread.savePath()).fileName().startsWith(QString::fromUtf8("设备信息-")));
     QCOMPARE(readText(thread.savePath() + QString::fromUtf8("/4-驱动状态/驱动状态.txt")),
-        QString::fromUtf8("GigE驱动") + kColon + QString::fromUtf8("未安装\r\nU3V驱动 ") + kColon
+        QString::fromUtf8("GigE驱动") + kSep + QString::fromUtf8("未安装\r\nU3V驱动 ") + kSep
             + QString::fromUtf8("未安装\r\n"));
     QVERIFY(QDir(thread.savePath() + QString::fromUtf8("/5-相机信息/GigE 相机")).exists());
 }

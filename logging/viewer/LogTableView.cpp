@@ -26,7 +26,10 @@
 namespace {
 
 const int kTimeColumn = 1;
+const int kSourceColumn = 3;
 const int kColumnWidths[] = {127, 152, 438, 100, 100, 100};
+// A source ("Module.dll(File.cpp:123)") wider than this is cut, with its tool tip.
+const int kMaxSourceWidth = 420;
 
 } // namespace
 
@@ -73,6 +76,10 @@ LogTableView::LogTableView(QWidget* parent)
     connect(m_pClear, &QAction::triggered, this, &LogTableView::onClearLog);
 
     connect(header, &ZYQCustomSortHeaderView::SigSortByColumn, this, &LogTableView::onSortTableWidget);
+    connect(header, &QHeaderView::sectionResized, this, [this](int nColumn) {
+        if (!m_bFittingColumns && (nColumn == kTimeColumn || nColumn == kSourceColumn) && isVisible())
+            m_bUserSizedColumns = true;
+    });
     connect(m_pTailThread, &LogUpdateThread::SigEndThread, this, &LogTableView::onEndUpdateThread);
     connect(m_pFilterThread, &LogUpdateThread::SigEndThread, this, &LogTableView::onEndUpdateThread);
     connect(m_pTimer, &QTimer::timeout, m_pTailThread, &LogUpdateThread::restart);
@@ -108,8 +115,31 @@ void LogTableView::retranslateActions()
 
 void LogTableView::resetColumnWidths()
 {
+    m_bUserSizedColumns = false;
+    m_bFittingColumns = true;
     for (int c = 0; c < 6; ++c)
         setColumnWidth(c, kColumnWidths[c]);
+    m_bFittingColumns = false;
+    fitTextColumns();
+}
+
+// The default widths are for another font: the time and source columns grow to their
+// header and to the texts shown, until the user sizes them.
+void LogTableView::fitTextColumns()
+{
+    if (m_bUserSizedColumns)
+        return;
+    m_bFittingColumns = true;
+    for (int c : {kTimeColumn, kSourceColumn}) {
+        if (isColumnHidden(c) || horizontalHeader()->sectionResizeMode(c) == QHeaderView::Stretch)
+            continue;
+        int nWidth = qMax(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c));
+        if (c == kSourceColumn)
+            nWidth = qMin(nWidth, kMaxSourceWidth);
+        if (nWidth > columnWidth(c))
+            setColumnWidth(c, nWidth);
+    }
+    m_bFittingColumns = false;
 }
 
 void LogTableView::refresh()
@@ -141,6 +171,7 @@ void LogTableView::onEndUpdateThread(int nThreadType)
     const int row = record ? m_pStore->displayIndexOf(record) : -1;
     if (row >= 0)
         setCurrentIndex(m_pModel->index(row, column));
+    fitTextColumns();
 }
 
 void LogTableView::onSortTableWidget(int, bool bAscending)

@@ -57,6 +57,7 @@ private:
     QList<const LogRecord*> allRecords() const;
     QList<const LogRecord*> selectedRecords() const;
     void exportRecords(const QList<const LogRecord*>& records);
+    void fitTextColumns();
 
     LogRecordStore* m_pStore = nullptr;
     LogTableViewModel* m_pModel = nullptr;
@@ -71,6 +72,8 @@ private:
     QTimer* m_pTimer = nullptr;
     QModelIndexList m_selectedRows;
     bool m_bSelectionChanged = false;
+    bool m_bFittingColumns = false;
+    bool m_bUserSizedColumns = false; // a column the user sized is left as it is
 };
 
 #endif // LOGTABLEVIEW_H

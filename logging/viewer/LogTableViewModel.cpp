@@ -24,7 +24,8 @@ int LogTableViewModel::columnCount(const QModelIndex& parent) const
 QVariant LogTableViewModel::data(const QModelIndex& index, int role) const
 {
     const LogRecord* r = static_cast<const LogRecord*>(index.internalPointer());
-    if (role != Qt::DisplayRole || !r)
+    // The tool tip shows a text its column cuts.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !r)
         return QVariant();
     switch (index.column()) {
     case 0:

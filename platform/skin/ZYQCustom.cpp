@@ -13,6 +13,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 static void initSkinCtrlResources()
 {
     Q_INIT_RESOURCE(SkinCtrl);
@@ -118,10 +121,64 @@ QColor fontColor(int style)
     case 2:
         return QColor(QStringLiteral("#B3B3B3"));
     case 3:
-        return QColor(QStringLiteral("#7A7A7A"));
+        return QColor(QStringLiteral("#999999")); // the lightest grey that reads on every dark surface
     default:
         return QColor(QStringLiteral("#E6E6E6"));
     }
+}
+
+namespace {
+
+double luminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+QColor blend(const QColor& from, const QColor& to, double t)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
+        from.greenF() + (to.greenF() - from.greenF()) * t, from.blueF() + (to.blueF() - from.blueF()) * t);
+}
+
+bool readsOnAll(const QColor& text, const QList<QColor>& backgrounds)
+{
+    for (const QColor& b : backgrounds) {
+        if (contrastRatio(text, b) < kReadableContrast)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& wanted, const QList<QColor>& backgrounds)
+{
+    if (readsOnAll(wanted, backgrounds))
+        return wanted;
+    // The smallest step away from the wanted colour, in whichever direction reads.
+    for (int step = 1; step <= 20; ++step) {
+        const double t = step / 20.0;
+        for (const QColor& end : {QColor(Qt::white), QColor(Qt::black)}) {
+            // Checked as drawn: in whole 8-bit channels.
+            const QColor c(blend(wanted, end, t).name());
+            if (readsOnAll(c, backgrounds))
+                return c;
+        }
+    }
+    return QColor(Qt::white);
+}
+
+QList<QColor> itemViewSurfaces()
+{
+    return {QColor(QStringLiteral("#1e1f22")), QColor(QStringLiteral("#232326")), QColor(QStringLiteral("#2c2f36")),
+        QColor(QStringLiteral("#24426f"))};
 }
 
 QString styleSheet(int type)

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLinearGradient>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,16 @@ bool enableActiveShortcut();
 QString globalFontFamily();
 // Text colours of styles 1 (main), 2 (secondary), 3 (hint).
 QColor fontColor(int style);
+// WCAG contrast ratio of two colours, 1 (same) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+// The least contrast text needs here.
+constexpr double kReadableContrast = 4.5;
+// The wanted text colour when it reads at kReadableContrast on every one of the
+// backgrounds, else the nearest blend of it towards white or black that does.
+QColor readableOn(const QColor& wanted, const QList<QColor>& backgrounds);
+// The surfaces of the theme's item views (style sheets 9 and 10): base, alternate row,
+// hovered and selected row.
+QList<QColor> itemViewSurfaces();
 // Style sheet fragments: 1 header, 4 scroll/text areas, 8 tab widget ("%1" = font family),
 // 9 tables/lists/scroll areas, 10 tree view.
 QString styleSheet(int type);

@@ -207,16 +207,37 @@ QString appName()
 
 // ---------------------------------------------------------------- language
 
+// The language is a top-level key, which QSettings keeps under "[General]", so a
+// hand-written "[General] Language=CH" is read. Earlier files held it in a group named
+// General, which QSettings spells "[%General]"; that form is moved once when found.
+const char kLanguageKey[] = "Language";
+const char kOldLanguageKey[] = "General/Language";
+
+QString normalLanguage(const QString& lang)
+{
+    return lang == QLatin1String("CH") ? QStringLiteral("CH") : QStringLiteral("ENG");
+}
+
 QString language()
 {
     // Read every time: a tool told of a language change reloads from here.
-    const QString lang = iniString("General/Language", QLatin1String(kDefaultLanguage));
-    return lang == QLatin1String("CH") ? QStringLiteral("CH") : QStringLiteral("ENG");
+    QSettings ini(Internal::utilKitIni(), QSettings::IniFormat);
+    if (!ini.contains(QLatin1String(kLanguageKey)) && ini.contains(QLatin1String(kOldLanguageKey))) {
+        const QString old = ini.value(QLatin1String(kOldLanguageKey)).toString();
+        ini.remove(QLatin1String(kOldLanguageKey));
+        ini.setValue(QLatin1String(kLanguageKey), normalLanguage(old));
+        ini.sync();
+        return normalLanguage(old);
+    }
+    return normalLanguage(ini.value(QLatin1String(kLanguageKey), QLatin1String(kDefaultLanguage)).toString());
 }
 
 void setLanguage(const QString& lang)
 {
-    setIni("General/Language", lang == QLatin1String("CH") ? QStringLiteral("CH") : QStringLiteral("ENG"));
+    QSettings ini(Internal::utilKitIni(), QSettings::IniFormat);
+    ini.remove(QLatin1String(kOldLanguageKey));
+    ini.setValue(QLatin1String(kLanguageKey), normalLanguage(lang));
+    ini.sync();
 }
 
 // ---------------------------------------------------------------- versions

@@ -22,6 +22,7 @@
 #include <QResource>
 #include <QStackedWidget>
 #include <QTranslator>
+#include <QTabBar>
 #include <QtTest>
 
 #include <memory>
@@ -259,18 +260,43 @@ private slots:
         QTRY_COMPARE(pDock->dockTitleBar()->title(), prompt());
     }
 
+    // Every tab shows its whole title inside the tab bar at the dock's least width.
+    static void tabsFitAtTheNarrowestDock(YVSMainFeatureWidget* pDock, const char* pszLanguage)
+    {
+        CFeatureTabWidget* pTabs = pDock->tabWidget();
+        pDock->show();
+        pDock->resize(pDock->minimumSizeHint().width(), 600);
+        QVERIFY(QTest::qWaitForWindowExposed(pDock));
+        QTabBar* pBar = pTabs->tabBar();
+        QTRY_VERIFY(pTabs->width() <= pTabs->minimumWidth() + 40);
+        const QFontMetrics fm(pBar->font());
+        for (int i = 0; i < pBar->count(); ++i) {
+            const QRect tab = pBar->tabRect(i);
+            QVERIFY2(fm.horizontalAdvance(pBar->tabText(i)) <= tab.width() && tab.right() < pBar->width()
+                    && pBar->tabText(i) == pTabs->tabToolTip(i),
+                qPrintable(QStringLiteral("%1: \"%2\" in %3 px of a %4 px bar")
+                               .arg(pszLanguage, pBar->tabText(i)).arg(tab.width()).arg(pBar->width())));
+        }
+    }
+
     void tabsAreTheTreeAndTheThreePages()
     {
         YVSMainFeatureWidget* pDock = dock();
         CFeatureTabWidget* pTabs = pDock->tabWidget();
         const QStringList titles = {"Feature Tree", "Common Features", "Trigger", "Image Processing"};
         QCOMPARE(pTabs->count(), titles.size());
-        QFont font(ZYQCustom::globalFontFamily());
-        font.setPixelSize(13);
         for (int i = 0; i < titles.size(); ++i) {
             QCOMPARE(pTabs->tabToolTip(i), titles.at(i));
-            QCOMPARE(pTabs->tabText(i), QFontMetrics(font).elidedText(titles.at(i), Qt::ElideRight, 80));
+            QCOMPARE(pTabs->tabText(i), titles.at(i));
         }
+        tabsFitAtTheNarrowestDock(pDock, "English");
+        QTranslator translator;
+        QVERIFY(translator.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/TQLV_features_zh_CN.qm"));
+        QCoreApplication::installTranslator(&translator);
+        QTRY_COMPARE(pTabs->tabText(3), QString::fromUtf8("图像处理"));
+        tabsFitAtTheNarrowestDock(pDock, "Chinese");
+        QCoreApplication::removeTranslator(&translator);
+        QTRY_COMPARE(pTabs->tabText(1), QString("Common Features"));
         QCOMPARE(pTabs->widget(0), pDock->treeStack());
         for (int i = 1; i < 4; ++i)
             QCOMPARE(pTabs->widget(i), pDock->page(i));

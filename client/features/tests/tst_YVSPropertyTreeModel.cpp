@@ -5,6 +5,7 @@
 #include "CTreeCustomWaterMarkItemValue.h"
 #include "QLocalCfg.h"
 #include "YVSPropertyTreeModel.h"
+#include "ZYQCustom.h"
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
@@ -140,13 +141,26 @@ private slots:
         YVSPropertyTreeItem* pWidth = m_panel->findItem("Width");
         QVERIFY(model()->flags(indexOf("Width")) & Qt::ItemIsEditable);
         QVERIFY(!(model()->flags(indexOf("Width", 0)) & Qt::ItemIsEditable));
-        QCOMPARE(model()->data(indexOf("Width"), Qt::ForegroundRole).value<QColor>(), QColor("#333333"));
+        // Names, values and locked values read on every row colour of the dark tree.
+        auto readsOnTheTree = [](const QColor& text) {
+            for (const QColor& surface : ZYQCustom::itemViewSurfaces()) {
+                if (ZYQCustom::contrastRatio(text, surface) < ZYQCustom::kReadableContrast)
+                    return false;
+            }
+            return true;
+        };
+        const QColor text = model()->data(indexOf("Width"), Qt::ForegroundRole).value<QColor>();
+        QVERIFY2(readsOnTheTree(text), qPrintable(text.name()));
+        QCOMPARE(model()->data(indexOf("Width", 0), Qt::ForegroundRole).value<QColor>(), text);
         pWidth->setReadOnly(true);
         QVERIFY(!(model()->flags(indexOf("Width")) & Qt::ItemIsEditable));
-        QCOMPARE(model()->data(indexOf("Width"), Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+        const QColor locked = model()->data(indexOf("Width"), Qt::ForegroundRole).value<QColor>();
+        QVERIFY2(readsOnTheTree(locked), qPrintable(locked.name()));
+        QVERIFY(locked != text);
+        QCOMPARE(model()->data(indexOf("Width", 0), Qt::ForegroundRole).value<QColor>(), text);
         pWidth->setReadOnly(false);
         model()->setEditable(false);
-        QCOMPARE(model()->data(indexOf("Width"), Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+        QCOMPARE(model()->data(indexOf("Width"), Qt::ForegroundRole).value<QColor>(), locked);
         QVERIFY(!(model()->flags(indexOf("Width")) & Qt::ItemIsEditable));
         model()->setEditable(true);
         QCOMPARE(model()->data(indexOf("Width", 0), Qt::TextAlignmentRole).toInt(), 129);

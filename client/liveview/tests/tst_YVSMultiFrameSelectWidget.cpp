@@ -68,6 +68,21 @@ private slots:
         QCOMPARE(selector.button(1)->size(), QSize(64, 68));
     }
 
+    // A saved line that does not describe a division would be a button that does nothing.
+    void brokenLinesNotOffered()
+    {
+        QLocalCfg::GetInstance()->SetCustomLayouts({{"Good", "1x2:0-0-0-0 0-1-0-1"}, {"Garbage", "not a division"},
+            {"Empty", ""}, {"Overlap", "1x2:0-0-0-1 0-1-0-1"}, {"Gap", "2x2:0-0-0-0"}, {"Last", "1x1:0-0-0-0"}});
+        YVSMultiFrameSelectWidget selector;
+        QCOMPARE(shownTexts(selector), (QStringList{"1-Window", "4-Window", "9-Window", "Custom", "Good", "Last"}));
+        QCOMPARE(selector.size(), QSize(272, 163));
+
+        QLocalCfg::GetInstance()->SetCustomLayouts({{"Garbage", "3x"}});
+        YVSMultiFrameSelectWidget onlyBroken;
+        QCOMPARE(onlyBroken.size(), QSize(272, 82));
+        QCOMPARE(shownTexts(onlyBroken), (QStringList{"1-Window", "4-Window", "9-Window", "Custom"}));
+    }
+
     void choiceAfterThePopup_data()
     {
         QTest::addColumn<int>("click");

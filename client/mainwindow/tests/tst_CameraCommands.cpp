@@ -347,19 +347,52 @@ private slots:
         QCOMPARE(lDialogCamera, kCamera);
     }
 
+    // The bundle lists the cameras of the device list, and the hint names the whole path.
     void bundleExportEndsWithTheDoneHint()
     {
         build();
+        long lId = -1;
+        QVERIFY(panelItem(&lId));
         QTemporaryDir target;
         QVERIFY(target.isValid());
-        YVSInterface::Test::pushFileAnswer(target.path());
+        const QString strFolder = target.path() + QStringLiteral("/with space");
+        QVERIFY(QDir().mkpath(strFolder));
+        YVSInterface::Test::pushFileAnswer(strFolder);
         m_window->exportAllDevicesInfo();
         QTRY_VERIFY_WITH_TIMEOUT(!requestsOf(ZYQCustom::Test::SaveDoneHint).isEmpty(), 60000);
         const ZYQCustom::Test::Request hint = requestsOf(ZYQCustom::Test::SaveDoneHint).first();
-        QVERIFY2(
-            QDir::fromNativeSeparators(hint.name).startsWith(target.path() + QLatin1Char('/')), qPrintable(hint.name));
-        QVERIFY(QFileInfo(QDir::fromNativeSeparators(hint.name)).isDir());
+        const QString strBundle = QDir::fromNativeSeparators(hint.name);
+        QVERIFY2(strBundle.startsWith(strFolder + QLatin1Char('/')), qPrintable(hint.name));
+        QVERIFY(QFileInfo(strBundle).isDir());
         QVERIFY(requestsOf(ZYQCustom::Test::MessageBox).isEmpty());
+        const QString strCameras = strBundle + QStringLiteral("/5-Cameras Information/GigE Cameras");
+        const QStringList files = QDir(strCameras).entryList(QDir::Files);
+        QVERIFY2(files.size() >= 1, qPrintable(strCameras));
+        QVERIFY2(files.first().startsWith(QStringLiteral("1-")), qPrintable(files.first()));
+    }
+
+    // Without a desktop folder the export's dialog starts in the home folder, where "Choose" works.
+    void bundleFolderDialogStartsWhereItCanChoose()
+    {
+        build();
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QByteArray oldHome = qgetenv("HOME");
+        const QString home = root.path() + "/home";
+        QVERIFY(QDir().mkpath(home));
+        qputenv("HOME", home.toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        const int nBefore = YVSInterface::Test::fileDialogLog().size();
+        YVSInterface::Test::pushFileAnswer(QString());
+        m_window->exportAllDevicesInfo();
+        QVERIFY(QDir().mkpath(home + "/Desktop"));
+        YVSInterface::Test::pushFileAnswer(QString());
+        m_window->exportAllDevicesInfo();
+        qputenv("HOME", oldHome);
+        const QList<YVSInterface::Test::FileRequest> asked = YVSInterface::Test::fileDialogLog().mid(nBefore);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(0).dir, home);
+        QCOMPARE(asked.at(1).dir, home + "/Desktop");
     }
 
     void automaticImageNamesCount()

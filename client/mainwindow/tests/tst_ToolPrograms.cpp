@@ -66,6 +66,7 @@ private slots:
         }
         m_peers.clear();
         QFile::remove(recordFile());
+        YVSInterface::Test::setProcRoot(QString());
     }
 
     void languageMessageIsHandledBeforeDone()
@@ -119,13 +120,23 @@ private slots:
 
     void lastClientClosesTheSixTools()
     {
-        // Processes whose executable is named exactly "TQLV" count as clients.
+        // Processes whose executable is named exactly "TQLV" count as clients. Only the
+        // peers started here are seen, so a client running elsewhere on the machine
+        // cannot change the count.
+        QTemporaryDir proc;
+        QVERIFY(proc.isValid());
+        const auto see = [&proc](QProcess* p) {
+            return p
+                && QFile::link(QStringLiteral("/proc/%1").arg(p->processId()),
+                    proc.filePath(QString::number(p->processId())));
+        };
+        YVSInterface::Test::setProcRoot(proc.path());
         const QString strClient = m_root.filePath(QStringLiteral("TQLV"));
         QVERIFY(QFile::copy(peerProgram(), strClient));
         const QString strNotClient = m_root.filePath(QStringLiteral("TQLV2"));
         QVERIFY(QFile::copy(peerProgram(), strNotClient));
-        QVERIFY(startPeer(QStringLiteral("client1"), QStringLiteral("client 1"), QString(), strClient));
-        QVERIFY(startPeer(QStringLiteral("client2"), QStringLiteral("client 2"), QString(), strNotClient));
+        QVERIFY(see(startPeer(QStringLiteral("client1"), QStringLiteral("client 1"), QString(), strClient)));
+        QVERIFY(see(startPeer(QStringLiteral("client2"), QStringLiteral("client 2"), QString(), strNotClient)));
         const QStringList closed = ToolPrograms::CloseMessageOrder();
         const QStringList sockets{"TQ_Ip_Configurator", "TQ_Firmware_Updater", "TQ_Import_Export_Features",
             "TQ_LogViewer", "TQ_Bandwidth_Manager", "Frame_Grabber_Setup"};
@@ -135,7 +146,7 @@ private slots:
 
         // Two clients: nothing is closed.
         QProcess* pSecond = startPeer(QStringLiteral("client3"), QStringLiteral("client 3"), QString(), strClient);
-        QVERIFY(pSecond);
+        QVERIFY(see(pSecond));
         QVERIFY(!ToolPrograms::IsOnlyProcessInstance(QStringLiteral("TQLV")));
         ClientProcess::CloseToolsIfLastClient();
         QCOMPARE(records(), QStringList());

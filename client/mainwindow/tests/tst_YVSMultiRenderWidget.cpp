@@ -20,6 +20,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -429,6 +430,36 @@ private slots:
         m_window.reset();
         QVERIFY(!QDir(strFolder).exists());
         QVERIFY(QFile::exists(strForeign));
+    }
+
+    // A client that died left its folder behind; the next start clears it, and leaves
+    // the folders of running clients and anything not named by a process id.
+    void foldersOfEndedProcessesAreRemoved()
+    {
+        QProcess running;
+        running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(running.waitForStarted());
+        const QString strBase = YVSInterface::userDataPath() + QStringLiteral("/TempImage/");
+        auto plant = [&strBase](const QString& strName) {
+            const QString strFile = strBase + strName + QStringLiteral("/MultiFrameTemp_0.bmp");
+            QDir().mkpath(QFileInfo(strFile).path());
+            QFile file(strFile);
+            return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+        };
+        // Above the kernel's largest pid_max, so no process has it.
+        const QString strGone = QStringLiteral("4194305");
+        const QString strLive = QString::number(running.processId());
+        QVERIFY(plant(strGone));
+        QVERIFY(plant(strLive));
+        QVERIFY(plant(QStringLiteral("notes")));
+        build();
+        QVERIFY2(!QDir(strBase + strGone).exists(), qPrintable(strGone));
+        QVERIFY(QDir(strBase + strLive).exists());
+        QVERIFY(QDir(strBase + QStringLiteral("notes")).exists());
+        running.kill();
+        running.waitForFinished();
+        QDir(strBase + strLive).removeRecursively();
+        QDir(strBase + QStringLiteral("notes")).removeRecursively();
     }
 };
 

@@ -145,6 +145,40 @@ private slots:
         QTRY_COMPARE(view.model()->rowCount(), 1);
         QVERIFY(contentAt(view, 0).contains("record 3 "));
     }
+
+    // At the first start the time and the source as the camera layer writes it fit their
+    // columns in the view's own font; a text cut later still shows whole as a tool tip.
+    void timeAndSourceFitTheirColumns()
+    {
+        QFile f(m_log);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("Info    2024-12-16 03:04:05.678 DevID:TQVC00001 "
+                "Source-Line:YvCameraControl.dll(CamLogSender.cpp:130) ProcessName:TQLV(4242)     "
+                "Description:opened Solution:none\r\n");
+        f.close();
+        LogTableView view;
+        view.resize(1000, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_COMPARE(view.model()->rowCount(), 1);
+        const QFontMetrics fm(view.font());
+        for (int c : {1, 3}) {
+            const QString text = view.model()->index(0, c).data().toString();
+            QVERIFY(!text.isEmpty());
+            const QRect cell = view.visualRect(view.model()->index(0, c));
+            // The item view draws the text inside the cell less its two frame margins.
+            const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+            QTRY_VERIFY2(fm.horizontalAdvance(text) + margin <= view.columnWidth(c),
+                qPrintable(QStringLiteral("%1 needs %2 in %3").arg(text).arg(fm.horizontalAdvance(text) + margin)
+                               .arg(cell.width())));
+            QCOMPARE(view.model()->index(0, c).data(Qt::ToolTipRole).toString(), text);
+        }
+        // A column the user narrows stays narrow.
+        view.setColumnWidth(3, 60);
+        QTRY_COMPARE(view.model()->rowCount(), 1);
+        QTest::qWait(200);
+        QCOMPARE(view.columnWidth(3), 60);
+    }
 };
 
 QTEST_MAIN(TstLogTableView)

@@ -18,6 +18,8 @@ private slots:
     void folders();
     void folderOverrides();
     void languageSetting();
+    void languageFileForms_data();
+    void languageFileForms();
     void conversions_data();
     void conversions();
     void ipChecks_data();
@@ -98,11 +100,46 @@ void tst_YVSInterface::languageSetting()
     QCOMPARE(YVSInterface::language(), QString("CH"));
     // Another program changing the file is seen at the next call.
     QSettings ini(programDataPath() + "/UtilKit.ini", QSettings::IniFormat);
-    ini.setValue("General/Language", "ENG");
+    ini.setValue("Language", "ENG");
     ini.sync();
     QCOMPARE(YVSInterface::language(), QString("ENG"));
     setLanguage("French");
     QCOMPARE(YVSInterface::language(), QString("ENG"));
+}
+
+void tst_YVSInterface::languageFileForms_data()
+{
+    QTest::addColumn<QByteArray>("fileText");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("hand-written [General]") << QByteArray("[General]\nLanguage=CH\n") << "CH";
+    QTest::newRow("old [%General] form") << QByteArray("[%General]\nLanguage=CH\n") << "CH";
+    QTest::newRow("both, top-level wins") << QByteArray("[General]\nLanguage=ENG\n\n[%General]\nLanguage=CH\n")
+                                          << "ENG";
+    QTest::newRow("other sections kept") << QByteArray("[DeviceFilter]\nVendorState=1\n\n[General]\nLanguage=CH\n")
+                                         << "CH";
+}
+
+void tst_YVSInterface::languageFileForms()
+{
+    QFETCH(QByteArray, fileText);
+    QFETCH(QString, expected);
+    const QString path = programDataPath() + "/UtilKit.ini";
+    QVERIFY(QDir().mkpath(programDataPath()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(fileText);
+    f.close();
+    QCOMPARE(YVSInterface::language(), expected);
+    QCOMPARE(YVSInterface::language(), expected);
+
+    // Written back as a top-level key, which is what a person reads as "[General]".
+    setLanguage(expected == "CH" ? "ENG" : "CH");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    f.close();
+    QVERIFY2(!written.contains("[%General]"), written.constData());
+    QVERIFY2(written.contains("[General]\nLanguage="), written.constData());
+    QFile::remove(path);
 }
 
 void tst_YVSInterface::conversions_data()
