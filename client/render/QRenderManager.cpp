@@ -34,6 +34,16 @@ const unsigned long kNoGeometrySleep = 15;
 const unsigned long kNotDueSleep = 1;
 const unsigned long kSubViewPeriod = 30;
 
+// Bytes a frame of this size fills in a GigE Vision pixel format (bits 16..23 give the bits
+// per pixel); 0 for JPEG, whose length says nothing about its size.
+uint64_t frameBytes(int nPixelFormat, unsigned int nWidth, unsigned int nHeight)
+{
+    if (unsigned(nPixelFormat) == QRenderManager::kJpegPixelType)
+        return 0;
+    const uint64_t bits = (unsigned(nPixelFormat) >> 16) & 0xFFu;
+    return (uint64_t(nWidth) * nHeight * bits + 7) / 8;
+}
+
 int reduceAngle(float angle)
 {
     return ((int(angle) % 360) + 360) % 360;
@@ -337,6 +347,11 @@ unsigned int QRenderManager::RenderThreadFunc()
             bool copied = false;
             if (pBuffer)
                 pfnCopy(pBuffer, m_nFrameCapacity + kFrameInfoSize, &copied, pUser);
+            if (copied && !FrameFits(g)) {
+                // Not the frame the buffers and the handle were made for: dropped.
+                copied = false;
+                m_bFrameValid = false;
+            }
             if (copied) {
                 const RenderHost& host = RenderHost::Get();
                 if (host.frameCopied)
@@ -404,28 +419,31 @@ void QRenderManager::DisplayFrame(QRenderEngine& engine, const Geometry& g)
         unsigned int result;
         if (!jpeg && engine.UploadsAsIs(pf)) {
             std::lock_guard<std::mutex> locker(m_frameLock);
-            result = engine.Upload(m_pFrameBuffer, g.nWidth, g.nHeight);
+            // Checked again under the lock of the upload: a restart may have re-made the buffer.
+            result = FrameFits(g) ? engine.Upload(m_pFrameBuffer, g.nWidth, g.nHeight) : kNotUploaded;
             if (result == QRenderEngine::kOk)
                 AfterUpload(g);
         } else {
             unsigned int width = g.nWidth, height = g.nHeight;
+            bool converted;
             if (jpeg) {
-                ParserJPG();
+                converted = ParserJPG() == 0;
             } else {
                 m_nDisplaySize = engine.DisplaySize(pf, g.nWidth, g.nHeight);
                 const bool half = ShowsAtHalfSize(g);
-                ConvertToDisplayFrame(g, QRenderEngine::IsColourBy3(pf) ? YV_MP_PIXEL_RGB8 : YV_MP_PIXEL_MONO8, half);
+                converted = ConvertToDisplayFrame(
+                    g, QRenderEngine::IsColourBy3(pf) ? YV_MP_PIXEL_RGB8 : YV_MP_PIXEL_MONO8, half);
                 if (half) {
                     width /= 2;
                     height /= 2;
                 }
             }
             std::lock_guard<std::mutex> locker(m_displayLock);
-            result = engine.Upload(m_pDisplayBuffer, width, height);
+            result = converted ? engine.Upload(m_pDisplayBuffer, width, height) : kNotUploaded;
             if (result == QRenderEngine::kOk)
                 AfterUpload(g);
         }
-        if (result != QRenderEngine::kOk)
+        if (result != QRenderEngine::kOk && result != kNotUploaded)
             CheckEngineStatus(engine);
     }
     if (engine.AppliesStoredRegion() && !m_bRegionApplied && m_bHandleReady) {
@@ -492,10 +510,25 @@ bool QRenderManager::ShowsAtHalfSize(const Geometry& g) const
     return shown;
 }
 
-void QRenderManager::ConvertToDisplayFrame(const Geometry& g, int nDstMediaType, bool bHalfSize)
+bool QRenderManager::FrameFits(const Geometry& g) const
+{
+    const unsigned int capacity = m_nFrameCapacity;
+    const unsigned char* pBuffer = m_pFrameBuffer;
+    if (!pBuffer || g.nFrameSize > capacity || frameBytes(g.nPixelFormat, g.nWidth, g.nHeight) > capacity)
+        return false;
+    YV_FRAME_OUT_INFO info;
+    std::memcpy(&info, pBuffer + capacity, sizeof(info));
+    // An owner that writes no record (local playback) keeps the geometry's frames.
+    if (info.nWidth == 0 && info.nHeight == 0 && info.nFrameLen == 0)
+        return true;
+    return info.nWidth == g.nWidth && info.nHeight == g.nHeight && int(info.enPixelType) == g.nPixelFormat
+        && info.nFrameLen <= capacity;
+}
+
+bool QRenderManager::ConvertToDisplayFrame(const Geometry& g, int nDstMediaType, bool bHalfSize)
 {
     if (!EnsureDisplayBuffer())
-        return;
+        return false;
     const int pf = g.nPixelFormat;
     YV_MP_CONVERT_PARAM param;
     std::memset(&param, 0, sizeof(param));
@@ -504,13 +537,15 @@ void QRenderManager::ConvertToDisplayFrame(const Geometry& g, int nDstMediaType,
     param.nSrcPixelType = uint32_t(GetMediaPixelType(pf));
     param.nSrcDataLen = g.nFrameSize;
     param.nDstPixelType = uint32_t(nDstMediaType);
-    param.nDstBufferSize = m_nDisplaySize;
     param.nInterpolation = uint32_t(m_nInterpolation.load());
 
     std::lock_guard<std::mutex> frameLocker(m_frameLock);
     std::lock_guard<std::mutex> displayLocker(m_displayLock);
+    if (!FrameFits(g))
+        return false;
     param.pSrcData = m_pFrameBuffer;
     param.pDstBuffer = m_pDisplayBuffer;
+    param.nDstBufferSize = m_nDisplayCapacity;
     const int result = bHalfSize ? m_pMedia->ConvertBayerHalfSize(&param) : m_pMedia->ConvertPixelType(&param);
     if (result != 0)
         YVS_LOG_CRITICAL(QString("CoverPixelType Failed.[Error code:%1] [PixelType:%2] [SrcImgSize:%3] [DstImgSize:%4]")
@@ -518,6 +553,7 @@ void QRenderManager::ConvertToDisplayFrame(const Geometry& g, int nDstMediaType,
                              .arg(pf)
                              .arg(g.nFrameSize)
                              .arg(m_nDisplaySize.load()));
+    return result == 0;
 }
 
 int QRenderManager::ParserJPG()
@@ -526,6 +562,8 @@ int QRenderManager::ParserJPG()
         return YVSErrorCode::NoMemory;
     std::lock_guard<std::mutex> frameLocker(m_frameLock);
     std::lock_guard<std::mutex> displayLocker(m_displayLock);
+    if (!m_pFrameBuffer)
+        return YVSErrorCode::NullObject;
     YV_FRAME_OUT_INFO info;
     std::memcpy(&info, m_pFrameBuffer + m_nFrameCapacity, sizeof(info));
     YV_MP_DECODE_PARAM param;

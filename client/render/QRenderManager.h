@@ -135,7 +135,12 @@ private:
     void PromptD3DFailure();
     bool EnsureDisplayBuffer();
     // bHalfSize: a Bayer frame at half width and height (see ShowsAtHalfSize).
-    void ConvertToDisplayFrame(const Geometry& g, int nDstMediaType, bool bHalfSize = false);
+    bool ConvertToDisplayFrame(const Geometry& g, int nDstMediaType, bool bHalfSize = false);
+    // Whether the frame buffer holds a frame of the geometry's size and format that fits the
+    // buffer (its record, when the owner writes one, must say so). Under the frame lock.
+    bool FrameFits(const Geometry& g) const;
+    // A frame dropped before its upload; not a renderer failure.
+    static constexpr unsigned int kNotUploaded = 0;
     // Whether a live Bayer frame is shown at half size or less in every window
     // that shows it; then one RGB pixel per 2 x 2 cell is all the windows need.
     bool ShowsAtHalfSize(const Geometry& g) const;

@@ -12,11 +12,11 @@
 #include <QVector>
 #include <QtGlobal>
 
-class QCameraTask;
+class FeatureNodeAccess;
 
 // The evaluation context of one run (one export, or one register read of a
 // feature): works out register addresses and integer values from the camera's
-// GenICam document and reads registers through the camera task. Formulas go to
+// GenICam document and reads registers through the engine's access to the camera. Formulas go to
 // the utility library's bounded calculator with exact integer text.
 class FeatureNodeEvaluator
 {
@@ -38,7 +38,7 @@ public:
     // The map is the worker's own copy: lookups add null entries for missing
     // names and the parents of StructEntry nodes, as the export expects.
     FeatureNodeEvaluator(QMap<QString, QDomElement>& elements, const QList<FeatureSelectorEntry>& selectors,
-        bool bigEndian, QCameraTask* task);
+        bool bigEndian, FeatureNodeAccess* access);
 
     bool collectSelectors(const QString& featureName);
     // Every selector source yields all its selector's values, also one read through
@@ -67,7 +67,7 @@ public:
     // direct read fails, the first word comes from the two neighbouring words.
     bool readRegister(qint64 address, quint32* words, qint64 length, bool* rebuilt);
 
-    QCameraTask* task() const { return m_pTask; }
+    FeatureNodeAccess* access() const { return m_pAccess; }
     bool isBigEndian() const { return m_bBigEndian; }
 
     // Whether the export and the import leave the feature out.
@@ -101,7 +101,7 @@ private:
     QMap<QString, QDomElement>& m_elements;
     const QList<FeatureSelectorEntry>& m_selectors;
     bool m_bBigEndian;
-    QCameraTask* m_pTask;
+    FeatureNodeAccess* m_pAccess;
     QMap<QString, QDomElement> m_selectorSources;
     bool m_bAllSelectorValues = false;
 };

@@ -1,6 +1,6 @@
 #include "FeatureNodeEvaluator.h"
 
-#include "QCameraTask.h"
+#include "FeatureNodeAccess.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
 
@@ -39,11 +39,11 @@ bool isIdentChar(QChar c)
 } // namespace
 
 FeatureNodeEvaluator::FeatureNodeEvaluator(QMap<QString, QDomElement>& elements,
-    const QList<FeatureSelectorEntry>& selectors, bool bigEndian, QCameraTask* task)
+    const QList<FeatureSelectorEntry>& selectors, bool bigEndian, FeatureNodeAccess* access)
     : m_elements(elements)
     , m_selectors(selectors)
     , m_bBigEndian(bigEndian)
-    , m_pTask(task)
+    , m_pAccess(access)
 {
 }
 
@@ -262,14 +262,14 @@ bool FeatureNodeEvaluator::readRegister(qint64 address, quint32* words, qint64 l
 {
     *rebuilt = false;
     int64_t at = address;
-    if (m_pTask->ReadMemory(&at, words, length))
+    if (m_pAccess->readMemory(at, words, length))
         return true;
     if (address % 4 == 0)
         return false;
     unsigned char scratch[8] = {};
     int64_t below = address - 2;
     int64_t above = address + 2;
-    if (!m_pTask->ReadMemory(&below, scratch, 4) || !m_pTask->ReadMemory(&above, scratch + 4, 4))
+    if (!m_pAccess->readMemory(below, scratch, 4) || !m_pAccess->readMemory(above, scratch + 4, 4))
         return false;
     std::memcpy(words, scratch + 2, 4);
     *rebuilt = true;
@@ -320,7 +320,7 @@ bool FeatureNodeEvaluator::bitFieldValue(const QDomElement& node, QList<_FORMULA
     for (const _FORMULA_RESULT_& address : addresses) {
         buffer.fill(0u);
         int64_t at = address.nValue;
-        if (!m_pTask->ReadMemory(&at, buffer.data(), length))
+        if (!m_pAccess->readMemory(at, buffer.data(), length))
             return false;
         quint32 word = buffer[0];
         if (m_bBigEndian && length == 4)
@@ -335,7 +335,7 @@ bool FeatureNodeEvaluator::bitFieldValue(const QDomElement& node, QList<_FORMULA
 bool FeatureNodeEvaluator::enumValues(const QString& name, QList<_FORMULA_RESULT_>& results)
 {
     _YVCC_ENUMVALUE_T value{};
-    if (!m_pTask->GetEnumNodeValue(name, &value, nullptr, true))
+    if (!m_pAccess->getEnum(name, &value))
         return false;
     for (uint32_t i = 0; i < value.nSupportedNum && i < YV_MAX_ENUM_ENTRIES; ++i) {
         _FORMULA_RESULT_ r;
@@ -354,7 +354,7 @@ bool FeatureNodeEvaluator::selectorValues(const QDomElement& selector, QList<_FO
     }
     if (selector.tagName() == QLatin1String("Integer")) {
         _YVCC_INTVALUE_EX_T value{};
-        if (!m_pTask->GetIntegerNodeValue(name, &value, nullptr, true)) {
+        if (!m_pAccess->getInteger(name, &value)) {
             YVS_LOG_CRITICAL(QStringLiteral("getIntValue failed:%1 GetIntegerNodePropertyValue failed").arg(name));
             return false;
         }
@@ -436,7 +436,7 @@ bool FeatureNodeEvaluator::getIntValue(const QDomElement& node, QList<_FORMULA_R
     for (const _FORMULA_RESULT_& address : addresses) {
         quint32 word = 0;
         int64_t at = address.nValue;
-        if (!m_pTask->ReadMemory(&at, &word, 4)) {
+        if (!m_pAccess->readMemory(at, &word, 4)) {
             YVS_LOG_CRITICAL(QStringLiteral("getIntRegAddress failed:%1 GetValueFromReg failed addr%2")
                                  .arg(regName, QString::number(address.nValue)));
             return false;
