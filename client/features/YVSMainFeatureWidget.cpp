@@ -252,7 +252,7 @@ void YVSMainFeatureWidget::removeFeatureTree(int nCameraID)
     // Every page, dialog and this dock drop the camera's items before the tree goes.
     int nId = nCameraID;
     if (YVSListenManager* pHub = YVSListenManager::instance())
-        pHub->notifyAll(YVSListenCode::FeaturePageRemoved, &nId);
+        pHub->notifyFeaturePageRemoved(nId);
     delete m_mapFeatureTrees.take(nCameraID);
 }
 

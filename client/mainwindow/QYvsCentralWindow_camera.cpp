@@ -193,7 +193,7 @@ void QYvsCentralWindow::toggleGrabbing(long lCameraID)
             return;
         pView->ToggleLocalPlay();
         if (YVSListenManager* pHub = YVSListenManager::instance())
-            pHub->notifyAll(YVSListenCode::LocalFileShown, pView);
+            pHub->notifyLocalFileShown(pView);
     }
 }
 
@@ -340,7 +340,7 @@ void QYvsCentralWindow::onCameraOpened(long lCameraID)
         COMMONINTERFACE::SetCurrentCameraId(int(lCameraID));
         int nType = COMMONINTERFACE::GetCameraItemType(int(lCameraID));
         if (YVSListenManager* pHub = YVSListenManager::instance())
-            pHub->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
+            pHub->notifyCurrentItemChanged(nType);
     }
 }
 

@@ -69,7 +69,7 @@ void QYvsCentralWindow::OnActionMultiFrameEditor()
     COMMONINTERFACE::SetRenderLayout(nNewType, strNewName);
     const bool bUnchanged = nOldType == kCustomLayoutType ? strOldName == strNewName : nOldType == nNewType;
     if (!bUnchanged)
-        YVSListenManager::instance()->notifyAll(YVSListenCode::LayoutChanged, nullptr);
+        YVSListenManager::instance()->notifyLayoutChanged();
     refreshCurrentCeil();
     YVS_LOG_INFO(QStringLiteral("Current RenderWidgetLayout : %1").arg(nNewType));
 }
@@ -97,7 +97,7 @@ void QYvsCentralWindow::runCustomDivisionEditor()
     }
     if (!bChanged)
         return;
-    YVSListenManager::instance()->notifyAll(YVSListenCode::LayoutChanged, nullptr);
+    YVSListenManager::instance()->notifyLayoutChanged();
     refreshCurrentCeil();
 }
 
@@ -116,6 +116,6 @@ void QYvsCentralWindow::refreshCurrentCeil()
         return;
     COMMONINTERFACE::SetCurrentCameraId(nId);
     int nItemType = COMMONINTERFACE::GetCameraItemType(nId);
-    YVSListenManager::instance()->notifyAll(YVSListenCode::CurrentItemChanged, &nItemType);
+    YVSListenManager::instance()->notifyCurrentItemChanged(nItemType);
     m_pRenderArea->SetCurrentCeil(0, 0);
 }

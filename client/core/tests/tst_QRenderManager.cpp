@@ -4,6 +4,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QRenderManager.h"
+#include "RenderHostLink.h"
 #include "RenderTarget.h"
 #include "YVCameraControl.h"
 
@@ -262,6 +263,8 @@ void tst_QRenderManager::initTestCase()
     qputenv("TQLV_ROOT", m_root.path().toUtf8());
     QVERIFY(QLocalCfg::GetInstance());
     QVERIFY(QFunction::GetInstance()); // created here, on the GUI thread
+    // The pipeline as the engine wires it: its failures and frames reach the hub.
+    RenderHostLink::Install();
 }
 
 void tst_QRenderManager::cleanupTestCase()

@@ -414,6 +414,30 @@ private slots:
         QVERIFY2(files.first().startsWith(QStringLiteral("1-")), qPrintable(files.first()));
     }
 
+    // Without a desktop folder the export's dialog starts in the home folder, where "Choose" works.
+    void bundleFolderDialogStartsWhereItCanChoose()
+    {
+        build();
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QByteArray oldHome = qgetenv("HOME");
+        const QString home = root.path() + "/home";
+        QVERIFY(QDir().mkpath(home));
+        qputenv("HOME", home.toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        const int nBefore = YVSInterface::Test::fileDialogLog().size();
+        YVSInterface::Test::pushFileAnswer(QString());
+        m_window->exportAllDevicesInfo();
+        QVERIFY(QDir().mkpath(home + "/Desktop"));
+        YVSInterface::Test::pushFileAnswer(QString());
+        m_window->exportAllDevicesInfo();
+        qputenv("HOME", oldHome);
+        const QList<YVSInterface::Test::FileRequest> asked = YVSInterface::Test::fileDialogLog().mid(nBefore);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(0).dir, home);
+        QCOMPARE(asked.at(1).dir, home + "/Desktop");
+    }
+
     void automaticImageNamesCount()
     {
         QLocalCfg* pCfg = QLocalCfg::GetInstance();

@@ -5,8 +5,7 @@
 #include "QD3DRenderEngine.h"
 #include "QDataProcessManager.h"
 #include "QGDIRenderEngine.h"
-#include "QFunction.h"
-#include "QSharpnessManager.h"
+#include "RenderHost.h"
 #include "YVCameraControl.h"
 #include "YVSErrorCode.h"
 #include "YVSLog.h"
@@ -28,7 +27,6 @@ static_assert(offsetof(YV_FRAME_OUT_INFO, nFrameLen) == 32, "frame length at byt
 
 const tagFRRectF kWholeImage = {0.0f, 1.0f, 0.0f, 1.0f};
 const float kAngleEpsilon = 0.0001f;
-const int kNotifyFrameUploaded = 16;
 
 // Loop sleeps in milliseconds.
 const unsigned long kIdleSleep = 200; // nothing to show
@@ -74,9 +72,9 @@ QRenderManager::QRenderManager(int nCameraId)
     m_pMedia = new QDataProcessManager(nCameraId);
     m_pMedia->CreateHandle();
     m_pGDI->SetInitFailedHandler([this] {
-        if (QFunction* pHub = QFunction::GetInstance())
-            QFunction::ShowMessage(
-                pHub, QFunction::MsgCritical, m_strName, tr("GDI rendering engine initialization failed."));
+        const RenderHost& host = RenderHost::Get();
+        if (host.initFailed)
+            host.initFailed(m_strName, tr("GDI rendering engine initialization failed."));
     });
     // Once per render: the dropped handle is tried again on the next cycle.
     m_pD3D->SetInitFailedHandler([this] {
@@ -355,9 +353,9 @@ unsigned int QRenderManager::RenderThreadFunc()
                 m_bFrameValid = false;
             }
             if (copied) {
-                QSharpnessManager* pSharpness = QSharpnessManager::instance();
-                if (pSharpness->isEnabled(m_nCameraId))
-                    pSharpness->evaluate(m_nCameraId, pBuffer, int(g.nWidth), int(g.nHeight), false);
+                const RenderHost& host = RenderHost::Get();
+                if (host.frameCopied)
+                    host.frameCopied(m_nCameraId, pBuffer, int(g.nWidth), int(g.nHeight));
                 m_bFrameValid = true;
             }
         }
@@ -376,13 +374,12 @@ unsigned int QRenderManager::RenderThreadFunc()
 
 void QRenderManager::PromptD3DFailure()
 {
-    QFunction* pHub = QFunction::GetInstance();
-    if (!pHub)
+    const RenderHost& host = RenderHost::Get();
+    if (!host.renderFailed)
         return;
-    emit pHub->SigShowPromptByThread(3,
+    host.renderFailed(m_nCameraId,
         tr("Stop acquisition and change the rendering engine to GDI in View -> Rendering Engine."),
         tr("D3D rendering engine initialization failed."));
-    pHub->StopRender(m_nCameraId);
 }
 
 void QRenderManager::CheckEngineStatus(const QRenderEngine& engine)
@@ -406,8 +403,9 @@ void QRenderManager::AfterUpload(const Geometry& g)
             return;
         }
     }
-    if (QFunction* pHub = QFunction::GetInstance())
-        pHub->Notify(m_nCameraId, kNotifyFrameUploaded);
+    const RenderHost& host = RenderHost::Get();
+    if (host.frameShown)
+        host.frameShown(m_nCameraId);
 }
 
 void QRenderManager::DisplayFrame(QRenderEngine& engine, const Geometry& g)

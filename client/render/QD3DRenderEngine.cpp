@@ -1,6 +1,6 @@
 #include "QD3DRenderEngine.h"
 
-#include "QLocalCfg.h"
+#include "RenderHost.h"
 #include "YVCameraControl.h"
 #include "YVSLog.h"
 
@@ -87,18 +87,20 @@ bool QD3DRenderEngine::CreateHandle(int nRendererFormat)
         FR_DestroyHandle(h);
         return false;
     }
-    QLocalCfg* pCfg = QLocalCfg::GetInstance();
-    if (!pCfg) {
+    const RenderHost& host = RenderHost::Get();
+    int nFRMode = 0;
+    bool bVerticalSync = false;
+    if (!host.frSettings || !host.frSettings(&nFRMode, &bVerticalSync)) {
         FR_DestroyHandle(h);
         return false;
     }
-    result = FR_AddSubPortEx(h, kMainPort, 0, pCfg->GetFRMode());
+    result = FR_AddSubPortEx(h, kMainPort, 0, nFRMode);
     if (result != FR_OK) {
         YVS_LOG_CRITICAL("FR_AddSubPortEx failed.0x" + Hex(result));
         FR_DestroyHandle(h);
         return false;
     }
-    result = FR_SetVerticalSyncPeriod(h, kMainPort, pCfg->GetFRVMode() ? 1 : 0);
+    result = FR_SetVerticalSyncPeriod(h, kMainPort, bVerticalSync ? 1 : 0);
     if (result != FR_OK)
         YVS_LOG_CRITICAL("FR_SetVerticalSyncPeriod failed.0x" + Hex(result));
     result = FR_SetCallBack(h, kMainPort, FR_CALLBACK_MAIN, &QRenderEngine::NoDraw, this);
