@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: run test build deps configure fuzz
+.PHONY: run test build deps configure fuzz fuzz-configure
 
 deps:
 	./scripts/install-deps
@@ -20,11 +20,18 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # libFuzzer targets under fuzz/, in a clang build of their own; each runs FUZZ_SECONDS.
+# The fuzz build configures every folder (building only what the targets link), so no
+# list of folders can fall behind the libraries they need.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_CC ?= clang-14
+FUZZ_CXX ?= clang++-14
+fuzz-configure:
+	CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DTQLV_FUZZ=ON -DTQLV_FUZZ_SECONDS=$(FUZZ_SECONDS) -DTQLV_BUILD_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
+		-DTQLV_ONLY=
+
 fuzz:
 	./scripts/install-deps --fuzz
-	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DTQLV_FUZZ=ON -DTQLV_FUZZ_SECONDS=$(FUZZ_SECONDS) -DTQLV_BUILD_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
-		-DTQLV_ONLY="platform/util;platform/os;platform/skin;platform/camsdk;platform/media;platform/render;imgalgo;client/core;logging/server;fuzz"
+	$(MAKE) fuzz-configure
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz

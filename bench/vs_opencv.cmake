@@ -6,4 +6,6 @@ if(TARGET imgalgo AND TARGET platform_media AND OPENCV_INCLUDE_DIR AND OPENCV_CO
     tqlv_add_bench(bench_vs_opencv SOURCES ${CMAKE_CURRENT_LIST_DIR}/vs_opencv.cpp
         LIBS imgalgo platform_media platform_util ${OPENCV_IMGPROC_LIB} ${OPENCV_CORE_LIB})
     target_include_directories(bench_vs_opencv SYSTEM PRIVATE ${OPENCV_INCLUDE_DIR})
+    # The inner filters of the image library, next to OpenCV's.
+    target_include_directories(bench_vs_opencv PRIVATE ${CMAKE_SOURCE_DIR}/imgalgo)
 endif()

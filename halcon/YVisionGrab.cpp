@@ -250,6 +250,7 @@ Herror regrowRing(Hproc_handle proc, InstanceData* d, size_t size)
 
 void stopAcquisition(StCamHalc& cam)
 {
+    cam.stopPending = false;
     YV_CC_SetCommandValue(cam.handle, "AcquisitionStop");
     YV_CC_SetIntValue(cam.handle, "TLParamsLocked", 0);
 }
@@ -304,6 +305,7 @@ Herror GrabImg(Hproc_handle proc, FGInstance* fginst, InstanceData* d, unsigned 
     YV_FRAME_OUT frame{};
     Herror code;
     if (d->busy && fginst->async_grab) {
+        sendPendingStop(cam);
         if (!cam.acquisitionStarted) {
             YV_CC_SetEnumValueByString(cam.handle, "AcquisitionMode", "Continuous");
             YV_CC_SetIntValue(cam.handle, "TLParamsLocked", 1);
@@ -341,6 +343,7 @@ Herror GrabImg(Hproc_handle proc, FGInstance* fginst, InstanceData* d, unsigned 
             || std::strcmp(feature.strCurrentSymbolic, "SingleFrame") != 0)
             YV_CC_SetEnumValueByString(cam.handle, "AcquisitionMode", "SingleFrame");
         YV_CC_ClearImageBuffer(cam.handle);
+        cam.stopPending = false; // started anew
         YV_CC_SetIntValue(cam.handle, "TLParamsLocked", 1);
         YV_CC_SetCommandValue(cam.handle, "AcquisitionStart");
         code = waitFrame(d, cam, startAbort, &frame);
@@ -349,7 +352,12 @@ Herror GrabImg(Hproc_handle proc, FGInstance* fginst, InstanceData* d, unsigned 
             YV_CC_FreeImageBuffer(cam.handle, &frame);
         }
         const Herror relock = lockInstance(d);
-        stopAcquisition(cam);
+        // After a failure the stop commands wait for the next call that needs them: a
+        // camera that went away costs the grab no control timeouts beyond its own.
+        if (code == H_MSG_TRUE)
+            stopAcquisition(cam);
+        else
+            cam.stopPending = true;
         if (relock != H_MSG_TRUE)
             return relock;
         if (code != H_MSG_TRUE)
@@ -487,6 +495,7 @@ Herror FGGrabStartAsync(Hproc_handle, FGInstance* fginst, double)
             return HACQ_E_IN_USE;
         }
         startGrabbing(cam, payload.nCurValue);
+        sendPendingStop(cam);
         YV_CC_SetEnumValueByString(cam.handle, "AcquisitionMode", "Continuous");
         if (!cam.acquisitionStarted) {
             YV_CC_SetIntValue(cam.handle, "TLParamsLocked", 1);
@@ -512,4 +521,10 @@ Herror abortGrab(InstanceData* d, StCamHalc& cam)
     cam.acquisitionStarted = false;
     d->busy = false;
     return unlockInstance(d);
+}
+
+void sendPendingStop(StCamHalc& cam)
+{
+    if (cam.stopPending)
+        stopAcquisition(cam);
 }

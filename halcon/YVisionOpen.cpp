@@ -63,6 +63,7 @@ void closeCamera(StCamHalc& cam)
         cam.handle = nullptr;
     }
     cam.grabbingStarted = false;
+    cam.stopPending = false;
     cam.opened = false;
     cam.acquisitionStarted = false;
 }

@@ -293,6 +293,7 @@ Herror setParam(Hproc_handle proc, FGInstance* fginst, const char* name, const H
         }
         return ReallocFrameBuffers(proc, fginst, d);
     }
+    sendPendingStop(cam); // a locked parameter could not be written
     return featureWrite(cam.handle, name, *v);
 }
 

@@ -56,6 +56,9 @@ struct StCamHalc {
     unsigned char* secondBuffer;
     // Ours: the payload the stream was armed for, so a grown frame re-arms it.
     size_t armedPayload;
+    // A single frame that did not come leaves its acquisition running: it is stopped
+    // (and the parameters unlocked) by the next call that needs it, not by the failed grab.
+    bool stopPending;
 };
 
 extern FGClass* g_fgClass;
@@ -99,5 +102,7 @@ Herror FGGetParam(Hproc_handle proc, FGInstance* fginst, const char* name, Hcpar
 Herror freeFrameBuffers(Hproc_handle proc, InstanceData* d);
 Herror ReallocFrameBuffers(Hproc_handle proc, FGInstance* fginst, InstanceData* d);
 Herror abortGrab(InstanceData* d, StCamHalc& cam);
+// Sends the stop a failed single frame left pending.
+void sendPendingStop(StCamHalc& cam);
 
 #endif // YVISION_P_H

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QWidget>
@@ -132,7 +131,6 @@ QString pixelFormatName(quint32 code)
 
 YVSExportDeviceInfoThread::YVSExportDeviceInfoThread(QTreeWidget* deviceTree, QObject* parent)
     : QThread(parent)
-    , m_parentWidget(qobject_cast<QWidget*>(parent))
     , m_deviceTree(deviceTree)
     , m_detector(new HostDetector)
 {
@@ -157,16 +155,10 @@ QString YVSExportDeviceInfoThread::savePath() const
     return m_savePath;
 }
 
-void YVSExportDeviceInfoThread::startExport()
+void YVSExportDeviceInfoThread::startExport(const QString& chosen)
 {
     if (isRunning())
         return; // the running export owns the folder
-    // Many Linux accounts have no desktop folder; a dialog started in a missing folder
-    // cannot choose anything.
-    QString startDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (!QFileInfo(startDir).isDir())
-        startDir = QDir::homePath();
-    const QString chosen = YVSInterface::getExistingDirectory(m_parentWidget, tq("Select Save Path"), startDir);
     // A cancelled dialog is no permission problem.
     if (chosen.isEmpty())
         return;

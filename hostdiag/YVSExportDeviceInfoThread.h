@@ -14,7 +14,6 @@
 class HostDetector;
 class QTextStream;
 class QTreeWidget;
-class QWidget;
 
 class YVSExportDeviceInfoThread : public QThread
 {
@@ -28,8 +27,9 @@ public:
     ~YVSExportDeviceInfoThread() override;
 
     void setItemReader(const ItemReader& reader);
-    // Asks for the folder and starts the export; does nothing while one runs.
-    void startExport();
+    // Starts the export into a new folder below the chosen one (the window asks for it);
+    // an empty one (a cancelled dialog) does nothing, nor does a start while one runs.
+    void startExport(const QString& chosen);
     QString savePath() const;
 
     // Numbers as a file shows them.
@@ -64,7 +64,6 @@ private:
     QString section(const char* pattern, const char* name) const;
 
     QString m_savePath;
-    QWidget* m_parentWidget = nullptr;
     QTreeWidget* m_deviceTree = nullptr;
     HostDetector* m_detector = nullptr;
     ItemReader m_itemReader;

@@ -320,7 +320,7 @@ void FrameSaveLoop::SendStopNotify(bool bShowImg, bool bFromRecording, int nErro
     stInfo.bFromRecording = bFromRecording;
     stInfo.nErrorCode = nErrorCode;
     if (YVSListenManager* pHub = YVSListenManager::instance())
-        pHub->notifyAll(YVSListenCode::RecordingStopped, &stInfo);
+        pHub->notifyRecordingStopped(stInfo);
 }
 
 void FrameSaveLoop::SetDrivePath(const QString& strPath)

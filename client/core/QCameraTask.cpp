@@ -6,6 +6,7 @@
 #include "QFunction.h"
 #include "FrameSaveLoop.h"
 #include "QLocalCfg.h"
+#include "RenderHostLink.h"
 #include "StructDeviceInfo.h"
 #include "YVSErrorCode.h"
 #include "YVSInterface.h"
@@ -119,6 +120,7 @@ QCameraTask::QCameraTask(int nCameraId, const StructDeviceInfo& stDeviceInfo)
         m_pDriveRoot = new wchar_t[kDriveRootLength]();
         m_pCameraControl = new QCameraControl(stDeviceInfo);
         m_pDataProcess = new QDataProcessManager(nCameraId);
+        RenderHostLink::Install();
         m_pRenderManager = new QRenderManager(nCameraId);
         FrameSaveLoop::Hooks hooks;
         hooks.nCameraId = nCameraId;

@@ -1,6 +1,7 @@
 // Opening local files, decoding images, reading raw files and playing them.
 #include "QLocalTask.h"
 
+#include "IYVSPreviewTarget.h"
 #include "FrameSaveLoop.h"
 #include "QDataProcessManager.h"
 #include "QLocalCfg.h"
@@ -204,7 +205,7 @@ bool QLocalTask::OpenLocalFile(const QString& strPath)
     }
 
     if (++m_nOpenCount == 1)
-        YVSListenManager::instance()->notifyAll(YVSListenCode::LocalFileOpened, static_cast<QLocalTask*>(this));
+        YVSListenManager::instance()->notifyLocalFileOpened(this);
     return true;
 }
 
@@ -228,8 +229,9 @@ void QLocalTask::TellPreviewSize()
 {
     if (!m_pPreviewWidget)
         return;
-    if (!QMetaObject::invokeMethod(m_pPreviewWidget, "SetFrameSize", Qt::DirectConnection,
-            Q_ARG(int, int(m_nWidth.load())), Q_ARG(int, int(m_nHeight.load()))))
+    if (auto* pTarget = dynamic_cast<IYVSPreviewTarget*>(m_pPreviewWidget))
+        pTarget->SetFrameSize(int(m_nWidth.load()), int(m_nHeight.load()));
+    else
         YVS_LOG_WARN("The preview widget takes no SetFrameSize(int, int).");
 }
 
@@ -639,8 +641,9 @@ void QLocalTask::SetRenderWidget(QWidget* pPreviewWidget)
     m_pPreviewWidget = pPreviewWidget;
     if (!m_pPreviewWidget || !m_pRenderManager)
         return;
-    if (!QMetaObject::invokeMethod(
-            m_pPreviewWidget, "SetRenderManager", Qt::DirectConnection, Q_ARG(QRenderManager*, m_pRenderManager)))
+    if (auto* pTarget = dynamic_cast<IYVSPreviewTarget*>(m_pPreviewWidget))
+        pTarget->SetRenderManager(m_pRenderManager);
+    else
         YVS_LOG_WARN("The preview widget takes no SetRenderManager(QRenderManager*).");
 }
 

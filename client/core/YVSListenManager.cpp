@@ -118,3 +118,63 @@ bool YVSListenManager::contains(IYVSListen* listener, int level) const
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_lists[level].contains(listener);
 }
+
+void YVSListenManager::notifyLayoutChanged()
+{
+    notifyAll(YVSListenCode::LayoutChanged, nullptr);
+}
+
+void YVSListenManager::notifyCurrentItemChanged(int nItemType)
+{
+    notifyAll(YVSListenCode::CurrentItemChanged, &nItemType);
+}
+
+void YVSListenManager::notifyRenderViewRemoved(int nCameraId)
+{
+    notifyAll(YVSListenCode::RenderViewRemoved, &nCameraId);
+}
+
+void YVSListenManager::notifyFeaturePageRemoved(int nCameraId)
+{
+    notifyAll(YVSListenCode::FeaturePageRemoved, &nCameraId);
+}
+
+void YVSListenManager::notifyRecordingStopped(YVSStopRecordInfo& stInfo)
+{
+    notifyAll(YVSListenCode::RecordingStopped, &stInfo);
+}
+
+void YVSListenManager::notifyRecordingStateChanged(int nCameraId)
+{
+    notifyAll(YVSListenCode::RecordingStateChanged, &nCameraId);
+}
+
+void YVSListenManager::notifyFavoritesChanged(int nCameraId)
+{
+    notifyAll(YVSListenCode::FavoritesChanged, &nCameraId);
+}
+
+void YVSListenManager::notifyDrawRect(StructDrawRectInfo& stInfo)
+{
+    notifyAll(YVSListenCode::DrawRect, &stInfo);
+}
+
+void YVSListenManager::notifyRenderViewStateChanged(int nCameraId)
+{
+    notifyAll(YVSListenCode::RenderViewStateChanged, &nCameraId);
+}
+
+void YVSListenManager::notifyLocalFileOpened(QLocalTask* pTask)
+{
+    notifyAll(YVSListenCode::LocalFileOpened, pTask);
+}
+
+void YVSListenManager::notifyLocalFileClosed(QLocalTask* pTask)
+{
+    notifyAll(YVSListenCode::LocalFileClosed, pTask);
+}
+
+void YVSListenManager::notifyLocalFileShown(QRenderWidget* pView)
+{
+    notifyAll(YVSListenCode::LocalFileShown, pView);
+}

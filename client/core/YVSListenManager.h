@@ -6,6 +6,9 @@
 #include <mutex>
 
 class IYVSListen;
+class QLocalTask;
+class QRenderWidget;
+struct StructDrawRectInfo;
 
 // Event codes carried by the hub (payload types in brackets; the sender owns them).
 namespace YVSListenCode {
@@ -52,6 +55,20 @@ public:
     void notifyAll(int nNotifyCode, void* pParam);
     // Calls that one listener if it is not null (codes 10 and 11).
     void notifyListen(IYVSListen* listener, int nNotifyCode, void* pParam);
+
+    // One entry per code: each builds the payload its listeners expect.
+    void notifyLayoutChanged();
+    void notifyCurrentItemChanged(int nItemType);
+    void notifyRenderViewRemoved(int nCameraId);
+    void notifyFeaturePageRemoved(int nCameraId);
+    void notifyRecordingStopped(YVSStopRecordInfo& stInfo);
+    void notifyRecordingStateChanged(int nCameraId);
+    void notifyFavoritesChanged(int nCameraId);
+    void notifyDrawRect(StructDrawRectInfo& stInfo);
+    void notifyRenderViewStateChanged(int nCameraId);
+    void notifyLocalFileOpened(QLocalTask* pTask);
+    void notifyLocalFileClosed(QLocalTask* pTask);
+    void notifyLocalFileShown(QRenderWidget* pView); // a view of the live view
 
     int listenCount(int level) const;
     bool contains(IYVSListen* listener, int level) const;

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSaveFile>
-#include <QTextStream>
 
 namespace {
 
@@ -49,26 +48,6 @@ YVSFeatureImExThread::~YVSFeatureImExThread()
     m_bStopping = false;
 }
 
-void YVSFeatureImExThread::setFeatureCategories(const QMap<QString, QString>& categories)
-{
-    m_mapCategories = categories;
-}
-
-void YVSFeatureImExThread::setFeatureElements(const QMap<QString, QDomElement>& elements)
-{
-    m_mapElements = elements;
-}
-
-void YVSFeatureImExThread::setSelectorList(const QList<FeatureSelectorEntry>& selectors)
-{
-    m_listSelectors = selectors;
-}
-
-void YVSFeatureImExThread::setFeatureNames(const QStringList& names)
-{
-    m_listFeatureNames = names;
-}
-
 void YVSFeatureImExThread::setTask(int nType, const QString& strText)
 {
     if (isRunning())
@@ -92,30 +71,6 @@ bool YVSFeatureImExThread::stopThread()
     const bool ended = wait();
     m_bStopping = false;
     return ended;
-}
-
-QStringList YVSFeatureImExThread::builtInSkipList()
-{
-    return {QStringLiteral("GevCurrentIPAddress"), QStringLiteral("GevCurrentSubnetMask"),
-        QStringLiteral("GevCurrentDefaultGateway"), QStringLiteral("LUTValueAll"),
-        QStringLiteral("GevPersistentIPAddress"), QStringLiteral("GevPersistentSubnetMask"),
-        QStringLiteral("GevPersistentDefaultGateway"), QStringLiteral("GevSCDA"),
-        QStringLiteral("GevCurrentIPConfigurationDHCP"), QStringLiteral("GevCurrentIPConfigurationPersistentIP"),
-        QStringLiteral("GevPAUSEFrameReception")};
-}
-
-const QStringList& YVSFeatureImExThread::fixedSkipNames()
-{
-    static const QStringList names
-        = {QStringLiteral("UserSetDefault"), QStringLiteral("UserSetSelector"), QStringLiteral("DeviceSerialNumber"),
-            QStringLiteral("DeviceUserID"), QStringLiteral("BoardDeviceType"), QStringLiteral("DeviceFirmwareVersion")};
-    return names;
-}
-
-bool YVSFeatureImExThread::isToleratedCode(int nCode)
-{
-    const unsigned int c = unsigned(nCode);
-    return c == 0 || c == 0x80000004u || (c >= 0x80000100u && c <= 0x80000106u);
 }
 
 QString YVSFeatureImExThread::tempFilePath() const
@@ -205,23 +160,6 @@ bool YVSFeatureImExThread::onLoadFeatures()
     if (m_nThreadType == 3 && QFile::exists(source))
         QFile::remove(source);
     return code == 0;
-}
-
-void YVSFeatureImExThread::loadStreamableFilters()
-{
-    if (!m_mapFilters.isEmpty())
-        return;
-    const QString folder = YVSInterface::programDataPath() + QStringLiteral("/Streamable");
-    for (const char* transport : {"CL", "CXP", "GigE", "U3V"}) {
-        QFile file(QStringLiteral("%1/%2.filter").arg(folder, QLatin1String(transport)));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        // Names stay as written: no trimming, empty parts kept.
-        m_mapFilters.insert(QLatin1String(transport), stream.readAll().split(QLatin1Char(',')));
-        file.close();
-    }
 }
 
 bool YVSFeatureImExThread::appendBagBlock(

@@ -1,168 +1,82 @@
-// The feature stream export of thread types 4 and 6.
+// The feature stream jobs of the client: export (types 4 and 6), check and
+// import (types 5, 7, 8 and 9) through the shared engine on the camera task.
 #include "YVSFeatureImExThread.h"
 
-#include "FeatureNodeEvaluator.h"
+#include "CameraTaskNodeAccess.h"
 #include "FeatureStreamFile.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
-#include "YVSInterface.h"
-#include "YVSLog.h"
 
-#include <QSet>
-#include <QVector>
+#include <QFile>
 
 namespace {
 
-const QString kName = QStringLiteral("Name");
-
 QString transportName(QCameraTask* pTask)
 {
-    switch (pTask->GetDeviceType()) {
-    case 1:
-        return QStringLiteral("GigE");
-    case 4:
+    if (pTask->GetDeviceType() != 16)
+        return FeatureStreamEngine::transportKey(pTask->GetDeviceType());
+    const QString text = pTask->GetGenTLTransportType();
+    if (text == QLatin1String("U3V"))
         return QStringLiteral("U3V");
-    case 8:
-        return QStringLiteral("CL");
-    case 16: {
-        const QString text = pTask->GetGenTLTransportType();
-        if (text == QLatin1String("U3V"))
-            return QStringLiteral("U3V");
-        // GenTL names GigE Vision "GEV"; some producers spell it out.
-        if (text.compare(QLatin1String("GEV"), Qt::CaseInsensitive) == 0
-            || text.contains(QLatin1String("GigE"), Qt::CaseInsensitive))
-            return QStringLiteral("GigE");
-        return QStringLiteral("CXP");
-    }
-    default:
-        return QString();
-    }
+    // GenTL names GigE Vision "GEV"; some producers spell it out.
+    if (text.compare(QLatin1String("GEV"), Qt::CaseInsensitive) == 0
+        || text.contains(QLatin1String("GigE"), Qt::CaseInsensitive))
+        return QStringLiteral("GigE");
+    return QStringLiteral("CXP");
 }
 
 } // namespace
 
-bool YVSFeatureImExThread::exportRegisterFeature(
-    FeatureNodeEvaluator& evaluator, const QString& strName, QString* pBlock)
-{
-    QDomElement converterElement;
-    const QDomElement reg = evaluator.getRegNode(m_mapElements.value(strName), &converterElement);
-    if (reg.isNull()) {
-        YVS_LOG_CRITICAL(QStringLiteral("Reg is empty failed:%1").arg(strName));
-        return false;
-    }
-    qint64 length = 0;
-    if (!evaluator.registerLength(reg, strName, &length))
-        return false;
-    QString block = FeatureStreamFile::complexBegin(strName, length, reg.attribute(kName));
-
-    QList<_FORMULA_RESULT_> addresses;
-    if (!evaluator.getIntRegAddress(reg, addresses) || addresses.isEmpty()) {
-        YVS_LOG_CRITICAL(QStringLiteral("getIntRegAddress  failed:%1").arg(strName));
-        return false;
-    }
-    QVector<quint32> words;
-    if (!FeatureNodeEvaluator::allocateWords(length, &words)) {
-        YVS_LOG_CRITICAL(QStringLiteral("malloc size  failed:%1 size:%2").arg(strName).arg(length));
-        return false;
-    }
-    FeatureNodeEvaluator::Converter converter;
-    const bool hasConverter = !converterElement.isNull();
-    if (hasConverter && !evaluator.prepareConverter(converterElement, reg, converter))
-        return false;
-
-    const bool swap = evaluator.isBigEndian() && length == 4;
-    for (int i = 0; i < addresses.size(); ++i) {
-        const _FORMULA_RESULT_& address = addresses.at(i);
-        words.fill(0u);
-        bool rebuilt = false;
-        if (!evaluator.readRegister(address.nValue, words.data(), length, &rebuilt)) {
-            YVS_LOG_CRITICAL(
-                QStringLiteral("Create RegAddress  failed:%1 addr:%2 formula:%3 variables:%4")
-                    .arg(strName, QString::number(address.nValue), address.strFormula, address.strVariables));
-            return false;
-        }
-        if (!hasConverter) {
-            block += FeatureStreamFile::regValueLine(
-                address.nValue, address.strVariables, FeatureNodeEvaluator::wordsText(words.constData(), length, swap));
-            continue;
-        }
-        QString from;
-        if (!evaluator.converterFromText(converter, i, &from))
-            return false;
-        const quint32 word = swap ? FeatureNodeEvaluator::swap32(words.at(0)) : words.at(0);
-        QString value;
-        if (!FeatureNodeEvaluator::computeConverter(strName, from, word, &value))
-            return false;
-        block += FeatureStreamFile::regValueConverterLine(
-            address.nValue, address.strVariables, value, QString::number(word), from);
-    }
-    block += FeatureStreamFile::complexEnd();
-    *pBlock = block;
-    return true;
-}
-
 bool YVSFeatureImExThread::onExportFeatureXml()
 {
-    loadStreamableFilters();
     QCameraBasicTask* pBasic = nullptr;
     QCameraTask* pTask = nullptr;
     if (!lookupCamera(&pBasic, &pTask))
         return false;
-    const bool bigEndian = pBasic->GetDeviceType() == 1;
-
-    QString firmware;
-    if (!pTask->GetStringNodeValue(QStringLiteral("DeviceFirmwareVersion"), firmware)) {
-        YVS_LOG_CRITICAL(QStringLiteral("Get XML_NODE_FIRMWARE failed."));
+    CameraTaskNodeAccess access(pTask);
+    m_engine.setStopFlag(&m_bStopping);
+    QString document;
+    if (!m_engine.exportDocument(
+            access, pBasic->GetDeviceType() == 1, pBasic->GetModelName(), transportName(pTask), &document))
         return false;
-    }
-    _YVCC_INTVALUE_EX_T board{};
-    int boardCode = 0;
-    const bool hasBoard
-        = pTask->GetIntegerNodeValue(QStringLiteral("BoardDeviceType"), &board, &boardCode) && boardCode == 0;
-    QString document = FeatureStreamFile::header(
-        YVSInterface::softwareVersion(), firmware, pBasic->GetModelName(), hasBoard, board.nCurValue);
-
-    const QString transport = transportName(pTask);
-    const QStringList skipList = m_mapFilters.contains(transport) ? m_mapFilters.value(transport) : builtInSkipList();
-    const QSet<QString> names(m_listFeatureNames.begin(), m_listFeatureNames.end());
-
-    FeatureNodeEvaluator evaluator(m_mapElements, m_listSelectors, bigEndian, pTask);
-    // Lookups add entries to the map while it is walked: walk by key, never by iterator.
-    bool first = true;
-    QString key;
-    while (true) {
-        const QMap<QString, QDomElement>::const_iterator it = first
-            ? m_mapElements.constBegin()
-            : QMap<QString, QDomElement>::const_iterator(m_mapElements.upperBound(key));
-        if (it == m_mapElements.constEnd())
-            break;
-        first = false;
-        key = it.key();
-        const QDomElement element = it.value();
-        if (m_bStopping)
-            return false;
-        const QString name = element.attribute(kName);
-        const QString tag = element.tagName();
-        if (!names.contains(name) || fixedSkipNames().contains(name)
-            || FeatureNodeEvaluator::isSkippedFeature(name, skipList, m_mapElements) || tag == QLatin1String("Command"))
-            continue;
-
-        QString block;
-        if (evaluator.collectSelectors(name) && exportRegisterFeature(evaluator, name, &block)) {
-            document += block;
-            continue;
-        }
-        QString value;
-        int code = 0;
-        if (readValueText(pTask, tag, name, &value, &code)) {
-            document += FeatureStreamFile::featureBlock(name, tag, value);
-            continue;
-        }
-        if (!isToleratedCode(code))
-            return false;
-        if (exportRegisterFeature(evaluator, name, &block))
-            document += block;
-    }
-    document += FeatureStreamFile::footer();
     return writeDocument(document);
+}
+
+bool YVSFeatureImExThread::checkorimport_feature_xml(const bool& check)
+{
+    m_nCheckCode = kNoDevice;
+    QCameraBasicTask* pBasic = nullptr;
+    QCameraTask* pTask = nullptr;
+    if (!lookupCamera(&pBasic, &pTask))
+        return false;
+    CameraTaskNodeAccess access(pTask);
+    m_engine.setStopFlag(&m_bStopping);
+    m_engine.setCheckCode(0);
+
+    QString text;
+    if (m_nThreadType == 5 || m_nThreadType == 9) {
+        QFile file(m_strTaskText);
+        if (file.open(QIODevice::ReadOnly))
+            text = QString::fromUtf8(file.readAll());
+    } else {
+        text = m_strTaskText;
+    }
+    FeatureStreamFile stream;
+    bool result = false;
+    if (!stream.read(text))
+        m_engine.setCheckCode(kFileError);
+    else if (!check || m_engine.checkHeader(access, stream, pBasic->GetModelName()))
+        result = m_engine.applyFeatureFile(stream.root(), access, check, pBasic->GetDeviceType() == 1,
+            FeatureStreamEngine::importSkipList(pBasic->_GetDeviceScanType() == 1));
+    m_nCheckCode = m_engine.checkCode();
+    return result;
+}
+
+QString YVSFeatureImExThread::getValueByReg(const QString& strName, QCameraBasicTask* pBasicTask)
+{
+    QCameraTask* pTask = pBasicTask ? pBasicTask->GetCameraTask() : nullptr;
+    if (!pTask)
+        return QString();
+    CameraTaskNodeAccess access(pTask);
+    return m_engine.getValueByReg(strName, access, pBasicTask->GetDeviceType() == 1);
 }

@@ -74,9 +74,7 @@ YVSPropertyTreeItem* IYVSFeatureWidget::addItem(bool bCreate, YVSPropertyTreeIte
     } else {
         if (!pFeatureTree)
             return nullptr;
-        // The camera's tree answers by name; it does not link this folder's panel base.
-        QMetaObject::invokeMethod(static_cast<QObject*>(pFeatureTree), "findItem", Qt::DirectConnection,
-            Q_RETURN_ARG(YVSPropertyTreeItem*, pItem), Q_ARG(QString, strNodeName));
+        pItem = pFeatureTree->findItem(strNodeName);
         if (!pItem)
             return nullptr;
         pItem->setParentItem(pParent, m_nPanelKind);

@@ -48,8 +48,8 @@ public:
     int userLevel() const { return m_nUserLevel; }
 
     void buildFeatureTree(int nMulticastRole);
-    Q_INVOKABLE YVSPropertyTreeItem* findItem(const QString& strName) const;
-    Q_INVOKABLE void moveFavorite(YVSPropertyTreeItem* pDragged, YVSPropertyTreeItem* pTarget);
+    YVSPropertyTreeItem* findItem(const QString& strName) const;
+    void moveFavorite(YVSPropertyTreeItem* pDragged, YVSPropertyTreeItem* pTarget);
     QStringList invalidatedFeatures(const QString& strFeature) const;
     bool isNoCache(const QString& strName) const;
     bool hasCameraItems(int nCameraID) override;

@@ -3,6 +3,7 @@
 #include "CTreeItemValue.h"
 #include "IYVSFeatureWidget.h"
 #include "YVSFeatureScrollBar.h"
+#include "YVSFeatureTree.h"
 #include "YVSPropertyTreeDelegate.h"
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
@@ -491,10 +492,9 @@ void YVSFeatureTreeView::dropEvent(QDropEvent* event)
     event->ignore();
     YVSPropertyTreeItem* pDragged = draggedFavorite(event->mimeData(), event->source());
     YVSPropertyTreeItem* pTarget = YVSPropertyTreeModel::itemFromIndex(indexAt(event->pos()));
-    QObject* pOwner = dynamic_cast<QObject*>(m_pOwner);
-    if (pDragged && pTarget && pTarget->parentItem(m_nPanelKind) && pOwner && pOwner->inherits("YVSFeatureTree")) {
-        QMetaObject::invokeMethod(
-            pOwner, "moveFavorite", Q_ARG(YVSPropertyTreeItem*, pDragged), Q_ARG(YVSPropertyTreeItem*, pTarget));
+    auto* pOwner = dynamic_cast<YVSFeatureTree*>(m_pOwner);
+    if (pDragged && pTarget && pTarget->parentItem(m_nPanelKind) && pOwner) {
+        pOwner->moveFavorite(pDragged, pTarget);
         event->acceptProposedAction();
     }
     viewport()->update();

@@ -352,7 +352,7 @@ void YVSFeatureTree::notifyFavoritesChanged()
 {
     int nId = m_lCameraID;
     if (YVSListenManager* pHub = YVSListenManager::instance())
-        pHub->notifyAll(YVSListenCode::FavoritesChanged, &nId);
+        pHub->notifyFavoritesChanged(nId);
 }
 
 void YVSFeatureTree::OnNotify(int nNotifyCode, void* pParam)

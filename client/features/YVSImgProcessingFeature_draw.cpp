@@ -1,6 +1,7 @@
 // Drawing the ROI or AOI on the live view, and restoring the full image or AOI.
 #include "CTreeCustomDrawItemValue.h"
 #include "CTreeIntergerItemValue.h"
+#include "ClientSignals.h"
 #include "CommonInterface.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -70,7 +71,7 @@ void YVSImgProcessingFeature::notifyDrawRect(int nValue, bool bUpdateRect)
     info.lCameraID() = m_lCameraID;
     info.pSender = this;
     if (YVSListenManager* pHub = YVSListenManager::instance())
-        pHub->notifyAll(YVSListenCode::DrawRect, &info);
+        pHub->notifyDrawRect(info);
 }
 
 bool YVSImgProcessingFeature::afterSetFeatureValue(const QString& strNodeName)
@@ -188,10 +189,9 @@ bool YVSImgProcessingFeature::rectOperation(int nKind, int nFlags)
         return false;
     bool bStopped = false;
     if (nKind == 1 && pTask->IsGrabbing()) {
-        QObject* pCentral = COMMONINTERFACE::GetCentralWindow();
-        if ((pTask->IsRecording() || pTask->IsRecordEnabled()) && pCentral)
-            QMetaObject::invokeMethod(pCentral, "OnActionRecord", Qt::DirectConnection, Q_ARG(long, nCameraID),
-                Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(bool, false));
+        // The central window stops the recording, as its record button does.
+        if ((pTask->IsRecording() || pTask->IsRecordEnabled()) && COMMONINTERFACE::GetCentralWindow())
+            emit ClientSignals::instance()->recordStopRequested(nCameraID, true, true, false);
         YVSOperateCameraThread::ShowFlags flags;
         flags.bShowLoading = 1;
         flags.bSecond = 0;

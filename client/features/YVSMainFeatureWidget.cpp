@@ -1,6 +1,7 @@
 #include "YVSMainFeatureWidget.h"
 
 #include "CFeatureTabWidget.h"
+#include "CommonInterface.h"
 #include "FeatureTexts.h"
 #include "IYVSFeatureWidget.h"
 #include "QCameraBasicTask.h"
@@ -8,6 +9,7 @@
 #include "YVSCommonFeature.h"
 #include "YVSFeatureSaveWidget.h"
 #include "YVSFeatureToolBar.h"
+#include "YVSPropertyTreeItem.h"
 #include "YVSFeatureTree.h"
 #include "YVSFileAccessDialog.h"
 #include "YVSImgProcessingFeature.h"
@@ -215,7 +217,11 @@ void YVSMainFeatureWidget::setCurrentCamera(int nCameraID)
     onTabIndexChange(nIndex);
 
     showPrompt();
-    pTree->onItemDataUpdated(pTree->findItem(QStringLiteral("DeviceUserID")));
+    if (YVSPropertyTreeItem* pUser = pTree->findItem(QStringLiteral("DeviceUserID")))
+        pTree->onItemDataUpdated(pUser);
+    else if (pEntry && pEntry->GetDeviceType() != 8 && COMMONINTERFACE::GetCurrentCameraId() == nCameraID)
+        // A description without DeviceUserID: the current camera is named by its record.
+        m_pTitleBar->SetTitle(QStringLiteral("%1 (%2)").arg(pEntry->GetModelName(), pEntry->GetSerialNumber()));
     if (nCameraID == m_lCurrentCamera && m_pToolBar)
         m_pToolBar->updateButtonStates(nCameraID);
     if (pEntry && pEntry->GetDeviceType() == 8)
@@ -246,7 +252,7 @@ void YVSMainFeatureWidget::removeFeatureTree(int nCameraID)
     // Every page, dialog and this dock drop the camera's items before the tree goes.
     int nId = nCameraID;
     if (YVSListenManager* pHub = YVSListenManager::instance())
-        pHub->notifyAll(YVSListenCode::FeaturePageRemoved, &nId);
+        pHub->notifyFeaturePageRemoved(nId);
     delete m_mapFeatureTrees.take(nCameraID);
 }
 

@@ -102,7 +102,7 @@ void QPrevTitleBar::OnMaximumBtn()
     }
     COMMONINTERFACE::SetRenderViewState(nState);
     if (YVSListenManager* pHub = YVSListenManager::instance())
-        pHub->notifyAll(YVSListenCode::RenderViewStateChanged, &m_nCameraID);
+        pHub->notifyRenderViewStateChanged(m_nCameraID);
 }
 
 void QPrevTitleBar::OnNotify(int nNotifyCode, void* pParam)

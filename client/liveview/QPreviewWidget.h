@@ -3,6 +3,7 @@
 
 #include "FastRender.h"
 #include "IYVSListen.h"
+#include "IYVSPreviewTarget.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -20,7 +21,7 @@ class ZYQCustomDrawRectDialog;
 // The image area of one render view. The renderer draws the frames into the
 // inner native window; the preview decides which part of the frame shows and
 // where (zoom step, normalised source and destination rectangles).
-class QPreviewWidget : public QWidget, public IYVSListen
+class QPreviewWidget : public QWidget, public IYVSListen, public IYVSPreviewTarget
 {
     Q_OBJECT
 public:
@@ -57,8 +58,8 @@ public:
 
     void BindCamera();
     void ClearDisplay();
-    Q_INVOKABLE void SetRenderManager(QRenderManager* pRenderManager);
-    Q_INVOKABLE void SetFrameSize(int nWidth, int nHeight);
+    void SetRenderManager(QRenderManager* pRenderManager) override;
+    void SetFrameSize(int nWidth, int nHeight) override;
     void FitToWindow(bool bEmit);
     void ActualSize();
     void ZoomIn();

@@ -503,7 +503,7 @@ void QPreviewWidget::OnROIButtonClicked()
         info.nCameraID = m_nCameraID;
         info.pSender = this;
         if (YVSListenManager* pHub = YVSListenManager::instance())
-            pHub->notifyAll(YVSListenCode::DrawRect, &info);
+            pHub->notifyDrawRect(info);
     } else if (pButton == m_pBtnOK) {
         NotifyDrawRectResult(true);
     } else if (pButton == m_pBtnCancel) {
@@ -531,7 +531,7 @@ void QPreviewWidget::NotifyDrawRectResult(bool bFinish)
     info.pSender = this;
     COMMONINTERFACE::SetDrawRectMode(0);
     if (YVSListenManager* pHub = YVSListenManager::instance())
-        pHub->notifyAll(YVSListenCode::DrawRect, &info);
+        pHub->notifyDrawRect(info);
 }
 
 void QPreviewWidget::onHistogramROIVisibleChange(bool bVis)

@@ -46,7 +46,6 @@ const int kSubViewMargin = 11;
 const int kStatusBarHeight = 29;
 const int kDockToolBarHeight = 40;
 const int kMenuIds[] = {62, 63, 64, 65, 66, 67, 58, 68, 69};
-const int kLocalFileShown = 14;
 
 } // namespace
 
@@ -192,7 +191,7 @@ void QRenderWidget::Connect()
         must(connect(m_pLocalTask, &QLocalTask::SigErrorInfo, this, &QRenderWidget::SigClose));
         must(connect(m_pLocalTask, &QLocalTask::SigThreadFinished, this, [this]() {
             if (YVSListenManager* pHub = YVSListenManager::instance())
-                pHub->notifyAll(kLocalFileShown, this);
+                pHub->notifyLocalFileShown(this);
         }));
         must(connect(m_pLocalTask, &QLocalTask::SigFileRename, this, &QRenderWidget::SetLocalFileName));
     }

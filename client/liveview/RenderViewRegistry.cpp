@@ -52,7 +52,7 @@ void RemoveRenderWidget(int nId)
     if (!pView)
         return;
     if (YVSListenManager* pHub = YVSListenManager::instance())
-        pHub->notifyAll(YVSListenCode::RenderViewRemoved, &nId);
+        pHub->notifyRenderViewRemoved(nId);
     g_views.remove(nId);
     delete pView;
 }

@@ -202,9 +202,16 @@ bool YVSCaptureInfoThread::UpdateAcquisitionRate()
     if (!camera.pTask)
         return false;
     float fRate = camera.pTask->GetActualFrameRate();
-    _YVCC_FLOATVALUE_T stNode{};
-    if (camera.pTask->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &stNode) && fRate > stNode.fCurValue)
-        fRate = stNode.fCurValue;
+    if (m_pNoResultingRate != camera.pTask.get()) {
+        _YVCC_FLOATVALUE_T stNode{};
+        int nCode = 0;
+        if (camera.pTask->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &stNode, &nCode)) {
+            if (fRate > stNode.fCurValue)
+                fRate = stNode.fCurValue;
+        } else if (nCode == YV_E_GC_NODE_NOT_FOUND) {
+            m_pNoResultingRate = camera.pTask.get();
+        }
+    }
     m_info.strAcquisitionRate = fRate < 0 ? QStringLiteral("--") : QString::number(double(fRate), 'f', 2);
     return true;
 }

@@ -83,6 +83,8 @@ private:
     std::atomic<int> m_nStatusFlags{0};
     bool m_bFinalStep = false; // RefreshFinal's step reads the camera past the stop
     std::atomic<bool> m_bLineScan{false};
+    // The task whose description has no ResultingFrameRate: asked once, not every pass.
+    const QCameraTask* m_pNoResultingRate = nullptr;
     CCaptureInfo m_info; // the loop's thread, or the caller of RefreshFinal once the loop ended
     QMutex m_sleepLock;
     QWaitCondition m_wake;

@@ -1,5 +1,6 @@
 #include "YVSMultiRenderWidget.h"
 
+#include "ClientSignals.h"
 #include "CommonInterface.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -51,28 +52,16 @@ void removeEndedProcessFolders(const QString& strBase)
     }
 }
 
-// The central window and the main window are reached by name: the live view never links them.
-void invokeOn(QWidget* pTarget, const char* pszMethod)
-{
-    if (pTarget)
-        QMetaObject::invokeMethod(pTarget, pszMethod, Qt::DirectConnection);
-}
-
-template <typename... Args> void invokeOn(QWidget* pTarget, const char* pszMethod, Args... args)
-{
-    if (pTarget)
-        QMetaObject::invokeMethod(pTarget, pszMethod, Qt::DirectConnection, args...);
-}
-
-void notify(int nCode, void* pParam)
-{
-    if (YVSListenManager* pHub = YVSListenManager::instance())
-        pHub->notifyAll(nCode, pParam);
-}
-
 void notifyViewChanged(int nId)
 {
-    notify(9, &nId);
+    if (YVSListenManager* pHub = YVSListenManager::instance())
+        pHub->notifyRenderViewStateChanged(nId);
+}
+
+void notifyItemChanged(int nType)
+{
+    if (YVSListenManager* pHub = YVSListenManager::instance())
+        pHub->notifyCurrentItemChanged(nType);
 }
 
 QCameraTask* cameraTaskOf(long lCameraID)
@@ -161,11 +150,10 @@ void YVSMultiRenderWidget::addRenderWidget(const CeilIndex& ceil, QRenderWidget*
     disconnect(pView, &QRenderWidget::SigLocalFileNumberDecrease, this, nullptr);
     connect(pView, &QRenderWidget::SigLocalFileNumberDecrease, this, [this] { --m_nLocalFileCount; });
     if (m_pCentralWindow) {
-        invokeOn(m_pCentralWindow, "renderWidgetAdded");
+        emit SigRenderViewAdded();
         if (nId == COMMONINTERFACE::GetCurrentCameraId()) {
             pView->AttachDisplayWindow();
-            invokeOn(m_pCentralWindow, "UpdateToolBarState", Q_ARG(int, COMMONINTERFACE::GetCameraItemType(nId)),
-                Q_ARG(int, nId));
+            emit SigToolBarStateRequested(COMMONINTERFACE::GetCameraItemType(nId), nId);
         }
     }
 }
@@ -311,7 +299,7 @@ void YVSMultiRenderWidget::RelayoutRenderWidgets()
     m_stCurrentCeil = key;
     UpdateOpenImageEnabled();
     if (COMMONINTERFACE::GetRenderLayoutType() != 0)
-        invokeOn(COMMONINTERFACE::GetMainWindow(), "setOpenLocalActionEnabled", Q_ARG(bool, false));
+        emit ClientSignals::instance()->openLocalEnabled(false);
 }
 
 void YVSMultiRenderWidget::SaveMultiFrameTempImage(long lCameraID)
@@ -337,7 +325,7 @@ void YVSMultiRenderWidget::UpdateOpenImageEnabled()
     const bool bEnabled = !(pView && pView->GetCameraID() >= 0);
     if (m_pOpenImageAction)
         m_pOpenImageAction->setEnabled(bEnabled);
-    invokeOn(COMMONINTERFACE::GetMainWindow(), "setOpenLocalActionEnabled", Q_ARG(bool, bEnabled));
+    emit ClientSignals::instance()->openLocalEnabled(bEnabled);
 }
 
 bool YVSMultiRenderWidget::doCheckCellMousePress(QWidget* cellWidget)
@@ -349,7 +337,7 @@ bool YVSMultiRenderWidget::doCheckCellMousePress(QWidget* cellWidget)
     const int nId = pView ? pView->GetCameraID() : -1;
     COMMONINTERFACE::SetCurrentCameraId(nId);
     int nType = COMMONINTERFACE::GetCameraItemType(nId);
-    notify(1, &nType);
+    notifyItemChanged(nType);
     m_bSelfNotify = false;
     return true;
 }
@@ -445,7 +433,7 @@ void YVSMultiRenderWidget::OnNotify(int nNotifyCode, void* pParam)
                 setCurrentIndex(keyOf(pView));
                 COMMONINTERFACE::SetCurrentCameraId(pView->GetCameraID());
                 int nType = COMMONINTERFACE::GetCameraItemType(pView->GetCameraID());
-                notify(1, &nType);
+                notifyItemChanged(nType);
             }
         }
         break;

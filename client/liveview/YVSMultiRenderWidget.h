@@ -46,6 +46,12 @@ public:
 
     void OnNotify(int nNotifyCode, void* pParam) override;
 
+signals:
+    // To the central window that holds this area (its parent): a view was added, and the
+    // tool bars follow the current camera's item.
+    void SigRenderViewAdded();
+    void SigToolBarStateRequested(int nItemType, int nCameraId);
+
 public slots:
     void OnFileOpenLocal();
     void on_CloseRenderWidget();
@@ -92,7 +98,7 @@ private:
     QString m_strBackgroundText;
     QTimer* m_pToolBarTimer = nullptr;
     QRenderWidget* m_pCurrentRenderWidget = nullptr;
-    QWidget* m_pCentralWindow = nullptr; // the central window, reached by name only
+    QWidget* m_pCentralWindow = nullptr; // the central window, which connects to the signals
     QMap<CeilIndex, QRenderWidget*> m_mapCeilWidgets;
     CeilIndex m_stCurrentCeil;
     QString m_strTempFolder;

@@ -2,6 +2,7 @@
 // menu and local image files.
 #include "YVSMultiRenderWidget.h"
 
+#include "ClientSignals.h"
 #include "CommonInterface.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -33,22 +34,19 @@ namespace {
 
 const QString kDragFormat = QStringLiteral("YVSDragTreeWidgetFormat");
 
-void notifyCode(int nCode, void* pParam)
+YVSListenManager* hub()
 {
-    if (YVSListenManager* pHub = YVSListenManager::instance())
-        pHub->notifyAll(nCode, pParam);
+    return YVSListenManager::instance();
 }
 
 void updateMainActions()
 {
-    if (QWidget* pMain = COMMONINTERFACE::GetMainWindow())
-        QMetaObject::invokeMethod(pMain, "UpdateActionsEnabled", Qt::DirectConnection);
+    emit ClientSignals::instance()->actionsChanged();
 }
 
 void setMainFullScreen(bool bFullScreen)
 {
-    if (QWidget* pMain = COMMONINTERFACE::GetMainWindow())
-        QMetaObject::invokeMethod(pMain, "setFullScreenState", Qt::DirectConnection, Q_ARG(bool, bFullScreen));
+    emit ClientSignals::instance()->fullScreenRequested(bFullScreen);
 }
 
 bool hasCameraImage(const QRenderWidget* pView)
@@ -82,7 +80,8 @@ void YVSMultiRenderWidget::ChangeFullScreen()
     endResetFrame(false);
     COMMONINTERFACE::SetRenderViewState(nNew);
     int nId = m_pCurrentRenderWidget ? m_pCurrentRenderWidget->GetCameraID() : -1;
-    notifyCode(9, &nId);
+    if (YVSListenManager* pHub = hub())
+        pHub->notifyRenderViewStateChanged(nId);
 }
 
 void YVSMultiRenderWidget::doMouseDoubleClicked(QWidget* cellWidget)
@@ -100,7 +99,8 @@ void YVSMultiRenderWidget::doMouseDoubleClicked(QWidget* cellWidget)
         return;
     COMMONINTERFACE::SetRenderViewState(kMaximised[nState]);
     int nId = pView->GetCameraID();
-    notifyCode(9, &nId);
+    if (YVSListenManager* pHub = hub())
+        pHub->notifyRenderViewStateChanged(nId);
 }
 
 void YVSMultiRenderWidget::keyPressEvent(QKeyEvent* event)
@@ -143,7 +143,8 @@ void YVSMultiRenderWidget::keyPressEvent(QKeyEvent* event)
     }
     if (pSwitchTo && pSwitchTo != m_pCurrentRenderWidget) {
         int nId = pSwitchTo->GetCameraID();
-        notifyCode(9, &nId);
+        if (YVSListenManager* pHub = hub())
+            pHub->notifyRenderViewStateChanged(nId);
         doFullGeometry(pSwitchTo, true);
     }
 }
@@ -156,7 +157,8 @@ void YVSMultiRenderWidget::moveCurrent(int nDirection)
         nPayload = COMMONINTERFACE::GetCameraItemType(pView->GetCameraID());
         COMMONINTERFACE::SetCurrentCameraId(pView->GetCameraID());
     }
-    notifyCode(1, &nPayload);
+    if (YVSListenManager* pHub = hub())
+        pHub->notifyCurrentItemChanged(nPayload);
     setCurrentIndex(index);
 }
 
@@ -241,7 +243,8 @@ void YVSMultiRenderWidget::dropEvent(QDropEvent* event)
     addRenderWidget(cell.firstRow, cell.firstColumn, pView);
     if (COMMONINTERFACE::GetRenderViewState() == 3) {
         int nNotifyId = nId;
-        notifyCode(9, &nNotifyId);
+        if (YVSListenManager* pHub = hub())
+            pHub->notifyRenderViewStateChanged(nNotifyId);
     }
     setCurrentIndex(cell);
     m_pCurrentRenderWidget = pView;
@@ -345,7 +348,8 @@ void YVSMultiRenderWidget::OnFileOpenLocal()
 void YVSMultiRenderWidget::closeLocalView(QRenderWidget* pView)
 {
     const int nId = pView->GetCameraID();
-    notifyCode(13, pView->GetLocalTask());
+    if (YVSListenManager* pHub = hub())
+        pHub->notifyLocalFileClosed(pView->GetLocalTask());
     removeRenderWidget(nId);
     pView->ResetDisplay();
     COMMONINTERFACE::RemoveRenderWidget(nId);

@@ -2,10 +2,8 @@
 #ifndef YVSOVERLAYESCAPE_P_H
 #define YVSOVERLAYESCAPE_P_H
 
+#include "ClientSignals.h"
 #include "CommonInterface.h"
-
-#include <QMetaObject>
-#include <QWidget>
 
 namespace YVSOverlayEscape {
 
@@ -14,9 +12,8 @@ inline void leaveFullScreen()
     const int nState = COMMONINTERFACE::GetRenderViewState();
     if (nState != 1 && nState != 4 && nState != 5)
         return;
-    // The central window lives above the live view: reached by name, absent does nothing.
-    if (QWidget* pCentral = COMMONINTERFACE::GetCentralWindow())
-        QMetaObject::invokeMethod(pCentral, "OnBtnClicked", Qt::DirectConnection, Q_ARG(int, 58));
+    // The central window lives above the live view and connects to this; absent, nothing happens.
+    emit ClientSignals::instance()->leaveFullScreenRequested();
 }
 
 } // namespace YVSOverlayEscape

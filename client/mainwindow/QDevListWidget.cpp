@@ -225,7 +225,7 @@ void QDevListWidget::OnTreeSelectesChanged()
     showItemInfo(item, nType, lId);
     m_bNotifying = true;
     COMMONINTERFACE::SetCurrentCameraId(bCamera ? int(lId) : -1);
-    YVSListenManager::instance()->notifyAll(1, &nType);
+    YVSListenManager::instance()->notifyCurrentItemChanged(nType);
     m_bNotifying = false;
 }
 

@@ -1,5 +1,6 @@
 #include "QYvsCentralWindow.h"
 
+#include "ClientSignals.h"
 #include "CommonInterface.h"
 #include "FavoriteFeatures.h"
 #include "QCameraBasicTask.h"
@@ -8,8 +9,10 @@
 #include "QDevListWidget.h"
 #include "QEmbededdedImgInfoWidget.h"
 #include "QLocalCfg.h"
+#include "QLocalTask.h"
 #include "QMessageLogMngWidget.h"
 #include "QRenderWidget.h"
+#include "QYvsMainWindow.h"
 #include "RenderViewRegistry.h"
 #include "YVSActionCommandWidget.h"
 #include "YVSBandwidthAdjustWidget.h"
@@ -34,6 +37,7 @@ namespace {
 
 const int kDockMinimumWidth = 280;
 const int kRenderAreaMinimum = 280;
+const int kBtnFullScreen = 58; // the tool bar's full-screen button
 const char* const kGeometryGroup = "mainWindow";
 
 // Device-tree item types of camera items.
@@ -111,6 +115,16 @@ bool QYvsCentralWindow::createChildren()
             static_cast<QWidget*>(m_pBandwidth), static_cast<QWidget*>(m_pActionCommand)})
         pWindow->setWindowFlag(Qt::Window, true);
     COMMONINTERFACE::SetMultiRenderWidget(m_pRenderArea);
+    connect(m_pRenderArea, &YVSMultiRenderWidget::SigRenderViewAdded, this, &QYvsCentralWindow::renderWidgetAdded);
+    connect(m_pRenderArea, &YVSMultiRenderWidget::SigToolBarStateRequested, this,
+        &QYvsCentralWindow::UpdateToolBarState);
+    // Escape on a floating overlay of the render area.
+    connect(ClientSignals::instance(), &ClientSignals::leaveFullScreenRequested, this,
+        [this] { OnBtnClicked(kBtnFullScreen); });
+    connect(ClientSignals::instance(), &ClientSignals::recordStopRequested, this,
+        [this](long lCameraID, bool bShowMsg, bool bFromRecording, bool bForceStop) {
+            OnActionRecord(lCameraID, bShowMsg, bFromRecording, bForceStop);
+        });
 
     m_pDeviceDock = new (std::nothrow) ZYQCustomDockWidget(nullptr);
     m_pFeatureDock = new (std::nothrow) ZYQCustomDockWidget(nullptr);
@@ -170,7 +184,7 @@ bool QYvsCentralWindow::createChildren()
         COMMONINTERFACE::SetRenderLayout(nMask, strName);
     }
     if (YVSListenManager* pHub = YVSListenManager::instance())
-        pHub->notifyAll(YVSListenCode::LayoutChanged, nullptr);
+        pHub->notifyLayoutChanged();
     if (COMMONINTERFACE::GetRenderLayoutType() == 0) {
         if (QRenderWidget* pPlaceholder = COMMONINTERFACE::GetRenderWidget(-1))
             m_pRenderArea->addRenderWidget(0, 0, pPlaceholder);
@@ -261,7 +275,15 @@ void QYvsCentralWindow::OnNotify(int nNotifyCode, void* pParam)
     case YVSListenCode::OperateEnd:
         handleOperateEnd(pParam);
         break;
-    // Local files (12, 13) and shown views (14) come with the live view.
+    case YVSListenCode::LocalFileOpened:
+        if (const auto* pTask = static_cast<const QLocalTask*>(pParam))
+            connectSource(pTask->GetCameraId());
+        break;
+    case YVSListenCode::LocalFileClosed:
+        if (const auto* pTask = static_cast<const QLocalTask*>(pParam))
+            disconnectSource(pTask->GetCameraId());
+        break;
+    // Shown local views (14) come with the live view.
     default:
         break;
     }
@@ -285,10 +307,12 @@ void QYvsCentralWindow::UpdateToolBarState(int nItemType, int lCameraID)
     Q_UNUSED(nItemType)
     if (lCameraID == m_nCurrentCameraId && m_pDevList)
         m_pDevList->updateToolBar(lCameraID);
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(lCameraID))
+        pView->UpdateToolBarState(lCameraID);
     if (YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance())
         pFeatures->updateToolBar(lCameraID);
-    if (QWidget* pMain = COMMONINTERFACE::GetMainWindow())
-        QMetaObject::invokeMethod(pMain, "UpdateActionsEnabled");
+    if (auto* pMain = qobject_cast<QYvsMainWindow*>(COMMONINTERFACE::GetMainWindow()))
+        pMain->UpdateActionsEnabled();
 }
 
 void QYvsCentralWindow::changeFeatureWidget(long lCameraID)

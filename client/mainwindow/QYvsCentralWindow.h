@@ -165,6 +165,10 @@ private:
     void showBaudRateDialog();
     // Puts the camera's view into cell (0, 0) and makes that cell current.
     void showInFirstCell(long lCameraID);
+    // One window without a camera in it: the current camera, else the first open one,
+    // goes there and becomes current; with no camera open, the placeholder.
+    void fillFirstCell();
+    long cameraForEmptyCell() const;
     void runCustomDivisionEditor();
     // In one-window layout: cell (0, 0) keeps its view and becomes current again.
     void refreshCurrentCeil();
@@ -175,6 +179,9 @@ private:
 
     // The feature tree's project jobs report to the end slots.
     void connectFeatureJobs(YVSFeatureTree* pTree);
+    // A camera's or local file's view and feature tree to and from this window while it is open.
+    void connectSource(long lCameraID);
+    void disconnectSource(long lCameraID);
 
     // The packet-loss notice.
     void buildLossPacketNotice();

@@ -193,7 +193,7 @@ void QYvsCentralWindow::toggleGrabbing(long lCameraID)
             return;
         pView->ToggleLocalPlay();
         if (YVSListenManager* pHub = YVSListenManager::instance())
-            pHub->notifyAll(YVSListenCode::LocalFileShown, pView);
+            pHub->notifyLocalFileShown(pView);
     }
 }
 
@@ -264,6 +264,41 @@ void QYvsCentralWindow::handleOperateEnd(const void* pResult)
     }
 }
 
+void QYvsCentralWindow::connectSource(long lCameraID)
+{
+    YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
+    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID));
+    if (!pView || !pFeatures || !pFeatures->hasFeatureTree(lCameraID))
+        return;
+    const auto unique = Qt::UniqueConnection;
+    connect(pView, &QRenderWidget::SigLostPacketSerious, this, &QYvsCentralWindow::OnLossPacketSerious, unique);
+    connect(pView, &QRenderWidget::SigStatusChanged, this, &QYvsCentralWindow::OnSigStatusChanged, unique);
+    connect(pView, &QRenderWidget::SigToolBarBtnClicked, this, &QYvsCentralWindow::OnToolBarBtnClicked, unique);
+    connect(this, &QYvsCentralWindow::SigDisplayModeChanged, pView, &QRenderWidget::OnDispalyRateChanged, unique);
+    connect(this, &QYvsCentralWindow::SigUpdateShortCutTips, pView, &QRenderWidget::OnUpdateShortCutTips, unique);
+    if (YVSFeatureTree* pTree = pFeatures->featureTree(lCameraID))
+        connectFeatureJobs(pTree);
+}
+
+void QYvsCentralWindow::disconnectSource(long lCameraID)
+{
+    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID));
+    if (!pView)
+        return;
+    disconnect(pView, &QRenderWidget::SigLostPacketSerious, this, &QYvsCentralWindow::OnLossPacketSerious);
+    disconnect(pView, &QRenderWidget::SigStatusChanged, this, &QYvsCentralWindow::OnSigStatusChanged);
+    disconnect(pView, &QRenderWidget::SigToolBarBtnClicked, this, &QYvsCentralWindow::OnToolBarBtnClicked);
+    disconnect(this, &QYvsCentralWindow::SigDisplayModeChanged, pView, &QRenderWidget::OnDispalyRateChanged);
+    disconnect(this, &QYvsCentralWindow::SigUpdateShortCutTips, pView, &QRenderWidget::OnUpdateShortCutTips);
+    YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
+    if (pFeatures && pFeatures->hasFeatureTree(lCameraID)) {
+        if (YVSFeatureTree* pTree = pFeatures->featureTree(lCameraID)) {
+            disconnect(pTree, SIGNAL(SigEndExportFeature(bool, long)), this, SLOT(OnEndFeatureExport(bool, long)));
+            disconnect(pTree, SIGNAL(SigEndImportFeature(bool, long)), this, SLOT(OnEndFeatureImport(bool, long)));
+        }
+    }
+}
+
 void QYvsCentralWindow::onCameraOpened(long lCameraID)
 {
     QCameraBasicTask* pEntry = nullptr;
@@ -286,9 +321,8 @@ void QYvsCentralWindow::onCameraOpened(long lCameraID)
         if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(lCameraID))) {
             pView->AttachCamera();
             pView->OnDispalyRateChanged(displayRate());
-            connect(pView, &QRenderWidget::SigLostPacketSerious, this, &QYvsCentralWindow::OnLossPacketSerious,
-                Qt::UniqueConnection);
         }
+        connectSource(lCameraID);
         COMMONINTERFACE::CollectionWidgetAddCamera(lCameraID);
         COMMONINTERFACE::ImgInfoWidgetAddCamera(lCameraID);
         pTask->SetDisconnectCallback(&onDeviceLost, this);
@@ -306,7 +340,7 @@ void QYvsCentralWindow::onCameraOpened(long lCameraID)
         COMMONINTERFACE::SetCurrentCameraId(int(lCameraID));
         int nType = COMMONINTERFACE::GetCameraItemType(int(lCameraID));
         if (YVSListenManager* pHub = YVSListenManager::instance())
-            pHub->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
+            pHub->notifyCurrentItemChanged(nType);
     }
 }
 
@@ -315,10 +349,9 @@ void QYvsCentralWindow::onCameraClosed(long lCameraID)
     QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
     if (m_pRenderArea)
         m_pRenderArea->removeRenderWidget(lCameraID);
-    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID))) {
+    disconnectSource(lCameraID);
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
         pView->ResetDisplay();
-        disconnect(pView, &QRenderWidget::SigLostPacketSerious, this, &QYvsCentralWindow::OnLossPacketSerious);
-    }
     COMMONINTERFACE::CollectionWidgetRemoveCamera(lCameraID);
     COMMONINTERFACE::ImgInfoWidgetRemoveCamera(lCameraID);
     if (m_pDevList)
@@ -335,10 +368,48 @@ void QYvsCentralWindow::onCameraClosed(long lCameraID)
     pRegistry->RemoveDeletingCamera(int(lCameraID));
     if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea) {
         QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
-        if (!pFirst || pFirst->GetCameraId() == lCameraID) {
-            if (QRenderWidget* pPlaceholder = COMMONINTERFACE::GetRenderWidget(-1))
-                m_pRenderArea->addRenderWidget(0, 0, pPlaceholder);
-        }
+        if (!pFirst || pFirst->GetCameraId() == lCameraID || pFirst->GetCameraId() == -1)
+            fillFirstCell();
+    }
+}
+
+long QYvsCentralWindow::cameraForEmptyCell() const
+{
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    if (!pRegistry)
+        return -1;
+    auto showable = [pRegistry](long lId) {
+        QCameraBasicTask* pEntry = pRegistry->FindCameraTask(int(lId));
+        QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
+        return pTask && pTask->IsConnected() && !pRegistry->IsCameraDeleting(int(lId))
+            && COMMONINTERFACE::GetRenderWidgetMap().value(int(lId));
+    };
+    if (m_nCurrentCameraId >= 0 && showable(m_nCurrentCameraId))
+        return m_nCurrentCameraId;
+    for (int i = 0; i < pRegistry->GetCameraTaskCount(); ++i) {
+        QCameraBasicTask* pEntry = pRegistry->GetCameraTaskAt(i);
+        if (pEntry && showable(pEntry->GetCameraId()))
+            return pEntry->GetCameraId();
+    }
+    return -1;
+}
+
+void QYvsCentralWindow::fillFirstCell()
+{
+    if (COMMONINTERFACE::GetRenderLayoutType() != 0 || !m_pRenderArea)
+        return;
+    const long lId = cameraForEmptyCell();
+    if (lId == -1) {
+        if (QRenderWidget* pPlaceholder = COMMONINTERFACE::GetRenderWidget(-1))
+            m_pRenderArea->addRenderWidget(0, 0, pPlaceholder);
+        return;
+    }
+    showInFirstCell(lId);
+    if (COMMONINTERFACE::GetCurrentCameraId() != int(lId) || m_nCurrentCameraId != lId) {
+        COMMONINTERFACE::SetCurrentCameraId(int(lId));
+        int nType = COMMONINTERFACE::GetCameraItemType(int(lId));
+        if (YVSListenManager* pHub = YVSListenManager::instance())
+            pHub->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
     }
 }
 
@@ -349,6 +420,12 @@ void QYvsCentralWindow::onGrabbingStarted(long lCameraID)
     m_pDevList->setCameraItemGrabbing(lCameraID);
     if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
         pView->OnStartGrabbing();
+    // A camera started while one window shows no camera is shown there.
+    if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea) {
+        QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
+        if (!pFirst || pFirst->GetCameraId() == -1)
+            showInFirstCell(lCameraID);
+    }
     UpdateToolBarState(COMMONINTERFACE::GetCameraItemType(int(lCameraID)), int(lCameraID));
     QCameraBasicTask* pEntry = nullptr;
     if (taskOf(lCameraID, &pEntry) && pEntry->GetDeviceType() == kGigEDevice)
@@ -418,9 +495,10 @@ void QYvsCentralWindow::OnCameraDisconnect(long lCameraID)
     if (m_nCurrentCameraId == lCameraID)
         changeFeatureWidget(-1);
     pRegistry->RemoveDeletingCamera(int(lCameraID));
-    if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea && !m_pRenderArea->GetRenderWidget(0, 0)) {
-        if (QRenderWidget* pPlaceholder = COMMONINTERFACE::GetRenderWidget(-1))
-            m_pRenderArea->addRenderWidget(0, 0, pPlaceholder);
+    if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea) {
+        QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
+        if (!pFirst || pFirst->GetCameraId() == -1)
+            fillFirstCell();
     }
 }
 

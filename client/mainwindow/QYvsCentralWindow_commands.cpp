@@ -27,8 +27,11 @@
 #include "ZYQCustomSaveDoneHintDlg.h"
 #include "tqos/diskspace.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTreeWidgetItemIterator>
 
 #include <new>
@@ -227,7 +230,16 @@ void QYvsCentralWindow::exportAllDevicesInfo()
         connect(m_pExportThread, &YVSExportDeviceInfoThread::SigExportRefused, this,
             [this](const QString& strMsg) { QFunction::ShowMessageBox(this, strMsg, QString(), QString(), 3); });
     }
-    m_pExportThread->startExport();
+    if (m_pExportThread->isRunning())
+        return; // the running export owns its folder: nothing is asked
+    // Many Linux accounts have no desktop folder; a dialog started in a missing folder
+    // cannot choose anything.
+    QString startDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!QFileInfo(startDir).isDir())
+        startDir = QDir::homePath();
+    // The bundle's own catalogue holds the caption.
+    m_pExportThread->startExport(YVSInterface::getExistingDirectory(
+        this, QCoreApplication::translate("QObject", "Select Save Path"), startDir));
 }
 
 void QYvsCentralWindow::OnEndExportDeviceInfo(QString& strMsg, QString& strPath)

@@ -69,7 +69,7 @@ void QYvsCentralWindow::OnActionMultiFrameEditor()
     COMMONINTERFACE::SetRenderLayout(nNewType, strNewName);
     const bool bUnchanged = nOldType == kCustomLayoutType ? strOldName == strNewName : nOldType == nNewType;
     if (!bUnchanged)
-        YVSListenManager::instance()->notifyAll(YVSListenCode::LayoutChanged, nullptr);
+        YVSListenManager::instance()->notifyLayoutChanged();
     refreshCurrentCeil();
     YVS_LOG_INFO(QStringLiteral("Current RenderWidgetLayout : %1").arg(nNewType));
 }
@@ -97,7 +97,7 @@ void QYvsCentralWindow::runCustomDivisionEditor()
     }
     if (!bChanged)
         return;
-    YVSListenManager::instance()->notifyAll(YVSListenCode::LayoutChanged, nullptr);
+    YVSListenManager::instance()->notifyLayoutChanged();
     refreshCurrentCeil();
 }
 
@@ -106,13 +106,16 @@ void QYvsCentralWindow::refreshCurrentCeil()
     if (COMMONINTERFACE::GetRenderLayoutType() != 0 || !QCameraTaskManager::GetInstance() || !m_pRenderArea)
         return;
     QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
-    const int nId = pFirst ? pFirst->GetCameraID() : -1;
+    int nId = pFirst ? pFirst->GetCameraID() : -1;
+    // No camera in the window while one is open: that one is shown.
+    if (nId == -1)
+        nId = int(cameraForEmptyCell());
     if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(nId))
         m_pRenderArea->addRenderWidget(0, 0, pView);
     if (nId == -1)
         return;
     COMMONINTERFACE::SetCurrentCameraId(nId);
     int nItemType = COMMONINTERFACE::GetCameraItemType(nId);
-    YVSListenManager::instance()->notifyAll(YVSListenCode::CurrentItemChanged, &nItemType);
+    YVSListenManager::instance()->notifyCurrentItemChanged(nItemType);
     m_pRenderArea->SetCurrentCeil(0, 0);
 }

@@ -252,7 +252,7 @@ int QYvsCentralWindow::ReadProjectFile(const QString& strPath, QStringList& notF
     g_failedCameras.clear();
     if (YVSListenManager* pHub = YVSListenManager::instance()) {
         int nType = kCameraItemType;
-        pHub->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
+        pHub->notifyCurrentItemChanged(nType);
     }
     ZYQCustomLoadingDialog::hideLoading(kLoadingId);
     return nResult;

@@ -86,7 +86,7 @@ void notifyRecordingState(long lCameraID)
 {
     int nId = int(lCameraID);
     if (YVSListenManager* pHub = YVSListenManager::instance())
-        pHub->notifyAll(YVSListenCode::RecordingStateChanged, &nId);
+        pHub->notifyRecordingStateChanged(nId);
 }
 
 QString folderOf(const QString& strPath)

@@ -1,5 +1,6 @@
 #include "QYvsMainWindow.h"
 
+#include "ClientSignals.h"
 #include "CommonInterface.h"
 #include "QLocalCfg.h"
 #include "QYvsCentralWindow.h"
@@ -59,6 +60,11 @@ QYvsMainWindow::QYvsMainWindow(QWidget* parent)
 {
     YVS_LOG_INFO(QStringLiteral("Open Client"));
     COMMONINTERFACE::SetMainWindow(this);
+    // The render area and the feature panel ask through the client's signals.
+    ClientSignals* pSignals = ClientSignals::instance();
+    connect(pSignals, &ClientSignals::actionsChanged, this, &QYvsMainWindow::UpdateActionsEnabled);
+    connect(pSignals, &ClientSignals::fullScreenRequested, this, &QYvsMainWindow::setFullScreenState);
+    connect(pSignals, &ClientSignals::openLocalEnabled, this, &QYvsMainWindow::setOpenLocalActionEnabled);
     ZYQCustom::setMainDialog(this);
     setWindowTitle(QStringLiteral("TQLV"));
     cSetBackgroundColor(QStringLiteral("#353535"), ZYQCustom::StatusNormal);

@@ -15,6 +15,8 @@
 #include "ZYQCustomTitleBar.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMap>
 #include <QVBoxLayout>
@@ -145,9 +147,15 @@ YVSEventLogWidget::YVSEventLogWidget(int nCameraId, QWidget* parent)
 
     for (ZYQCustomLabel* pLabel : {m_pChannelLabel, m_pPathLabel, m_pAutoSaveLabel})
         styleLabel(pLabel);
-    m_pClearButton->cSetFontColor("#666666", 0);
+    // "#666666" was chosen for a light button; on the kit's dark button, its hover and
+    // its pressed blue it is moved until it reads.
+    m_pClearButton->cSetFontColor(ZYQCustom::readableOn(QColor(QStringLiteral("#666666")),
+                                      {QColor(QStringLiteral("#3a3a3e")), QColor(QStringLiteral("#45454a")),
+                                          QColor(QStringLiteral("#0b5cd6"))})
+                                      .name(),
+        0);
     m_pClearButton->cSetFontSize(14, 0);
-    m_pClearButton->setFixedSize(90, 26);
+    m_pClearButton->setFixedHeight(26); // the width follows the caption (retranslateUi)
 
     m_pAutoSaveBox->setEnabled(false);
     const QString strPath = defaultSavePath(nCameraId);
@@ -269,6 +277,12 @@ void YVSEventLogWidget::retranslateUi()
     updateTitle(this, pEntry->GetCameraName());
     m_pChannelLabel->setText(tr("Messaging Channel Event"));
     m_pClearButton->setText(tr("Clear Log"));
+    // 90 px held the caption in the original's font; wider when this font needs it. The
+    // theme's button has 12 px of padding and a 1 px border on each side.
+    QFont font = m_pClearButton->font();
+    font.setPixelSize(14);
+    const int nNeeded = QFontMetrics(font).horizontalAdvance(m_pClearButton->text()) + 2 * (12 + 1) + 2;
+    m_pClearButton->setFixedSize(qMax(90, nNeeded), 26);
     m_pAutoSaveLabel->setText(tr("Auto Save"));
     m_pPathLabel->setText(tr("Save Path"));
 }

@@ -134,6 +134,40 @@ bool YVSGlobalShortCut::IsShortCutAvailable(int nModifiers, int nKey)
     return true;
 }
 
+int YVSGlobalShortCut::configuredAction(unsigned nVirtualKey, unsigned nModifiers)
+{
+    int nFound = 0;
+    auto matches = [&](int nMods, int nKey) {
+        unsigned nVk = 0;
+        unsigned nBits = 0;
+        return nativeKey(nMods, nKey, &nVk, &nBits) && nVk == nVirtualKey && nBits == nModifiers;
+    };
+    forEachPair([&](int nModifiers, int nKey, int nAction) {
+        if (nFound || (nModifiers == 0 && nKey == Qt::Key_Delete))
+            return;
+        int nAltKey = 0;
+        int nAltModifiers = 0;
+        if (matches(nModifiers, nKey)
+            || (QLocalCfg::GetKeypadAlternateKey(nKey, nModifiers, nAltKey, nAltModifiers)
+                && matches(nAltModifiers, nAltKey)))
+            nFound = nAction;
+    });
+    return nFound;
+}
+
+bool YVSGlobalShortCut::deliverKeyPress(int nQtModifiers, int nQtKey)
+{
+    unsigned nVirtualKey = 0;
+    unsigned nBits = 0;
+    if (!nativeKey(nQtModifiers, nQtKey, &nVirtualKey, &nBits) || !ZYQCustom::enableActiveShortcut())
+        return false;
+    const int nAction = configuredAction(nVirtualKey, nBits);
+    if (nAction == 0)
+        return false;
+    emit activated(nAction);
+    return true;
+}
+
 void YVSGlobalShortCut::deliver(unsigned nVirtualKey, unsigned nModifiers)
 {
     if (!ZYQCustom::enableActiveShortcut())

@@ -35,12 +35,17 @@ public:
 
     // The filter's delivery of a hot key.
     void deliver(unsigned nVirtualKey, unsigned nModifiers);
+    // A key press that reached one of the client's windows while no key is held:
+    // true when it is a configured shortcut and was delivered.
+    bool deliverKeyPress(int nQtModifiers, int nQtKey);
 
 signals:
     // The shortcut type (1 Connect ... 10 ActualSize, 12 the service panel), 0 for an unknown key.
     void activated(int nShortCutType);
 
 private:
+    // The action of a combination in the settings pairs, keypad alternates included; 0 for none.
+    static int configuredAction(unsigned nVirtualKey, unsigned nModifiers);
     bool registerOne(int nModifiers, int nKey, int nAction);
     void unregisterOne(int nModifiers, int nKey);
 

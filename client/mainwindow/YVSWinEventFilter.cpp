@@ -2,6 +2,8 @@
 
 #include "YVSGlobalShortCut.h"
 
+#include "CommonInterface.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 
@@ -36,6 +38,13 @@ bool YVSWinEventFilter::eventFilter(QObject* watched, QEvent* event)
                 m_pShortCut->deliver(nVirtualKey, nModifiers);
             return true;
         }
+    } else if (event->type() == QEvent::KeyPress && m_pShortCut && !m_pShortCut->isRegistered()
+        && !COMMONINTERFACE::IsSettingDialogShown()) {
+        // The keys were released while the client counted as inactive, yet the key
+        // reached one of its windows: the user is typing at the client, so it acts.
+        const auto* pKey = static_cast<QKeyEvent*>(event);
+        if (!pKey->isAutoRepeat() && m_pShortCut->deliverKeyPress(int(pKey->modifiers()), pKey->key()))
+            return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 // The client's entry: start-up in a fixed order, the event loop, the clean-up.
 
 #include "ClientProcess.h"
+#include "ClientSignals.h"
 #include "LocalRawFileDialog.h"
 #include "QLocalCfg.h"
 #include "QYvsMainWindow.h"
@@ -56,6 +57,8 @@ int main(int argc, char* argv[])
     ClientProcess::InstallCrashDumpFilter();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/YVS/AppIcon/YVS.ico")));
 
+    // The windows' wiring, before the first window is built.
+    ClientSignals::instance();
     auto* pMainWindow = new QYvsMainWindow(nullptr);
     int nExitCode = 0;
     if (pMainWindow->InitWindow()) {

@@ -79,7 +79,6 @@ private slots:
     void virtualCameraParameters();
     void chineseLinesFromTheClientTranslation();
     void refusalsAndCancel();
-    void folderDialogStartsWhereItCanChoose();
     void secondStartWhileRunningAndDestruction();
     void unwritableFileReportsTheFailure();
     void environmentValueFormat();
@@ -99,8 +98,7 @@ QString TstExportDeviceInfo::runExport(YVSExportDeviceInfoThread& thread)
     QStringList ended; // the signal carries references, which a spy cannot hold
     QObject::connect(&thread, &YVSExportDeviceInfoThread::SigEndExport,
         [&](QString& message, QString& path) { ended << message << path; });
-    YVSInterface::Test::pushFileAnswer(m_target);
-    thread.startExport();
+    thread.startExport(m_target);
     [&]() { QCOMPARE(started.count(), 1); }();
     [&]() { QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 60000); }();
     if (ended.size() == 2 && ended[1] != thread.savePath())
@@ -279,12 +277,10 @@ void TstExportDeviceInfo::refusalsAndCancel()
     QSignalSpy refused(&thread, &YVSExportDeviceInfoThread::SigExportRefused);
     QSignalSpy started(&thread, &YVSExportDeviceInfoThread::SigExportStarted);
 
-    YVSInterface::Test::pushFileAnswer(QString()); // cancelled
-    thread.startExport();
+    thread.startExport(QString()); // cancelled
     QCOMPARE(refused.count(), 0);
 
-    YVSInterface::Test::pushFileAnswer(m_root->path() + "/no/such/folder");
-    thread.startExport();
+    thread.startExport(m_root->path() + "/no/such/folder");
     QCOMPARE(refused.count(), 1);
     QCOMPARE(refused.last().at(0).toString(), YVSInterface::GenerateYVSErrorDesc(-30));
 
@@ -292,47 +288,22 @@ void TstExportDeviceInfo::refusalsAndCancel()
     while (deep.toUtf8().size() <= 256)
         deep += "/abcdefghijklmnopqrstuvwxyz";
     QVERIFY(QDir().mkpath(deep));
-    YVSInterface::Test::pushFileAnswer(deep);
-    thread.startExport();
+    thread.startExport(deep);
     QCOMPARE(refused.count(), 2);
     QCOMPARE(refused.last().at(0).toString(), YVSInterface::GenerateYVSErrorDesc(-31));
     QCOMPARE(started.count(), 0);
     QVERIFY(QDir(m_target).entryList({"Devices Information-*"}, QDir::Dirs).isEmpty());
 }
 
-// Without a desktop folder the dialog starts in the home folder, where "Choose" works.
-void TstExportDeviceInfo::folderDialogStartsWhereItCanChoose()
-{
-    const QByteArray oldHome = qgetenv("HOME");
-    const QString home = m_root->path() + "/home";
-    QVERIFY(QDir().mkpath(home));
-    qputenv("HOME", home.toUtf8());
-    qunsetenv("XDG_CONFIG_HOME");
-    YVSExportDeviceInfoThread thread(nullptr);
-    YVSInterface::Test::pushFileAnswer(QString());
-    thread.startExport();
-    QVERIFY(QDir().mkpath(home + "/Desktop"));
-    YVSInterface::Test::pushFileAnswer(QString());
-    thread.startExport();
-    qputenv("HOME", oldHome);
-    const QList<YVSInterface::Test::FileRequest> asked = YVSInterface::Test::fileDialogLog();
-    QCOMPARE(asked.size(), 2);
-    QCOMPARE(asked.at(0).dir, home);
-    QCOMPARE(asked.at(1).dir, home + "/Desktop");
-}
-
 void TstExportDeviceInfo::secondStartWhileRunningAndDestruction()
 {
     auto* thread = new YVSExportDeviceInfoThread(nullptr);
     QSignalSpy started(thread, &YVSExportDeviceInfoThread::SigExportStarted);
-    YVSInterface::Test::pushFileAnswer(m_target);
-    thread->startExport();
+    thread->startExport(m_target);
     QCOMPARE(started.count(), 1);
     const QString first = thread->savePath();
-    const int asked = YVSInterface::Test::fileDialogLog().size();
     if (thread->isRunning()) {
-        thread->startExport(); // the run owns its folder: nothing is asked or changed
-        QCOMPARE(YVSInterface::Test::fileDialogLog().size(), asked);
+        thread->startExport(m_root->path()); // the run owns its folder: nothing changes
         QCOMPARE(started.count(), 1);
         QCOMPARE(thread->savePath(), first);
     }

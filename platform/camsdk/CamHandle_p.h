@@ -39,6 +39,13 @@ struct CamHandle {
     bool throwAbnormal = true;
     bool grabbing = false;
     guint64 lastHostTimeUs = 0;
+    // What a GigE Vision stream was started for: Aravis's packet socket takes every
+    // packet of the host until its filter is in place, so a stream starting beside
+    // another camera's could build that camera's frame; one of another size or pixel
+    // format is dropped. Zero: not checked.
+    guint32 streamWidth = 0;
+    guint32 streamHeight = 0;
+    guint32 streamFormat = 0;
 
     std::mutex callbackMutex;
     YV_ExceptionCallBack exceptionCallback = nullptr;

@@ -44,9 +44,25 @@ int startStream(CamHandle* h, bool sendStart)
     if (error || payload <= 0) {
         return error ? camErrorCode(&error) : YV_E_UNKNOW;
     }
+    guint32 width = 0, height = 0, format = 0;
+    if (ARV_IS_GV_DEVICE(h->device) && !h->virtualCamera) {
+        width = guint32(arv_device_get_integer_feature_value(h->device, "Width", &error));
+        if (!error)
+            height = guint32(arv_device_get_integer_feature_value(h->device, "Height", &error));
+        if (!error)
+            format = guint32(arv_device_get_integer_feature_value(h->device, "PixelFormat", &error));
+        if (error) {
+            // Not checked, as before, when the camera does not say.
+            g_clear_error(&error);
+            width = height = format = 0;
+        }
+    }
     ArvStream* stream = arv_device_create_stream(h->device, nullptr, nullptr, &error);
     if (!stream)
         return camErrorCode(&error, YV_E_RESOURCE);
+    h->streamWidth = width;
+    h->streamHeight = height;
+    h->streamFormat = format;
     for (unsigned int i = 0; i < h->imageNodeNum; ++i)
         arv_stream_push_buffer(stream, arv_buffer_new(size_t(payload), nullptr));
     camTransportStreamCreated(h, stream);
@@ -168,6 +184,7 @@ int YV_CC_GetImageBuffer(void* handle, YV_FRAME_OUT* pstFrame, unsigned int nMse
     ArvStream* stream = nullptr;
     bool throwAbnormal = true;
     unsigned int generation = 0;
+    guint32 width = 0, height = 0, format = 0;
     std::shared_ptr<VirtualCamera> vc;
     {
         std::lock_guard<std::mutex> slock(h->streamMutex);
@@ -177,6 +194,9 @@ int YV_CC_GetImageBuffer(void* handle, YV_FRAME_OUT* pstFrame, unsigned int nMse
         throwAbnormal = h->throwAbnormal;
         generation = h->streamGeneration;
         vc = h->virtualCamera;
+        width = h->streamWidth;
+        height = h->streamHeight;
+        format = h->streamFormat;
     }
     const gint64 deadline = g_get_monotonic_time() + gint64(nMsec) * 1000;
     ArvBuffer* buffer = nullptr;
@@ -192,6 +212,12 @@ int YV_CC_GetImageBuffer(void* handle, YV_FRAME_OUT* pstFrame, unsigned int nMse
         bool keep
             = status == ARV_BUFFER_STATUS_SUCCESS || (!throwAbnormal && status == ARV_BUFFER_STATUS_MISSING_PACKETS);
         if (keep && vc && !vc->acceptFrame())
+            keep = false;
+        // Another camera's frame, taken in before the stream's packet filter was set.
+        if (keep && width
+            && (guint32(arv_buffer_get_image_width(buffer)) != width
+                || guint32(arv_buffer_get_image_height(buffer)) != height
+                || guint32(arv_buffer_get_image_pixel_format(buffer)) != format))
             keep = false;
         if (keep) {
             code = YV_OK;

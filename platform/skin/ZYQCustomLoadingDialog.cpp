@@ -3,6 +3,7 @@
 #include "ZYQCustom.h"
 #include "ZYQCustomTest_p.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -158,6 +160,12 @@ void ZYQCustomLoadingDialog::hideEvent(QHideEvent* event)
 {
     m_spin->stop();
     QDialog::hideEvent(event);
+    // Shown modal, the notice took the focus: the window it covered takes it back
+    // (left to the window system, no window of the program may get it).
+    QWidget* owner = parentWidget() ? parentWidget()->window() : ZYQCustom::mainDialog();
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (owner && owner != this && owner->isVisible() && (!focus || focus == windowHandle()))
+        owner->activateWindow();
 }
 
 void ZYQCustomLoadingDialog::paintEvent(QPaintEvent* event)

@@ -381,7 +381,9 @@ QString ZYQCustomObject::cAttributeValue(const QString& name, int status) const
 
 void ZYQCustomObject::cSetIconAlign(Qt::Alignment align, int size)
 {
+    m_iconAlign = align;
     if (auto* button = qobject_cast<QAbstractButton*>(cWidget())) {
+        button->update();
         if (size > 0)
             button->setIconSize(QSize(size, size));
         QString h = QStringLiteral("center");

@@ -54,6 +54,7 @@ public:
     QString cAttributeValue(const QString& name, int status = 0) const;
 
     void cSetIconAlign(Qt::Alignment align, int size);
+    Qt::Alignment cIconAlign() const { return m_iconAlign; }
     void cSetBackgroundAlign(Qt::Alignment align);
 
     void cSetParameter(int parameter, bool on);
@@ -94,5 +95,6 @@ private:
     QMap<int, bool> m_parameters;
     QString m_userData;
     Qt::Alignment m_backgroundAlign = Qt::AlignCenter;
+    Qt::Alignment m_iconAlign = Qt::AlignCenter;
     QString m_applied;
 };

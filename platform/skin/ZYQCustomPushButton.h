@@ -15,6 +15,13 @@ public:
     // A stored flag (pointing-hand cursor while on); never suppresses clicked().
     void cSetControlClickEvent(bool on);
     bool cControlClickEvent() const { return m_controlClick; }
+    // With the icon aligned to the top (cSetIconAlign), where the icon and the text
+    // below it are drawn.
+    QRect iconRect() const;
+    QRect textRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_controlClick = false;

@@ -4,11 +4,14 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QRenderManager.h"
+#include "RenderHostLink.h"
 #include "RenderTarget.h"
 #include "YVCameraControl.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <QWidget>
 
@@ -90,13 +93,13 @@ unsigned int frameCapacity(unsigned int pf, const QByteArray& data)
 
 // The owner side of the copy and rate callbacks.
 struct Feeder {
-    void set(const QByteArray& data, unsigned int pf)
+    void set(const QByteArray& data, unsigned int pf, int width = kFrameW, int height = kFrameH)
     {
         QMutexLocker locker(&lock);
         frame = data;
         std::memset(&info, 0, sizeof(info));
-        info.nWidth = kFrameW;
-        info.nHeight = kFrameH;
+        info.nWidth = uint16_t(width);
+        info.nHeight = uint16_t(height);
         info.enPixelType = pf;
         info.nFrameLen = uint32_t(data.size());
     }
@@ -245,6 +248,8 @@ private slots:
     void subPortShowsMarker();
     void stillImageUploadsOnlyWhenNew();
     void inputFrameData();
+    void framesOfChangingSizesFromSeveralThreads_data();
+    void framesOfChangingSizesFromSeveralThreads();
     void notifications_data();
     void notifications();
 
@@ -258,6 +263,8 @@ void tst_QRenderManager::initTestCase()
     qputenv("TQLV_ROOT", m_root.path().toUtf8());
     QVERIFY(QLocalCfg::GetInstance());
     QVERIFY(QFunction::GetInstance()); // created here, on the GUI thread
+    // The pipeline as the engine wires it: its failures and frames reach the hub.
+    RenderHostLink::Install();
 }
 
 void tst_QRenderManager::cleanupTestCase()
@@ -638,6 +645,79 @@ void tst_QRenderManager::inputFrameData()
     manager.InputFrameData(reinterpret_cast<const uchar*>(tooLong.constData()), unsigned(tooLong.size()));
     manager.InputFrameData(reinterpret_cast<const uchar*>(rgb.constData()), unsigned(rgb.size()));
     QTRY_VERIFY_WITH_TIMEOUT(shows(view, quartersOf(YV_PIXEL_RGB8Packed), 2), 5000);
+}
+
+void tst_QRenderManager::framesOfChangingSizesFromSeveralThreads_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::newRow("GDI") << kGDI;
+    QTest::newRow("D3D") << kD3D;
+}
+
+void tst_QRenderManager::framesOfChangingSizesFromSeveralThreads()
+{
+    // One thread re-makes the manager for each frame's size as a grab loop does, another
+    // puts frames of other sizes and formats in the owner's slot (a frame of another
+    // camera): smaller, larger, the same length at another width, and a record whose size
+    // is larger than its length (a stray frame cut to the stream's buffer). Nothing may be
+    // read or written past a buffer's end, and the manager still shows the frame that comes
+    // to stay.
+    QFETCH(int, engine);
+    struct Shape {
+        unsigned int pf;
+        int width, height, length;
+    };
+    const Shape shapes[] = {
+        {YV_PIXEL_Mono8, 448, 512, 448 * 512},
+        {YV_PIXEL_Mono8, 576, 512, 576 * 512},
+        {YV_PIXEL_Mono8, 512, 448, 512 * 448}, // same length, other width
+        {YV_PIXEL_Mono8, 640, 2048, 448 * 512}, // larger than its length
+        {YV_PIXEL_Mono8, 32, 16, 32 * 16},
+        {YV_PIXEL_RGB8Packed, 320, 256, 320 * 256 * 3},
+        {YV_PIXEL_RGB8Packed, 256, 320, 320 * 256}, // a third of its bytes
+        {YV_PIXEL_BayerRG8, 576, 512, 576 * 512},
+        {YV_PIXEL_BayerRG8, 1024, 1024, 576 * 512},
+        {YV_PIXEL_Mono12, 448, 512, 448 * 512 * 2},
+        {QRenderManager::kJpegPixelType, 640, 480, 4096},
+    };
+    const int count = int(sizeof(shapes) / sizeof(shapes[0]));
+    auto bytesOf = [](const Shape& shape, int seed) { return QByteArray(shape.length, char(seed * 37)); };
+
+    Pipeline p(3, engine, YV_PIXEL_Mono8);
+    std::atomic<bool> stop{false};
+    QThread* pGrab = QThread::create([&] {
+        for (int i = 0; !stop; ++i) {
+            const Shape& shape = shapes[i % count];
+            p.feeder.set(bytesOf(shape, i), shape.pf, shape.width, shape.height);
+            p.manager.InitRender(int(shape.pf), unsigned(shape.width), unsigned(shape.height),
+                unsigned(shape.length), engine, true);
+            p.manager.StartRender();
+            p.manager.SetGrabbingState(true);
+            QThread::msleep(3);
+        }
+    });
+    QThread* pStray = QThread::create([&] {
+        for (int i = 0; !stop; ++i) {
+            const Shape& shape = shapes[(i * 7 + 3) % count];
+            p.feeder.set(bytesOf(shape, i), shape.pf, shape.width, shape.height);
+            QThread::msleep(1);
+        }
+    });
+    pGrab->start();
+    pStray->start();
+    const int before = p.feeder.copies;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 1500 || p.feeder.copies < before + 20)
+        QTest::qWait(20);
+    stop = true;
+    QVERIFY(pGrab->wait(10000));
+    QVERIFY(pStray->wait(10000));
+    delete pGrab;
+    delete pStray;
+
+    p.start(YV_PIXEL_Mono8);
+    QTRY_VERIFY_WITH_TIMEOUT(shows(p.view, quartersOf(YV_PIXEL_Mono8), 2), 5000);
 }
 
 void tst_QRenderManager::notifications_data()

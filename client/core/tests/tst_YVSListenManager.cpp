@@ -125,6 +125,48 @@ private slots:
         QCOMPARE(sizeof(YVSStopRecordInfo), size_t(12));
     }
 
+    void typedEntriesCarryTheirCodeAndPayload()
+    {
+        Probe a(QStringLiteral("A"), &m_journal);
+        auto* hub = YVSListenManager::instance();
+        hub->addListen(&a, 1);
+        int nHeard = -100;
+        a.onNotify = [&](int) { nHeard = a.lastPayload ? *static_cast<int*>(a.lastPayload) : -100; };
+        struct Row {
+            const char* name;
+            int code;
+            int value;
+            std::function<void()> send;
+        };
+        const std::vector<Row> rows = {
+            {"current item", YVSListenCode::CurrentItemChanged, 9, [&] { hub->notifyCurrentItemChanged(9); }},
+            {"view removed", YVSListenCode::RenderViewRemoved, 4, [&] { hub->notifyRenderViewRemoved(4); }},
+            {"page removed", YVSListenCode::FeaturePageRemoved, 5, [&] { hub->notifyFeaturePageRemoved(5); }},
+            {"recording state", YVSListenCode::RecordingStateChanged, 6,
+                [&] { hub->notifyRecordingStateChanged(6); }},
+            {"favourites", YVSListenCode::FavoritesChanged, 7, [&] { hub->notifyFavoritesChanged(7); }},
+            {"view state", YVSListenCode::RenderViewStateChanged, -1,
+                [&] { hub->notifyRenderViewStateChanged(-1); }},
+        };
+        for (const Row& row : rows) {
+            m_journal.clear();
+            nHeard = -100;
+            row.send();
+            QCOMPARE(m_journal, QStringList({QStringLiteral("A:%1").arg(row.code)}));
+            QVERIFY2(nHeard == row.value, row.name);
+        }
+
+        a.onNotify = nullptr;
+        m_journal.clear();
+        hub->notifyLayoutChanged();
+        QCOMPARE(m_journal, QStringList({"A:0"}));
+        QCOMPARE(a.lastPayload, nullptr);
+        YVSStopRecordInfo info;
+        hub->notifyRecordingStopped(info);
+        QCOMPARE(a.lastPayload, static_cast<void*>(&info));
+        QCOMPARE(m_journal.last(), QStringLiteral("A:4"));
+    }
+
     void notifyListenOnlyThatListener()
     {
         Probe a(QStringLiteral("A"), &m_journal), b(QStringLiteral("B"), &m_journal);

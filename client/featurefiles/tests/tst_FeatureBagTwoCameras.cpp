@@ -21,11 +21,39 @@ private:
     FakeGvCamera m_fake;
     FeatureCamera m_virtual;
 
+    // The fake camera process with the serial, connected as camera 2.
+    void startAndConnectFake(const QString& serial, QCameraBasicTask** ppEntry)
+    {
+        YV_CC_DEVICE_INFO info{};
+        QString why;
+        QVERIFY2(m_fake.start(serial, &info, &why), qPrintable(why));
+        QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->AddCameraTask(2);
+        QVERIFY(entry);
+        StructDeviceInfo st;
+        st.nCameraID = 2;
+        st.stDevInfo = info;
+        entry->SetDeviceInfo(2, st);
+        QCOMPARE(entry->_ConnectCamera(0), 0);
+        *ppEntry = entry;
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
     void blocksOfTwoCamerasStayWhole();
+    void aDescriptionWithoutFirmwareVersionStillSaves();
+    void anExportLogsOnlyWhatItLeavesOut();
 };
+
+namespace {
+
+QStringList g_log;
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_log << text;
+}
+
+} // namespace
 
 void tst_FeatureBagTwoCameras::initTestCase()
 {
@@ -52,16 +80,9 @@ void tst_FeatureBagTwoCameras::cleanupTestCase()
 
 void tst_FeatureBagTwoCameras::blocksOfTwoCamerasStayWhole()
 {
-    YV_CC_DEVICE_INFO info{};
-    QString why;
-    QVERIFY2(m_fake.start(QStringLiteral("TQBAG001"), &info, &why), qPrintable(why));
-    QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->AddCameraTask(2);
+    QCameraBasicTask* entry = nullptr;
+    startAndConnectFake(QStringLiteral("TQBAG001"), &entry);
     QVERIFY(entry);
-    StructDeviceInfo st;
-    st.nCameraID = 2;
-    st.stDevInfo = info;
-    entry->SetDeviceInfo(2, st);
-    QCOMPARE(entry->_ConnectCamera(0), 0);
     // The process starts its event selector at 0, no event of its document; a read
     // behind it times out, and such a code ends an export.
     QVERIFY(entry->GetCameraTask()->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
@@ -99,6 +120,63 @@ void tst_FeatureBagTwoCameras::blocksOfTwoCamerasStayWhole()
     QStringList expected = {QStringLiteral("TQBAG001"), m_virtual.entry()->GetSerialNumber()};
     expected.sort();
     QCOMPARE(serials, expected);
+}
+
+void tst_FeatureBagTwoCameras::aDescriptionWithoutFirmwareVersionStillSaves()
+{
+    // Aravis's own description of its fake camera has no DeviceFirmwareVersion.
+    if (QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->FindCameraTask(2)) {
+        entry->_DisConnectCamera();
+        QCameraTaskManager::GetInstance()->RemoveCameraTask(2);
+    }
+    m_fake.stop();
+    m_fake.setOwnXml(true);
+    QCameraBasicTask* entry = nullptr;
+    startAndConnectFake(QStringLiteral("TQBAG002"), &entry);
+    QVERIFY(entry);
+    QString firmware;
+    int code = 0;
+    QVERIFY(!entry->GetCameraTask()->GetStringNodeValue(QStringLiteral("DeviceFirmwareVersion"), firmware, nullptr, &code));
+    QDomDocument document;
+    entry->GetCameraTask()->GetXmlDocument(document);
+
+    const QString bag = m_root.filePath(QStringLiteral("own.bag"));
+    YVSFeatureImExThread save(2);
+    QSignalSpy spy(&save, &YVSFeatureImExThread::SigEndFeatureImExThread);
+    m_virtual.hand(save, FeatureTables::fromDocument(document));
+    save.setTask(6, bag);
+    save.start();
+    QVERIFY(save.wait());
+    QVERIFY(spy.size() == 1 && spy.first().at(1).toBool());
+    const QString content = fileText(bag).section(YVSFeatureImExThread::kBagSeparatorSecond, 1);
+    FeatureStreamFile stream;
+    QVERIFY(stream.read(content));
+    bool present = false;
+    QCOMPARE(stream.headerText(QStringLiteral("DeviceFirmwareVersion"), &present), QString());
+    QVERIFY(present);
+    entry->_DisConnectCamera();
+    QCameraTaskManager::GetInstance()->RemoveCameraTask(2);
+    m_fake.stop();
+    m_fake.setOwnXml(false);
+}
+
+void tst_FeatureBagTwoCameras::anExportLogsOnlyWhatItLeavesOut()
+{
+    const QString bag = m_root.filePath(QStringLiteral("virtual.bag"));
+    YVSFeatureImExThread save(1);
+    QSignalSpy spy(&save, &YVSFeatureImExThread::SigEndFeatureImExThread);
+    m_virtual.hand(save, m_virtual.tables);
+    save.setTask(6, bag);
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+    save.start();
+    const bool bEnded = save.wait();
+    qInstallMessageHandler(previous);
+    QVERIFY(bEnded);
+    QVERIFY(spy.size() == 1 && spy.first().at(1).toBool());
+    // Categories carry no value: walking past them is no failure.
+    QVERIFY2(g_log.filter(QStringLiteral("Reg is empty")).isEmpty(), qPrintable(g_log.join(QLatin1Char('\n'))));
+    QVERIFY(g_log.filter(QStringLiteral("left out of the export")).size() <= 1);
 }
 
 QTEST_MAIN(tst_FeatureBagTwoCameras)

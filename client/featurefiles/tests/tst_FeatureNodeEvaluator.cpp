@@ -1,6 +1,7 @@
 // Register addresses, integer values and formulas worked out from small fixture
 // documents over the virtual camera's free register space, read through the
 // camera task; and the export of what they describe.
+#include "CameraTaskNodeAccess.h"
 #include "FeatureCamera.h"
 #include "FeatureNodeEvaluator.h"
 #include "FeatureStreamFile.h"
@@ -159,7 +160,8 @@ void tst_FeatureNodeEvaluator::twoSelectorsInOneFormulaVaryTheFirstSlowest()
 
 void tst_FeatureNodeEvaluator::addressesAboveTwoTo24StayExact()
 {
-    FeatureNodeEvaluator evaluator(m_tables.elements, m_tables.selectors, true, m_camera.task());
+    CameraTaskNodeAccess access(m_camera.task());
+    FeatureNodeEvaluator evaluator(m_tables.elements, m_tables.selectors, true, &access);
     QVERIFY(evaluator.collectSelectors(QStringLiteral("FixSelected")));
     QList<_FORMULA_RESULT_> addresses;
     QVERIFY(evaluator.getIntRegAddress(m_tables.elements.value(QStringLiteral("FixBigReg")), addresses));
@@ -191,7 +193,8 @@ void tst_FeatureNodeEvaluator::bitFields()
 {
     QFETCH(QString, node);
     QFETCH(qint64, value);
-    FeatureNodeEvaluator evaluator(m_tables.elements, m_tables.selectors, true, m_camera.task());
+    CameraTaskNodeAccess access(m_camera.task());
+    FeatureNodeEvaluator evaluator(m_tables.elements, m_tables.selectors, true, &access);
     QList<_FORMULA_RESULT_> values;
     QVERIFY(evaluator.getIntValue(m_tables.elements.value(node), values));
     QCOMPARE(values.size(), 1);

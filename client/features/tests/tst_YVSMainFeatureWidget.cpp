@@ -437,6 +437,30 @@ private slots:
         QTest::mouseClick(pExpand, Qt::LeftButton);
         QCOMPARE(pExpand->toolTip(), QString("Expand"));
     }
+
+    // Last: the fake camera goes on with Aravis's own description, which has no DeviceUserID.
+    void aCameraWithoutUserIdIsNamedByItsRecord()
+    {
+        m_fake.stop();
+        m_fake.setOwnXml(true);
+        QString why;
+        QVERIFY2(m_fake.start(QStringLiteral("TQDOCK02"), &m_fakeInfo, &why), qPrintable(why));
+        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(kFake);
+        QVERIFY(pEntry);
+        StructDeviceInfo st;
+        st.nCameraID = kFake;
+        st.stDevInfo = m_fakeInfo;
+        pEntry->SetDeviceInfo(kFake, st);
+        QCOMPARE(pEntry->_ConnectCamera(0), 0);
+        YVSFeatureTree* pTree = builtTree(kFake, 0);
+        QVERIFY(pTree && !pTree->findItem("DeviceUserID"));
+        YVSMainFeatureWidget* pDock = dock();
+        COMMONINTERFACE::SetCurrentCameraId(kFake);
+        pDock->setCurrentCamera(kFake);
+        QCOMPARE(pDock->dockTitleBar()->title(),
+            QString("%1 (%2)").arg(pEntry->GetModelName(), pEntry->GetSerialNumber()));
+        QVERIFY(!pEntry->GetSerialNumber().isEmpty());
+    }
 };
 
 QTEST_MAIN(tst_YVSMainFeatureWidget)

@@ -24,6 +24,13 @@ const int kCamera = 6;
 // Packets per thousand the fake camera drops.
 const char* const kLostPerThousand = "200";
 
+std::atomic<int> g_rateLines{0};
+void countRateLines(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (text.contains(QLatin1String("ResultingFrameRate")))
+        ++g_rateLines;
+}
+
 } // namespace
 
 class tst_YVSCaptureInfoThread : public QObject
@@ -63,6 +70,7 @@ private slots:
 
     void seriousLossRaisesTheFlagUnlessIgnored();
     void idleRecordBeforeTheFirstPoll();
+    void aRateNodeTheDescriptionLacksIsAskedOnce();
 };
 
 void tst_YVSCaptureInfoThread::seriousLossRaisesTheFlagUnlessIgnored()
@@ -123,6 +131,49 @@ void tst_YVSCaptureInfoThread::idleRecordBeforeTheFirstPoll()
     QCOMPARE(info.strLineRate, QStringLiteral("--"));
     QCOMPARE(info.strTemperature, QStringLiteral("--℃"));
     thread.SetCameraID(-1);
+}
+
+
+void tst_YVSCaptureInfoThread::aRateNodeTheDescriptionLacksIsAskedOnce()
+{
+    // Aravis's own description of its fake camera has no ResultingFrameRate.
+    const int nId = kCamera + 2;
+    m_fake.stop();
+    m_fake.setArguments({});
+    m_fake.setOwnXml(true);
+    YV_CC_DEVICE_INFO info{};
+    QString why;
+    QVERIFY2(m_fake.start(QStringLiteral("TQLV27OX"), &info, &why), qPrintable(why));
+    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(nId);
+    QVERIFY(pEntry);
+    StructDeviceInfo st;
+    st.nCameraID = nId;
+    st.stDevInfo = info;
+    pEntry->SetDeviceInfo(nId, st);
+    QCOMPARE(pEntry->_ConnectCamera(0), 0);
+    QCameraTask* pTask = pEntry->GetCameraTask();
+    _YVCC_FLOATVALUE_T stRate{};
+    int nCode = 0;
+    QVERIFY(!pTask->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &stRate, &nCode));
+    QCOMPARE(nCode, YV_E_GC_NODE_NOT_FOUND);
+
+    QCOMPARE(pTask->StartGrabbing(), 0);
+    g_rateLines = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countRateLines);
+    YVSCaptureInfoThread thread;
+    QSignalSpy records(&thread, &YVSCaptureInfoThread::SigUpdateCaputure);
+    thread.SetCameraID(nId);
+    thread.start();
+    QTRY_VERIFY_WITH_TIMEOUT(records.size() >= 6, 20000);
+    thread.SetCameraID(-1);
+    QCOMPARE(pTask->StopGrabbing(), 0);
+    qInstallMessageHandler(previous);
+    QVERIFY2(g_rateLines <= 1, qPrintable(QString::number(g_rateLines)));
+    const auto info2 = records.last().at(0).value<YVSCaptureInfoThread::CCaptureInfo>();
+    QVERIFY(!info2.strAcquisitionRate.isEmpty());
+    pEntry->_DisConnectCamera();
+    QCameraTaskManager::GetInstance()->RemoveCameraTask(nId);
+    m_fake.stop();
 }
 
 QTEST_MAIN(tst_YVSCaptureInfoThread)

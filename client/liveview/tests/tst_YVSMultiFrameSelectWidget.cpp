@@ -7,6 +7,7 @@
 #include "ZYQCustomTest.h"
 
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 class tst_YVSMultiFrameSelectWidget : public QObject
@@ -81,6 +82,42 @@ private slots:
         YVSMultiFrameSelectWidget onlyBroken;
         QCOMPARE(onlyBroken.size(), QSize(272, 82));
         QCOMPARE(shownTexts(onlyBroken), (QStringList{"1-Window", "4-Window", "9-Window", "Custom"}));
+    }
+
+    // Each button shows its icon above its whole caption, in English and in Chinese.
+    void captionsStandWhole_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Chinese") << true;
+    }
+    void captionsStandWhole()
+    {
+        QFETCH(bool, chinese);
+        QTranslator translator;
+        if (chinese) {
+            QVERIFY(translator.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Client_zh_CN.qm"));
+            QCoreApplication::installTranslator(&translator);
+        }
+        QLocalCfg::GetInstance()->SetCustomLayouts({{QString::fromUtf8("双画面"), "1x1:0-0-0-0"}});
+        YVSMultiFrameSelectWidget selector;
+        if (chinese)
+            QCOMPARE(selector.button(0)->text(), QString::fromUtf8("单画面"));
+        for (int i = 0; i < YVSMultiFrameSelectWidget::kButtonCount; ++i) {
+            ZYQCustomPushButton* pButton = selector.button(i);
+            if (pButton->isHidden())
+                continue;
+            pButton->ensurePolished();
+            const QRect text = pButton->textRect();
+            const QRect icon = pButton->iconRect();
+            const QString caption = pButton->text();
+            QVERIFY2(pButton->fontMetrics().horizontalAdvance(caption) <= text.width()
+                    && pButton->rect().contains(text) && pButton->rect().contains(icon) && !icon.intersects(text),
+                qPrintable(QStringLiteral("%1: text %2 px in %3, icon %4").arg(caption)
+                               .arg(pButton->fontMetrics().horizontalAdvance(caption)).arg(text.width())
+                               .arg(icon.bottom())));
+        }
+        QCoreApplication::removeTranslator(&translator);
     }
 
     void choiceAfterThePopup_data()

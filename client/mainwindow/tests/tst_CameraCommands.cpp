@@ -10,6 +10,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QPreviewWidget.h"
+#include "QRenderToolBar.h"
 #include "QRenderWidget.h"
 #include "QYvsCentralWindow.h"
 #include "RenderViewRegistry.h"
@@ -333,6 +334,48 @@ private slots:
         QCOMPARE(pFeatures->isExpanded(), !bExpanded);
     }
 
+    void viewToolBarButtonsStartStopAndZoom()
+    {
+        build();
+        m_window->resize(1200, 800);
+        m_window->show();
+        openCamera();
+        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(kCamera));
+        QRenderToolBar* pBar = pView->GetDockToolBar();
+        QVERIFY(pBar);
+        auto button = [pBar](const char* pszName) { return pBar->findChild<ZYQCustomPushButton*>(pszName); };
+        ZYQCustomPushButton* pPlay = button("YVSGrabbing");
+        QVERIFY(pPlay && pPlay->isEnabled());
+        QVERIFY(pPlay->toolTip().startsWith(QStringLiteral("Start Acquisition")));
+
+        QTest::mouseClick(pPlay, Qt::LeftButton);
+        QTRY_COMPARE(stateOf(kCamera), 2);
+        QTRY_VERIFY(taskOf(kCamera)->GetFrameCount() >= 2);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        // Grabbing: the same button now offers to stop.
+        QTRY_VERIFY(pPlay->toolTip().startsWith(QStringLiteral("Stop Acquisition")));
+
+        // The zoom buttons change the read-out and the preview's scale.
+        QPreviewWidget* pPreview = pView->GetPreviewWidget();
+        QTRY_VERIFY(pPreview->GetZoomStep() >= 0 && pBar->GetZoomText() != QStringLiteral("-100%-"));
+        const QString strFitted = pBar->GetZoomText();
+        const int nStep = pPreview->GetZoomStep();
+        QTest::mouseClick(button("YVSZoomIn"), Qt::LeftButton);
+        QVERIFY(pPreview->GetZoomStep() > nStep);
+        const QString strZoomed = pBar->GetZoomText();
+        QVERIFY(strZoomed != strFitted);
+        QTest::mouseClick(button("YVSZoomOut"), Qt::LeftButton);
+        QCOMPARE(pPreview->GetZoomStep(), nStep);
+        QVERIFY(pBar->GetZoomText() != strZoomed);
+        QTest::mouseClick(button("YVSFitToWindowActialSize"), Qt::LeftButton);
+        QCOMPARE(pBar->GetZoomText(), QStringLiteral("-100.0%-"));
+
+        QTest::mouseClick(pPlay, Qt::LeftButton);
+        QTRY_COMPARE(stateOf(kCamera), 1);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        QTRY_VERIFY(pPlay->toolTip().startsWith(QStringLiteral("Start Acquisition")));
+    }
+
     void baudRateDialogIsForTheCurrentCamera()
     {
         build();
@@ -369,6 +412,30 @@ private slots:
         const QStringList files = QDir(strCameras).entryList(QDir::Files);
         QVERIFY2(files.size() >= 1, qPrintable(strCameras));
         QVERIFY2(files.first().startsWith(QStringLiteral("1-")), qPrintable(files.first()));
+    }
+
+    // Without a desktop folder the export's dialog starts in the home folder, where "Choose" works.
+    void bundleFolderDialogStartsWhereItCanChoose()
+    {
+        build();
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QByteArray oldHome = qgetenv("HOME");
+        const QString home = root.path() + "/home";
+        QVERIFY(QDir().mkpath(home));
+        qputenv("HOME", home.toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        const int nBefore = YVSInterface::Test::fileDialogLog().size();
+        YVSInterface::Test::pushFileAnswer(QString());
+        m_window->exportAllDevicesInfo();
+        QVERIFY(QDir().mkpath(home + "/Desktop"));
+        YVSInterface::Test::pushFileAnswer(QString());
+        m_window->exportAllDevicesInfo();
+        qputenv("HOME", oldHome);
+        const QList<YVSInterface::Test::FileRequest> asked = YVSInterface::Test::fileDialogLog().mid(nBefore);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(0).dir, home);
+        QCOMPARE(asked.at(1).dir, home + "/Desktop");
     }
 
     void automaticImageNamesCount()

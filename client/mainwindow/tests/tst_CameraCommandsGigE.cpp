@@ -10,6 +10,9 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QYvsCentralWindow.h"
+#include "QRenderWidget.h"
+#include "RenderViewRegistry.h"
+#include "YVSMultiRenderWidget.h"
 #include "YVSDeviceTree.h"
 #include "YVSOperateCameraThread.h"
 #include "ZYQCustomTest.h"
@@ -227,6 +230,41 @@ private slots:
                 seen << strEvent;
         QCOMPARE(seen.size(), 4);
         QVERIFY2(seen.indexOf(QRegularExpression(".*disconnected.*")) == 2, qPrintable(seen.join('|')));
+    }
+
+    void lossOfTheShownCameraBringsTheOtherOpenCameraBack()
+    {
+        openFake();
+        YV_CC_SetVirtualCameraEnabled(true);
+        m_devices->add(kVirtual, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual"));
+        QVERIFY(m_window->OnOpenCamera(kVirtual));
+        QTRY_VERIFY(taskOf(kVirtual) && taskOf(kVirtual)->GetCameraState() == 1);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        m_window->OnToolBarBtnClicked(41, -1);
+        QTRY_VERIFY(taskOf(kCamera)->GetCameraState() == 2 && taskOf(kVirtual)->GetCameraState() == 2);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        // The fake camera is brought to the front of the one window, as a double-click does.
+        QVERIFY(m_window->OnOpenCamera(kCamera));
+        YVSMultiRenderWidget* pArea = m_window->renderArea();
+        QCOMPARE(pArea->GetRenderWidget(0, 0), COMMONINTERFACE::GetRenderWidget(int(kCamera)));
+
+        m_fake.kill();
+        QTRY_VERIFY_WITH_TIMEOUT(!QCameraTaskManager::GetInstance()->FindCameraTask(int(kCamera)), 30000);
+        QRenderWidget* pVirtual = COMMONINTERFACE::GetRenderWidget(int(kVirtual));
+        QCOMPARE(pArea->GetRenderWidget(0, 0), pVirtual);
+        QCOMPARE(m_window->currentCameraId(), int(kVirtual));
+        // Stopped and started again, its frames keep coming to the view in the window.
+        m_window->OnToolBarBtnClicked(39, kVirtual);
+        QTRY_VERIFY(taskOf(kVirtual)->GetCameraState() == 1);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        m_window->OnToolBarBtnClicked(39, kVirtual);
+        QTRY_VERIFY(taskOf(kVirtual)->GetCameraState() == 2);
+        QCOMPARE(pArea->GetRenderWidget(0, 0), pVirtual);
+        const unsigned nFrames = taskOf(kVirtual)->GetFrameCount();
+        QTRY_VERIFY(taskOf(kVirtual)->GetFrameCount() > nFrames + 2);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        m_window->close();
+        YV_CC_SetVirtualCameraEnabled(false);
     }
 
     void lossWhileRecordingEndsTheRecordingFirst()

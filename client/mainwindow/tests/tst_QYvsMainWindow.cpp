@@ -1,5 +1,6 @@
 // The main window: geometry, menus and buttons, checks, enabled states with real
 // registry entries, the exit question, the settings dialog, languages and hot keys.
+#include "ClientSignals.h"
 #include "CommonInterface.h"
 #include "TestCameras.h"
 #include "QCameraBasicTask.h"
@@ -333,6 +334,38 @@ private slots:
         QVERIFY(!action(4)->isEnabled());
         QVERIFY(!action(5)->isEnabled());
         QVERIFY(!m_window->FindButtonById(4)->isEnabled());
+    }
+
+    void actionsFollowTheClientSignal()
+    {
+        // The render area asks through the client's signal; the main window updates its actions.
+        build();
+        QVERIFY(!action(4)->isEnabled());
+        QVERIFY(connectCamera(kCameraId));
+        emit ClientSignals::instance()->actionsChanged();
+        QVERIFY(action(4)->isEnabled());
+        QVERIFY(m_window->FindButtonById(4)->isEnabled());
+        QVERIFY(!m_window->renderingEngineMenu()->isEnabled());
+    }
+
+    void openLocalFollowsTheClientSignal()
+    {
+        build();
+        emit ClientSignals::instance()->openLocalEnabled(false);
+        QVERIFY(!action(3)->isEnabled());
+        emit ClientSignals::instance()->openLocalEnabled(true);
+        QVERIFY(action(3)->isEnabled());
+    }
+
+    void overlayEscapeLeavesFullScreen()
+    {
+        build();
+        ZYQHotKeyEvent toFull(6);
+        QCoreApplication::sendEvent(m_window.get(), &toFull);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 1);
+        // Escape on a floating overlay asks the central window through the client's signal.
+        emit ClientSignals::instance()->leaveFullScreenRequested();
+        QVERIFY(COMMONINTERFACE::GetRenderViewState() != 1);
     }
 
     void renderingEngineLockedWhileACameraIsOpen()

@@ -10,6 +10,7 @@
 #include "YVSEventLogModel.h"
 #include "YVSEventLogTableView.h"
 #include "YVSEventLogWidget.h"
+#include "ZYQCustom.h"
 #include "YVSInterface.h"
 #include "YVSOperateCameraThread.h"
 #include "ZYQCustomCheckBox.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QtTest>
 
 #include <cstring>
@@ -142,6 +145,20 @@ private slots:
         QVERIFY(!pWindow->logBox()->isChecked());
         QVERIFY(!pWindow->autoSaveBox()->isChecked());
         QCOMPARE(pWindow->size(), QSize(854, 550));
+        // "Clear Log" stands whole on its button and reads on it.
+        QPushButton* pClear = nullptr;
+        for (QPushButton* pButton : pWindow->findChildren<QPushButton*>())
+            if (pButton->text() == QStringLiteral("Clear Log"))
+                pClear = pButton;
+        QVERIFY(pClear);
+        pClear->ensurePolished();
+        QStyleOptionButton option;
+        option.initFrom(pClear);
+        const QRect contents = pClear->style()->subElementRect(QStyle::SE_PushButtonContents, &option, pClear);
+        QVERIFY2(pClear->fontMetrics().horizontalAdvance(pClear->text()) <= contents.width(),
+            qPrintable(QStringLiteral("%1 in %2 (%3, %4 px)").arg(pClear->fontMetrics().horizontalAdvance(pClear->text())).arg(contents.width()).arg(pClear->font().family()).arg(pClear->font().pixelSize())));
+        QVERIFY(ZYQCustom::contrastRatio(pClear->palette().color(QPalette::ButtonText), QColor("#3a3a3e"))
+            >= ZYQCustom::kReadableContrast);
         // Auto-save greys out the path field and back.
         pWindow->autoSaveBox()->click();
         QVERIFY(!pWindow->pathField()->isEnabled());

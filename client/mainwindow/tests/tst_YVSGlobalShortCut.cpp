@@ -13,6 +13,7 @@
 #include "HotKeyPeer.h"
 #include "XvfbDisplay.h"
 #include "YVSGlobalShortCut.h"
+#include "ZYQCustomLoadingDialog.h"
 #include "ZYQCustomMessageBox.h"
 #include "ZYQCustomTest.h"
 
@@ -204,6 +205,64 @@ private slots:
         QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
         QTRY_COMPARE_WITH_TIMEOUT(state(), -1, 20000);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+    }
+
+    void releasedKeysStillActInTheClientsOwnWindow()
+    {
+        QYvsMainWindow window;
+        QVERIFY(window.InitWindow());
+        YVSGlobalShortCut* pShortCuts = window.globalShortCut();
+        window.OnApplicationStateChange(Qt::ApplicationInactive);
+        QVERIFY(!pShortCuts->isRegistered());
+        QSignalSpy activated(pShortCuts, &YVSGlobalShortCut::activated);
+        QWidget* pTarget = window.centralWindow();
+        const struct {
+            Qt::KeyboardModifiers modifiers;
+            Qt::Key key;
+            int nAction;
+        } keys[] = {{Qt::NoModifier, Qt::Key_F2, 2}, {Qt::NoModifier, Qt::Key_F1, 1},
+            {Qt::ControlModifier, Qt::Key_2, 10}, {Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_1, 9},
+            {Qt::NoModifier, Qt::Key_X, 0}};
+        for (const auto& row : keys) {
+            activated.clear();
+            QTest::keyClick(pTarget, row.key, row.modifiers);
+            QCOMPARE(activated.count(), row.nAction ? 1 : 0);
+            if (row.nAction)
+                QCOMPARE(activated.at(0).at(0).toInt(), row.nAction);
+        }
+        // The settings dialog's key editor gets every key.
+        activated.clear();
+        COMMONINTERFACE::SetSettingDialogShown(true);
+        QTest::keyClick(pTarget, Qt::Key_F2);
+        COMMONINTERFACE::SetSettingDialogShown(false);
+        QCOMPARE(activated.count(), 0);
+    }
+
+    void busyNoticeLeavesTheClientActiveWithItsKeys()
+    {
+        m_peer.reset();
+        QYvsMainWindow window;
+        QVERIFY(window.InitWindow());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        YVSGlobalShortCut* pShortCuts = window.globalShortCut();
+        QSignalSpy activated(pShortCuts, &YVSGlobalShortCut::activated);
+        PressCounter counter;
+        qApp->installNativeEventFilter(&counter);
+        const int nId = 4501;
+        ZYQCustomLoadingDialog::showLoading(QStringLiteral("Opening"), nId);
+        ZYQCustomLoadingDialog* pNotice = ZYQCustomLoadingDialog::loading(nId);
+        QVERIFY(QTest::qWaitForWindowExposed(pNotice));
+        ZYQCustomLoadingDialog::hideLoading(nId);
+        // The window the notice covered has the focus again, and with it the keys.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), window.windowHandle());
+        QTRY_VERIFY(pShortCuts->isRegistered());
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F2")));
+        QTRY_COMPARE(counter.presses, 1);
+        QTRY_COMPARE(activated.count(), 1);
+        QCOMPARE(activated.at(0).at(0).toInt(), 2);
+        qApp->removeNativeEventFilter(&counter);
     }
 
     void inactiveClientKeepsItsKeysOnlyWithPreferentialAnswer()

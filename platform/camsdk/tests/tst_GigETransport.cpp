@@ -53,6 +53,7 @@ private slots:
     void packetSizeWritesFollowRangeAndIncrement();
     void monitorOpensWhileAnotherHandleHoldsControl();
     void debugHeartbeatIsWrittenAtOpen();
+    void twoCamerasStreamAtOnce();
 };
 
 void tst_GigETransport::initTestCase()
@@ -240,6 +241,66 @@ void tst_GigETransport::debugHeartbeatIsWrittenAtOpen()
     QCOMPARE(open, YV_OK);
     QCOMPARE(intValue(h, "GevHeartbeatTimeout"), int64_t(7000));
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
+}
+
+// Two more camera processes on addresses of their own at the camera end: each
+// handle receives its own camera's frames while both stream, also the first
+// frames of a stream started while the other camera already sends.
+void tst_GigETransport::twoCamerasStreamAtOnce()
+{
+    const char* const addresses[2] = {"10.213.7.21", "10.213.7.22"};
+    const int kFrames = 20, kRestarts = 10;
+    QString why;
+    for (const char* address : addresses)
+        QVERIFY2(m_pair.addCameraAddress(address, &why), qPrintable(why));
+    FakeGvCamera fakes[2];
+    YV_CC_DEVICE_INFO infos[2]{};
+    void* handles[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        fakes[k].setNamespace(m_pair.camera(), addresses[k]);
+        QVERIFY2(fakes[k].start(QStringLiteral("TQPAIR%1").arg(k), &infos[k], &why), qPrintable(why));
+    }
+    for (int k = 0; k < 2; ++k) {
+        QCOMPARE(YV_CC_CreateHandle(&handles[k], &infos[k]), YV_OK);
+        QCOMPARE(YV_CC_OpenDevice(handles[k], YV_ACCESS_Control, 0), YV_OK);
+        QCOMPARE(YV_CC_SetIntValueEx(handles[k], "Width", 448 + 64 * k), YV_OK);
+        QCOMPARE(YV_CC_SetIntValueEx(handles[k], "Height", kHeight), YV_OK);
+        // As the client sets each camera up when it connects.
+        QCOMPARE(YV_CC_SetImageNodeNum(handles[k], 2), YV_OK);
+        QCOMPARE(YV_CC_SetThrowAbnormalImage(handles[k], true), YV_OK);
+        QCOMPARE(YV_CC_SetIntValueEx(handles[k], "GevSCPSPacketSize", YV_CC_GetOptimalPacketSize(handles[k])), YV_OK);
+        QCOMPARE(YV_GIGE_SetResend(handles[k], 1, 100, 50), YV_OK);
+        QCOMPARE(YV_CC_StartGrabbing(handles[k]), YV_OK);
+    }
+    // Taken in turns, so that neither stream can be served from frames kept earlier.
+    int complete[2] = {};
+    for (int tries = 0; tries < 10 * kFrames && (complete[0] < kFrames || complete[1] < kFrames); ++tries) {
+        const int k = tries % 2;
+        YV_FRAME_OUT frame{};
+        if (complete[k] == kFrames || YV_CC_GetImageBuffer(handles[k], &frame, 1000) != YV_OK)
+            continue;
+        QCOMPARE(frame.stFrameInfo.nWidth, uint16_t(448 + 64 * k));
+        QCOMPARE(YV_CC_FreeImageBuffer(handles[k], &frame), YV_OK);
+        ++complete[k];
+    }
+    QCOMPARE(complete[0], kFrames);
+    QCOMPARE(complete[1], kFrames);
+    // A stream starts while the other camera sends: its first frame is its own camera's.
+    for (int round = 0; round < kRestarts; ++round) {
+        QCOMPARE(YV_CC_StopGrabbing(handles[1]), YV_OK);
+        QCOMPARE(YV_CC_StartGrabbing(handles[1]), YV_OK);
+        YV_FRAME_OUT frame{};
+        int code = YV_E_TIMEOUT;
+        for (int tries = 0; tries < 10 && code != YV_OK; ++tries)
+            code = YV_CC_GetImageBuffer(handles[1], &frame, 1000);
+        QCOMPARE(code, YV_OK);
+        QCOMPARE(frame.stFrameInfo.nWidth, uint16_t(512));
+        QCOMPARE(YV_CC_FreeImageBuffer(handles[1], &frame), YV_OK);
+    }
+    for (void* h : handles) {
+        QCOMPARE(YV_CC_StopGrabbing(h), YV_OK);
+        QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_GigETransport)

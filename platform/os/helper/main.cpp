@@ -19,6 +19,8 @@ const Verb kVerbs[] = {
     {"set-mtu", hosthelper::setMtu},
     {"set-rings", hosthelper::setRings},
     {"run-driver-script", hosthelper::runDriverScript},
+    {"write-env", hosthelper::writeEnv},
+    {"remove-sdk-files", hosthelper::removeSdkFiles},
 };
 
 // Through pkexec the caller's settings must not steer the helper or what it runs.

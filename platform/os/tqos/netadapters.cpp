@@ -144,7 +144,7 @@ bool writeAdapterValue(const QString& driverKey, const QString& valueName, const
 
 bool restartAdapter(const QString& driverKey)
 {
-    if (!adapterKeyExists(driverKey, QString()))
+    if (SimStore::root().isEmpty() || !adapterKeyExists(driverKey, QString()))
         return false;
     QFile log(SimStore::root() + QStringLiteral("/Adapters.log"));
     if (!log.open(QIODevice::Append | QIODevice::Text))

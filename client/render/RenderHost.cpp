@@ -1,0 +1,7 @@
+#include "RenderHost.h"
+
+RenderHost& RenderHost::Get()
+{
+    static RenderHost host;
+    return host;
+}

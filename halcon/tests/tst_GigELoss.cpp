@@ -1,0 +1,125 @@
+// The plug-in and a camera that goes away mid-grab: the fake camera process in a
+// namespace pair of its own, killed while a synchronous grab waits. The waiting grab ends
+// at the loss (or its grab_timeout), a grab on the lost camera answers at once, and the
+// close releases everything without waiting on the camera.
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
+#include "HAcqTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QtConcurrent>
+
+class tst_GigELoss : public QObject
+{
+    Q_OBJECT
+
+private:
+    NetnsPair m_pair;
+    FakeGvCamera m_fake;
+    YV_CC_DEVICE_INFO m_info{};
+
+    // Opens the fake camera at its lowest frame rate, with the grab timeout given.
+    void openWaiting(HAcqHost::Instance* instance, int grabTimeout);
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void waitingGrabEndsAtTheLoss_data();
+    void waitingGrabEndsAtTheLoss();
+};
+
+void tst_GigELoss::initTestCase()
+{
+    testRoot();
+    QString why;
+    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
+    m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
+    QVERIFY2(host().loaded(), host().error().c_str());
+}
+
+void tst_GigELoss::cleanupTestCase()
+{
+    m_fake.stop();
+    m_pair.destroy();
+}
+
+void tst_GigELoss::init()
+{
+    // A new camera process each case, at the same address and serial number, so the
+    // plug-in's one enumeration still finds it.
+    QString why;
+    QVERIFY2(m_fake.start("TQVCLOSS01", &m_info, &why), qPrintable(why));
+}
+
+void tst_GigELoss::openWaiting(HAcqHost::Instance* instance, int grabTimeout)
+{
+    QCOMPARE(openDevice(instance, "TQVCLOSS01"), H_MSG_TRUE);
+    QCOMPARE(host().set(*instance, "Width", Value::integer(256)), H_MSG_TRUE);
+    QCOMPARE(host().set(*instance, "Height", Value::integer(96)), H_MSG_TRUE);
+    // A single frame is sent whatever the trigger; at the lowest rate the next is 2 s away.
+    QCOMPARE(host().set(*instance, "AcquisitionFrameRate", Value::real(0.5)), H_MSG_TRUE);
+    QCOMPARE(host().set(*instance, "grab_timeout", Value::integer(grabTimeout)), H_MSG_TRUE);
+}
+
+void tst_GigELoss::waitingGrabEndsAtTheLoss_data()
+{
+    QTest::addColumn<int>("grabTimeout");
+    // The loss comes first: the grab ends when the camera layer reports it.
+    QTest::newRow("timeout 60 s") << 60000;
+    // The timeout comes first: the grab ends by it, and sends nothing to the gone camera.
+    QTest::newRow("timeout 1 s") << 1000;
+}
+
+void tst_GigELoss::waitingGrabEndsAtTheLoss()
+{
+    QFETCH(int, grabTimeout);
+    HAcqHost::Instance i = nullptr;
+    openWaiting(&i, grabTimeout);
+    std::vector<HAcqHost::Image> images;
+    QElapsedTimer clock;
+    QFuture<Herror> grab;
+    bool waiting = false;
+    // The grab waits for a frame that does not come (a single frame may still slip through
+    // as the trigger takes effect: then the next grab waits).
+    for (int tries = 0; tries < 5 && !waiting; ++tries) {
+        clock.start();
+        grab = QtConcurrent::run([i, &images] { return host().grab(i, &images); });
+        QTest::qWait(300);
+        waiting = !grab.isFinished();
+        if (!waiting)
+            QCOMPARE(grab.result(), H_MSG_TRUE);
+    }
+    m_fake.kill();
+    grab.waitForFinished();
+    const qint64 waited = clock.elapsed();
+    const Herror first = grab.result();
+
+    // Once the camera layer reports the loss (its heartbeat, some seconds after the kill),
+    // calls on the camera fail at once.
+    QTRY_VERIFY_WITH_TIMEOUT(intValue(i, "Width") < 0, 30000);
+    clock.restart();
+    const Herror second = host().grab(i, &images);
+    const qint64 again = clock.elapsed();
+
+    clock.restart();
+    const Herror closed = host().close(i);
+    const qint64 closing = clock.elapsed();
+    qInfo("grab_timeout %d ms: the waiting grab answered %d after %lld ms, the next grab %d after %lld ms, "
+          "close %d after %lld ms",
+        grabTimeout, first, waited, second, again, closed, closing);
+
+    QVERIFY(waiting);
+    QCOMPARE(first, HACQ_E_TIMEOUT);
+    // By its timeout, or at the loss when that comes first: the old grab went on to send
+    // stop commands to the gone camera, each waiting out the control timeouts.
+    QVERIFY2(waited < qMin(grabTimeout, 20000) + 1000, qPrintable(QString::number(waited)));
+    QCOMPARE(second, HACQ_E_PARAM); // "PayloadSize" cannot be read
+    QVERIFY2(again < 500, qPrintable(QString::number(again)));
+    QCOMPARE(closed, H_MSG_TRUE);
+    QVERIFY2(closing < 500, qPrintable(QString::number(closing)));
+    VERIFY_LEDGER_EMPTY();
+}
+
+QTEST_GUILESS_MAIN(tst_GigELoss)
+#include "tst_GigELoss.moc"

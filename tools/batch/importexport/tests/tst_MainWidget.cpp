@@ -1,0 +1,359 @@
+// The import/export window as a user drives it: three GigE Vision fake cameras
+// at the far end of a namespace pair, listed by the window's own device tree,
+// checked and exported by clicks, dialogs answered through the kit's hook.
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
+#include "BatchDeviceTable.h"
+#include "ImportExportFixture.h"
+#include "MainWidget.h"
+#include "QOperateThread.h"
+#include "YVSDeviceTree.h"
+#include "YVSInterface.h"
+#include "ZYQCustomCheckBox.h"
+#include "ZYQCustomCheckHeaderView.h"
+#include "ZYQCustomLabel.h"
+#include "ZYQCustomPushButton.h"
+#include "ZYQCustomTableWidget.h"
+#include "ZYQCustomTest.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTranslator>
+#include <QTreeWidgetItem>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kAddresses[] = {"10.213.7.11", "10.213.7.12", "10.213.7.13"};
+const char* const kSerials[] = {"TQWIN001", "TQWIN002", "TQWIN003"};
+
+int rowOfSerial(ZYQCustomTableWidget* table, const QString& serial)
+{
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, MainWidget::ColSerial) && table->item(row, MainWidget::ColSerial)->text() == serial)
+            return row;
+    return -1;
+}
+
+void clickHeaderBox(ZYQCustomTableWidget* table)
+{
+    auto* header = static_cast<ZYQCustomCheckHeaderView*>(table->horizontalHeader());
+    const QPoint at = header->checkBoxRect(0).center();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+QStringList messageTexts()
+{
+    QStringList texts;
+    for (const ZYQCustom::Test::Request& r : ZYQCustom::Test::log())
+        if (r.kind == ZYQCustom::Test::MessageBox)
+            texts << r.text;
+    return texts;
+}
+
+} // namespace
+
+class tst_MainWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void exportsCheckedCamerasAndCountsAnOpenOneFailed();
+    void failingImportShowsNoClosingMessage();
+    void limitRefusesOneCameraTooMany();
+    void lostCameraLeavesTheTable();
+    void idleLanguageSwitchEmptiesTheResults();
+    void cameraHeldBeforeTheScanIsInUseAndSortsLast();
+
+private:
+    bool waitForRows(MainWidget& window, int count);
+
+    QTemporaryDir m_root;
+    NetnsPair m_pair;
+    std::unique_ptr<FakeGvCamera> m_fakes[3];
+    YV_CC_DEVICE_INFO m_blocks[3]{};
+};
+
+void tst_MainWidget::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    qputenv("TQLV_ROOT", m_root.path().toUtf8());
+    qputenv("TQLV_VIRTUAL_CAMERA", "0");
+    QString why;
+    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
+    // The adapters the tree lists are those of this namespace's own sysfs.
+    QVERIFY2(mount("sysfs", "/sys", "sysfs", 0, nullptr) == 0, "sysfs of the host end");
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(m_pair.addCameraAddress(kAddresses[i], &why), qPrintable(why));
+    qRegisterMetaType<QString>("QString");
+}
+
+void tst_MainWidget::cleanupTestCase()
+{
+    for (auto& fake : m_fakes)
+        fake.reset();
+    m_pair.destroy();
+}
+
+void tst_MainWidget::init()
+{
+    QString why;
+    for (int i = 0; i < 3; ++i) {
+        if (m_fakes[i])
+            continue;
+        m_fakes[i].reset(new FakeGvCamera);
+        m_fakes[i]->setNamespace(m_pair.camera(), kAddresses[i]);
+        QVERIFY2(m_fakes[i]->start(kSerials[i], &m_blocks[i], &why), qPrintable(why));
+    }
+    ZYQCustom::Test::clearLog();
+    ZYQCustom::Test::clearAnswers();
+}
+
+void tst_MainWidget::cleanup()
+{
+    ZYQCustom::Test::clearAnswers();
+    qunsetenv("TQLV_TOOLS_SUPPORT_NUM");
+    qunsetenv("TQLV_DEVICE_SCAN_MS");
+}
+
+bool tst_MainWidget::waitForRows(MainWidget& window, int count)
+{
+    // A discovery answer can be lost on a loaded machine: the tree scans again by itself.
+    QTest::qWaitFor([&] { return BatchDeviceTable::rowsWithCheckbox(window.table()) == count; }, 90000);
+    return BatchDeviceTable::rowsWithCheckbox(window.table()) == count;
+}
+
+void tst_MainWidget::exportsCheckedCamerasAndCountsAnOpenOneFailed()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "2000");
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    QCOMPARE(table->rowCount(), 10);
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(table->item(row, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 1);
+        QVERIFY(table->cellCheckEnable(row, 0));
+    }
+    auto* exportBtn = window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn"));
+    QVERIFY(exportBtn && !exportBtn->isEnabled());
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 3);
+    QVERIFY(exportBtn->isEnabled());
+
+    // Another program holds the second camera once it is listed.
+    void* holder = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&holder, &m_blocks[1]), YV_OK);
+    struct Release {
+        void*& handle;
+        ~Release()
+        {
+            if (handle) {
+                YV_CC_CloseDevice(handle);
+                YV_CC_DestroyHandle(handle);
+            }
+        }
+    } release{holder};
+    QCOMPARE(YV_CC_OpenDevice(holder, 1, 0), YV_OK);
+
+    QTemporaryDir folder;
+    ZYQCustom::Test::pushAnswer(folder.path());
+    QTest::mouseClick(exportBtn, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    YV_CC_CloseDevice(holder);
+    YV_CC_DestroyHandle(holder);
+    holder = nullptr;
+
+    QCOMPARE(window.succeededCount(), 2);
+    QCOMPARE(window.failedCount(), 1);
+    QVERIFY(window.isEnabled());
+    QCOMPARE(window.stack()->currentIndex(), 1);
+    QCOMPARE(window.lastPath(), folder.path());
+    const int failed = rowOfSerial(table, kSerials[1]);
+    QTableWidgetItem* status = table->item(failed, MainWidget::ColOperation);
+    QCOMPARE(status->text(), QString("Failed to export features.Failed to open device."));
+    QCOMPARE(status->foreground().color(), QColor(Qt::red));
+    QCOMPARE(status->toolTip(), QString("The Reasons of Failure :\r\nFailed to export features.Failed to open device."));
+    QCOMPARE(table->item(rowOfSerial(table, kSerials[0]), MainWidget::ColOperation)->text(), QString("Exported."));
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    QCOMPARE(files, QStringList({"Fake_TQWIN001.yfs", "Fake_TQWIN003.yfs"}));
+
+    // The closing hint names the file of the worker that ended last, whichever it was.
+    QString hintPath;
+    for (const ZYQCustom::Test::Request& r : ZYQCustom::Test::log())
+        if (r.kind == ZYQCustom::Test::SaveDoneHint && r.call == QLatin1String("exec"))
+            hintPath = r.name;
+    QCOMPARE(QFileInfo(hintPath).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    QVERIFY2(QFileInfo(hintPath).fileName().startsWith(QLatin1String("Fake_TQWIN00")), qPrintable(hintPath));
+
+    // A second export reuses the workers and empties the column first.
+    QOperateThread* worker = window.worker(table->item(0, 0)->data(BatchDeviceTable::kIdRole).toInt());
+    QVERIFY(worker);
+    window.onBackClicked();
+    ZYQCustom::Test::pushAnswer(folder.path());
+    QTest::mouseClick(exportBtn, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    QCOMPARE(window.succeededCount(), 3);
+    QCOMPARE(window.failedCount(), 0);
+    QCOMPARE(window.worker(table->item(0, 0)->data(BatchDeviceTable::kIdRole).toInt()), worker);
+}
+
+void tst_MainWidget::failingImportShowsNoClosingMessage()
+{
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    clickHeaderBox(window.table());
+    const QString empty = m_root.filePath(QStringLiteral("empty.yfs"));
+    QVERIFY(writeAll(empty, QByteArray()));
+    YVSInterface::Test::pushFileAnswer(empty);
+    QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ImportBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    QCOMPARE(window.succeededCount(), 0);
+    QCOMPARE(window.failedCount(), 3);
+    QVERIFY(!messageTexts().contains(QStringLiteral("Importing process is over.")));
+    QCOMPARE(window.table()->item(0, MainWidget::ColOperation)->text(),
+        QString("Failed to import features.Failed to open xml."));
+    QCOMPARE(window.lastPath(), empty);
+}
+
+void tst_MainWidget::limitRefusesOneCameraTooMany()
+{
+    qputenv("TQLV_TOOLS_SUPPORT_NUM", "2");
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    int unchecked = -1;
+    for (int row = 0; row < 3; ++row)
+        if (table->cellCheckState(row, 0) != Qt::Checked)
+            unchecked = row;
+    QVERIFY(unchecked >= 0);
+    ZYQCustom::Test::pushAnswer(1);
+    QTest::mouseClick(table->cellCheckBox(unchecked, 0), Qt::LeftButton);
+    QVERIFY(messageTexts().contains(QStringLiteral("Operation failed. You can operate 2 devices at most.")));
+    QCOMPARE(table->cellCheckState(unchecked, 0), int(Qt::Unchecked));
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+}
+
+void tst_MainWidget::lostCameraLeavesTheTable()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "1000");
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    m_fakes[2]->kill();
+    m_fakes[2].reset();
+    QVERIFY(waitForRows(window, 2));
+    QCOMPARE(window.table()->rowCount(), 10);
+    QCOMPARE(rowOfSerial(window.table(), kSerials[2]), -1);
+}
+
+void tst_MainWidget::cameraHeldBeforeTheScanIsInUseAndSortsLast()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "2000");
+    // Another program streams from the first camera (its control goes with the process).
+    QProcess streamer;
+    streamer.start("arv-camera-test-0.8", {"-n", kAddresses[0], "--duration", "120"});
+    QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    const int held = rowOfSerial(table, kSerials[0]);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        table->item(held, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 3, 90000);
+    QVERIFY(!table->cellCheckEnable(held, 0));
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QCOMPARE(table->cellCheckState(rowOfSerial(table, kSerials[0]), 0), int(Qt::Unchecked));
+
+    window.onSortTableWidget(MainWidget::ColStatus, true);
+    QCOMPARE(rowOfSerial(table, kSerials[0]), 2);
+    window.onSortTableWidget(MainWidget::ColStatus, false);
+    QCOMPARE(rowOfSerial(table, kSerials[0]), 0);
+    QVERIFY(!table->item(3, 0));
+
+    // The adapter the cameras hang under shows them, another adapter none.
+    YVSDeviceTree* tree = window.deviceTree();
+    QTreeWidgetItem* camera = tree->findCameraItem(table->item(0, 0)->data(BatchDeviceTable::kIdRole).toInt());
+    QVERIFY(camera && camera->parent());
+    tree->setCurrentItem(camera->parent());
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(!table->isRowHidden(row));
+    QVERIFY(table->isColumnHidden(MainWidget::ColPortId));
+    QTreeWidgetItem* other = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->data(0, YVSDeviceTree::RoleItemType).toInt() == YVSDeviceTree::ItemNetwork
+            && tree->topLevelItem(i) != camera->parent())
+            other = tree->topLevelItem(i);
+    QVERIFY(other);
+    tree->setCurrentItem(other);
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(table->isRowHidden(row));
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 0);
+    tree->setCurrentItem(tree->findItem(YVSDeviceTree::ItemAllDevices, -1));
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QVERIFY(!table->isColumnHidden(MainWidget::ColPortId));
+    streamer.kill();
+    streamer.waitForFinished(5000);
+    // The fake keeps the dead program's control: a later test starts a fresh one.
+    m_fakes[0].reset();
+}
+
+void tst_MainWidget::idleLanguageSwitchEmptiesTheResults()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "2000");
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    QTest::mouseClick(window.table()->cellCheckBox(0, 0), Qt::LeftButton);
+    QCOMPARE(BatchDeviceTable::checkedCount(window.table()), 1);
+    QTemporaryDir folder;
+    ZYQCustom::Test::pushAnswer(folder.path());
+    QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    QCOMPARE(window.table()->item(0, MainWidget::ColOperation)->text(), QString("Exported."));
+
+    QTranslator chinese;
+    QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Import_Export_Features_zh_CN.qm"));
+    QCoreApplication::installTranslator(&chinese);
+    QTRY_COMPARE(window.windowTitle(), QString::fromUtf8("导入/导出属性"));
+    QCOMPARE(window.table()->item(0, MainWidget::ColOperation)->text(), QString());
+    const QStringList labels = [&] {
+        QStringList texts;
+        for (ZYQCustomLabel* label : window.findChildren<ZYQCustomLabel*>())
+            texts << label->text();
+        return texts;
+    }();
+    QVERIFY2(labels.contains(QString::fromUtf8(" 已导出")), qPrintable(labels.join('|')));
+    QCoreApplication::removeTranslator(&chinese);
+    QTRY_COMPARE(window.windowTitle(), QString("Import/Export Features"));
+}
+
+// A mount namespace of the test's own, made before any thread starts, so that
+// the host end's sysfs never shows outside it.
+int main(int argc, char** argv)
+{
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return 1;
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    tst_MainWidget test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_MainWidget.moc"

@@ -1,0 +1,350 @@
+// The import/export worker on real cameras: the virtual camera and the GigE
+// Vision fake camera process at the far end of a namespace pair, opened on the
+// worker's own handle, with real folders and files.
+#include "FakeGvCamera.h"
+#include "NetnsPair.h"
+#include "SmallFileSystem.h"
+#include "ImportExportFixture.h"
+#include "QOperateThread.h"
+#include "StructDeviceInfo.h"
+#include "TestCameras.h"
+#include "YVSInterface.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+StructDeviceInfo recordOf(const YV_CC_DEVICE_INFO& block, int id)
+{
+    StructDeviceInfo info;
+    info.nCameraID = id;
+    info.nDeviceState = 1;
+    info.stDevInfo = block;
+    return info;
+}
+
+// A handle of the test's own on a camera, as another program would hold it.
+class OwnHandle
+{
+public:
+    explicit OwnHandle(const YV_CC_DEVICE_INFO& block, unsigned mode = 1)
+    {
+        if (YV_CC_CreateHandle(&m_handle, &block) == YV_OK && YV_CC_OpenDevice(m_handle, mode, 0) == YV_OK)
+            m_open = true;
+    }
+    ~OwnHandle()
+    {
+        if (m_handle) {
+            YV_CC_CloseDevice(m_handle);
+            YV_CC_DestroyHandle(m_handle);
+        }
+    }
+    bool open() const { return m_open; }
+    void* handle() const { return m_handle; }
+
+private:
+    void* m_handle = nullptr;
+    bool m_open = false;
+};
+
+} // namespace
+
+class tst_QOperateThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void exportWritesOneStreamFileByTheCamerasNames();
+    void equalFileImportsInOneCycleWithoutWrites();
+    void changedGainIsRestored();
+    void refusedFiles_data();
+    void refusedFiles();
+    void craftedRegisterBlockLeavesTheRegisterAlone();
+    void cameraNamesNeverLeaveTheFolder_data();
+    void cameraNamesNeverLeaveTheFolder();
+    void fakeCameraExportsAndAnOpenOneIsRefused();
+    void failedWriteKeepsTheOlderFile_data();
+    void failedWriteKeepsTheOlderFile();
+
+private:
+    QString exportVirtual();
+    // The fake keeps its registers between connections, the virtual camera does not.
+    QString exportFake(const QString& folder);
+
+    QTemporaryDir m_root;
+    QTemporaryDir m_out;
+    NetnsPair m_pair;
+    FakeGvCamera m_fake;
+    YV_CC_DEVICE_INFO m_virtual{};
+    YV_CC_DEVICE_INFO m_fakeBlock{};
+};
+
+void tst_QOperateThread::initTestCase()
+{
+    QVERIFY(m_root.isValid() && m_out.isValid());
+    qputenv("TQLV_ROOT", m_root.path().toUtf8());
+    QString why;
+    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
+    m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
+    m_virtual = TestCameras::virtualCamera();
+    QVERIFY2(m_fake.start(QStringLiteral("TQIE0001"), &m_fakeBlock, &why), qPrintable(why));
+    // The fake's event selector starts at no event of its document: reads behind it time out.
+    OwnHandle own(m_fakeBlock);
+    QVERIFY(own.open());
+    QCOMPARE(YV_CC_SetEnumValue(own.handle(), "EventSelector", 0x9000), YV_OK);
+    QCOMPARE(QByteArray(m_virtual.SpecialInfo.stGigEInfo.chModelName), QByteArray(TestCameras::kVirtualModel));
+}
+
+void tst_QOperateThread::cleanupTestCase()
+{
+    m_fake.stop();
+    m_pair.destroy();
+}
+
+QString tst_QOperateThread::exportVirtual()
+{
+    QOperateThread worker;
+    worker.SetExportParam(recordOf(m_virtual, 1), m_out.path());
+    const WorkerRun run = runWorker(worker);
+    if (!run.messages.isEmpty() || !run.ended)
+        return QString();
+    return run.endPath;
+}
+
+QString tst_QOperateThread::exportFake(const QString& folder)
+{
+    QOperateThread worker;
+    worker.SetExportParam(recordOf(m_fakeBlock, 7), folder);
+    const WorkerRun run = runWorker(worker);
+    if (!run.messages.isEmpty() || !run.ended)
+        return QString();
+    return run.endPath;
+}
+
+void tst_QOperateThread::exportWritesOneStreamFileByTheCamerasNames()
+{
+    const QString path = exportVirtual();
+    QVERIFY(!path.isEmpty());
+    const QString serial = QString::fromLatin1(m_virtual.SpecialInfo.stGigEInfo.chSerialNumber);
+    QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("TQ-VC5000_%1.yfs").arg(serial));
+    const QByteArray bytes = readAll(path);
+    QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<FeaturesFile version=\""
+        + YVSInterface::softwareVersion().toUtf8() + "\">\r\n"));
+    QVERIFY(bytes.endsWith("</Features>\r\n</FeaturesFile>"));
+    QVERIFY(bytes.contains("\r\n<DeviceModelName>TQ-VC5000</DeviceModelName>\r\n"));
+    QVERIFY(bytes.contains("\r\n<BoardDeviceType>"));
+    QVERIFY(bytes.contains("<Name>Gain</Name>"));
+    // Every line ends in CR LF.
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    QVERIFY(!bytes.contains("<Name>DeviceSerialNumber</Name>"));
+}
+
+void tst_QOperateThread::equalFileImportsInOneCycleWithoutWrites()
+{
+    const QString path = exportVirtual();
+    QVERIFY(!path.isEmpty());
+    QOperateThread worker;
+    worker.SetImportParam(recordOf(m_virtual, 1), path);
+    const WorkerRun run = runWorker(worker);
+    QVERIFY2(run.messages.isEmpty(), qPrintable(run.messages.join('|')));
+    QCOMPARE(worker.engine().lastWrites(), 0);
+    QCOMPARE(worker.engine().lastCycles(), 1);
+    QCOMPARE(run.endPath, path + QLatin1Char('/') + QFileInfo(path).fileName());
+}
+
+void tst_QOperateThread::changedGainIsRestored()
+{
+    const QString path = exportFake(m_out.path());
+    QVERIFY(!path.isEmpty());
+    _YVCC_FLOATVALUE_T before{};
+    {
+        OwnHandle own(m_fakeBlock);
+        QVERIFY(own.open());
+        QCOMPARE(YV_CC_GetFloatValue(own.handle(), "Gain", &before), YV_OK);
+        QCOMPARE(YV_CC_SetFloatValue(own.handle(), "Gain", before.fCurValue + 3.0f), YV_OK);
+    }
+    QOperateThread worker;
+    worker.SetImportParam(recordOf(m_fakeBlock, 7), path);
+    const WorkerRun run = runWorker(worker);
+    QVERIFY2(run.messages.isEmpty(), qPrintable(run.messages.join('|')));
+    QVERIFY(worker.engine().lastWrites() >= 1);
+    OwnHandle own(m_fakeBlock);
+    _YVCC_FLOATVALUE_T after{};
+    QCOMPARE(YV_CC_GetFloatValue(own.handle(), "Gain", &after), YV_OK);
+    QCOMPARE(after.fCurValue, before.fCurValue);
+}
+
+void tst_QOperateThread::refusedFiles_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");
+    const QString mismatch = QStringLiteral("Failed to import features. Camera models mismatch.");
+    const QString version = "<FeaturesFile version=\"" + YVSInterface::softwareVersion() + "\">";
+    QTest::newRow("model") << "<DeviceModelName>TQ-VC5000<" << "<DeviceModelName>TQ-OTHER<" << mismatch;
+    QTest::newRow("firmware") << "<DeviceFirmwareVersion>" << "<DeviceFirmwareVersion>0" << mismatch;
+    QTest::newRow("board") << "<BoardDeviceType>" << "<BoardDeviceType>9" << mismatch;
+    QTest::newRow("version missing") << version << "<FeaturesFile>"
+                                     << "Failed to import features. Possible version incompatibility.";
+    QTest::newRow("version other") << version << "<FeaturesFile version=\"0.0.0.1\">" << QString();
+    QTest::newRow("zero bytes") << "*" << QString() << "Failed to import features.Failed to open xml.";
+    QTest::newRow("malformed") << "</FeaturesFile>" << "</Features" << "Failed to import features.Failed to load xml.";
+    QTest::newRow("no Features") << "<Features>" << "<Other>" << "Failed to import features.Failed to load xml.";
+    QTest::newRow("unparsable value") << "<Name>Gain</Name>\r\n<Type>Float</Type>\r\n<Value>"
+                                      << "<Name>Gain</Name>\r\n<Type>Float</Type>\r\n<Value>x"
+                                      << "Failed to import features. These features could not be set: Gain";
+}
+
+void tst_QOperateThread::refusedFiles()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    const QString path = exportVirtual();
+    QVERIFY(!path.isEmpty());
+    QString text = QString::fromUtf8(readAll(path));
+    if (from == QLatin1String("*")) {
+        text.clear();
+    } else if (from == QLatin1String("<Features>")) {
+        text.replace(QLatin1String("<Features>"), to).replace(QLatin1String("</Features>"), QLatin1String("</Other>"));
+    } else {
+        QVERIFY2(text.contains(from), qPrintable(from));
+        text.replace(from, to);
+    }
+    const QString crafted = m_out.filePath(QStringLiteral("crafted.yfs"));
+    QVERIFY(writeAll(crafted, text.toUtf8()));
+    QOperateThread worker;
+    worker.SetImportParam(recordOf(m_virtual, 1), crafted);
+    const WorkerRun run = runWorker(worker);
+    QVERIFY(run.ended);
+    QCOMPARE(run.messages, message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void tst_QOperateThread::craftedRegisterBlockLeavesTheRegisterAlone()
+{
+    const QString path = exportFake(m_out.path());
+    QVERIFY(!path.isEmpty());
+    const qint64 address = 0x8000;
+    const quint32 marker = 0x5A5A1234u;
+    {
+        OwnHandle own(m_fakeBlock);
+        QVERIFY(own.open());
+        QCOMPARE(YV_CC_WriteMemory(own.handle(), &marker, address, 4), YV_OK);
+    }
+    QString text = QString::fromUtf8(readAll(path));
+    text.replace(QLatin1String("</Features>"),
+        QStringLiteral("<ComplexFeature name=\"Gain\" len=\"4\" reg=\"GainReg\">\r\n"
+                       "<RegValue address=\"%1\" variables=\"\">7</RegValue>\r\n</ComplexFeature>\r\n</Features>")
+            .arg(address));
+    const QString crafted = m_out.filePath(QStringLiteral("register.yfs"));
+    QVERIFY(writeAll(crafted, text.toUtf8()));
+    QOperateThread worker;
+    worker.SetImportParam(recordOf(m_fakeBlock, 7), crafted);
+    QVERIFY(runWorker(worker).ended);
+    OwnHandle own(m_fakeBlock);
+    quint32 word = 0;
+    QCOMPARE(YV_CC_ReadMemory(own.handle(), &word, address, 4), YV_OK);
+    QCOMPARE(word, marker);
+}
+
+void tst_QOperateThread::cameraNamesNeverLeaveTheFolder_data()
+{
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<QByteArray>("serial");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QByteArray("TQ-A") << QByteArray("SN1") << "TQ-A_SN1.yfs";
+    QTest::newRow("climbing model") << QByteArray("../../x") << QByteArray("SN1") << "....x_SN1.yfs";
+    QTest::newRow("empty names") << QByteArray() << QByteArray() << "_.yfs";
+}
+
+void tst_QOperateThread::cameraNamesNeverLeaveTheFolder()
+{
+    QFETCH(QByteArray, model);
+    QFETCH(QByteArray, serial);
+    QFETCH(QString, name);
+    StructDeviceInfo info;
+    info.stDevInfo.nTLayerType = YV_GIGE_DEVICE;
+    std::memcpy(info.stDevInfo.SpecialInfo.stGigEInfo.chModelName, model.constData(), size_t(model.size()));
+    std::memcpy(info.stDevInfo.SpecialInfo.stGigEInfo.chSerialNumber, serial.constData(), size_t(serial.size()));
+    const QString file = QOperateThread::fileNameFor(info);
+    QCOMPARE(file, name);
+    QVERIFY(!file.contains(QLatin1Char('/')));
+}
+
+void tst_QOperateThread::fakeCameraExportsAndAnOpenOneIsRefused()
+{
+    QTemporaryDir folder;
+    {
+        OwnHandle holder(m_fakeBlock);
+        QVERIFY(holder.open());
+        QOperateThread worker;
+        worker.SetExportParam(recordOf(m_fakeBlock, 7), folder.path());
+        const WorkerRun run = runWorker(worker);
+        QVERIFY(run.ended);
+        QCOMPARE(run.messages, QStringList{"Failed to export features.Failed to open device."});
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    }
+    QOperateThread worker;
+    worker.SetExportParam(recordOf(m_fakeBlock, 7), folder.path());
+    WorkerRun run = runWorker(worker);
+    QVERIFY2(run.messages.isEmpty(), qPrintable(run.messages.join('|')));
+    const QString model = QString::fromLatin1(m_fakeBlock.SpecialInfo.stGigEInfo.chModelName);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{model + "_TQIE0001.yfs"});
+    // The same worker imports it back.
+    worker.SetImportParam(recordOf(m_fakeBlock, 7), run.endPath);
+    run = runWorker(worker);
+    QVERIFY2(run.messages.isEmpty(), qPrintable(run.messages.join('|')));
+    QCOMPARE(worker.engine().lastWrites(), 0);
+}
+
+void tst_QOperateThread::failedWriteKeepsTheOlderFile_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("full") << false;
+    QTest::newRow("read-only") << true;
+}
+
+void tst_QOperateThread::failedWriteKeepsTheOlderFile()
+{
+    QFETCH(bool, readOnly);
+    SmallFileSystem fs(256);
+    QVERIFY(fs.isMounted());
+    const QString model = QString::fromLatin1(m_fakeBlock.SpecialInfo.stGigEInfo.chModelName);
+    const QString older = fs.path(model + "_TQIE0001.yfs");
+    QVERIFY(writeAll(older, "older file"));
+    if (readOnly) {
+        // Root ignores file modes: the whole file system is made read-only.
+        QCOMPARE(mount(nullptr, QFile::encodeName(fs.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, "size=256k"),
+            0);
+    } else {
+        fs.fill();
+    }
+    QOperateThread worker;
+    worker.SetExportParam(recordOf(m_fakeBlock, 7), fs.path());
+    const WorkerRun run = runWorker(worker);
+    QVERIFY(run.ended);
+    QVERIFY2(run.messages.contains(QStringLiteral("Failed to save feature.")), qPrintable(run.messages.join('|')));
+    QCOMPARE(readAll(older), QByteArray("older file"));
+}
+
+// A mount namespace of the test's own, made before any thread starts, for the
+// small file systems.
+int main(int argc, char** argv)
+{
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return 1;
+    QCoreApplication app(argc, argv);
+    tst_QOperateThread test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_QOperateThread.moc"

@@ -1,0 +1,30 @@
+#include "COnekeyResultDelegate.h"
+
+#include "DTOneKeyResultTree.h"
+
+#include <QApplication>
+#include <QPainter>
+
+void COnekeyResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.state &= ~QStyle::State_MouseOver;
+    opt.rect.setLeft(opt.rect.left() + 5);
+    if (!index.parent().isValid()) {
+        opt.text += index.data(DTOneKeyResultTree::ExceptionTextRole).toString();
+        opt.font.setWeight(75);
+    }
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+}
+
+void COnekeyResultDelegate::updateEditorGeometry(
+    QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!index.isValid() || index.column() != 1 || !editor)
+        return;
+    const QRect cell = option.rect;
+    const QSize size = editor->size();
+    editor->move(cell.left() + cell.width() - size.width() - 46, cell.top() + (cell.height() - size.height()) / 2);
+}

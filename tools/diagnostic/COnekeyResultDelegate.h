@@ -1,0 +1,15 @@
+#pragma once
+// Paints the result tree's rows (no hover, bold categories with their exception count)
+// and places each item's action button at the right of its cell.
+
+#include <QStyledItemDelegate>
+
+class COnekeyResultDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};

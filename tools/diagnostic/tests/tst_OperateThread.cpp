@@ -1,0 +1,310 @@
+// The detect-and-repair thread: pass order, masks, stops and restarts, the driver wait
+// and the blocking runner, over fixture trees and the real helper.
+#include "CSDKPathDetectInfo.h"
+#include "DTCheckItems.h"
+#include "DTOperateThread.h"
+#include "StructOperateParam.h"
+
+#include <CUsbBasicDetectInfo.h>
+#include <HostDetector.h>
+#include <ZYQCustomTest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DiagnosticFixture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace diagfixture;
+
+namespace {
+
+QList<int> items(const QSignalSpy& spy)
+{
+    QList<int> out;
+    for (const QList<QVariant>& args : spy)
+        out << args.at(0).value<CDetectInfo*>()->checkItem;
+    return out;
+}
+
+const QByteArray kTuned = "33554432\n";
+const QByteArray kUntuned = "212992\n";
+
+} // namespace
+
+class tst_OperateThread : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<QTemporaryDir> m_root;
+    QString m_sys;
+
+    QString script(const char* bus) const
+    {
+        return m_root->path() + "/CommonFiles/TQLV/Drivers/" + bus + "/install.sh";
+    }
+    QString rmem() const { return m_sys + "/proc/sys/net/core/rmem_max"; }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<CDetectInfo*>("CDetectInfo*");
+        HostDetector::setNicCfgLibPath(qEnvironmentVariable("TQLV_BIN_DIR") + "/libNicCfgLib.so");
+        ZYQCustom::Test::setHandler([](const ZYQCustom::Test::Request&) { return QVariant(1); });
+    }
+
+    void init()
+    {
+        m_root.reset(new QTemporaryDir);
+        m_sys = m_root->path() + "/sys";
+        useFixtureRoot(m_root->path());
+        write(rmem(), kUntuned);
+        DTOperateThread::setDriverWaitLimit(600000);
+        ZYQCustom::Test::clearLog();
+    }
+
+    void emptyMask()
+    {
+        DTOperateThread thread;
+        QSignalSpy start(&thread, &DTOperateThread::sigStartOperate);
+        QSignalSpy end(&thread, &DTOperateThread::sigEndOperate);
+        QSignalSpy item(&thread, &DTOperateThread::sigStartDetectItem);
+        thread.startDetect(0);
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 1, 10000);
+        QCOMPARE(start.count(), 1);
+        QCOMPARE(start.at(0).at(0).toBool(), true);
+        QCOMPARE(end.at(0).at(0).toBool(), true);
+        QCOMPARE(item.count(), 0);
+        QVERIFY(thread.isDetectDone());
+    }
+
+    void neverRunBitsStay()
+    {
+        DTOperateThread thread;
+        QSignalSpy end(&thread, &DTOperateThread::sigEndOperate);
+        QSignalSpy item(&thread, &DTOperateThread::sigStartDetectItem);
+        thread.startDetect(ItemGigEDriverInNetwork | ItemDriverCount | ItemFirewall);
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 1, 10000);
+        QCOMPARE(items(item), QList<int>{ItemFirewall});
+        QCOMPARE(thread.detectItems(), ItemGigEDriverInNetwork | ItemDriverCount);
+        QVERIFY(!thread.isDetectDone());
+        thread.startRepair(ItemGigEDriverInNetwork | ItemLineRate);
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 2, 10000);
+        QCOMPARE(thread.repairItems(), ItemGigEDriverInNetwork | ItemLineRate);
+    }
+
+    void detectionOrderAndSharedUsbTree()
+    {
+        DTOperateThread thread;
+        QSignalSpy end(&thread, &DTOperateThread::sigEndOperate);
+        QSignalSpy started(&thread, &DTOperateThread::sigStartDetectItem);
+        QSignalSpy ended(&thread, &DTOperateThread::sigEndDetectItem);
+        void* treeAfter32 = nullptr;
+        connect(&thread, &DTOperateThread::sigEndDetectItem, this, [&](CDetectInfo* info) {
+            if (info->checkItem == ItemUSBControllerDriver)
+                treeAfter32 = static_cast<CUsbBasicDetectInfo*>(thread.detectInfo(ItemUSBController))->rootItem;
+        }, Qt::DirectConnection);
+        thread.startDetect(4095);
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 1, 60000);
+        const QList<int> order{1, 2, 4, 8, 32, 512, 1024, 256, 128, 2048};
+        QCOMPARE(items(started), order);
+        QCOMPARE(items(ended), order);
+        QCOMPARE(thread.detectItems(), ItemGigEDriverInNetwork | ItemDriverCount);
+        auto* usb = static_cast<CUsbBasicDetectInfo*>(thread.detectInfo(ItemUSBController));
+        QVERIFY(usb->rootItem);
+        QCOMPARE(usb->rootItem, treeAfter32); // item 512 took the tree item 32 built
+        // The pass's objects are reused by the next one.
+        CDetectInfo* first = thread.detectInfo(ItemSDKFilePath);
+        thread.startDetect(ItemSDKFilePath);
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 2, 10000);
+        QCOMPARE(thread.detectInfo(ItemSDKFilePath), first);
+    }
+
+    void pauseInsideItemAndContinue()
+    {
+        // The loader's configuration is a FIFO: item 1 blocks inside its routine.
+        const QString conf = m_sys + "/etc/ld.so.conf";
+        QDir().mkpath(m_sys + "/etc");
+        QVERIFY(mkfifo(QFile::encodeName(conf).constData(), 0644) == 0);
+        DTOperateThread thread;
+        QSignalSpy end(&thread, &DTOperateThread::sigEndOperate);
+        QSignalSpy started(&thread, &DTOperateThread::sigStartDetectItem);
+        QSignalSpy ended(&thread, &DTOperateThread::sigEndDetectItem);
+        thread.startDetect(ItemSDKFilePath | ItemSDKEnv);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 10000);
+        thread.pauseOperate();
+        {
+            const int fd = ::open(QFile::encodeName(conf).constData(), O_WRONLY);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 1, 10000);
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(thread.detectItems(), ItemSDKFilePath | ItemSDKEnv);
+        QVERIFY(QFile::remove(conf));
+        thread.continueDetect();
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 2, 10000);
+        QCOMPARE(items(started), QList<int>({1, 1, 2}));
+        QCOMPARE(items(ended), QList<int>({1, 2}));
+        QVERIFY(thread.isDetectDone());
+    }
+
+    void restartEndsOldPassSilently()
+    {
+        const QString conf = m_sys + "/etc/ld.so.conf";
+        QDir().mkpath(m_sys + "/etc");
+        QVERIFY(mkfifo(QFile::encodeName(conf).constData(), 0644) == 0);
+        DTOperateThread thread;
+        QSignalSpy start(&thread, &DTOperateThread::sigStartOperate);
+        QSignalSpy end(&thread, &DTOperateThread::sigEndOperate);
+        QSignalSpy started(&thread, &DTOperateThread::sigStartDetectItem);
+        thread.startDetect(ItemSDKFilePath);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 10000);
+        // The restart waits for the old pass, which the FIFO's writer then lets end.
+        QTimer::singleShot(300, [conf] {
+            const int fd = ::open(QFile::encodeName(conf).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        thread.startDetect(ItemFirewall);
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 1, 10000);
+        QCOMPARE(start.count(), 2);
+        QCOMPARE(items(started), QList<int>({ItemSDKFilePath, ItemFirewall}));
+        QCOMPARE(thread.detectItems(), 0);
+    }
+
+    void repairOfNormalDriverRunsScriptOnly()
+    {
+        write(script("GigE"), "echo ran > \"$TQLV_ROOT/ran\"\n");
+        DTOperateThread thread;
+        thread.detectInfo(ItemGigEDriver)->status = true;
+        QSignalSpy end(&thread, &DTOperateThread::sigEndOperate);
+        QSignalSpy warn(&thread, &DTOperateThread::sigWarning);
+        thread.startRepair(ItemGigEDriver);
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 1, 20000);
+        QVERIFY(QFile::exists(m_root->path() + "/ran"));
+        QVERIFY(thread.isRepairDone());
+        QCOMPARE(warn.count(), 0);
+    }
+
+    void driverWait_data()
+    {
+        QTest::addColumn<QByteArray>("body"); // empty: no script
+        QTest::addColumn<int>("perms");
+        QTest::addColumn<bool>("normal");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("ready after 2 s")
+            << QByteArray("(sleep 2; echo 33554432 > \"$TQLV_SYSROOT/proc/sys/net/core/rmem_max\") >/dev/null 2>&1 &\n")
+            << 0x6644 << true << false;
+        QTest::newRow("never: warning at the limit") << QByteArray("true\n") << 0x6644 << false << true;
+        QTest::newRow("no script: at once") << QByteArray() << 0 << false << true;
+        QTest::newRow("group-writable: not run")
+            << QByteArray("echo 33554432 > \"$TQLV_SYSROOT/proc/sys/net/core/rmem_max\"\n") << 0x6664 << false << true;
+    }
+    void driverWait()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, perms);
+        QFETCH(bool, normal);
+        QFETCH(bool, warned);
+        if (!body.isEmpty())
+            write(script("GigE"), body, QFile::Permissions(perms));
+        DTOperateThread::setDriverWaitLimit(body.isEmpty() || perms != 0x6644 ? 600000 : 4000);
+        DTOperateThread thread;
+        thread.detectInfo(ItemGigEDriver)->status = false;
+        QSignalSpy end(&thread, &DTOperateThread::sigEndOperate);
+        QSignalSpy warn(&thread, &DTOperateThread::sigWarning);
+        QSignalSpy repaired(&thread, &DTOperateThread::sigEndOptimizeItem);
+        thread.startRepair(ItemGigEDriver);
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 1, 30000);
+        QCOMPARE(repaired.count(), 1);
+        QCOMPARE(thread.detectInfo(ItemGigEDriver)->status, normal);
+        QCOMPARE(thread.isRepairDone(), normal);
+        QCOMPARE(warn.count(), warned ? 1 : 0);
+        if (warned)
+            QCOMPARE(warn.at(0).at(0).toString(), QString("Installation of the driver has time out."));
+    }
+
+    void stopEndsDriverWait()
+    {
+        write(script("Usb3.0"), "true\n");
+        DTOperateThread thread;
+        thread.detectInfo(ItemU3VDriver)->status = false;
+        QSignalSpy end(&thread, &DTOperateThread::sigEndOperate);
+        QSignalSpy begun(&thread, &DTOperateThread::sigStartOptimizeItem);
+        QSignalSpy warn(&thread, &DTOperateThread::sigWarning);
+        thread.startRepair(ItemU3VDriver | ItemJumboFrame);
+        QTRY_COMPARE_WITH_TIMEOUT(begun.count(), 1, 10000);
+        thread.pauseOperateAndWait();
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 1, 10000);
+        QCOMPARE(thread.repairItems(), ItemU3VDriver | ItemJumboFrame);
+        QCOMPARE(warn.count(), 0);
+        thread.stopRepair();
+        QVERIFY(thread.isRepairDone());
+    }
+
+    void execOperate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("with loading text") << "Finding the SDK Files";
+        QTest::newRow("without") << "";
+    }
+    void execOperate()
+    {
+        QFETCH(QString, text);
+        write(m_sys + "/usr/lib/libNicCfgLib.so", "stray");
+        bool loadingSeen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                loadingSeen = loadingSeen || (w->objectName() == "DTLoadingDialog" && w->isVisible());
+        });
+        poll.start(1);
+        StructOperateParam param;
+        param.nItems = ItemSDKFilePath;
+        param.strLoadingText = text;
+        DTOperateThread::execOperate(param);
+        QVERIFY(!DTOperateThread::isBlockingPassRunning());
+        QCOMPARE(loadingSeen, !text.isEmpty());
+        auto* info = dynamic_cast<CSDKPathDetectInfo*>(param.mapDetectInfo.value(ItemSDKFilePath));
+        QVERIFY(info);
+        QCOMPARE(info->mapSDKPath.value("libNicCfgLib.so"), QStringList{"/usr/lib"});
+
+        // A repair pass works on the caller's object in place.
+        StructOperateParam repair;
+        repair.bIsDetecting = false;
+        repair.nItems = ItemSDKFilePath;
+        repair.mapDetectInfo.insert(ItemSDKFilePath, info);
+        DTOperateThread::execOperate(repair);
+        QVERIFY(info->status);
+        QVERIFY(!QFile::exists(m_sys + "/usr/lib/libNicCfgLib.so"));
+    }
+
+    void destroyedWhileRunning()
+    {
+        const QString conf = m_sys + "/etc/ld.so.conf";
+        QDir().mkpath(m_sys + "/etc");
+        QVERIFY(mkfifo(QFile::encodeName(conf).constData(), 0644) == 0);
+        auto* thread = new DTOperateThread;
+        QSignalSpy started(thread, &DTOperateThread::sigStartDetectItem);
+        thread->startDetect(ItemSDKFilePath | ItemSDKEnv);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 10000);
+        QTimer::singleShot(200, [conf] {
+            const int fd = ::open(QFile::encodeName(conf).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        delete thread; // aborts and waits: no crash, no running thread left
+    }
+};
+
+QTEST_MAIN(tst_OperateThread)
+#include "tst_OperateThread.moc"

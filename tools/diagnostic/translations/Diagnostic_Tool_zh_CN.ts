@@ -1,0 +1,300 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>DTEnvCheckDlg</name>
+    <message>
+        <source>Environment Variables</source>
+        <translation>环境变量</translation>
+    </message>
+</context>
+<context>
+    <name>DTHomeWidget</name>
+    <message>
+        <source>%1 item(s) need to be diagnosed. The process takes about %2 minute(s).</source>
+        <translation>共%1项需要诊断，预计耗时约%2分钟。</translation>
+    </message>
+    <message>
+        <source>SDK Diagnosis</source>
+        <translation>SDK诊断</translation>
+    </message>
+    <message>
+        <source>Driver Diagnosis</source>
+        <translation>驱动诊断</translation>
+    </message>
+    <message>
+        <source>System Diagnosis</source>
+        <translation>系统诊断</translation>
+    </message>
+    <message>
+        <source>Diagnose</source>
+        <translation>诊断</translation>
+    </message>
+    <message>
+        <source>Log Viewer</source>
+        <translation>日志查看</translation>
+    </message>
+    <message>
+        <source>Driver Manager</source>
+        <translation>驱动管理</translation>
+    </message>
+    <message>
+        <source>NIC Configurator</source>
+        <translation>网卡配置</translation>
+    </message>
+</context>
+<context>
+    <name>DTJumbPacketDlg</name>
+    <message>
+        <source>Jumbo Frame Info</source>
+        <translation>巨型帧信息</translation>
+    </message>
+</context>
+<context>
+    <name>DTMainWindow</name>
+    <message>
+        <source>Diagnostic Tool</source>
+        <translation>诊断工具</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+</context>
+<context>
+    <name>DTNetRateDlg</name>
+    <message>
+        <source>Line Rate</source>
+        <translation>线速</translation>
+    </message>
+    <message>
+        <source>Network Interfaces</source>
+        <translation>网络接口</translation>
+    </message>
+    <message>
+        <source>The line rate of the NIC is lower than 1Gbps. Please check if the NIC, network, or the switch is abnormal.</source>
+        <translation>网卡线速低于1Gbps，请检查网卡、网络或交换机是否异常。</translation>
+    </message>
+</context>
+<context>
+    <name>DTOneKeyResultTree</name>
+    <message>
+        <source>SDK File Saving Path</source>
+        <translation>SDK文件存放路径</translation>
+    </message>
+    <message>
+        <source>SDK Environment Variables</source>
+        <translation>SDK环境变量</translation>
+    </message>
+    <message>
+        <source>GigE Vision Driver Status</source>
+        <translation>GigE Vision驱动状态</translation>
+    </message>
+    <message>
+        <source>USB3 Vision Driver Status</source>
+        <translation>USB3 Vision驱动状态</translation>
+    </message>
+    <message>
+        <source>USB3.0 Controller Driver Version</source>
+        <translation>USB3.0控制器驱动版本</translation>
+    </message>
+    <message>
+        <source>USB Controller Info</source>
+        <translation>USB控制器信息</translation>
+    </message>
+    <message>
+        <source>PC Firewall Status</source>
+        <translation>防火墙状态</translation>
+    </message>
+    <message>
+        <source>Jumbo Frame</source>
+        <translation>巨型帧</translation>
+    </message>
+    <message>
+        <source>Network Line Rate</source>
+        <translation>网络线速</translation>
+    </message>
+    <message>
+        <source>Systm Info</source>
+        <translation>系统信息</translation>
+    </message>
+    <message>
+        <source>SDK Diagnosis</source>
+        <translation>SDK诊断</translation>
+    </message>
+    <message>
+        <source>Driver Diagnosis</source>
+        <translation>驱动诊断</translation>
+    </message>
+    <message>
+        <source>PC System Diagnosis</source>
+        <translation>系统诊断</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Check and Clear</source>
+        <translation>查看并清理</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>Check and Repair</source>
+        <translation>查看并修复</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>已安装</translation>
+    </message>
+    <message>
+        <source>Install Driver</source>
+        <translation>安装驱动</translation>
+    </message>
+    <message>
+        <source>Check and Upgrade</source>
+        <translation>查看并升级</translation>
+    </message>
+    <message>
+        <source>View Solution</source>
+        <translation>查看解决方案</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>已关闭</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>已开启</translation>
+    </message>
+    <message>
+        <source> (%1 Exception(s))</source>
+        <translation> (%1项异常)</translation>
+    </message>
+    <message>
+        <source>Diagnosis result is exported.</source>
+        <translation>诊断结果已导出。</translation>
+    </message>
+    <message>
+        <source>Installing GigE driver...</source>
+        <translation>正在安装GigE驱动...</translation>
+    </message>
+    <message>
+        <source>Installing USB driver...</source>
+        <translation>正在安装USB驱动...</translation>
+    </message>
+</context>
+<context>
+    <name>DTOneKeyWidget</name>
+    <message>
+        <source>Diagnosis: %1(%2/%3)</source>
+        <translation>正在诊断：%1(%2/%3)</translation>
+    </message>
+    <message>
+        <source>Optimization: %1(%2/%3)</source>
+        <translation>正在优化：%1(%2/%3)</translation>
+    </message>
+    <message>
+        <source>Select File.</source>
+        <translation>选择文件</translation>
+    </message>
+    <message>
+        <source>The file path is too long.</source>
+        <translation>文件路径过长。</translation>
+    </message>
+    <message>
+        <source>%1 exception(s) are detected. Please optimize the system.</source>
+        <translation>检测到%1项异常，请优化系统。</translation>
+    </message>
+    <message>
+        <source>No exception.</source>
+        <translation>没有异常。</translation>
+    </message>
+    <message>
+        <source>Stop Diagnosis</source>
+        <translation>停止诊断</translation>
+    </message>
+    <message>
+        <source>Stop Optimization</source>
+        <translation>停止优化</translation>
+    </message>
+    <message>
+        <source>Diagnosis stopped.</source>
+        <translation>诊断已停止。</translation>
+    </message>
+    <message>
+        <source>Diagnosis completed.</source>
+        <translation>诊断完成。</translation>
+    </message>
+    <message>
+        <source>Optimization stopped.</source>
+        <translation>优化已停止。</translation>
+    </message>
+    <message>
+        <source>Optimization completed.</source>
+        <translation>优化完成。</translation>
+    </message>
+    <message>
+        <source>Normal: %1 Item(s)</source>
+        <translation>正常：%1项</translation>
+    </message>
+    <message>
+        <source>Serious: %1 Item(s)</source>
+        <translation>严重：%1项</translation>
+    </message>
+    <message>
+        <source>Fatal: %1 Item(s)</source>
+        <translation>致命：%1项</translation>
+    </message>
+    <message>
+        <source>Start Optimization</source>
+        <translation>开始优化</translation>
+    </message>
+    <message>
+        <source>Diagnose Again</source>
+        <translation>重新诊断</translation>
+    </message>
+</context>
+<context>
+    <name>DTOperateThread</name>
+    <message>
+        <source>Promt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Installation of the driver has time out.</source>
+        <translation>驱动安装超时。</translation>
+    </message>
+</context>
+<context>
+    <name>DTSDKFileClearDlg</name>
+    <message>
+        <source>SDK File Info</source>
+        <translation>SDK文件信息</translation>
+    </message>
+</context>
+<context>
+    <name>DTUSBDriverDlg</name>
+    <message>
+        <source>USB Controller Driver Info</source>
+        <translation>USB控制器驱动信息</translation>
+    </message>
+</context>
+<context>
+    <name>DTUsbBasicInfoDlg</name>
+    <message>
+        <source>USB Controller Info</source>
+        <translation>USB控制器信息</translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>Log-File</source>
+        <translation>日志文件</translation>
+    </message>
+</context>
+</TS>
