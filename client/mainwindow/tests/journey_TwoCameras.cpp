@@ -88,6 +88,9 @@ void journey_TwoCameras::lossWhileGrabbing()
     driver.step("stop the virtual camera");
     client.press(ClientJourney::kListStart);
     JOURNEY_CHECK(driver, client.pictureStill(), "the picture keeps moving");
+    driver.step("start the virtual camera again");
+    client.press(ClientJourney::kListStart);
+    JOURNEY_CHECK(driver, client.pictureMoves(), "the virtual camera's picture does not move");
     JOURNEY_CHECK_WIRING(driver);
 }
 
