@@ -151,10 +151,15 @@ bool FeatureStreamEngine::exportRegisterFeature(
 
 bool FeatureStreamEngine::readFirmwareVersion(FeatureNodeAccess& access, QString* firmware)
 {
+    const QString name = QStringLiteral("DeviceFirmwareVersion");
     int code = 0;
-    if (access.getString(QStringLiteral("DeviceFirmwareVersion"), firmware, &code))
+    if (access.getString(name, firmware, &code))
         return true;
     firmware->clear();
+    if (code == YV_E_GC_NODE_NOT_FOUND)
+        return true;
+    // An access check before the read gives no code of its own: ask the description.
+    access.accessMode(name, &code);
     return code == YV_E_GC_NODE_NOT_FOUND;
 }
 

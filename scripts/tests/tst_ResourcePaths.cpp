@@ -28,8 +28,10 @@ QList<Program> programs()
             {kSkin, "client/liveview/LiveView.qrc"}, {"yvs.rcc", "ToolBarBtn.rcc"}},
         {"TQ_LogViewer", {"logging/viewer", "tools/common", "platform/skin", "platform/util"},
             {kSkin, "logging/viewer/resources/LogViewer.qrc"}, {"yvs.rcc"}},
-        {"tools", {"tools/common", "tools/diagnostic", "tools/hostsetup", "platform/skin", "platform/util", "platform/os"},
+        {"host set-up tools", {"tools/common", "tools/hostsetup", "platform/skin", "platform/util", "platform/os"},
             {kSkin}, {"yvs.rcc", "ToolBarBtn.rcc"}},
+        {"TQ_Diagnostic_Tool", {"tools/diagnostic", "tools/common", "platform/skin", "platform/util", "platform/os"},
+            {kSkin, "tools/diagnostic/resources/Diagnostic.qrc"}, {"yvs.rcc", "ToolBarBtn.rcc"}},
         {"batch tools", {"tools/batch", "tools/common", "platform/skin", "platform/util", "platform/os"},
             {kSkin, "tools/batch/common/resources/batch.qrc"}, {"yvs.rcc", "ToolBarBtn.rcc"}},
     };
