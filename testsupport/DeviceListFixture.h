@@ -97,6 +97,14 @@ public:
         m_multicast[id] = info;
     }
 
+    bool hasEnumeratedOnce(bool) override { return true; }
+    QVector<StructNetWork> getNetworkInfos() override { return {}; }
+    QVector<StructDeviceInfo> getAllDeviceInfos() override
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        return m_records.values().toVector();
+    }
+
 private:
     void pass(long id, Stage stage)
     {
