@@ -28,8 +28,6 @@
 
 #include <cstring>
 
-#include <sys/mount.h>
-
 namespace {
 
 const char* const kSecondHost = "10.213.9.2";
@@ -62,7 +60,7 @@ class tst_ActionCommand : public QObject
 
 private:
     QTemporaryDir m_root;
-    NetnsPair& m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     GvcpPeer m_peer;
     std::unique_ptr<QYvsCentralWindow> m_window;
     YVSActionCommandWidget* m_pTool = nullptr;
@@ -106,12 +104,6 @@ private:
         return -1;
     }
     void clickStart() { m_pTool->cButton(0)->click(); }
-
-public:
-    explicit tst_ActionCommand(NetnsPair& pair)
-        : m_pair(pair)
-    {
-    }
 
 private slots:
     void initTestCase()
@@ -439,25 +431,5 @@ private slots:
     }
 };
 
-// The pair is entered before any thread starts, so the device list's worker
-// threads are in it too, and a private /sys shows the pair's links to its scan.
-int main(int argc, char** argv)
-{
-    NetnsPair pair;
-    QString why;
-    if (!pair.createAndEnterHost(&why)) {
-        fprintf(stderr, "%s\n", qPrintable(why));
-        return 1;
-    }
-    if (unshare(CLONE_NEWNS) != 0 || mount("", "/", nullptr, MS_SLAVE | MS_REC, nullptr) != 0
-        || umount2("/sys", MNT_DETACH) != 0 || mount("sysfs", "/sys", "sysfs", 0, nullptr) != 0) {
-        fprintf(stderr, "cannot mount a private /sys\n");
-        return 1;
-    }
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    tst_ActionCommand tc(pair);
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+NETNS_PAIR_TEST_MAIN(tst_ActionCommand)
 #include "tst_ActionCommand.moc"
