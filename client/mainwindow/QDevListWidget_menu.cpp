@@ -373,9 +373,9 @@ void QDevListWidget::multicastSetting()
             setMulticastInfo(lCameraID, stNew);
             return;
         }
-        QFunction::ShowMessageBox(this,
+        QFunction::ShowMessageBox(this, tr("Failed to set multicast."),
             YVSInterface::GenerateYVSErrorDesc(nRet) + QStringLiteral("\r\n") + YVSInterface::GenerateSDKCode(nRet),
-            tr("Failed to set multicast."), QString(), 3);
+            QString(), 3);
         // The camera goes back to what it had; the stored setting stays.
         _YV_TRANSMISSION_TYPE_T stPrevious = IYVSDeviceList::toTransmissionType(stCurrent);
         pTask->SetTransmissionType(&stPrevious);
