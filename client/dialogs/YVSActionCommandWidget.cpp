@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -82,8 +84,6 @@ void YVSActionCommandWidget::createControls()
     cSetEnableButtonBar(true);
     cSetButtons(ButtonsCustom);
     cAddCustomButtons({tr("Start Sending"), tr("Close")});
-    for (int i = 0; i < cButtonCount(); ++i)
-        cButton(i)->setFixedSize(80, 26);
 
     m_pCentral = make<ZYQCustomWidget>(this);
     m_pCentral->setObjectName(QStringLiteral("ActionCommandCentral"));
@@ -220,10 +220,15 @@ void YVSActionCommandWidget::buildLayout()
 
 void YVSActionCommandWidget::applyWidths()
 {
+    // Wide enough for the longest label beside the editors, so nothing is cut.
     const bool bEnglish = YVSInterface::language() != QLatin1String("CH");
-    m_pCentral->setFixedWidth(bEnglish ? 420 : 370);
-    cSetEnableScrollBar(true, bEnglish ? QSize(430, 438) : QSize(380, 438));
-    setFixedWidth(bEnglish ? 430 : 380);
+    int nLabels = 0;
+    for (const ZYQCustomLabel* pLabel : m_pLabels)
+        nLabels = std::max(nLabels, pLabel->sizeHint().width());
+    const int nCentral = std::max(bEnglish ? 420 : 370, 20 + 8 + nLabels + 22 + 180 + 20 + 16);
+    m_pCentral->setFixedWidth(nCentral);
+    cSetEnableScrollBar(true, QSize(nCentral + 10, 438));
+    setFixedWidth(nCentral + 10);
 }
 
 void YVSActionCommandWidget::setDevListWidget(IYVSDeviceList* pDevList)
@@ -350,6 +355,15 @@ void YVSActionCommandWidget::applySendingState()
 {
     if (QPushButton* pButton = cButton(0))
         pButton->setText(m_bSending ? tr("Stop Sending") : tr("Start Sending"));
+    // One width for both texts of the button, at least the usual 80.
+    for (int i = 0; i < cButtonCount(); ++i) {
+        QPushButton* pButton = cButton(i);
+        const QFontMetrics metrics(pButton->font());
+        const int nText = i == 0 ? std::max(metrics.horizontalAdvance(tr("Stop Sending")),
+                                       metrics.horizontalAdvance(tr("Start Sending")))
+                                 : metrics.horizontalAdvance(pButton->text());
+        pButton->setFixedSize(std::max(80, nText + 24), 26);
+    }
     for (QWidget* p : std::initializer_list<QWidget*>{m_pCardList, m_pDeviceKey, m_pGroupKey, m_pGroupMask,
              m_pScheduled, m_pBenchmark, m_pDelay, m_pPeriodic, m_pInterval, m_pAcknowledge})
         p->setEnabled(!m_bSending);

@@ -6,7 +6,6 @@
 #include "YVSInterface.h"
 
 #include <QCoreApplication>
-#include <QStandardPaths>
 
 namespace {
 
@@ -24,11 +23,6 @@ const int kPingWaitMs = 30000;
 QString text(const char* pText)
 {
     return QCoreApplication::translate(kContext, pText);
-}
-
-bool pingProgramFound()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("ping")).isEmpty();
 }
 
 } // namespace
@@ -67,7 +61,7 @@ void YVSModifyIPThread::getResult(bool& bSuccess, QString& strMessage, QString& 
 bool YVSModifyIPThread::addressFree(quint32 nIP)
 {
     // Without a ping program nothing can be shown to be free.
-    return pingProgramFound() && !YVSInterface::pingAnswers(YVSInterface::numIP2StrIP(int(nIP)), kPingWaitMs);
+    return YVSInterface::pingAvailable() && !YVSInterface::pingAnswers(YVSInterface::numIP2StrIP(int(nIP)), kPingWaitMs);
 }
 
 void YVSModifyIPThread::fail(const QString& strMessage, int nCode)
@@ -157,7 +151,7 @@ bool YVSModifyIPThread::prepareDHCP(QCameraBasicTask* pEntry)
 void YVSModifyIPThread::run()
 {
     if (m_request.nIPCfg == kStatic && m_request.nIP != m_device.nIP) {
-        if (!pingProgramFound()) {
+        if (!YVSInterface::pingAvailable()) {
             m_bSuccess = false;
             m_strMessage = text(kInUse);
             m_strDetail = text(kNoPing);

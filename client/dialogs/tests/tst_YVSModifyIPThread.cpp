@@ -2,6 +2,7 @@
 // port at the camera end of a namespace pair (needs root): the ping test of a
 // new address, the order of the writes, what it stores in the entry and its
 // failure texts. The process runs at the pair's host end, so ping goes there too.
+#include "ForceIpFakeCamera.h"
 #include "GvcpPeer.h"
 #include "NetnsPair.h"
 #include "QCameraBasicTask.h"
@@ -64,6 +65,27 @@ private:
         g.nCurrentIpCfg = nCfg;
         g.nNetExport = NetnsPair::kHostIp;
         pEntry->SetDeviceInfo(kCamera, st);
+    }
+    // The entry of a fake camera as discovery found it.
+    static void addEntry(const YV_CC_DEVICE_INFO& info)
+    {
+        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(kCamera);
+        StructDeviceInfo st;
+        st.stDevInfo = info;
+        st.setTransportLayer(YV_GIGE_DEVICE);
+        pEntry->SetDeviceInfo(kCamera, st);
+    }
+    static StructIPConfig record(const YV_CC_DEVICE_INFO& info)
+    {
+        const YV_GIGE_DEVICE_INFO& g = info.SpecialInfo.stGigEInfo;
+        StructIPConfig st;
+        st.nIPCfg = qint32(g.nCurrentIpCfg);
+        st.nIP = g.nCurrentIp;
+        st.nSubnetMask = g.nCurrentSubNetMask;
+        st.nGateway = g.nDefultGateWay;
+        st.nNicIP = NetnsPair::kHostIp;
+        st.nNicSubnetMask = kMask;
+        return st;
     }
     YV_GIGE_DEVICE_INFO entryInfo() const
     {
@@ -138,6 +160,8 @@ private slots:
                           .toLocal8Bit());
         wrapper.close();
         QVERIFY(wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QString why;
+        QVERIFY2(ForceIpFakeCamera::prepareHost(NetnsPair::processPair()->host(), &why), qPrintable(why));
         m_path = qgetenv("PATH");
         qputenv("PATH", m_bin.path().toLocal8Bit() + ':' + m_path);
     }
@@ -277,6 +301,63 @@ private slots:
         if (!message.isEmpty())
             QCOMPARE(r.strDetail,
                 YVSInterface::GenerateYVSErrorDesc(-1) + QStringLiteral("\r\n") + YVSInterface::GenerateSDKCode(-1));
+    }
+
+    void aStaticCameraMovesToAFreeAddressAndKeepsIt()
+    {
+        ForceIpFakeCamera camera;
+        ForceIpFakeCamera::Setup setup;
+        setup.address = "10.213.7.21";
+        setup.serial = "TQIPSTAT";
+        setup.mac = "00:A1:B2:C3:D4:21";
+        setup.config = YV_IP_CURRENT_STATIC | YV_IP_CURRENT_LLA;
+        setup.persistent = "10.213.7.21/255.255.255.0/0.0.0.0";
+        QString why;
+        QVERIFY2(camera.start(NetnsPair::processPair()->camera(), setup, &why), qPrintable(why));
+        YV_CC_DEVICE_INFO info{};
+        QVERIFY(camera.waitListed(&info));
+        addEntry(info);
+        const Result r = run(true, staticRequest("10.213.7.51", 0), record(info));
+        QVERIFY2(r.bSuccess, qPrintable(r.strMessage + r.strDetail));
+        QCOMPARE(camera.forceIps(), QStringList{"10.213.7.51 255.255.255.0 0.0.0.0"});
+        YV_CC_DEVICE_INFO moved{};
+        QVERIFY(camera.waitListed(&moved, QStringLiteral("10.213.7.51")));
+        QCOMPARE(moved.SpecialInfo.stGigEInfo.nCurrentIpCfg & 7u, YV_IP_CURRENT_STATIC | YV_IP_CURRENT_LLA);
+    }
+
+    void dhcpForAnUnreachableCameraFindsAFreeAddressFirst()
+    {
+        // .254 answers at the camera end, so the search takes .253.
+        QString why;
+        QVERIFY2(NetnsPair::processPair()->addCameraAddress(QStringLiteral("10.213.7.254"), &why), qPrintable(why));
+        ForceIpFakeCamera camera;
+        ForceIpFakeCamera::Setup setup;
+        setup.address = "10.213.7.22";
+        setup.serial = "TQIPDHCP";
+        setup.mac = "00:A1:B2:C3:D4:22";
+        setup.config = YV_IP_CURRENT_LLA;
+        QVERIFY2(camera.start(NetnsPair::processPair()->camera(), setup, &why), qPrintable(why));
+        YV_CC_DEVICE_INFO info{};
+        QVERIFY(camera.waitListed(&info));
+        addEntry(info);
+        StructIPConfig request;
+        request.nIPCfg = YVSModifyIPThread::kDHCP;
+        request.bIPCfgChanged = 1; // no address: the camera had no static configuration
+        const Result r = run(false, request, record(info));
+        QVERIFY2(r.bSuccess, qPrintable(r.strMessage + r.strDetail));
+        QCOMPARE(r.nType, 1);
+        // Every FORCEIP (a lost acknowledgement is sent again) names .253.
+        const QStringList forced = camera.forceIps();
+        QVERIFY(!forced.isEmpty());
+        for (const QString& f : forced)
+            QCOMPARE(f, QStringLiteral("10.213.7.253 255.255.255.0 0.0.0.0"));
+        const QStringList tried = pings();
+        QVERIFY(tried.size() >= 2);
+        QVERIFY(tried[0].endsWith(QStringLiteral("10.213.7.254")));
+        QVERIFY(tried[1].endsWith(QStringLiteral("10.213.7.253")));
+        YV_CC_DEVICE_INFO moved{};
+        QVERIFY(camera.waitListed(&moved, QStringLiteral("10.213.7.253")));
+        QVERIFY(moved.SpecialInfo.stGigEInfo.nCurrentIpCfg & YV_IP_CURRENT_DHCP);
     }
 
     void withoutPingNoAddressIsFree()

@@ -17,14 +17,48 @@ void journey_NetworkDialogs::openTheNetworkDialogs()
     START_CLIENT_JOURNEY(client);
     JourneyDriver& driver = client.driver;
 
-    driver.step("open the Tools menu");
+    driver.step("open the action command tool from the Tools menu");
     client.press(ClientJourney::kToolMenu);
-    driver.screenshot("tools-menu");
+    client.press(QPoint(330, 204));
+    const quint64 tool = driver.waitForWindow("^GigE Vision Action Command$", 15000);
+    JOURNEY_CHECK(driver, tool, "no action command tool");
+    const QRect toolFrame = driver.windowRect(tool);
+    driver.screenshot("action-command");
+    // Loopback is the namespace's only adapter, and the camera layer cannot
+    // broadcast on it: the user is told, and the tool stays ready.
+    driver.step("send one action command");
+    driver.click(toolFrame.bottomRight() + QPoint(-150, -22));
+    const quint64 box = driver.waitForWindow("^Prompt$", 15000);
+    JOURNEY_CHECK(driver, box, "no word on the send");
+    driver.screenshot("action-command-sent");
+    driver.key("Return");
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Prompt$", 15000), "the box stays");
+    driver.screenshot("action-command-ready");
     driver.key("Escape");
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^GigE Vision Action Command$", 15000), "the tool stays");
 
-    driver.step("open the camera's context menu");
-    driver.rightClick(client.at(ClientJourney::kFirstCamera));
-    driver.screenshot("camera-menu");
+    const QPoint camera = client.at(ClientJourney::kFirstCamera);
+    driver.step("open Modify IP from the camera's menu");
+    driver.rightClick(camera);
+    driver.click(camera + QPoint(50, 48));
+    const quint64 modify = driver.waitForWindow("^Modify IP Address$", 15000);
+    JOURNEY_CHECK(driver, modify, "no Modify IP dialog");
+    driver.screenshot("modify-ip");
+    driver.key("Escape");
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Modify IP Address$", 15000), "the Modify IP dialog stays");
+
+    driver.step("open the multicast setting from the camera's menu");
+    driver.rightClick(camera);
+    driver.click(camera + QPoint(50, 73));
+    const quint64 multicast = driver.waitForWindow("^Multicast Setting$", 15000);
+    JOURNEY_CHECK(driver, multicast, "no multicast dialog");
+    driver.screenshot("multicast");
+    driver.key("Escape");
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Multicast Setting$", 15000), "the multicast dialog stays");
+
+    driver.step("open the adapter's menu");
+    driver.rightClick(client.at(QPoint(100, ClientJourney::kFirstCamera.y() - 22)));
+    driver.screenshot("adapter-menu");
     driver.key("Escape");
 
     CLOSE_CLIENT_JOURNEY(client);
