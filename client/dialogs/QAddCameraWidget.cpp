@@ -3,6 +3,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "YVSInterface.h"
+#include "ZYQCustom.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomLineEdit.h"
 #include "ZYQCustomTitleBar.h"
@@ -10,6 +11,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 
+#include <algorithm>
 #include <new>
 
 QAddCameraWidget::QAddCameraWidget(QWidget* parent)
@@ -36,7 +38,7 @@ bool QAddCameraWidget::initUI()
     if (!m_pLayout)
         return false;
     m_pLabel->cSetFontSize(14);
-    m_pLabel->cSetFontColor("#333333");
+    m_pLabel->cSetFontColor(ZYQCustom::fontColor(1));
     m_pLabel->setFixedWidth(120);
     m_pEdit->setObjectName(QStringLiteral("IpAddressEdit"));
     m_pEdit->setFixedHeight(26);
@@ -88,6 +90,9 @@ void QAddCameraWidget::changeEvent(QEvent* event)
 void QAddCameraWidget::retranslateUi()
 {
     cTitleBar()->cSetTitleText(tr("Add Remote Camera"));
-    if (m_pLabel)
-        m_pLabel->setText(tr("Camera IP Address:"));
+    if (!m_pLabel)
+        return;
+    m_pLabel->setText(tr("Camera IP Address:"));
+    // At least 120, and never narrower than the text.
+    m_pLabel->setFixedWidth(std::max(120, m_pLabel->sizeHint().width()));
 }

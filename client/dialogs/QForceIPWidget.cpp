@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -448,9 +449,14 @@ void QForceIPWidget::retranslateUi()
     m_pLLA->setText(tr("LLA"));
     for (ZYQCustomRadioButton* pRadio : {m_pStatic, m_pDHCP, m_pLLA})
         pRadio->setFixedSize(pRadio->sizeHint());
+    int nLabelWidth = 120;
     for (int i = 0; i < 3; ++i) {
         m_pLabels[i]->setText(tr(kLabels[i]));
+        nLabelWidth = std::max(nLabelWidth, m_pLabels[i]->sizeHint().width() + 4);
         if (m_pTips[i])
             m_pStatus[i]->setToolTip(tr(m_pTips[i]));
     }
+    // Wide enough for the longest label, so none is cut.
+    for (ZYQCustomLabel* pLabel : m_pLabels)
+        pLabel->setFixedWidth(nLabelWidth);
 }

@@ -2,6 +2,7 @@
 
 #include "QFunction.h"
 #include "YVSInterface.h"
+#include "ZYQCustom.h"
 #include "ZYQCustomCheckBox.h"
 #include "ZYQCustomComboBox.h"
 #include "ZYQCustomLabel.h"
@@ -75,7 +76,7 @@ bool QMulitcastSettingDlg::initUI()
     }
     for (ZYQCustomLabel* pLabel : {m_pRoleLabel, m_pEnableLabel, m_pAddressLabel, m_pPortLabel}) {
         pLabel->cSetFontSize(14);
-        pLabel->cSetFontColor("#333333");
+        pLabel->cSetFontColor(ZYQCustom::fontColor(1));
     }
 
     const bool bEnglish = YVSInterface::language() != QLatin1String("CH");

@@ -9,6 +9,7 @@
 #include "YVCameraControl.h"
 #include "YVSCamSelecteWidget.h"
 #include "YVSInterface.h"
+#include "ZYQCustom.h"
 #include "ZYQCustomCheckBox.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomLineEdit.h"
@@ -115,7 +116,7 @@ void YVSActionCommandWidget::createControls()
         pEdit->setText(strKeys[i]);
         pEdit->setObjectName(QLatin1String(keyNames[i]));
         pEdit->cSetFontSize(14);
-        pEdit->cSetFontColor("#595959");
+        pEdit->cSetFontColor(ZYQCustom::fontColor(1));
         *keyEdits[i] = pEdit;
     }
     ZYQCustomCheckBox** checks[3] = {&m_pScheduled, &m_pPeriodic, &m_pAcknowledge};
@@ -215,7 +216,6 @@ void YVSActionCommandWidget::buildLayout()
     onScheduledTimeChecked(0);
     onDelaySendChecked(0);
     cSetCentralWidget(m_pCentral);
-    applyWidths();
 }
 
 void YVSActionCommandWidget::applyWidths()
@@ -503,10 +503,8 @@ void YVSActionCommandWidget::appendStatus(const QString& strLine)
 void YVSActionCommandWidget::changeEvent(QEvent* event)
 {
     ZYQCustomMainWindow::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
+    if (event->type() == QEvent::LanguageChange)
         retranslateUi();
-        applyWidths();
-    }
 }
 
 void YVSActionCommandWidget::retranslateUi()
@@ -521,4 +519,5 @@ void YVSActionCommandWidget::retranslateUi()
     m_pDelay->setToolTip(tr("Please enter a number"));
     m_pInterval->setToolTip(tr("Range:%1 to %2").arg(m_pInterval->minimum()).arg(m_pInterval->maximum()));
     applySendingState();
+    applyWidths();
 }

@@ -5,6 +5,7 @@
 #include "QCameraTaskManager.h"
 #include "QFunction.h"
 #include "YVSInterface.h"
+#include "ZYQCustom.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomSpinBox.h"
 #include "ZYQCustomTitleBar.h"
@@ -81,7 +82,7 @@ void YVSTransportSetDlg::initUI()
         Row& row = m_rows[i];
         row.pLabel = new ZYQCustomLabel(pCentral);
         row.pLabel->cSetFontSize(14);
-        row.pLabel->cSetFontColor("#333333");
+        row.pLabel->cSetFontColor(ZYQCustom::fontColor(1));
         row.pSpin = new ZYQCustomSpinBox(pCentral, 1);
         row.pSpin->setFixedSize(157, 32);
         pLayout->addWidget(row.pLabel, nFirst + i, 0);
@@ -89,7 +90,7 @@ void YVSTransportSetDlg::initUI()
         if (row.field.unit) {
             row.pUnit = new ZYQCustomLabel(pCentral);
             row.pUnit->cSetFontSize(14);
-            row.pUnit->cSetFontColor("#333333");
+            row.pUnit->cSetFontColor(ZYQCustom::fontColor(1));
             row.pUnit->setFixedSize(35, 32);
             pLayout->addItem(new QSpacerItem(10, 1, QSizePolicy::Fixed), nFirst + i, 2);
             pLayout->addWidget(row.pUnit, nFirst + i, 3);

@@ -56,10 +56,24 @@ void journey_NetworkDialogs::openTheNetworkDialogs()
     driver.key("Escape");
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^Multicast Setting$", 15000), "the multicast dialog stays");
 
-    driver.step("open the adapter's menu");
-    driver.rightClick(client.at(QPoint(100, ClientJourney::kFirstCamera.y() - 22)));
-    driver.screenshot("adapter-menu");
+    driver.step("add a camera by an address from the adapter's menu");
+    const QPoint adapter = client.at(QPoint(100, ClientJourney::kFirstCamera.y() - 22));
+    driver.rightClick(adapter);
+    driver.click(adapter + QPoint(92, 41));
+    const quint64 add = driver.waitForWindow("^Add Remote Camera$", 15000);
+    JOURNEY_CHECK(driver, add, "no add-camera dialog");
+    const QRect addFrame = driver.windowRect(add);
+    driver.typeText("10.0.0");
+    driver.screenshot("add-camera");
+    driver.click(addFrame.bottomRight() + QPoint(-142, -21));
+    const quint64 invalid = driver.waitForWindow("^Prompt$", 15000);
+    JOURNEY_CHECK(driver, invalid, "an invalid address was taken");
+    driver.screenshot("add-camera-invalid");
+    driver.key("Return");
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Prompt$", 15000), "the box stays");
+    JOURNEY_CHECK(driver, driver.waitForWindow("^Add Remote Camera$", 5000), "the dialog closed");
     driver.key("Escape");
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Add Remote Camera$", 15000), "the add-camera dialog stays");
 
     CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
