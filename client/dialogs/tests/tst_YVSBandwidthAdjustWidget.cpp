@@ -35,11 +35,7 @@ private slots:
     {
         QVERIFY(m_root.isValid());
         qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
-        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(kCamera);
-        StructDeviceInfo st;
-        st.stDevInfo = DeviceListFixture::virtualCamera();
-        pEntry->SetDeviceInfo(kCamera, st);
-        QCOMPARE(pEntry->_ConnectCamera(0), 0);
+        QCOMPARE(DeviceListFixture::connectVirtualEntry(kCamera), 0);
         QVERIFY(task()->SetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), 1496));
         QCOMPARE(task()->StartGrabbing(), 0);
     }

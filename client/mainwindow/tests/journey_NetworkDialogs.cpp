@@ -38,23 +38,22 @@ void journey_NetworkDialogs::openTheNetworkDialogs()
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^GigE Vision Action Command$", 15000), "the tool stays");
 
     const QPoint camera = client.at(ClientJourney::kFirstCamera);
-    driver.step("open Modify IP from the camera's menu");
-    driver.rightClick(camera);
-    driver.click(camera + QPoint(50, 48));
-    const quint64 modify = driver.waitForWindow("^Modify IP Address$", 15000);
-    JOURNEY_CHECK(driver, modify, "no Modify IP dialog");
-    driver.screenshot("modify-ip");
-    driver.key("Escape");
-    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Modify IP Address$", 15000), "the Modify IP dialog stays");
-
-    driver.step("open the multicast setting from the camera's menu");
-    driver.rightClick(camera);
-    driver.click(camera + QPoint(50, 73));
-    const quint64 multicast = driver.waitForWindow("^Multicast Setting$", 15000);
-    JOURNEY_CHECK(driver, multicast, "no multicast dialog");
-    driver.screenshot("multicast");
-    driver.key("Escape");
-    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Multicast Setting$", 15000), "the multicast dialog stays");
+    struct Entry {
+        const char* title;
+        QPoint offset; // of the entry from where the menu was asked for
+        const char* shot;
+    };
+    for (const Entry& entry : {Entry{"Modify IP Address", QPoint(50, 48), "modify-ip"},
+             Entry{"Multicast Setting", QPoint(50, 73), "multicast"}}) {
+        const QString title = QString("^%1$").arg(entry.title);
+        driver.step(QString("open %1 from the camera's menu").arg(entry.title));
+        driver.rightClick(camera);
+        driver.click(camera + entry.offset);
+        JOURNEY_CHECK(driver, driver.waitForWindow(title, 15000), QString("no %1 dialog").arg(entry.title));
+        driver.screenshot(entry.shot);
+        driver.key("Escape");
+        JOURNEY_CHECK(driver, driver.waitForNoWindow(title, 15000), QString("the %1 dialog stays").arg(entry.title));
+    }
 
     driver.step("add a camera by an address from the adapter's menu");
     const QPoint adapter = client.at(QPoint(100, ClientJourney::kFirstCamera.y() - 22));
