@@ -29,6 +29,7 @@ public:
 
     long cameraId() const { return m_nCameraID; }
     bool addedByAddress() const { return m_bAvailable; }
+    const StructIPConfig& deviceInfo() const { return m_device; }
     ZYQCustomLabel* hintLabel() const { return m_pHint; }
     ZYQCustomLineEdit* editor(Field nField) const { return m_pEdits[nField]; }
     ZYQCustomPushButton* statusButton(Field nField) const { return m_pStatus[nField]; }
