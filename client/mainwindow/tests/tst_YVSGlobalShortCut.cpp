@@ -386,6 +386,20 @@ private slots:
         pCentral->SetIgnoreLossPacket(false);
     }
 
+    void settingsCancelRestoresWithoutHotKeys()
+    {
+        // Not initialised: no hot-key object.
+        QYvsMainWindow window;
+        QVERIFY(!window.globalShortCut());
+        answerSettings([&](QOptionsWidget*) {
+            cfg()->SetConnectShortcutKey(Qt::Key_F9);
+            return 0;
+        });
+        window.OpenSettingDialog(5);
+        QCOMPARE(cfg()->GetConnectShortcutKey(), int(Qt::Key_F1));
+        QVERIFY(!COMMONINTERFACE::IsSettingDialogShown());
+    }
+
     void capturedShortcutActsAfterOk()
     {
         QYvsMainWindow window;
