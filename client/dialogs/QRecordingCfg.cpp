@@ -93,7 +93,8 @@ void QRecordingCfg::buildControls()
     using namespace SettingsPage;
     const bool bEnglish = isEnglish();
     const int nFieldWidth = bEnglish ? 260 : 200;
-    const int nNamingWidth = bEnglish ? 120 : 80;
+    // Wide enough for the longest rule name in either language.
+    const int nNamingWidth = bEnglish ? 120 : 110;
     const int nPrefixWidth = bEnglish ? 260 : 110;
 
     auto combo = [&](const char* pName, int nWidth, std::initializer_list<std::pair<QString, int>> items) {

@@ -29,6 +29,14 @@ QString settingsFile(const QString& root)
     return it.hasNext() ? it.next() : QString();
 }
 
+// In the main window: Help > Language > Chinese.
+constexpr QPoint kLanguageEntry{319, 72};
+constexpr QPoint kChineseEntry{462, 97};
+// The Chinese menu bar's titles are narrower.
+constexpr QPoint kChineseSettingsMenu{163, 45};
+constexpr QPoint kChineseSettingsFirst{177, 72};
+constexpr QPoint kChineseHelpMenu{255, 45};
+
 // In the dialog.
 constexpr QPoint kExpert{376, 100};
 constexpr QPoint kConnectField{533, 78};
@@ -57,6 +65,13 @@ void journey_SettingsPages::everyPageThenOk()
         driver.move(frame.topLeft() + QPoint(700, 480));
         driver.waitForStill(frame, 300, 5000);
         driver.screenshot(names[row]);
+        if (row == 1 || row == 5) {
+            // The two long pages scroll.
+            driver.scroll(frame.topLeft() + QPoint(200, 300), -10);
+            driver.waitForStill(frame, 300, 5000);
+            driver.screenshot(QString(names[row]) + " scrolled");
+            driver.scroll(frame.topLeft() + QPoint(200, 300), 10);
+        }
     }
 
     driver.step("choose Expert and set F5 for Connect/Disconnect");
@@ -103,10 +118,39 @@ void journey_SettingsPages::everyPageThenOk()
             "Grabbing key " + saved.value("ShortcutKey/Grabbing").toString());
     }
 
-    driver.step("open the Help menu");
+    driver.step("switch to Chinese");
     client.press(ClientJourney::kHelpMenu);
-    driver.screenshot("help menu");
-    driver.key("Escape");
+    driver.click(client.at(kLanguageEntry));
+    driver.screenshot("language menu");
+    driver.click(client.at(kChineseEntry));
+    driver.move(client.at(ClientJourney::kRest));
+
+    driver.step("the settings in Chinese");
+    client.press(kChineseSettingsMenu);
+    client.press(kChineseSettingsFirst);
+    dialog = driver.waitForWindow("^设置$", 15000);
+    JOURNEY_CHECK(driver, dialog, "no Chinese settings dialog");
+    frame = driver.windowRect(dialog);
+    JOURNEY_CHECK(driver, frame.size() == QSize(640, 470), QString("a %1x%2 dialog").arg(frame.width()).arg(frame.height()));
+    for (int row = 0; row < 6; ++row) {
+        driver.click(frame.topLeft() + entry(row));
+        driver.move(frame.topLeft() + QPoint(560, 450));
+        driver.waitForStill(frame, 300, 5000);
+        driver.screenshot(QString("chinese %1").arg(names[row]));
+        if (row == 1) {
+            driver.scroll(frame.topLeft() + QPoint(200, 300), -10);
+            driver.waitForStill(frame, 300, 5000);
+            driver.screenshot("chinese recording scrolled");
+        }
+    }
+    driver.click(frame.topLeft() + QPoint(frame.width() - 30, 18));
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^设置$", 15000), "the Chinese dialog stays");
+
+    driver.step("back to English");
+    client.press(kChineseHelpMenu);
+    driver.click(client.at(kLanguageEntry - QPoint(31, 0)));
+    driver.click(client.at(kChineseEntry - QPoint(31, 25)));
+    driver.move(client.at(ClientJourney::kRest));
 
     CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
