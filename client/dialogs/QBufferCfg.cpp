@@ -29,12 +29,7 @@ QBufferCfg::QBufferCfg(QWidget* parent)
 {
     using namespace SettingsPage;
     const bool bEnglish = isEnglish();
-    auto* pLayout = new QVBoxLayout(this);
-    if (bEnglish)
-        pLayout->setContentsMargins(38, 26, 38, 0);
-    else
-        pLayout->setContentsMargins(48, 26, 48, 0);
-    pLayout->setSpacing(8);
+    auto* pLayout = pageLayout(this);
 
     auto addRow = [&](const char* pText, const char* pNote, const char* pName, int nMin, int nMax) {
         auto* pLabel = label(this, 14, 2);

@@ -95,12 +95,7 @@ QGeneralCfgWidget::QGeneralCfgWidget(QWidget* parent)
             pRow->addStretch();
         return pRow;
     };
-    auto* pLayout = new QVBoxLayout(this);
-    if (bEnglish)
-        pLayout->setContentsMargins(38, 26, 38, 0);
-    else
-        pLayout->setContentsMargins(48, 26, 48, 0);
-    pLayout->setSpacing(8);
+    auto* pLayout = pageLayout(this);
     pLayout->addWidget(pLevelTitle);
     pLayout->addLayout(pLevelRow);
     pLayout->addWidget(separator(this));

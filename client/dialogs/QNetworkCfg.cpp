@@ -24,12 +24,7 @@ QNetworkCfg::QNetworkCfg(QWidget* parent)
 {
     using namespace SettingsPage;
     const bool bEnglish = isEnglish();
-    auto* pLayout = new QVBoxLayout(this);
-    if (bEnglish)
-        pLayout->setContentsMargins(38, 26, 38, 0);
-    else
-        pLayout->setContentsMargins(48, 26, 48, 0);
-    pLayout->setSpacing(8);
+    auto* pLayout = pageLayout(this);
 
     struct Row {
         ZYQCustomCheckBox** ppBox;

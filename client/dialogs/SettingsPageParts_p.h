@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QVBoxLayout>
 
 namespace SettingsPage {
 
@@ -19,6 +20,18 @@ constexpr int kRowHeight = 32;
 inline bool isEnglish()
 {
     return YVSInterface::language() == QLatin1String("ENG");
+}
+
+// The top-level layout of the General, Network, Buffer and Resend Packet pages.
+inline QVBoxLayout* pageLayout(QWidget* pPage)
+{
+    auto* pLayout = new QVBoxLayout(pPage);
+    if (isEnglish())
+        pLayout->setContentsMargins(38, 26, 38, 0);
+    else
+        pLayout->setContentsMargins(48, 26, 48, 0);
+    pLayout->setSpacing(8);
+    return pLayout;
 }
 
 // A wanted colour, lightened where the dark theme would make it unreadable.

@@ -52,12 +52,7 @@ YVSRetransmitCfg::YVSRetransmitCfg(QWidget* parent)
     m_pTime->setRange(0, kTimeMaxMs);
     m_pTime->setFixedSize(120, kRowHeight);
 
-    auto* pLayout = new QVBoxLayout(this);
-    if (bEnglish)
-        pLayout->setContentsMargins(38, 26, 38, 0);
-    else
-        pLayout->setContentsMargins(48, 26, 48, 0);
-    pLayout->setSpacing(8);
+    auto* pLayout = pageLayout(this);
     auto addRow = [&](QWidget* pLabel, QWidget* pControl) {
         auto* pRow = new QHBoxLayout;
         pRow->setSpacing(bEnglish ? 6 : 10);
