@@ -120,6 +120,12 @@ YVSImgProcessingFeature::YVSImgProcessingFeature(QWidget* parent)
     m_pTreeView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_pLUTWidget->hide();
     m_pLUTWidget->installEventFilter(this);
+    // The editor moved "LUTIndex": the camera's tree reads it again.
+    connect(m_pLUTWidget, &QLUTDrawWidget::SigRefreshLUTIndex, this, [](int nCameraID) {
+        YVSMainFeatureWidget* pDock = YVSMainFeatureWidget::instance();
+        if (pDock && pDock->hasFeatureTree(nCameraID))
+            pDock->featureTree(nCameraID)->refreshFeatures(1, QStringLiteral("LUTIndex"), 14, false);
+    });
 
     auto* pEditorRow = new QHBoxLayout;
     pEditorRow->setContentsMargins(0, 0, 0, 0);
