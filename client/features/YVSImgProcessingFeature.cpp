@@ -169,8 +169,12 @@ YVSImgProcessingFeature::~YVSImgProcessingFeature()
     // The camera trees' items outlive the page: they must not keep its view as a
     // listener. Items of a tree already deleted are gone with it.
     for (int nCameraID : m_mapCameraItems.keys()) {
-        if (m_sourceTrees.value(nCameraID))
-            IYVSFeatureWidget::removeCamera(nCameraID);
+        if (!m_sourceTrees.value(nCameraID))
+            continue;
+        // The colour-correction editor listens to its enable item, which goes first.
+        if (YVSPropertyTreeItem* pEnable = findItem(QStringLiteral("Custom_CCMEnable"), nullptr, nCameraID))
+            pEnable->updateEditorData(nCameraID, 3, false);
+        IYVSFeatureWidget::removeCamera(nCameraID);
     }
 }
 

@@ -83,8 +83,9 @@ private slots:
         m_pTask = openCamera(kId);
         QVERIFY(m_pTask);
         QVERIFY(builtTree(kId, 0));
-        // LUTEnable starts off on the camera.
+        // LUTEnable starts off on the camera; a colour format shows the CCM rows.
         QVERIFY(m_pTask->SetBoolNodeValue("LUTEnable", false));
+        QVERIFY(m_pTask->SetEnumNodeValue("PixelFormat", YV_PIXEL_BayerRG8));
     }
     void init()
     {
