@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QRegion>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -131,9 +132,6 @@ QWidget* YVSAWBWidget::buildOverlay(bool bBefore)
     pOverlay->setAttribute(Qt::WA_TranslucentBackground);
     pOverlay->setAttribute(Qt::WA_ShowWithoutActivating);
     pOverlay->setFixedSize(460, 380);
-    auto* pBack = new QWidget(pOverlay);
-    pBack->setGeometry(0, 0, 460, 380);
-    pBack->setStyleSheet(QStringLiteral("background-color:#01000000"));
     auto* pLayout = new QVBoxLayout(pOverlay);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);
@@ -486,6 +484,7 @@ void YVSAWBWidget::onButtonClicked()
     switch (nTag) {
     case BtnClose: {
         m_pPrompt->hide();
+        maskOverlays();
         setButtonsEnabled(true);
         if (m_pNeverShow->isChecked()) {
             QLocalCfg* pCfg = QLocalCfg::GetInstance();
@@ -568,6 +567,22 @@ void YVSAWBWidget::showEvent(QShowEvent* event)
     moveOverlays();
     m_pBeforeOverlay->show();
     m_pAfterOverlay->show();
+    maskOverlays();
+}
+
+// Only the overlays' texts cover the views: without a compositor a translucent
+// window is opaque, and the pictures and the region rectangle lie beneath.
+void YVSAWBWidget::maskOverlays()
+{
+    for (QWidget* pOverlay : {m_pBeforeOverlay, m_pAfterOverlay}) {
+        if (QLayout* pLayout = pOverlay->layout())
+            pLayout->activate();
+        QRegion region;
+        for (QWidget* pChild : pOverlay->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!pChild->isHidden())
+                region += pChild->geometry();
+        pOverlay->setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);
+    }
 }
 
 // The overlays lie over the views: wheels and presses meant for the views pass through.

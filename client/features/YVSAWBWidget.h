@@ -78,6 +78,7 @@ private:
     void releaseResources();
     void setButtonsEnabled(bool bEnabled);
     void moveOverlays();
+    void maskOverlays();
     void retranslateUI();
     void setRegionButtonImages(bool bPressed);
     bool showFrame(QPreviewWidget* pView, QRenderManager*& pManager, const QByteArray& frame);

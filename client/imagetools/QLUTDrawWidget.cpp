@@ -667,7 +667,8 @@ void QLUTDrawWidget::paintLabels(QPainter& painter)
     QFont font(ZYQCustom::globalFontFamily());
     font.setPointSize(9);
     painter.setFont(font);
-    painter.setPen(QColor(0x73, 0x73, 0x73));
+    // Lighter than the plot, so the numbers read on the page.
+    painter.setPen(QColor(0xA0, 0xA0, 0xA0));
     painter.drawText(QPoint(0, 270), QString::number(m_nVMin));
     painter.drawText(QPoint(30, 280), QString::number(m_nIMin));
     painter.drawText(QPoint(260, 280), QString::number(m_nIMax));
