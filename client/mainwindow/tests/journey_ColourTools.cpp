@@ -58,6 +58,16 @@ void journey_ColourTools::lutEditorCcmRowAndWhiteBalance()
     JOURNEY_CHECK(driver, green > 200, QString("no curve in the editor (%1 pixels)").arg(green));
     driver.screenshot("lut-editor");
 
+    driver.step("drag the middle fold point up");
+    const QRect plotArea = client.at(QRect(dock + 52, 494, 242, 242));
+    const QImage straight = driver.grab(plotArea);
+    driver.drag(client.at(QPoint(dock + 172, 614)), client.at(QPoint(dock + 172, 554)));
+    JOURNEY_CHECK(driver, driver.waitForChange(plotArea, straight, 15000, 100), "the curve did not move");
+    driver.move(client.at(QPoint(dock + 172, 560)));
+    JourneyDriver::waitFor([] { return false; }, 1500);
+    driver.screenshot("dragged");
+    driver.move(client.at(ClientJourney::kRest));
+
     driver.step("switch the LUT on");
     driver.scroll(client.at(QPoint(dock + 150, 300)), 1);
     JOURNEY_CHECK(driver, driver.waitForStill(page, 500), "the page keeps scrolling");
@@ -83,6 +93,9 @@ void journey_ColourTools::lutEditorCcmRowAndWhiteBalance()
     const QByteArray text = exported.readAll();
     JOURNEY_CHECK(driver, text.startsWith("0\r\n0\r\n1\r\n") && text.count("\r\n") == 2048,
         "the exported file is not the curve");
+    // The dragged point lifted the middle of the line.
+    const QList<QByteArray> lines = text.split('\n');
+    JOURNEY_CHECK(driver, lines.value(2 * 511 + 1).trimmed().toInt() > 2300, "the export lacks the drag");
 
     driver.step("start grabbing");
     client.press(ClientJourney::kViewStart);
