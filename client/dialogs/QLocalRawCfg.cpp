@@ -8,6 +8,7 @@
 #include "ZYQCustomTitleBar.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -306,6 +307,11 @@ void QLocalRawCfg::onButtonCliked(int nIndex)
 
 QString QLocalRawCfg::newFileName(const QString& strOldPath)
 {
-    m_strName = strOldPath.left(strOldPath.lastIndexOf(QLatin1Char('.'))) + m_strName + QStringLiteral(".raw");
+    // Only a point in the file name starts an extension: one in a folder name ("v1.2/capture")
+    // must not cut the path.
+    const QString strFile = QFileInfo(strOldPath).fileName();
+    const int nDot = strFile.lastIndexOf(QLatin1Char('.'));
+    const QString strBase = nDot < 0 ? strOldPath : strOldPath.left(strOldPath.size() - strFile.size() + nDot);
+    m_strName = strBase + m_strName + QStringLiteral(".raw");
     return m_strName;
 }
