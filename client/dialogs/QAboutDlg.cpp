@@ -50,6 +50,8 @@ QAboutDlg::QAboutDlg(QWidget* parent)
     : ZYQCustomMainWindow(parent)
 {
     cEnableDefualtShadow();
+    // The dark title and grey lines need a light ground.
+    cSetBackgroundColor(QStringLiteral("#FFFFFF"));
     cTitleBar()->cSetTitleControls(kTitleControls);
     cSetStrechEdges(0);
 
@@ -88,7 +90,7 @@ QAboutDlg::QAboutDlg(QWidget* parent)
     m_pMainLayout->addSpacing(52);
     addCentred(m_pMainLayout, m_pIcon);
     m_pMainLayout->addSpacing(10);
-    addCentred(m_pMainLayout, m_pTitle);
+    addCentred(m_pMainLayout, m_pTitle, 30);
     m_pMainLayout->addSpacing(3);
     addCentred(m_pMainLayout, m_pEdition, 30);
     m_pMainLayout->addSpacing(10);

@@ -171,8 +171,11 @@ void QLocalRawCfg::initUI()
     cSetEnableButtonBar(true);
     cSetButtons(kCustomButtonsOnly);
     cAddCustomButtons({tr("OK"), tr("Cancel")});
-    for (int i = 0; i < cButtonCount(); ++i)
-        cButton(i)->setFixedSize(66, 24);
+    // At least 66 wide, wider where a translation needs it.
+    for (int i = 0; i < cButtonCount(); ++i) {
+        cButton(i)->setFixedHeight(24);
+        cButton(i)->setMinimumWidth(66);
+    }
 }
 
 void QLocalRawCfg::initConnections()

@@ -41,6 +41,8 @@ const char* const kBarStyle = "QWidget#serviceButtonBar{background-color: %1;bor
 constexpr int kBarHeight = 34;
 constexpr int kRowHeight = 32;
 constexpr int kContainerWidth = 480;
+constexpr int kTitleControls = 4;
+constexpr int kPageRowHeight = 40;
 
 enum ButtonTag { TagCopy = 0, TagPaste = 1, TagOk = 2, TagCancel = 3 };
 
@@ -100,7 +102,8 @@ QWidget* buttonBar(QWidget* pParent, ZYQCustomPushButton* pOk, ZYQCustomPushButt
     pLayout->addStretch();
     for (ZYQCustomPushButton* pButton : {pOk, pCancel}) {
         pButton->setParent(pBar);
-        pButton->setFixedSize(66, 24);
+        pButton->setFixedHeight(24);
+        pButton->setMinimumWidth(66);
         pLayout->addWidget(pButton);
     }
     return pBar;
@@ -108,6 +111,7 @@ QWidget* buttonBar(QWidget* pParent, ZYQCustomPushButton* pOk, ZYQCustomPushButt
 
 void frameWindow(ZYQCustomMainWindow* pWindow, int nWidth, int nHeight)
 {
+    pWindow->cTitleBar()->cSetTitleControls(kTitleControls);
     pWindow->cEnableDefualtShadow();
     pWindow->cSetStrechEdges(0);
     pWindow->cSetBackgroundColor(kBackground);
@@ -534,8 +538,10 @@ bool YVSServiceControlWidget::initUI()
     m_pList->setObjectName(QStringLiteral("servicePages"));
     m_pStack->addWidget(m_pFilter);
     m_pStack->addWidget(m_pThreshold);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         m_pList->addItem(QString());
+        m_pList->item(i)->setSizeHint(QSize(0, kPageRowHeight));
+    }
     m_pList->setCurrentRow(0);
     m_pStack->setCurrentIndex(0);
 
@@ -557,6 +563,7 @@ bool YVSServiceControlWidget::initUI()
     connect(m_pList, &QListWidget::currentRowChanged, this, &YVSServiceControlWidget::ListOptionsRowChanged);
     for (ZYQCustomPushButton* pButton : {m_pOkBtn, m_pCancelBtn})
         connect(pButton, &QPushButton::clicked, this, &YVSServiceControlWidget::onButtonClicked);
+    m_pOkBtn->setDefault(true);
     return true;
 }
 
