@@ -24,6 +24,7 @@ class YVSCollectionWidget;
 class YVSExportDeviceInfoThread;
 class YVSFeatureTree;
 class YVSMultiRenderWidget;
+class YVSServiceControlWidget;
 class ZYQCustomDockTitleBar;
 class ZYQCustomCheckBox;
 class ZYQCustomDockWidget;
@@ -59,6 +60,8 @@ public:
     QEmbededdedImgInfoWidget* imgInfoWidget() const { return m_pImgInfo; }
     YVSBandwidthAdjustWidget* bandwidthWidget() const { return m_pBandwidth; }
     YVSActionCommandWidget* actionCommandWidget() const { return m_pActionCommand; }
+    // Null until the service panel is first opened.
+    YVSServiceControlWidget* servicePanel() const { return m_pServicePanel; }
     ZYQCustomDockWidget* deviceDock() const { return m_pDeviceDock; }
     ZYQCustomDockTitleBar* deviceDockTitleBar() const { return m_pDeviceTitleBar; }
     ZYQCustomDockWidget* featureDock() const { return m_pFeatureDock; }
@@ -197,6 +200,7 @@ private:
     QEmbededdedImgInfoWidget* m_pImgInfo = nullptr;
     YVSBandwidthAdjustWidget* m_pBandwidth = nullptr;
     YVSActionCommandWidget* m_pActionCommand = nullptr;
+    YVSServiceControlWidget* m_pServicePanel = nullptr;
     ZYQCustomDockWidget* m_pDeviceDock = nullptr;
     ZYQCustomDockTitleBar* m_pDeviceTitleBar = nullptr;
     ZYQCustomDockWidget* m_pFeatureDock = nullptr;

@@ -16,6 +16,9 @@
 #include "QOptionsWidget.h"
 #include "YVSInterface.h"
 #include "ZYQCustomCheckBox.h"
+#include "QDevListWidget.h"
+#include "YVSDeviceTree.h"
+#include "YVSServiceControlWidget.h"
 #include "ZYQCustomLineEdit.h"
 #include "ZYQCustomLoadingDialog.h"
 #include "ZYQCustomMessageBox.h"
@@ -26,6 +29,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFile>
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -226,6 +230,62 @@ private slots:
         QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
         QTRY_COMPARE_WITH_TIMEOUT(state(), -1, 20000);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+    }
+
+    // Ctrl+Alt+M, the lock answered as service staff would, then the panel.
+    void serviceShortcutOpensThePanelBehindItsLock()
+    {
+        // The keys stay while the focus goes back to the peer after each window.
+        cfg()->SetPreferentialAnswer(true);
+        QYvsMainWindow window;
+        QVERIFY(window.InitWindow());
+        QYvsCentralWindow* pCentral = window.centralWindow();
+        YVSDeviceTree* pTree = pCentral->devListWidget()->deviceTree();
+        QTRY_VERIFY_WITH_TIMEOUT(!pTree->isEnumerating(), 60000);
+        PressCounter counter;
+        qApp->installNativeEventFilter(&counter);
+        QStringList locks;
+        int nPanels = 0;
+        bool bOk = true;
+        ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& request) -> QVariant {
+            if (auto* pLock = qobject_cast<YVSServiceAuthWidget*>(request.widget.data())) {
+                locks << pLock->code();
+                const QByteArray answer
+                    = QCryptographicHash::hash((pLock->code() + TQLV_SERVICE_LOCK_SUFFIX).toUtf8(), QCryptographicHash::Sha256).toHex();
+                pLock->answerEdit()->setText(QString::fromLatin1(answer));
+                pLock->findChild<QPushButton*>("serviceOk")->click();
+                return 1;
+            }
+            if (auto* pPanel = qobject_cast<YVSServiceControlWidget*>(request.widget.data())) {
+                ++nPanels;
+                // While the panel is shown, the shortcut does nothing.
+                const int nBefore = counter.presses;
+                HotKeyPeer::press(QStringLiteral("ctrl+alt+m"));
+                QDeadlineTimer deadline(20000);
+                while (counter.presses == nBefore && !deadline.hasExpired())
+                    QTest::qWait(10);
+                pCentral->showServicePanel();
+                pPanel->findChild<QPushButton*>(bOk ? "serviceOk" : "serviceCancel")->click();
+                return bOk ? 1 : 0;
+            }
+            return QVariant();
+        });
+        QVERIFY(HotKeyPeer::press(QStringLiteral("ctrl+alt+m")));
+        QTRY_COMPARE(nPanels, 1);
+        QVERIFY(pCentral->servicePanel());
+        QCOMPARE(locks.size(), 1);
+        QVERIFY(pTree->isEnumerating());
+        QTRY_VERIFY_WITH_TIMEOUT(!pTree->isEnumerating(), 60000);
+
+        bOk = false;
+        QVERIFY(HotKeyPeer::press(QStringLiteral("ctrl+alt+m")));
+        QTRY_COMPARE(nPanels, 2);
+        QCOMPARE(locks.size(), 2);
+        QVERIFY(locks.at(0) != locks.at(1));
+        QVERIFY(!pTree->isEnumerating());
+        QVERIFY(pCentral->findChildren<YVSServiceAuthWidget*>().isEmpty());
+        QCOMPARE(pCentral->findChildren<YVSServiceControlWidget*>().size(), 1);
+        qApp->removeNativeEventFilter(&counter);
     }
 
     void releasedKeysStillActInTheClientsOwnWindow()
