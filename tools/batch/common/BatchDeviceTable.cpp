@@ -17,6 +17,12 @@ const BatchDeviceTable::StateClasses& BatchDeviceTable::importExportStates()
     return classes;
 }
 
+const BatchDeviceTable::StateClasses& BatchDeviceTable::firmwareUpdaterStates()
+{
+    // The same reading as the import/export tool's.
+    return importExportStates();
+}
+
 const BatchDeviceTable::StateClasses& BatchDeviceTable::ipConfiguratorStates()
 {
     static const StateClasses classes{{1}, {2, 4, 6}, true};

@@ -33,6 +33,7 @@ public:
     };
     static const StateClasses& importExportStates();
     static const StateClasses& ipConfiguratorStates();
+    static const StateClasses& firmwareUpdaterStates();
     static State classify(const StateClasses& classes, int nDeviceState);
     static bool isCheckable(const StateClasses& classes, State state);
     static QString stateIcon(State state);
