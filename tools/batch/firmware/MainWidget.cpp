@@ -119,7 +119,8 @@ void MainWidget::CreateWidgets()
         b->cSetBorderColor("#D0DF00", 3);
         // Dark text on the light window, still readable when disabled.
         b->cSetFontColor("#1F2329", ZYQCustom::StatusNormal);
-        b->cSetFontColor("#0F6AF3", ZYQCustom::StatusHover);
+        // The kit darkens a hovered button: light text on it.
+        b->cSetFontColor("#FFFFFF", ZYQCustom::StatusHover);
         b->cSetFontColor("#6B7079", ZYQCustom::StatusDisabled);
         b->setObjectName(QLatin1String(name));
         return b;
@@ -190,8 +191,8 @@ void MainWidget::CreateTable()
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
                                            " color: #1F2329; gridline-color: #DEE0E3; }"
-                                           " QTableWidget::item:hover { background: #EEF0F3; }"
-                                           " QTableWidget::item:selected { background: #D6E4FD; }"
+                                           " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
+                                           " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
                                            " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
     for (int column = 0; column < ColumnCount; ++column)
         if (column != ColInterface)

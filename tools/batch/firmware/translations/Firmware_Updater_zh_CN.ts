@@ -135,4 +135,43 @@
         <translation>获取进度超时。</translation>
     </message>
 </context>
+<context>
+    <name>FirmwareUpdaterSelectedWidget</name>
+    <message>
+        <source>Port ID</source>
+        <translation>端口ID</translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation>型号名称</translation>
+    </message>
+    <message>
+        <source>Device User ID</source>
+        <translation>设备用户ID</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation>固件版本</translation>
+    </message>
+    <message>
+        <source>Update Status</source>
+        <translation>升级状态</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
 </TS>
