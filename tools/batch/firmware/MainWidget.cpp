@@ -1,16 +1,15 @@
 #include "MainWidget.h"
 
 #include "BatchDeviceTable.h"
+#include "BatchWindowParts.h"
 #include "FirmwareUpdaterSelectedWidget.h"
 #include "QUpgradeThread.h"
 #include "ToolAppShell.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
-#include "ZYQCustom.h"
 #include "ZYQCustomCheckHeaderView.h"
 #include "ZYQCustomFolderSelectWidget.h"
 #include "ZYQCustomLabel.h"
-#include "ZYQCustomLineWidget.h"
 #include "ZYQCustomMessageBox.h"
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomTableWidget.h"
@@ -113,54 +112,21 @@ void MainWidget::CreateWidgets()
     m_pTree = new YVSDeviceTree(this);
     m_pTree->setRightBtnVisible(false);
 
-    auto button = [this](const char* name, int width) {
-        ZYQCustomPushButton* b = new ZYQCustomPushButton(this, 1);
-        b->setFixedSize(width, 26);
-        b->cSetBorderColor("#D0DF00", 3);
-        // Dark text on the light window, still readable when disabled.
-        b->cSetFontColor("#1F2329", ZYQCustom::StatusNormal);
-        // The kit darkens a hovered button: light text on it.
-        b->cSetFontColor("#FFFFFF", ZYQCustom::StatusHover);
-        b->cSetFontColor("#6B7079", ZYQCustom::StatusDisabled);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
     m_pFileLabel = new ZYQCustomLabel(this);
     m_pFileLabel->setStyleSheet(QStringLiteral("color: #1F2329;"));
     m_pFileSelector = new ZYQCustomFolderSelectWidget(QString(), this);
     m_pFileSelector->setObjectName(QStringLiteral("ChooseFileBrowserBtn"));
-    m_pUpdateBtn = button("UpdateBtn", 86);
-    m_pCheckListBtn = button("CheckListBtn", 28);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_normal.png"), 0);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_click.png"), 1);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_click.png"), 2);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_disable.png"), 3);
-    m_pBackBtn = button("BackBtn", 86);
+    m_pUpdateBtn = BatchWindowParts::commandButton(this, "UpdateBtn", 86);
+    m_pCheckListBtn = BatchWindowParts::columnListButton(this);
+    m_pBackBtn = BatchWindowParts::commandButton(this, "BackBtn", 86);
 
-    auto countLabel = [this](const char* colour) {
-        ZYQCustomLabel* label = new ZYQCustomLabel(QStringLiteral("0"), this);
-        QFont font = label->font();
-        font.setPixelSize(32);
-        font.setBold(true);
-        font.setItalic(true);
-        label->setFont(font);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFixedWidth(50);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
-        return label;
-    };
-    auto caption = [this] {
-        ZYQCustomLabel* label = new ZYQCustomLabel(this);
-        label->setStyleSheet(QStringLiteral("color: #6C6C6C;"));
-        return label;
-    };
     // Darker than the kit's yellow, green and red so that the counts stay readable.
-    m_pUpdatingCount = countLabel("#B07D00");
-    m_pUpdatedCount = countLabel("#0A7A2F");
-    m_pFailedCount = countLabel("#D01F1F");
-    m_pUpdatingCaption = caption();
-    m_pUpdatedCaption = caption();
-    m_pFailedCaption = caption();
+    m_pUpdatingCount = BatchWindowParts::countLabel(this, "#B07D00");
+    m_pUpdatedCount = BatchWindowParts::countLabel(this, "#0A7A2F");
+    m_pFailedCount = BatchWindowParts::countLabel(this, "#D01F1F");
+    m_pUpdatingCaption = BatchWindowParts::captionLabel(this);
+    m_pUpdatedCaption = BatchWindowParts::captionLabel(this);
+    m_pFailedCaption = BatchWindowParts::captionLabel(this);
 
     m_pHintIcon = new ZYQCustomLabel(this);
     m_pHintIcon->setFixedSize(24, 24);
@@ -178,28 +144,13 @@ void MainWidget::CreateWidgets()
 
 void MainWidget::CreateTable()
 {
-    m_pHeader = new ZYQCustomCheckHeaderView(Qt::Horizontal, m_pTable);
-    m_pTable->setHorizontalHeader(m_pHeader);
-    m_pHeader->setCheckBoxVisible(0, true);
-    m_pHeader->setFixedHeight(34);
+    m_pHeader = BatchWindowParts::styleTable(m_pTable, 34);
     m_pTable->setWordWrap(false);
-    m_pTable->connetSectionResized(true);
-    m_pTable->setAlternatingRowColors(true);
-    m_pTable->setIconSize(QSize(34, 34));
-    m_pTable->verticalHeader()->hide();
-    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pTable->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
-                                           " color: #1F2329; gridline-color: #DEE0E3; }"
-                                           " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
-                                           " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
-                                           " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
     for (int column = 0; column < ColumnCount; ++column)
         if (column != ColInterface)
             m_pTable->setColumnWidth(column, kColumnWidths[column]);
     m_pTable->setColumnHidden(ColPortId, true);
     m_pTable->setColumnHidden(ColInterface, true);
-    m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pHeader->setSectionResizeMode(ColCheck, QHeaderView::Fixed);
     m_pHeader->setSectionResizeMode(ColStatus, QHeaderView::Fixed);
     m_pHeader->setSectionResizeMode(ColUpdateStatus, QHeaderView::Stretch);
@@ -254,28 +205,9 @@ void MainWidget::CreateLayout()
     fileLayout->addSpacing(10);
     fileLayout->addWidget(m_pCheckListBtn);
 
-    QWidget* progressPage = new QWidget(m_pStack);
-    QHBoxLayout* progressLayout = new QHBoxLayout(progressPage);
-    progressLayout->setContentsMargins(0, 0, 0, 0);
-    progressLayout->setSpacing(0);
-    auto divider = [progressPage, progressLayout] {
-        ZYQCustomLineWidget* line = new ZYQCustomLineWidget(0, progressPage);
-        line->setFixedSize(1, 20);
-        line->setStyleSheet(QStringLiteral("background-color: #BFBFBF;"));
-        progressLayout->addSpacing(20);
-        progressLayout->addWidget(line);
-        progressLayout->addSpacing(20);
-    };
-    progressLayout->addWidget(m_pUpdatingCount);
-    progressLayout->addWidget(m_pUpdatingCaption);
-    divider();
-    progressLayout->addWidget(m_pUpdatedCount);
-    progressLayout->addWidget(m_pUpdatedCaption);
-    divider();
-    progressLayout->addWidget(m_pFailedCount);
-    progressLayout->addWidget(m_pFailedCaption);
-    progressLayout->addStretch();
-    progressLayout->addWidget(m_pBackBtn);
+    ZYQCustomLabel* const counts[] = {m_pUpdatingCount, m_pUpdatedCount, m_pFailedCount};
+    ZYQCustomLabel* const captions[] = {m_pUpdatingCaption, m_pUpdatedCaption, m_pFailedCaption};
+    QWidget* progressPage = BatchWindowParts::progressPage(m_pStack, counts, captions, m_pBackBtn);
 
     m_pStack->addWidget(filePage);
     m_pStack->addWidget(progressPage);
@@ -331,15 +263,7 @@ void MainWidget::ApplyColumnFlags()
 
 void MainWidget::UpdateStretchColumn()
 {
-    int last = -1;
-    for (int column = ColPortId; column < ColumnCount; ++column) {
-        if (m_pTable->isColumnHidden(column) || column == ColStatus)
-            continue;
-        m_pHeader->setSectionResizeMode(column, QHeaderView::Interactive);
-        last = column;
-    }
-    if (last >= 0)
-        m_pHeader->setSectionResizeMode(last, QHeaderView::Stretch);
+    BatchWindowParts::updateResizeModes(m_pTable, ColStatus);
 }
 
 void MainWidget::ResetColumnWidths()
@@ -417,16 +341,8 @@ void MainWidget::FillRow(int nRow, const StructDeviceInfo& info, const QString& 
     if (info.transportLayer() == int(YV_GIGE_DEVICE))
         setText(ColMac, names.strMac);
 
-    const BatchDeviceTable::StateClasses& classes = BatchDeviceTable::firmwareUpdaterStates();
-    const BatchDeviceTable::State state = BatchDeviceTable::classify(classes, info.nDeviceState);
-    if (BatchDeviceTable::isCheckable(classes, state)) {
-        m_pTable->setCheckBoxEnable(nRow, ColCheck, true);
-        if (m_pHeader->checkState(0) == Qt::Checked)
-            m_pTable->setCellCheckState(nRow, ColCheck, Qt::Checked, false);
-    } else {
-        m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);
-        m_pTable->setCheckBoxEnable(nRow, ColCheck, false);
-    }
+    const BatchDeviceTable::State state = BatchDeviceTable::applyDeviceState(
+        m_pTable, m_pHeader, nRow, BatchDeviceTable::firmwareUpdaterStates(), info.nDeviceState);
     onCellCheckStateChanged(nRow, ColCheck);
     if (QTableWidgetItem* item = m_pTable->item(nRow, ColStatus)) {
         item->setIcon(QIcon(BatchDeviceTable::stateIcon(state)));
@@ -463,34 +379,20 @@ void MainWidget::OnTreeSelectesChanged()
 void MainWidget::onCellCheckStateChanged(int nRow, int nColumn)
 {
     Q_UNUSED(nColumn)
-    const unsigned ticked = unsigned(BatchDeviceTable::checkedCount(m_pTable));
-    const unsigned enabled = unsigned(BatchDeviceTable::enabledCount(m_pTable));
-    if (ticked > m_nDeviceLimit) {
-        OnShowMsg(tr("Prompt"), tr("Operation failed. You can operate %1 devices at most.").arg(m_nDeviceLimit),
-            QString());
-        m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);
+    bool anyTicked = false;
+    if (BatchDeviceTable::withinLimit(m_pTable, m_pHeader, m_nDeviceLimit, &anyTicked)) {
+        SetControlsEnabled(anyTicked);
         return;
     }
-    const bool all = enabled >= 1 && (ticked == enabled || ticked == m_nDeviceLimit);
-    m_pHeader->setCheckState(0, all ? Qt::Checked : Qt::Unchecked, false);
-    SetControlsEnabled(ticked > 0);
+    OnShowMsg(tr("Prompt"), tr("Operation failed. You can operate %1 devices at most.").arg(m_nDeviceLimit), QString());
+    m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);
 }
 
 void MainWidget::onHeaderCheckStateChanged(int nColumn)
 {
-    const int state = m_pHeader->checkState(0);
-    if (state == Qt::PartiallyChecked)
+    if (m_pHeader->checkState(0) == Qt::PartiallyChecked)
         return;
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, nColumn))
-            continue;
-        if (state == Qt::Checked && unsigned(BatchDeviceTable::checkedCount(m_pTable)) >= m_nDeviceLimit)
-            break;
-        if (state == Qt::Checked && !m_pTable->cellCheckEnable(row, nColumn))
-            continue;
-        m_pTable->setCellCheckState(row, nColumn, state, false);
-    }
-    SetControlsEnabled(state != Qt::Unchecked && BatchDeviceTable::checkedCount(m_pTable) > 0);
+    SetControlsEnabled(BatchDeviceTable::applyHeaderState(m_pTable, m_pHeader, nColumn, m_nDeviceLimit));
 }
 
 void MainWidget::onSortTableWidget(int nColumn, bool bAscending)
@@ -607,12 +509,7 @@ QUpgradeThread* MainWidget::GetOrCreateWorker(long lDeviceId)
 
 void MainWidget::ClearResultColumn()
 {
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        if (!m_pTable->item(row, ColUpdateStatus))
-            break;
-        m_pTable->item(row, ColUpdateStatus)->setText(QString());
-        m_pTable->setDetailTip(row, ColUpdateStatus, QString());
-    }
+    BatchDeviceTable::clearColumn(m_pTable, ColUpdateStatus);
 }
 
 void MainWidget::onDeviceBeginUpdate(long lCamerID)
