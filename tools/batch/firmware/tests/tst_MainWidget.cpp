@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTreeWidgetItem>
 #include <QtTest>
 
@@ -147,6 +148,8 @@ private slots:
     void columnsFollowFlagsAndPopup_data();
     void columnsFollowFlagsAndPopup();
     void heldFakeIsInUseAndSortsLast();
+    void outOfSubnetFakeIsUnreachable();
+    void languageSwitchTakesEffectAtOnce();
 
 private:
     bool waitForRows(MainWidget& window, int count);
@@ -525,6 +528,49 @@ void tst_MainWidget::heldFakeIsInUseAndSortsLast()
     streamer.waitForFinished(5000);
     // The fake keeps the dead program's control: a later test starts a fresh one.
     m_fakes[0].reset();
+}
+
+void tst_MainWidget::outOfSubnetFakeIsUnreachable()
+{
+    QString why;
+    QVERIFY2(m_pair.addCameraAddress(QStringLiteral("10.213.9.5"), &why), qPrintable(why));
+    FakeGvCamera far;
+    far.setNamespace(m_pair.camera(), QStringLiteral("10.213.9.5"));
+    YV_CC_DEVICE_INFO block{};
+    QVERIFY2(far.start(QStringLiteral("TQFWFAR1"), &block, &why), qPrintable(why));
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 4));
+    ZYQCustomTableWidget* table = window.table();
+    const int row = rowOfSerial(table, QStringLiteral("TQFWFAR1"));
+    QVERIFY(row >= 0);
+    QCOMPARE(table->item(row, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
+        int(BatchDeviceTable::StateUnreachable));
+    QCOMPARE(table->item(row, MainWidget::ColStatus)->icon().pixmap(34).toImage(),
+        QIcon(QStringLiteral(":/YVS/State/notreach.png")).pixmap(34).toImage());
+    QVERIFY(!table->cellCheckEnable(row, 0));
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 3);
+    QCOMPARE(table->cellCheckState(row, 0), int(Qt::Unchecked));
+    window.onSortTableWidget(MainWidget::ColStatus, true);
+    QCOMPARE(rowOfSerial(table, QStringLiteral("TQFWFAR1")), 3);
+}
+
+void tst_MainWidget::languageSwitchTakesEffectAtOnce()
+{
+    MainWidget window;
+    window.show();
+    QTranslator chinese;
+    QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Firmware_Updater_zh_CN.qm"));
+    QCoreApplication::installTranslator(&chinese);
+    QTRY_COMPARE(window.windowTitle(), QString::fromUtf8("固件升级工具"));
+    QCOMPARE(window.table()->horizontalHeaderItem(MainWidget::ColUpdateStatus)->text(), QString::fromUtf8("升级状态"));
+    QCOMPARE(window.findChild<ZYQCustomPushButton*>(QStringLiteral("UpdateBtn"))->text(), QString::fromUtf8("升级"));
+    auto* popup = window.findChild<FirmwareUpdaterSelectedWidget*>();
+    QCOMPARE(popup->box(6)->text(), QString::fromUtf8("固件版本"));
+    QCoreApplication::removeTranslator(&chinese);
+    QTRY_COMPARE(window.windowTitle(), QString("Firmware Updater"));
+    QCOMPARE(window.findChild<ZYQCustomPushButton*>(QStringLiteral("UpdateBtn"))->text(), QString("Update"));
 }
 
 // A mount namespace of the test's own, made before any thread starts, so that
