@@ -49,6 +49,10 @@ inline StructDeviceInfo recordOf(const YV_CC_DEVICE_INFO& block, int id)
 inline QByteArray listedVersion()
 {
     const YV_CC_DEVICE_INFO block = TestCameras::virtualCamera();
+    if (block.nTLayerType == YV_USB_DEVICE) {
+        const char* v = block.SpecialInfo.stUsb3VInfo.chDeviceVersion;
+        return QByteArray(v, int(strnlen(v, sizeof block.SpecialInfo.stUsb3VInfo.chDeviceVersion)));
+    }
     const char* v = block.SpecialInfo.stGigEInfo.chDeviceVersion;
     return QByteArray(v, int(strnlen(v, sizeof block.SpecialInfo.stGigEInfo.chDeviceVersion)));
 }

@@ -132,7 +132,10 @@ void tst_QUpgradeThread::initTestCase()
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
     QVERIFY2(m_fake.start(QStringLiteral("TQFW0001"), &m_fakeBlock, &why), qPrintable(why));
     m_virtual = TestCameras::virtualCamera();
-    QCOMPARE(QByteArray(m_virtual.SpecialInfo.stGigEInfo.chModelName), QByteArray(TestCameras::kVirtualModel));
+    // The same cases run against the virtual camera's USB3 Vision listing, which takes the upgrade open.
+    const bool usb = qgetenv("TQLV_VIRTUAL_CAMERA") == "usb3";
+    QCOMPARE(m_virtual.nTLayerType, usb ? YV_USB_DEVICE : YV_GIGE_DEVICE);
+    QCOMPARE(QUpgradeThread::UsesUpgradeOpen(m_virtual), usb);
 }
 
 void tst_QUpgradeThread::cleanupTestCase()
