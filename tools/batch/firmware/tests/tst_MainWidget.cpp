@@ -30,6 +30,8 @@
 
 #include <memory>
 
+#include <csignal>
+
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -247,8 +249,14 @@ void tst_MainWidget::runOfThreeUpdatesTheVirtualCamera()
     ZYQCustomLabel* updating = updatingLabel(window);
     QVERIFY(updating);
     auto run = [&](RunWatcher& watcher) {
+        // The fakes answer only once all three runs have begun, however the threads are scheduled.
+        for (auto& fake : m_fakes)
+            ::kill(pid_t(fake->pid()), SIGSTOP);
         ZYQCustom::Test::pushAnswer(1);
         QTest::mouseClick(update, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window.updatingCount(), 3, 30000);
+        for (auto& fake : m_fakes)
+            ::kill(pid_t(fake->pid()), SIGCONT);
         QTRY_VERIFY_WITH_TIMEOUT(window.updatingCount() == 0 && update->isEnabled(), 120000);
         watcher.sample();
     };
