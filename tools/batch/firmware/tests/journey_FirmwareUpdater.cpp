@@ -48,9 +48,17 @@ void journey_FirmwareUpdater::updatesTheVirtualCamera()
     JOURNEY_CHECK(driver, frame.size() == QSize(1058, 632), "window size");
     const QPoint origin = frame.topLeft();
     const QRect firstRow(origin + QPoint(231, 140), QSize(802, 38));
-    const QImage empty = driver.grab(firstRow);
     driver.step("the virtual camera is listed");
-    JOURNEY_CHECK(driver, driver.waitForChange(firstRow, empty, 60000, 200), "no camera row");
+    // A listed row holds dark text; a placeholder row none.
+    const auto listed = [&] {
+        const QImage row = driver.grab(firstRow);
+        int dark = 0;
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < row.width(); ++x)
+                dark += qGray(row.pixel(x, y)) < 100 ? 1 : 0;
+        return dark > 100;
+    };
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor(listed, 60000, 200), "no camera row");
     JOURNEY_CHECK(driver, driver.waitForStill(firstRow, 1500, 30000), "the row keeps changing");
     driver.screenshot("listed");
 
