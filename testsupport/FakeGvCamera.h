@@ -108,6 +108,9 @@ public:
         return false;
     }
 
+    // The camera process, for pausing it (SIGSTOP/SIGCONT); 0 when none runs.
+    qint64 pid() const { return m_process.processId(); }
+
     // A hard device loss: no goodbye on the control channel.
     void kill()
     {

@@ -3,6 +3,7 @@
 #include "BatchTableItem.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
+#include "ZYQCustomCheckHeaderView.h"
 #include "ZYQCustomTableWidget.h"
 
 static void initBatchResources()
@@ -15,6 +16,12 @@ const BatchDeviceTable::StateClasses& BatchDeviceTable::importExportStates()
     // 6: another application controls the GigE Vision camera.
     static const StateClasses classes{{1, 8, 13, 18}, {2, 4, 6, 9, 14}, false};
     return classes;
+}
+
+const BatchDeviceTable::StateClasses& BatchDeviceTable::firmwareUpdaterStates()
+{
+    // The same reading as the import/export tool's.
+    return importExportStates();
 }
 
 const BatchDeviceTable::StateClasses& BatchDeviceTable::ipConfiguratorStates()
@@ -171,6 +178,61 @@ bool BatchDeviceTable::anyChecked(const ZYQCustomTableWidget* table)
         if (table->IsHaveCheckBox(row, 0) && table->cellCheckState(row, 0) == Qt::Checked)
             return true;
     return false;
+}
+
+BatchDeviceTable::State BatchDeviceTable::applyDeviceState(ZYQCustomTableWidget* table,
+    const ZYQCustomCheckHeaderView* header, int nRow, const StateClasses& classes, int nDeviceState)
+{
+    const State state = classify(classes, nDeviceState);
+    if (isCheckable(classes, state)) {
+        table->setCheckBoxEnable(nRow, 0, true);
+        if (header->checkState(0) == Qt::Checked)
+            table->setCellCheckState(nRow, 0, Qt::Checked, false);
+    } else {
+        table->setCellCheckState(nRow, 0, Qt::Unchecked, false);
+        table->setCheckBoxEnable(nRow, 0, false);
+    }
+    return state;
+}
+
+bool BatchDeviceTable::withinLimit(
+    const ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, unsigned nLimit, bool* anyTicked)
+{
+    const unsigned ticked = unsigned(checkedCount(table));
+    const unsigned enabled = unsigned(enabledCount(table));
+    if (ticked > nLimit)
+        return false;
+    const bool all = enabled >= 1 && (ticked == enabled || ticked == nLimit);
+    header->setCheckState(0, all ? Qt::Checked : Qt::Unchecked, false);
+    *anyTicked = ticked > 0;
+    return true;
+}
+
+bool BatchDeviceTable::applyHeaderState(
+    ZYQCustomTableWidget* table, const ZYQCustomCheckHeaderView* header, int nColumn, unsigned nLimit)
+{
+    const int state = header->checkState(0);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->isRowHidden(row) || !table->IsHaveCheckBox(row, nColumn))
+            continue;
+        if (state == Qt::Checked && unsigned(checkedCount(table)) >= nLimit)
+            break;
+        if (state == Qt::Checked && !table->cellCheckEnable(row, nColumn))
+            continue;
+        table->setCellCheckState(row, nColumn, state, false);
+    }
+    return state != Qt::Unchecked && checkedCount(table) > 0;
+}
+
+void BatchDeviceTable::clearColumn(ZYQCustomTableWidget* table, int nColumn)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QTableWidgetItem* item = table->item(row, nColumn);
+        if (!item)
+            break;
+        item->setText(QString());
+        item->setToolTip(QString());
+    }
 }
 
 void BatchDeviceTable::sortRows(ZYQCustomTableWidget* table, int nColumn, bool bAscending)
