@@ -44,7 +44,8 @@ const QString kShowFlagsKey = QStringLiteral("View/MultiIPConfiguratorShowFlage"
 const int kPopupColumns[] = {MainWidget::ColModel, MainWidget::ColUserId, MainWidget::ColSerial, MainWidget::ColMac,
     MainWidget::ColStatus, MainWidget::ColIpConfig, MainWidget::ColIpAddress, MainWidget::ColMask,
     MainWidget::ColGateway, MainWidget::ColConfigStatus};
-const int kColumnWidths[MainWidget::ColumnCount] = {38, 140, 70, 115, 100, 115, 55, 90, 105, 115, 100, 105};
+// "IP Configuration" needs more than its 90 pixels to show whole.
+const int kColumnWidths[MainWidget::ColumnCount] = {38, 140, 70, 115, 100, 115, 55, 122, 105, 115, 100, 105};
 
 QSettings localConfig()
 {
@@ -113,10 +114,10 @@ bool MainWidget::initUI()
     m_pForceIpBtn->setObjectName(QStringLiteral("ForceIpBtn"));
     m_pForceIpBtn->cSetBorderColor("#D0DF00", 3);
     m_pForceIpBtn->cSetFontSize(13);
-    // Dark text on the light window, still readable when disabled.
-    m_pForceIpBtn->cSetFontColor("#1F2329", ZYQCustom::StatusNormal);
-    m_pForceIpBtn->cSetFontColor("#0F6AF3", ZYQCustom::StatusHover);
-    m_pForceIpBtn->cSetFontColor("#6B7079", ZYQCustom::StatusDisabled);
+    // Light text on the dark window, still readable when disabled.
+    m_pForceIpBtn->cSetFontColor("#F2F3F5", ZYQCustom::StatusNormal);
+    m_pForceIpBtn->cSetFontColor("#D0DF00", ZYQCustom::StatusHover);
+    m_pForceIpBtn->cSetFontColor("#A3A8B0", ZYQCustom::StatusDisabled);
     m_pForceIpBtn->setFixedSize(84, 26);
 
     m_pSaveThread = new QSaveThread;
@@ -128,7 +129,7 @@ bool MainWidget::initUI()
     m_pHintIcon->setFixedSize(24, 24);
     m_pHintIcon->cSetBorderImage(QStringLiteral(":/YVS/Hint/information.png"));
     m_pHintLabel = new ZYQCustomLabel(this);
-    m_pHintLabel->cSetFontColor("#6B7079");
+    m_pHintLabel->cSetFontColor("#A6A6A6");
     m_pHintLabel->cSetFontSize(12);
 
     m_pCheckListBtn = new ZYQCustomPushButton(this, 1);
@@ -495,10 +496,17 @@ void MainWidget::clearConfigStatus(bool bSuccessOnly)
     }
 }
 
+void MainWidget::centreDialog(QWidget* dialog)
+{
+    dialog->adjustSize();
+    dialog->move(frameGeometry().center() - dialog->rect().center());
+}
+
 void MainWidget::openSingleDialog(long lCamID)
 {
     m_lDialogCamera = lCamID;
     m_pSingleDlg->setDeviceInfo(getDeviceInfo(lCamID));
+    centreDialog(m_pSingleDlg);
     m_pSingleDlg->exec();
 }
 
@@ -514,6 +522,7 @@ void MainWidget::OnForceIpBtn()
         return;
     }
     m_pBatchDlg->setDeviceInfo(getDeviceInfo(id));
+    centreDialog(m_pBatchDlg);
     m_pBatchDlg->exec();
 }
 
@@ -588,7 +597,8 @@ void MainWidget::OnSettingResult(long lCamID, QString strMsg, bool bFailed)
     if (bFailed) {
         item->setText(QString(strMsg).remove(QStringLiteral("\r\n")));
         m_pTable->setDetailTip(row, ColConfigStatus, tr("The Reasons of Failure :") + QStringLiteral("\r\n") + strMsg);
-        item->setForeground(QBrush(Qt::red));
+        // A red that reads on the white rows (pure red does not reach 4.5:1 there).
+        item->setForeground(QBrush(QColor(QStringLiteral("#D01F1F"))));
         item->setData(kSuccessRole, false);
         return;
     }

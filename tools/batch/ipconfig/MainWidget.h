@@ -95,6 +95,7 @@ private:
     StructDeviceInfo getDeviceInfo(long lCamID) const;
     void clearConfigStatus(bool bSuccessOnly = false);
     void openSingleDialog(long lCamID);
+    void centreDialog(QWidget* dialog);
     void startRun();
 
     YVSDeviceTree* m_pTree = nullptr;

@@ -17,7 +17,11 @@
 
 namespace {
 
-const char* const kEditStyle = "ZYQCustomLineEdit { color: %1; font-size: 14px; font-family: Lato; }";
+// Light on the kit's dark edits: the grey #666666 and pure red would not be readable there.
+const char* const kEditStyle = "ZYQCustomLineEdit { color: %1; font-size: 14px; font-family: Lato; }"
+                               " ZYQCustomLineEdit:disabled { color: #A3A8B0; }";
+const char* const kNormalColour = "#E6E8EB";
+const char* const kInvalidColour = "#FF5C5C";
 const char* const kExplanation = QT_TRANSLATE_NOOP("QBatchSettingDlg",
     "<p style='margin:10px; margin-left: 35px'>For batch modifying static IP,you only need</p><p "
     "style='margin:10px'>to configure the start IP address.The last decimal</p><p style='margin:10px'>of the next IP "
@@ -48,7 +52,6 @@ void QBatchSettingDlg::initUI()
     m_pExplanation = new ZYQCustomLabel(central);
     m_pExplanation->setTextFormat(Qt::RichText);
     m_pExplanation->cSetFontSize(13);
-    m_pExplanation->cSetFontColor("#333333");
     auto radio = [central](const char* name) {
         ZYQCustomRadioButton* button = new ZYQCustomRadioButton(central);
         button->setObjectName(QLatin1String(name));
@@ -64,7 +67,6 @@ void QBatchSettingDlg::initUI()
     for (int i = 0; i < 3; ++i) {
         m_pLabels[i] = new ZYQCustomLabel(central);
         m_pLabels[i]->cSetFontSize(13);
-        m_pLabels[i]->cSetFontColor("#333333");
         m_pEdits[i] = new ZYQCustomLineEdit(central, 2);
         m_pEdits[i]->setObjectName(QLatin1String(kEditNames[i]));
         m_pEdits[i]->setFixedWidth(150);
@@ -121,7 +123,7 @@ void QBatchSettingDlg::setRowsEnabled(bool bEnabled)
 
 void QBatchSettingDlg::setEditColour(ZYQCustomLineEdit* edit, bool bValid)
 {
-    edit->setStyleSheet(QString::fromLatin1(kEditStyle).arg(bValid ? QStringLiteral("#666666") : QStringLiteral("#ff0000")));
+    edit->setStyleSheet(QString::fromLatin1(kEditStyle).arg(QLatin1String(bValid ? kNormalColour : kInvalidColour)));
 }
 
 void QBatchSettingDlg::updateOkButton()

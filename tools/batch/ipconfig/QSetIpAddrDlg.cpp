@@ -19,7 +19,11 @@
 
 namespace {
 
-const char* const kEditStyle = "ZYQCustomLineEdit { color: %1; font-size: 14px; font-family: Lato; }";
+// Light on the kit's dark edits: the grey #666666 and pure red would not be readable there.
+const char* const kEditStyle = "ZYQCustomLineEdit { color: %1; font-size: 14px; font-family: Lato; }"
+                               " ZYQCustomLineEdit:disabled { color: #A3A8B0; }";
+const char* const kNormalColour = "#E6E8EB";
+const char* const kInvalidColour = "#FF5C5C";
 const char* const kHintText = QT_TRANSLATE_NOOP("QSetIpAddrDlg", "Modify IP address to make device reachable.");
 const char* const kNotReachable
     = QT_TRANSLATE_NOOP("QSetIpAddrDlg", "The IP address is not reachable. Are you sure you want to continue?");
@@ -50,7 +54,6 @@ void QSetIpAddrDlg::initUI()
     m_pHintLabel = new ZYQCustomLabel(central);
     m_pHintLabel->setWordWrap(true);
     m_pHintLabel->cSetFontSize(13);
-    m_pHintLabel->cSetFontColor("#333333");
     auto radio = [central](const char* name) {
         ZYQCustomRadioButton* button = new ZYQCustomRadioButton(central);
         button->setObjectName(QLatin1String(name));
@@ -62,7 +65,6 @@ void QSetIpAddrDlg::initUI()
     auto label = [central](int width) {
         ZYQCustomLabel* l = new ZYQCustomLabel(central);
         l->cSetFontSize(13);
-        l->cSetFontColor("#333333");
         l->setFixedWidth(width);
         return l;
     };
@@ -70,7 +72,7 @@ void QSetIpAddrDlg::initUI()
         ZYQCustomLineEdit* e = new ZYQCustomLineEdit(central, 2);
         e->setObjectName(QLatin1String(name));
         e->setFixedWidth(120);
-        e->setStyleSheet(QString::fromLatin1(kEditStyle).arg(QStringLiteral("#666666")));
+        e->setStyleSheet(QString::fromLatin1(kEditStyle).arg(QLatin1String(kNormalColour)));
         return e;
     };
     QGridLayout* rows = new QGridLayout;
@@ -83,6 +85,10 @@ void QSetIpAddrDlg::initUI()
         m_pIcons[i] = new ZYQCustomPushButton(central, 0);
         m_pIcons[i]->setFixedSize(26, 26);
         m_pIcons[i]->setFlat(true);
+        // A hidden icon keeps its place: the dialog must not jump as the checks change.
+        QSizePolicy keep = m_pIcons[i]->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        m_pIcons[i]->setSizePolicy(keep);
         m_pIcons[i]->hide();
         rows->addWidget(m_pLabels[i], i, 0);
         rows->addWidget(m_pEdits[i], i, 1);
@@ -128,9 +134,16 @@ void QSetIpAddrDlg::retranslateUI()
     m_pLlaRadio->setText(tr("LLA"));
     for (ZYQCustomRadioButton* r : {m_pStaticRadio, m_pDhcpRadio, m_pLlaRadio})
         r->setFixedSize(r->sizeHint());
-    for (int i = 0; i < 3; ++i)
+    // The labels share the widest one's width, so no language cuts one.
+    int width = 105;
+    for (int i = 0; i < 3; ++i) {
         m_pLabels[i]->setText(tr(kRowTexts[i]));
+        width = qMax(width, m_pLabels[i]->sizeHint().width());
+    }
+    for (ZYQCustomLabel* l : m_pLabels)
+        l->setFixedWidth(width);
     m_pUserIdLabel->setText(tr("Device User ID:"));
+    m_pUserIdLabel->setFixedWidth(qMax(120, m_pUserIdLabel->sizeHint().width()));
     m_pHintLabel->setText(tr(kHintText) + QStringLiteral("\n") + strIpRange);
     const char* tips[3] = {strIpTip, strMaskTip, strGatewayTip};
     for (int i = 0; i < 3; ++i)
@@ -172,7 +185,7 @@ void QSetIpAddrDlg::setRowsEnabled(bool bEnabled)
 
 void QSetIpAddrDlg::setEditColour(ZYQCustomLineEdit* edit, bool bValid)
 {
-    edit->setStyleSheet(QString::fromLatin1(kEditStyle).arg(bValid ? QStringLiteral("#666666") : QStringLiteral("#ff0000")));
+    edit->setStyleSheet(QString::fromLatin1(kEditStyle).arg(QLatin1String(bValid ? kNormalColour : kInvalidColour)));
 }
 
 void QSetIpAddrDlg::updateOkButton()

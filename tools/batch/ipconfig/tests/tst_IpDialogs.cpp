@@ -47,7 +47,7 @@ template <class Dialog> ZYQCustomRadioButton* radio(Dialog& d, const char* name)
     return d.template findChild<ZYQCustomRadioButton*>(QLatin1String(name));
 }
 
-bool isRed(ZYQCustomLineEdit* e) { return e->styleSheet().contains("#ff0000"); }
+bool isRed(ZYQCustomLineEdit* e) { return e->styleSheet().contains("#FF5C5C"); }
 
 int asks()
 {

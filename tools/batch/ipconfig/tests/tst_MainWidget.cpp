@@ -356,7 +356,7 @@ void tst_MainWidget::resultsShowRedAndSuccessesGo()
     QTableWidgetItem* failed = table->item(rowOfSerial(table, m_setups[0].serial), MainWidget::ColConfigStatus);
     QTableWidgetItem* done = table->item(rowOfSerial(table, m_setups[1].serial), MainWidget::ColConfigStatus);
     QCOMPARE(failed->text(), QString("Failed to modify.No answer."));
-    QCOMPARE(failed->foreground().color(), QColor(Qt::red));
+    QCOMPARE(failed->foreground().color(), QColor("#D01F1F"));
     QCOMPARE(failed->toolTip(), QString("The Reasons of Failure :\r\nFailed to modify.\r\nNo answer."));
     QCOMPARE(done->foreground().color(), QColor(Qt::black));
     QTRY_COMPARE_WITH_TIMEOUT(done->text(), QString(), 8000);
