@@ -18,6 +18,7 @@
 #include "ZYQCustomTest.h"
 
 #include <QKeyEvent>
+#include <QTranslator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -219,6 +220,17 @@ void tst_MainWidget::storedMaskZeroHidesEveryColumn()
     for (int column = MainWidget::ColModel; column < MainWidget::ColumnCount; ++column)
         QVERIFY2(window.table()->isColumnHidden(column), qPrintable(QString::number(column)));
     QVERIFY(!window.table()->isColumnHidden(MainWidget::ColCheck));
+
+    // A language switch takes effect at once, in the window and in its dialogs.
+    QTranslator chinese;
+    QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Ip_Configurator_zh_CN.qm"));
+    QCoreApplication::installTranslator(&chinese);
+    QTRY_COMPARE(window.windowTitle(), QString::fromUtf8("IP配置工具"));
+    QCOMPARE(window.table()->horizontalHeaderItem(MainWidget::ColConfigStatus)->text(), QString::fromUtf8("配置状态"));
+    QCOMPARE(window.singleDialog()->windowTitle(), QString::fromUtf8("修改IP地址"));
+    QCOMPARE(window.batchDialog()->windowTitle(), QString::fromUtf8("批量修改IP地址"));
+    QCoreApplication::removeTranslator(&chinese);
+    QTRY_COMPARE(window.windowTitle(), QString("IP Configurator"));
 }
 
 void tst_MainWidget::limitRefusesOneCameraTooMany()
