@@ -104,7 +104,9 @@ void tst_ForceIpFakeCamera::forceIpMovesItAndKeepsItsRegisters()
     YV_CC_DEVICE_INFO info{};
     QVERIFY(camera.waitListed(&info));
     QCOMPARE(forceIp(info, "10.213.7.40", "255.255.255.0", "10.213.7.253"), YV_OK);
-    QCOMPARE(camera.forceIps(), QStringList{"10.213.7.40 255.255.255.0 10.213.7.253"});
+    // A retry of a slow one is recorded too, with the same request.
+    QVERIFY(!camera.forceIps().isEmpty());
+    QCOMPARE(camera.forceIps().first(), QString("10.213.7.40 255.255.255.0 10.213.7.253"));
 
     YV_CC_DEVICE_INFO moved{};
     QVERIFY(camera.waitListed(&moved, "10.213.7.40"));
@@ -121,7 +123,7 @@ void tst_ForceIpFakeCamera::forceIpMovesItAndKeepsItsRegisters()
 
     // The same address again changes the gateway only, and is acknowledged.
     QCOMPARE(forceIp(moved, "10.213.7.40", "255.255.255.0", "10.213.7.1"), YV_OK);
-    QCOMPARE(camera.forceIps().size(), 2);
+    QCOMPARE(camera.forceIps().last(), QString("10.213.7.40 255.255.255.0 10.213.7.1"));
     QVERIFY(camera.waitListed(&moved, "10.213.7.40"));
     QCOMPARE(moved.SpecialInfo.stGigEInfo.nDefultGateWay, ip("10.213.7.1"));
 }

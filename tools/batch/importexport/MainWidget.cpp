@@ -164,28 +164,13 @@ bool MainWidget::createWidgets()
 void MainWidget::initTable()
 {
     m_pHeader = new ZYQCustomCheckHeaderView(Qt::Horizontal, m_pTable);
-    m_pTable->setHorizontalHeader(m_pHeader);
-    m_pHeader->setCheckBoxVisible(0, true);
-    m_pHeader->setFixedHeight(32);
-    m_pTable->connetSectionResized(true);
-    m_pTable->setShowGrid(true);
-    m_pTable->setAlternatingRowColors(true);
-    m_pTable->setIconSize(QSize(34, 34));
-    m_pTable->verticalHeader()->hide();
-    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pTable->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
-                                           " color: #1F2329; gridline-color: #DEE0E3; }"
-                                           " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
-                                           " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
-                                           " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
+    BatchDeviceTable::setUpTable(m_pTable, m_pHeader);
     for (int column = 0; column < ColumnCount; ++column)
         m_pTable->setColumnWidth(column, kColumnWidths[column]);
     m_pHeader->setSectionResizeMode(ColCheck, QHeaderView::Fixed);
     m_pHeader->setSectionResizeMode(ColStatus, QHeaderView::Fixed);
     m_pHeader->setSectionResizeMode(ColOperation, QHeaderView::Stretch);
     m_pTable->setColumnHidden(ColInterface, true);
-    m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pHeader->enableSort(QList<int>{1, 2, 3, 4, 5, 6, 7, 8});
     BatchDeviceTable::appendPlaceholderRows(m_pTable);
 
@@ -291,15 +276,7 @@ void MainWidget::applyShowFlags()
 
 void MainWidget::updateResizeModes()
 {
-    int last = -1;
-    for (int column = ColPortId; column < ColumnCount; ++column) {
-        if (m_pTable->isColumnHidden(column) || column == ColStatus)
-            continue;
-        m_pHeader->setSectionResizeMode(column, QHeaderView::Interactive);
-        last = column;
-    }
-    if (last >= 0)
-        m_pHeader->setSectionResizeMode(last, QHeaderView::Stretch);
+    BatchDeviceTable::updateResizeModes(m_pTable, m_pHeader, ColPortId, ColStatus);
 }
 
 void MainWidget::retranslateTexts()
@@ -436,12 +413,8 @@ void MainWidget::OnTreeSelectesChanged()
 void MainWidget::onCellCheckStateChanged(int nRow, int nColumn)
 {
     Q_UNUSED(nColumn)
-    const unsigned checked = unsigned(BatchDeviceTable::checkedCount(m_pTable));
-    const unsigned checkable = unsigned(BatchDeviceTable::enabledCount(m_pTable));
-    if (checked <= m_nDeviceLimit) {
-        const bool all = checkable > 0 && (checked == checkable || checked == m_nDeviceLimit);
-        m_pHeader->setCheckState(0, all ? Qt::Checked : Qt::Unchecked, false);
-        setCommandButtonsEnabled(checked >= 1);
+    if (BatchDeviceTable::updateHeaderBox(m_pTable, m_pHeader, m_nDeviceLimit)) {
+        setCommandButtonsEnabled(BatchDeviceTable::checkedCount(m_pTable) >= 1);
         return;
     }
     OnShowMsg(tr("Prompt"), tr("Operation failed. You can operate %1 devices at most.").arg(m_nDeviceLimit), QString());
@@ -450,19 +423,10 @@ void MainWidget::onCellCheckStateChanged(int nRow, int nColumn)
 
 void MainWidget::onHeaderCheckStateChanged(int nSection)
 {
-    const int state = m_pHeader->checkState(0);
-    if (state == Qt::PartiallyChecked)
+    if (m_pHeader->checkState(0) == Qt::PartiallyChecked)
         return;
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, nSection))
-            continue;
-        if (state == Qt::Checked && unsigned(BatchDeviceTable::checkedCount(m_pTable)) >= m_nDeviceLimit)
-            break;
-        if (state == Qt::Checked && !m_pTable->cellCheckEnable(row, nSection))
-            continue;
-        m_pTable->setCellCheckState(row, nSection, state, false);
-    }
-    setCommandButtonsEnabled(state != Qt::Unchecked && BatchDeviceTable::checkedCount(m_pTable) > 0);
+    BatchDeviceTable::applyHeaderBox(m_pTable, m_pHeader, nSection, m_nDeviceLimit);
+    setCommandButtonsEnabled(m_pHeader->checkState(0) != Qt::Unchecked && BatchDeviceTable::checkedCount(m_pTable) > 0);
 }
 
 void MainWidget::onSortTableWidget(int nColumn, bool bAscending)

@@ -156,29 +156,14 @@ bool MainWidget::initUI()
 void MainWidget::initTable()
 {
     m_pHeader = new ZYQCustomCheckHeaderView(Qt::Horizontal, m_pTable);
-    m_pTable->setHorizontalHeader(m_pHeader);
-    m_pHeader->setCheckBoxVisible(0, true);
-    m_pHeader->setFixedHeight(32);
-    m_pTable->connetSectionResized(true);
-    m_pTable->setShowGrid(true);
-    m_pTable->setAlternatingRowColors(true);
+    BatchDeviceTable::setUpTable(m_pTable, m_pHeader);
     m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_pTable->setIconSize(QSize(34, 34));
-    m_pTable->verticalHeader()->hide();
-    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pTable->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
-                                           " color: #1F2329; gridline-color: #DEE0E3; }"
-                                           " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
-                                           " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
-                                           " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
     for (int column = 0; column < ColumnCount; ++column)
         if (column != ColInterface)
             m_pTable->setColumnWidth(column, kColumnWidths[column]);
     m_pHeader->setSectionResizeMode(ColCheck, QHeaderView::Fixed);
     m_pHeader->setSectionResizeMode(ColStatus, QHeaderView::Fixed);
     m_pHeader->setSectionResizeMode(ColConfigStatus, QHeaderView::Stretch);
-    m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pHeader->enableSort(QList<int>{1, 2, 3, 4, 5, 6, 7, 8});
     BatchDeviceTable::appendPlaceholderRows(m_pTable);
 
@@ -285,15 +270,7 @@ void MainWidget::applyShowFlags()
 
 void MainWidget::updateResizeModes()
 {
-    int last = -1;
-    for (int column = ColModel; column < ColumnCount; ++column) {
-        if (m_pTable->isColumnHidden(column) || column == ColStatus)
-            continue;
-        m_pHeader->setSectionResizeMode(column, QHeaderView::Interactive);
-        last = column;
-    }
-    if (last >= 0)
-        m_pHeader->setSectionResizeMode(last, QHeaderView::Stretch);
+    BatchDeviceTable::updateResizeModes(m_pTable, m_pHeader, ColModel, ColStatus);
 }
 
 void MainWidget::onNewDevice(QTreeWidgetItem* pItem)
@@ -403,11 +380,7 @@ void MainWidget::OnSelectItemChanged()
 void MainWidget::onCellCheckStateChanged(int nRow, int nColumn)
 {
     Q_UNUSED(nColumn)
-    const unsigned checked = unsigned(BatchDeviceTable::checkedCount(m_pTable));
-    const unsigned enabled = unsigned(BatchDeviceTable::enabledCount(m_pTable));
-    if (checked <= m_nDeviceLimit) {
-        const bool all = enabled > 0 && (checked == enabled || checked == m_nDeviceLimit);
-        m_pHeader->setCheckState(0, all ? Qt::Checked : Qt::Unchecked, false);
+    if (BatchDeviceTable::updateHeaderBox(m_pTable, m_pHeader, m_nDeviceLimit)) {
         m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable));
         return;
     }
@@ -417,18 +390,9 @@ void MainWidget::onCellCheckStateChanged(int nRow, int nColumn)
 
 void MainWidget::onHeaderCheckStateChanged(int nColumn)
 {
-    const int state = m_pHeader->checkState(0);
-    if (state == Qt::PartiallyChecked)
+    if (m_pHeader->checkState(0) == Qt::PartiallyChecked)
         return;
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, nColumn))
-            continue;
-        if (state == Qt::Checked && unsigned(BatchDeviceTable::checkedCount(m_pTable)) >= m_nDeviceLimit)
-            break;
-        if (state == Qt::Checked && !m_pTable->cellCheckEnable(row, nColumn))
-            continue;
-        m_pTable->setCellCheckState(row, nColumn, state, false);
-    }
+    BatchDeviceTable::applyHeaderBox(m_pTable, m_pHeader, nColumn, m_nDeviceLimit);
     m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable));
 }
 

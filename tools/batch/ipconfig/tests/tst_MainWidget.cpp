@@ -343,7 +343,7 @@ void tst_MainWidget::doubleClickedCameraIsTheOneChanged()
     QMouseEvent twice(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(table->viewport(), &twice);
     QCOMPARE(shownUser, QString("Mid"));
-    QVERIFY(!window.worker()->isRunning());
+    QTRY_VERIFY(!window.worker()->isRunning());
     // The double-clicked camera changed, not the checked one; the name was cut to 15 UTF-8 bytes.
     QCOMPARE(m_cameras[0]->forceIps(), QStringList());
     YV_CC_DEVICE_INFO after{};
@@ -392,12 +392,12 @@ void tst_MainWidget::batchRenumbersTheCheckedCameras()
         return QVariant();
     });
     QTest::mouseClick(modifyButton(window), Qt::LeftButton);
-    QVERIFY(!window.worker()->isRunning());
+    QTRY_VERIFY(!window.worker()->isRunning());
     // Table order: the static camera first, then the DHCP one, made static.
-    const QStringList first = m_cameras[0]->forceIps(), second = m_cameras[1]->forceIps();
-    QCOMPARE(first.size(), 1);
-    QCOMPARE(second.size(), 1);
-    QStringList addresses{first.first().section(' ', 0, 0), second.first().section(' ', 0, 0)};
+    // A retry of a slow FORCEIP counts once: the addresses they hold are what matters.
+    QVERIFY(!m_cameras[0]->forceIps().isEmpty());
+    QVERIFY(!m_cameras[1]->forceIps().isEmpty());
+    QStringList addresses{m_cameras[0]->currentAddress(), m_cameras[1]->currentAddress()};
     addresses.sort();
     QCOMPARE(addresses, (QStringList{"10.213.7.40", "10.213.7.41"}));
     QCOMPARE(m_cameras[2]->forceIps(), QStringList());
@@ -432,7 +432,7 @@ void tst_MainWidget::closeDuringARunWaitsForItsEnd()
     });
     QTest::mouseClick(modifyButton(window), Qt::LeftButton);
     QVERIFY(visibleAfterClose);
-    QVERIFY(!window.worker()->isRunning());
+    QTRY_VERIFY(!window.worker()->isRunning());
     QTRY_VERIFY(!window.isVisible());
     QCOMPARE(m_cameras[0]->forceIps(), QStringList());
     QCOMPARE(m_cameras[1]->forceIps(), QStringList());

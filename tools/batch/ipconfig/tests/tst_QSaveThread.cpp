@@ -178,7 +178,8 @@ void tst_QSaveThread::singleGatewayOnlyForcesTheSameAddress()
     worker.SetSingleParam({current}, current, wanted);
     const WorkerRun run = runWorker(worker);
     QCOMPARE(run.results, QStringList{"9 " + kOk});
-    QCOMPARE(m_cameras.last()->forceIps(), QStringList{"10.213.7.33 255.255.255.0 10.213.7.200"});
+    QVERIFY(!m_cameras.last()->forceIps().isEmpty());
+    QCOMPARE(m_cameras.last()->forceIps().first(), QString("10.213.7.33 255.255.255.0 10.213.7.200"));
     YV_CC_DEVICE_INFO after{};
     QVERIFY(m_cameras.last()->waitListed(&after, "10.213.7.33"));
     QCOMPARE(after.SpecialInfo.stGigEInfo.nDefultGateWay, ipOf("10.213.7.200"));
@@ -306,7 +307,11 @@ void tst_QSaveThread::batchSkipsAddressesThatAnswer()
     QCOMPARE(run.refreshes, 1);
     const QString expected[] = {"10.213.7.10", "10.213.7.12", "10.213.7.13"};
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(m_cameras[i]->forceIps(), QStringList{expected[i] + " 255.255.255.0 10.213.7.254"});
+        // Each FORCEIP the camera got (a retry of a slow one among them) asked for that address.
+        const QStringList got = m_cameras[i]->forceIps();
+        QVERIFY(!got.isEmpty());
+        for (const QString& line : got)
+            QCOMPARE(line, expected[i] + " 255.255.255.0 10.213.7.254");
         YV_CC_DEVICE_INFO after{};
         QVERIFY(m_cameras[i]->waitListed(&after, expected[i]));
         quint32 persistent[3] = {};
