@@ -2,6 +2,7 @@
 #define QYVSCENTRALWINDOW_H
 
 #include "IYVSListen.h"
+#include "IYVSPacketLossPrompt.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -33,9 +34,10 @@ class ZYQCustomPushButton;
 // the device list docked left and the feature panel docked right, the message
 // log and the statistics windows. It listens to the client-wide hub and is the
 // one receiver of the camera commands.
-class QYvsCentralWindow : public QMainWindow, public IYVSListen
+class QYvsCentralWindow : public QMainWindow, public IYVSListen, public IYVSPacketLossPrompt
 {
     Q_OBJECT
+    Q_PROPERTY(bool ignoreLossPacket READ IsIgnoreLossPacket WRITE SetIgnoreLossPacket)
 public:
     explicit QYvsCentralWindow(QWidget* parent = nullptr);
     ~QYvsCentralWindow() override;
@@ -94,8 +96,8 @@ public:
     // Mbit/s for a packet size and delay, truncated as the adjuster shows it.
     static int bandwidthFor(qint64 nPacketSize, qint64 nDelay);
     // The packet-loss notice's never-show flag; not stored.
-    bool IsIgnoreLossPacket() const { return m_bNeverShowNotice; }
-    void SetIgnoreLossPacket(bool bIgnore) { m_bNeverShowNotice = bIgnore; }
+    bool IsIgnoreLossPacket() const override { return m_bNeverShowNotice; }
+    void SetIgnoreLossPacket(bool bIgnore) override { m_bNeverShowNotice = bIgnore; }
     QFrame* lossPacketNotice() const { return m_pNotice; }
 
 public slots:

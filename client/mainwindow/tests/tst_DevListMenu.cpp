@@ -18,6 +18,9 @@
 #include "YVSPropertyTreeItem.h"
 #include "YVSRenameUserId.h"
 #include "YVSOperateCameraThread.h"
+#include "ZYQCustomCheckBox.h"
+#include "ZYQCustomComboBox.h"
+#include "ZYQCustomLineEdit.h"
 #include "ZYQCustomMenu.h"
 #include "ZYQCustomTest.h"
 
@@ -217,7 +220,7 @@ private slots:
             if (auto* pDialog = qobject_cast<QForceIPWidget*>(request.widget.data())) {
                 bEntryDuringDialog
                     = QCameraTaskManager::GetInstance()->FindCameraTask(int(pDialog->cameraId())) != nullptr;
-                nDialogIp = pDialog->deviceIp();
+                nDialogIp = int(pDialog->deviceInfo().nIP);
                 return 0;
             }
             return QVariant();

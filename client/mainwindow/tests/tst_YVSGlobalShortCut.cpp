@@ -13,6 +13,10 @@
 #include "HotKeyPeer.h"
 #include "XvfbDisplay.h"
 #include "YVSGlobalShortCut.h"
+#include "QOptionsWidget.h"
+#include "YVSInterface.h"
+#include "ZYQCustomCheckBox.h"
+#include "ZYQCustomLineEdit.h"
 #include "ZYQCustomLoadingDialog.h"
 #include "ZYQCustomMessageBox.h"
 #include "ZYQCustomTest.h"
@@ -21,7 +25,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +49,21 @@ public:
     }
     int presses = 0;
 };
+
+// The eleven default combinations as the peer grabs them: keysym, X modifier mask.
+const QStringList kDefaultGrabs[] = {{"ffbe", "0"}, {"ffbf", "0"}, {"ffc0", "0"}, {"70", "4"}, {"72", "4"},
+    {"ffc1", "0"}, {"ffab", "4"}, {"2d", "4"}, {"31", "4"}, {"32", "4"}, {"6d", "12"}};
+
+// Runs the settings dialog's exec through the answer hook: the step sees the dialog.
+void answerSettings(const std::function<int(QOptionsWidget*)>& step)
+{
+    ZYQCustom::Test::setHandler([step](const ZYQCustom::Test::Request& request) -> QVariant {
+        auto* pDialog = qobject_cast<QOptionsWidget*>(request.widget.data());
+        if (request.kind != ZYQCustom::Test::Exec || !pDialog)
+            return QVariant();
+        return step(pDialog);
+    });
+}
 
 // Key syms as the peer prints them.
 const char* const kF1 = "PRESS ffbe";
@@ -287,6 +308,122 @@ private slots:
         QVERIFY(pShortCuts->isRegistered());
         QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
         QTRY_COMPARE(activated.count(), 2);
+    }
+
+    void settingsDialogReleasesEveryKeyWhileItRuns_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK") << 1;
+        QTest::newRow("Cancel") << 0;
+    }
+    void settingsDialogReleasesEveryKeyWhileItRuns()
+    {
+        QFETCH(int, result);
+        m_peer.reset();
+        QYvsMainWindow window;
+        QVERIFY(window.InitWindow());
+        QVERIFY(window.globalShortCut()->isRegistered());
+        int nGrabbed = 0;
+        bool bFlagInside = false;
+        answerSettings([&](QOptionsWidget* pDialog) {
+            bFlagInside = COMMONINTERFACE::IsSettingDialogShown();
+            for (const QStringList& grab : kDefaultGrabs) {
+                HotKeyPeer other;
+                nGrabbed += other.start(grab) ? 1 : 0;
+            }
+            if (result == 1)
+                pDialog->cButton(0)->click();
+            return result;
+        });
+        window.OpenSettingDialog(5);
+        QVERIFY(bFlagInside);
+        QCOMPARE(nGrabbed, 11);
+        QVERIFY(!COMMONINTERFACE::IsSettingDialogShown());
+        QVERIFY(window.globalShortCut()->isRegistered());
+        for (const QStringList& grab : kDefaultGrabs) {
+            HotKeyPeer other;
+            QVERIFY2(!other.start(grab), qPrintable(grab.join(' ')));
+        }
+    }
+
+    void packetLossPromptChoiceActsOnOkOnly()
+    {
+        QYvsMainWindow window;
+        QVERIFY(window.InitWindow());
+        QYvsCentralWindow* pCentral = window.centralWindow();
+        QVERIFY(!pCentral->IsIgnoreLossPacket());
+        auto untick = [](QOptionsWidget* pDialog) {
+            auto* pBox = pDialog->findChild<ZYQCustomCheckBox*>(QStringLiteral("lossPromptCheck"));
+            if (!pBox || !pBox->isChecked())
+                return false;
+            pBox->setChecked(false);
+            return true;
+        };
+        bool bFound = false;
+        answerSettings([&](QOptionsWidget* pDialog) {
+            bFound = untick(pDialog);
+            return 0;
+        });
+        window.OpenSettingDialog(2);
+        QVERIFY(bFound);
+        QVERIFY(!pCentral->IsIgnoreLossPacket());
+
+        answerSettings([&](QOptionsWidget* pDialog) {
+            bFound = untick(pDialog);
+            pDialog->cButton(0)->click();
+            return pDialog->result();
+        });
+        window.OpenSettingDialog(2);
+        QVERIFY(bFound);
+        QVERIFY(pCentral->IsIgnoreLossPacket());
+        QVERIFY(pCentral->property("ignoreLossPacket").toBool());
+        // The choice lives in the running client only.
+        QFile file(YVSInterface::programDataPath() + QStringLiteral("/LocalConfig.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("Loss"));
+        pCentral->OnLossPacketSerious();
+        QVERIFY(!pCentral->lossPacketNotice() || !pCentral->lossPacketNotice()->isVisible());
+        pCentral->SetIgnoreLossPacket(false);
+    }
+
+    void settingsCancelRestoresWithoutHotKeys()
+    {
+        // Not initialised: no hot-key object.
+        QYvsMainWindow window;
+        QVERIFY(!window.globalShortCut());
+        answerSettings([&](QOptionsWidget*) {
+            cfg()->SetConnectShortcutKey(Qt::Key_F9);
+            return 0;
+        });
+        window.OpenSettingDialog(5);
+        QCOMPARE(cfg()->GetConnectShortcutKey(), int(Qt::Key_F1));
+        QVERIFY(!COMMONINTERFACE::IsSettingDialogShown());
+    }
+
+    void capturedShortcutActsAfterOk()
+    {
+        QYvsMainWindow window;
+        QVERIFY(window.InitWindow());
+        answerSettings([&](QOptionsWidget* pDialog) {
+            auto* pField = pDialog->findChild<ZYQCustomLineEdit*>(QStringLiteral("shortcutField1"));
+            if (!pField)
+                return 0;
+            QApplication::setActiveWindow(pDialog);
+            pField->setFocus(Qt::OtherFocusReason);
+            QTest::simulateEvent(pField, true, Qt::Key_F5, Qt::NoModifier, QString(), false);
+            pDialog->cButton(0)->click();
+            return pDialog->result();
+        });
+        window.OpenSettingDialog(5);
+        QCOMPARE(cfg()->GetConnectShortcutKey(), int(Qt::Key_F5));
+        QSignalSpy activated(window.globalShortCut(), &YVSGlobalShortCut::activated);
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F5")));
+        QTRY_COMPARE(activated.count(), 1);
+        QCOMPARE(activated.at(0).at(0).toInt(), 1);
+        // F1 is free again.
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
+        QVERIFY(m_peer->waitFor(kF1));
+        QCOMPARE(activated.count(), 1);
     }
 };
 
