@@ -6,6 +6,8 @@
 #include "ZYQCustomCheckHeaderView.h"
 #include "ZYQCustomTableWidget.h"
 
+#include <QHeaderView>
+
 static void initBatchResources()
 {
     Q_INIT_RESOURCE(batch);
@@ -296,4 +298,66 @@ bool BatchDeviceTable::recordOf(const QTreeWidgetItem* item, StructDeviceInfo* i
 QString BatchDeviceTable::parentText(const QTreeWidgetItem* item)
 {
     return item && item->parent() ? item->parent()->text(0) : QString();
+}
+
+void BatchDeviceTable::setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header)
+{
+    table->setHorizontalHeader(header);
+    header->setCheckBoxVisible(0, true);
+    header->setFixedHeight(32);
+    table->connetSectionResized(true);
+    table->setShowGrid(true);
+    table->setAlternatingRowColors(true);
+    table->setIconSize(QSize(34, 34));
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
+                                        " color: #1F2329; gridline-color: #DEE0E3; }"
+                                        " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
+                                        " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
+                                        " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+bool BatchDeviceTable::updateHeaderBox(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, unsigned nLimit)
+{
+    const unsigned checked = unsigned(checkedCount(table));
+    const unsigned checkable = unsigned(enabledCount(table));
+    if (checked > nLimit)
+        return false;
+    const bool all = checkable > 0 && (checked == checkable || checked == nLimit);
+    header->setCheckState(0, all ? Qt::Checked : Qt::Unchecked, false);
+    return true;
+}
+
+void BatchDeviceTable::applyHeaderBox(
+    ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nColumn, unsigned nLimit)
+{
+    const int state = header->checkState(0);
+    if (state == Qt::PartiallyChecked)
+        return;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->isRowHidden(row) || !table->IsHaveCheckBox(row, nColumn))
+            continue;
+        if (state == Qt::Checked && unsigned(checkedCount(table)) >= nLimit)
+            break;
+        if (state == Qt::Checked && !table->cellCheckEnable(row, nColumn))
+            continue;
+        table->setCellCheckState(row, nColumn, state, false);
+    }
+}
+
+void BatchDeviceTable::updateResizeModes(
+    ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nFirst, int nFixed)
+{
+    int last = -1;
+    for (int column = nFirst; column < table->columnCount(); ++column) {
+        if (table->isColumnHidden(column) || column == nFixed)
+            continue;
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        last = column;
+    }
+    if (last >= 0)
+        header->setSectionResizeMode(last, QHeaderView::Stretch);
 }

@@ -86,6 +86,20 @@ public:
     // Sorts the device rows; placeholder rows stay below.
     static void sortRows(ZYQCustomTableWidget* table, int nColumn, bool bAscending);
 
+    // The look every batch tool's table shares: the check header on it, grid,
+    // alternating light rows, whole-row selection, no editing.
+    static void setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header);
+    // The header box after a row's box changed: checked when every enabled
+    // visible row is, or the limit is reached. False, and nothing changed,
+    // when more rows than the limit are checked.
+    static bool updateHeaderBox(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, unsigned nLimit);
+    // The header box's state onto the visible rows, checking no more than the limit.
+    static void applyHeaderBox(
+        ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nColumn, unsigned nLimit);
+    // Visible columns from nFirst on become resizable, but the fixed one; the last stretches.
+    static void updateResizeModes(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nFirst,
+        int nFixed);
+
     // Whether the tree's current item covers the device: the all-devices item
     // covers every device, any other item only those below it.
     static bool isUnderCurrentItem(const YVSDeviceTree* tree, long lDeviceId, bool* known);
