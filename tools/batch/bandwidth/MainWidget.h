@@ -78,7 +78,7 @@ public:
 signals:
     void SigRemoveRow(long lCameraID);
 
-private slots:
+public slots:
     void OnTimeChecked(int nState);
     void OnResetStatisticBtn();
     void OnOptimizeBtn();
