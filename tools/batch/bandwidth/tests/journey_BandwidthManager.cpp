@@ -73,8 +73,45 @@ void journey_BandwidthManager::connectSetAnalyseClose()
     QTest::qWait(6000);
     JOURNEY_CHECK(driver, driver.waitForStill(table, 1500, 60000), "the table keeps changing");
     driver.screenshot("listed");
+
+    // Row 0 is the virtual camera (listed first, on the loopback adapter).
+    const QPoint row0(0, 142);
+    const QRect bandwidth(origin + QPoint(717, 125), QSize(133, 36));
+    driver.step("connect the first camera");
+    const QImage unconnected = driver.grab(bandwidth);
+    driver.click(origin + row0 + QPoint(276, 0));
+    JOURNEY_CHECK(driver, driver.waitForChange(bandwidth, unconnected, 30000, 50), "no bandwidth box");
+    JOURNEY_CHECK(driver, driver.waitForStill(bandwidth, 1000, 15000), "the box keeps changing");
+    driver.screenshot("connected");
+
+    driver.step("set 250 Mbps");
+    driver.doubleClick(origin + row0 + QPoint(770, 0));
+    driver.key("ctrl+a");
+    driver.typeText("250");
+    driver.key("Return");
+    QTest::qWait(800);
+    driver.screenshot("bandwidth-set");
+
+    driver.step("tick the camera and analyse it");
+    driver.click(origin + row0 + QPoint(222, 0));
+    QTest::qWait(300);
+    const QRect statistics(origin + QPoint(851, 125), QSize(170, 36));
+    const QImage idle = driver.grab(statistics);
+    driver.click(origin + QPoint(64, 64));
+    JOURNEY_CHECK(driver, driver.waitForChange(statistics, idle, 20000, 20), "no statistics");
+    QTest::qWait(2500);
+    driver.screenshot("analysing");
+    driver.click(origin + QPoint(64, 64));
+    QTest::qWait(1000);
+    driver.screenshot("analysed");
+
+    driver.step("close the window");
     JOURNEY_CHECK(driver, driver.isRunning(), "the program ended: " + driver.output());
     JOURNEY_CHECK_WIRING(driver);
+    driver.click(origin + QPoint(1022, 20));
+    int code = -1;
+    JOURNEY_CHECK(driver, driver.waitForExit(60000, &code), "the program keeps running");
+    JOURNEY_CHECK(driver, code == 0, "exit code " + QString::number(code));
 }
 
 int main(int argc, char** argv)
