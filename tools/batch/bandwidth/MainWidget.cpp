@@ -315,15 +315,14 @@ void MainWidget::Retranslate()
     m_pTable->setHorizontalHeaderLabels(labels);
     m_pLoading->SetLabelText(tr("Please wait a moment..."));
     // The buttons keep their widths unless a translation needs more.
-    const std::pair<ZYQCustomPushButton*, int> widths[] = {{m_pStartBtn, 84}, {m_pOptimizeBtn, 90}, {m_pResetBtn, 84}};
-    for (const auto& w : widths) {
-        const int text = w.first->fontMetrics().horizontalAdvance(
-            w.first == m_pStartBtn ? tr2("Start Analysis").length() > tr2("Stop Analysis").length()
-                    ? tr2("Start Analysis")
-                    : tr2("Stop Analysis")
-                                  : w.first->text());
-        w.first->setFixedWidth(qMax(w.second, text + 20));
-    }
+    auto fit = [](ZYQCustomPushButton* button, int width, const QStringList& texts) {
+        for (const QString& text : texts)
+            width = qMax(width, button->fontMetrics().horizontalAdvance(text) + 20);
+        button->setFixedWidth(width);
+    };
+    fit(m_pStartBtn, 84, {tr2("Start Analysis"), tr2("Stop Analysis")});
+    fit(m_pOptimizeBtn, 90, {m_pOptimizeBtn->text()});
+    fit(m_pResetBtn, 84, {m_pResetBtn->text()});
 }
 
 void MainWidget::ApplyColumnFlags()
