@@ -47,6 +47,10 @@ void addGigE(unsigned int i)
     if (g.nCurrentIp)
         GvcpClient::discover(g.nCurrentIp, &info);
     g.nNetExport = GvcpClient::localAddressFor(g.nCurrentIp);
+    // Outside every routed subnet the camera is still on some adapter's link:
+    // the one whose broadcast it answers carries its FORCEIP.
+    if (!g.nNetExport && (info.nMacAddrHigh || info.nMacAddrLow))
+        g.nNetExport = GvcpClient::discoverByBroadcast(uint16_t(info.nMacAddrHigh), info.nMacAddrLow, &info);
     g_blocks.push_back(info);
 }
 
