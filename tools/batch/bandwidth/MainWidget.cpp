@@ -188,29 +188,14 @@ bool MainWidget::createWidgets()
 
 void MainWidget::initTable()
 {
-    m_pHeader = new ZYQCustomCheckHeaderView(Qt::Horizontal, m_pTable);
-    m_pTable->setHorizontalHeader(m_pHeader);
-    m_pHeader->setCheckBoxVisible(0, true);
-    m_pHeader->setFixedHeight(32);
-    m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pHeader = BatchDeviceTable::setUpTable(m_pTable);
     m_pTable->setWordWrap(false);
-    m_pTable->setShowGrid(true);
-    m_pTable->setAlternatingRowColors(true);
-    m_pTable->verticalHeader()->hide();
-    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pTable->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
-                                           " color: #1F2329; gridline-color: #DEE0E3; }"
-                                           " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
-                                           " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
-                                           " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
     for (int column = 0; column < ColumnCount; ++column)
         m_pTable->setColumnWidth(column, kColumnWidths[column]);
     m_pHeader->setSectionResizeMode(ColCheck, QHeaderView::Fixed);
     m_pHeader->setSectionResizeMode(ColConnect, QHeaderView::Fixed);
     m_pHeader->enableSort(QList<int>{ColModel, ColUserId, ColSerial, ColInterface});
     m_pTable->setSortingEnabled(false);
-    m_pTable->connetSectionResized(true);
     BatchDeviceTable::appendPlaceholderRows(m_pTable);
     ApplyColumnFlags();
     UpdateStretchColumn();
@@ -929,13 +914,17 @@ void MainWidget::SetControlsState(bool bAnalysing)
     m_pOptimizeBtn->setEnabled(!bAnalysing && IsAdapterSelected() && any);
 }
 
+bool MainWidget::isCheckedCameraRow(int nRow, StructDeviceInfo* pInfo) const
+{
+    return !m_pTable->isRowHidden(nRow) && m_pTable->IsHaveCheckBox(nRow, ColCheck)
+        && m_pTable->cellCheckState(nRow, ColCheck) == Qt::Checked && recordOfRow(nRow, pInfo) && pInfo->nCameraID != -1;
+}
+
 void MainWidget::OnDataUpdateTimer()
 {
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
         StructDeviceInfo info;
-        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, ColCheck)
-            || m_pTable->cellCheckState(row, ColCheck) != Qt::Checked || !recordOfRow(row, &info)
-            || info.nCameraID == -1)
+        if (!isCheckedCameraRow(row, &info))
             continue;
         QCameraTask* task = taskOf(info.nCameraID);
         if (!task)
@@ -988,9 +977,7 @@ void MainWidget::ResetAllStatistics(bool bAnalysing)
     ClearAllStatisticsCells();
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
         StructDeviceInfo info;
-        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, ColCheck)
-            || m_pTable->cellCheckState(row, ColCheck) != Qt::Checked || !recordOfRow(row, &info)
-            || info.nCameraID == -1)
+        if (!isCheckedCameraRow(row, &info))
             continue;
         QCameraTask* task = taskOf(info.nCameraID);
         if (!task)

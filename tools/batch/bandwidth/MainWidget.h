@@ -127,6 +127,8 @@ private:
     void FillRow(int nRow, const StructDeviceInfo& info, const QString& strInterface);
     void UpdateRowVisibility(int nRow);
     bool recordOfRow(int nRow, StructDeviceInfo* pInfo) const;
+    // A visible, checked device row with a camera id.
+    bool isCheckedCameraRow(int nRow, StructDeviceInfo* pInfo) const;
     QVector<StructDeviceInfo> CollectDeviceRows() const;
     QVector<StructDeviceInfo> CollectCheckedRows() const;
     int CheckedRowCount() const;

@@ -163,29 +163,14 @@ bool MainWidget::createWidgets()
 
 void MainWidget::initTable()
 {
-    m_pHeader = new ZYQCustomCheckHeaderView(Qt::Horizontal, m_pTable);
-    m_pTable->setHorizontalHeader(m_pHeader);
-    m_pHeader->setCheckBoxVisible(0, true);
-    m_pHeader->setFixedHeight(32);
-    m_pTable->connetSectionResized(true);
-    m_pTable->setShowGrid(true);
-    m_pTable->setAlternatingRowColors(true);
+    m_pHeader = BatchDeviceTable::setUpTable(m_pTable);
     m_pTable->setIconSize(QSize(34, 34));
-    m_pTable->verticalHeader()->hide();
-    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pTable->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
-                                           " color: #1F2329; gridline-color: #DEE0E3; }"
-                                           " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
-                                           " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
-                                           " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
     for (int column = 0; column < ColumnCount; ++column)
         m_pTable->setColumnWidth(column, kColumnWidths[column]);
     m_pHeader->setSectionResizeMode(ColCheck, QHeaderView::Fixed);
     m_pHeader->setSectionResizeMode(ColStatus, QHeaderView::Fixed);
     m_pHeader->setSectionResizeMode(ColOperation, QHeaderView::Stretch);
     m_pTable->setColumnHidden(ColInterface, true);
-    m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pHeader->enableSort(QList<int>{1, 2, 3, 4, 5, 6, 7, 8});
     BatchDeviceTable::appendPlaceholderRows(m_pTable);
 
