@@ -6,6 +6,7 @@
 #include "YVCameraControl.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -21,6 +22,32 @@ public:
     static QString xmlPath()
     {
         return qEnvironmentVariable("TQLV_SOURCE_DIR") + "/platform/camsdk/virtualcam/TQLV_VirtualCamera.xml";
+    }
+
+    // Our description with more nodes before its end, written to path, for a
+    // camera that has registers ours lacks.
+    static bool writeXmlWith(const QString& nodes, const QString& path)
+    {
+        QFile in(xmlPath());
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray text = in.readAll();
+        const int end = text.lastIndexOf("</RegisterDescription>");
+        if (end < 0)
+            return false;
+        text.insert(end, nodes.toUtf8());
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size();
+    }
+
+    // Nodes of an integer "OffGridValue" whose word starts two bytes into a
+    // register, at 0x8402.
+    static QString offGridNodes()
+    {
+        return QStringLiteral("  <Integer Name=\"OffGridValue\"><pValue>OffGridReg</pValue></Integer>\n"
+                              "  <IntReg Name=\"OffGridReg\"><Address>0x8402</Address><Length>4</Length>"
+                              "<AccessMode>RW</AccessMode><pPort>Device</pPort><Cachable>NoCache</Cachable>"
+                              "<Sign>Unsigned</Sign><Endianess>BigEndian</Endianess></IntReg>\n");
     }
 
     // Options for the next start: more arguments (such as "-r" for lost
