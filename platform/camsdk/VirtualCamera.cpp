@@ -61,7 +61,7 @@ enum : uint32_t {
     R_ACQ_MODE = 0x12C,
     R_OFFSET_X = 0x130,
     R_OFFSET_Y = 0x134,
-    R_FRAME_PERIOD = 0x138, // what the stream runs at; the request below and the pacing set it
+    R_FRAME_PERIOD = 0x138, // what the stream runs at: the request, or longer when paced
     R_FIRMWARE = 0x1000,
     R_BOARD_TYPE = 0x1024,
     R_TEMPERATURE = 0x1028,
@@ -72,7 +72,6 @@ enum : uint32_t {
     R_REVERSE_Y = 0x1044,
     R_AOI = 0x1060,
     R_HDR_SHUTTER = 0x10B0,
-    R_FRAME_REQUEST = 0x10F8, // the period AcquisitionFrameRate asks for
     R_TRIGGER_SELECTOR = 0x10E0,
     R_TRIGGER_MODE = 0x10E4,
     R_TRIGGER_SOURCE = 0x10E8,
@@ -329,7 +328,6 @@ void VirtualCamera::initRegisters()
     setReg(R_PIXEL_FORMAT, YV_PIXEL_Mono8);
     setReg(R_ACQ_MODE, 2);
     setReg(R_ACQUISITION, 0);
-    setReg(R_FRAME_REQUEST, 40000);
     setReg(R_FRAME_PERIOD, 40000);
     setReg(R_EXPOSURE, 10000);
     setReg(R_GAIN, 0);
@@ -443,13 +441,13 @@ void VirtualCamera::onCommand(const char* name)
     }
 }
 
-uint32_t VirtualCamera::pacedPeriodUs() const
+uint32_t VirtualCamera::pacedPeriodUs(uint32_t requestUs) const
 {
     // A link can carry no more than the packet delay or the throughput limit
     // lets through: the frame period grows to what the payload then needs.
     const uint64_t bits = (reg(R_PIXEL_FORMAT) >> 16) & 0xFF;
     const double payload = double((uint64_t(reg(R_WIDTH)) * reg(R_HEIGHT) * bits + 7) / 8);
-    double period = reg(R_FRAME_REQUEST);
+    double period = requestUs;
     const double packet = reg(R_PACKET_SIZE) & 0xFFFF, delay = reg(R_PACKET_DELAY);
     if (delay > 0 && packet > 36)
         period = std::max(period, payload * 8.0 * (packet + 18.0 + delay) / ((packet - 36.0) * 1000.0));
@@ -461,9 +459,15 @@ uint32_t VirtualCamera::pacedPeriodUs() const
 
 void VirtualCamera::pace()
 {
-    const uint32_t period = pacedPeriodUs();
-    if (reg(R_FRAME_PERIOD) != period)
+    std::lock_guard<std::mutex> lock(m_paceMutex);
+    // A period other than the one paced last is a new request (a frame rate, a user set).
+    const uint32_t current = reg(R_FRAME_PERIOD);
+    if (current != m_pacedPeriod)
+        m_requestedPeriod = current;
+    const uint32_t period = pacedPeriodUs(m_requestedPeriod);
+    if (period != current)
         setReg(R_FRAME_PERIOD, period);
+    m_pacedPeriod = period;
 }
 
 bool VirtualCamera::acceptFrame()

@@ -71,7 +71,7 @@ private:
     void readUserName(char* field) const;
     // The stream's frame period: the requested one, longer when the packet
     // delay or the throughput limit cannot carry a frame in it.
-    uint32_t pacedPeriodUs() const;
+    uint32_t pacedPeriodUs(uint32_t requestUs) const;
     void pace();
     uint32_t reg(uint32_t address) const;
     void setReg(uint32_t address, uint32_t value);
@@ -137,6 +137,9 @@ private:
     bool m_upgradeStarted = false;
     bool m_upgradeAbort = false;
     unsigned int m_upgradeProgress = 0;
+    std::mutex m_paceMutex;
+    uint32_t m_requestedPeriod = 40000; // µs, what the frame rate asked for
+    uint32_t m_pacedPeriod = 40000; // µs, what pace() wrote last
     std::mutex m_brightnessMutex;
     Brightness m_brightness[16]; // by frame id; a frame held longer is sampled again
 };

@@ -97,6 +97,27 @@ void BatchDeviceTable::initResources()
     initBatchResources();
 }
 
+ZYQCustomCheckHeaderView* BatchDeviceTable::setUpTable(ZYQCustomTableWidget* table)
+{
+    ZYQCustomCheckHeaderView* header = new ZYQCustomCheckHeaderView(Qt::Horizontal, table);
+    table->setHorizontalHeader(header);
+    header->setCheckBoxVisible(0, true);
+    header->setFixedHeight(32);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->connetSectionResized(true);
+    table->setShowGrid(true);
+    table->setAlternatingRowColors(true);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
+                                        " color: #1F2329; gridline-color: #DEE0E3; }"
+                                        " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
+                                        " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
+                                        " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
+    return header;
+}
+
 void BatchDeviceTable::appendPlaceholderRows(ZYQCustomTableWidget* table)
 {
     while (table->rowCount() < kMinRows) {

@@ -53,6 +53,9 @@ public:
     // Makes the resources of this library known (static libraries need it once).
     static void initResources();
 
+    // The batch tools' table: a checkable header over column 0 (returned), grid,
+    // alternating light rows with dark text, whole-row selection, no editing.
+    static ZYQCustomCheckHeaderView* setUpTable(ZYQCustomTableWidget* table);
     static void appendPlaceholderRows(ZYQCustomTableWidget* table);
     // The row for a new device: the first placeholder, or a new row after the
     // device rows; every column gets an item, column 0 its check box, and the

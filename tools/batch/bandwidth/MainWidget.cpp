@@ -1,0 +1,1028 @@
+#include "MainWidget.h"
+
+#include "BandWidthManagerSelectedWidget.h"
+#include "BatchDeviceTable.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "StructStatisticsInfo.h"
+#include "ToolAppShell.h"
+#include "YVSBandWidthAnalysisThread.h"
+#include "YVSDeviceTree.h"
+#include "YVSInterface.h"
+#include "ZYQCustom.h"
+#include "ZYQCustomCheckBox.h"
+#include "ZYQCustomCheckHeaderView.h"
+#include "ZYQCustomComboBox.h"
+#include "ZYQCustomLabel.h"
+#include "ZYQCustomLoadingDialog.h"
+#include "ZYQCustomMessageBox.h"
+#include "ZYQCustomPushButton.h"
+#include "ZYQCustomSlider.h"
+#include "ZYQCustomSpinBox.h"
+#include "ZYQCustomTableWidget.h"
+#include "ZYQCustomTitleBar.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <new>
+
+using bwm::QCameraBasicTask;
+using bwm::QCameraTask;
+using bwm::QCameraTaskManager;
+using Thread = YVSBandWidthAnalysisThread;
+
+namespace {
+
+const QString kShowFlagsKey = QStringLiteral("View/MultiBandWidthManagerShowFlage");
+const int kDefaultShowFlags = 4093;
+const int kColumnWidths[MainWidget::ColumnCount] = {38, 70, 160, 150, 120, 120, 135, 170, 170, 140, 140, 93, 93, 93};
+const char* const kHeaders[MainWidget::ColumnCount] = {"", QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Connect"),
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Model Name"),
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Device User ID"),
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Serial Number"),
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Interface Type"),
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Bandwidth(Mbps)"),
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Payload Sent(Mbps)"),
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Payload Received(Mbps)"),
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Frames Sent(fps)"),
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Frames Received(fps)"),
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Images"), QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Lost Packets"),
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Lost Frames")};
+const char* const kUnits[] = {QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Second(s)"),
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Minute(m)"), QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Hour(h)"),
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Day(d)")};
+const int kUnitSeconds[] = {1, 60, 3600, 86400};
+
+QString tr2(const char* text)
+{
+    return QCoreApplication::translate("YVSBandwidthMngWidget", text);
+}
+
+QSettings localConfig()
+{
+    return QSettings(YVSInterface::programDataPath() + QStringLiteral("/LocalConfig.ini"), QSettings::IniFormat);
+}
+
+int itemType(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, YVSDeviceTree::RoleItemType).toInt() : 0;
+}
+
+bool connectable(int nDeviceState)
+{
+    return nDeviceState == 1 || nDeviceState == 8;
+}
+
+QCameraTask* taskOf(long lCameraId)
+{
+    QCameraTaskManager* registry = QCameraTaskManager::GetInstance();
+    QCameraBasicTask* entry = registry ? registry->FindCameraTask(int(lCameraId)) : nullptr;
+    return entry ? entry->GetCameraTask() : nullptr;
+}
+
+} // namespace
+
+MainWidget::MainWidget(QWidget* parent)
+    : ZYQCustomMainWindow(parent)
+{
+    BatchDeviceTable::initResources();
+    cSetBackgroundColor("#F2F3F5", 0);
+    cSetStrechEdges(StretchAll);
+    cEnableDefualtShadow();
+    ZYQCustomTitleBar* bar = cTitleBar();
+    if (!bar)
+        throw std::bad_alloc();
+    bar->setFixedHeight(37);
+    bar->cSetTitleIcon(QStringLiteral(":/YVS/AppIcon/BandwidthMng.png"));
+    resize(1058, 632);
+    setMinimumWidth(1058);
+    if (!createWidgets())
+        throw std::bad_alloc();
+    initTable();
+    initLayout();
+    if (!initConnections())
+        throw std::bad_alloc();
+    Retranslate();
+    m_detectTimer.start(kDetectMs);
+    YVSInterface::SetEncodingType(localConfig().value(QStringLiteral("General/EncodingType"), 0).toInt());
+}
+
+MainWidget::~MainWidget()
+{
+    if (m_bAnalysing)
+        OnAnalysisBtn();
+    m_durationTimer.stop();
+    m_refreshTimer.stop();
+    m_detectTimer.stop();
+    m_commands.clear();
+    m_pThread->wait();
+}
+
+bool MainWidget::createWidgets()
+{
+    auto button = [this](const char* name, int width) {
+        ZYQCustomPushButton* b = new ZYQCustomPushButton(this, 1);
+        b->setFixedSize(width, 26);
+        b->setObjectName(QLatin1String(name));
+        b->cSetBorderColor("#D0DF00", 3, 0);
+        // Dark text on the light window, still readable when disabled.
+        b->cSetFontColor("#1F2329", ZYQCustom::StatusNormal);
+        b->cSetFontColor("#0F6AF3", ZYQCustom::StatusHover);
+        b->cSetFontColor("#6B7079", ZYQCustom::StatusDisabled);
+        return b;
+    };
+    m_pDurationBox = new ZYQCustomCheckBox(this, 1);
+    m_pDurationBox->cSetFontColor("#1F2329", ZYQCustom::StatusNormal);
+    m_pDurationBox->cSetFontColor("#6B7079", ZYQCustom::StatusDisabled);
+    m_pDurationValue = new ZYQCustomSpinBox(this, 1);
+    m_pDurationValue->setFixedSize(98, 32);
+    m_pDurationValue->setRange(1, 60);
+    m_pDurationValue->cSetFontColor("#C9CDD4", ZYQCustom::StatusDisabled);
+    m_pDurationUnit = new ZYQCustomComboBox(this, 2);
+    m_pDurationUnit->setFixedSize(105, 32);
+    m_pDurationUnit->cSetFontColor("#C9CDD4", ZYQCustom::StatusDisabled);
+    for (int i = 0; i < 4; ++i)
+        m_pDurationUnit->addItem(QString(), i);
+    m_pStartBtn = button("StartBtn", 84);
+    m_pOptimizeBtn = button("OptimizeBtn", 90);
+    m_pOptimizeBtn->setEnabled(false);
+    m_pResetBtn = button("ResetBtn", 84);
+    m_pCheckListBtn = button("CheckListBtn", 28);
+    m_pCheckListBtn->cSetControlClickEvent(true);
+    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_normal.png"), 0);
+    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_click.png"), 1);
+    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_click.png"), 2);
+    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_disable.png"), 3);
+
+    m_pSlider = new ZYQCustomSlider(Qt::Horizontal, this);
+    m_pSlider->hide();
+    m_pHintIcon = new ZYQCustomLabel(this);
+    m_pHintIcon->setFixedSize(24, 24);
+    m_pHintIcon->cSetBorderImage(QStringLiteral(":/YVS/Hint/information.png"));
+    m_pHintText = new ZYQCustomLabel(this);
+    // #6B6B6B on the window's #F2F3F5 keeps the hint readable; the lighter grey would not be.
+    m_pHintText->cSetFontColor("#6B6B6B");
+    m_pHintText->cSetFontSize(12);
+    m_pHintText->setWordWrap(true);
+
+    m_pTree = new YVSDeviceTree(this);
+    m_pTree->setRightBtnVisible(false);
+    m_pTable = new ZYQCustomTableWidget(0, ColumnCount, this);
+    m_pLoading = new ZYQCustomLoadingDialog(this);
+    m_pLoading->setModal(true);
+    m_pThread = new YVSBandWidthAnalysisThread(this);
+    m_pPopup = new BandWidthManagerSelectedWidget(this);
+    m_pPopup->hide();
+    m_durationTimer.setParent(this);
+    m_refreshTimer.setParent(this);
+    m_detectTimer.setParent(this);
+    return true;
+}
+
+void MainWidget::initTable()
+{
+    m_pHeader = BatchDeviceTable::setUpTable(m_pTable);
+    m_pTable->setWordWrap(false);
+    for (int column = 0; column < ColumnCount; ++column)
+        m_pTable->setColumnWidth(column, kColumnWidths[column]);
+    m_pHeader->setSectionResizeMode(ColCheck, QHeaderView::Fixed);
+    m_pHeader->setSectionResizeMode(ColConnect, QHeaderView::Fixed);
+    m_pHeader->enableSort(QList<int>{ColModel, ColUserId, ColSerial, ColInterface});
+    m_pTable->setSortingEnabled(false);
+    BatchDeviceTable::appendPlaceholderRows(m_pTable);
+    ApplyColumnFlags();
+    UpdateStretchColumn();
+
+    m_pTree->cSetStyleSelector(QStringLiteral("ToolTree"));
+    m_pTree->setVisibleItemTypes({YVSDeviceTree::ItemAllDevices, YVSDeviceTree::ItemNoCamera,
+        YVSDeviceTree::ItemNetwork, YVSDeviceTree::ItemGenTLInterface, YVSDeviceTree::ItemUSBController,
+        YVSDeviceTree::ItemGigECamera, YVSDeviceTree::ItemUSBCamera});
+    m_pTree->setFixedWidth(186);
+    m_pTree->setItemsExpandable(false);
+    m_pTree->updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, true);
+    m_pTree->setCurrentItem(m_pTree->findItem(YVSDeviceTree::ItemAllDevices, -1), 0);
+}
+
+void MainWidget::initLayout()
+{
+    QHBoxLayout* controls = new QHBoxLayout;
+    controls->setSpacing(10);
+    controls->addWidget(m_pStartBtn);
+    controls->addWidget(m_pDurationBox);
+    controls->addWidget(m_pDurationValue);
+    controls->addWidget(m_pDurationUnit);
+    controls->addStretch();
+    controls->addWidget(m_pOptimizeBtn);
+    controls->addWidget(m_pResetBtn);
+    controls->addWidget(m_pCheckListBtn);
+    QHBoxLayout* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(m_pTree);
+    middle->addWidget(m_pTable);
+    QHBoxLayout* hint = new QHBoxLayout;
+    hint->setSpacing(0);
+    hint->addWidget(m_pHintIcon, 0, Qt::AlignTop);
+    hint->addSpacing(10);
+    hint->addWidget(m_pHintText, 1);
+
+    QWidget* central = new QWidget(this);
+    QVBoxLayout* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(18, 14, 18, 10);
+    layout->setSpacing(0);
+    layout->addLayout(controls);
+    layout->addSpacing(16);
+    layout->addLayout(middle, 1);
+    layout->addSpacing(10);
+    layout->addLayout(hint);
+    layout->addSpacing(10);
+    cSetCentralWidget(central);
+}
+
+bool MainWidget::initConnections()
+{
+    bool ok = true;
+    ok &= bool(connect(m_pDurationBox, &QCheckBox::stateChanged, this, &MainWidget::OnTimeChecked));
+    ok &= bool(connect(m_pResetBtn, &QPushButton::clicked, this, &MainWidget::OnResetStatisticBtn));
+    ok &= bool(connect(m_pOptimizeBtn, &QPushButton::clicked, this, &MainWidget::OnOptimizeBtn));
+    ok &= bool(connect(m_pStartBtn, &QPushButton::clicked, this, &MainWidget::OnAnalysisBtn));
+    ok &= bool(connect(&m_durationTimer, &QTimer::timeout, this, &MainWidget::OnAnalysisTimer));
+    ok &= bool(connect(&m_refreshTimer, &QTimer::timeout, this, &MainWidget::OnDataUpdateTimer));
+    ok &= bool(connect(m_pTree, &QTreeWidget::itemSelectionChanged, this, &MainWidget::OnTreeSelectesChanged));
+    ok &= bool(connect(m_pHeader, &ZYQCustomCheckHeaderView::SigCheckStateChange, this,
+        &MainWidget::onHeaderCheckStateChanged));
+    ok &= bool(connect(m_pTable, &ZYQCustomTableWidget::SigCellCheckStateChanged, this,
+        &MainWidget::onCellCheckStateChanged));
+    ok &= bool(connect(m_pHeader, &ZYQCustomSortHeaderView::SigSortByColumn, this, &MainWidget::onSortTableWidget));
+    ok &= bool(connect(m_pThread, &Thread::SigEndThread, this, &MainWidget::OnThreadEnd));
+    ok &= bool(connect(m_pThread, &QThread::finished, this, &MainWidget::startNextCommand, Qt::QueuedConnection));
+    ok &= bool(connect(m_pThread, &Thread::SigUpdateBandwidth, this, &MainWidget::OnSigUpdateBandwidth));
+    ok &= bool(connect(m_pSlider, &ZYQCustomSlider::SigForceOut, this, &MainWidget::OnBandWidthSliderForceOut));
+    ok &= bool(connect(m_pSlider, &ZYQCustomSlider::SigSaveParam, this, &MainWidget::OnBandWidthSliderChanged));
+    ok &= bool(connect(m_pDurationUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &MainWidget::OnTimeUnitChanged));
+    ok &= bool(connect(m_pTree, &YVSDeviceTree::sigNewDeviceItem, this, &MainWidget::onNewDevice));
+    ok &= bool(connect(m_pTree, &YVSDeviceTree::sigDeleteDeviceItem, this, &MainWidget::onDeleteDevice));
+    ok &= bool(connect(m_pTree, &YVSDeviceTree::sigUpdateDeviceItem, this, &MainWidget::onUpdateDevice));
+    ok &= bool(connect(this, &MainWidget::SigRemoveRow, this, &MainWidget::OnSigRemoveRow));
+    ok &= bool(connect(m_pCheckListBtn, &QPushButton::clicked, this, &MainWidget::OnCheckListBtn));
+    ok &= bool(connect(m_pPopup, &ColumnSelectedWidget::SigItemToggled, this, &MainWidget::OnSelectedChecked));
+    ok &= bool(connect(&m_detectTimer, &QTimer::timeout, this, &MainWidget::OnTimerDetect));
+    return ok;
+}
+
+void MainWidget::Retranslate()
+{
+    const QString title = tr2("Bandwidth Manager");
+    if (ZYQCustomTitleBar* bar = cTitleBar())
+        bar->cSetTitleText(QStringLiteral("%1 %2").arg(title, YVSInterface::curExeVersion()));
+    setWindowTitle(title);
+    m_pDurationBox->setText(tr2("Analysis Duration"));
+    for (int i = 0; i < 4; ++i)
+        m_pDurationUnit->setItemText(i, tr2(kUnits[i]));
+    m_pDurationValue->setToolTip(m_pDurationUnit->currentIndex() >= 2 ? QStringLiteral("1~24") : QStringLiteral("1~60"));
+    m_pStartBtn->setText(m_bAnalysing ? tr2("Stop Analysis") : tr2("Start Analysis"));
+    m_pResetBtn->setText(tr2("Reset Data"));
+    m_pOptimizeBtn->setText(tr2("Optimize Now"));
+    m_pHintText->setText(tr2("To ensure the adjusted bandwidth remain effective after the camera being repowered, you "
+                             "should click the Save button on the Feature panel after adjusting bandwidth.")
+        + QLatin1Char('\n') + tr2("Connect the available camera and their trigger modes will be turned off automatically."));
+    QStringList labels;
+    for (const char* header : kHeaders)
+        labels << (header[0] ? tr2(header) : QString());
+    m_pTable->setHorizontalHeaderLabels(labels);
+    m_pLoading->SetLabelText(tr("Please wait a moment..."));
+    // The buttons keep their widths unless a translation needs more.
+    auto fit = [](ZYQCustomPushButton* button, int width, const QStringList& texts) {
+        for (const QString& text : texts)
+            width = qMax(width, button->fontMetrics().horizontalAdvance(text) + 20);
+        button->setFixedWidth(width);
+    };
+    fit(m_pStartBtn, 84, {tr2("Start Analysis"), tr2("Stop Analysis")});
+    fit(m_pOptimizeBtn, 90, {m_pOptimizeBtn->text()});
+    fit(m_pResetBtn, 84, {m_pResetBtn->text()});
+}
+
+void MainWidget::ApplyColumnFlags()
+{
+    const int flags = localConfig().value(kShowFlagsKey, kDefaultShowFlags).toInt();
+    for (int column = ColModel; column < ColumnCount; ++column)
+        m_pTable->setColumnHidden(column, !(flags & (1 << (column - ColModel))));
+}
+
+void MainWidget::UpdateStretchColumn()
+{
+    int last = -1;
+    for (int column = ColModel; column < ColumnCount; ++column) {
+        if (m_pTable->isColumnHidden(column))
+            continue;
+        m_pHeader->setSectionResizeMode(column, QHeaderView::Interactive);
+        last = column;
+    }
+    if (last >= 0)
+        m_pHeader->setSectionResizeMode(last, QHeaderView::Stretch);
+}
+
+void MainWidget::WaitForFirstEnumeration()
+{
+    m_pTree->setEnabled(true);
+    m_pDurationBox->setEnabled(true);
+    const bool timed = m_pDurationBox->isChecked();
+    m_pDurationValue->setEnabled(timed);
+    m_pDurationUnit->setEnabled(timed);
+    m_pStartBtn->setEnabled(false);
+    m_pOptimizeBtn->setEnabled(false);
+    m_pResetBtn->setEnabled(true);
+    showLoading();
+    while (!m_pTree->hasEnumOnce(YV_ENUM_MASK_GIGE_USB))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Without a camera no command follows to end the wait.
+    if (!isBusy())
+        m_pLoading->hide();
+}
+
+void MainWidget::showLoading()
+{
+    m_pLoading->SetLabelText(tr("Please wait a moment..."));
+    m_pLoading->show();
+}
+
+// ---- rows --------------------------------------------------------------
+
+bool MainWidget::recordOfRow(int nRow, StructDeviceInfo* pInfo) const
+{
+    const QTableWidgetItem* item = m_pTable->item(nRow, ColCheck);
+    if (!item)
+        return false;
+    const QVariant v = item->data(kRecordRole);
+    if (!v.canConvert<StructDeviceInfo>())
+        return false;
+    *pInfo = v.value<StructDeviceInfo>();
+    return true;
+}
+
+int MainWidget::FindRow(long lCameraId) const
+{
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        StructDeviceInfo info;
+        if (!m_pTable->item(row, ColCheck))
+            return -1;
+        if (recordOfRow(row, &info) && info.nCameraID == lCameraId)
+            return row;
+    }
+    return -1;
+}
+
+QVector<StructDeviceInfo> MainWidget::CollectDeviceRows() const
+{
+    QVector<StructDeviceInfo> devices;
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        if (!m_pTable->item(row, ColCheck))
+            break;
+        StructDeviceInfo info;
+        if (m_pTable->IsHaveCheckBox(row, ColCheck) && recordOfRow(row, &info))
+            devices.append(info);
+    }
+    return devices;
+}
+
+QVector<StructDeviceInfo> MainWidget::CollectCheckedRows() const
+{
+    QVector<StructDeviceInfo> devices;
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        StructDeviceInfo info;
+        if (m_pTable->IsHaveCheckBox(row, ColCheck) && !m_pTable->isRowHidden(row)
+            && m_pTable->cellCheckState(row, ColCheck) == Qt::Checked && recordOfRow(row, &info))
+            devices.append(info);
+    }
+    return devices;
+}
+
+int MainWidget::CheckedRowCount() const
+{
+    int count = 0;
+    for (int row = 0; row < m_pTable->rowCount(); ++row)
+        if (m_pTable->IsHaveCheckBox(row, ColCheck) && m_pTable->cellCheckState(row, ColCheck) == Qt::Checked)
+            ++count;
+    return count;
+}
+
+bool MainWidget::anyVisibleChecked() const
+{
+    return BatchDeviceTable::checkedCount(m_pTable) > 0;
+}
+
+bool MainWidget::IsAllChecked() const
+{
+    int enabled = 0;
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, ColCheck)
+            || !m_pTable->cellCheckEnable(row, ColCheck))
+            continue;
+        ++enabled;
+        if (m_pTable->cellCheckState(row, ColCheck) != Qt::Checked)
+            return false;
+    }
+    return enabled > 0;
+}
+
+bool MainWidget::IsAdapterSelected() const
+{
+    return itemType(m_pTree->currentItem()) == YVSDeviceTree::ItemNetwork;
+}
+
+void MainWidget::updateSelectionButtons(bool bOptimize)
+{
+    const bool any = anyVisibleChecked();
+    m_pStartBtn->setEnabled(any);
+    if (bOptimize)
+        m_pOptimizeBtn->setEnabled(!m_bAnalysing && IsAdapterSelected() && any);
+}
+
+ZYQCustomSpinBox* MainWidget::bandwidthBox(int nRow) const
+{
+    return qobject_cast<ZYQCustomSpinBox*>(m_pTable->cellWidget(nRow, ColBandwidth));
+}
+
+void MainWidget::onNewDevice(QTreeWidgetItem* pItem)
+{
+    StructDeviceInfo info;
+    if (!BatchDeviceTable::recordOf(pItem, &info))
+        return;
+    const int row = BatchDeviceTable::addDeviceRow(m_pTable);
+    m_pTable->setCheckBoxEnable(row, ColCheck, false);
+    m_pTable->setBlockCheckBoxVisible(row, ColConnect, true);
+    m_pTable->setCheckBoxEnable(row, ColConnect, connectable(info.nDeviceState));
+    FillRow(row, info, BatchDeviceTable::parentText(pItem));
+    if (row == 0)
+        m_pTable->selectRow(0);
+    UpdateRowVisibility(row);
+    for (int column = ColBandwidth; column < ColumnCount; ++column)
+        if (QTableWidgetItem* item = m_pTable->item(row, column))
+            item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    sendCommand(Thread::CmdLoad, CollectDeviceRows());
+}
+
+void MainWidget::FillRow(int nRow, const StructDeviceInfo& info, const QString& strInterface)
+{
+    QTableWidgetItem* check = m_pTable->item(nRow, ColCheck);
+    if (!check)
+        return;
+    check->setData(BatchDeviceTable::kIdRole, info.nCameraID);
+    check->setData(kRecordRole, QVariant::fromValue(info));
+    const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(info);
+    const bool known = info.transportLayer() == YV_GIGE_DEVICE || info.transportLayer() == YV_USB_DEVICE;
+    const QString texts[] = {known ? names.strModel : QString(), known ? names.strUserId : QString(),
+        known ? names.strSerial : QString(), strInterface, QString()};
+    for (int column = ColModel; column <= ColBandwidth; ++column)
+        if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+            item->setText(texts[column - ColModel]);
+    ClearStatisticsCells(nRow);
+}
+
+void MainWidget::onUpdateDevice(QTreeWidgetItem* pItem)
+{
+    StructDeviceInfo info;
+    if (!BatchDeviceTable::recordOf(pItem, &info))
+        return;
+    const int row = FindRow(info.nCameraID);
+    if (row < 0)
+        return;
+    YVSInterface::SetEncodingType(localConfig().value(QStringLiteral("General/EncodingType"), 0).toInt());
+    const int transport = info.transportLayer();
+    const QString user = transport == YV_GIGE_DEVICE || transport == YV_USB_DEVICE
+        ? BatchDeviceTable::deviceNames(info).strUserId
+        : QString();
+    if (QTableWidgetItem* item = m_pTable->item(row, ColUserId))
+        item->setText(user);
+    if (m_pTable->cellCheckState(row, ColConnect) != Qt::Checked)
+        m_pTable->setCheckBoxEnable(row, ColConnect, connectable(info.nDeviceState));
+}
+
+void MainWidget::onDeleteDevice(QTreeWidgetItem* pItem)
+{
+    StructDeviceInfo info;
+    if (BatchDeviceTable::recordOf(pItem, &info))
+        removeRow(info.nCameraID, false);
+}
+
+void MainWidget::OnSigRemoveRow(long lCameraID)
+{
+    removeRow(lCameraID, true);
+}
+
+void MainWidget::removeRow(long lCameraId, bool bLost)
+{
+    const int row = FindRow(lCameraId);
+    if (row < 0)
+        return;
+    if (m_bAnalysing && m_pTable->cellCheckState(row, ColCheck) == Qt::Checked)
+        OnAnalysisBtn();
+    if (bLost)
+        m_pTable->setCellCheckState(row, ColCheck, Qt::Unchecked, true);
+    BatchDeviceTable::removeDeviceRow(m_pTable, row);
+    if (bLost && m_pSlider->isVisible())
+        m_pSlider->hide();
+    if (!bLost)
+        sendCommand(Thread::CmdLoad, CollectDeviceRows());
+    m_pHeader->setCheckState(0, IsAllChecked() ? Qt::Checked : Qt::Unchecked, false);
+    updateSelectionButtons(!bLost);
+}
+
+void MainWidget::UpdateRowVisibility(int nRow)
+{
+    if (!m_pTree->currentItem()) {
+        // The all-devices item comes with the first scan; until then it counts as current.
+        if (QTreeWidgetItem* all = m_pTree->findItem(YVSDeviceTree::ItemAllDevices, -1)) {
+            const QSignalBlocker block(m_pTree);
+            m_pTree->setCurrentItem(all, 0);
+        }
+    }
+    if (m_pTree->currentItem()) {
+        BatchDeviceTable::filterRow(m_pTable, m_pTree, nRow);
+        return;
+    }
+    StructDeviceInfo info;
+    if (recordOfRow(nRow, &info) && m_pTree->findCameraItem(info.nCameraID))
+        m_pTable->setRowHidden(nRow, false);
+}
+
+void MainWidget::OnTreeSelectesChanged()
+{
+    for (int row = 0; row < m_pTable->rowCount(); ++row)
+        UpdateRowVisibility(row);
+    m_pHeader->setCheckState(0, IsAllChecked() ? Qt::Checked : Qt::Unchecked, false);
+    updateSelectionButtons(true);
+    onCellCheckStateChanged(0, ColCheck);
+    m_pTable->viewport()->update();
+}
+
+void MainWidget::onCellCheckStateChanged(int nRow, int nColumn)
+{
+    if (nColumn == ColConnect) {
+        const int state = m_pTable->cellCheckState(nRow, ColConnect);
+        if (state == Qt::Checked)
+            ConnectDevice(nRow);
+        else if (state == Qt::Unchecked)
+            DisconnectDevice(nRow);
+        return;
+    }
+    const unsigned checked = unsigned(CheckedRowCount());
+    const unsigned limit = YVSInterface::toolsSupportNum();
+    if (checked > limit) {
+        m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);
+        return;
+    }
+    m_pHeader->setCheckState(0, IsAllChecked() || checked == limit ? Qt::Checked : Qt::Unchecked, false);
+    updateSelectionButtons(true);
+}
+
+void MainWidget::onHeaderCheckStateChanged(int nColumn)
+{
+    const int state = m_pHeader->checkState(0);
+    if (state == Qt::PartiallyChecked)
+        return;
+    // The rows take the header's state without notice: the limit is kept here.
+    const unsigned limit = YVSInterface::toolsSupportNum();
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, nColumn))
+            continue;
+        if (state == Qt::Checked) {
+            if (unsigned(CheckedRowCount()) >= limit)
+                break;
+            if (!m_pTable->cellCheckEnable(row, nColumn))
+                continue;
+        }
+        m_pTable->setCellCheckState(row, nColumn, state, false);
+    }
+    updateSelectionButtons(true);
+}
+
+void MainWidget::onSortTableWidget(int nColumn, bool bAscending)
+{
+    BatchDeviceTable::sortRows(m_pTable, nColumn, bAscending);
+}
+
+void MainWidget::OnTimerDetect()
+{
+    m_pTree->updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, true);
+}
+
+void MainWidget::OnCheckListBtn()
+{
+    m_pPopup->toggleBelow(m_pCheckListBtn);
+}
+
+void MainWidget::OnSelectedChecked(int nIndex, bool bChecked)
+{
+    if (nIndex >= 0 && nIndex < 12) {
+        m_pTable->setColumnHidden(nIndex + ColModel, !bChecked);
+    } else if (nIndex == 12) {
+        for (int column = ColModel; column < ColumnCount; ++column)
+            m_pTable->setColumnHidden(column, !bChecked);
+    }
+    UpdateStretchColumn();
+    for (int column = ColModel; column < ColumnCount; ++column)
+        m_pTable->setColumnWidth(column, kColumnWidths[column]);
+    m_pHeader->setDefaultAlignment(Qt::AlignVCenter);
+}
+
+// ---- commands ------------------------------------------------------------
+
+bool MainWidget::isBusy() const
+{
+    return m_pThread->isRunning() || !m_commands.isEmpty();
+}
+
+void MainWidget::sendCommand(int nCommand, const QVector<StructDeviceInfo>& devices, long lCameraId)
+{
+    // A newer list replaces a load still waiting: only the latest one counts.
+    if (nCommand == Thread::CmdLoad && !m_commands.isEmpty() && m_commands.last().nCommand == Thread::CmdLoad)
+        m_commands.last().devices = devices;
+    else
+        m_commands.enqueue(Command{nCommand, devices, lCameraId});
+    if (!m_pThread->isRunning())
+        startNextCommand();
+}
+
+void MainWidget::startNextCommand()
+{
+    // Called on the thread's end as well: let it finish before the next start.
+    m_pThread->wait();
+    if (m_commands.isEmpty())
+        return;
+    const Command next = m_commands.dequeue();
+    m_pThread->SetDeviceList(next.devices, next.nCommand);
+    m_pThread->SetCameraID(next.lCameraId);
+    m_pThread->start(QThread::InheritPriority);
+}
+
+void MainWidget::waitForCommands()
+{
+    while (isBusy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void MainWidget::OnThreadEnd()
+{
+    if (m_commands.isEmpty() && m_pLoading->isVisible())
+        m_pLoading->hide();
+}
+
+void MainWidget::ConnectDevice(int nRow)
+{
+    StructDeviceInfo info;
+    if (!recordOfRow(nRow, &info))
+        return;
+    showLoading();
+    sendCommand(Thread::CmdConnect, CollectDeviceRows(), info.nCameraID);
+}
+
+void MainWidget::DisconnectDevice(int nRow)
+{
+    StructDeviceInfo info;
+    if (!recordOfRow(nRow, &info))
+        return;
+    showLoading();
+    if (m_bAnalysing) {
+        OnAnalysisBtn();
+        waitForCommands();
+    }
+    ClearStatisticsCells(nRow);
+    if (QWidget* box = m_pTable->cellWidget(nRow, ColBandwidth)) {
+        m_pTable->removeCellWidget(nRow, ColBandwidth);
+        box->deleteLater();
+    }
+    m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);
+    m_pTable->setCheckBoxEnable(nRow, ColCheck, false);
+    onCellCheckStateChanged(nRow, ColCheck);
+    sendCommand(Thread::CmdClose, CollectDeviceRows(), info.nCameraID);
+}
+
+void MainWidget::OnSigUpdateBandwidth(bool bNormal, int nBandwidth, int nBandwidthMin, int nBandwidthMax, long lDevID)
+{
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        StructDeviceInfo info;
+        if (!m_pTable->IsHaveCheckBox(row, ColCheck) || m_pTable->isRowHidden(row) || !recordOfRow(row, &info)
+            || info.nCameraID != lDevID)
+            continue;
+        if (bNormal) {
+            ZYQCustomSpinBox* box = new (std::nothrow) ZYQCustomSpinBox(this, 0);
+            if (!box)
+                return;
+            box->setFixedHeight(36);
+            box->setAlignment(Qt::AlignCenter);
+            box->setRange(nBandwidthMin, nBandwidthMax);
+            box->setValue(nBandwidth);
+            if (QWidget* old = m_pTable->cellWidget(row, ColBandwidth)) {
+                m_pTable->removeCellWidget(row, ColBandwidth);
+                old->deleteLater();
+            }
+            m_pTable->setCellWidget(row, ColBandwidth, box);
+            if (QTableWidgetItem* item = m_pTable->item(row, ColBandwidth))
+                item->setText(QString());
+            // Connected only now: placing the value writes nothing to the camera.
+            if (!connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &MainWidget::OnBandwidthValueChanged)
+                || !connect(box, &ZYQCustomSpinBox::SigForceIn, this, &MainWidget::OnSpinboxForceIn)
+                || !connect(box, &ZYQCustomSpinBox::SigForceOut, this, &MainWidget::OnSpinboxForceOut))
+                return;
+            m_pTable->setCheckBoxEnable(row, ColCheck, true);
+        } else {
+            m_pTable->setCheckBoxEnable(row, ColCheck, false);
+            {
+                const QSignalBlocker block(m_pTable);
+                m_pTable->setCellCheckState(row, ColConnect, Qt::Unchecked, false);
+            }
+            ZYQCustomMessageBox::information(this, tr2("Operation Failed."), tr2("Prompt"), 1, QString(), false);
+            if (QTableWidgetItem* item = m_pTable->item(row, ColBandwidth))
+                item->setText(QStringLiteral("--"));
+        }
+    }
+    if (QCameraTask* task = taskOf(lDevID))
+        task->SetDisconnectCallback(&MainWidget::DeviceLostCallback, this);
+}
+
+void MainWidget::DeviceLostCallback(void* pReceiver, int nCameraId)
+{
+    // On the SDK's thread: the queued signal takes the row away on the GUI thread.
+    if (MainWidget* window = static_cast<MainWidget*>(pReceiver))
+        emit window->SigRemoveRow(nCameraId);
+}
+
+int MainWidget::rowOfBox(QObject* pBox) const
+{
+    for (int row = 0; row < m_pTable->rowCount(); ++row)
+        if (pBox && m_pTable->cellWidget(row, ColBandwidth) == pBox)
+            return row;
+    return -1;
+}
+
+void MainWidget::OnBandwidthValueChanged(int nValue)
+{
+    // The box that changed names its camera; the current row otherwise.
+    int row = rowOfBox(sender());
+    if (row < 0)
+        row = m_pTable->currentRow();
+    StructDeviceInfo info;
+    if (row < 0 || !recordOfRow(row, &info))
+        return;
+    QCameraTask* task = taskOf(info.nCameraID);
+    if (!task)
+        return;
+    bool written = false;
+    if (info.transportLayer() == YV_GIGE_DEVICE) {
+        _YVCC_INTVALUE_EX_T packet{}, delay{};
+        if (!task->GetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), &packet))
+            return;
+        const bool limits = task->GetIntegerNodeValue(QStringLiteral("GevSCPD"), &delay);
+        qint64 d = 0;
+        if (nValue <= 0) {
+            // Nothing through the link: the longest delay there is.
+            d = limits ? delay.nMax : 0;
+        } else {
+            const float p = float(double(packet.nCurValue));
+            d = qint64(float(double(packet.nCurValue - 36)) / (float(nValue) / 1000.0f) - p - 18.0f);
+            if (limits) {
+                if (d > delay.nMax)
+                    d = delay.nMax;
+                else if (d < delay.nMin)
+                    d = delay.nMin;
+            }
+        }
+        written = task->SetIntegerNodeValue(QStringLiteral("GevSCPD"), d);
+    } else if (info.transportLayer() == YV_USB_DEVICE) {
+        written = task->SetIntegerNodeValue(QStringLiteral("DeviceLinkThroughputLimit"), qint64(nValue) * 1000000 / 8);
+    }
+    if (written) {
+        const QSignalBlocker block(m_pSlider);
+        m_pSlider->setValue(nValue);
+    }
+}
+
+void MainWidget::OnSpinboxForceIn()
+{
+    ZYQCustomSpinBox* box = qobject_cast<ZYQCustomSpinBox*>(sender());
+    const int row = rowOfBox(box);
+    if (row < 0)
+        return;
+    m_pTable->setCurrentCell(row, ColModel);
+    m_pSlider->resize(box->size());
+    {
+        const QSignalBlocker block(m_pSlider);
+        m_pSlider->setRange(box->minimum(), box->maximum());
+        m_pSlider->setValue(box->value());
+    }
+    m_pSlider->move(box->mapTo(this, QPoint(0, box->height())));
+    m_pSlider->show();
+    m_pSlider->raise();
+}
+
+void MainWidget::OnSpinboxForceOut()
+{
+    if (!m_pSlider->hasFocus())
+        m_pSlider->hide();
+}
+
+void MainWidget::OnBandWidthSliderChanged()
+{
+    if (ZYQCustomSpinBox* box = bandwidthBox(m_pTable->currentRow()))
+        box->setValue(m_pSlider->value());
+}
+
+void MainWidget::OnBandWidthSliderForceOut()
+{
+    const int row = m_pTable->currentRow();
+    m_pTable->setCurrentCell(row, ColModel);
+    ZYQCustomSpinBox* box = bandwidthBox(row);
+    if (box && !box->hasFocus())
+        m_pSlider->hide();
+}
+
+// ---- analysis ------------------------------------------------------------
+
+void MainWidget::OnTimeChecked(int nState)
+{
+    m_pDurationValue->setEnabled(nState != 0);
+    m_pDurationUnit->setEnabled(nState != 0);
+}
+
+void MainWidget::OnTimeUnitChanged(int nIndex)
+{
+    const bool long_ = nIndex >= 2;
+    m_pDurationValue->setRange(1, long_ ? 24 : 60);
+    m_pDurationValue->setToolTip(long_ ? QStringLiteral("1~24") : QStringLiteral("1~60"));
+}
+
+void MainWidget::OnAnalysisBtn()
+{
+    m_bAnalysing = !m_bAnalysing;
+    SetControlsState(m_bAnalysing);
+    if (m_bAnalysing) {
+        ResetAllStatistics(false);
+        if (m_pDurationBox->isChecked()) {
+            const int unit = qBound(0, m_pDurationUnit->currentData().toInt(), 3);
+            m_durationTimer.start(m_pDurationValue->value() * kUnitSeconds[unit] * 1000);
+        }
+        SendGrabCommand(true);
+        m_refreshTimer.start(500);
+    } else {
+        if (m_pDurationBox->isChecked())
+            m_durationTimer.stop();
+        SendGrabCommand(false);
+        m_refreshTimer.stop();
+    }
+}
+
+void MainWidget::OnAnalysisTimer()
+{
+    m_bAnalysing = false;
+    SendGrabCommand(false);
+    m_durationTimer.stop();
+    m_refreshTimer.stop();
+    SetControlsState(false);
+}
+
+void MainWidget::SendGrabCommand(bool bStart)
+{
+    sendCommand(bStart ? Thread::CmdStartGrab : Thread::CmdStopGrab, CollectCheckedRows());
+}
+
+void MainWidget::SetControlsState(bool bAnalysing)
+{
+    m_pStartBtn->setText(bAnalysing ? tr2("Stop Analysis") : tr2("Start Analysis"));
+    m_pTree->setEnabled(!bAnalysing);
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        ZYQCustomSpinBox* box = bandwidthBox(row);
+        if (!m_pTable->isRowHidden(row) && m_pTable->IsHaveCheckBox(row, ColCheck) && box && box->isEnabled())
+            m_pTable->setCheckBoxEnable(row, ColCheck, !bAnalysing);
+    }
+    m_pHeader->setEnabled(!bAnalysing);
+    m_pDurationBox->setEnabled(!bAnalysing);
+    const bool timed = !bAnalysing && m_pDurationBox->isChecked();
+    m_pDurationValue->setEnabled(timed);
+    m_pDurationUnit->setEnabled(timed);
+    m_pResetBtn->setEnabled(true);
+    const bool any = anyVisibleChecked();
+    m_pStartBtn->setEnabled(any);
+    m_pOptimizeBtn->setEnabled(!bAnalysing && IsAdapterSelected() && any);
+}
+
+bool MainWidget::isCheckedCameraRow(int nRow, StructDeviceInfo* pInfo) const
+{
+    return !m_pTable->isRowHidden(nRow) && m_pTable->IsHaveCheckBox(nRow, ColCheck)
+        && m_pTable->cellCheckState(nRow, ColCheck) == Qt::Checked && recordOfRow(nRow, pInfo) && pInfo->nCameraID != -1;
+}
+
+void MainWidget::OnDataUpdateTimer()
+{
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        StructDeviceInfo info;
+        if (!isCheckedCameraRow(row, &info))
+            continue;
+        QCameraTask* task = taskOf(info.nCameraID);
+        if (!task)
+            return;
+        bwm::StructStatisticsInfo stats;
+        if (task->GetStatistics(&stats))
+            FillRowStatistics(row, stats, info.transportLayer() == YV_GIGE_DEVICE);
+    }
+}
+
+void MainWidget::FillRowStatistics(int nRow, const bwm::StructStatisticsInfo& info, bool bGigE)
+{
+    auto setFloat = [this, nRow](int column, float value) {
+        if (value > 0)
+            if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+                item->setText(QStringLiteral("%1").arg(double(value)));
+    };
+    auto setCount = [this, nRow](int column, quint32 value) {
+        if (value != 0)
+            if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+                item->setText(QString::number(value));
+    };
+    setFloat(ColPayloadSent, info.fPayloadSent);
+    setFloat(ColPayloadReceived, info.fPayloadReceived);
+    setFloat(ColFramesSent, info.fFramesSent);
+    setFloat(ColFramesReceived, info.fFramesReceived);
+    setCount(ColImages, info.nImages);
+    if (bGigE)
+        setCount(ColLostPackets, info.nLostPackets);
+    setCount(ColLostFrames, info.nLostFrames);
+}
+
+void MainWidget::ClearStatisticsCells(int nRow)
+{
+    StructDeviceInfo info;
+    const bool gige = recordOfRow(nRow, &info) && info.transportLayer() == YV_GIGE_DEVICE;
+    for (int column = ColPayloadSent; column <= ColLostFrames; ++column)
+        if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+            item->setText(column == ColLostPackets && !gige ? QStringLiteral("--") : QStringLiteral("0"));
+}
+
+void MainWidget::ClearAllStatisticsCells()
+{
+    for (int row = 0; row < m_pTable->rowCount() && m_pTable->item(row, ColCheck); ++row)
+        ClearStatisticsCells(row);
+}
+
+void MainWidget::ResetAllStatistics(bool bAnalysing)
+{
+    ClearAllStatisticsCells();
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        StructDeviceInfo info;
+        if (!isCheckedCameraRow(row, &info))
+            continue;
+        QCameraTask* task = taskOf(info.nCameraID);
+        if (!task)
+            return;
+        task->ResetStatistics(bAnalysing);
+    }
+}
+
+void MainWidget::OnResetStatisticBtn()
+{
+    ResetAllStatistics(m_bAnalysing);
+}
+
+void MainWidget::OnOptimizeBtn()
+{
+    sendCommand(Thread::CmdOptimize, CollectCheckedRows());
+}
+
+// ---- window --------------------------------------------------------------
+
+void MainWidget::customEvent(QEvent* event)
+{
+    ToolAppShell::handleCustomEvent(event);
+}
+
+void MainWidget::changeEvent(QEvent* event)
+{
+    if (event && event->type() == QEvent::LanguageChange)
+        Retranslate();
+    ZYQCustomMainWindow::changeEvent(event);
+}
+
+void MainWidget::closeEvent(QCloseEvent* event)
+{
+    showLoading();
+    m_durationTimer.stop();
+    m_refreshTimer.stop();
+    m_detectTimer.stop();
+    if (m_bAnalysing)
+        SendGrabCommand(false);
+    waitForCommands();
+    sendCommand(Thread::CmdCloseAll, CollectDeviceRows());
+    waitForCommands();
+    m_bAnalysing = false;
+    SetControlsState(false);
+    m_pLoading->hide();
+    ZYQCustomMainWindow::closeEvent(event);
+}

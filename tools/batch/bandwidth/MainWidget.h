@@ -1,0 +1,180 @@
+#ifndef BANDWIDTH_MAINWIDGET_H
+#define BANDWIDTH_MAINWIDGET_H
+
+#include "StructDeviceInfo.h"
+#include "ZYQCustomMainWindow.h"
+
+#include <QQueue>
+#include <QTimer>
+#include <QVector>
+
+class BandWidthManagerSelectedWidget;
+class QTreeWidgetItem;
+class YVSBandWidthAnalysisThread;
+class YVSDeviceTree;
+class ZYQCustomCheckBox;
+class ZYQCustomCheckHeaderView;
+class ZYQCustomComboBox;
+class ZYQCustomLabel;
+class ZYQCustomLoadingDialog;
+class ZYQCustomPushButton;
+class ZYQCustomSlider;
+class ZYQCustomSpinBox;
+class ZYQCustomTableWidget;
+
+namespace bwm {
+struct StructStatisticsInfo;
+}
+
+// The bandwidth manager's window: the device tree, one row per camera with
+// its Connect switch and bandwidth box, the analysis of the checked cameras'
+// transfer statistics, and the even share of an adapter's link.
+class MainWidget : public ZYQCustomMainWindow
+{
+    Q_OBJECT
+public:
+    enum Column {
+        ColCheck = 0,
+        ColConnect = 1,
+        ColModel = 2,
+        ColUserId = 3,
+        ColSerial = 4,
+        ColInterface = 5,
+        ColBandwidth = 6,
+        ColPayloadSent = 7,
+        ColPayloadReceived = 8,
+        ColFramesSent = 9,
+        ColFramesReceived = 10,
+        ColImages = 11,
+        ColLostPackets = 12,
+        ColLostFrames = 13,
+        ColumnCount = 14
+    };
+    // Column 0's item: the camera id under 257 (the batch table's), the record under 258.
+    static const int kRecordRole = Qt::UserRole + 2;
+    static const int kDetectMs = 30000;
+
+    explicit MainWidget(QWidget* parent = nullptr);
+    ~MainWidget() override;
+
+    void WaitForFirstEnumeration();
+
+    YVSDeviceTree* deviceTree() const { return m_pTree; }
+    ZYQCustomTableWidget* table() const { return m_pTable; }
+    ZYQCustomPushButton* startButton() const { return m_pStartBtn; }
+    ZYQCustomPushButton* optimizeButton() const { return m_pOptimizeBtn; }
+    ZYQCustomPushButton* resetButton() const { return m_pResetBtn; }
+    ZYQCustomCheckBox* durationBox() const { return m_pDurationBox; }
+    ZYQCustomSpinBox* durationValue() const { return m_pDurationValue; }
+    ZYQCustomComboBox* durationUnit() const { return m_pDurationUnit; }
+    ZYQCustomLoadingDialog* loadingDialog() const { return m_pLoading; }
+    ZYQCustomSlider* slider() const { return m_pSlider; }
+    ZYQCustomSpinBox* bandwidthBox(int nRow) const;
+    bool isAnalysing() const { return m_bAnalysing; }
+    // Whether a command runs or waits.
+    bool isBusy() const;
+    int FindRow(long lCameraId) const;
+
+signals:
+    void SigRemoveRow(long lCameraID);
+
+public slots:
+    void OnTimeChecked(int nState);
+    void OnResetStatisticBtn();
+    void OnOptimizeBtn();
+    void OnAnalysisBtn();
+    void OnAnalysisTimer();
+    void OnDataUpdateTimer();
+    void OnTreeSelectesChanged();
+    void onHeaderCheckStateChanged(int nColumn);
+    void onCellCheckStateChanged(int nRow, int nColumn);
+    void onSortTableWidget(int nColumn, bool bAscending);
+    void OnThreadEnd();
+    void OnSigUpdateBandwidth(bool bNormal, int nBandwidth, int nBandwidthMin, int nBandwidthMax, long lDevID);
+    void OnBandwidthValueChanged(int nValue);
+    void OnSpinboxForceIn();
+    void OnSpinboxForceOut();
+    void OnBandWidthSliderForceOut();
+    void OnBandWidthSliderChanged();
+    void OnTimeUnitChanged(int nIndex);
+    void onNewDevice(QTreeWidgetItem* pItem);
+    void onDeleteDevice(QTreeWidgetItem* pItem);
+    void onUpdateDevice(QTreeWidgetItem* pItem);
+    void OnSigRemoveRow(long lCameraID);
+    void OnCheckListBtn();
+    void OnSelectedChecked(int nIndex, bool bChecked);
+    void OnTimerDetect();
+
+protected:
+    void customEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Command {
+        int nCommand;
+        QVector<StructDeviceInfo> devices;
+        long lCameraId;
+    };
+
+    bool createWidgets();
+    void initTable();
+    bool initConnections();
+    void initLayout();
+    void Retranslate();
+    void ApplyColumnFlags();
+    void UpdateStretchColumn();
+    void FillRow(int nRow, const StructDeviceInfo& info, const QString& strInterface);
+    void UpdateRowVisibility(int nRow);
+    bool recordOfRow(int nRow, StructDeviceInfo* pInfo) const;
+    // A visible, checked device row with a camera id.
+    bool isCheckedCameraRow(int nRow, StructDeviceInfo* pInfo) const;
+    QVector<StructDeviceInfo> CollectDeviceRows() const;
+    QVector<StructDeviceInfo> CollectCheckedRows() const;
+    int CheckedRowCount() const;
+    bool IsAllChecked() const;
+    bool IsAdapterSelected() const;
+    bool anyVisibleChecked() const;
+    void updateSelectionButtons(bool bOptimize);
+    void removeRow(long lCameraId, bool bLost);
+    void ConnectDevice(int nRow);
+    void DisconnectDevice(int nRow);
+    void ClearStatisticsCells(int nRow);
+    void ClearAllStatisticsCells();
+    void FillRowStatistics(int nRow, const bwm::StructStatisticsInfo& info, bool bGigE);
+    void ResetAllStatistics(bool bAnalysing);
+    void SendGrabCommand(bool bStart);
+    void SetControlsState(bool bAnalysing);
+    void endAnalysis();
+    int rowOfBox(QObject* pBox) const;
+    // Commands run one after another; consecutive loads collapse into the newest.
+    void sendCommand(int nCommand, const QVector<StructDeviceInfo>& devices, long lCameraId = -1);
+    void startNextCommand();
+    void waitForCommands();
+    void showLoading();
+    static void DeviceLostCallback(void* pReceiver, int nCameraId);
+
+    ZYQCustomCheckBox* m_pDurationBox = nullptr;
+    ZYQCustomSpinBox* m_pDurationValue = nullptr;
+    ZYQCustomComboBox* m_pDurationUnit = nullptr;
+    ZYQCustomPushButton* m_pStartBtn = nullptr;
+    ZYQCustomPushButton* m_pOptimizeBtn = nullptr;
+    ZYQCustomPushButton* m_pResetBtn = nullptr;
+    ZYQCustomSlider* m_pSlider = nullptr;
+    ZYQCustomLabel* m_pHintIcon = nullptr;
+    ZYQCustomLabel* m_pHintText = nullptr;
+    YVSDeviceTree* m_pTree = nullptr;
+    ZYQCustomTableWidget* m_pTable = nullptr;
+    ZYQCustomCheckHeaderView* m_pHeader = nullptr;
+    ZYQCustomLoadingDialog* m_pLoading = nullptr;
+    QTimer m_durationTimer;
+    QTimer m_refreshTimer;
+    QTimer m_detectTimer;
+    YVSBandWidthAnalysisThread* m_pThread = nullptr;
+    ZYQCustomPushButton* m_pCheckListBtn = nullptr;
+    BandWidthManagerSelectedWidget* m_pPopup = nullptr;
+    bool m_bAnalysing = false;
+    QQueue<Command> m_commands;
+};
+
+#endif // BANDWIDTH_MAINWIDGET_H

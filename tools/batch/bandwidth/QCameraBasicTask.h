@@ -1,0 +1,54 @@
+#ifndef BWM_QCAMERABASICTASK_H
+#define BWM_QCAMERABASICTASK_H
+
+#include "StructDeviceInfo.h"
+
+#include <QString>
+
+#include <atomic>
+
+namespace bwm {
+
+class QCameraTask;
+
+// A camera's entry in the registry: its device record and its task, and the
+// program's buffer, packet and resend settings, applied after each connect.
+class QCameraBasicTask
+{
+public:
+    static const int kCreateFailed = -2;
+    static const int kNoTask = -4;
+
+    static QCameraBasicTask* Create();
+    ~QCameraBasicTask();
+    QCameraBasicTask(const QCameraBasicTask&) = delete;
+    QCameraBasicTask& operator=(const QCameraBasicTask&) = delete;
+
+    void SetDeviceInfo(int nCameraId, const StructDeviceInfo* pInfo);
+    QCameraTask* GetCameraTask() const { return m_pTask.load(); }
+    int GetCameraId() const { return m_nCameraId; }
+    const YV_CC_DEVICE_INFO& deviceInfo() const { return m_info; }
+    QString settingsPath() const { return m_strSettingsPath; }
+
+    // Access request 0 or 1 opens for control (3), 2 exclusively (7).
+    int _ConnectCamera(unsigned int nAccess);
+    int _DisConnectCamera();
+    // GigE Vision: the packet size becomes the optimal size, aligned to the node.
+    void _OnAutoSetPacketSize();
+
+    // S clamped to [minimum, maximum] and aligned down to the increment
+    // (an increment below 1 counts as 1).
+    static qint64 AlignPacketSize(qint64 nSize, qint64 nMin, qint64 nMax, qint64 nInc);
+
+private:
+    QCameraBasicTask();
+
+    int m_nCameraId = -1;
+    YV_CC_DEVICE_INFO m_info;
+    std::atomic<QCameraTask*> m_pTask{nullptr};
+    QString m_strSettingsPath;
+};
+
+} // namespace bwm
+
+#endif // BWM_QCAMERABASICTASK_H

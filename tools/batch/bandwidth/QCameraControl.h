@@ -1,0 +1,63 @@
+#ifndef BWM_QCAMERACONTROL_H
+#define BWM_QCAMERACONTROL_H
+
+#include "YVCameraControl.h"
+
+#include <QDomDocument>
+#include <QString>
+
+#include <mutex>
+
+namespace bwm {
+
+// The bandwidth manager's one caller of the camera SDK for an open camera:
+// the handle, the device's GenICam document and the node accessors, which log
+// what fails.
+class QCameraControl
+{
+public:
+    static const unsigned int kXmlBufferSize = 0x300000;
+
+    explicit QCameraControl(const YV_CC_DEVICE_INFO& info);
+    ~QCameraControl();
+    QCameraControl(const QCameraControl&) = delete;
+    QCameraControl& operator=(const QCameraControl&) = delete;
+
+    int ConnectCamera(unsigned int nAccessMode);
+    int DisConnectCamera(bool bForce);
+
+    bool GetIntegerNodeValue(const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pnCode = nullptr);
+    bool SetIntegerNodeValue(const QString& strName, qint64 nValue, int* pnCode = nullptr);
+    bool GetEnumNodeValue(const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pnCode = nullptr);
+    bool SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pnCode = nullptr);
+    bool GetFloatNodeValue(const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pnCode = nullptr);
+
+    int GetAllMatchInfo(_YV_ALL_MATCH_INFO_* pstInfo);
+    int GetOptimalPacketSize();
+    int SetImageNodeNum(unsigned int nNum);
+    int SetThrowAbnormalImage(bool bThrow);
+    int StartGrabbing();
+    int StopGrabbing();
+    // Not under the handle lock: only the grab loop calls them, and the
+    // handle outlives the loop.
+    int GetImageBuffer(YV_FRAME_OUT* pstFrame, unsigned int nMsec);
+    int FreeImageBuffer(YV_FRAME_OUT* pstFrame);
+    int RegisterExceptionCallBack(YV_ExceptionCallBack cb, void* pUser);
+    int RegisterAllEventCallBack(YV_EventCallBack cb, void* pUser);
+    int SetResend(bool bEnable, unsigned int nPercent, unsigned int nTime);
+
+    bool hasHandle() const;
+    const QDomDocument& document() const { return m_document; }
+
+private:
+    bool checkNode(const QString& strName, int code, int* pnCode) const;
+
+    YV_CC_DEVICE_INFO m_info;
+    void* m_handle = nullptr;
+    mutable std::mutex m_mutex; // the SDK's thread closes on a loss while the GUI reads
+    QDomDocument m_document;
+};
+
+} // namespace bwm
+
+#endif // BWM_QCAMERACONTROL_H

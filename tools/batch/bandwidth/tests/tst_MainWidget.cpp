@@ -1,0 +1,486 @@
+// The bandwidth manager's window as a user drives it: the virtual camera in
+// the process, GigE Vision fake cameras at the far end of a namespace pair
+// (one on the host end's loopback), listed by the window's own tree,
+// connected, set, analysed and closed through its widgets.
+#include "BatchDeviceTable.h"
+#include "FakeGvCamera.h"
+#include "MainWidget.h"
+#include "NetnsPair.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "YVSDeviceTree.h"
+#include "YVSInterface.h"
+#include "ZYQCustomCheckBox.h"
+#include "ZYQCustomCheckHeaderView.h"
+#include "ZYQCustomComboBox.h"
+#include "ZYQCustomLoadingDialog.h"
+#include "ZYQCustomPushButton.h"
+#include "ZYQCustomSpinBox.h"
+#include "ZYQCustomTableWidget.h"
+#include "ZYQCustomTest.h"
+
+#include <QHeaderView>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include <sys/mount.h>
+
+namespace {
+
+const int kFakes = 10;
+const char kVirtualSerial[] = "TQVC00001";
+const char kLoopSerial[] = "TQBWLOOP";
+
+QString fakeSerial(int i)
+{
+    return QStringLiteral("TQBW%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+QString fakeAddress(int i)
+{
+    return QStringLiteral("10.213.7.%1").arg(20 + i);
+}
+
+int rowOfSerial(ZYQCustomTableWidget* table, const QString& serial)
+{
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, MainWidget::ColSerial) && table->item(row, MainWidget::ColSerial)->text() == serial)
+            return row;
+    return -1;
+}
+
+QString cell(ZYQCustomTableWidget* table, int row, int column)
+{
+    return table->item(row, column) ? table->item(row, column)->text() : QString("<none>");
+}
+
+long cameraId(ZYQCustomTableWidget* table, int row)
+{
+    return BatchDeviceTable::deviceId(table, row);
+}
+
+bwm::QCameraTask* taskOf(long id)
+{
+    bwm::QCameraBasicTask* entry = bwm::QCameraTaskManager::GetInstance()->FindCameraTask(int(id));
+    return entry ? entry->GetCameraTask() : nullptr;
+}
+
+qint64 nodeValue(long id, const char* name)
+{
+    _YVCC_INTVALUE_EX_T v{};
+    bwm::QCameraTask* task = taskOf(id);
+    return task && task->GetIntegerNodeValue(QString::fromLatin1(name), &v) ? v.nCurValue : -1;
+}
+
+QStringList messages()
+{
+    QStringList texts;
+    for (const ZYQCustom::Test::Request& r : ZYQCustom::Test::log())
+        if (r.kind == ZYQCustom::Test::MessageBox)
+            texts << r.text + "/" + r.title;
+    return texts;
+}
+
+} // namespace
+
+class tst_MainWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void noCameraLeavesTenEmptyRows();
+    void columnFlags();
+    void elevenCamerasFillElevenRowsAndAllConnect();
+    void connectPlacesTheBoxAndWritesTheDelay();
+    void failedConnectShowsDashesAndNoEntry();
+    void heldCameraCannotBeConnected();
+    void analysisShowsStatisticsForItsDuration();
+    void durationUnitsBoundTheValue();
+    void limitKeepsTheSelectionSmall();
+    void optimizeSharesTheAdapter();
+    void lostCameraDuringAnalysisLeavesTheTable();
+
+private:
+    bool startFake(int i);
+    bool waitForRows(MainWidget& window, int count);
+    void openWindow(MainWidget& window, int rows);
+    bool connectRow(MainWidget& window, int row);
+    void closeWindow(MainWidget& window);
+
+    QTemporaryDir m_root;
+    NetnsPair m_pair;
+    std::unique_ptr<FakeGvCamera> m_fakes[kFakes];
+    std::unique_ptr<FakeGvCamera> m_loop;
+};
+
+void tst_MainWidget::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    qputenv("TQLV_ROOT", m_root.path().toUtf8());
+    QString why;
+    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
+    QVERIFY2(mount("sysfs", "/sys", "sysfs", 0, nullptr) == 0, "sysfs of the host end");
+    for (int i = 0; i < kFakes; ++i)
+        QVERIFY2(m_pair.addCameraAddress(fakeAddress(i), &why), qPrintable(why));
+    qRegisterMetaType<QTreeWidgetItem*>("QTreeWidgetItem*");
+}
+
+void tst_MainWidget::cleanupTestCase()
+{
+    for (auto& fake : m_fakes)
+        fake.reset();
+    m_loop.reset();
+    m_pair.destroy();
+}
+
+bool tst_MainWidget::startFake(int i)
+{
+    if (m_fakes[i])
+        return true;
+    m_fakes[i].reset(new FakeGvCamera);
+    m_fakes[i]->setNamespace(m_pair.camera(), fakeAddress(i));
+    YV_CC_DEVICE_INFO block{};
+    QString why;
+    if (!m_fakes[i]->start(fakeSerial(i), &block, &why)) {
+        qWarning() << why;
+        return false;
+    }
+    return true;
+}
+
+void tst_MainWidget::init()
+{
+    YV_CC_SetVirtualCameraEnabled(true);
+    QVERIFY(startFake(0));
+    ZYQCustom::Test::clearLog();
+    ZYQCustom::Test::clearAnswers();
+    qputenv("TQLV_DEVICE_SCAN_MS", "2000");
+}
+
+void tst_MainWidget::cleanup()
+{
+    ZYQCustom::Test::clearAnswers();
+    qunsetenv("TQLV_TOOLS_SUPPORT_NUM");
+    QSettings(YVSInterface::programDataPath() + "/LocalConfig.ini", QSettings::IniFormat).clear();
+}
+
+bool tst_MainWidget::waitForRows(MainWidget& window, int count)
+{
+    // A discovery answer can be lost on a loaded machine: the tree scans again by itself.
+    (void)QTest::qWaitFor([&] { return BatchDeviceTable::rowsWithCheckbox(window.table()) == count; }, 90000);
+    return BatchDeviceTable::rowsWithCheckbox(window.table()) == count;
+}
+
+void tst_MainWidget::openWindow(MainWidget& window, int rows)
+{
+    window.show();
+    window.WaitForFirstEnumeration();
+    QVERIFY(waitForRows(window, rows));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && !window.loadingDialog()->isVisible(), 30000);
+}
+
+bool tst_MainWidget::connectRow(MainWidget& window, int row)
+{
+    ZYQCustomCheckBox* box = window.table()->cellCheckBox(row, MainWidget::ColConnect);
+    if (!box || !box->isEnabled()) {
+        qWarning() << "no enabled Connect switch in row" << row;
+        return false;
+    }
+    box->click();
+    (void)QTest::qWaitFor([&] { return !window.isBusy() && window.bandwidthBox(row); }, 30000);
+    if (!window.bandwidthBox(row))
+        qWarning() << "row" << row << "busy" << window.isBusy() << "hidden" << window.table()->isRowHidden(row)
+                   << "cell" << cell(window.table(), row, MainWidget::ColBandwidth) << messages();
+    return window.bandwidthBox(row) != nullptr;
+}
+
+void tst_MainWidget::closeWindow(MainWidget& window)
+{
+    window.close();
+    QVERIFY(!window.isBusy());
+}
+
+void tst_MainWidget::noCameraLeavesTenEmptyRows()
+{
+    YV_CC_SetVirtualCameraEnabled(false);
+    m_fakes[0].reset();
+    MainWidget window;
+    window.show();
+    window.WaitForFirstEnumeration();
+    QVERIFY(!window.loadingDialog()->isVisible());
+    QCOMPARE(window.table()->rowCount(), 10);
+    QCOMPARE(BatchDeviceTable::rowsWithCheckbox(window.table()), 0);
+    QVERIFY(!window.startButton()->isEnabled());
+    QVERIFY(!window.optimizeButton()->isEnabled());
+    QVERIFY(window.resetButton()->isEnabled());
+    closeWindow(window);
+}
+
+void tst_MainWidget::columnFlags()
+{
+    {
+        MainWidget window;
+        QHeaderView* header = window.table()->horizontalHeader();
+        QVERIFY(window.table()->isColumnHidden(MainWidget::ColUserId));
+        for (int c = 0; c < MainWidget::ColumnCount; ++c)
+            QCOMPARE(window.table()->isColumnHidden(c), c == MainWidget::ColUserId);
+        QCOMPARE(header->sectionResizeMode(MainWidget::ColLostFrames), QHeaderView::Stretch);
+        window.OnSelectedChecked(12, true);
+        QVERIFY(!window.table()->isColumnHidden(MainWidget::ColUserId));
+        closeWindow(window);
+    }
+    QSettings(YVSInterface::programDataPath() + "/LocalConfig.ini", QSettings::IniFormat)
+        .setValue("View/MultiBandWidthManagerShowFlage", 0);
+    MainWidget window;
+    QHeaderView* header = window.table()->horizontalHeader();
+    for (int c = 0; c < MainWidget::ColumnCount; ++c) {
+        QCOMPARE(window.table()->isColumnHidden(c), c > MainWidget::ColConnect);
+        QVERIFY(header->sectionResizeMode(c) != QHeaderView::Stretch);
+    }
+    closeWindow(window);
+}
+
+void tst_MainWidget::elevenCamerasFillElevenRowsAndAllConnect()
+{
+    for (int i = 0; i < kFakes; ++i)
+        QVERIFY(startFake(i));
+    MainWidget window;
+    openWindow(window, kFakes + 1);
+    ZYQCustomTableWidget* table = window.table();
+    QCOMPARE(table->rowCount(), kFakes + 1);
+    // Every camera of the first scan connects.
+    for (int row = 0; row < kFakes + 1; ++row) {
+        QVERIFY2(connectRow(window, row), qPrintable(cell(table, row, MainWidget::ColSerial)));
+        QVERIFY(table->cellCheckEnable(row, MainWidget::ColCheck));
+    }
+    window.onSortTableWidget(MainWidget::ColSerial, false);
+    QCOMPARE(cell(table, 0, MainWidget::ColSerial), QString(kVirtualSerial));
+    QVERIFY(!table->item(kFakes + 1, 0) || kFakes + 1 >= table->rowCount());
+    window.onSortTableWidget(MainWidget::ColSerial, true);
+    QCOMPARE(cell(table, 0, MainWidget::ColSerial), fakeSerial(0));
+    QVERIFY(window.bandwidthBox(0));
+
+    // A camera gone from the next scan leaves the table: ten rows remain.
+    m_fakes[kFakes - 1].reset();
+    QVERIFY(waitForRows(window, kFakes));
+    QCOMPARE(table->rowCount(), 10);
+    QCOMPARE(rowOfSerial(table, fakeSerial(kFakes - 1)), -1);
+    closeWindow(window);
+    for (int i = 1; i < kFakes; ++i)
+        m_fakes[i].reset();
+}
+
+void tst_MainWidget::connectPlacesTheBoxAndWritesTheDelay()
+{
+    MainWidget window;
+    openWindow(window, 2);
+    ZYQCustomTableWidget* table = window.table();
+    const int row = rowOfSerial(table, kVirtualSerial);
+    QVERIFY(connectRow(window, row));
+    ZYQCustomSpinBox* box = window.bandwidthBox(row);
+    QCOMPARE(box->minimum(), 14);
+    QCOMPARE(box->maximum(), 964);
+    QCOMPARE(box->value(), 964);
+    const long id = cameraId(table, row);
+    QCOMPARE(nodeValue(id, "GevSCPD"), qint64(0));
+    QCOMPARE(cell(table, row, MainWidget::ColLostPackets), QString("0"));
+
+    box->setValue(250);
+    QCOMPARE(nodeValue(id, "GevSCPD"), qint64(4326));
+    // The camera now sends what the link lets through.
+    table->cellCheckBox(row, MainWidget::ColCheck)->click();
+    window.startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(cell(table, row, MainWidget::ColFramesSent).startsWith("6.2"), 30000);
+    window.startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 30000);
+
+    // Clearing the switch closes the camera and removes the box.
+    table->cellCheckBox(row, MainWidget::ColConnect)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && !taskOf(id), 30000);
+    QVERIFY(!window.bandwidthBox(row));
+    QVERIFY(!table->cellCheckEnable(row, MainWidget::ColCheck));
+    QCOMPARE(table->cellCheckState(row, MainWidget::ColCheck), int(Qt::Unchecked));
+    closeWindow(window);
+}
+
+void tst_MainWidget::failedConnectShowsDashesAndNoEntry()
+{
+    // No rescan meanwhile: the killed camera stays listed.
+    qputenv("TQLV_DEVICE_SCAN_MS", "600000");
+    MainWidget window;
+    openWindow(window, 2);
+    ZYQCustomTableWidget* table = window.table();
+    const int row = rowOfSerial(table, fakeSerial(0));
+    const long id = cameraId(table, row);
+    m_fakes[0]->kill();
+    m_fakes[0].reset();
+    ZYQCustom::Test::pushAnswer(1);
+    table->cellCheckBox(row, MainWidget::ColConnect)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && cell(table, row, MainWidget::ColBandwidth) == "--", 60000);
+    QCOMPARE(messages(), QStringList{"Operation Failed./Prompt"});
+    QCOMPARE(table->cellCheckState(row, MainWidget::ColConnect), int(Qt::Unchecked));
+    QVERIFY(!table->cellCheckEnable(row, MainWidget::ColCheck));
+    QVERIFY(!bwm::QCameraTaskManager::GetInstance()->FindCameraTask(int(id)));
+    closeWindow(window);
+}
+
+void tst_MainWidget::heldCameraCannotBeConnected()
+{
+    QProcess streamer;
+    streamer.start("arv-camera-test-0.8", {"-n", fakeAddress(0), "--duration", "120"});
+    QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
+    MainWidget window;
+    openWindow(window, 2);
+    ZYQCustomTableWidget* table = window.table();
+    const int row = rowOfSerial(table, fakeSerial(0));
+    QTRY_VERIFY_WITH_TIMEOUT(!table->cellCheckEnable(row, MainWidget::ColConnect), 60000);
+    QVERIFY(table->cellCheckEnable(rowOfSerial(table, kVirtualSerial), MainWidget::ColConnect));
+    streamer.kill();
+    streamer.waitForFinished();
+    closeWindow(window);
+}
+
+void tst_MainWidget::analysisShowsStatisticsForItsDuration()
+{
+    MainWidget window;
+    openWindow(window, 2);
+    ZYQCustomTableWidget* table = window.table();
+    const int row = rowOfSerial(table, kVirtualSerial);
+    QVERIFY(connectRow(window, row));
+    QVERIFY(!window.startButton()->isEnabled());
+    table->cellCheckBox(row, MainWidget::ColCheck)->click();
+    QVERIFY(window.startButton()->isEnabled());
+    window.durationBox()->click();
+    QVERIFY(window.durationValue()->isEnabled());
+    window.durationValue()->setValue(2);
+    window.startButton()->click();
+    QCOMPARE(window.startButton()->text(), QString("Stop Analysis"));
+    QVERIFY(!window.deviceTree()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(cell(table, row, MainWidget::ColPayloadSent), QString("1002.7"), 30000);
+    QCOMPARE(cell(table, row, MainWidget::ColFramesSent), QString("25"));
+    // The duration ends the analysis by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isAnalysing(), 30000);
+    QCOMPARE(window.startButton()->text(), QString("Start Analysis"));
+    QVERIFY(window.deviceTree()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 30000);
+    QCOMPARE(taskOf(cameraId(table, row))->state(), int(bwm::QCameraTask::StateOpen));
+    QVERIFY(cell(table, row, MainWidget::ColImages).toInt() > 0);
+
+    window.resetButton()->click();
+    for (int column = MainWidget::ColPayloadSent; column <= MainWidget::ColLostFrames; ++column)
+        QCOMPARE(cell(table, row, column), QString("0"));
+
+    // Closing closes every camera: an exclusive open succeeds afterwards.
+    StructDeviceInfo info;
+    QVERIFY(BatchDeviceTable::recordOf(window.deviceTree()->findCameraItem(cameraId(table, row)), &info));
+    closeWindow(window);
+    void* h = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&h, &info.stDevInfo), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Exclusive, 0), YV_OK);
+    YV_CC_DestroyHandle(h);
+}
+
+void tst_MainWidget::durationUnitsBoundTheValue()
+{
+    MainWidget window;
+    window.durationBox()->click();
+    window.durationUnit()->setCurrentIndex(1);
+    window.durationValue()->setValue(45);
+    window.durationUnit()->setCurrentIndex(2);
+    QCOMPARE(window.durationValue()->value(), 24);
+    QCOMPARE(window.durationValue()->toolTip(), QString("1~24"));
+    window.durationUnit()->setCurrentIndex(0);
+    QCOMPARE(window.durationValue()->maximum(), 60);
+    closeWindow(window);
+}
+
+void tst_MainWidget::limitKeepsTheSelectionSmall()
+{
+    QVERIFY(startFake(1));
+    qputenv("TQLV_TOOLS_SUPPORT_NUM", "2");
+    MainWidget window;
+    openWindow(window, 3);
+    ZYQCustomTableWidget* table = window.table();
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(connectRow(window, row));
+    table->cellCheckBox(0, MainWidget::ColCheck)->click();
+    table->cellCheckBox(1, MainWidget::ColCheck)->click();
+    auto* header = static_cast<ZYQCustomCheckHeaderView*>(table->horizontalHeader());
+    QCOMPARE(header->checkState(0), int(Qt::Checked));
+    table->cellCheckBox(2, MainWidget::ColCheck)->click();
+    QCOMPARE(table->cellCheckState(2, MainWidget::ColCheck), int(Qt::Unchecked));
+    QVERIFY(messages().isEmpty());
+    // The header's tick stops at the limit too.
+    header->setCheckState(0, Qt::Unchecked, true);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 0);
+    header->setCheckState(0, Qt::Checked, true);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    closeWindow(window);
+    m_fakes[1].reset();
+}
+
+void tst_MainWidget::optimizeSharesTheAdapter()
+{
+    // A fake on the host end's own loopback, beside the virtual camera.
+    m_loop.reset(new FakeGvCamera);
+    YV_CC_DEVICE_INFO block{};
+    QString why;
+    QVERIFY2(m_loop->start(kLoopSerial, &block, &why), qPrintable(why));
+    MainWidget window;
+    openWindow(window, 3);
+    ZYQCustomTableWidget* table = window.table();
+    const int virt = rowOfSerial(table, kVirtualSerial), loop = rowOfSerial(table, kLoopSerial);
+    QVERIFY(connectRow(window, virt));
+    QVERIFY(connectRow(window, loop));
+    table->cellCheckBox(virt, MainWidget::ColCheck)->click();
+    table->cellCheckBox(loop, MainWidget::ColCheck)->click();
+    QVERIFY(!window.optimizeButton()->isEnabled());
+    YVSDeviceTree* tree = window.deviceTree();
+    QTreeWidgetItem* adapter = tree->findCameraItem(cameraId(table, virt))->parent();
+    QVERIFY(adapter);
+    tree->setCurrentItem(adapter);
+    QVERIFY(!table->isRowHidden(virt) && !table->isRowHidden(loop));
+    QVERIFY(table->isRowHidden(rowOfSerial(table, fakeSerial(0))));
+    QVERIFY(window.optimizeButton()->isEnabled());
+    window.optimizeButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && window.bandwidthBox(virt)->value() == 500, 30000);
+    QCOMPARE(window.bandwidthBox(virt)->maximum(), 964);
+    closeWindow(window);
+    m_loop.reset();
+}
+
+void tst_MainWidget::lostCameraDuringAnalysisLeavesTheTable()
+{
+    MainWidget window;
+    openWindow(window, 2);
+    ZYQCustomTableWidget* table = window.table();
+    const int row = rowOfSerial(table, fakeSerial(0));
+    QVERIFY(connectRow(window, row));
+    table->cellCheckBox(row, MainWidget::ColCheck)->click();
+    window.startButton()->click();
+    QVERIFY(window.isAnalysing());
+    QTRY_VERIFY_WITH_TIMEOUT(cell(table, row, MainWidget::ColImages).toInt() > 0, 30000);
+    m_fakes[0]->kill();
+    QTRY_COMPARE_WITH_TIMEOUT(rowOfSerial(table, fakeSerial(0)), -1, 60000);
+    QVERIFY(!window.isAnalysing());
+    QCOMPARE(table->rowCount(), 10);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 30000);
+    // Still responding: the duration box still toggles.
+    window.durationBox()->click();
+    QVERIFY(window.durationValue()->isEnabled());
+    m_fakes[0].reset();
+    closeWindow(window);
+}
+
+QTEST_MAIN(tst_MainWidget)
+#include "tst_MainWidget.moc"
