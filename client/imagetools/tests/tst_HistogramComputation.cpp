@@ -1,6 +1,7 @@
 // The histogram's intake and worker, fed frames through the window's intake.
 #include "HistogramTestFrames_p.h"
 #include "QFunction.h"
+#include "ZYQCustomLabel.h"
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomTableWidget.h"
 
