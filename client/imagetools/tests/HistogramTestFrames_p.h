@@ -87,4 +87,6 @@ inline int entry(const YVSHistogramWidget& w, int channel, unsigned int index)
 
 } // namespace HistogramTest
 
+Q_DECLARE_METATYPE(HistogramTest::Frame)
+
 #endif // HISTOGRAMTESTFRAMES_P_H

@@ -14,7 +14,6 @@
 
 using namespace HistogramTest;
 
-Q_DECLARE_METATYPE(HistogramTest::Frame)
 
 namespace {
 
