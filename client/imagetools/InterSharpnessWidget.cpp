@@ -55,8 +55,17 @@ void InterSharpnessWidget::hideEvent(QHideEvent* event)
 
 void InterSharpnessWidget::poll()
 {
-    const float v = QSharpnessManager::instance()->lastValue(m_nCameraID);
-    m_nValue = std::min(100, std::max(0, qRound(v)));
+    showValue(QSharpnessManager::instance()->lastValue(m_nCameraID));
+}
+
+int InterSharpnessWidget::displayValue(float fValue)
+{
+    return std::min(100, std::max(0, qRound(fValue)));
+}
+
+void InterSharpnessWidget::showValue(float fValue)
+{
+    m_nValue = displayValue(fValue);
     update();
 }
 

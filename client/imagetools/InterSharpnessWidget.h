@@ -20,8 +20,11 @@ public:
     void setRingCentred(bool bCentred);
     QRect ringRect() const { return m_rcRing; }
     int value() const { return m_nValue; }
-    // One poll step: reads the manager's last value.
+    // One poll step: shows the manager's last value.
     void poll();
+    // A focus value as shown: rounded and kept within 0..100.
+    static int displayValue(float fValue);
+    void showValue(float fValue);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
