@@ -43,6 +43,8 @@ YVSHistogramSubWidget::YVSHistogramSubWidget(QWidget* parent)
     m_pPlot->xAxis->setLabelColor(Qt::gray);
     m_pPlot->yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new AxisFixedPixelTicker(m_pPlot->yAxis)));
     m_pPlot->xAxis->grid()->setVisible(false);
+    // A dark plot: the translucent channel colours and the grey tick labels read on it.
+    m_pPlot->setBackground(QBrush(QColor(QStringLiteral("#262626"))));
     m_pPlot->setInteractions(QCP::Interactions());
     connect(m_pPlot, &MyQCustomPlot::sigMousePressEvent, this, &YVSHistogramSubWidget::onMousePressEvent);
     connect(m_pPlot, &MyQCustomPlot::sigMouseMoveEvent, this, &YVSHistogramSubWidget::onMouseMoveEvent);

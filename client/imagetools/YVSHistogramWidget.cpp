@@ -51,6 +51,8 @@ const char* const kRowNames[kRows] = {"Grey", "Red", "Green", "Blue", "Y", "U", 
 const unsigned int kMono8 = 0x01080001u, kMono10 = 0x01100003u, kMono12 = 0x01100005u;
 const unsigned int kRGB8 = 0x02180014u, kBGR8 = 0x02180015u, kBGRA8 = 0x02200017u;
 const int kDiskFullCode = -25;
+// Text on the window's light panels; the kit's own text colours are for its dark style.
+const char* const kPanelText = "#3A3A3A";
 
 QColor rowColour(int nRow)
 {
@@ -82,7 +84,7 @@ ZYQCustomLabel* panelLabel(QWidget* parent)
 {
     auto* p = new ZYQCustomLabel(parent);
     p->cSetFontSize(14);
-    p->cSetFontColor(ZYQCustom::fontColor(2));
+    p->cSetFontColor(QString::fromLatin1(kPanelText));
     p->setFixedHeight(32);
     return p;
 }
@@ -412,6 +414,14 @@ bool YVSHistogramWidget::initUI()
     m_pExportButton->cSetBackgroundColor(QStringLiteral("#D0DF00"), 1);
     m_pExportButton->cSetBackgroundColor(QStringLiteral("#D0DF00"), 2);
     m_pExportButton->cSetBackgroundColor(QStringLiteral("#66F3F3F3"), 3);
+    for (ZYQCustomPushButton* p : {m_pRestoreButton, m_pExportButton}) {
+        p->cSetFontColor(QString::fromLatin1(kPanelText));
+        p->cSetBorderColor(QStringLiteral("#C8C4C1"));
+        p->cSetBorderWidth(1);
+    }
+    m_pRestoreButton->cSetBackgroundColor(QStringLiteral("#F2F3F5"), 0);
+    m_pRestoreButton->cSetBackgroundColor(QStringLiteral("#E0E1E3"), 1);
+    m_pRestoreButton->cSetBackgroundColor(QStringLiteral("#D0D1D3"), 2);
 
     auto* pCentral = new QWidget(this);
     auto* pCentralLayout = new QVBoxLayout(pCentral);
@@ -508,6 +518,7 @@ bool YVSHistogramWidget::initUI()
 
     m_pLogBox = new ZYQCustomCheckBox(pPanel, 1);
     m_pLogBox->setFixedHeight(32);
+    m_pLogBox->cSetFontColor(QString::fromLatin1(kPanelText));
     pPanelLayout->addWidget(m_pLogBox);
     pPanelLayout->addStretch();
     pRow->addWidget(pPanel);
@@ -555,6 +566,8 @@ bool YVSHistogramWidget::initUI()
     m_pPlot->yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new AxisFixedPixelTicker(m_pPlot->yAxis)));
     m_pPlot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     m_pPlot->xAxis->grid()->setVisible(false);
+    // A dark plot: the translucent channel colours and the grey tick labels read on it.
+    m_pPlot->setBackground(QBrush(QColor(QStringLiteral("#262626"))));
 
     m_pCrossLine = new CrossLinePlot(m_pPlot);
     m_pPlot->setValueTipStyleSheet(
