@@ -47,6 +47,10 @@ void addGigE(unsigned int i)
     if (g.nCurrentIp)
         GvcpClient::discover(g.nCurrentIp, &info);
     g.nNetExport = GvcpClient::localAddressFor(g.nCurrentIp);
+    // Outside every routed subnet the camera is still on some adapter's link:
+    // the one whose broadcast it answers carries its FORCEIP.
+    if (!g.nNetExport && (info.nMacAddrHigh || info.nMacAddrLow))
+        g.nNetExport = GvcpClient::discoverByBroadcast(uint16_t(info.nMacAddrHigh), info.nMacAddrLow, &info);
     g_blocks.push_back(info);
 }
 
@@ -81,7 +85,8 @@ int YV_CC_EnumDevices(unsigned int nTLayerType, YV_DEVICE_LIST* pstDevList)
         return YV_E_HANDLE;
     std::lock_guard<std::mutex> lock(camEnumMutex());
     g_blocks.clear();
-    if ((nTLayerType & YV_GIGE_DEVICE) && VirtualCamera::enabled()) {
+    const unsigned int virtualLayer = VirtualCamera::listedAsUsb() ? YV_USB_DEVICE : YV_GIGE_DEVICE;
+    if ((nTLayerType & virtualLayer) && VirtualCamera::enabled()) {
         YV_CC_DEVICE_INFO info;
         VirtualCamera::fillDeviceInfo(&info);
         g_blocks.push_back(info);

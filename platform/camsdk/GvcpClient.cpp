@@ -280,7 +280,12 @@ bool GvcpClient::askDiscovery(YV_CC_DEVICE_INFO* info)
     size_t len = 0;
     if (transact(cmd, sizeof cmd, kDiscoveryAck, ack, sizeof ack, &len) != YV_OK || len < 8 + 248)
         return false;
-    const uint8_t* d = ack + 8;
+    decodeDiscovery(ack + 8, info);
+    return true;
+}
+
+void GvcpClient::decodeDiscovery(const uint8_t* d, YV_CC_DEVICE_INFO* info)
+{
     info->nMajorVer = be16(d);
     info->nMinorVer = be16(d + 2);
     info->nMacAddrHigh = be16(d + 10);
@@ -297,7 +302,33 @@ bool GvcpClient::askDiscovery(YV_CC_DEVICE_INFO* info)
     std::memcpy(g.chManufacturerSpecificInfo, d + 168, 48);
     std::memcpy(g.chSerialNumber, d + 216, 16);
     std::memcpy(g.chUserDefinedName, d + 232, 16);
-    return true;
+}
+
+uint32_t GvcpClient::discoverByBroadcast(uint16_t macHigh, uint32_t macLow, YV_CC_DEVICE_INFO* info, unsigned int timeoutMs)
+{
+    const std::vector<Adapter> via = adapters(0);
+    int fd = openSocket();
+    if (fd < 0)
+        return 0;
+    uint32_t found = 0;
+    for (const Adapter& a : via) {
+        uint8_t cmd[8];
+        const uint16_t id = nextId();
+        putHeader(cmd, kFlagAck, kDiscoveryCmd, 0, id);
+        if (!sendVia(fd, cmd, sizeof cmd, kLimitedBroadcast, kPort, a.index, a.ip))
+            continue;
+        collectAcks(fd, kDiscoveryAck, id, timeoutMs, [&](uint32_t, const uint8_t* ack, size_t len) {
+            if (len < 8 + 248 || be16(ack + 8 + 10) != macHigh || be32(ack + 8 + 12) != macLow)
+                return false;
+            decodeDiscovery(ack + 8, info);
+            found = a.ip;
+            return true;
+        });
+        if (found)
+            break;
+    }
+    close(fd);
+    return found;
 }
 
 bool GvcpClient::readRegister(uint32_t deviceIp, uint32_t address, uint32_t* value, unsigned int timeoutMs)

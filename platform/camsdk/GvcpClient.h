@@ -41,6 +41,12 @@ public:
     // part of a block from it. False when nothing answered.
     static bool discover(uint32_t deviceIp, YV_CC_DEVICE_INFO* info, unsigned int timeoutMs = 300);
 
+    // A device that no route reaches (another subnet, no default route): the
+    // discovery broadcast from each adapter in turn, answered by its MAC. The
+    // adapter that found it (0 when none), the block filled from its answer.
+    static uint32_t discoverByBroadcast(
+        uint16_t macHigh, uint32_t macLow, YV_CC_DEVICE_INFO* info, unsigned int timeoutMs = 300);
+
     // READREG of one bootstrap register; false on timeout or a refused read.
     static bool readRegister(uint32_t deviceIp, uint32_t address, uint32_t* value, unsigned int timeoutMs = 300);
 
@@ -68,6 +74,7 @@ private:
     int transact(const uint8_t* cmd, size_t cmdLen, uint16_t ackCode, uint8_t* ack, size_t ackCap, size_t* ackLen);
     // The discovery question to this client's device and the decoding of its answer.
     bool askDiscovery(YV_CC_DEVICE_INFO* info);
+    static void decodeDiscovery(const uint8_t* data, YV_CC_DEVICE_INFO* info);
 
     int m_fd = -1;
     uint32_t m_deviceIp;

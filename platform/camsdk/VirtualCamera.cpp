@@ -47,6 +47,7 @@ enum : uint32_t {
     R_PERSISTENT_MASK = 0x065C,
     R_TIMESTAMP_VALUE = 0x0948,
     R_PACKET_SIZE = 0x0D04,
+    R_PACKET_DELAY = 0x0D08,
     R_WIDTH = 0x100,
     R_HEIGHT = 0x104,
     R_BIN_H = 0x108,
@@ -60,16 +61,18 @@ enum : uint32_t {
     R_ACQ_MODE = 0x12C,
     R_OFFSET_X = 0x130,
     R_OFFSET_Y = 0x134,
-    R_FRAME_PERIOD = 0x138,
+    R_FRAME_PERIOD = 0x138, // what the stream runs at; the request below and the pacing set it
     R_FIRMWARE = 0x1000,
     R_BOARD_TYPE = 0x1024,
     R_TEMPERATURE = 0x1028,
     R_LINK_SPEED = 0x102C,
+    R_THROUGHPUT_LIMIT_MODE = 0x1030,
     R_THROUGHPUT_LIMIT = 0x1034,
     R_REVERSE_X = 0x1040,
     R_REVERSE_Y = 0x1044,
     R_AOI = 0x1060,
     R_HDR_SHUTTER = 0x10B0,
+    R_FRAME_REQUEST = 0x10F8, // the period AcquisitionFrameRate asks for
     R_TRIGGER_SELECTOR = 0x10E0,
     R_TRIGGER_MODE = 0x10E4,
     R_TRIGGER_SOURCE = 0x10E8,
@@ -122,6 +125,16 @@ bool VirtualCamera::enabled()
     return e != 0;
 }
 
+bool VirtualCamera::listedAsUsb()
+{
+    // No USB3 Vision device is at hand; this lets the USB3 paths meet a peer.
+    static const bool usb = [] {
+        const char* env = std::getenv("TQLV_VIRTUAL_CAMERA");
+        return env && std::strcmp(env, "usb3") == 0;
+    }();
+    return usb;
+}
+
 void VirtualCamera::setEnabled(bool enable)
 {
     g_enabled.store(enable ? 1 : 0);
@@ -134,6 +147,10 @@ void VirtualCamera::fillDeviceInfo(YV_CC_DEVICE_INFO* info)
     info->nMinorVer = 0;
     info->nMacAddrHigh = kMacHigh;
     info->nMacAddrLow = kMacLow;
+    if (listedAsUsb()) {
+        fillUsbInfo(info);
+        return;
+    }
     info->nTLayerType = YV_GIGE_DEVICE;
     info->nTLayerTypeMirror = YV_GIGE_DEVICE;
     YV_GIGE_DEVICE_INFO& g = info->SpecialInfo.stGigEInfo;
@@ -156,16 +173,56 @@ void VirtualCamera::fillDeviceInfo(YV_CC_DEVICE_INFO* info)
         std::lock_guard<std::mutex> lock(g_instanceMutex);
         vc = g_instance.lock();
     }
-    if (vc && vc->m_fake) {
-        char name[16] = {};
-        arv_fake_camera_read_memory(vc->m_fake, R_USER_NAME, sizeof name, name);
-        std::memcpy(g.chUserDefinedName, name, sizeof name);
+    if (vc)
+        vc->readUserName(g.chUserDefinedName);
+}
+
+void VirtualCamera::fillUsbInfo(YV_CC_DEVICE_INFO* info)
+{
+    info->nTLayerType = YV_USB_DEVICE;
+    info->nTLayerTypeMirror = YV_USB_DEVICE;
+    YV_USB3_DEVICE_INFO& u = info->SpecialInfo.stUsb3VInfo;
+    u.CrtlInEndPoint = 0; // no control endpoint of its own: upgrades take the upgrade open
+    u.idVendor = 0x1D6B; // the Linux Foundation's virtual devices
+    u.idProduct = 0x0104;
+    camCopyField(u.chDeviceGUID, sizeof u.chDeviceGUID, kSerial);
+    camCopyField(u.chVendorName, sizeof u.chVendorName, kVendor);
+    camCopyField(u.chManufacturerName, sizeof u.chManufacturerName, kVendor);
+    camCopyField(u.chModelName, sizeof u.chModelName, kModel);
+    camCopyField(u.chFamilyName, sizeof u.chFamilyName, kInfo);
+    camCopyField(u.chDeviceVersion, sizeof u.chDeviceVersion, deviceVersion().c_str());
+    camCopyField(u.chSerialNumber, sizeof u.chSerialNumber, kSerial);
+    u.nbcdUSB = 0x0300;
+    u.nReserved[0] = kMarker;
+    std::shared_ptr<VirtualCamera> vc;
+    {
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        vc = g_instance.lock();
     }
+    if (vc)
+        vc->readUserName(u.chUserDefinedName);
+}
+
+void VirtualCamera::readUserName(char* field) const
+{
+    // The device's name register is 16 bytes, as a GigE Vision block holds it.
+    if (!m_fake)
+        return;
+    char name[16] = {};
+    arv_fake_camera_read_memory(m_fake, R_USER_NAME, sizeof name, name);
+    std::memcpy(field, name, sizeof name);
 }
 
 bool VirtualCamera::isVirtual(const YV_CC_DEVICE_INFO* info)
 {
-    return camTransport(info) == YV_GIGE_DEVICE && info->SpecialInfo.stGigEInfo.nReserved[0] == kMarker;
+    switch (camTransport(info)) {
+    case YV_GIGE_DEVICE:
+        return info->SpecialInfo.stGigEInfo.nReserved[0] == kMarker;
+    case YV_USB_DEVICE:
+        return info->SpecialInfo.stUsb3VInfo.nReserved[0] == kMarker;
+    default:
+        return false;
+    }
 }
 
 std::shared_ptr<VirtualCamera> VirtualCamera::acquire(int* code)
@@ -272,6 +329,7 @@ void VirtualCamera::initRegisters()
     setReg(R_PIXEL_FORMAT, YV_PIXEL_Mono8);
     setReg(R_ACQ_MODE, 2);
     setReg(R_ACQUISITION, 0);
+    setReg(R_FRAME_REQUEST, 40000);
     setReg(R_FRAME_PERIOD, 40000);
     setReg(R_EXPOSURE, 10000);
     setReg(R_GAIN, 0);
@@ -350,6 +408,7 @@ void VirtualCamera::onCommand(const char* name)
         if (reg(R_TRIGGER_MODE) == 1 && reg(R_TRIGGER_SOURCE) == kTriggerSoftwareSource)
             ++m_pendingTriggers;
     } else if (n == "AcquisitionStart") {
+        pace();
         m_pendingTriggers = 0;
         m_endAfterFrame = false;
         raiseEvent(kEventAcquisitionStart, guint64(g_get_real_time()) * 1000u);
@@ -384,8 +443,33 @@ void VirtualCamera::onCommand(const char* name)
     }
 }
 
+uint32_t VirtualCamera::pacedPeriodUs() const
+{
+    // A link can carry no more than the packet delay or the throughput limit
+    // lets through: the frame period grows to what the payload then needs.
+    const uint64_t bits = (reg(R_PIXEL_FORMAT) >> 16) & 0xFF;
+    const double payload = double((uint64_t(reg(R_WIDTH)) * reg(R_HEIGHT) * bits + 7) / 8);
+    double period = reg(R_FRAME_REQUEST);
+    const double packet = reg(R_PACKET_SIZE) & 0xFFFF, delay = reg(R_PACKET_DELAY);
+    if (delay > 0 && packet > 36)
+        period = std::max(period, payload * 8.0 * (packet + 18.0 + delay) / ((packet - 36.0) * 1000.0));
+    const double limit = reg(R_THROUGHPUT_LIMIT);
+    if (reg(R_THROUGHPUT_LIMIT_MODE) == 1 && limit > 0)
+        period = std::max(period, payload * 1000000.0 / limit);
+    return uint32_t(std::min(period, 4.0e9));
+}
+
+void VirtualCamera::pace()
+{
+    const uint32_t period = pacedPeriodUs();
+    if (reg(R_FRAME_PERIOD) != period)
+        setReg(R_FRAME_PERIOD, period);
+}
+
 bool VirtualCamera::acceptFrame()
 {
+    // Settings changed while grabbing take effect from the next frame.
+    pace();
     if (reg(R_ACQUISITION) == 0)
         return false;
     if (reg(R_TRIGGER_MODE) == 1) {

@@ -30,6 +30,8 @@ public:
     static void fillDeviceInfo(YV_CC_DEVICE_INFO* info);
     static bool isVirtual(const YV_CC_DEVICE_INFO* info);
     static bool enabled();
+    // TQLV_VIRTUAL_CAMERA=usb3: listed as a USB3 Vision device instead.
+    static bool listedAsUsb();
     static void setEnabled(bool enable);
 
     ArvDevice* device() const { return m_device; }
@@ -65,6 +67,12 @@ private:
     VirtualCamera() = default;
     bool create(int* code);
     void initRegisters();
+    static void fillUsbInfo(YV_CC_DEVICE_INFO* info);
+    void readUserName(char* field) const;
+    // The stream's frame period: the requested one, longer when the packet
+    // delay or the throughput limit cannot carry a frame in it.
+    uint32_t pacedPeriodUs() const;
+    void pace();
     uint32_t reg(uint32_t address) const;
     void setReg(uint32_t address, uint32_t value);
     void snapshot(std::vector<uint8_t>& set) const;

@@ -169,8 +169,11 @@ bool sendWindowMessage(const QString& window, int id, qint64 wParam, qint64 lPar
 // Restores and raises that window; true when it answered DONE.
 bool raiseWindow(const QString& window, int timeoutMs = 5000);
 
-// ---- ping (no shell; answered = exit code 0)
+// ---- ping (no shell, no name lookups; answered = exit code 0)
 bool pingAnswers(const QString& ipv4, int timeoutMs = 30000);
+// Whether the ping program can be started here; without it pingAnswers is
+// false for every address, which a caller must not take for "free".
+bool pingAvailable();
 
 // ---- logging
 void initLog4qtConfig(const QString& confPath);

@@ -10,6 +10,7 @@
 #include <QHostAddress>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <signal.h>
@@ -226,6 +227,11 @@ bool raiseWindow(const QString& window, int timeoutMs)
     return request(window, QStringLiteral("RAISE"), timeoutMs, false) == QLatin1String("DONE");
 }
 
+bool pingAvailable()
+{
+    return Internal::pingResponder() || !QStandardPaths::findExecutable(QStringLiteral("ping")).isEmpty();
+}
+
 bool pingAnswers(const QString& ipv4, int timeoutMs)
 {
     if (!CheckIpAble(ipv4) || QHostAddress(ipv4).protocol() != QAbstractSocket::IPv4Protocol)
@@ -235,7 +241,7 @@ bool pingAnswers(const QString& ipv4, int timeoutMs)
     QProcess ping;
     ping.setProcessChannelMode(QProcess::MergedChannels);
     ping.start(QStringLiteral("ping"),
-        {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("1"), ipv4});
+        {QStringLiteral("-n"), QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("1"), ipv4});
     if (!ping.waitForStarted(timeoutMs))
         return false;
     if (!ping.waitForFinished(timeoutMs)) {

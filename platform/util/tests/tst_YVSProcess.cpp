@@ -17,6 +17,7 @@ private slots:
     void processIDSeesItself();
     void killProcessEndsOnlyOurProgram();
     void ping();
+    void pingProgramArguments();
 
 private:
     QScopedPointer<QTemporaryDir> m_root;
@@ -112,13 +113,52 @@ void tst_YVSProcess::ping()
         asked << ip;
         return ip.endsWith(".11");
     });
+    QVERIFY(pingAvailable());
     QVERIFY(pingAnswers("192.168.1.11"));
     QVERIFY(!pingAnswers("192.168.1.12"));
     QCOMPARE(asked, (QStringList{"192.168.1.11", "192.168.1.12"}));
     Test::setPingResponder(nullptr);
     if (QStandardPaths::findExecutable("ping").isEmpty())
         QSKIP("no ping program on this host");
+    QVERIFY(pingAvailable());
     QVERIFY(pingAnswers("127.0.0.1", 10000));
+}
+
+// The program is started by argument vector with numeric output only, and
+// judged by its exit status alone: Linux prints "ms" without any reply.
+void tst_YVSProcess::pingProgramArguments()
+{
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir bin;
+    const QString argsFile = bin.filePath("args");
+    auto writePing = [&](int exitCode) {
+        QFile script(bin.filePath("ping"));
+        QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n"
+                             "echo 'From 10.0.0.1 icmp_seq=1 Destination Host Unreachable 0 ms'\nexit %2\n")
+                         .arg(argsFile)
+                         .arg(exitCode)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    qputenv("PATH", bin.path().toLocal8Bit());
+    writePing(1);
+    QVERIFY(pingAvailable());
+    QVERIFY(!pingAnswers("10.0.0.9", 10000));
+    QFile args(argsFile);
+    QVERIFY(args.open(QIODevice::ReadOnly));
+    const QStringList got = QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(got.contains("-n"), qPrintable(got.join(' ')));
+    QCOMPARE(got.last(), QString("10.0.0.9"));
+    args.close();
+    writePing(0);
+    QVERIFY(pingAnswers("10.0.0.9", 10000));
+
+    QFile::remove(bin.filePath("ping"));
+    QVERIFY(!pingAvailable());
+    QVERIFY(!pingAnswers("10.0.0.9", 10000));
+    qputenv("PATH", path);
 }
 
 QTEST_GUILESS_MAIN(tst_YVSProcess)

@@ -1,0 +1,140 @@
+// Runs forceip_fake_camera (from the tests' folder) at the camera end of a
+// NetnsPair: a GigE Vision fake camera with a MAC of its own that takes
+// FORCEIP as a device does. The caller enumerates from the host end, whose
+// reverse-path filter goes off here (a camera outside the subnet answers from
+// an address the host has no route to).
+#ifndef FORCEIPFAKECAMERA_H
+#define FORCEIPFAKECAMERA_H
+
+#include "FakeGvCamera.h"
+#include "YVCameraControl.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstring>
+
+class ForceIpFakeCamera
+{
+public:
+    struct Setup {
+        QString address; // added to the camera end's veth0 when it is not there
+        QString serial = "FORCEIP01";
+        QString mac = "00:A1:B2:C3:D4:E5";
+        unsigned config = 0x5; // YV_IP_CURRENT_* bits
+        unsigned capability = 0x7;
+        QString mask = "255.255.255.0";
+        QString gateway = "0.0.0.0";
+        QString persistent; // "address/mask/gateway", empty for zeros
+        QString user; // device user ID, empty for the fake's own
+    };
+
+    ~ForceIpFakeCamera() { stop(); }
+
+    static QString program() { return QCoreApplication::applicationDirPath() + "/forceip_fake_camera"; }
+
+    // The host end as a camera outside its subnet needs it.
+    static bool prepareHost(const QString& hostNs, QString* why)
+    {
+        QProcess sysctl;
+        sysctl.setProcessChannelMode(QProcess::MergedChannels);
+        sysctl.start("ip", {"netns", "exec", hostNs, "sysctl", "-q", "-w", "net.ipv4.conf.all.rp_filter=0",
+                               "net.ipv4.conf.default.rp_filter=0", "net.ipv4.conf.veth1.rp_filter=0"});
+        if (sysctl.waitForFinished(10000) && sysctl.exitStatus() == QProcess::NormalExit && sysctl.exitCode() == 0)
+            return true;
+        *why = "sysctl rp_filter: " + QString::fromLocal8Bit(sysctl.readAll());
+        return false;
+    }
+
+    // Starts the camera in cameraNs and waits until it serves (registers written).
+    bool start(const QString& cameraNs, const Setup& setup, QString* why)
+    {
+        m_setup = setup;
+        // A further address at the camera end, with the link route back to the host's /24.
+        QProcess::execute("ip", {"-n", cameraNs, "addr", "add", setup.address + "/24", "brd", "+", "dev", "veth0"});
+        QProcess::execute("ip", {"-n", cameraNs, "route", "replace", "10.213.7.0/24", "dev", "veth0"});
+        QStringList args{"netns", "exec", cameraNs, program(), "--address", setup.address, "--serial", setup.serial,
+            "--mac", setup.mac, "--xml", FakeGvCamera::xmlPath(), "--config", QString::number(setup.config),
+            "--capability", QString::number(setup.capability), "--mask", setup.mask, "--gateway", setup.gateway,
+            "--record", m_dir.filePath("forceip.txt")};
+        if (!setup.persistent.isEmpty())
+            args << "--persistent" << setup.persistent;
+        if (!setup.user.isEmpty())
+            args << "--user" << setup.user;
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start("ip", args);
+        if (!m_process.waitForStarted(5000)) {
+            *why = "forceip_fake_camera did not start: " + m_process.errorString();
+            return false;
+        }
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
+            if (m_process.canReadLine() && m_process.readLine().startsWith("READY"))
+                return true;
+            if (m_process.state() != QProcess::Running) {
+                *why = "forceip_fake_camera exited: " + QString::fromLocal8Bit(m_process.readAll());
+                return false;
+            }
+            m_process.waitForReadyRead(100);
+        }
+        *why = "forceip_fake_camera never became ready";
+        return false;
+    }
+
+    // Waits from the host end until discovery lists the camera at address
+    // (any address when empty) and fills info.
+    bool waitListed(YV_CC_DEVICE_INFO* info, const QString& address = QString(), int timeoutMs = 15000) const
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            YV_DEVICE_LIST list{};
+            if (YV_CC_EnumDevices(YV_GIGE_DEVICE, &list) == YV_OK) {
+                for (unsigned i = 0; i < list.nDeviceNum; ++i) {
+                    const YV_GIGE_DEVICE_INFO& g = list.pDeviceInfo[i]->SpecialInfo.stGigEInfo;
+                    if (QByteArray(g.chSerialNumber, int(strnlen(g.chSerialNumber, 16))) != m_setup.serial.toLatin1())
+                        continue;
+                    if (!address.isEmpty() && g.nCurrentIp != QHostAddress(address).toIPv4Address())
+                        continue;
+                    *info = *list.pDeviceInfo[i];
+                    return true;
+                }
+            }
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // The FORCEIPs for this camera's MAC so far, as "address mask gateway".
+    QStringList forceIps() const
+    {
+        QFile f(m_dir.filePath("forceip.txt"));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+private:
+    Setup m_setup;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+#endif // FORCEIPFAKECAMERA_H
