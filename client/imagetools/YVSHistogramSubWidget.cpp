@@ -1,7 +1,7 @@
 #include "YVSHistogramSubWidget.h"
 
+#include "HistogramPlotStyle_p.h"
 #include "ImageToolsResources_p.h"
-#include "AxisFixedPixelTicker.h"
 #include "IYVSPreviewTarget.h"
 #include "MyQCustomPlot.h"
 #include "ZYQCustomPushButton.h"
@@ -26,25 +26,9 @@ YVSHistogramSubWidget::YVSHistogramSubWidget(QWidget* parent)
     m_pPlot = new MyQCustomPlot(this);
     m_pPlot->setFixedSize(kWidth, kHeight);
     const char* const colours[4] = {"#4DC8C8C8", "#4DFF0000", "#4D0AEC0A", "#4D0052FF"};
-    for (int g = 0; g < 7; ++g) {
-        QCPGraph* p = m_pPlot->addGraph();
-        const QColor c = g < 4 ? QColor(QString::fromLatin1(colours[g])) : QColor();
-        p->setPen(QPen(c));
-        p->setBrush(QBrush(c, Qt::SolidPattern));
-        p->setLineStyle(QCPGraph::lsLine);
-    }
-    for (QCPAxis* pAxis : {m_pPlot->xAxis, m_pPlot->yAxis}) {
-        pAxis->setBasePen(QPen(Qt::gray));
-        pAxis->setTickPen(QPen(Qt::gray));
-        pAxis->setSubTickPen(QPen(Qt::gray));
-        pAxis->setTickLabelColor(Qt::gray);
-        pAxis->setSubTicks(false);
-    }
-    m_pPlot->xAxis->setLabelColor(Qt::gray);
-    m_pPlot->yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new AxisFixedPixelTicker(m_pPlot->yAxis)));
-    m_pPlot->xAxis->grid()->setVisible(false);
-    // A dark plot: the translucent channel colours and the grey tick labels read on it.
-    m_pPlot->setBackground(QBrush(QColor(QStringLiteral("#262626"))));
+    for (int g = 0; g < 7; ++g)
+        addChannelGraph(m_pPlot, g < 4 ? QColor(QString::fromLatin1(colours[g])) : QColor());
+    styleHistogramAxes(m_pPlot);
     m_pPlot->setInteractions(QCP::Interactions());
     connect(m_pPlot, &MyQCustomPlot::sigMousePressEvent, this, &YVSHistogramSubWidget::onMousePressEvent);
     connect(m_pPlot, &MyQCustomPlot::sigMouseMoveEvent, this, &YVSHistogramSubWidget::onMouseMoveEvent);

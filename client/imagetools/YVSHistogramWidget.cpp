@@ -1,9 +1,9 @@
 #include "YVSHistogramWidget.h"
 
-#include "ImageToolsResources_p.h"
-#include "AxisFixedPixelTicker.h"
 #include "CommonInterface.h"
 #include "CrossLinePlot.h"
+#include "HistogramPlotStyle_p.h"
+#include "ImageToolsResources_p.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
@@ -548,26 +548,10 @@ bool YVSHistogramWidget::initUI()
         m_pTable->setCellCheckState(r, 0, Qt::Checked, false);
         m_pTable->item(r, 1)->setText(QString::fromLatin1(kRowNames[r]));
         m_pTable->setRowHidden(r, true);
-        QCPGraph* pGraph = m_pPlot->addGraph();
-        const QColor colour = rowColour(r);
-        pGraph->setPen(QPen(colour));
-        pGraph->setBrush(QBrush(colour, Qt::SolidPattern));
-        pGraph->setLineStyle(QCPGraph::lsLine);
+        addChannelGraph(m_pPlot, rowColour(r));
     }
-
-    for (QCPAxis* pAxis : {m_pPlot->xAxis, m_pPlot->yAxis}) {
-        pAxis->setBasePen(QPen(Qt::gray));
-        pAxis->setTickPen(QPen(Qt::gray));
-        pAxis->setSubTickPen(QPen(Qt::gray));
-        pAxis->setTickLabelColor(Qt::gray);
-        pAxis->setSubTicks(false);
-    }
-    m_pPlot->xAxis->setLabelColor(Qt::gray);
-    m_pPlot->yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new AxisFixedPixelTicker(m_pPlot->yAxis)));
+    styleHistogramAxes(m_pPlot);
     m_pPlot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-    m_pPlot->xAxis->grid()->setVisible(false);
-    // A dark plot: the translucent channel colours and the grey tick labels read on it.
-    m_pPlot->setBackground(QBrush(QColor(QStringLiteral("#262626"))));
 
     m_pCrossLine = new CrossLinePlot(m_pPlot);
     m_pPlot->setValueTipStyleSheet(

@@ -10,6 +10,8 @@
 #include "YVSHistogramWidget.h"
 #include "YVSHistogramWorker.h"
 #include "YVSRecordingTipWidget.h"
+#include "ZYQCustomLabel.h"
+#include "ZYQCustomPushButton.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -174,6 +176,26 @@ private slots:
         QVERIFY(!window.isCameraGone());
         close();
         QTRY_VERIFY(window.isCameraGone());
+    }
+
+    void tipPanelCountsARecording()
+    {
+        QCameraTask* pTask = task() ? task() : open();
+        QVERIFY(pTask);
+        setConstantLut(false);
+        QVERIFY(setFormat(pTask, YV_PIXEL_Mono8));
+        YVSRecordingTipWidget tip(nullptr, kCamera);
+        tip.setRunning(true, true);
+        tip.expandButton()->click();
+        QCOMPARE(tip.processedValue()->text(), QString("0"));
+        QTemporaryDir out;
+        QCOMPARE(pTask->StartRecord(out.filePath("rec.raw"), 2), 0);
+        // The statistics timer reads the camera's counters while the frames are written.
+        QTRY_VERIFY_WITH_TIMEOUT(tip.processedValue()->text().toUInt() > 2, 15000);
+        QVERIFY(tip.bufferValue()->text().endsWith('%'));
+        QCOMPARE(pTask->StopRecord(), 0);
+        tip.setRunning(true, false);
+        QVERIFY(tip.isHidden());
     }
 
     void gaugeFollowsThePattern()

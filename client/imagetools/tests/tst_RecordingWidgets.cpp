@@ -8,6 +8,7 @@
 #include "ZYQCustomWidget.h"
 
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -211,6 +212,23 @@ private slots:
         // Centred while a recording runs.
         gauge.setRingCentred(true);
         QCOMPARE(gauge.ringRect(), QRect(QPoint(74, 6), QPoint(125, 57)));
+    }
+
+    void aLanguageSwitchTakesEffectAtOnce()
+    {
+        YVSRecordingTipWidget tip(nullptr, -1);
+        tip.setRunning(true, true);
+        YVSRecordModeWidget popup;
+        popup.setMode(1);
+        QTranslator translator;
+        const QString folder = qEnvironmentVariable("TQLV_BIN_DIR") + QStringLiteral("/Translation");
+        if (!translator.load(QStringLiteral("TQLV_imagetools_analysis_zh_CN"), folder))
+            QSKIP("the translations are not built");
+        QCoreApplication::installTranslator(&translator);
+        QCOMPARE(tip.windowTitle(), QString::fromUtf8("录像信息"));
+        QCOMPARE(popup.button()->toolTip(), QString::fromUtf8("录像"));
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(tip.windowTitle(), QString("Recording Infomations"));
     }
 
     void hidingTheGaugeSwitchesTheComputationOff()
