@@ -233,7 +233,7 @@ void YVSHistogramWidget::onNotify(long lCamID, uint nNotify)
 
 QRect YVSHistogramWidget::roi() const
 {
-    std::lock_guard<std::mutex> locker(const_cast<std::mutex&>(m_histogramLock));
+    std::lock_guard<std::mutex> locker(m_histogramLock);
     return m_rcROI;
 }
 

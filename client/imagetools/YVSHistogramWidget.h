@@ -150,7 +150,7 @@ private:
     std::atomic_bool m_bClosed{true};
     std::atomic_bool m_bGrabbing{true};
     std::atomic_bool m_bCameraGone{false};
-    std::mutex m_histogramLock;
+    mutable std::mutex m_histogramLock;
     HISTOGRAM_RESULT* m_pHistogramResultIn = nullptr;
     HISTOGRAM_RESULT* m_pHistogramResultOut = nullptr;
     int m_nLastPixelType = -1;
