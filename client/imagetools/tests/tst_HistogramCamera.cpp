@@ -189,7 +189,8 @@ private slots:
         tip.expandButton()->click();
         QCOMPARE(tip.processedValue()->text(), QString("0"));
         QTemporaryDir out;
-        QCOMPARE(pTask->StartRecord(out.filePath("rec.raw"), 2), 0);
+        // A recording needs the measured frame rate, which follows the first frames.
+        QTRY_COMPARE_WITH_TIMEOUT(pTask->StartRecord(out.filePath("rec.raw"), 2), 0, 15000);
         // The statistics timer reads the camera's counters while the frames are written.
         QTRY_VERIFY_WITH_TIMEOUT(tip.processedValue()->text().toUInt() > 2, 15000);
         QVERIFY(tip.bufferValue()->text().endsWith('%'));

@@ -224,10 +224,16 @@ private slots:
         const QString folder = qEnvironmentVariable("TQLV_BIN_DIR") + QStringLiteral("/Translation");
         if (!translator.load(QStringLiteral("TQLV_imagetools_analysis_zh_CN"), folder))
             QSKIP("the translations are not built");
+        // As the client's language switch does: install, then tell every widget.
+        QEvent change(QEvent::LanguageChange);
         QCoreApplication::installTranslator(&translator);
+        QCoreApplication::sendEvent(qApp, &change);
+        QCoreApplication::processEvents();
         QCOMPARE(tip.windowTitle(), QString::fromUtf8("录像信息"));
         QCOMPARE(popup.button()->toolTip(), QString::fromUtf8("录像"));
         QCoreApplication::removeTranslator(&translator);
+        QCoreApplication::sendEvent(qApp, &change);
+        QCoreApplication::processEvents();
         QCOMPARE(tip.windowTitle(), QString("Recording Infomations"));
     }
 
