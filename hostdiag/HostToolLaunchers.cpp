@@ -8,15 +8,26 @@
 
 namespace {
 
+QString& programFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 void launch(const char* program)
 {
     const QString language
         = YVSInterface::language() == QLatin1String("ENG") ? QStringLiteral("ENG") : QStringLiteral("CH");
-    QProcess::startDetached(
-        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(program), {language});
+    const QString folder = programFolder().isEmpty() ? QCoreApplication::applicationDirPath() : programFolder();
+    QProcess::startDetached(folder + QLatin1Char('/') + QLatin1String(program), {language});
 }
 
 } // namespace
+
+void HostToolLaunchersTest::setProgramFolder(const QString& folder)
+{
+    programFolder() = folder;
+}
 
 void LaunchDriverInstallationTool()
 {

@@ -6,3 +6,10 @@ void LaunchDriverInstallationTool();
 void LaunchLogViewer();
 void LaunchNicConfigurator();
 void LaunchSystemInfo();
+
+class QString;
+
+namespace HostToolLaunchersTest {
+// Starts the tools from this folder instead; "" starts them from this program's own again.
+void setProgramFolder(const QString& folder);
+} // namespace HostToolLaunchersTest

@@ -6,6 +6,8 @@
 
 #include "CommonInterface.h"
 #include "IYVSDeviceList.h"
+#include "QCameraBasicTask.h"
+#include "QCameraTaskManager.h"
 #include "StructDeviceInfo.h"
 #include "TestCameras.h"
 
@@ -31,6 +33,15 @@ public:
         return info;
     }
     static YV_CC_DEVICE_INFO virtualCamera() { return findDevice(TestCameras::kVirtualModel); }
+    // The virtual camera connected through a registry entry of that id; 0 or the code.
+    static int connectVirtualEntry(int nCameraId)
+    {
+        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(nCameraId);
+        StructDeviceInfo st;
+        st.stDevInfo = virtualCamera();
+        pEntry->SetDeviceInfo(nCameraId, st);
+        return pEntry->_ConnectCamera(0);
+    }
 
     void add(long id, const YV_CC_DEVICE_INFO& block, const QString& text, int state = 0)
     {
@@ -95,6 +106,14 @@ public:
     {
         std::lock_guard<std::mutex> locker(m_lock);
         m_multicast[id] = info;
+    }
+
+    bool hasEnumeratedOnce(bool) override { return true; }
+    QVector<StructNetWork> getNetworkInfos() override { return {}; }
+    QVector<StructDeviceInfo> getAllDeviceInfos() override
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        return m_records.values().toVector();
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "YVCameraControl.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -18,9 +19,37 @@ class FakeGvCamera
 public:
     ~FakeGvCamera() { stop(); }
 
+    // Our virtual camera's description as the fake process needs it, written
+    // beside the tests by testsupport's CMakeLists.
     static QString xmlPath()
     {
-        return qEnvironmentVariable("TQLV_SOURCE_DIR") + "/platform/camsdk/virtualcam/TQLV_VirtualCamera.xml";
+        return qEnvironmentVariable("TQLV_BIN_DIR") + "/../tests/TQLV_GvFakeCamera.xml";
+    }
+
+    // Our description with more nodes before its end, written to path, for a
+    // camera that has registers ours lacks.
+    static bool writeXmlWith(const QString& nodes, const QString& path)
+    {
+        QFile in(xmlPath());
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray text = in.readAll();
+        const int end = text.lastIndexOf("</RegisterDescription>");
+        if (end < 0)
+            return false;
+        text.insert(end, nodes.toUtf8());
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size();
+    }
+
+    // Nodes of an integer "OffGridValue" whose word starts two bytes into a
+    // register, at 0x8402.
+    static QString offGridNodes()
+    {
+        return QStringLiteral("  <Integer Name=\"OffGridValue\"><pValue>OffGridReg</pValue></Integer>\n"
+                              "  <IntReg Name=\"OffGridReg\"><Address>0x8402</Address><Length>4</Length>"
+                              "<AccessMode>RW</AccessMode><pPort>Device</pPort><Cachable>NoCache</Cachable>"
+                              "<Sign>Unsigned</Sign><Endianess>BigEndian</Endianess></IntReg>\n");
     }
 
     // Options for the next start: more arguments (such as "-r" for lost
@@ -78,6 +107,9 @@ public:
         *why = "the fake camera never answered a discovery";
         return false;
     }
+
+    // The camera process, for pausing it (SIGSTOP/SIGCONT); 0 when none runs.
+    qint64 pid() const { return m_process.processId(); }
 
     // A hard device loss: no goodbye on the control channel.
     void kill()

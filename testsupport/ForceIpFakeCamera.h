@@ -57,8 +57,11 @@ public:
     bool start(const QString& cameraNs, const Setup& setup, QString* why)
     {
         m_setup = setup;
+        m_cameraNs = cameraNs;
         // A further address at the camera end, with the link route back to the host's /24.
-        QProcess::execute("ip", {"-n", cameraNs, "addr", "add", setup.address + "/24", "brd", "+", "dev", "veth0"});
+        m_bOwnAddress = QProcess::execute(
+                            "ip", {"-n", cameraNs, "addr", "add", setup.address + "/24", "brd", "+", "dev", "veth0"})
+            == 0;
         QProcess::execute("ip", {"-n", cameraNs, "route", "replace", "10.213.7.0/24", "dev", "veth0"});
         QStringList args{"netns", "exec", cameraNs, program(), "--address", setup.address, "--serial", setup.serial,
             "--mac", setup.mac, "--xml", FakeGvCamera::xmlPath(), "--config", QString::number(setup.config),
@@ -120,6 +123,14 @@ public:
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
+    // The address it holds at the end, as the last FORCEIP for it left it.
+    QString currentAddress() const
+    {
+        const QStringList moves = forceIps();
+        return moves.isEmpty() ? m_setup.address : moves.last().section(' ', 0, 0);
+    }
+
+    // A camera that goes away answers no ping any more: its address leaves the camera end.
     void stop()
     {
         if (m_process.state() == QProcess::NotRunning)
@@ -129,10 +140,15 @@ public:
             m_process.kill();
             m_process.waitForFinished(3000);
         }
+        const QString address = currentAddress();
+        if (m_bOwnAddress || address != m_setup.address)
+            QProcess::execute("ip", {"-n", m_cameraNs, "addr", "del", address, "dev", "veth0"});
     }
 
 private:
     Setup m_setup;
+    QString m_cameraNs;
+    bool m_bOwnAddress = false;
     QTemporaryDir m_dir;
     QProcess m_process;
 };

@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -134,6 +135,28 @@ public:
         return false;
     }
 
+    // The whole process at the host end, for tests whose own threads enumerate:
+    // call before any thread starts. A private /sys shows the host end's links
+    // to adapter scans.
+    bool createAndEnterHostProcess(QString* why)
+    {
+        if (!createAndEnterHost(why))
+            return false;
+        if (unshare(CLONE_NEWNS) == 0 && mount("", "/", nullptr, MS_SLAVE | MS_REC, nullptr) == 0
+            && umount2("/sys", MNT_DETACH) == 0 && mount("sysfs", "/sys", "sysfs", 0, nullptr) == 0)
+            return true;
+        *why = "cannot mount a private /sys";
+        destroy();
+        return false;
+    }
+
+    // The pair of NETNS_PAIR_TEST_MAIN.
+    static NetnsPair*& processPair()
+    {
+        static NetnsPair* pair = nullptr;
+        return pair;
+    }
+
 private:
     // Pairs of a test process that died before its clean-up (a crash, a kill
     // at a time-out) go with the next pair made.
@@ -158,5 +181,24 @@ private:
     QString m_host;
     bool m_made = false;
 };
+
+// QTEST_MAIN for a test that runs wholly at the host end of a pair made before
+// any thread starts; the test reaches it through NetnsPair::processPair().
+#define NETNS_PAIR_TEST_MAIN(TestObject)                                                                               \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        NetnsPair pair;                                                                                                \
+        QString why;                                                                                                   \
+        if (!pair.createAndEnterHostProcess(&why)) {                                                                   \
+            fprintf(stderr, "%s\n", qPrintable(why));                                                                  \
+            return 1;                                                                                                  \
+        }                                                                                                              \
+        NetnsPair::processPair() = &pair;                                                                              \
+        QApplication app(argc, argv);                                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }
 
 #endif // NETNSPAIR_H

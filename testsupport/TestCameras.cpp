@@ -9,7 +9,10 @@ bool TestCameras::find(const char* pszModel, YV_CC_DEVICE_INFO* pInfo)
         return false;
     for (unsigned i = 0; i < list.nDeviceNum; ++i) {
         // Blocks are valid until the next enumeration: the caller gets a copy.
-        if (std::strncmp(list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chModelName, pszModel, 32) == 0) {
+        const YV_CC_DEVICE_INFO* block = list.pDeviceInfo[i];
+        const bool usb = block->nTLayerType == YV_USB_DEVICE;
+        const char* model = usb ? block->SpecialInfo.stUsb3VInfo.chModelName : block->SpecialInfo.stGigEInfo.chModelName;
+        if (std::strncmp(model, pszModel, usb ? 64 : 32) == 0) {
             if (pInfo)
                 *pInfo = *list.pDeviceInfo[i];
             return true;

@@ -135,15 +135,13 @@ public:
         return true;
     }
 
+    // At once: the host waits for the acknowledge meanwhile, and the fake keeps nothing we need.
     void stopFake()
     {
         if (m_fake.state() == QProcess::NotRunning)
             return;
-        m_fake.terminate();
-        if (!m_fake.waitForFinished(3000)) {
-            m_fake.kill();
-            m_fake.waitForFinished(3000);
-        }
+        m_fake.kill();
+        m_fake.waitForFinished(3000);
     }
 
     // Keeps the registers a restart would lose (the device's own store).

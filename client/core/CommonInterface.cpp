@@ -1,6 +1,7 @@
 #include "CommonInterface.h"
 
 #include "IYVSCameraTable.h"
+#include "IYVSPacketLossPrompt.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTaskManager.h"
 
@@ -57,6 +58,10 @@ QWidget* GetCentralWindow()
 void SetCentralWindow(QWidget* pWidget)
 {
     g_centralWindow = pWidget;
+}
+IYVSPacketLossPrompt* GetPacketLossPrompt()
+{
+    return dynamic_cast<IYVSPacketLossPrompt*>(g_centralWindow.data());
 }
 QWidget* GetMultiRenderWidget()
 {

@@ -9,6 +9,7 @@
 #include <QString>
 
 class IYVSDeviceList;
+class IYVSPacketLossPrompt;
 class QWidget;
 
 namespace COMMONINTERFACE {
@@ -18,6 +19,8 @@ QWidget* GetMainWindow();
 void SetMainWindow(QWidget* pWidget);
 QWidget* GetCentralWindow();
 void SetCentralWindow(QWidget* pWidget);
+// The central window's packet-loss prompt choice; null without a central window.
+IYVSPacketLossPrompt* GetPacketLossPrompt();
 QWidget* GetMultiRenderWidget();
 void SetMultiRenderWidget(QWidget* pWidget);
 IYVSDeviceList* GetDevListWidget();

@@ -1,11 +1,12 @@
 #ifndef IYVSDEVICELIST_H
 #define IYVSDEVICELIST_H
 
+#include "StructDeviceInfo.h"
 #include "StructMulticast.h"
+#include "StructNetWork.h"
 
 #include <QString>
-
-struct StructDeviceInfo;
+#include <QVector>
 
 // The device list's lookups that the operate-camera thread makes while it opens
 // a camera. The device list panel implements them and registers itself with
@@ -23,6 +24,12 @@ public:
     // Brings the stored setting in line with the device and returns it in pInfo.
     virtual void updateMulticastInfo(long lCameraID, StructMulticast* pInfo) = 0;
     virtual void setMulticastInfo(long lCameraID, StructMulticast stInfo) = 0;
+
+    // GUI thread only: the tool windows' view of what the list holds.
+    // bAll: Camera Link as well. Enumerates once when nothing has been yet.
+    virtual bool hasEnumeratedOnce(bool bAll) = 0;
+    virtual QVector<StructNetWork> getNetworkInfos() = 0;
+    virtual QVector<StructDeviceInfo> getAllDeviceInfos() = 0;
 
     static _YV_TRANSMISSION_TYPE_T toTransmissionType(const StructMulticast& stInfo)
     {

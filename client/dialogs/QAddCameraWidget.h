@@ -3,10 +3,13 @@
 
 #include "ZYQCustomMainWindow.h"
 
-class QLineEdit;
+class QHBoxLayout;
+class ZYQCustomLabel;
+class ZYQCustomLineEdit;
 
-// Asks for the IP address of a camera to add by hand; keeps the typed text in
-// the settings store (AddCamera/IP) for the next time.
+// Asks for the IP address of a camera to add by hand; OK needs a valid address.
+// Keeps the typed text in the settings store (AddCamera/IP) for the next time,
+// also after Cancel.
 class QAddCameraWidget : public ZYQCustomMainWindow
 {
     Q_OBJECT
@@ -18,7 +21,10 @@ public:
     void releaseUI();
     // The typed text; empty without an editor.
     QString ipAddress() const;
-    QLineEdit* addressEdit() const { return m_pEdit; }
+    ZYQCustomLineEdit* addressEdit() const { return m_pEdit; }
+
+public slots:
+    void cOnOKClicked() override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -26,7 +32,9 @@ protected:
 private:
     void retranslateUi();
 
-    QLineEdit* m_pEdit = nullptr;
+    ZYQCustomLabel* m_pLabel = nullptr;
+    ZYQCustomLineEdit* m_pEdit = nullptr;
+    QHBoxLayout* m_pLayout = nullptr;
 };
 
 #endif // QADDCAMERAWIDGET_H

@@ -8,6 +8,7 @@
 #include "ZYQCustomTitleBar.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -170,8 +171,11 @@ void QLocalRawCfg::initUI()
     cSetEnableButtonBar(true);
     cSetButtons(kCustomButtonsOnly);
     cAddCustomButtons({tr("OK"), tr("Cancel")});
-    for (int i = 0; i < cButtonCount(); ++i)
-        cButton(i)->setFixedSize(66, 24);
+    // At least 66 wide, wider where a translation needs it.
+    for (int i = 0; i < cButtonCount(); ++i) {
+        cButton(i)->setFixedHeight(24);
+        cButton(i)->setMinimumWidth(66);
+    }
 }
 
 void QLocalRawCfg::initConnections()
@@ -306,6 +310,11 @@ void QLocalRawCfg::onButtonCliked(int nIndex)
 
 QString QLocalRawCfg::newFileName(const QString& strOldPath)
 {
-    m_strName = strOldPath.left(strOldPath.lastIndexOf(QLatin1Char('.'))) + m_strName + QStringLiteral(".raw");
+    // Only a point in the file name starts an extension: one in a folder name ("v1.2/capture")
+    // must not cut the path.
+    const QString strFile = QFileInfo(strOldPath).fileName();
+    const int nDot = strFile.lastIndexOf(QLatin1Char('.'));
+    const QString strBase = nDot < 0 ? strOldPath : strOldPath.left(strOldPath.size() - strFile.size() + nDot);
+    m_strName = strBase + m_strName + QStringLiteral(".raw");
     return m_strName;
 }

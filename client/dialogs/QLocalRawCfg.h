@@ -24,7 +24,7 @@ public:
     explicit QLocalRawCfg(QWidget* parent = nullptr);
     ~QLocalRawCfg() override;
 
-    // The old path up to its last ".", the entered description, ".raw". Call once, after
+    // The old path up to the last "." of its file name, the entered description, ".raw". Call once, after
     // an accepted exec.
     QString newFileName(const QString& strOldPath);
 

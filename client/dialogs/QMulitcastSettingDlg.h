@@ -4,30 +4,44 @@
 #include "StructMulticast.h"
 #include "ZYQCustomMainWindow.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QSpinBox;
+class QHBoxLayout;
+class QVBoxLayout;
+class ZYQCustomCheckBox;
+class ZYQCustomComboBox;
+class ZYQCustomLabel;
+class ZYQCustomLineEdit;
 
 // The "Multicast Setting" dialog of a GigE Vision camera: role, multicast on,
-// group address and port.
+// group address and port, checked while typed and again on OK.
 class QMulitcastSettingDlg : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
     explicit QMulitcastSettingDlg(QWidget* parent = nullptr);
+    ~QMulitcastSettingDlg() override;
 
     bool initUI();
     void releaseUI();
-    // Role 2 is listed only for a setting of role 2, which then cannot be changed;
-    // the role is editable only while not locked.
-    void setMulticastInfo(bool bLocked, const StructMulticast& stInfo);
+    // Role 2 is listed only for a record of role 2, which then cannot be changed;
+    // a closed camera is always set up for multicast.
+    void setMulticastInfo(bool bCameraOpen, const StructMulticast& stInfo);
     void multicastInfo(StructMulticast* pInfo) const;
 
-    QComboBox* roleBox() const { return m_pRole; }
-    QCheckBox* enableBox() const { return m_pEnable; }
-    QLineEdit* addressEdit() const { return m_pAddress; }
-    QSpinBox* portBox() const { return m_pPort; }
+    static bool isValidMulticastIP(const QString& strIP);
+    static bool isValidPort(const QString& strPort);
+    static bool isDigits(const QString& strText);
+
+    ZYQCustomComboBox* roleBox() const { return m_pRole; }
+    ZYQCustomCheckBox* enableBox() const { return m_pEnable; }
+    ZYQCustomLineEdit* addressEdit() const { return m_pAddress; }
+    ZYQCustomLineEdit* portEdit() const { return m_pPort; }
+    ZYQCustomLabel* addressError() const { return m_pAddressError; }
+    ZYQCustomLabel* portError() const { return m_pPortError; }
+
+public slots:
+    void OnCheckEnabled(int nCheck);
+    void onFinishededit();
+    void cOnOKClicked() override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -35,12 +49,19 @@ protected:
 private:
     void retranslateUi();
     void fillRoles(bool bWithReceiver);
+    void showEnableRow(bool bShow);
 
+    ZYQCustomLabel* m_pRoleLabel = nullptr;
+    ZYQCustomComboBox* m_pRole = nullptr;
+    ZYQCustomLabel* m_pEnableLabel = nullptr;
+    ZYQCustomCheckBox* m_pEnable = nullptr;
+    ZYQCustomLabel* m_pAddressLabel = nullptr;
+    ZYQCustomLineEdit* m_pAddress = nullptr;
+    ZYQCustomLabel* m_pAddressError = nullptr;
+    ZYQCustomLabel* m_pPortLabel = nullptr;
+    ZYQCustomLineEdit* m_pPort = nullptr;
+    ZYQCustomLabel* m_pPortError = nullptr;
     QWidget* m_pPanel = nullptr;
-    QComboBox* m_pRole = nullptr;
-    QCheckBox* m_pEnable = nullptr;
-    QLineEdit* m_pAddress = nullptr;
-    QSpinBox* m_pPort = nullptr;
 };
 
 #endif // QMULITCASTSETTINGDLG_H

@@ -3,38 +3,60 @@
 
 #include "ZYQCustomMainWindow.h"
 
-#include <QVector>
+class QBufferCfg;
+class QGeneralCfgWidget;
+class QListWidgetItem;
+class QNetworkCfg;
+class QRecordingCfg;
+class QScrollArea;
+class QShortcutKeyCfg;
+class QStackedWidget;
+class YVSRetransmitCfg;
+class ZYQCustomListWidget;
 
-// The "Settings" dialog, run with the kit's exec (1 = accepted). It opens on the
-// given page; OK writes the settings store and saves it.
+// The "Settings" dialog, run with the kit's exec (1 = accepted): six pages that a
+// list on the left selects. OK checks the pages, writes all of them into the
+// settings store and saves it; Cancel leaves the store as it was once the opener
+// has called saveShortcutKeys. A dialog whose pages could not be built stays
+// empty: OK does nothing, Cancel closes it.
 class QOptionsWidget : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
-    // Pages: 0 General, 1 Recording/Capturing, 2 Network, 3 Buffer, 4 Resend Packet, 5 Shortcut.
-    explicit QOptionsWidget(int nPage, QWidget* parent = nullptr);
+    enum Page { PageGeneral, PageRecording, PageNetwork, PageBuffer, PageResend, PageShortcut, PageCount };
 
-    int currentPage() const { return m_nPage; }
-    // The shortcut page's modifier and key pairs of the shortcut types 1 to 10 into the store.
+    // Any other page than 0 to 5 opens General.
+    explicit QOptionsWidget(int nPage, QWidget* parent = nullptr);
+    ~QOptionsWidget() override;
+
+    int currentPage() const;
+    // After a rejected run: the Shortcut page's start-up pairs back into the store.
     void saveShortcutKeys();
 
 public slots:
     void cOnOKClicked() override;
+    void ListOptionsRowChanged(int nIndex);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct ShortcutPair {
-        int nModifiers = 0;
-        int nKey = 0;
-    };
+    void buildPages();
+    void releasePages();
+    bool isBuilt() const;
+    void retranslateTexts();
 
-    void retranslateUi();
-
-    int m_nPage = 0;
-    // The pairs the shortcut page holds, types 1 to 10.
-    QVector<ShortcutPair> m_shortcuts;
+    ZYQCustomListWidget* m_pList = nullptr;
+    QListWidgetItem* m_items[PageCount] = {};
+    QGeneralCfgWidget* m_pGeneral = nullptr;
+    QRecordingCfg* m_pRecording = nullptr;
+    QNetworkCfg* m_pNetwork = nullptr;
+    QBufferCfg* m_pBuffer = nullptr;
+    YVSRetransmitCfg* m_pResend = nullptr;
+    QShortcutKeyCfg* m_pShortcut = nullptr;
+    QScrollArea* m_pRecordingScroll = nullptr;
+    QScrollArea* m_pShortcutScroll = nullptr;
+    QStackedWidget* m_pStack = nullptr;
 };
 
 #endif // QOPTIONSWIDGET_H

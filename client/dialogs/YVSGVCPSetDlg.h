@@ -1,17 +1,14 @@
 #ifndef YVSGVCPSETDLG_H
 #define YVSGVCPSETDLG_H
 
-#include "YVSCameraSettingDlg.h"
+#include "YVSTransportSetDlg.h"
 
-// The GVCP settings of an open GigE Vision camera.
-class YVSGVCPSetDlg : public YVSCameraSettingDlg
+// The control channel settings of an open GigE Vision camera: resend count and timeout.
+class YVSGVCPSetDlg : public YVSTransportSetDlg
 {
     Q_OBJECT
 public:
-    explicit YVSGVCPSetDlg(long lCameraID, QWidget* parent = nullptr)
-        : YVSCameraSettingDlg(lCameraID, "YVSGVCPSetDlg", QT_TRANSLATE_NOOP("YVSGVCPSetDlg", "GVCP Settings"), parent)
-    {
-    }
+    explicit YVSGVCPSetDlg(long lCameraID, QWidget* parent = nullptr);
 };
 
 #endif // YVSGVCPSETDLG_H

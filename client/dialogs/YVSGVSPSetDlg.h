@@ -1,17 +1,14 @@
 #ifndef YVSGVSPSETDLG_H
 #define YVSGVSPSETDLG_H
 
-#include "YVSCameraSettingDlg.h"
+#include "YVSTransportSetDlg.h"
 
-// The GVSP settings of an open GigE Vision camera.
-class YVSGVSPSetDlg : public YVSCameraSettingDlg
+// The stream channel timeout of an open GigE Vision camera.
+class YVSGVSPSetDlg : public YVSTransportSetDlg
 {
     Q_OBJECT
 public:
-    explicit YVSGVSPSetDlg(long lCameraID, QWidget* parent = nullptr)
-        : YVSCameraSettingDlg(lCameraID, "YVSGVSPSetDlg", QT_TRANSLATE_NOOP("YVSGVSPSetDlg", "GVSP Settings"), parent)
-    {
-    }
+    explicit YVSGVSPSetDlg(long lCameraID, QWidget* parent = nullptr);
 };
 
 #endif // YVSGVSPSETDLG_H

@@ -1,18 +1,14 @@
 #ifndef YVSUSBTRANSFERSETDLG_H
 #define YVSUSBTRANSFERSETDLG_H
 
-#include "YVSCameraSettingDlg.h"
+#include "YVSTransportSetDlg.h"
 
-// The U3V transfer settings of an open USB3 Vision camera.
-class YVSUSBTransferSetDlg : public YVSCameraSettingDlg
+// The transfer size (shown in KB) and transfer channels of an open USB3 Vision camera.
+class YVSUSBTransferSetDlg : public YVSTransportSetDlg
 {
     Q_OBJECT
 public:
-    explicit YVSUSBTransferSetDlg(long lCameraID, QWidget* parent = nullptr)
-        : YVSCameraSettingDlg(lCameraID, "YVSUSBTransferSetDlg",
-            QT_TRANSLATE_NOOP("YVSUSBTransferSetDlg", "U3V Transfer Setting"), parent)
-    {
-    }
+    explicit YVSUSBTransferSetDlg(long lCameraID, QWidget* parent = nullptr);
 };
 
 #endif // YVSUSBTRANSFERSETDLG_H

@@ -120,6 +120,12 @@ YVSImgProcessingFeature::YVSImgProcessingFeature(QWidget* parent)
     m_pTreeView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_pLUTWidget->hide();
     m_pLUTWidget->installEventFilter(this);
+    // The editor moved "LUTIndex": the camera's tree reads it again.
+    connect(m_pLUTWidget, &QLUTDrawWidget::SigRefreshLUTIndex, this, [](int nCameraID) {
+        YVSMainFeatureWidget* pDock = YVSMainFeatureWidget::instance();
+        if (pDock && pDock->hasFeatureTree(nCameraID))
+            pDock->featureTree(nCameraID)->refreshFeatures(1, QStringLiteral("LUTIndex"), 14, false);
+    });
 
     auto* pEditorRow = new QHBoxLayout;
     pEditorRow->setContentsMargins(0, 0, 0, 0);
@@ -163,8 +169,12 @@ YVSImgProcessingFeature::~YVSImgProcessingFeature()
     // The camera trees' items outlive the page: they must not keep its view as a
     // listener. Items of a tree already deleted are gone with it.
     for (int nCameraID : m_mapCameraItems.keys()) {
-        if (m_sourceTrees.value(nCameraID))
-            IYVSFeatureWidget::removeCamera(nCameraID);
+        if (!m_sourceTrees.value(nCameraID))
+            continue;
+        // The colour-correction editor listens to its enable item, which goes first.
+        if (YVSPropertyTreeItem* pEnable = findItem(QStringLiteral("Custom_CCMEnable"), nullptr, nCameraID))
+            pEnable->updateEditorData(nCameraID, 3, false);
+        IYVSFeatureWidget::removeCamera(nCameraID);
     }
 }
 

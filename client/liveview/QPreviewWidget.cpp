@@ -212,7 +212,9 @@ void QPreviewWidget::InitWidgets()
     if (IsCameraView())
         m_pDisplayWnd->hide();
     m_pDrawRectDlg = new ZYQCustomDrawRectDialog(this);
-    m_pHistogramRectDlg = new ZYQCustomDrawRectDialog(COMMONINTERFACE::GetMultiRenderWidget());
+    // A tool's own view (-999) sits in a modal window, which blocks the render area's windows.
+    m_pHistogramRectDlg
+        = new ZYQCustomDrawRectDialog(m_nCameraID == -999 ? this : COMMONINTERFACE::GetMultiRenderWidget());
     m_pHistogramRectDlg->cSetDrawRectColor(QColor(QStringLiteral("#11B711")));
     m_pDrawRectDlg->hide();
     m_pHistogramRectDlg->hide();

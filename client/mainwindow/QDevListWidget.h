@@ -51,14 +51,14 @@ public:
     void updateMulticastInfo(long lCameraID, StructMulticast* pInfo) override;
     void setMulticastInfo(long lCameraID, StructMulticast stInfo) override;
     StructMulticast getMulticastInfo(long lCameraID);
-    QVector<StructDeviceInfo> getAllDeviceInfos();
-    QVector<StructNetWork> getNetworkInfos();
+    QVector<StructDeviceInfo> getAllDeviceInfos() override;
+    QVector<StructNetWork> getNetworkInfos() override;
     bool getNetworkInfo(long lId, StructNetWork* pInfo);
     bool getGenTLInterfaceInfo(long lId, YV_GENTL_IF_INFO* pInfo);
     bool getUSBControllerInfo(long lId, StructUSBControllerInfo* pInfo);
     // kind 0 IP address, 1 MAC address, 2 serial number; -1 when none matches.
     long findCameraId(int nKind, const QString& strKey);
-    bool hasEnumeratedOnce(bool bAll);
+    bool hasEnumeratedOnce(bool bAll) override;
 
     // The camera's item after a finished operation.
     void setCameraItemOpened(long lCameraID);

@@ -332,8 +332,14 @@ void QDevListWidget::modifyCameraIp(long lCameraID)
         QForceIPWidget dialog(lCameraID, stRecord.nDeviceState == 1, this);
         if (dialog.initUI()) {
             const YV_GIGE_DEVICE_INFO& stGigE = stRecord.stDevInfo.SpecialInfo.stGigEInfo;
-            dialog.setDeviceInfo(int(stGigE.nCurrentIpCfg), int(stGigE.nCurrentIp), int(stGigE.nCurrentSubNetMask),
-                int(stGigE.nDefultGateWay), stRecord.stNicInfo.nIPAddress, stRecord.stNicInfo.nSubnetMask, 0);
+            StructIPConfig stConfig;
+            stConfig.nIPCfg = qint32(stGigE.nCurrentIpCfg);
+            stConfig.nIP = stGigE.nCurrentIp;
+            stConfig.nSubnetMask = stGigE.nCurrentSubNetMask;
+            stConfig.nGateway = stGigE.nDefultGateWay;
+            stConfig.nNicIP = stGigE.nNetExport;
+            stConfig.nNicSubnetMask = quint32(stRecord.stNicInfo.nSubnetMask);
+            dialog.setDeviceInfo(stConfig);
             dialog.exec();
             m_pDeviceTree->updateDeviceTypes(5, false);
         } else {
@@ -373,9 +379,9 @@ void QDevListWidget::multicastSetting()
             setMulticastInfo(lCameraID, stNew);
             return;
         }
-        QFunction::ShowMessageBox(this,
+        QFunction::ShowMessageBox(this, tr("Failed to set multicast."),
             YVSInterface::GenerateYVSErrorDesc(nRet) + QStringLiteral("\r\n") + YVSInterface::GenerateSDKCode(nRet),
-            tr("Failed to set multicast."), QString(), 3);
+            QString(), 3);
         // The camera goes back to what it had; the stored setting stays.
         _YV_TRANSMISSION_TYPE_T stPrevious = IYVSDeviceList::toTransmissionType(stCurrent);
         pTask->SetTransmissionType(&stPrevious);

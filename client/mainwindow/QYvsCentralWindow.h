@@ -2,6 +2,7 @@
 #define QYVSCENTRALWINDOW_H
 
 #include "IYVSListen.h"
+#include "IYVSPacketLossPrompt.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -23,6 +24,7 @@ class YVSCollectionWidget;
 class YVSExportDeviceInfoThread;
 class YVSFeatureTree;
 class YVSMultiRenderWidget;
+class YVSServiceControlWidget;
 class ZYQCustomDockTitleBar;
 class ZYQCustomCheckBox;
 class ZYQCustomDockWidget;
@@ -33,9 +35,10 @@ class ZYQCustomPushButton;
 // the device list docked left and the feature panel docked right, the message
 // log and the statistics windows. It listens to the client-wide hub and is the
 // one receiver of the camera commands.
-class QYvsCentralWindow : public QMainWindow, public IYVSListen
+class QYvsCentralWindow : public QMainWindow, public IYVSListen, public IYVSPacketLossPrompt
 {
     Q_OBJECT
+    Q_PROPERTY(bool ignoreLossPacket READ IsIgnoreLossPacket WRITE SetIgnoreLossPacket)
 public:
     explicit QYvsCentralWindow(QWidget* parent = nullptr);
     ~QYvsCentralWindow() override;
@@ -57,6 +60,8 @@ public:
     QEmbededdedImgInfoWidget* imgInfoWidget() const { return m_pImgInfo; }
     YVSBandwidthAdjustWidget* bandwidthWidget() const { return m_pBandwidth; }
     YVSActionCommandWidget* actionCommandWidget() const { return m_pActionCommand; }
+    // Null until the service panel is first opened.
+    YVSServiceControlWidget* servicePanel() const { return m_pServicePanel; }
     ZYQCustomDockWidget* deviceDock() const { return m_pDeviceDock; }
     ZYQCustomDockTitleBar* deviceDockTitleBar() const { return m_pDeviceTitleBar; }
     ZYQCustomDockWidget* featureDock() const { return m_pFeatureDock; }
@@ -94,8 +99,8 @@ public:
     // Mbit/s for a packet size and delay, truncated as the adjuster shows it.
     static int bandwidthFor(qint64 nPacketSize, qint64 nDelay);
     // The packet-loss notice's never-show flag; not stored.
-    bool IsIgnoreLossPacket() const { return m_bNeverShowNotice; }
-    void SetIgnoreLossPacket(bool bIgnore) { m_bNeverShowNotice = bIgnore; }
+    bool IsIgnoreLossPacket() const override { return m_bNeverShowNotice; }
+    void SetIgnoreLossPacket(bool bIgnore) override { m_bNeverShowNotice = bIgnore; }
     QFrame* lossPacketNotice() const { return m_pNotice; }
 
 public slots:
@@ -195,6 +200,7 @@ private:
     QEmbededdedImgInfoWidget* m_pImgInfo = nullptr;
     YVSBandwidthAdjustWidget* m_pBandwidth = nullptr;
     YVSActionCommandWidget* m_pActionCommand = nullptr;
+    YVSServiceControlWidget* m_pServicePanel = nullptr;
     ZYQCustomDockWidget* m_pDeviceDock = nullptr;
     ZYQCustomDockTitleBar* m_pDeviceTitleBar = nullptr;
     ZYQCustomDockWidget* m_pFeatureDock = nullptr;

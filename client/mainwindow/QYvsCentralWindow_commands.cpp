@@ -24,6 +24,7 @@
 #include "YVSExportDeviceInfoThread.h"
 #include "YVSInterface.h"
 #include "YVSMultiRenderWidget.h"
+#include "YVSServiceControlWidget.h"
 #include "ZYQCustomSaveDoneHintDlg.h"
 #include "tqos/diskspace.h"
 
@@ -258,5 +259,18 @@ void QYvsCentralWindow::OnEndExportDeviceInfo(QString& strMsg, QString& strPath)
 
 void QYvsCentralWindow::showServicePanel()
 {
-    // The service panel stays behind its access lock, which refuses until it is built.
+    if (m_pServicePanel && m_pServicePanel->isVisible())
+        return;
+    if (!m_pServicePanel) {
+        m_pServicePanel = new (std::nothrow) YVSServiceControlWidget(this);
+        if (!m_pServicePanel)
+            return;
+    }
+    // A new lock, and so a new code, for every opening.
+    auto* pLock = new (std::nothrow) YVSServiceAuthWidget(this);
+    if (!pLock)
+        return;
+    if (pLock->exec() == 1 && m_pServicePanel->exec() == 1 && m_pDevList && m_pDevList->deviceTree())
+        m_pDevList->deviceTree()->updateDeviceTypes(5, false);
+    delete pLock;
 }

@@ -639,18 +639,20 @@ void QYvsMainWindow::OnUpdateShortCutTips()
 
 void QYvsMainWindow::OpenSettingsDialog(int nPage)
 {
+    // All eleven, the service panel's too: a held grab would swallow the keys the
+    // Shortcut page captures, and the panel could open over the modal dialog.
     if (m_pGlobalShortCut)
         m_pGlobalShortCut->unregisterAll();
     COMMONINTERFACE::SetSettingDialogShown(true);
-    QOptionsWidget dialog(nPage, this);
-    const int nResult = dialog.exec();
-    if (!m_pGlobalShortCut)
-        return;
-    if (nResult == 1)
-        ApplyAcceptedSettings();
-    else
-        dialog.saveShortcutKeys();
-    m_pGlobalShortCut->registerAll();
+    {
+        QOptionsWidget dialog(nPage, this);
+        if (dialog.exec() == 1)
+            ApplyAcceptedSettings();
+        else
+            dialog.saveShortcutKeys();
+    }
+    if (m_pGlobalShortCut)
+        m_pGlobalShortCut->registerAll();
     COMMONINTERFACE::SetSettingDialogShown(false);
 }
 

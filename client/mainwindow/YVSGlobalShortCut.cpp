@@ -123,15 +123,7 @@ void YVSGlobalShortCut::unregisterAll()
 
 bool YVSGlobalShortCut::IsShortCutAvailable(int nModifiers, int nKey)
 {
-    unsigned nVirtualKey = 0;
-    unsigned nBits = 0;
-    if (!nativeKey(nModifiers, nKey, &nVirtualKey, &nBits))
-        return false;
-    const int nId = int(nVirtualKey ^ nBits);
-    if (!tqos::registerHotKey(nId, nBits, nVirtualKey))
-        return false;
-    tqos::unregisterHotKey(nId);
-    return true;
+    return tqos::hotKeyAvailable(nModifiers, nKey);
 }
 
 int YVSGlobalShortCut::configuredAction(unsigned nVirtualKey, unsigned nModifiers)

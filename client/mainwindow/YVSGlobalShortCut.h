@@ -28,7 +28,7 @@ public:
     bool isRegistered() const { return !m_hotKeys.isEmpty(); }
     const QMap<NativeKey, int>& hotKeys() const { return m_hotKeys; }
 
-    // Whether the combination can be held now; takes and releases it.
+    // Whether the combination can be held now (tqos::hotKeyAvailable); for the older callers.
     static bool IsShortCutAvailable(int nModifiers, int nKey);
     // The virtual key and modifier bits of a Qt key and modifiers; false outside the tables.
     static bool nativeKey(int nModifiers, int nKey, unsigned* pVirtualKey, unsigned* pModifiers);

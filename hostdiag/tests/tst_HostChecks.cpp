@@ -7,8 +7,12 @@
 #include <tqos/netnamespace.h>
 #include <tqos/runner.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 using tqos::NetNamespace;
 
@@ -30,6 +34,28 @@ int probeFirewall()
     detector.detectFirewall(&info);
     QTextStream(stdout) << (info.status ? "in order" : "blocking");
     return 0;
+}
+
+// Processes of that name whose parent is this test.
+int childrenNamed(const QString& name)
+{
+    int count = 0;
+    const QString self = QString::number(::getpid());
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/" + pid + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLatin1(stat.readAll());
+        const int open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QStringList rest = line.mid(close + 2).split(' ');
+        // A child that ended but was not yet reaped is a zombie, gone all the same.
+        if (line.mid(open + 1, close - open - 1) == name && rest.size() > 1 && rest.at(1) == self
+            && rest.at(0) != "Z")
+            ++count;
+    }
+    return count;
 }
 
 } // namespace
@@ -171,24 +197,29 @@ void TstHostChecks::runCommandIsKilledAtItsLimit()
     QCOMPARE(detector.runCommand("echo", {"one two"}, true), QStringLiteral("one two\n"));
     // The argument is one word to the program, never a shell line.
     QCOMPARE(detector.runCommand("echo", {"$(id); x"}, true), QStringLiteral("$(id); x\n"));
+    QElapsedTimer clock;
+    clock.start();
     QCOMPARE(detector.runCommand("sleep", {"30"}, true, 200), QString());
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited >= 150 && waited < 10000, qPrintable(QString::number(waited)));
+    QCOMPARE(childrenNamed("sleep"), 0);
     QCOMPARE(detector.runCommand("echo", {"later"}, false), QString());
     QCOMPARE(detector.runCommand("no-such-program-tqlv", {}, true), QString());
 }
 
 void TstHostChecks::launchersPassTheLanguage()
 {
+    // Stand-ins for the tools in a folder of this test's own, so a failed run leaves nothing behind.
+    QTemporaryDir tools;
+    QVERIFY(tools.isValid());
+    HostToolLaunchersTest::setProgramFolder(tools.path());
     const QString record = m_root->path() + "/launched.txt";
     const QStringList programs
         = {"TQ_Driver_Installation_Tool", "TQ_LogViewer", "TQ_NIC_Configurator", "TQ_System_Info"};
-    QStringList made;
     for (const QString& program : programs) {
-        const QString path = QCoreApplication::applicationDirPath() + "/" + program;
-        if (QFileInfo::exists(path))
-            QSKIP("a real tool sits in the test folder");
+        const QString path = tools.path() + "/" + program;
         writeFile(path, "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> \"" + record.toUtf8() + "\"\n");
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        made << path;
     }
     YVSInterface::setLanguage("ENG");
     LaunchDriverInstallationTool();
@@ -210,8 +241,7 @@ void TstHostChecks::launchersPassTheLanguage()
     LaunchLogViewer();
     QTRY_COMPARE(lines().size(), 5);
     QVERIFY(lines().contains("TQ_LogViewer CH"));
-    for (const QString& path : made)
-        QFile::remove(path);
+    HostToolLaunchersTest::setProgramFolder(QString());
 }
 
 void TstHostChecks::findFileFoldersListsAFolderPerFile()

@@ -63,7 +63,82 @@ QString yvsCameraKey(const YV_CC_DEVICE_INFO& block)
     return QStringLiteral("%1:%2").arg(block.nTLayerType).arg(serial);
 }
 
-YVSScanResult yvsScanDevices(unsigned int nLayers, const QVector<quint32>& remoteIps)
+YVSDeviceFilter YVSDeviceFilter::fromSettings()
+{
+    const int nVendor = YVSInterface::vendorFilterState();
+    const int nModel = YVSInterface::modelFilterState();
+    const auto list = [](int nState, const QString& strInclude, const QString& strExclude) {
+        return nState == 1 ? strInclude : nState == 2 ? strExclude : QString();
+    };
+    return YVSDeviceFilter(nVendor,
+        list(nVendor, YVSInterface::vendorFilterInclude(), YVSInterface::vendorFilterExclude()), nModel,
+        list(nModel, YVSInterface::modelFilterInclude(), YVSInterface::modelFilterExclude()));
+}
+
+YVSDeviceFilter::YVSDeviceFilter(int nVendorState, const QString& strVendors, int nModelState, const QString& strModels)
+    : m_vendor(rule(nVendorState, strVendors))
+    , m_model(rule(nModelState, strModels))
+{
+}
+
+YVSDeviceFilter::Rule YVSDeviceFilter::rule(int nState, const QString& strList)
+{
+    Rule r;
+    for (const QString& strEntry : strList.split(QLatin1Char(';'))) {
+        const QString strTrimmed = strEntry.trimmed();
+        if (strTrimmed.isEmpty())
+            continue;
+        // Only "*" and "?" are special; everything else, "/" included, stands for itself.
+        QString strPattern;
+        for (const QChar c : strTrimmed)
+            strPattern += c == QLatin1Char('*') ? QStringLiteral(".*")
+                : c == QLatin1Char('?')         ? QStringLiteral(".")
+                                                : QRegularExpression::escape(QString(c));
+        r.patterns.append(QRegularExpression(QRegularExpression::anchoredPattern(strPattern),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption));
+    }
+    r.state = r.patterns.isEmpty() ? 0 : nState;
+    return r;
+}
+
+bool YVSDeviceFilter::Rule::lets(const QString& name) const
+{
+    if (state != 1 && state != 2)
+        return true;
+    bool bMatch = false;
+    for (const QRegularExpression& pattern : patterns)
+        bMatch = bMatch || pattern.match(name).hasMatch();
+    return state == 1 ? bMatch : !bMatch;
+}
+
+bool YVSDeviceFilter::lists(const YV_CC_DEVICE_INFO& block) const
+{
+    QString strVendor, strModel;
+    const auto& info = block.SpecialInfo;
+    switch (block.nTLayerType) {
+    case YV_GIGE_DEVICE:
+        strVendor = yvsFieldText(info.stGigEInfo.chManufacturerName, 32);
+        strModel = yvsFieldText(info.stGigEInfo.chModelName, 32);
+        break;
+    case YV_USB_DEVICE:
+        strVendor = yvsFieldText(info.stUsb3VInfo.chManufacturerName, 64);
+        strModel = yvsFieldText(info.stUsb3VInfo.chModelName, 64);
+        break;
+    case YV_CAMERALINK_DEVICE:
+        strVendor = yvsFieldText(info.stCamLInfo.chManufacturerName, 64);
+        strModel = yvsFieldText(info.stCamLInfo.chModelName, 64);
+        break;
+    case YV_GENTL_DEVICE:
+        strVendor = yvsFieldText(info.stGenTLInfo.chVendorName, 64);
+        strModel = yvsFieldText(info.stGenTLInfo.chModelName, 64);
+        break;
+    default:
+        break;
+    }
+    return m_vendor.lets(strVendor) && m_model.lets(strModel);
+}
+
+YVSScanResult yvsScanDevices(unsigned int nLayers, const QVector<quint32>& remoteIps, const YVSDeviceFilter& filter)
 {
     YVSScanResult result;
     result.nLayers = nLayers;
@@ -125,6 +200,9 @@ YVSScanResult yvsScanDevices(unsigned int nLayers, const QVector<quint32>& remot
                 result.devices.append(device);
         }
     }
+    for (int i = result.devices.size() - 1; i >= 0; --i)
+        if (!filter.lists(result.devices.at(i).block))
+            result.devices.remove(i);
     for (YVSScanDevice& device : result.devices)
         if (device.block.nTLayerType == YV_GIGE_DEVICE)
             yvsReadControlState(&device);

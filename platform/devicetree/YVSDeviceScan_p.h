@@ -7,6 +7,7 @@
 #include "StructUSBControllerInfo.h"
 #include "YVCameraControl.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -37,9 +38,36 @@ struct YVSScanResult {
     QVector<YVSScanDevice> devices;
 };
 
+// The vendor and model filters of UtilKit, as a scan applies them. Each list is
+// ";"-separated; an entry matches the whole manufacturer or model name, ignoring
+// case, with "*" and "?" as wildcards. State 1 lists only matching devices, 2 hides
+// them; an empty list leaves its state without effect.
+class YVSDeviceFilter
+{
+public:
+    // Read on the GUI thread, where UtilKit's settings live.
+    static YVSDeviceFilter fromSettings();
+    YVSDeviceFilter() = default;
+    YVSDeviceFilter(int nVendorState, const QString& strVendors, int nModelState, const QString& strModels);
+
+    bool lists(const YV_CC_DEVICE_INFO& block) const;
+
+private:
+    struct Rule {
+        int state = 0;
+        QVector<QRegularExpression> patterns;
+        bool lets(const QString& name) const;
+    };
+    static Rule rule(int nState, const QString& strList);
+
+    Rule m_vendor;
+    Rule m_model;
+};
+
 // Blocks for seconds (discovery timeouts); remoteIps are GigE devices added by
-// address, asked again by unicast discovery.
-YVSScanResult yvsScanDevices(unsigned int nLayers, const QVector<quint32>& remoteIps);
+// address, asked again by unicast discovery. Devices the filter hides are left out.
+YVSScanResult yvsScanDevices(
+    unsigned int nLayers, const QVector<quint32>& remoteIps, const YVSDeviceFilter& filter = YVSDeviceFilter());
 
 // Reads the control privilege and the stream destination of a GigE Vision device.
 void yvsReadControlState(YVSScanDevice* device);

@@ -185,7 +185,9 @@ void YVSDeviceTree::startScan()
     m_nPendingLayers = 0;
     m_bScanning = true;
     const QVector<quint32> remote = m_remoteIps;
-    m_watcher->setFuture(QtConcurrent::run([layers, remote] { return yvsScanDevices(layers, remote); }));
+    const YVSDeviceFilter filter = YVSDeviceFilter::fromSettings();
+    m_watcher->setFuture(
+        QtConcurrent::run([layers, remote, filter] { return yvsScanDevices(layers, remote, filter); }));
 }
 
 bool YVSDeviceTree::hasEnumOnce(unsigned int nLayers) const

@@ -104,7 +104,10 @@ void tst_ForceIpFakeCamera::forceIpMovesItAndKeepsItsRegisters()
     YV_CC_DEVICE_INFO info{};
     QVERIFY(camera.waitListed(&info));
     QCOMPARE(forceIp(info, "10.213.7.40", "255.255.255.0", "10.213.7.253"), YV_OK);
-    QCOMPARE(camera.forceIps(), QStringList{"10.213.7.40 255.255.255.0 10.213.7.253"});
+    // A loaded machine may retry the command: every one it got is this one.
+    QStringList got = camera.forceIps();
+    got.removeDuplicates();
+    QCOMPARE(got, QStringList{"10.213.7.40 255.255.255.0 10.213.7.253"});
 
     YV_CC_DEVICE_INFO moved{};
     QVERIFY(camera.waitListed(&moved, "10.213.7.40"));
@@ -121,7 +124,9 @@ void tst_ForceIpFakeCamera::forceIpMovesItAndKeepsItsRegisters()
 
     // The same address again changes the gateway only, and is acknowledged.
     QCOMPARE(forceIp(moved, "10.213.7.40", "255.255.255.0", "10.213.7.1"), YV_OK);
-    QCOMPARE(camera.forceIps().size(), 2);
+    got = camera.forceIps();
+    got.removeDuplicates();
+    QCOMPARE(got, QStringList({"10.213.7.40 255.255.255.0 10.213.7.253", "10.213.7.40 255.255.255.0 10.213.7.1"}));
     QVERIFY(camera.waitListed(&moved, "10.213.7.40"));
     QCOMPARE(moved.SpecialInfo.stGigEInfo.nDefultGateWay, ip("10.213.7.1"));
 }

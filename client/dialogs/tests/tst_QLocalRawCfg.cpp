@@ -111,6 +111,9 @@ void tst_QLocalRawCfg::newFileName_data()
     QTest::newRow("last pixel type") << 0 << 1 << 2 << 2 << "BayerBG12_Packed"
                                      << "/tmp/x.raw"
                                      << "/tmp/x_w2_h2_pBayerBG12_Packed.raw" << 2 << 2;
+    QTest::newRow("point in a folder, none in the name") << 0 << 1 << 8 << 6 << "Mono8"
+                                                         << "/tmp/v1.2/capture"
+                                                         << "/tmp/v1.2/capture_w8_h6_pMono8.raw" << 8 << 6;
 }
 
 void tst_QLocalRawCfg::newFileName()

@@ -43,6 +43,8 @@ private slots:
     void blocksOfTwoCamerasStayWhole();
     void aDescriptionWithoutFirmwareVersionStillSaves();
     void anExportLogsOnlyWhatItLeavesOut();
+    void anOffGridWordIsNeverWritten_data();
+    void anOffGridWordIsNeverWritten();
 };
 
 namespace {
@@ -177,6 +179,76 @@ void tst_FeatureBagTwoCameras::anExportLogsOnlyWhatItLeavesOut()
     // Categories carry no value: walking past them is no failure.
     QVERIFY2(g_log.filter(QStringLiteral("Reg is empty")).isEmpty(), qPrintable(g_log.join(QLatin1Char('\n'))));
     QVERIFY(g_log.filter(QStringLiteral("left out of the export")).size() <= 1);
+}
+
+void tst_FeatureBagTwoCameras::anOffGridWordIsNeverWritten_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("imported");
+    QTest::newRow("equal") << "16909060" << true;
+    QTest::newRow("differing") << "7" << false;
+}
+
+// The client's import keeps the tool's rule: a word two bytes into a register
+// is never written, and a differing one fails the import, named.
+void tst_FeatureBagTwoCameras::anOffGridWordIsNeverWritten()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, imported);
+    if (QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->FindCameraTask(2)) {
+        entry->_DisConnectCamera();
+        QCameraTaskManager::GetInstance()->RemoveCameraTask(2);
+    }
+    m_fake.stop();
+    const QString xml = m_root.filePath(QStringLiteral("offgrid.xml"));
+    QVERIFY(FakeGvCamera::writeXmlWith(FakeGvCamera::offGridNodes(), xml));
+    m_fake.setXml(xml);
+    QCameraBasicTask* entry = nullptr;
+    startAndConnectFake(QStringLiteral("TQBAG003"), &entry);
+    m_fake.setXml(QString());
+    QVERIFY(entry);
+    QCameraTask* task = entry->GetCameraTask();
+    QVERIFY(task->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
+    QDomDocument document;
+    task->GetXmlDocument(document);
+    const FeatureTables tables = FeatureTables::fromDocument(document);
+
+    const QString file = m_root.filePath(QStringLiteral("offgrid.yfs"));
+    YVSFeatureImExThread exporter(2);
+    m_virtual.hand(exporter, tables);
+    exporter.setTask(4, file);
+    exporter.start();
+    QVERIFY(exporter.wait());
+    const QByteArray bytes = QByteArray::fromHex("0000010203040000");
+    int64_t at = 0x8400;
+    QVERIFY(task->WriteMemory(&at, bytes.constData(), bytes.size()));
+    QString text = fileText(file);
+    QVERIFY(text.contains(QLatin1String("</Features>")));
+    text.replace(QLatin1String("</Features>"),
+        QStringLiteral("<ComplexFeature name=\"OffGridValue\" len=\"4\" reg=\"OffGridReg\">\r\n"
+                       "<RegValue address=\"33794\" variables=\"\">%1</RegValue>\r\n</ComplexFeature>\r\n"
+                       "</Features>")
+            .arg(value));
+    QFile crafted(file);
+    QVERIFY(crafted.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    crafted.write(text.toUtf8());
+    crafted.close();
+
+    YVSFeatureImExThread importer(2);
+    QSignalSpy spy(&importer, &YVSFeatureImExThread::SigEndFeatureImExThread);
+    m_virtual.hand(importer, tables);
+    importer.setTask(5, file);
+    importer.start();
+    QVERIFY(importer.wait());
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.first().at(1).toBool(), imported);
+    QCOMPARE(importer.failedFeatures(), imported ? QStringList() : QStringList{QStringLiteral("OffGridValue")});
+    QByteArray after(8, '\0');
+    QVERIFY(task->ReadMemory(&at, after.data(), after.size()));
+    QCOMPARE(after.toHex(), bytes.toHex());
+    entry->_DisConnectCamera();
+    QCameraTaskManager::GetInstance()->RemoveCameraTask(2);
+    m_fake.stop();
 }
 
 QTEST_MAIN(tst_FeatureBagTwoCameras)

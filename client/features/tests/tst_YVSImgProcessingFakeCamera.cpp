@@ -65,7 +65,8 @@ private slots:
         for (int i = 0; i < pModel->rowCount(QModelIndex()); ++i)
             if (!pView->isRowHidden(i, QModelIndex()))
                 shown << pModel->data(pModel->index(i, 0, QModelIndex()), Qt::DisplayRole).toString();
-        QCOMPARE(shown, QStringList({"ROI", "CCM"}));
+        // The fake camera sends a monochrome format: the CCM rows hide with it.
+        QCOMPARE(shown, QStringList({"ROI"}));
         QVERIFY(page.findItem("Width"));
         QVERIFY(!page.findItem("LUTEnable"));
         QVERIFY(!page.findItem("Custom_LUTLineType"));

@@ -4,12 +4,14 @@
 
 #include "CTreeFloatItemValue.h"
 #include "QLUTDrawWidget.h"
+#include "YVSLUTThread.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSImgProcessingFeature.h"
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
 #include "MyYVSCustomScrollArea.h"
 #include "YVSInterface.h"
+#include "ZYQCustomTest.h"
 
 #include <QTemporaryDir>
 #include <QScrollBar>
@@ -54,6 +56,16 @@ class tst_YVSImgProcessingFeature : public QObject
         const QModelIndex index = pView->propertyModel()->indexForItem(pItem, 0);
         return !pView->isRowHidden(index.row(), index.parent());
     }
+    static QStringList requestTexts(ZYQCustom::Test::Kind kind)
+    {
+        QStringList texts;
+        for (const ZYQCustom::Test::Request& request : ZYQCustom::Test::log())
+            if (request.kind == kind)
+                texts << request.text;
+        return texts;
+    }
+    static QStringList boxTexts() { return requestTexts(ZYQCustom::Test::MessageBox); }
+    static QStringList loadingTexts() { return requestTexts(ZYQCustom::Test::LoadingShow); }
     QStringList groupTexts() const
     {
         QStringList texts;
@@ -71,11 +83,13 @@ private slots:
         m_pTask = openCamera(kId);
         QVERIFY(m_pTask);
         QVERIFY(builtTree(kId, 0));
-        // LUTEnable starts off on the camera.
+        // LUTEnable starts off on the camera; a colour format shows the CCM rows.
         QVERIFY(m_pTask->SetBoolNodeValue("LUTEnable", false));
+        QVERIFY(m_pTask->SetEnumNodeValue("PixelFormat", YV_PIXEL_BayerRG8));
     }
     void init()
     {
+        ZYQCustom::Test::clearLog();
         m_page = std::make_unique<YVSImgProcessingFeature>(YVSMainFeatureWidget::instance());
         m_page->resize(400, 900);
         m_page->setCurrentCamera(kId);
@@ -134,12 +148,15 @@ private slots:
             QVERIFY2(!rowShown(name), name);
         QVERIFY(rowShown("Custom_LUTSetToCamera"));
 
+        // The editor's adaptive table comes from the image library's LUT module.
+        const QVector<QPoint> neutral = m_page->lutEditor()->adaptivePoints();
+        QCOMPARE(neutral.size(), 1024);
         QVERIFY(commit("Custom_LUTGamma", 2.5));
         QVERIFY(commit("Custom_LUTContrast", 0.5));
         QVERIFY(commit("Custom_LUTLum", -0.25));
         QCOMPARE(m_page->lutEditor()->gamma(), 2.5f);
         QCOMPARE(m_page->lutEditor()->luminance(), -0.25f);
-        QVERIFY(m_page->lutEditor()->curve().at(128) != 128);
+        QVERIFY(m_page->lutEditor()->adaptivePoints() != neutral);
 
         QVERIFY(commit("Custom_LUTClear", 0));
         const auto valueOf
@@ -149,7 +166,7 @@ private slots:
         QCOMPARE(valueOf("Custom_LUTLum"), 0.0f);
         QCOMPARE(m_page->lutEditor()->gamma(), 1.0f);
         QCOMPARE(m_page->lutEditor()->contrast(), 0.0f);
-        QCOMPARE(m_page->lutEditor()->curve().at(128), 128);
+        QCOMPARE(m_page->lutEditor()->adaptivePoints(), neutral);
 
         // Back to a drawn line: the load commands return, the parameters leave.
         QVERIFY(commit("Custom_LUTLineType", 1));
@@ -184,8 +201,14 @@ private slots:
         QVERIFY(commit("Custom_LUTSetToCamera", 0));
         QCOMPARE(load.count(), 1);
         QCOMPARE(save.count(), 1);
-        QCOMPARE(m_page->lutEditor()->cameraReads(), 1);
-        QCOMPARE(m_page->lutEditor()->cameraWrites(), 1);
+        // Each transfer runs under the loading box and reports; the editor holds the camera's table.
+        QTRY_COMPARE_WITH_TIMEOUT(boxTexts(),
+            QStringList({"Loading from camera completed.", "Applied to camera successfully."}), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->lutEditor()->thread()->isRunning(), 30000);
+        QVERIFY(loadingTexts().count("LUT Operating...") >= 3);
+        QCOMPARE(m_page->lutEditor()->lutPoints().size(), 1024);
+        for (int i = 0; i < 1024; ++i)
+            QCOMPARE(m_page->lutEditor()->lutPoints().at(i).x(), i);
     }
 
     void anUnknownPageNameIsAcceptedAndWritesNothing()

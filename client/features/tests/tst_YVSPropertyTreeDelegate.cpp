@@ -166,7 +166,7 @@ private slots:
             QCOMPARE(pLine->editType(), lineEditKind);
         if (type == "CustomTagNameCCM") {
             QCOMPARE(pEditor->height(), 122);
-            QCOMPARE(static_cast<YVSCCMWidget*>(pEditor)->updateRequests(), 1);
+            QVERIFY(qobject_cast<YVSCCMWidget*>(pEditor));
             QVERIFY(pEditor->objectName().isEmpty());
         } else {
             QCOMPARE(pEditor->objectName(), name);

@@ -2,6 +2,89 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>YVSAWBWidget</name>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>White Balance Settings</source>
+        <translation>白平衡设置</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Before</source>
+        <translation>优化前</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>After</source>
+        <translation>优化后</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Select the white area of the origin image as ROI before optimization to improve optimization result. If there&apos;s no white area, place a white object in front of the camera.</source>
+        <translation>优化前请在原图中框选白色区域作为ROI，以改善优化效果。如果没有白色区域，请在相机前放置一个白色物体。</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Never show this again.</source>
+        <translation>不再显示</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Restore</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Capture</source>
+        <translation>抓取</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>ROI</source>
+        <translation>ROI</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Recommended Value:</source>
+        <translation>推荐值:</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Optimize</source>
+        <translation>优化</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source>The white balance of the captured image is not optimized.</source>
+        <translation>抓取的图像尚未进行白平衡优化。</translation>
+    </message>
+    <message>
+        <location filename="../YVSAWBWidget.cpp"/>
+        <source> R:%1  G:%2  B:%3 </source>
+        <translation> R:%1  G:%2  B:%3 </translation>
+    </message>
+</context>
+<context>
     <name>QIntegerParamSetCtrl</name>
     <message>
         <location filename="../QIntegerParamSetCtrl.cpp" line="+48"/>

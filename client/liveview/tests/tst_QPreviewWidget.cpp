@@ -14,6 +14,7 @@
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomDrawRectDialog.h"
 
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -92,6 +93,7 @@ private slots:
     void overviewDragKeepsTheRegionSize();
     void overviewDragAt180MovesTheOtherWay();
     void overviewWheelZoomsThePreview();
+    void aToolViewKeepsItsRectangleInItsOwnWindow();
 };
 
 void tst_QPreviewWidget::zoomTableAndSteps_data()
@@ -403,6 +405,28 @@ void tst_QPreviewWidget::overviewWheelZoomsThePreview()
     wheel(QPoint(2, 2), 120);
     QCOMPARE(pPreview->GetZoomStep(), nFitStep + 1);
     pSub->DelSubPort();
+}
+
+void tst_QPreviewWidget::aToolViewKeepsItsRectangleInItsOwnWindow()
+{
+    // A modal tool window blocks every window but its own: its view's rectangle must be one of them.
+    QDialog window;
+    window.setModal(true);
+    auto* pPreview = new QPreviewWidget(-999, &window);
+    pPreview->resize(460, 380);
+    window.resize(500, 420);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ZYQCustomDrawRectDialog* pDlg = pPreview->GetHistogramRectDialog();
+    QCOMPARE(pDlg->parentWidget(), static_cast<QWidget*>(pPreview));
+    pPreview->SetFrameSize(640, 480);
+    pPreview->onHistogramROIVisibleChange(true);
+    QVERIFY(pDlg->isVisible());
+    QCOMPARE(pDlg->parentWidget()->window(), static_cast<QWidget*>(&window));
+    pPreview->onHistogramROIVisibleChange(false);
+
+    QPreviewWidget cameraView(3);
+    QCOMPARE(cameraView.GetHistogramRectDialog()->parentWidget(), COMMONINTERFACE::GetMultiRenderWidget());
 }
 
 QTEST_MAIN(tst_QPreviewWidget)

@@ -23,7 +23,7 @@ void journey_Settings::openAndClose()
         QPoint button; // in the dialog
     };
     const Way ways[] = {
-        {"General, closed by Cancel", 0, QPoint(737, 268)},
+        {"General, closed by Cancel", 0, QPoint(734, 476)},
         {"Shortcut, closed by the title bar's button", 5, QPoint(760, 18)},
     };
     for (const Way& way : ways) {

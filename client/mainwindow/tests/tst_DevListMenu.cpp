@@ -16,8 +16,12 @@
 #include "YVSFeatureTree.h"
 #include "YVSMainFeatureWidget.h"
 #include "YVSPropertyTreeItem.h"
+#include "QPropertyLineEdit.h"
 #include "YVSRenameUserId.h"
 #include "YVSOperateCameraThread.h"
+#include "ZYQCustomCheckBox.h"
+#include "ZYQCustomComboBox.h"
+#include "ZYQCustomLineEdit.h"
 #include "ZYQCustomMenu.h"
 #include "ZYQCustomTest.h"
 
@@ -217,7 +221,7 @@ private slots:
             if (auto* pDialog = qobject_cast<QForceIPWidget*>(request.widget.data())) {
                 bEntryDuringDialog
                     = QCameraTaskManager::GetInstance()->FindCameraTask(int(pDialog->cameraId())) != nullptr;
-                nDialogIp = pDialog->deviceIp();
+                nDialogIp = int(pDialog->deviceInfo().nIP);
                 return 0;
             }
             return QVariant();
@@ -242,21 +246,38 @@ private slots:
             return pValue && pValue->m_nMaxLength > 0;
         }());
         m_pTree->setCurrentItem(itemOfType(YVSDeviceTree::ItemGigECamera));
-        int nMaxLength = -1;
-        ZYQCustom::Test::setHandler([&nMaxLength](const ZYQCustom::Test::Request& request) -> QVariant {
-            if (auto* pDialog = qobject_cast<YVSRenameUserId*>(request.widget.data())) {
-                nMaxLength = pDialog->nameEdit()->maxLength();
-                pDialog->nameEdit()->setText(QStringLiteral("Line 7"));
-                return 1;
-            }
-            return QVariant();
-        });
-        m_window->OnToolBarBtnClicked(45, lId);
-        QVERIFY(nMaxLength > 0);
-        QString strValue;
         QCameraTask* pTask = QCameraTaskManager::GetInstance()->FindCameraTask(int(lId))->GetCameraTask();
-        QVERIFY(pTask->GetStringNodeValue(QStringLiteral("DeviceUserID"), strValue));
-        QCOMPARE(strValue, QStringLiteral("Line 7"));
+        // Typed text (null: OK without editing) and what reaches the camera's 16-byte node.
+        const struct {
+            const char* typed;
+            const char* written;
+        } cases[] = {
+            {"Line 7", "Line 7"},
+            {nullptr, "Line 7"},
+            {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNO"},
+            {"\u4E00\u4E8C\u4E09\u56DB\u4E94\u516D", "\u4E00\u4E8C\u4E09\u56DB\u4E94"},
+        };
+        for (const auto& c : cases) {
+            QString strTip;
+            QString strShown;
+            ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& request) -> QVariant {
+                if (auto* pDialog = qobject_cast<YVSRenameUserId*>(request.widget.data())) {
+                    strTip = pDialog->nameEdit()->toolTip();
+                    strShown = pDialog->nameEdit()->text();
+                    if (c.typed)
+                        pDialog->nameEdit()->setText(QString::fromUtf8(c.typed));
+                    return 1;
+                }
+                return QVariant();
+            });
+            m_window->OnToolBarBtnClicked(45, lId);
+            QCOMPARE(strTip, QStringLiteral("Length Limit: 15"));
+            if (!c.typed)
+                QCOMPARE(strShown, QString::fromUtf8(c.written));
+            QString strValue;
+            QVERIFY(pTask->GetStringNodeValue(QStringLiteral("DeviceUserID"), strValue));
+            QCOMPARE(strValue, QString::fromUtf8(c.written));
+        }
         QVERIFY(pTask->SetStringNodeValue(QStringLiteral("DeviceUserID"), QString()));
     }
 

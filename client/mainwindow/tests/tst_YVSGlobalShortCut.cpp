@@ -13,6 +13,13 @@
 #include "HotKeyPeer.h"
 #include "XvfbDisplay.h"
 #include "YVSGlobalShortCut.h"
+#include "QOptionsWidget.h"
+#include "YVSInterface.h"
+#include "ZYQCustomCheckBox.h"
+#include "QDevListWidget.h"
+#include "YVSDeviceTree.h"
+#include "YVSServiceControlWidget.h"
+#include "ZYQCustomLineEdit.h"
 #include "ZYQCustomLoadingDialog.h"
 #include "ZYQCustomMessageBox.h"
 #include "ZYQCustomTest.h"
@@ -21,7 +28,10 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QFile>
+#include <QCryptographicHash>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +53,21 @@ public:
     }
     int presses = 0;
 };
+
+// The eleven default combinations as the peer grabs them: keysym, X modifier mask.
+const QStringList kDefaultGrabs[] = {{"ffbe", "0"}, {"ffbf", "0"}, {"ffc0", "0"}, {"70", "4"}, {"72", "4"},
+    {"ffc1", "0"}, {"ffab", "4"}, {"2d", "4"}, {"31", "4"}, {"32", "4"}, {"6d", "12"}};
+
+// Runs the settings dialog's exec through the answer hook: the step sees the dialog.
+void answerSettings(const std::function<int(QOptionsWidget*)>& step)
+{
+    ZYQCustom::Test::setHandler([step](const ZYQCustom::Test::Request& request) -> QVariant {
+        auto* pDialog = qobject_cast<QOptionsWidget*>(request.widget.data());
+        if (request.kind != ZYQCustom::Test::Exec || !pDialog)
+            return QVariant();
+        return step(pDialog);
+    });
+}
 
 // Key syms as the peer prints them.
 const char* const kF1 = "PRESS ffbe";
@@ -207,6 +232,62 @@ private slots:
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
     }
 
+    // Ctrl+Alt+M, the lock answered as service staff would, then the panel.
+    void serviceShortcutOpensThePanelBehindItsLock()
+    {
+        // The keys stay while the focus goes back to the peer after each window.
+        cfg()->SetPreferentialAnswer(true);
+        QYvsMainWindow window;
+        QVERIFY(window.InitWindow());
+        QYvsCentralWindow* pCentral = window.centralWindow();
+        YVSDeviceTree* pTree = pCentral->devListWidget()->deviceTree();
+        QTRY_VERIFY_WITH_TIMEOUT(!pTree->isEnumerating(), 60000);
+        PressCounter counter;
+        qApp->installNativeEventFilter(&counter);
+        QStringList locks;
+        int nPanels = 0;
+        bool bOk = true;
+        ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& request) -> QVariant {
+            if (auto* pLock = qobject_cast<YVSServiceAuthWidget*>(request.widget.data())) {
+                locks << pLock->code();
+                const QByteArray answer
+                    = QCryptographicHash::hash((pLock->code() + TQLV_SERVICE_LOCK_SUFFIX).toUtf8(), QCryptographicHash::Sha256).toHex();
+                pLock->answerEdit()->setText(QString::fromLatin1(answer));
+                pLock->findChild<QPushButton*>("serviceOk")->click();
+                return 1;
+            }
+            if (auto* pPanel = qobject_cast<YVSServiceControlWidget*>(request.widget.data())) {
+                ++nPanels;
+                // While the panel is shown, the shortcut does nothing.
+                const int nBefore = counter.presses;
+                HotKeyPeer::press(QStringLiteral("ctrl+alt+m"));
+                QDeadlineTimer deadline(20000);
+                while (counter.presses == nBefore && !deadline.hasExpired())
+                    QTest::qWait(10);
+                pCentral->showServicePanel();
+                pPanel->findChild<QPushButton*>(bOk ? "serviceOk" : "serviceCancel")->click();
+                return bOk ? 1 : 0;
+            }
+            return QVariant();
+        });
+        QVERIFY(HotKeyPeer::press(QStringLiteral("ctrl+alt+m")));
+        QTRY_COMPARE(nPanels, 1);
+        QVERIFY(pCentral->servicePanel());
+        QCOMPARE(locks.size(), 1);
+        QVERIFY(pTree->isEnumerating());
+        QTRY_VERIFY_WITH_TIMEOUT(!pTree->isEnumerating(), 60000);
+
+        bOk = false;
+        QVERIFY(HotKeyPeer::press(QStringLiteral("ctrl+alt+m")));
+        QTRY_COMPARE(nPanels, 2);
+        QCOMPARE(locks.size(), 2);
+        QVERIFY(locks.at(0) != locks.at(1));
+        QVERIFY(!pTree->isEnumerating());
+        QVERIFY(pCentral->findChildren<YVSServiceAuthWidget*>().isEmpty());
+        QCOMPARE(pCentral->findChildren<YVSServiceControlWidget*>().size(), 1);
+        qApp->removeNativeEventFilter(&counter);
+    }
+
     void releasedKeysStillActInTheClientsOwnWindow()
     {
         QYvsMainWindow window;
@@ -287,6 +368,122 @@ private slots:
         QVERIFY(pShortCuts->isRegistered());
         QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
         QTRY_COMPARE(activated.count(), 2);
+    }
+
+    void settingsDialogReleasesEveryKeyWhileItRuns_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK") << 1;
+        QTest::newRow("Cancel") << 0;
+    }
+    void settingsDialogReleasesEveryKeyWhileItRuns()
+    {
+        QFETCH(int, result);
+        m_peer.reset();
+        QYvsMainWindow window;
+        QVERIFY(window.InitWindow());
+        QVERIFY(window.globalShortCut()->isRegistered());
+        int nGrabbed = 0;
+        bool bFlagInside = false;
+        answerSettings([&](QOptionsWidget* pDialog) {
+            bFlagInside = COMMONINTERFACE::IsSettingDialogShown();
+            for (const QStringList& grab : kDefaultGrabs) {
+                HotKeyPeer other;
+                nGrabbed += other.start(grab) ? 1 : 0;
+            }
+            if (result == 1)
+                pDialog->cButton(0)->click();
+            return result;
+        });
+        window.OpenSettingDialog(5);
+        QVERIFY(bFlagInside);
+        QCOMPARE(nGrabbed, 11);
+        QVERIFY(!COMMONINTERFACE::IsSettingDialogShown());
+        QVERIFY(window.globalShortCut()->isRegistered());
+        for (const QStringList& grab : kDefaultGrabs) {
+            HotKeyPeer other;
+            QVERIFY2(!other.start(grab), qPrintable(grab.join(' ')));
+        }
+    }
+
+    void packetLossPromptChoiceActsOnOkOnly()
+    {
+        QYvsMainWindow window;
+        QVERIFY(window.InitWindow());
+        QYvsCentralWindow* pCentral = window.centralWindow();
+        QVERIFY(!pCentral->IsIgnoreLossPacket());
+        auto untick = [](QOptionsWidget* pDialog) {
+            auto* pBox = pDialog->findChild<ZYQCustomCheckBox*>(QStringLiteral("lossPromptCheck"));
+            if (!pBox || !pBox->isChecked())
+                return false;
+            pBox->setChecked(false);
+            return true;
+        };
+        bool bFound = false;
+        answerSettings([&](QOptionsWidget* pDialog) {
+            bFound = untick(pDialog);
+            return 0;
+        });
+        window.OpenSettingDialog(2);
+        QVERIFY(bFound);
+        QVERIFY(!pCentral->IsIgnoreLossPacket());
+
+        answerSettings([&](QOptionsWidget* pDialog) {
+            bFound = untick(pDialog);
+            pDialog->cButton(0)->click();
+            return pDialog->result();
+        });
+        window.OpenSettingDialog(2);
+        QVERIFY(bFound);
+        QVERIFY(pCentral->IsIgnoreLossPacket());
+        QVERIFY(pCentral->property("ignoreLossPacket").toBool());
+        // The choice lives in the running client only.
+        QFile file(YVSInterface::programDataPath() + QStringLiteral("/LocalConfig.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("Loss"));
+        pCentral->OnLossPacketSerious();
+        QVERIFY(!pCentral->lossPacketNotice() || !pCentral->lossPacketNotice()->isVisible());
+        pCentral->SetIgnoreLossPacket(false);
+    }
+
+    void settingsCancelRestoresWithoutHotKeys()
+    {
+        // Not initialised: no hot-key object.
+        QYvsMainWindow window;
+        QVERIFY(!window.globalShortCut());
+        answerSettings([&](QOptionsWidget*) {
+            cfg()->SetConnectShortcutKey(Qt::Key_F9);
+            return 0;
+        });
+        window.OpenSettingDialog(5);
+        QCOMPARE(cfg()->GetConnectShortcutKey(), int(Qt::Key_F1));
+        QVERIFY(!COMMONINTERFACE::IsSettingDialogShown());
+    }
+
+    void capturedShortcutActsAfterOk()
+    {
+        QYvsMainWindow window;
+        QVERIFY(window.InitWindow());
+        answerSettings([&](QOptionsWidget* pDialog) {
+            auto* pField = pDialog->findChild<ZYQCustomLineEdit*>(QStringLiteral("shortcutField1"));
+            if (!pField)
+                return 0;
+            QApplication::setActiveWindow(pDialog);
+            pField->setFocus(Qt::OtherFocusReason);
+            QTest::simulateEvent(pField, true, Qt::Key_F5, Qt::NoModifier, QString(), false);
+            pDialog->cButton(0)->click();
+            return pDialog->result();
+        });
+        window.OpenSettingDialog(5);
+        QCOMPARE(cfg()->GetConnectShortcutKey(), int(Qt::Key_F5));
+        QSignalSpy activated(window.globalShortCut(), &YVSGlobalShortCut::activated);
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F5")));
+        QTRY_COMPARE(activated.count(), 1);
+        QCOMPARE(activated.at(0).at(0).toInt(), 1);
+        // F1 is free again.
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
+        QVERIFY(m_peer->waitFor(kF1));
+        QCOMPARE(activated.count(), 1);
     }
 };
 

@@ -82,6 +82,8 @@ private slots:
     void mapsTransportLayersToItemTypes();
     void keepsAnAllDevicesItemFirst();
     void rescansByItselfWhenAsked();
+    void filtersApplyAtTheNextScan_data();
+    void filtersApplyAtTheNextScan();
 
 private:
     QTemporaryDir m_root;
@@ -97,6 +99,8 @@ void tst_YVSDeviceTree::init()
 void tst_YVSDeviceTree::cleanup()
 {
     m_fake.stop();
+    YVSInterface::setVendorFilterState(0);
+    YVSInterface::setModelFilterState(0);
     qunsetenv("TQLV_SYSROOT");
 }
 
@@ -450,6 +454,71 @@ void tst_YVSDeviceTree::rescansByItselfWhenAsked()
     QTRY_VERIFY_WITH_TIMEOUT(fakeListed(), 60000);
     m_fake.kill();
     QTRY_VERIFY_WITH_TIMEOUT(!fakeListed(), 60000);
+}
+
+void tst_YVSDeviceTree::filtersApplyAtTheNextScan_data()
+{
+    QTest::addColumn<int>("vendorState");
+    QTest::addColumn<QString>("vendors");
+    QTest::addColumn<int>("modelState");
+    QTest::addColumn<QString>("models");
+    QTest::addColumn<bool>("virtualListed");
+    QTest::addColumn<bool>("fakeListed");
+    // FAKE_VENDOR and FAKE_MODEL stand for the fake camera's own names.
+    QTest::newRow("exclude the virtual model") << 0 << "" << 2 << "TQ-VC5000" << false << true;
+    QTest::newRow("include lists only its matches, any case") << 0 << "" << 1 << "tq-vc5000" << true << false;
+    QTest::newRow("empty include list hides nothing") << 1 << " ; " << 1 << "" << true << true;
+    QTest::newRow("wildcards") << 0 << "" << 2 << "TQ-VC?0*" << false << true;
+    QTest::newRow("a part of the name does not match") << 0 << "" << 2 << "VC5000" << true << true;
+    QTest::newRow("vendor exclude") << 2 << "tqlv" << 0 << "" << false << true;
+    QTest::newRow("vendor and model together")
+        << 1 << "TQLV; FAKE_VENDOR" << 2 << "FAKE_MODEL" << true << false;
+    QTest::newRow("state off ignores its list") << 0 << "TQLV" << 0 << "TQ-VC5000" << true << true;
+}
+
+void tst_YVSDeviceTree::filtersApplyAtTheNextScan()
+{
+    QFETCH(int, vendorState);
+    QFETCH(QString, vendors);
+    QFETCH(int, modelState);
+    QFETCH(QString, models);
+    QFETCH(bool, virtualListed);
+    QFETCH(bool, fakeListed);
+    YV_CC_DEVICE_INFO block;
+    QString why;
+    QVERIFY2(m_fake.start(kFakeSerial, &block, &why), qPrintable(why));
+    const QString fakeVendor = QString::fromLatin1(block.SpecialInfo.stGigEInfo.chManufacturerName,
+        int(qstrnlen(block.SpecialInfo.stGigEInfo.chManufacturerName, 32)));
+    StructDeviceInfo fakeRecord;
+    fakeRecord.stDevInfo = block;
+    QVERIFY(!fakeVendor.isEmpty() && fakeVendor != "TQLV");
+    QVERIFY(!modelOf(fakeRecord).isEmpty() && modelOf(fakeRecord) != kVirtualModel);
+    vendors.replace("FAKE_VENDOR", fakeVendor);
+    models.replace("FAKE_MODEL", modelOf(fakeRecord));
+
+    YVSDeviceTree tree;
+    const auto listed = [&](bool fake) {
+        return childWith(adapterNamed(tree, "lo"), [fake](const StructDeviceInfo& r) {
+            return fake ? serialOf(r) == kFakeSerial : modelOf(r) == kVirtualModel;
+        }) != nullptr;
+    };
+    scan(tree);
+    QVERIFY(listed(false));
+    QVERIFY(listed(true));
+    // Include and exclude lists both stored; the state picks one.
+    YVSInterface::setVendorFilterInclude(vendorState == 1 ? vendors : QString("nobody"));
+    YVSInterface::setVendorFilterExclude(vendorState == 2 ? vendors : QString("*"));
+    YVSInterface::setModelFilterInclude(modelState == 1 ? models : QString("nothing"));
+    YVSInterface::setModelFilterExclude(modelState == 2 ? models : QString("*"));
+    YVSInterface::setVendorFilterState(vendorState);
+    YVSInterface::setModelFilterState(modelState);
+    if (vendorState == 0)
+        YVSInterface::setVendorFilterInclude(vendors);
+    if (modelState == 0)
+        YVSInterface::setModelFilterInclude(models);
+    scan(tree);
+    QCOMPARE(listed(false), virtualListed);
+    QCOMPARE(listed(true), fakeListed);
 }
 
 QTEST_MAIN(tst_YVSDeviceTree)

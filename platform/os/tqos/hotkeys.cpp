@@ -441,4 +441,17 @@ bool hotKeyOfKeyEvent(const QKeyEvent* event, unsigned* modifiers, unsigned* vir
     return true;
 }
 
+bool hotKeyAvailable(int qtModifiers, int qtKey)
+{
+    const unsigned virtualKey = hotKeyVirtualKey(qtKey, (unsigned(qtModifiers) & unsigned(Qt::KeypadModifier)) != 0);
+    if (virtualKey == 0)
+        return false;
+    const unsigned modifiers = hotKeyModifiers(qtModifiers);
+    const int id = int(virtualKey ^ modifiers);
+    if (!registerHotKey(id, modifiers, virtualKey))
+        return false;
+    unregisterHotKey(id);
+    return true;
+}
+
 } // namespace tqos

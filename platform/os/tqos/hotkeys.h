@@ -27,6 +27,10 @@ bool hotKeysGrabbed();
 bool registerHotKey(int id, unsigned modifiers, unsigned virtualKey);
 // Releases the combination of that id; false when the id holds none.
 bool unregisterHotKey(int id);
+// Whether a Qt key and modifier set (keypad bit included) could be held now:
+// takes the combination under the id modifiers XOR key and releases it at once.
+// False without a virtual key, or when it is held, here or by another client.
+bool hotKeyAvailable(int qtModifiers, int qtKey);
 
 // A native event of a held combination: true, with press set for a press and
 // the combination filled in.

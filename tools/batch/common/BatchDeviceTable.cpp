@@ -3,7 +3,10 @@
 #include "BatchTableItem.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
+#include "ZYQCustomCheckHeaderView.h"
 #include "ZYQCustomTableWidget.h"
+
+#include <QHeaderView>
 
 static void initBatchResources()
 {
@@ -15,6 +18,12 @@ const BatchDeviceTable::StateClasses& BatchDeviceTable::importExportStates()
     // 6: another application controls the GigE Vision camera.
     static const StateClasses classes{{1, 8, 13, 18}, {2, 4, 6, 9, 14}, false};
     return classes;
+}
+
+const BatchDeviceTable::StateClasses& BatchDeviceTable::firmwareUpdaterStates()
+{
+    // The same reading as the import/export tool's.
+    return importExportStates();
 }
 
 const BatchDeviceTable::StateClasses& BatchDeviceTable::ipConfiguratorStates()
@@ -173,6 +182,61 @@ bool BatchDeviceTable::anyChecked(const ZYQCustomTableWidget* table)
     return false;
 }
 
+BatchDeviceTable::State BatchDeviceTable::applyDeviceState(ZYQCustomTableWidget* table,
+    const ZYQCustomCheckHeaderView* header, int nRow, const StateClasses& classes, int nDeviceState)
+{
+    const State state = classify(classes, nDeviceState);
+    if (isCheckable(classes, state)) {
+        table->setCheckBoxEnable(nRow, 0, true);
+        if (header->checkState(0) == Qt::Checked)
+            table->setCellCheckState(nRow, 0, Qt::Checked, false);
+    } else {
+        table->setCellCheckState(nRow, 0, Qt::Unchecked, false);
+        table->setCheckBoxEnable(nRow, 0, false);
+    }
+    return state;
+}
+
+bool BatchDeviceTable::withinLimit(
+    const ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, unsigned nLimit, bool* anyTicked)
+{
+    const unsigned ticked = unsigned(checkedCount(table));
+    const unsigned enabled = unsigned(enabledCount(table));
+    if (ticked > nLimit)
+        return false;
+    const bool all = enabled >= 1 && (ticked == enabled || ticked == nLimit);
+    header->setCheckState(0, all ? Qt::Checked : Qt::Unchecked, false);
+    *anyTicked = ticked > 0;
+    return true;
+}
+
+bool BatchDeviceTable::applyHeaderState(
+    ZYQCustomTableWidget* table, const ZYQCustomCheckHeaderView* header, int nColumn, unsigned nLimit)
+{
+    const int state = header->checkState(0);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->isRowHidden(row) || !table->IsHaveCheckBox(row, nColumn))
+            continue;
+        if (state == Qt::Checked && unsigned(checkedCount(table)) >= nLimit)
+            break;
+        if (state == Qt::Checked && !table->cellCheckEnable(row, nColumn))
+            continue;
+        table->setCellCheckState(row, nColumn, state, false);
+    }
+    return state != Qt::Unchecked && checkedCount(table) > 0;
+}
+
+void BatchDeviceTable::clearColumn(ZYQCustomTableWidget* table, int nColumn)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QTableWidgetItem* item = table->item(row, nColumn);
+        if (!item)
+            break;
+        item->setText(QString());
+        item->setToolTip(QString());
+    }
+}
+
 void BatchDeviceTable::sortRows(ZYQCustomTableWidget* table, int nColumn, bool bAscending)
 {
     // Rows without an item in the column go below the others whatever the order.
@@ -234,4 +298,66 @@ bool BatchDeviceTable::recordOf(const QTreeWidgetItem* item, StructDeviceInfo* i
 QString BatchDeviceTable::parentText(const QTreeWidgetItem* item)
 {
     return item && item->parent() ? item->parent()->text(0) : QString();
+}
+
+void BatchDeviceTable::setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header)
+{
+    table->setHorizontalHeader(header);
+    header->setCheckBoxVisible(0, true);
+    header->setFixedHeight(32);
+    table->connetSectionResized(true);
+    table->setShowGrid(true);
+    table->setAlternatingRowColors(true);
+    table->setIconSize(QSize(34, 34));
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
+                                        " color: #1F2329; gridline-color: #DEE0E3; }"
+                                        " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
+                                        " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
+                                        " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+bool BatchDeviceTable::updateHeaderBox(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, unsigned nLimit)
+{
+    const unsigned checked = unsigned(checkedCount(table));
+    const unsigned checkable = unsigned(enabledCount(table));
+    if (checked > nLimit)
+        return false;
+    const bool all = checkable > 0 && (checked == checkable || checked == nLimit);
+    header->setCheckState(0, all ? Qt::Checked : Qt::Unchecked, false);
+    return true;
+}
+
+void BatchDeviceTable::applyHeaderBox(
+    ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nColumn, unsigned nLimit)
+{
+    const int state = header->checkState(0);
+    if (state == Qt::PartiallyChecked)
+        return;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->isRowHidden(row) || !table->IsHaveCheckBox(row, nColumn))
+            continue;
+        if (state == Qt::Checked && unsigned(checkedCount(table)) >= nLimit)
+            break;
+        if (state == Qt::Checked && !table->cellCheckEnable(row, nColumn))
+            continue;
+        table->setCellCheckState(row, nColumn, state, false);
+    }
+}
+
+void BatchDeviceTable::updateResizeModes(
+    ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nFirst, int nFixed)
+{
+    int last = -1;
+    for (int column = nFirst; column < table->columnCount(); ++column) {
+        if (table->isColumnHidden(column) || column == nFixed)
+            continue;
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        last = column;
+    }
+    if (last >= 0)
+        header->setSectionResizeMode(last, QHeaderView::Stretch);
 }

@@ -8,6 +8,7 @@
 
 class QTreeWidgetItem;
 class YVSDeviceTree;
+class ZYQCustomCheckHeaderView;
 class ZYQCustomTableWidget;
 
 // The device table that every batch tool's window keeps beside its device
@@ -33,6 +34,7 @@ public:
     };
     static const StateClasses& importExportStates();
     static const StateClasses& ipConfiguratorStates();
+    static const StateClasses& firmwareUpdaterStates();
     static State classify(const StateClasses& classes, int nDeviceState);
     static bool isCheckable(const StateClasses& classes, State state);
     static QString stateIcon(State state);
@@ -66,8 +68,37 @@ public:
     static int enabledCount(const ZYQCustomTableWidget* table);
     // Any checked row, hidden ones too.
     static bool anyChecked(const ZYQCustomTableWidget* table);
+    // The box and the status column of a device row by its state class: a box
+    // only a free device can tick, ticked at once while the header box is.
+    static State applyDeviceState(ZYQCustomTableWidget* table, const ZYQCustomCheckHeaderView* header, int nRow,
+        const StateClasses& classes, int nDeviceState);
+    // After a tick: false when the visible ticked rows pass the limit (the
+    // caller refuses the tick); else the header box follows and *anyTicked says
+    // whether any visible row is ticked.
+    static bool withinLimit(
+        const ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, unsigned nLimit, bool* anyTicked);
+    // The header box's state (ticked or cleared) for every visible row, ticking
+    // at most the limit and only enabled boxes; true when the commands are to be enabled.
+    static bool applyHeaderState(
+        ZYQCustomTableWidget* table, const ZYQCustomCheckHeaderView* header, int nColumn, unsigned nLimit);
+    // Empties a column's text and tip in every device row.
+    static void clearColumn(ZYQCustomTableWidget* table, int nColumn);
     // Sorts the device rows; placeholder rows stay below.
     static void sortRows(ZYQCustomTableWidget* table, int nColumn, bool bAscending);
+
+    // The look every batch tool's table shares: the check header on it, grid,
+    // alternating light rows, whole-row selection, no editing.
+    static void setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header);
+    // The header box after a row's box changed: checked when every enabled
+    // visible row is, or the limit is reached. False, and nothing changed,
+    // when more rows than the limit are checked.
+    static bool updateHeaderBox(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, unsigned nLimit);
+    // The header box's state onto the visible rows, checking no more than the limit.
+    static void applyHeaderBox(
+        ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nColumn, unsigned nLimit);
+    // Visible columns from nFirst on become resizable, but the fixed one; the last stretches.
+    static void updateResizeModes(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nFirst,
+        int nFixed);
 
     // Whether the tree's current item covers the device: the all-devices item
     // covers every device, any other item only those below it.

@@ -1,6 +1,7 @@
 #include "MainWidget.h"
 
 #include "BatchDeviceTable.h"
+#include "BatchWindowParts.h"
 #include "ImportExportFeaturesSelectedWidget.h"
 #include "QOperateThread.h"
 #include "ToolAppShell.h"
@@ -9,7 +10,6 @@
 #include "ZYQCustom.h"
 #include "ZYQCustomCheckHeaderView.h"
 #include "ZYQCustomLabel.h"
-#include "ZYQCustomLineWidget.h"
 #include "ZYQCustomLoadingDialog.h"
 #include "ZYQCustomMessageBox.h"
 #include "ZYQCustomPushButton.h"
@@ -109,51 +109,19 @@ bool MainWidget::createWidgets()
     m_pTree->setRightBtnVisible(false);
     initTable();
 
-    auto commandButton = [this](const char* name, int width) {
-        ZYQCustomPushButton* button = new ZYQCustomPushButton(this, 1);
-        button->setFixedSize(width, 26);
-        button->cSetBorderColor("#D0DF00", 3);
-        // Dark text on the light window, still readable when disabled.
-        button->cSetFontColor("#1F2329", ZYQCustom::StatusNormal);
-        button->cSetFontColor("#0F6AF3", ZYQCustom::StatusHover);
-        button->cSetFontColor("#6B7079", ZYQCustom::StatusDisabled);
-        button->setObjectName(QLatin1String(name));
-        return button;
-    };
-    m_pImportBtn = commandButton("ImportBtn", 70);
-    m_pExportBtn = commandButton("ExportBtn", 70);
-    m_pBackBtn = commandButton("BackBtn", 86);
-    m_pCheckListBtn = commandButton("CheckListBtn", 28);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_normal.png"), 0);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_click.png"), 1);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_click.png"), 2);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_disable.png"), 3);
+    m_pImportBtn = BatchWindowParts::commandButton(this, "ImportBtn", 70);
+    m_pExportBtn = BatchWindowParts::commandButton(this, "ExportBtn", 70);
+    m_pBackBtn = BatchWindowParts::commandButton(this, "BackBtn", 86);
+    m_pCheckListBtn = BatchWindowParts::columnListButton(this);
 
     m_pLoading = new ZYQCustomLoadingDialog(this);
 
-    auto countLabel = [this](const char* colour) {
-        ZYQCustomLabel* label = new ZYQCustomLabel(QStringLiteral("0"), this);
-        QFont font = label->font();
-        font.setPixelSize(32);
-        font.setBold(true);
-        font.setItalic(true);
-        label->setFont(font);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFixedWidth(50);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
-        return label;
-    };
-    auto caption = [this] {
-        ZYQCustomLabel* label = new ZYQCustomLabel(this);
-        label->setStyleSheet(QStringLiteral("color: #6C6C6C; font-size: 12px;"));
-        return label;
-    };
-    m_pRunningCount = countLabel("#B07D00");
-    m_pSucceededCount = countLabel("#0A7A2F");
-    m_pFailedCount = countLabel("#D01F1F");
-    m_pRunningCaption = caption();
-    m_pSucceededCaption = caption();
-    m_pFailedCaption = caption();
+    m_pRunningCount = BatchWindowParts::countLabel(this, "#B07D00");
+    m_pSucceededCount = BatchWindowParts::countLabel(this, "#0A7A2F");
+    m_pFailedCount = BatchWindowParts::countLabel(this, "#D01F1F");
+    m_pRunningCaption = BatchWindowParts::captionLabel(this);
+    m_pSucceededCaption = BatchWindowParts::captionLabel(this);
+    m_pFailedCaption = BatchWindowParts::captionLabel(this);
 
     m_pPopup = new ImportExportFeaturesSelectedWidget(this);
     m_pPopup->hide();
@@ -163,29 +131,13 @@ bool MainWidget::createWidgets()
 
 void MainWidget::initTable()
 {
-    m_pHeader = new ZYQCustomCheckHeaderView(Qt::Horizontal, m_pTable);
-    m_pTable->setHorizontalHeader(m_pHeader);
-    m_pHeader->setCheckBoxVisible(0, true);
-    m_pHeader->setFixedHeight(32);
-    m_pTable->connetSectionResized(true);
-    m_pTable->setShowGrid(true);
-    m_pTable->setAlternatingRowColors(true);
-    m_pTable->setIconSize(QSize(34, 34));
-    m_pTable->verticalHeader()->hide();
-    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pTable->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
-                                           " color: #1F2329; gridline-color: #DEE0E3; }"
-                                           " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
-                                           " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
-                                           " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
+    m_pHeader = BatchWindowParts::styleTable(m_pTable, 32);
     for (int column = 0; column < ColumnCount; ++column)
         m_pTable->setColumnWidth(column, kColumnWidths[column]);
     m_pHeader->setSectionResizeMode(ColCheck, QHeaderView::Fixed);
     m_pHeader->setSectionResizeMode(ColStatus, QHeaderView::Fixed);
     m_pHeader->setSectionResizeMode(ColOperation, QHeaderView::Stretch);
     m_pTable->setColumnHidden(ColInterface, true);
-    m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pHeader->enableSort(QList<int>{1, 2, 3, 4, 5, 6, 7, 8});
     BatchDeviceTable::appendPlaceholderRows(m_pTable);
 
@@ -233,28 +185,9 @@ void MainWidget::initLayout()
     commandLayout->addStretch();
     commandLayout->addWidget(m_pCheckListBtn);
 
-    QWidget* progress = new QWidget(m_pStack);
-    QHBoxLayout* progressLayout = new QHBoxLayout(progress);
-    progressLayout->setContentsMargins(0, 0, 0, 0);
-    progressLayout->setSpacing(0);
-    auto separator = [progress, progressLayout] {
-        ZYQCustomLineWidget* line = new ZYQCustomLineWidget(0, progress);
-        line->setFixedSize(1, 20);
-        line->setStyleSheet(QStringLiteral("background-color: #BFBFBF;"));
-        progressLayout->addSpacing(20);
-        progressLayout->addWidget(line);
-        progressLayout->addSpacing(20);
-    };
-    progressLayout->addWidget(m_pRunningCount);
-    progressLayout->addWidget(m_pRunningCaption);
-    separator();
-    progressLayout->addWidget(m_pSucceededCount);
-    progressLayout->addWidget(m_pSucceededCaption);
-    separator();
-    progressLayout->addWidget(m_pFailedCount);
-    progressLayout->addWidget(m_pFailedCaption);
-    progressLayout->addStretch();
-    progressLayout->addWidget(m_pBackBtn);
+    ZYQCustomLabel* const counts[] = {m_pRunningCount, m_pSucceededCount, m_pFailedCount};
+    ZYQCustomLabel* const captions[] = {m_pRunningCaption, m_pSucceededCaption, m_pFailedCaption};
+    QWidget* progress = BatchWindowParts::progressPage(m_pStack, counts, captions, m_pBackBtn);
 
     m_pStack->addWidget(commands);
     m_pStack->addWidget(progress);
@@ -291,15 +224,7 @@ void MainWidget::applyShowFlags()
 
 void MainWidget::updateResizeModes()
 {
-    int last = -1;
-    for (int column = ColPortId; column < ColumnCount; ++column) {
-        if (m_pTable->isColumnHidden(column) || column == ColStatus)
-            continue;
-        m_pHeader->setSectionResizeMode(column, QHeaderView::Interactive);
-        last = column;
-    }
-    if (last >= 0)
-        m_pHeader->setSectionResizeMode(last, QHeaderView::Stretch);
+    BatchWindowParts::updateResizeModes(m_pTable, ColStatus);
 }
 
 void MainWidget::retranslateTexts()
@@ -401,16 +326,8 @@ void MainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& info, const QSt
         if (QTableWidgetItem* item = m_pTable->item(nRow, ColMac))
             item->setText(names.strMac);
     }
-    const BatchDeviceTable::StateClasses& classes = BatchDeviceTable::importExportStates();
-    const BatchDeviceTable::State state = BatchDeviceTable::classify(classes, info.nDeviceState);
-    if (BatchDeviceTable::isCheckable(classes, state)) {
-        m_pTable->setCheckBoxEnable(nRow, ColCheck, true);
-        if (m_pHeader->checkState(0) == Qt::Checked)
-            m_pTable->setCellCheckState(nRow, ColCheck, Qt::Checked, false);
-    } else {
-        m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);
-        m_pTable->setCheckBoxEnable(nRow, ColCheck, false);
-    }
+    const BatchDeviceTable::State state = BatchDeviceTable::applyDeviceState(
+        m_pTable, m_pHeader, nRow, BatchDeviceTable::importExportStates(), info.nDeviceState);
     onCellCheckStateChanged(nRow, ColCheck);
     if (QTableWidgetItem* item = m_pTable->item(nRow, ColStatus)) {
         item->setIcon(QIcon(BatchDeviceTable::stateIcon(state)));
@@ -436,12 +353,9 @@ void MainWidget::OnTreeSelectesChanged()
 void MainWidget::onCellCheckStateChanged(int nRow, int nColumn)
 {
     Q_UNUSED(nColumn)
-    const unsigned checked = unsigned(BatchDeviceTable::checkedCount(m_pTable));
-    const unsigned checkable = unsigned(BatchDeviceTable::enabledCount(m_pTable));
-    if (checked <= m_nDeviceLimit) {
-        const bool all = checkable > 0 && (checked == checkable || checked == m_nDeviceLimit);
-        m_pHeader->setCheckState(0, all ? Qt::Checked : Qt::Unchecked, false);
-        setCommandButtonsEnabled(checked >= 1);
+    bool anyChecked = false;
+    if (BatchDeviceTable::withinLimit(m_pTable, m_pHeader, m_nDeviceLimit, &anyChecked)) {
+        setCommandButtonsEnabled(anyChecked);
         return;
     }
     OnShowMsg(tr("Prompt"), tr("Operation failed. You can operate %1 devices at most.").arg(m_nDeviceLimit), QString());
@@ -450,19 +364,9 @@ void MainWidget::onCellCheckStateChanged(int nRow, int nColumn)
 
 void MainWidget::onHeaderCheckStateChanged(int nSection)
 {
-    const int state = m_pHeader->checkState(0);
-    if (state == Qt::PartiallyChecked)
+    if (m_pHeader->checkState(0) == Qt::PartiallyChecked)
         return;
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, nSection))
-            continue;
-        if (state == Qt::Checked && unsigned(BatchDeviceTable::checkedCount(m_pTable)) >= m_nDeviceLimit)
-            break;
-        if (state == Qt::Checked && !m_pTable->cellCheckEnable(row, nSection))
-            continue;
-        m_pTable->setCellCheckState(row, nSection, state, false);
-    }
-    setCommandButtonsEnabled(state != Qt::Unchecked && BatchDeviceTable::checkedCount(m_pTable) > 0);
+    setCommandButtonsEnabled(BatchDeviceTable::applyHeaderState(m_pTable, m_pHeader, nSection, m_nDeviceLimit));
 }
 
 void MainWidget::onSortTableWidget(int nColumn, bool bAscending)
@@ -534,13 +438,7 @@ void MainWidget::OnBtnImport()
 
 void MainWidget::clearOperationStatus()
 {
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        QTableWidgetItem* item = m_pTable->item(row, ColOperation);
-        if (!item)
-            break;
-        item->setText(QString());
-        item->setToolTip(QString());
-    }
+    BatchDeviceTable::clearColumn(m_pTable, ColOperation);
 }
 
 void MainWidget::showCount(ZYQCustomLabel* label, int value)

@@ -229,6 +229,43 @@ private slots:
             QCOMPARE(warn.at(0).at(0).toString(), QString("Installation of the driver has time out."));
     }
 
+    // The scripts the driver tool ships, run by the helper over the sysroot, are
+    // what the two checks then find in place.
+    void shippedScriptsMakeBothDriversNormal()
+    {
+        const QString shipped = qEnvironmentVariable("TQLV_SOURCE_DIR") + "/tools/hostsetup/driver/Drivers/";
+        for (const char* file : {"GigE/install.sh", "Usb3.0/install.sh", "Usb3.0/60-tqlv-u3v.rules"}) {
+            const QByteArray bytes = readAll(shipped + file);
+            QVERIFY2(!bytes.isEmpty(), file);
+            write(m_root->path() + "/CommonFiles/TQLV/Drivers/" + file, bytes);
+        }
+        write(m_sys + "/proc/sys/net/ipv4/conf/all/rp_filter", "1\n");
+        write(m_sys + "/sys/module/usbcore/parameters/usbfs_memory_mb", "16\n");
+        DTOperateThread::setDriverWaitLimit(20000);
+        DTOperateThread thread;
+        QSignalSpy end(&thread, &DTOperateThread::sigEndOperate);
+        QSignalSpy warn(&thread, &DTOperateThread::sigWarning);
+        thread.startDetect(ItemGigEDriver | ItemU3VDriver);
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 1, 20000);
+        QVERIFY(!thread.detectInfo(ItemGigEDriver)->status);
+        QVERIFY(!thread.detectInfo(ItemU3VDriver)->status);
+
+        thread.startRepair(ItemGigEDriver | ItemU3VDriver);
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 2, 60000);
+        QCOMPARE(warn.count(), 0);
+        QVERIFY(thread.isRepairDone());
+        QCOMPARE(readAll(rmem()), kTuned);
+        QCOMPARE(readAll(m_sys + "/proc/sys/net/ipv4/conf/all/rp_filter"), QByteArray("2\n"));
+        QCOMPARE(readAll(m_sys + "/sys/module/usbcore/parameters/usbfs_memory_mb"), QByteArray("1000\n"));
+        QVERIFY(QFile::exists(m_sys + "/etc/udev/rules.d/60-tqlv-u3v.rules"));
+
+        thread.startDetect(ItemGigEDriver | ItemU3VDriver);
+        QTRY_COMPARE_WITH_TIMEOUT(end.count(), 3, 20000);
+        QVERIFY(thread.detectInfo(ItemGigEDriver)->status);
+        QVERIFY(thread.detectInfo(ItemU3VDriver)->status);
+        QVERIFY(thread.isDetectDone());
+    }
+
     void stopEndsDriverWait()
     {
         write(script("Usb3.0"), "true\n");

@@ -19,6 +19,8 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <HostToolLaunchers.h>
+#include <YVSInterface.h>
 #include <QtTest>
 
 using ZYQCustom::Test::Request;
@@ -274,6 +276,35 @@ private slots:
         QCOMPARE(title, QString("Line Rate"));
         QCOMPARE(rates, QStringList{"0.10Gbps"});
         QCOMPARE(removed.count(), 0);
+    }
+
+    void systemInfoButtonStartsTheTool()
+    {
+        QTemporaryDir tools;
+        QVERIFY(tools.isValid());
+        const QString record = tools.path() + "/launched.txt";
+        const QString program = tools.path() + "/TQ_System_Info";
+        {
+            QFile f(program);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\necho \"$(basename \"$0\") $*\" >> \"" + record.toUtf8() + "\"\n");
+        }
+        QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        HostToolLaunchersTest::setProgramFolder(tools.path());
+        YVSInterface::setLanguage("ENG");
+        DTOneKeyResultTree tree;
+        tree.setItemResult(keep(result<CSystemDetectInfo>(ItemSystemInfo, true)));
+        tree.setButtonsEnabled(true);
+        QSignalSpy removed(&tree, &DTOneKeyResultTree::sigRemoveOptimizeItem);
+        QVERIFY(tree.actionButton(ItemSystemInfo)->isEnabled());
+        QTest::mouseClick(tree.actionButton(ItemSystemInfo), Qt::LeftButton);
+        const auto launched = [&] {
+            QFile f(record);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        QTRY_COMPARE(launched(), QString("TQ_System_Info ENG\n"));
+        QCOMPARE(removed.count(), 0);
+        HostToolLaunchersTest::setProgramFolder(QString());
     }
 
     void installButtonAlwaysDropsItem()

@@ -22,8 +22,10 @@
 #include <QTreeWidgetItem>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include <sched.h>
@@ -59,6 +61,22 @@ QStringList messageTexts()
     return texts;
 }
 
+// The export click waits in the loading dialog until the run ends: this acts
+// from inside that wait, once the workers run.
+void whenRunning(MainWidget& window, std::function<void()> action)
+{
+    auto* poll = new QTimer(&window);
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, &window, [poll, &window, action] {
+        if (window.runningCount() == 0)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action();
+    });
+    poll->start();
+}
+
 } // namespace
 
 class tst_MainWidget : public QObject
@@ -76,9 +94,14 @@ private slots:
     void lostCameraLeavesTheTable();
     void idleLanguageSwitchEmptiesTheResults();
     void cameraHeldBeforeTheScanIsInUseAndSortsLast();
+    void cameraOutsideTheSubnetIsUnreachableBetweenFreeAndInUse();
+    void elevenCamerasGrowTheTableAndARemovalKeepsTen();
+    void cameraKilledMidExportCountsFailedAndLeaves();
+    void closeIsRefusedWhileWorkersRun();
 
 private:
     bool waitForRows(MainWidget& window, int count);
+    bool startExtraFake(std::unique_ptr<FakeGvCamera>& fake, const QString& address, const QString& serial);
 
     QTemporaryDir m_root;
     NetnsPair m_pair;
@@ -343,6 +366,139 @@ void tst_MainWidget::idleLanguageSwitchEmptiesTheResults()
     QVERIFY2(labels.contains(QString::fromUtf8(" 已导出")), qPrintable(labels.join('|')));
     QCoreApplication::removeTranslator(&chinese);
     QTRY_COMPARE(window.windowTitle(), QString("Import/Export Features"));
+}
+
+bool tst_MainWidget::startExtraFake(
+    std::unique_ptr<FakeGvCamera>& fake, const QString& address, const QString& serial)
+{
+    QString why;
+    if (!m_pair.addCameraAddress(address, &why)) {
+        qWarning("%s", qPrintable(why));
+        return false;
+    }
+    fake.reset(new FakeGvCamera);
+    fake->setNamespace(m_pair.camera(), address);
+    YV_CC_DEVICE_INFO block{};
+    if (!fake->start(serial, &block, &why)) {
+        qWarning("%s", qPrintable(why));
+        return false;
+    }
+    return true;
+}
+
+void tst_MainWidget::cameraOutsideTheSubnetIsUnreachableBetweenFreeAndInUse()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "2000");
+    // A camera outside the host's /24 answers from an address the host has no route to.
+    QVERIFY(writeAll("/proc/sys/net/ipv4/conf/all/rp_filter", "0"));
+    QVERIFY(writeAll("/proc/sys/net/ipv4/conf/veth1/rp_filter", "0"));
+    std::unique_ptr<FakeGvCamera> outside;
+    QVERIFY(startExtraFake(outside, QStringLiteral("10.213.9.14"), QStringLiteral("TQWIN009")));
+    QProcess streamer;
+    streamer.start("arv-camera-test-0.8", {"-n", kAddresses[1], "--duration", "120"});
+    QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
+
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 4));
+    ZYQCustomTableWidget* table = window.table();
+    const auto stateOf = [&](const char* serial) {
+        const int row = rowOfSerial(table, QString::fromLatin1(serial));
+        return row < 0 ? -1 : table->item(row, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(stateOf(kSerials[1]), int(BatchDeviceTable::StateInUse), 90000);
+    QCOMPARE(stateOf("TQWIN009"), int(BatchDeviceTable::StateUnreachable));
+    QVERIFY(!table->cellCheckEnable(rowOfSerial(table, "TQWIN009"), 0));
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+
+    window.onSortTableWidget(MainWidget::ColStatus, true);
+    QCOMPARE(rowOfSerial(table, "TQWIN009"), 2);
+    QCOMPARE(rowOfSerial(table, kSerials[1]), 3);
+    window.onSortTableWidget(MainWidget::ColStatus, false);
+    QCOMPARE(rowOfSerial(table, kSerials[1]), 0);
+    QCOMPARE(rowOfSerial(table, "TQWIN009"), 1);
+    streamer.kill();
+    streamer.waitForFinished(5000);
+    m_fakes[1].reset();
+}
+
+void tst_MainWidget::elevenCamerasGrowTheTableAndARemovalKeepsTen()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "1000");
+    std::unique_ptr<FakeGvCamera> extra[8];
+    for (int i = 0; i < 8; ++i)
+        QVERIFY(startExtraFake(extra[i], QString("10.213.7.%1").arg(31 + i), QString("TQWIN1%1").arg(i, 2, 10, QChar('0'))));
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 11));
+    ZYQCustomTableWidget* table = window.table();
+    QCOMPARE(table->rowCount(), 11);
+    QVERIFY(table->item(10, MainWidget::ColSerial));
+    QVERIFY(!table->item(10, MainWidget::ColSerial)->text().isEmpty());
+    QVERIFY(!table->isRowHidden(10));
+
+    extra[7]->kill();
+    extra[7].reset();
+    QVERIFY(waitForRows(window, 10));
+    QCOMPARE(table->rowCount(), 10);
+    QCOMPARE(rowOfSerial(table, "TQWIN107"), -1);
+    for (int row = 0; row < 10; ++row)
+        QVERIFY2(!table->item(row, MainWidget::ColSerial)->text().isEmpty(), qPrintable(QString::number(row)));
+}
+
+void tst_MainWidget::cameraKilledMidExportCountsFailedAndLeaves()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "1000");
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, kSerials[2]), 0), Qt::LeftButton);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 1);
+    QTemporaryDir folder;
+    ZYQCustom::Test::pushAnswer(folder.path());
+    bool killedWhileRunning = false;
+    whenRunning(window, [&] {
+        m_fakes[2]->kill();
+        killedWhileRunning = true;
+    });
+    QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    m_fakes[2].reset();
+    QVERIFY(killedWhileRunning);
+    QCOMPARE(window.failedCount(), 1);
+    QCOMPARE(window.succeededCount(), 0);
+    QVERIFY(window.isEnabled());
+    QVERIFY(waitForRows(window, 2));
+    QCOMPARE(rowOfSerial(table, kSerials[2]), -1);
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+void tst_MainWidget::closeIsRefusedWhileWorkersRun()
+{
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    clickHeaderBox(window.table());
+    QTemporaryDir folder;
+    ZYQCustom::Test::pushAnswer(folder.path());
+    int runningAtClose = -1;
+    bool closed = true;
+    bool visibleAfter = false;
+    whenRunning(window, [&] {
+        runningAtClose = window.runningCount();
+        closed = window.close();
+        visibleAfter = window.isVisible();
+    });
+    QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    QVERIFY(runningAtClose > 0);
+    QVERIFY(!closed);
+    QVERIFY(visibleAfter);
+    QCOMPARE(window.succeededCount(), 3);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+    QVERIFY(window.close());
 }
 
 // A mount namespace of the test's own, made before any thread starts, so that

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include <cstring>
 
 #include <sched.h>
@@ -75,6 +77,8 @@ private slots:
     void fakeCameraExportsAndAnOpenOneIsRefused();
     void failedWriteKeepsTheOlderFile_data();
     void failedWriteKeepsTheOlderFile();
+    void offGridWordIsNeverWritten_data();
+    void offGridWordIsNeverWritten();
 
 private:
     QString exportVirtual();
@@ -339,6 +343,64 @@ void tst_QOperateThread::failedWriteKeepsTheOlderFile()
 
 // A mount namespace of the test's own, made before any thread starts, for the
 // small file systems.
+
+void tst_QOperateThread::offGridWordIsNeverWritten_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("equal") << "16909060" << QString();
+    QTest::newRow("differing")
+        << "7" << "Failed to import features. These features could not be set: OffGridValue";
+}
+
+// A camera whose description has a word two bytes into a register: writing it
+// would change the halves of its neighbours, so a differing value fails, named,
+// and the camera's bytes stay as they were.
+void tst_QOperateThread::offGridWordIsNeverWritten()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    const QString xml = m_out.filePath(QStringLiteral("offgrid.xml"));
+    QVERIFY(FakeGvCamera::writeXmlWith(FakeGvCamera::offGridNodes(), xml));
+    static bool addressAdded = false;
+    QString why;
+    if (!addressAdded)
+        QVERIFY2(addressAdded = m_pair.addCameraAddress(QStringLiteral("10.213.7.21"), &why), qPrintable(why));
+    FakeGvCamera fake;
+    fake.setXml(xml);
+    fake.setNamespace(m_pair.camera(), QStringLiteral("10.213.7.21"));
+    YV_CC_DEVICE_INFO block{};
+    QVERIFY2(fake.start(QStringLiteral("TQIE0021"), &block, &why), qPrintable(why));
+
+    QOperateThread exporter;
+    exporter.SetExportParam(recordOf(block, 21), m_out.path());
+    const WorkerRun exported = runWorker(exporter);
+    QVERIFY2(exported.ended && exported.messages.isEmpty(), qPrintable(exported.messages.join('|')));
+    const QByteArray bytes = QByteArray::fromHex("0000010203040000");
+    {
+        OwnHandle own(block);
+        QVERIFY(own.open());
+        QCOMPARE(YV_CC_WriteMemory(own.handle(), bytes.constData(), 0x8400, bytes.size()), YV_OK);
+    }
+    QString text = QString::fromUtf8(readAll(exported.endPath));
+    text.replace(QLatin1String("</Features>"),
+        QStringLiteral("<ComplexFeature name=\"OffGridValue\" len=\"4\" reg=\"OffGridReg\">\r\n"
+                       "<RegValue address=\"33794\" variables=\"\">%1</RegValue>\r\n</ComplexFeature>\r\n</Features>")
+            .arg(value));
+    const QString crafted = m_out.filePath(QStringLiteral("offgrid.yfs"));
+    QVERIFY(writeAll(crafted, text.toUtf8()));
+    QOperateThread importer;
+    importer.SetImportParam(recordOf(block, 21), crafted);
+    const WorkerRun imported = runWorker(importer);
+    QVERIFY(imported.ended);
+    QCOMPARE(imported.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    OwnHandle own(block);
+    QVERIFY(own.open());
+    QByteArray after(8, '\0');
+    QCOMPARE(YV_CC_ReadMemory(own.handle(), after.data(), 0x8400, after.size()), YV_OK);
+    QCOMPARE(after.toHex(), bytes.toHex());
+}
+
 int main(int argc, char** argv)
 {
     if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)

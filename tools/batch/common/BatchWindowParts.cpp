@@ -1,0 +1,115 @@
+#include "BatchWindowParts.h"
+
+#include "ZYQCustom.h"
+#include "ZYQCustomCheckHeaderView.h"
+#include "ZYQCustomLabel.h"
+#include "ZYQCustomLineWidget.h"
+#include "ZYQCustomPushButton.h"
+#include "ZYQCustomTableWidget.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+
+ZYQCustomPushButton* BatchWindowParts::commandButton(QWidget* parent, const char* objectName, int width)
+{
+    ZYQCustomPushButton* button = new ZYQCustomPushButton(parent, 1);
+    button->setFixedSize(width, 26);
+    button->cSetBorderColor("#D0DF00", 3);
+    button->cSetFontColor("#1F2329", ZYQCustom::StatusNormal);
+    // The kit darkens a hovered button: light text on it.
+    button->cSetFontColor("#FFFFFF", ZYQCustom::StatusHover);
+    button->cSetFontColor("#6B7079", ZYQCustom::StatusDisabled);
+    button->setObjectName(QLatin1String(objectName));
+    return button;
+}
+
+ZYQCustomPushButton* BatchWindowParts::columnListButton(QWidget* parent)
+{
+    ZYQCustomPushButton* button = commandButton(parent, "CheckListBtn", 28);
+    button->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_normal.png"), 0);
+    button->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_click.png"), 1);
+    button->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_click.png"), 2);
+    button->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_disable.png"), 3);
+    return button;
+}
+
+ZYQCustomLabel* BatchWindowParts::countLabel(QWidget* parent, const char* colour)
+{
+    ZYQCustomLabel* label = new ZYQCustomLabel(QStringLiteral("0"), parent);
+    QFont font = label->font();
+    font.setPixelSize(32);
+    font.setBold(true);
+    font.setItalic(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedWidth(50);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
+    return label;
+}
+
+ZYQCustomLabel* BatchWindowParts::captionLabel(QWidget* parent)
+{
+    ZYQCustomLabel* label = new ZYQCustomLabel(parent);
+    label->setStyleSheet(QStringLiteral("color: #6C6C6C; font-size: 12px;"));
+    return label;
+}
+
+ZYQCustomCheckHeaderView* BatchWindowParts::styleTable(ZYQCustomTableWidget* table, int headerHeight)
+{
+    ZYQCustomCheckHeaderView* header = new ZYQCustomCheckHeaderView(Qt::Horizontal, table);
+    table->setHorizontalHeader(header);
+    header->setCheckBoxVisible(0, true);
+    header->setFixedHeight(headerHeight);
+    table->connetSectionResized(true);
+    table->setShowGrid(true);
+    table->setAlternatingRowColors(true);
+    table->setIconSize(QSize(34, 34));
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
+                                        " color: #1F2329; gridline-color: #DEE0E3; }"
+                                        " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
+                                        " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
+                                        " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return header;
+}
+
+QWidget* BatchWindowParts::progressPage(QWidget* parent, ZYQCustomLabel* const counts[3],
+    ZYQCustomLabel* const captions[3], ZYQCustomPushButton* back)
+{
+    QWidget* page = new QWidget(parent);
+    QHBoxLayout* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            ZYQCustomLineWidget* line = new ZYQCustomLineWidget(0, page);
+            line->setFixedSize(1, 20);
+            line->setStyleSheet(QStringLiteral("background-color: #BFBFBF;"));
+            layout->addSpacing(20);
+            layout->addWidget(line);
+            layout->addSpacing(20);
+        }
+        layout->addWidget(counts[i]);
+        layout->addWidget(captions[i]);
+    }
+    layout->addStretch();
+    layout->addWidget(back);
+    return page;
+}
+
+void BatchWindowParts::updateResizeModes(ZYQCustomTableWidget* table, int statusColumn)
+{
+    QHeaderView* header = table->horizontalHeader();
+    int last = -1;
+    for (int column = 1; column < table->columnCount(); ++column) {
+        if (table->isColumnHidden(column) || column == statusColumn)
+            continue;
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        last = column;
+    }
+    if (last >= 0)
+        header->setSectionResizeMode(last, QHeaderView::Stretch);
+}

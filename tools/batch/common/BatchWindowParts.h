@@ -1,0 +1,32 @@
+#ifndef BATCHWINDOWPARTS_H
+#define BATCHWINDOWPARTS_H
+
+class QWidget;
+class ZYQCustomCheckHeaderView;
+class ZYQCustomLabel;
+class ZYQCustomPushButton;
+class ZYQCustomTableWidget;
+
+// The widgets every batch tool's window builds alike: its command buttons,
+// the styled device table, and the progress page with its three counts.
+class BatchWindowParts
+{
+public:
+    // A light button with dark text, readable in every state.
+    static ZYQCustomPushButton* commandButton(QWidget* parent, const char* objectName, int width);
+    // The button that opens the column list.
+    static ZYQCustomPushButton* columnListButton(QWidget* parent);
+    // A count of the progress page ("0"), big, bold and italic.
+    static ZYQCustomLabel* countLabel(QWidget* parent, const char* colour);
+    static ZYQCustomLabel* captionLabel(QWidget* parent);
+    // The check-box header with its box on column 0, row selection, no editing
+    // and the tools' colours; returns the header.
+    static ZYQCustomCheckHeaderView* styleTable(ZYQCustomTableWidget* table, int headerHeight);
+    // Running count and caption, done, failed, a stretch and the back button.
+    static QWidget* progressPage(QWidget* parent, ZYQCustomLabel* const counts[3], ZYQCustomLabel* const captions[3],
+        ZYQCustomPushButton* back);
+    // Every shown column but the status column can be resized; the last one stretches.
+    static void updateResizeModes(ZYQCustomTableWidget* table, int statusColumn);
+};
+
+#endif // BATCHWINDOWPARTS_H

@@ -1,0 +1,452 @@
+// The IP configurator's window as a user drives it: cameras that take FORCEIP
+// at the far end of a namespace pair, listed by the window's own device tree,
+// checked, double-clicked and renumbered, dialogs answered through the kit's hook.
+#include "BatchDeviceTable.h"
+#include "IpConfigFixture.h"
+#include "MainWidget.h"
+#include "NetnsPair.h"
+#include "QBatchSettingDlg.h"
+#include "QSaveThread.h"
+#include "QSetIpAddrDlg.h"
+#include "YVSDeviceTree.h"
+#include "YVSInterface.h"
+#include "ZYQCustomCheckBox.h"
+#include "ZYQCustomCheckHeaderView.h"
+#include "ZYQCustomLineEdit.h"
+#include "ZYQCustomPushButton.h"
+#include "ZYQCustomTableWidget.h"
+#include "ZYQCustomTest.h"
+
+#include <QKeyEvent>
+#include <QTranslator>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+struct CameraSpec {
+    const char* address;
+    unsigned config;
+    const char* user;
+};
+// A static and a DHCP camera inside the adapter's subnet, an LLA one outside it.
+const CameraSpec kCameras[] = {{"10.213.7.11", 0x5, "Left"}, {"10.213.7.12", 0x6, "Mid"}, {"192.168.60.9", 0x4, "Out"}};
+
+int rowOfSerial(ZYQCustomTableWidget* table, const QString& serial)
+{
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, MainWidget::ColSerial) && table->item(row, MainWidget::ColSerial)->text() == serial)
+            return row;
+    return -1;
+}
+
+void clickHeaderBox(ZYQCustomTableWidget* table)
+{
+    auto* header = static_cast<ZYQCustomCheckHeaderView*>(table->horizontalHeader());
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, header->checkBoxRect(0).center());
+}
+
+QStringList messageTexts()
+{
+    QStringList texts;
+    for (const ZYQCustom::Test::Request& r : ZYQCustom::Test::log())
+        if (r.kind == ZYQCustom::Test::MessageBox)
+            texts << r.text;
+    return texts;
+}
+
+ZYQCustomPushButton* modifyButton(MainWidget& window)
+{
+    return window.findChild<ZYQCustomPushButton*>(QStringLiteral("ForceIpBtn"));
+}
+
+} // namespace
+
+class tst_MainWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void listsCamerasWithTheirAddresses();
+    void storedMaskZeroHidesEveryColumn();
+    void limitRefusesOneCameraTooMany();
+    void cameraHeldBeforeTheScanIsInUse();
+    void modifyOpensTheDialogByCount();
+    void doubleClickedCameraIsTheOneChanged();
+    void resultsShowRedAndSuccessesGo();
+    void batchRenumbersTheCheckedCameras();
+    void closeDuringARunWaitsForItsEnd();
+
+private:
+    bool waitForRows(MainWidget& window, int count);
+    void restartCameras();
+    long idOf(MainWidget& window, int nCamera);
+
+    QTemporaryDir m_root;
+    NetnsPair m_pair;
+    std::unique_ptr<ForceIpFakeCamera> m_cameras[3];
+    ForceIpFakeCamera::Setup m_setups[3];
+};
+
+void tst_MainWidget::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    qputenv("TQLV_ROOT", m_root.path().toUtf8());
+    qputenv("TQLV_VIRTUAL_CAMERA", "0");
+    QString why;
+    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
+    // The adapters the tree lists are those of this namespace's own sysfs.
+    QVERIFY2(mount("sysfs", "/sys", "sysfs", 0, nullptr) == 0, "sysfs of the host end");
+    QVERIFY2(ForceIpFakeCamera::prepareHost(m_pair.host(), &why), qPrintable(why));
+    for (int i = 0; i < 3; ++i) {
+        m_setups[i] = fakeSetup(100 + i, kCameras[i].address, kCameras[i].config);
+        m_setups[i].user = kCameras[i].user;
+    }
+    m_setups[0].mac = "00:A1:B2:C3:D4:E5";
+    qRegisterMetaType<QString>("QString");
+}
+
+void tst_MainWidget::cleanupTestCase()
+{
+    for (auto& camera : m_cameras)
+        camera.reset();
+    m_pair.destroy();
+}
+
+void tst_MainWidget::restartCameras()
+{
+    QString why;
+    for (int i = 0; i < 3; ++i) {
+        m_cameras[i].reset(new ForceIpFakeCamera);
+        QVERIFY2(m_cameras[i]->start(m_pair.camera(), m_setups[i], &why), qPrintable(why));
+    }
+}
+
+void tst_MainWidget::init()
+{
+    // Each test starts from the same three cameras where they began.
+    restartCameras();
+    ZYQCustom::Test::clearLog();
+    ZYQCustom::Test::clearAnswers();
+    ZYQCustom::Test::clearHandler();
+    qputenv("TQLV_DEVICE_SCAN_MS", "2000");
+}
+
+void tst_MainWidget::cleanup()
+{
+    ZYQCustom::Test::clearHandler();
+    ZYQCustom::Test::clearAnswers();
+    for (auto& camera : m_cameras)
+        camera.reset();
+    qunsetenv("TQLV_TOOLS_SUPPORT_NUM");
+    QSettings(YVSInterface::programDataPath() + "/LocalConfig.ini", QSettings::IniFormat).clear();
+}
+
+bool tst_MainWidget::waitForRows(MainWidget& window, int count)
+{
+    (void)QTest::qWaitFor([&] { return BatchDeviceTable::rowsWithCheckbox(window.table()) == count; }, 90000);
+    return BatchDeviceTable::rowsWithCheckbox(window.table()) == count;
+}
+
+long tst_MainWidget::idOf(MainWidget& window, int nCamera)
+{
+    const int row = rowOfSerial(window.table(), m_setups[nCamera].serial);
+    return row < 0 ? -1 : BatchDeviceTable::deviceId(window.table(), row);
+}
+
+void tst_MainWidget::listsCamerasWithTheirAddresses()
+{
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    QCOMPARE(table->rowCount(), 10);
+    const int a = rowOfSerial(table, m_setups[0].serial);
+    const int b = rowOfSerial(table, m_setups[1].serial);
+    const int c = rowOfSerial(table, m_setups[2].serial);
+    QVERIFY(a >= 0 && b >= 0 && c >= 0);
+    QCOMPARE(table->item(a, MainWidget::ColMac)->text(), QString("00:A1:B2:C3:D4:E5"));
+    QCOMPARE(table->item(a, MainWidget::ColIpConfig)->text(), QString("Static IP"));
+    QCOMPARE(table->item(b, MainWidget::ColIpConfig)->text(), QString("DHCP"));
+    QCOMPARE(table->item(c, MainWidget::ColIpConfig)->text(), QString("LLA"));
+    QCOMPARE(table->item(a, MainWidget::ColIpAddress)->text(), QString("10.213.7.11"));
+    QCOMPARE(table->item(a, MainWidget::ColMask)->text(), QString("255.255.255.0"));
+    QCOMPARE(table->item(a, MainWidget::ColUserId)->text(), QString("Left"));
+    // The camera outside the subnet is unreachable and still checkable.
+    QCOMPARE(table->item(c, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 2);
+    QVERIFY(table->cellCheckEnable(c, 0));
+    // The default view mask 757: user ID, MAC and gateway hidden, the interface column always.
+    for (int column : {MainWidget::ColUserId, MainWidget::ColMac, MainWidget::ColGateway, MainWidget::ColInterface})
+        QVERIFY2(table->isColumnHidden(column), qPrintable(QString::number(column)));
+    for (int column : {MainWidget::ColModel, MainWidget::ColSerial, MainWidget::ColStatus, MainWidget::ColIpConfig,
+             MainWidget::ColIpAddress, MainWidget::ColMask, MainWidget::ColConfigStatus})
+        QVERIFY2(!table->isColumnHidden(column), qPrintable(QString::number(column)));
+
+    QVERIFY(!modifyButton(window)->isEnabled());
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 3);
+    QVERIFY(modifyButton(window)->isEnabled());
+
+    // Addresses sort as texts.
+    window.onSortTableWidget(MainWidget::ColIpAddress, false);
+    QCOMPARE(table->item(0, MainWidget::ColIpAddress)->text(), QString("192.168.60.9"));
+    window.onSortTableWidget(MainWidget::ColIpAddress, true);
+    QCOMPARE(table->item(0, MainWidget::ColIpAddress)->text(), QString("10.213.7.11"));
+    QVERIFY(!table->item(3, 0));
+
+    // No key acts on the window.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), QString("IP Configurator"));
+}
+
+void tst_MainWidget::storedMaskZeroHidesEveryColumn()
+{
+    QSettings(YVSInterface::programDataPath() + "/LocalConfig.ini", QSettings::IniFormat)
+        .setValue("View/MultiIPConfiguratorShowFlage", 0);
+    MainWidget window;
+    for (int column = MainWidget::ColModel; column < MainWidget::ColumnCount; ++column)
+        QVERIFY2(window.table()->isColumnHidden(column), qPrintable(QString::number(column)));
+    QVERIFY(!window.table()->isColumnHidden(MainWidget::ColCheck));
+
+    // A language switch takes effect at once, in the window and in its dialogs.
+    QTranslator chinese;
+    QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Ip_Configurator_zh_CN.qm"));
+    QCoreApplication::installTranslator(&chinese);
+    QTRY_COMPARE(window.windowTitle(), QString::fromUtf8("IP配置工具"));
+    QCOMPARE(window.table()->horizontalHeaderItem(MainWidget::ColConfigStatus)->text(), QString::fromUtf8("配置状态"));
+    QCOMPARE(window.singleDialog()->windowTitle(), QString::fromUtf8("修改IP地址"));
+    QCOMPARE(window.batchDialog()->windowTitle(), QString::fromUtf8("批量修改IP地址"));
+    QCoreApplication::removeTranslator(&chinese);
+    QTRY_COMPARE(window.windowTitle(), QString("IP Configurator"));
+}
+
+void tst_MainWidget::limitRefusesOneCameraTooMany()
+{
+    qputenv("TQLV_TOOLS_SUPPORT_NUM", "2");
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    int unchecked = -1;
+    for (int row = 0; row < 3; ++row)
+        if (table->cellCheckState(row, 0) != Qt::Checked)
+            unchecked = row;
+    QVERIFY(unchecked >= 0);
+    ZYQCustom::Test::pushAnswer(1);
+    QTest::mouseClick(table->cellCheckBox(unchecked, 0), Qt::LeftButton);
+    QVERIFY(messageTexts().contains(QStringLiteral("Operation failed. You can operate 2 devices at most.")));
+    QCOMPARE(table->cellCheckState(unchecked, 0), int(Qt::Unchecked));
+}
+
+void tst_MainWidget::cameraHeldBeforeTheScanIsInUse()
+{
+    // Another program controls the first camera (its control goes with the process).
+    QProcess streamer;
+    streamer.start("arv-camera-test-0.8", {"-n", kCameras[0].address, "--duration", "120"});
+    QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    const int held = rowOfSerial(table, m_setups[0].serial);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        table->item(held, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 3, 90000);
+    QVERIFY(!table->cellCheckEnable(held, 0));
+    QCOMPARE(table->cellCheckState(held, 0), int(Qt::Unchecked));
+    // A double-click on it opens nothing.
+    window.OnTreeDoubleClicked(table->item(held, MainWidget::ColModel));
+    for (const ZYQCustom::Test::Request& r : ZYQCustom::Test::log())
+        QVERIFY(r.kind != ZYQCustom::Test::Exec);
+    streamer.kill();
+    streamer.waitForFinished(5000);
+}
+
+void tst_MainWidget::modifyOpensTheDialogByCount()
+{
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    QList<QWidget*> opened;
+    ZYQCustom::Test::setHandler([&opened](const ZYQCustom::Test::Request& r) -> QVariant {
+        if (r.kind != ZYQCustom::Test::Exec)
+            return QVariant();
+        opened << r.widget.data();
+        return 0;
+    });
+    const int a = rowOfSerial(table, m_setups[0].serial);
+    const int b = rowOfSerial(table, m_setups[1].serial);
+    QTest::mouseClick(table->cellCheckBox(a, 0), Qt::LeftButton);
+    QTest::mouseClick(modifyButton(window), Qt::LeftButton);
+    QCOMPARE(opened, QList<QWidget*>{window.singleDialog()});
+    QTest::mouseClick(table->cellCheckBox(b, 0), Qt::LeftButton);
+    QTest::mouseClick(modifyButton(window), Qt::LeftButton);
+    QCOMPARE(opened.last(), static_cast<QWidget*>(window.batchDialog()));
+    // The batch dialog starts from the first checked camera's adapter.
+    QCOMPARE(window.batchDialog()->findChild<ZYQCustomLineEdit*>("IpAddrEdit")->text(), QString("10.213.7."));
+
+    // Only a row the tree selection hides is checked: the button is on, a click opens nothing.
+    // Selecting a camera's own node hides its row.
+    QTest::mouseClick(table->cellCheckBox(b, 0), Qt::LeftButton);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 1);
+    YVSDeviceTree* tree = window.deviceTree();
+    QTreeWidgetItem* own = tree->findCameraItem(BatchDeviceTable::deviceId(table, a));
+    QVERIFY(own);
+    tree->setCurrentItem(own);
+    QVERIFY(table->isRowHidden(a));
+    table->item(a, MainWidget::ColConfigStatus)->setText("old");
+    QVERIFY(modifyButton(window)->isEnabled());
+    const int before = opened.size();
+    QTest::mouseClick(modifyButton(window), Qt::LeftButton);
+    QCOMPARE(opened.size(), before);
+    QCOMPARE(table->item(a, MainWidget::ColConfigStatus)->text(), QString());
+}
+
+void tst_MainWidget::doubleClickedCameraIsTheOneChanged()
+{
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    const int a = rowOfSerial(table, m_setups[0].serial);
+    const int b = rowOfSerial(table, m_setups[1].serial);
+    QTest::mouseClick(table->cellCheckBox(a, 0), Qt::LeftButton);
+    QString shownUser;
+    ZYQCustom::Test::setHandler([&shownUser](const ZYQCustom::Test::Request& r) -> QVariant {
+        auto* dialog = qobject_cast<QSetIpAddrDlg*>(r.widget.data());
+        if (r.kind != ZYQCustom::Test::Exec || !dialog)
+            return QVariant();
+        ZYQCustomLineEdit* user = dialog->findChild<ZYQCustomLineEdit*>("UserIDEdit");
+        shownUser = user->text();
+        user->setText(QString::fromUtf8("Mitte-Kamera-Überlang"));
+        dialog->cOnOKClicked(); // runs the worker behind the loading dialog, then closes
+        return QVariant();
+    });
+    // Press, release, double-click and release, as a mouse sends them.
+    const QPoint at = table->visualItemRect(table->item(b, MainWidget::ColModel)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &twice);
+    QCOMPARE(shownUser, QString("Mid"));
+    QTRY_VERIFY(!window.worker()->isRunning());
+    // The double-clicked camera changed, not the checked one; the name was cut to 15 UTF-8 bytes.
+    QCOMPARE(m_cameras[0]->forceIps(), QStringList());
+    YV_CC_DEVICE_INFO after{};
+    const QByteArray cut = QString::fromUtf8("Mitte-Kamera-Ü").toUtf8();
+    QCOMPARE(cut.size(), 15);
+    QTRY_VERIFY_WITH_TIMEOUT(m_cameras[1]->waitListed(&after, kCameras[1].address)
+            && QByteArray(after.SpecialInfo.stGigEInfo.chUserDefinedName, 15) == cut,
+        15000);
+    QTRY_COMPARE_WITH_TIMEOUT(table->item(rowOfSerial(table, m_setups[1].serial), MainWidget::ColUserId)->text(),
+        QString::fromUtf8("Mitte-Kamera-Ü"), 30000);
+}
+
+void tst_MainWidget::resultsShowRedAndSuccessesGo()
+{
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    const long a = idOf(window, 0), b = idOf(window, 1);
+    window.OnSettingResult(a, "Failed to modify.\r\nNo answer.", true);
+    window.OnSettingResult(b, "Modifying succeeded.", false);
+    QTableWidgetItem* failed = table->item(rowOfSerial(table, m_setups[0].serial), MainWidget::ColConfigStatus);
+    QTableWidgetItem* done = table->item(rowOfSerial(table, m_setups[1].serial), MainWidget::ColConfigStatus);
+    QCOMPARE(failed->text(), QString("Failed to modify.No answer."));
+    QCOMPARE(failed->foreground().color(), QColor("#D01F1F"));
+    QCOMPARE(failed->toolTip(), QString("The Reasons of Failure :\r\nFailed to modify.\r\nNo answer."));
+    QCOMPARE(done->foreground().color(), QColor(Qt::black));
+    QTRY_COMPARE_WITH_TIMEOUT(done->text(), QString(), 8000);
+    QCOMPARE(failed->text(), QString("Failed to modify.No answer."));
+}
+
+void tst_MainWidget::batchRenumbersTheCheckedCameras()
+{
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[0].serial), 0), Qt::LeftButton);
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[1].serial), 0), Qt::LeftButton);
+    ZYQCustom::Test::setHandler([](const ZYQCustom::Test::Request& r) -> QVariant {
+        auto* dialog = qobject_cast<QBatchSettingDlg*>(r.widget.data());
+        if (r.kind != ZYQCustom::Test::Exec || !dialog)
+            return QVariant();
+        dialog->findChild<ZYQCustomLineEdit*>("IpAddrEdit")->setText("10.213.7.40");
+        dialog->cOnOKClicked();
+        return QVariant();
+    });
+    QTest::mouseClick(modifyButton(window), Qt::LeftButton);
+    QTRY_VERIFY(!window.worker()->isRunning());
+    // Table order: the static camera first, then the DHCP one, made static.
+    // A retry of a slow FORCEIP counts once: the addresses they hold are what matters.
+    QVERIFY(!m_cameras[0]->forceIps().isEmpty());
+    QVERIFY(!m_cameras[1]->forceIps().isEmpty());
+    QStringList addresses{m_cameras[0]->currentAddress(), m_cameras[1]->currentAddress()};
+    addresses.sort();
+    QCOMPARE(addresses, (QStringList{"10.213.7.40", "10.213.7.41"}));
+    QCOMPARE(m_cameras[2]->forceIps(), QStringList());
+    const int mid = rowOfSerial(table, m_setups[1].serial);
+    QVERIFY2(table->item(mid, MainWidget::ColConfigStatus)->text().startsWith("Modifying succeeded."),
+        qPrintable(table->item(mid, MainWidget::ColConfigStatus)->text()));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        table->item(rowOfSerial(table, m_setups[1].serial), MainWidget::ColIpConfig)->text(), QString("Static IP"), 30000);
+}
+
+void tst_MainWidget::closeDuringARunWaitsForItsEnd()
+{
+    MainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[0].serial), 0), Qt::LeftButton);
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[1].serial), 0), Qt::LeftButton);
+    bool visibleAfterClose = false;
+    ZYQCustom::Test::setHandler([&window, &visibleAfterClose](const ZYQCustom::Test::Request& r) -> QVariant {
+        auto* dialog = qobject_cast<QBatchSettingDlg*>(r.widget.data());
+        if (r.kind != ZYQCustom::Test::Exec || !dialog)
+            return QVariant();
+        dialog->findChild<ZYQCustomLineEdit*>("IpAddrEdit")->setText("10.213.7.40");
+        // The client's CLOSE while the first free address is still being probed.
+        QTimer::singleShot(300, &window, [&window, &visibleAfterClose] {
+            window.close();
+            visibleAfterClose = window.isVisible();
+        });
+        dialog->cOnOKClicked();
+        return QVariant();
+    });
+    QTest::mouseClick(modifyButton(window), Qt::LeftButton);
+    QVERIFY(visibleAfterClose);
+    QTRY_VERIFY(!window.worker()->isRunning());
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(m_cameras[0]->forceIps(), QStringList());
+    QCOMPARE(m_cameras[1]->forceIps(), QStringList());
+}
+
+// A mount namespace of the test's own, made before any thread starts, so that
+// the host end's sysfs never shows outside it.
+int main(int argc, char** argv)
+{
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return 1;
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    tst_MainWidget test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_MainWidget.moc"
