@@ -1,10 +1,8 @@
 // The image paths against OpenCV, the library a vision engineer would use instead,
-// on 2448 x 2048 frames. Each iteration is one paired round: our path and the
-// OpenCV equivalent run back to back, in alternating order, so both see the same
-// machine load. Counters: ratio (ours / OpenCV) with its quartiles over the rounds,
-// and the median times. Argument 1 runs one thread (cv::setNumThreads(1) and one
-// band-pool participant), 0 every core.
+// on 2448 x 2048 frames, in paired rounds (PairedRounds.h). Argument 1 runs one
+// thread (cv::setNumThreads(1) and one band-pool participant), 0 every core.
 #include "ClipWorks.h"
+#include "PairedRounds.h"
 #include "YVPixAlgo.h"
 #include "YVPixEnhance_p.h"
 #include "YVSBandPool.h"
@@ -26,30 +24,7 @@ namespace {
 constexpr int kWidth = 2448;
 constexpr int kHeight = 2048;
 
-std::vector<uint8_t> noise(size_t n, uint32_t seed = 7)
-{
-    std::vector<uint8_t> v(n);
-    std::mt19937 rng(seed);
-    for (auto& b : v)
-        b = uint8_t(rng());
-    return v;
-}
-
-double seconds(const std::function<void()>& fn)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double quantile(std::vector<double> v, double q)
-{
-    std::sort(v.begin(), v.end());
-    const double pos = q * double(v.size() - 1);
-    const size_t i = size_t(pos);
-    const double f = pos - double(i);
-    return i + 1 < v.size() ? v[i] * (1 - f) + v[i + 1] * f : v[i];
-}
+using PairedRounds::noise;
 
 void threads(benchmark::State& state)
 {
@@ -58,34 +33,10 @@ void threads(benchmark::State& state)
     cv::setNumThreads(one ? 1 : -1);
 }
 
-// Runs the pair once to warm up, then one round per iteration, alternating the order.
 void paired(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& theirs)
 {
     threads(state);
-    ours();
-    theirs();
-    std::vector<double> ratios, oursTimes, theirTimes;
-    bool oursFirst = true;
-    for (auto _ : state) {
-        double a = 0, b = 0;
-        if (oursFirst) {
-            a = seconds(ours);
-            b = seconds(theirs);
-        } else {
-            b = seconds(theirs);
-            a = seconds(ours);
-        }
-        oursFirst = !oursFirst;
-        state.SetIterationTime(a);
-        ratios.push_back(a / b);
-        oursTimes.push_back(a);
-        theirTimes.push_back(b);
-    }
-    state.counters["ratio"] = quantile(ratios, 0.5);
-    state.counters["ratio_q1"] = quantile(ratios, 0.25);
-    state.counters["ratio_q3"] = quantile(ratios, 0.75);
-    state.counters["ours_ms"] = quantile(oursTimes, 0.5) * 1e3;
-    state.counters["opencv_ms"] = quantile(theirTimes, 0.5) * 1e3;
+    PairedRounds::run(state, ours, theirs);
     YVSBandPool::instance().setParticipants(0);
 }
 

@@ -4,19 +4,32 @@
 #include "ZYQCustomPushButton.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+
+#include <new>
 
 YVSRecordModeWidget::YVSRecordModeWidget(QWidget* parent)
     : ZYQCustomMainWindow(parent)
-    , m_pButton(new ZYQCustomPushButton(this))
+    , m_pButton(new ZYQCustomPushButton)
 {
-    cSetTitleVisible(false);
-    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    if (!connect(m_pButton, &QPushButton::clicked, this, &YVSRecordModeWidget::OnRecordBtnClicked)) {
+        delete m_pButton;
+        throw std::bad_alloc();
+    }
+    auto* pCentral = new QWidget(this);
+    auto* pLayout = new QHBoxLayout(pCentral);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    pLayout->addStretch();
+    pLayout->addWidget(m_pButton);
+    pLayout->addStretch();
+    cSetCentralWidget(pCentral);
     m_pButton->setFocusPolicy(Qt::NoFocus);
-    cSetCentralWidget(m_pButton);
-    connect(m_pButton, &QPushButton::clicked, this, [this]() {
-        emit SigRecordModeChanged();
-        close();
-    });
+    cSetTitleVisible(false);
+    cSetBorderWidth(0, 4);
+    cSetBackgroundColor(QStringLiteral("#242424"));
+    cSetBorderRadius(2, 4);
+    setFixedSize(34, 34);
     setMode(0);
 }
 
@@ -25,15 +38,23 @@ void YVSRecordModeWidget::setMode(int nMode)
     if (nMode != 0 && nMode != 1)
         return;
     m_nMode = nMode;
+    const bool bFull = m_nFull != 0;
     const QString strStem = QStringLiteral(":/YVSToolBarBtn/")
-        + (nMode == 0 ? QStringLiteral("MultiCapture") : QStringLiteral("record"))
-        + (m_bFull ? QStringLiteral("_full") : QString());
-    m_pButton->cSetBackgroundImage(strStem + QStringLiteral(".png"), ZYQCustom::StatusNormal);
-    m_pButton->cSetBackgroundImage(strStem + QStringLiteral("_sel.png"), ZYQCustom::StatusHover);
-    m_pButton->cSetBackgroundImage(strStem + QStringLiteral("_sel.png"), ZYQCustom::StatusPressed);
-    m_pButton->cSetBackgroundImage(strStem + QStringLiteral("_dis.png"), ZYQCustom::StatusDisabled);
-    m_pButton->setFixedSize(m_bFull ? 50 : 34, m_bFull ? 50 : 34);
+        + (nMode == 1 ? QStringLiteral("record") : QStringLiteral("MultiCapture"))
+        + (bFull ? QStringLiteral("_full") : QString());
+    m_pButton->cSetBorderImage(strStem + QStringLiteral(".png"), ZYQCustom::StatusNormal);
+    m_pButton->cSetBorderImage(strStem + QStringLiteral("_sel.png"), ZYQCustom::StatusPressed);
+    m_pButton->cSetBorderImage(strStem + QStringLiteral("_dis.png"), 3);
+    const int nSide = bFull ? 50 : 34;
+    m_pButton->setFixedSize(nSide, nSide);
+    setFixedSize(nSide, nSide);
     retranslateUi();
+}
+
+void YVSRecordModeWidget::OnRecordBtnClicked()
+{
+    emit SigRecordModeChanged();
+    close();
 }
 
 void YVSRecordModeWidget::retranslateUi()

@@ -5,15 +5,16 @@
 
 class ZYQCustomPushButton;
 
-// The record-mode pop-up of the render tool bar: one button offering the other
-// mode (0 record video, 1 continuous capture).
+// The record-mode pop-up of the render tool bar: one button offering the mode
+// that is not active (record-mode value 0 "Record" active, 1 "Continuous Capture").
 class YVSRecordModeWidget : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
     explicit YVSRecordModeWidget(QWidget* parent = nullptr);
 
-    void setFullState(int nFull) { m_bFull = nFull != 0; }
+    // Takes effect at the next setMode.
+    void setFullState(int nFull) { m_nFull = nFull; }
     // 0 offers "Continuous Capture", 1 offers "Record"; other values change nothing.
     void setMode(int nMode);
     int mode() const { return m_nMode; }
@@ -25,11 +26,14 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
 
+private slots:
+    void OnRecordBtnClicked();
+
 private:
     void retranslateUi();
 
     ZYQCustomPushButton* m_pButton = nullptr;
-    bool m_bFull = false;
+    int m_nFull = 0;
     int m_nMode = 0;
 };
 

@@ -560,8 +560,9 @@ void QPreviewWidget::RotateHistogramROI(bool bForward)
     m_pHistogramRectDlg->cGetVirtualRect(x, y, w, h);
     if (w <= 0 || h <= 0)
         return;
+    // The frame size is already the turned one: last row/column is size - 1.
     auto turn = [&](QPoint p) {
-        return bForward ? QPoint(p.y(), m_nFrameHeight - p.x()) : QPoint(m_nFrameWidth - p.y(), p.x());
+        return bForward ? QPoint(p.y(), m_nFrameHeight - 1 - p.x()) : QPoint(m_nFrameWidth - 1 - p.y(), p.x());
     };
     const QPoint a = turn(QPoint(x, y + h - 1));
     const QPoint b = turn(QPoint(x + w - 1, y));

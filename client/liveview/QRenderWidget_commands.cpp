@@ -193,9 +193,9 @@ void QRenderWidget::SetRecordingState(bool bRecording, bool bRunning)
 void QRenderWidget::PlaceRecordingTip()
 {
     // Placed and, on a shown view, shown while it has something to show, as on the view's show.
+    // A hidden view floats no panel.
     UpdateRecordingTipPosition();
-    if (isVisible())
-        m_pRecordingTip->setVisible(m_pRecordingTip->isActive());
+    m_pRecordingTip->setVisible(isVisible() && m_pRecordingTip->isActive());
 }
 
 void QRenderWidget::OnUpdateShortCutTips()

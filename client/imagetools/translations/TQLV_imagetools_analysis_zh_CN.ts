@@ -82,25 +82,100 @@
 <context>
     <name>YVSHistogramWidget</name>
     <message>
-        <location filename="../YVSHistogramWidget.cpp" line="36"/>
+        <location filename="../YVSHistogramWidget.cpp"/>
         <source>Histogram</source>
         <translation>直方图</translation>
     </message>
     <message>
-        <location filename="../YVSHistogramWidget.cpp" line="37"/>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Min</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Max</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Mean</source>
+        <translation>平均值</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Std.Deviation</source>
+        <translation>标准差</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>View Mode</source>
+        <translation>显示模式</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Axis X</source>
+        <translation>X轴</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Line Axis</source>
+        <translation>行坐标</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Column Axis</source>
+        <translation>列坐标</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
         <source>ROI</source>
         <translation>ROI</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Logarithmic Scale</source>
+        <translation>对数刻度</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Restore X</source>
+        <translation>还原X轴</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Location</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Range:%1 to %2</source>
+        <translation>范围:%1 到 %2</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>Exported.</source>
+        <translation>导出成功。</translation>
     </message>
 </context>
 <context>
     <name>YVSRecordModeWidget</name>
     <message>
-        <location filename="../YVSRecordModeWidget.cpp" line="41"/>
+        <location filename="../YVSRecordModeWidget.cpp"/>
         <source>Continuous Capture</source>
-        <translation>连续抓拍</translation>
+        <translation>连续采集</translation>
     </message>
     <message>
-        <location filename="../YVSRecordModeWidget.cpp" line="41"/>
+        <location filename="../YVSRecordModeWidget.cpp"/>
         <source>Record</source>
         <translation>录像</translation>
     </message>
@@ -108,14 +183,44 @@
 <context>
     <name>YVSRecordingTipWidget</name>
     <message>
-        <location filename="../YVSRecordingTipWidget.cpp" line="62"/>
-        <source>Recording</source>
-        <translation>录像中</translation>
+        <location filename="../YVSRecordingTipWidget.cpp"/>
+        <source>Recording Infomations</source>
+        <translation>录像信息</translation>
     </message>
     <message>
-        <location filename="../YVSRecordingTipWidget.cpp" line="62"/>
-        <source>Capturing</source>
-        <translation>抓拍中</translation>
+        <location filename="../YVSRecordingTipWidget.cpp"/>
+        <source>Capturing Infomations</source>
+        <translation>采集信息</translation>
+    </message>
+    <message>
+        <location filename="../YVSRecordingTipWidget.cpp"/>
+        <source>Pictures</source>
+        <translation>张</translation>
+    </message>
+    <message>
+        <location filename="../YVSRecordingTipWidget.cpp"/>
+        <source>Buffer Usage</source>
+        <translation>缓存使用率</translation>
+    </message>
+    <message>
+        <location filename="../YVSRecordingTipWidget.cpp"/>
+        <source>Frame Processed</source>
+        <translation>已处理帧</translation>
+    </message>
+    <message>
+        <location filename="../YVSRecordingTipWidget.cpp"/>
+        <source>Frame Dropped</source>
+        <translation>丢弃帧</translation>
+    </message>
+    <message>
+        <location filename="../YVSRecordingTipWidget.cpp"/>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <location filename="../YVSRecordingTipWidget.cpp"/>
+        <source>%1</source>
+        <translation>%1</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include "YVSHistogramWidget.h"
 #include "YVSListenManager.h"
 #include "ZYQCustomCheckBox.h"
+#include "ZYQCustomPushButton.h"
 #include "ZYQCustomDrawRectDialog.h"
 
 #include <QDialog>
@@ -280,8 +281,17 @@ void tst_QPreviewWidget::histogramROIIsInFramePixelsAndTurnsWithTheImage()
     YVSHistogramWidget* pHistogram = pView->GetHistogram();
     QVERIFY(pHistogram);
 
-    // The histogram's ROI box puts the drawing dialog over the image, in frame pixels.
-    pHistogram->roiBox()->click();
+    // The area buttons act once the window has a result.
+    pHistogram->show();
+    const QByteArray frame(640 * 480, char(9));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (pHistogram->pushData(reinterpret_cast<const uchar*>(frame.constData()), uint(frame.size()), 640, 480, 0,
+             0x01080001),
+            pHistogram->resultCount() > 0),
+        10000);
+
+    // The area button puts the drawing dialog over the image, in frame pixels.
+    pHistogram->areaButton()->click();
     ZYQCustomDrawRectDialog* pDlg = pPreview->GetHistogramRectDialog();
     QVERIFY(pDlg->isVisible());
     int mx = -1, my = -1, mw = 0, mh = 0;
@@ -289,14 +299,33 @@ void tst_QPreviewWidget::histogramROIIsInFramePixelsAndTurnsWithTheImage()
     QCOMPARE(QRect(mx, my, mw, mh), QRect(0, 0, 640, 480));
     pDlg->cSetVirtualRect(100, 50, 200, 100);
     emit pDlg->cSigDrawRectChange();
-    QCOMPARE(pHistogram->roi(), QRect(100, 50, 200, 100));
+    const QRect original(100, 50, 200, 100);
+    QCOMPARE(pHistogram->roi(), original);
 
-    // A quarter turn forward: (px, py) -> (py, FH - px) for both corners.
-    pTask->RotatePlus90();
-    pPreview->RotateHistogramROI(true);
-    QCOMPARE(pHistogram->roi(), QRect(QPoint(50, 181), QPoint(149, 380)));
+    // A quarter turn forward on the turned 480 x 640 frame: (px, py) -> (py, 639 - px),
+    // so the area covers the same pixels and stays inside the frame.
+    auto turn = [&](bool bForward) {
+        if (bForward)
+            pTask->RotatePlus90();
+        else
+            pTask->RotateMinus90();
+        pPreview->SwapFrameSize();
+        pPreview->RotateHistogramROI(bForward);
+    };
+    turn(true);
+    QCOMPARE(pHistogram->roi(), QRect(QPoint(50, 340), QPoint(149, 539)));
+    // Four turns bring it back where it was, without drifting by a pixel.
+    turn(true);
+    turn(true);
+    turn(true);
+    QCOMPARE(pHistogram->roi(), original);
+    // Backwards: (px, py) -> (479 - py, px); an area on the first column ends on the last.
+    turn(false);
+    QCOMPARE(pHistogram->roi(), QRect(QPoint(330, 100), QPoint(429, 299)));
+    turn(true);
+    QCOMPARE(pHistogram->roi(), original);
 
-    pHistogram->roiBox()->click();
+    pHistogram->fullImageButton()->click();
     QVERIFY(!pDlg->isVisible());
 }
 

@@ -320,6 +320,14 @@ private slots:
         QVERIFY(!pTip->isSharpnessShown());
         QVERIFY(pTip->isHidden());
         QVERIFY(!m_pView->GetFloatToolBar()->IsSharpness());
+        // A hidden view floats no panel, though the panel shows itself for its gauge.
+        m_pView->hide();
+        m_pView->onToolBarBtnClicked(78);
+        QVERIFY(pTip->isSharpnessShown());
+        QVERIFY(pTip->isHidden());
+        m_pView->show();
+        QTRY_VERIFY(pTip->isVisible());
+        m_pView->onToolBarBtnClicked(78);
     }
 
     void recordingStateReachesPanelAndBars()

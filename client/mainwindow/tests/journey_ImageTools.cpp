@@ -1,0 +1,103 @@
+// The view's image tools as a user meets them: the histogram window from the
+// view's tool bar, its area tool and the sub-plot over the picture, its CSV
+// export; the focus gauge; the record-mode pop-up and the recording tip panel.
+#include "ClientJourney.h"
+
+class journey_ImageTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void histogramAndPanels();
+};
+
+void journey_ImageTools::histogramAndPanels()
+{
+    ClientJourney client("client-imagetools");
+    START_CLIENT_JOURNEY(client);
+    JourneyDriver& driver = client.driver;
+    driver.step("open the virtual camera and start");
+    JOURNEY_CHECK(driver, client.openCamera(ClientJourney::kFirstCamera), "the camera did not open");
+    client.press(ClientJourney::kListStart);
+    JOURNEY_CHECK(driver, client.pictureMoves(), "the picture does not move");
+    driver.screenshot("acquiring");
+
+    // The view tool bar's buttons, from the main window's corner.
+    const QPoint histogramButton(605, 134);
+    driver.step("open the histogram from the view's tool bar");
+    client.press(histogramButton);
+    const quint64 window = driver.waitForWindow("^Histogram$", 15000);
+    JOURNEY_CHECK(driver, window, "no histogram window");
+    const QRect rect = driver.windowRect(window);
+    // The table fills in: the Grey row's numbers appear below its header.
+    const QRect table(rect.left() + 30, rect.top() + 250, 400, 30);
+    const QImage emptyTable = driver.grab(table);
+    JourneyDriver::waitFor([] { return false; }, 1500);
+    driver.screenshot("histogram");
+    const QPoint topRight = rect.topRight();
+
+    driver.step("logarithmic scale");
+    driver.click(topRight + QPoint(-236, 210));
+    JourneyDriver::waitFor([] { return false; }, 800);
+    driver.screenshot("logarithmic");
+
+    driver.step("export the CSV");
+    const QString csv = client.root.filePath("histogram.csv");
+    driver.click(QPoint(rect.right() - 54, rect.bottom() - 17));
+    const QString saved = client.saveThroughDialog("Export", csv);
+    JOURNEY_CHECK(driver, saved.isEmpty(), saved);
+    QFile file(csv);
+    JOURNEY_CHECK(driver, file.open(QIODevice::ReadOnly), "no CSV file");
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    JOURNEY_CHECK(driver, lines.size() > 260 && lines[0] == "Channel,Min,Max,Mean,Std.Deviation"
+            && lines[1].startsWith("grey,") && lines[3] == "axis x,grey" && lines[4].startsWith("0,"),
+        "not the histogram's CSV: " + QString::fromLatin1(lines.mid(0, 5).join('|')));
+
+    driver.step("draw an area: the sub-plot stands in");
+    driver.click(topRight + QPoint(-144, 165));
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Histogram$", 10000), "the histogram window stays");
+    JourneyDriver::waitFor([] { return false; }, 1500);
+    driver.screenshot("sub-plot");
+
+    driver.step("the sub-plot's button brings the window back");
+    client.press(QPoint(845, 608));
+    JOURNEY_CHECK(driver, driver.waitForWindow("^Histogram$", 10000), "the histogram window did not come back");
+    driver.screenshot("histogram-again");
+    driver.step("the window's close button hides it");
+    driver.click(topRight + QPoint(-30, 17));
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Histogram$", 10000), "the histogram window stays");
+
+    driver.step("the focus gauge");
+    const QRect gaugeArea = client.at(QRect(680, 160, 190, 50));
+    const QImage noGauge = driver.grab(gaugeArea);
+    client.press(QPoint(643, 134));
+    JOURNEY_CHECK(driver, driver.waitForChange(gaugeArea, noGauge, 15000, 200), "no gauge over the view");
+    JourneyDriver::waitFor([] { return false; }, 1500);
+    driver.screenshot("gauge");
+
+    driver.step("the record-mode pop-up offers the other mode");
+    const QRect recordButton = client.at(QRect(427, 124, 20, 20));
+    const QRect popupArea = client.at(QRect(462, 148, 34, 34));
+    const QImage recordFace = driver.grab(recordButton);
+    const QImage noPopup = driver.grab(popupArea);
+    client.press(QPoint(464, 134));
+    JOURNEY_CHECK(driver, driver.waitForChange(popupArea, noPopup, 10000, 100), "no pop-up under the button");
+    driver.screenshot("record-mode");
+    driver.click(client.at(QPoint(479, 151)));
+    driver.move(client.at(ClientJourney::kRest));
+    JOURNEY_CHECK(driver, driver.waitForChange(recordButton, recordFace, 10000, 20),
+        "the record button did not change its mode");
+    JourneyDriver::waitFor([] { return false; }, 800);
+    driver.screenshot("record-mode-chosen");
+
+    driver.step("the gauge goes with its button");
+    const QImage withGauge = driver.grab(gaugeArea);
+    client.press(QPoint(643, 134));
+    JOURNEY_CHECK(driver, driver.waitForChange(gaugeArea, withGauge, 15000, 200), "the gauge stays");
+
+    CLOSE_CLIENT_JOURNEY(client);
+    JOURNEY_CHECK_WIRING(driver);
+}
+
+QTEST_GUILESS_MAIN(journey_ImageTools)
+#include "journey_ImageTools.moc"
