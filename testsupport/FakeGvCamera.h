@@ -19,11 +19,9 @@ class FakeGvCamera
 public:
     ~FakeGvCamera() { stop(); }
 
-    // Our virtual camera's description as the fake process needs it, written
-    // beside the tests by testsupport's CMakeLists.
     static QString xmlPath()
     {
-        return qEnvironmentVariable("TQLV_BIN_DIR") + "/../tests/TQLV_GvFakeCamera.xml";
+        return qEnvironmentVariable("TQLV_SOURCE_DIR") + "/platform/camsdk/virtualcam/TQLV_VirtualCamera.xml";
     }
 
     // Our description with more nodes before its end, written to path, for a
