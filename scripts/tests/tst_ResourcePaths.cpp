@@ -25,7 +25,7 @@ QList<Program> programs()
         {"TQLV",
             {"client", "hostdiag", "platform/skin", "platform/util", "platform/devicetree", "platform/render",
                 "platform/media", "platform/camsdk", "platform/os", "featurestream", "imgalgo"},
-            {kSkin, "client/liveview/LiveView.qrc"}, {"yvs.rcc", "ToolBarBtn.rcc"}},
+            {kSkin, "client/liveview/LiveView.qrc", "client/imagetools/ImageTools.qrc"}, {"yvs.rcc", "ToolBarBtn.rcc"}},
         {"TQ_LogViewer", {"logging/viewer", "tools/common", "platform/skin", "platform/util"},
             {kSkin, "logging/viewer/resources/LogViewer.qrc"}, {"yvs.rcc"}},
         {"host set-up tools", {"tools/common", "tools/hostsetup", "platform/skin", "platform/util", "platform/os"},
@@ -33,7 +33,7 @@ QList<Program> programs()
         {"TQ_Diagnostic_Tool", {"tools/diagnostic", "tools/common", "platform/skin", "platform/util", "platform/os"},
             {kSkin, "tools/diagnostic/resources/Diagnostic.qrc"}, {"yvs.rcc", "ToolBarBtn.rcc"}},
         {"batch tools", {"tools/batch", "tools/common", "platform/skin", "platform/util", "platform/os"},
-            {kSkin, "tools/batch/common/resources/batch.qrc"}, {"yvs.rcc", "ToolBarBtn.rcc"}},
+            {kSkin, "tools/batch/common/resources/batch.qrc", "tools/batch/ipconfig/resources/ipconfig.qrc"}, {"yvs.rcc", "ToolBarBtn.rcc"}},
     };
 }
 

@@ -28,7 +28,9 @@
 
 #include <memory>
 
+#include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -482,5 +484,15 @@ void tst_MainWidget::lostCameraDuringAnalysisLeavesTheTable()
     closeWindow(window);
 }
 
-QTEST_MAIN(tst_MainWidget)
+// A mount namespace of the test's own, made before any thread starts, so that
+// the host end's sysfs never shows outside it.
+int main(int argc, char** argv)
+{
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return 1;
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    tst_MainWidget test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_MainWidget.moc"
