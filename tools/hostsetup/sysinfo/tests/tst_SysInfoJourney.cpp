@@ -43,7 +43,8 @@ void TstSysInfoJourney::saveInBothLanguages()
         driver.click(frame.topLeft() + QPoint(english ? 209 : 218, 413));
         const quint64 dialog = driver.waitForWindow("^Save as Files$|^" + QString::fromUtf8("另存为文件") + "$", 15000);
         JOURNEY_CHECK(driver, dialog != 0, "no save dialog");
-        JOURNEY_CHECK(driver, driver.waitForStill(driver.windowRect(dialog), 500), "the dialog keeps changing");
+        // A whole blink of the name field's cursor apart, or the two grabs never agree.
+        JOURNEY_CHECK(driver, driver.waitForStill(driver.windowRect(dialog), 1000), "the dialog keeps changing");
         driver.screenshot(language + "-save-dialog");
         driver.key("ctrl+a");
         driver.typeText(saved);
