@@ -1,7 +1,30 @@
 // The network dialogs as a user reaches them in bin/TQLV: the action command
 // tool from the Tools menu, sending once; the Modify IP, multicast and
-// add-camera dialogs from the device list's context menus.
+// add-camera dialogs from the device list's context menus; and a camera
+// outside the adapter's subnet (at the far end of a namespace pair) brought
+// in through Modify IP by a double-click on it.
 #include "ClientJourney.h"
+#include "ForceIpFakeCamera.h"
+#include "NetnsPair.h"
+
+namespace {
+
+// The state icon left of a camera's row is red (blended with the selection's
+// blue when the row is current): the host cannot reach the camera.
+bool unreachableIcon(const ClientJourney& client, const QPoint& row)
+{
+    const QImage icon = client.driver.grab(QRect(client.at(QPoint(50, row.y() - 4)), QSize(12, 8)));
+    int red = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            const QColor c = icon.pixelColor(x, y);
+            red += c.red() - qMax(c.green(), c.blue()) > 50 ? 1 : 0;
+        }
+    }
+    return red > 20;
+}
+
+} // namespace
 
 class journey_NetworkDialogs : public QObject
 {
@@ -9,6 +32,7 @@ class journey_NetworkDialogs : public QObject
 
 private slots:
     void openTheNetworkDialogs();
+    void modifyIpBringsACameraIn();
 };
 
 void journey_NetworkDialogs::openTheNetworkDialogs()
@@ -73,6 +97,74 @@ void journey_NetworkDialogs::openTheNetworkDialogs()
     JOURNEY_CHECK(driver, driver.waitForWindow("^Add Remote Camera$", 5000), "the dialog closed");
     driver.key("Escape");
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^Add Remote Camera$", 15000), "the add-camera dialog stays");
+
+    CLOSE_CLIENT_JOURNEY(client);
+    JOURNEY_CHECK_WIRING(driver);
+}
+
+void journey_NetworkDialogs::modifyIpBringsACameraIn()
+{
+    NetnsPair pair;
+    QString why;
+    if (!pair.create(&why))
+        QSKIP(qPrintable(why));
+    QVERIFY2(ForceIpFakeCamera::prepareHost(pair.host(), &why), qPrintable(why));
+    ForceIpFakeCamera camera;
+    ForceIpFakeCamera::Setup setup;
+    setup.address = "192.168.77.9";
+    setup.serial = "TQJMIP01";
+    setup.mac = "00:A1:B2:C3:D4:41";
+    setup.config = YV_IP_CURRENT_STATIC | YV_IP_CURRENT_LLA;
+    setup.gateway = "192.168.77.1";
+    setup.user = "Line 7";
+    QVERIFY2(camera.start(pair.camera(), setup, &why), qPrintable(why));
+
+    ClientJourney client("client-modify-ip");
+    START_CLIENT_JOURNEY(client, pair.host());
+    JourneyDriver& driver = client.driver;
+
+    driver.step("the camera outside the subnet is listed as unreachable");
+    const QPoint row = ClientJourney::kSecondCamera;
+    JOURNEY_CHECK(driver, client.waitForCamera(row, 30000), "the camera is not listed");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return unreachableIcon(client, row); }, 15000),
+        "the camera is not marked unreachable");
+    driver.screenshot("unreachable");
+
+    driver.step("double-click the unreachable camera");
+    driver.doubleClick(client.at(row));
+    driver.move(client.at(ClientJourney::kRest));
+    const quint64 dialog = driver.waitForWindow("^Modify IP Address$", 15000);
+    JOURNEY_CHECK(driver, dialog, "no Modify IP dialog");
+    const QRect frame = driver.windowRect(dialog);
+    QTest::qWait(500);
+    driver.screenshot("modify-ip-offered");
+
+    driver.step("complete the offered address and press OK");
+    driver.click(frame.topLeft() + QPoint(257, 152));
+    driver.key("End");
+    driver.typeText("60");
+    QTest::qWait(500);
+    driver.screenshot("modify-ip-filled");
+    driver.click(frame.bottomRight() + QPoint(-142, -21));
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Modify IP Address$", 60000), "the dialog stays");
+    QStringList moves = camera.forceIps();
+    moves.removeDuplicates();
+    JOURNEY_CHECK(driver, moves == QStringList{"10.213.7.60 255.255.255.0 10.213.7.254"},
+        "the camera was moved elsewhere: " + moves.join('|'));
+
+    driver.step("the list finds the camera reachable at its new address");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return !unreachableIcon(client, row); }, 60000),
+        "the camera still shows unreachable");
+    JOURNEY_CHECK(driver, client.waitForCamera(row, 15000), "the camera is gone from the list");
+    driver.screenshot("reachable");
+
+    driver.step("open the camera by a double-click");
+    JOURNEY_CHECK(driver, client.openCamera(row), "the camera does not open");
+    // The pair's link has no jumbo frames: the client says so once, and the user takes note.
+    JOURNEY_CHECK(driver, driver.waitForWindow("^Prompt$", 15000), "no word on the adapter");
+    driver.screenshot("opened");
+    driver.key("Return");
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Prompt$", 15000), "the note stays");
 
     CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
