@@ -24,6 +24,13 @@ bool unreachableIcon(const ClientJourney& client, const QPoint& row)
     return red > 20;
 }
 
+// An entry of a context menu and the dialog it opens.
+struct Entry {
+    const char* title;
+    QPoint offset; // of the entry from where the menu was asked for
+    const char* shot;
+};
+
 } // namespace
 
 class journey_NetworkDialogs : public QObject
@@ -33,6 +40,7 @@ class journey_NetworkDialogs : public QObject
 private slots:
     void openTheNetworkDialogs();
     void modifyIpBringsACameraIn();
+    void transportDialogsAndCameraSelector();
 };
 
 void journey_NetworkDialogs::openTheNetworkDialogs()
@@ -62,11 +70,6 @@ void journey_NetworkDialogs::openTheNetworkDialogs()
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^GigE Vision Action Command$", 15000), "the tool stays");
 
     const QPoint camera = client.at(ClientJourney::kFirstCamera);
-    struct Entry {
-        const char* title;
-        QPoint offset; // of the entry from where the menu was asked for
-        const char* shot;
-    };
     for (const Entry& entry : {Entry{"Modify IP Address", QPoint(50, 48), "modify-ip"},
              Entry{"Multicast Setting", QPoint(50, 73), "multicast"}}) {
         const QString title = QString("^%1$").arg(entry.title);
@@ -168,6 +171,90 @@ void journey_NetworkDialogs::modifyIpBringsACameraIn()
 
     CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
+}
+
+void journey_NetworkDialogs::transportDialogsAndCameraSelector()
+{
+    ClientJourney client("client-transport-selector");
+    START_CLIENT_JOURNEY(client);
+    JourneyDriver& driver = client.driver;
+    const QPoint camera = client.at(ClientJourney::kFirstCamera);
+
+    driver.step("open the virtual camera by a double-click");
+    JOURNEY_CHECK(driver, client.openCamera(ClientJourney::kFirstCamera), "the camera does not open");
+    for (const Entry& entry : {Entry{"GVCP Settings", QPoint(71, 161), "gvcp"},
+             Entry{"GVSP Settings", QPoint(71, 186), "gvsp"}}) {
+        const QString title = QString("^%1$").arg(entry.title);
+        driver.step(QString("open %1 from the open camera's menu").arg(entry.title));
+        driver.rightClick(camera);
+        driver.click(camera + entry.offset);
+        const quint64 dialog = driver.waitForWindow(title, 15000);
+        JOURNEY_CHECK(driver, dialog, QString("no %1 dialog").arg(entry.title));
+        QTest::qWait(500);
+        driver.screenshot(entry.shot);
+        driver.key("Escape");
+        JOURNEY_CHECK(driver, driver.waitForNoWindow(title, 15000), QString("the %1 dialog stays").arg(entry.title));
+    }
+
+    // A new GVCP timeout, read back by the dialog opened again.
+    driver.step("set the GVCP timeout to 1200 ms");
+    driver.rightClick(camera);
+    driver.click(camera + QPoint(71, 161));
+    quint64 gvcp = driver.waitForWindow("^GVCP Settings$", 15000);
+    JOURNEY_CHECK(driver, gvcp, "no GVCP dialog");
+    QRect gvcpFrame = driver.windowRect(gvcp);
+    const QRect timeoutText(gvcpFrame.topLeft() + QPoint(186, 111), QSize(50, 14));
+    const QImage before = driver.grab(timeoutText);
+    driver.click(gvcpFrame.topLeft() + QPoint(233, 118));
+    driver.key("ctrl+a");
+    driver.typeText("1200");
+    QTest::qWait(300);
+    const QImage typed = driver.grab(timeoutText);
+    driver.screenshot("gvcp-typed");
+    driver.click(gvcpFrame.bottomRight() + QPoint(-142, -20));
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^GVCP Settings$", 15000), "the GVCP dialog stays");
+    driver.step("open the GVCP dialog again");
+    driver.rightClick(camera);
+    driver.click(camera + QPoint(71, 161));
+    gvcp = driver.waitForWindow("^GVCP Settings$", 15000);
+    JOURNEY_CHECK(driver, gvcp, "no GVCP dialog");
+    QTest::qWait(500);
+    const QImage again = driver.grab(timeoutText);
+    driver.screenshot("gvcp-again");
+    JOURNEY_CHECK(driver, JourneyDriver::differingPixels(before, typed, 40) > 20, "the typed timeout does not show");
+    JOURNEY_CHECK(driver, JourneyDriver::differingPixels(typed, again, 40) < 20, "the timeout was not kept");
+    driver.key("Escape");
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^GVCP Settings$", 15000), "the GVCP dialog stays");
+
+
+    driver.step("open the action command tool and schedule");
+    client.press(ClientJourney::kToolMenu);
+    client.press(QPoint(330, 204));
+    const quint64 tool = driver.waitForWindow("^GigE Vision Action Command$", 15000);
+    JOURNEY_CHECK(driver, tool, "no action command tool");
+    const QRect toolFrame = driver.windowRect(tool);
+    driver.click(toolFrame.topLeft() + QPoint(257, 348));
+    QTest::qWait(800);
+    driver.screenshot("scheduled");
+
+    driver.step("pick the benchmark camera in the selector");
+    driver.click(toolFrame.topLeft() + QPoint(410, 386));
+    const quint64 selector = driver.waitForWindow("^Select Camera$", 15000);
+    JOURNEY_CHECK(driver, selector, "no camera selector");
+    QTest::qWait(500);
+    driver.screenshot("selector");
+    const QRect benchmark(toolFrame.topLeft() + QPoint(245, 378), QSize(140, 18));
+    const QImage none = driver.grab(benchmark);
+    const QRect selectorFrame = driver.windowRect(selector);
+    driver.click(selectorFrame.topLeft() + QPoint(166, 90));
+    driver.click(selectorFrame.bottomRight() + QPoint(-143, -21));
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Select Camera$", 15000), "the selector stays");
+    JOURNEY_CHECK(driver, driver.waitForChange(benchmark, none, 15000, 30), "no benchmark camera shown");
+    driver.screenshot("benchmark-picked");
+    driver.key("Escape");
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^GigE Vision Action Command$", 15000), "the tool stays");
+
+    CLOSE_CLIENT_JOURNEY(client);
 }
 
 QTEST_GUILESS_MAIN(journey_NetworkDialogs)
