@@ -4,6 +4,7 @@
 // outside the adapter's subnet (at the far end of a namespace pair) brought
 // in through Modify IP by a double-click on it.
 #include "ClientJourney.h"
+#include "FakeGvCamera.h"
 #include "ForceIpFakeCamera.h"
 #include "NetnsPair.h"
 
@@ -24,6 +25,20 @@ bool unreachableIcon(const ClientJourney& client, const QPoint& row)
     return red > 20;
 }
 
+// The client's one-button note on an adapter without jumbo frames, taken note
+// of by its OK button; false when it does not come or does not go.
+bool answerJumboNote(JourneyDriver& driver, const QString& shot = QString())
+{
+    const quint64 note = driver.waitForWindow("^Prompt$", 15000);
+    if (!note)
+        return false;
+    QTest::qWait(300);
+    if (!shot.isEmpty())
+        driver.screenshot(shot);
+    driver.click(driver.windowRect(note).bottomRight() + QPoint(-51, -21));
+    return driver.waitForNoWindow("^Prompt$", 15000);
+}
+
 // An entry of a context menu and the dialog it opens.
 struct Entry {
     const char* title;
@@ -41,6 +56,7 @@ private slots:
     void openTheNetworkDialogs();
     void modifyIpBringsACameraIn();
     void transportDialogsAndCameraSelector();
+    void bandwidthWindowFromThePacketLossNote();
 };
 
 void journey_NetworkDialogs::openTheNetworkDialogs()
@@ -164,10 +180,7 @@ void journey_NetworkDialogs::modifyIpBringsACameraIn()
     driver.step("open the camera by a double-click");
     JOURNEY_CHECK(driver, client.openCamera(row), "the camera does not open");
     // The pair's link has no jumbo frames: the client says so once, and the user takes note.
-    JOURNEY_CHECK(driver, driver.waitForWindow("^Prompt$", 15000), "no word on the adapter");
-    driver.screenshot("opened");
-    driver.key("Return");
-    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Prompt$", 15000), "the note stays");
+    JOURNEY_CHECK(driver, answerJumboNote(driver, "opened"), "no word on the adapter, or it stays");
 
     CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
@@ -253,6 +266,68 @@ void journey_NetworkDialogs::transportDialogsAndCameraSelector()
     driver.screenshot("benchmark-picked");
     driver.key("Escape");
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^GigE Vision Action Command$", 15000), "the tool stays");
+
+    CLOSE_CLIENT_JOURNEY(client);
+}
+
+void journey_NetworkDialogs::bandwidthWindowFromThePacketLossNote()
+{
+    NetnsPair pair;
+    QString why;
+    if (!pair.create(&why))
+        QSKIP(qPrintable(why));
+    FakeGvCamera camera;
+    camera.setNamespace(pair.camera(), NetnsPair::kCameraAddress);
+    {
+        YV_CC_DEVICE_INFO info{};
+        NetnsPair::Inside host(pair.host());
+        QVERIFY(host.ok());
+        QVERIFY2(camera.start("TQJBW001", &info, &why), qPrintable(why));
+    }
+
+    ClientJourney client("client-bandwidth");
+    START_CLIENT_JOURNEY(client, pair.host());
+    JourneyDriver& driver = client.driver;
+    const QPoint row = ClientJourney::kSecondCamera;
+
+    driver.step("open the GigE camera by a double-click");
+    JOURNEY_CHECK(driver, client.waitForCamera(row, 30000), "the camera is not listed");
+    JOURNEY_CHECK(driver, client.openCamera(row), "the camera does not open");
+    JOURNEY_CHECK(driver, answerJumboNote(driver), "no word on the adapter, or it stays");
+
+    driver.step("start it by the device list's button");
+    client.press(ClientJourney::kListStart);
+    JOURNEY_CHECK(driver, client.pictureMoves(), "the picture does not move");
+
+    // A link slower than the stream, with little buffer: it drops what does not fit.
+    driver.step("the link starts to lose packets");
+    QCOMPARE(QProcess::execute("ip", {"netns", "exec", pair.camera(), "tc", "qdisc", "add", "dev", "veth0", "root",
+                 "tbf", "rate", "10mbit", "burst", "32kbit", "latency", "5ms"}),
+        0);
+    // The note sits in the middle of the main window; its top edge is yellow.
+    const QRect notice = client.at(QRect((1367 - 308) / 2, (769 - 176) / 2, 308, 176));
+    const auto noticeShown = [&] {
+        const QImage edge = driver.grab(QRect(notice.topLeft() + QPoint(40, 0), QSize(228, 1)));
+        int yellow = 0;
+        for (int x = 0; x < edge.width(); ++x) {
+            const QColor c = edge.pixelColor(x, 0);
+            yellow += c.red() > 170 && c.green() > 190 && c.blue() < 80 ? 1 : 0;
+        }
+        return yellow > 150;
+    };
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor(noticeShown, 60000), "no packet-loss note");
+    QTest::qWait(500);
+    driver.screenshot("loss-note");
+
+    driver.step("adjust the bandwidth from the note");
+    driver.click(ClientJourney::lossNoticeIgnore(notice) + QPoint(95, 0));
+    const quint64 adjuster = driver.waitForWindow("^Bandwidth Adjuster$", 15000);
+    JOURNEY_CHECK(driver, adjuster, "no bandwidth window");
+    QTest::qWait(1500);
+    driver.screenshot("bandwidth");
+    driver.closeWindow(adjuster);
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Bandwidth Adjuster$", 15000), "the bandwidth window stays");
+    QProcess::execute("ip", {"netns", "exec", pair.camera(), "tc", "qdisc", "del", "dev", "veth0", "root"});
 
     CLOSE_CLIENT_JOURNEY(client);
 }
