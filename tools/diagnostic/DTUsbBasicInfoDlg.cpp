@@ -106,6 +106,7 @@ bool DTUsbBasicInfoDlg::createViews()
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setItemDelegate(new DTUsbBasicDelegate(m_pTable));
     ZYQCustomQssHelper::cSetStyleSelector(m_pTable, QStringLiteral("USBController"));
+    m_pTable->ensurePolished(); // rows are measured in the theme's font
 
     m_pTree = new ZYQCustomTreeWidget(this);
     m_pTree->setObjectName(QStringLiteral("DTUsbBasicTree"));
