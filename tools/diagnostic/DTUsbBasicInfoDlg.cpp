@@ -104,6 +104,8 @@ bool DTUsbBasicInfoDlg::createViews()
     m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The columns fill the table; the vertical scroll bar takes only their margin.
+    m_pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pTable->setItemDelegate(new DTUsbBasicDelegate(m_pTable));
     ZYQCustomQssHelper::cSetStyleSelector(m_pTable, QStringLiteral("USBController"));
     m_pTable->ensurePolished(); // rows are measured in the theme's font
@@ -113,6 +115,9 @@ bool DTUsbBasicInfoDlg::createViews()
     m_pTree->setHeaderHidden(true);
     m_pTree->setColumnCount(1);
     m_pTree->setFixedSize(334, 458);
+    // Long controller names scroll rather than being cut.
+    m_pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_pTree->header()->setStretchLastSection(false);
     ZYQCustomQssHelper::cSetStyleSelector(m_pTree, QStringLiteral("USBController"));
 
     buildTree(static_cast<const UsbTreeItem*>(m_pDetectInfo->rootItem), m_pTree->invisibleRootItem());
