@@ -3,6 +3,7 @@
 // descriptors, and the report carries the tree.
 #include <JourneyDriver.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,21 +16,23 @@ class journey_UsbTreeAndDumps : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    QScopedPointer<QTemporaryDir> m_root;
     QProcessEnvironment m_env;
 
     void makeFixture()
     {
-        const QProcessEnvironment fixture = useFixtureRoot(m_root.path());
+        const QProcessEnvironment fixture = useFixtureRoot(m_root->path());
         for (const QString& name : fixture.keys())
             m_env.insert(name, fixture.value(name));
-        write(m_root.path() + "/sys/proc/sys/net/core/rmem_max", "212992\n");
-        UsbFixture(m_root.path() + "/sys").build();
-        write(m_root.path() + "/sys/usr/share/misc/usb.ids", "2a4b  TQ Vision Co., Ltd.\n8086  Intel Corp.\n");
+        write(m_root->path() + "/sys/proc/sys/net/core/rmem_max", "212992\n");
+        UsbFixture(m_root->path() + "/sys").build();
+        write(m_root->path() + "/sys/usr/share/misc/usb.ids", "2a4b  TQ Vision Co., Ltd.\n8086  Intel Corp.\n");
         simAdapter("eth0", 1, 1000, "9014", "Intel I210 eth0");
     }
 
 private slots:
+    void init() { m_root.reset(new QTemporaryDir); }
+
     void usbTreeFromTheDiagnosis()
     {
         JourneyDriver driver("diagnostic-usb-tree");
@@ -82,7 +85,7 @@ private slots:
         JOURNEY_CHECK(driver, driver.waitForNoWindow("^USB Controller Info$", 15000), "OK did not close the dialog");
 
         driver.step("the report holds the tree");
-        const QString report = m_root.path() + "/report.log";
+        const QString report = m_root->path() + "/report.log";
         driver.click(at(323, 75));
         JOURNEY_CHECK(driver, driver.waitForWindow(".", 15000) != 0, "the export button opened no file dialog");
         QTest::qWait(500);
@@ -99,6 +102,93 @@ private slots:
         JOURNEY_CHECK(driver, text.contains("Device Bus Speed:    Super"), "the report lacks the camera's speed");
         JOURNEY_CHECK(driver, text.contains("idVendor:    0x2A4B(TQ Vision Co., Ltd.)"), "the report lacks the vendor");
         driver.key("Escape");
+
+        driver.closeWindow(window);
+        int code = -1;
+        JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0) && code == 0, "the tool did not end on close");
+        JOURNEY_CHECK_WIRING(driver);
+    }
+
+    void dumpCollectorFromTheHomePage()
+    {
+        JourneyDriver driver("diagnostic-dump-collector");
+        QString why;
+        if (!driver.startDisplay(&why) || !driver.createNamespace(&why))
+            QSKIP(qPrintable(why));
+        m_env = driver.baseEnvironment();
+        makeFixture();
+        const QString dump = m_root->path() + "/UserData/Dump";
+        write(dump + "/TQLV1.2.0.0_20240102030405.DMP", "client report");
+        write(dump + "/IP_Configurator_Dump/IP_Configurator_20240102030405.DMP", "ip configurator report");
+        write(dump + "/Bandwidth_Manager_Dump/Bandwidth_Manager_20240102030405.DMP", "not collected");
+        write(m_root->path() + "/sys/var/crash/202402030405/dmesg.202402030405", "kernel log");
+
+        driver.step("start");
+        QCOMPARE(driver.launch("TQ_Diagnostic_Tool", {"ENG"}, m_env, &why), 0);
+        const quint64 window = driver.waitForWindow("^Diagnostic Tool$");
+        JOURNEY_CHECK(driver, window != 0, "no window titled Diagnostic Tool");
+        const QRect r = driver.windowRect(window);
+        JOURNEY_CHECK(driver, driver.waitForStill(r), "the home page keeps changing");
+        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
+
+        driver.step("hover Dump File Capture, the bar's fourth fifth");
+        const int w = r.width(), bar = r.height() - 27;
+        driver.move(at(w * 7 / 10, bar));
+        const auto lit = [&](int x) {
+            const QRgb c = driver.grab(r).pixel(x, bar - 18);
+            return qRed(c) > 180 && qGreen(c) > 190 && qBlue(c) < 80; // the hover colour #D0DF00
+        };
+        const bool fiveButtons = JourneyDriver::waitFor([&] { return lit(w * 3 / 5 + 6) && lit(w * 4 / 5 - 6); }, 5000)
+            && !lit(w * 4 / 5 + 8);
+        if (!fiveButtons)
+            QSKIP("the home page's bar offers no Dump File Capture button");
+        driver.screenshot("home-hover");
+
+        driver.step("open the collector and collect into UserData/Dump");
+        driver.click(at(w * 7 / 10, bar));
+        quint64 dlg = driver.waitForWindow("^Acquire Dump Files$", 15000);
+        JOURNEY_CHECK(driver, dlg != 0, "Dump File Capture opened no Acquire Dump Files dialog");
+        QRect dr = driver.windowRect(dlg);
+        JOURNEY_CHECK(driver, dr.size() == QSize(430, 230), "the collector is not 430 x 230");
+        driver.waitForStill(dr);
+        driver.screenshot("collector");
+        driver.key("Return");
+        JOURNEY_CHECK(driver, driver.waitForNoWindow("^Acquire Dump Files$", 15000), "OK did not close the collector");
+        const QString copies = dump + "/TQLVDumps";
+        const QStringList expected{"IP_Configurator_20240102030405.DMP", "TQLV1.2.0.0_20240102030405.DMP",
+            "dmesg.202402030405"};
+        JOURNEY_CHECK(driver, QDir(copies).entryList(QDir::Files, QDir::Name) == expected,
+            "TQLVDumps holds " + QDir(copies).entryList(QDir::Files).join(", "));
+        JOURNEY_CHECK(driver, readAll(copies + "/IP_Configurator_20240102030405.DMP") == "ip configurator report",
+            "the copy differs from its report");
+        JOURNEY_CHECK(driver,
+            QFileInfo(copies + "/TQLV1.2.0.0_20240102030405.DMP").permissions() & 0x7777
+                == (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+            "a copy is readable by others");
+
+        driver.step("another folder through the browse button");
+        const QString other = m_root->path() + "/Desktop";
+        QDir().mkpath(other);
+        driver.click(at(w * 7 / 10, bar));
+        dlg = driver.waitForWindow("^Acquire Dump Files$", 15000);
+        JOURNEY_CHECK(driver, dlg != 0, "the collector did not open again");
+        dr = driver.windowRect(dlg);
+        driver.waitForStill(dr);
+        driver.click(dr.topLeft() + QPoint(dr.width() - 36, 110)); // the browse button at the field's end
+        const quint64 chooser = driver.waitForWindow("[Ff]older|[Dd]irectory|Dump File", 15000);
+        JOURNEY_CHECK(driver, chooser != 0 && chooser != dlg, "the browse button opened no folder dialog");
+        QTest::qWait(500);
+        driver.screenshot("folder-dialog");
+        driver.key("ctrl+a");
+        driver.typeText(other);
+        driver.key("Return");
+        JOURNEY_CHECK(driver, driver.waitForNoWindow(driver.windowTitle(chooser), 15000), "the folder dialog stays");
+        driver.waitForStill(dr);
+        driver.screenshot("collector-other-folder");
+        driver.key("Return");
+        JOURNEY_CHECK(driver, driver.waitForNoWindow("^Acquire Dump Files$", 15000), "OK did not close the collector");
+        JOURNEY_CHECK(driver, QDir(other + "/TQLVDumps").entryList(QDir::Files, QDir::Name) == expected,
+            "the other folder's TQLVDumps holds " + QDir(other + "/TQLVDumps").entryList(QDir::Files).join(", "));
 
         driver.closeWindow(window);
         int code = -1;
