@@ -106,6 +106,7 @@ bool DTGrabDumpTool::createWidgets()
     m_pPathLabel = new ZYQCustomLabel(this);
     m_pDescLabel = new ZYQCustomLabel(this);
     m_pDescLabel->setWordWrap(true);
+    m_pDescLabel->cSetFontSize(12); // three lines fit above the button bar
     m_pFolderEdit = new ZYQCustomFolderSelectWidget(QString(), this);
     m_pFolderEdit->cSetEnableSearchButton(true);
     m_pFolderEdit->cSetAutoSelectFolder(true);
