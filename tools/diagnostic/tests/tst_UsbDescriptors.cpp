@@ -1,6 +1,7 @@
 // The USB descriptor blocks over byte fixtures, read through the text form of the
 // information rows. Buffers carry their length the way the NIC library's do.
 #include "DTCheckItems.h"
+#include "DTDetectRoutines.h"
 #include "DTOperateThread.h"
 #include "DTUsbBasicInfoDlg.h"
 #include "DiagnosticFixture.h"
@@ -11,6 +12,7 @@
 #include <HostDetector.h>
 #include <NicCfgLib.h>
 
+#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -375,6 +377,30 @@ private slots:
         Block over(longClaim);
         m_dlg->showStringDescriptors(2, reinterpret_cast<UsbStringNode*>(over.data()));
         QCOMPARE(m_dlg->takeLines(), QStringList{"0x0409    \"abc\""});
+    }
+
+    // Last: it unloads the library, whose length function the other cases use.
+    void aLibraryThatCannotSayLengthsGivesNoBlocks()
+    {
+        {
+            QMutexLocker lock(&dtDetectorLock());
+            dtDetector().unloadNicCfgLib();
+        }
+        Block conn(connection(2, 1, 0));
+        UsbDeviceRecord record{};
+        record.kind = UsbKindDevice;
+        record.connection = conn.data();
+        UsbTreeItem device{};
+        device.name = u"device";
+        device.record = &record;
+        UsbTreeLink link{&device, nullptr};
+        UsbTreeItem root{};
+        root.children = &link;
+        CUsbBasicDetectInfo info;
+        info.rootItem = &root;
+        DTUsbBasicInfoDlg dlg(&info, true);
+        QCOMPARE(dlg.getTreeText(), QStringList({"  ", "|     ", "|     ", "|----1: device", "|     ", "|     ", "  "}));
+        info.rootItem = nullptr;
     }
 };
 
