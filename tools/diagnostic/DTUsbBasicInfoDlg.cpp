@@ -201,7 +201,13 @@ void DTUsbBasicInfoDlg::showItemInfo(QTreeWidgetItem* item)
     if (!record)
         return;
     m_pTable->setRowCount(0);
-    switch (*reinterpret_cast<const int32_t*>(record)) {
+    const int32_t kind = *reinterpret_cast<const int32_t*>(record);
+    // A record shorter than its kind's layout is not read (when the library can say).
+    static const size_t kSizes[] = {sizeof(UsbControllerRecord), sizeof(UsbRootHubRecord), sizeof(UsbHubRecord),
+        sizeof(UsbDeviceRecord)};
+    if (kind >= 0 && kind <= UsbKindDevice && m_blockLength && size_t(blockLength(record)) < kSizes[kind])
+        return;
+    switch (kind) {
     case UsbKindController: {
         const auto* c = reinterpret_cast<const UsbControllerRecord*>(record);
         addInfoRow(QStringLiteral("DriverKey:"), libraryText(c->driverKey));

@@ -6,14 +6,20 @@
 #include <ZYQCustomFolderSelectWidget.h>
 #include <ZYQCustomTest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace diagfixture;
 
 namespace {
+
+const char kAsNobody[] = "--collect-as-nobody";
 
 QStringList filesIn(const QString& folder)
 {
@@ -129,6 +135,35 @@ private slots:
         QCOMPARE(readAll(destination() + "/TQLV1.2.0.1_20240105030405.DMP"), QByteArray("a new crash"));
     }
 
+    // kdump-tools writes as root: what the user may not read is left out, the rest copied.
+    void unreadableFilesAreSkipped()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to start a child as nobody");
+        QTemporaryDir root;
+        const QString dump = root.path() + "/UserData/Dump";
+        write(dump + "/TQLV1.2.0.0_20240102030405.DMP", "readable");
+        write(dump + "/TQLV1.2.0.0_20240102030406.DMP", "root only", QFile::Permissions(0x6000));
+        const QString crash = root.path() + "/sys/var/crash/202402030405";
+        write(crash + "/dump.202402030405", "root only", QFile::Permissions(0x6000));
+        write(crash + "/dmesg.202402030405", "readable");
+        for (const QString& dir : {root.path(), root.path() + "/UserData", root.path() + "/sys", root.path() + "/sys/var",
+                 root.path() + "/sys/var/crash", crash})
+            QVERIFY(QFile::setPermissions(dir, QFile::Permissions(0x7755)));
+        QVERIFY(QFile::setPermissions(dump, QFile::Permissions(0x7777)));
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TQLV_ROOT", root.path());
+        env.insert("TQLV_SYSROOT", root.path() + "/sys");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {kAsNobody});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(filesIn(dump + "/TQLVDumps"), QStringList({"TQLV1.2.0.0_20240102030405.DMP", "dmesg.202402030405"}));
+        QCOMPARE(readAll(dump + "/TQLVDumps/dmesg.202402030405"), QByteArray("readable"));
+    }
+
     void anotherFolderLivesOnAfterCancel()
     {
         const QString other = m_root.path() + "/elsewhere";
@@ -150,5 +185,20 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DumpCollector)
+// The child of unreadableFilesAreSkipped collects as the user nobody.
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], kAsNobody) == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            return 3;
+        QApplication app(argc, argv);
+        DTGrabDumpTool dlg;
+        dlg.cOnOKClicked();
+        return 0;
+    }
+    QApplication app(argc, argv);
+    tst_DumpCollector test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_DumpCollector.moc"
