@@ -235,25 +235,28 @@ void DTUsbBasicInfoDlg::showItemInfo(QTreeWidgetItem* item)
         if (!external)
             break;
         const auto* r = reinterpret_cast<const UsbHubRecord*>(record);
-        if (r->connection)
-            showConnectionInfo(r->connection, blockLength(r->connection), r->strings);
-        if (r->configuration)
-            showConfigDescriptors(r->configuration + kDescriptorRequestHead,
-                blockLength(r->configuration) - kDescriptorRequestHead, r->strings);
+        showPortInfo(r->connection, r->configuration, r->strings);
         break;
     }
     case UsbKindDevice: {
         const auto* r = reinterpret_cast<const UsbDeviceRecord*>(record);
-        if (r->connection)
-            showConnectionInfo(r->connection, blockLength(r->connection), r->strings);
-        if (r->configuration)
-            showConfigDescriptors(r->configuration + kDescriptorRequestHead,
-                blockLength(r->configuration) - kDescriptorRequestHead, r->strings);
+        showPortInfo(r->connection, r->configuration, r->strings);
         break;
     }
     default:
         break;
     }
+}
+
+// A port's connection block, then its configuration set behind the request's head.
+void DTUsbBasicInfoDlg::showPortInfo(
+    const uint8_t* connection, const uint8_t* configuration, const UsbStringNode* strings)
+{
+    if (connection)
+        showConnectionInfo(connection, blockLength(connection), strings);
+    if (configuration)
+        showConfigDescriptors(configuration + kDescriptorRequestHead,
+            blockLength(configuration) - kDescriptorRequestHead, strings);
 }
 
 void DTUsbBasicInfoDlg::addInfoRow(const QString& label, const QString& value)

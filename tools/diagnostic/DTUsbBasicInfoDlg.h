@@ -66,6 +66,7 @@ private:
     bool createLayout();
     void retranslateTexts();
     void buildTree(const UsbTreeItem* node, QTreeWidgetItem* parent);
+    void showPortInfo(const uint8_t* connection, const uint8_t* configuration, const UsbStringNode* strings);
     void addTreeText(QTreeWidgetItem* item, int nDepth, const QString& strNumber, QStringList& out);
     // The byte length of a buffer the NIC library allocated; 0 when it cannot say.
     int blockLength(const void* block) const;
