@@ -6,6 +6,7 @@
 #include "DTOperateThread.h"
 #include "StructOperateParam.h"
 
+#include <ZYQCustom.h>
 #include <ZYQCustomTableWidget.h>
 #include <ZYQCustomTitleBar.h>
 
@@ -22,6 +23,8 @@ const int kHeaderHeight = 34;
 const int kTableWidth = 735;
 // The separator of list variables (PATH and the like) on this system.
 const QChar kListSeparator = QLatin1Char(':');
+// Red that still reads on the kit's dark table (pure red does not).
+const QColor kExceptionColour(0xFF, 0x55, 0x55);
 
 } // namespace
 
@@ -74,6 +77,12 @@ bool DTEnvCheckDlg::initTable()
     m_pTable->setColumnWidth(1, 420);
     m_pTable->setColumnWidth(2, 90);
     m_pTable->setFixedSize(kTableWidth, 200);
+    // The rows fill the table exactly: a frame would push the last one under a scroll bar.
+    m_pTable->cSetBorderWidth(0);
+    // The longest name fits its column at 12 px.
+    QFont font(ZYQCustom::globalFontFamily());
+    font.setPixelSize(12);
+    m_pTable->setFont(font);
     m_pTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pTable->horizontalHeader()->setFixedHeight(kHeaderHeight);
     m_pTable->verticalHeader()->hide();
@@ -108,7 +117,7 @@ void DTEnvCheckDlg::fillTable()
         m_pTable->setItem(row, 1, value);
         auto* status = new QTableWidgetItem(statusText(it.key()));
         if (m_pInfo->mapEnvNeeded.contains(it.key()))
-            status->setForeground(Qt::red);
+            status->setForeground(kExceptionColour);
         m_pTable->setItem(row, 2, status);
         m_pTable->setRowHeight(row, kRowHeight);
     }

@@ -54,6 +54,23 @@ const ButtonImages kTools[] = {
 // Edges without a border, per bar button; the two last ones take the log viewer's.
 const int kNoBorder[5][3] = {{0, 1, 3}, {3, -1, -1}, {0, 1, -1}, {0, 1, 3}, {0, 1, 3}};
 
+// The theme's least height for buttons replaces a fixed height's minimum whenever the
+// button is polished; this button puts its fixed height back.
+class FixedHeightButton : public ZYQCustomPushButton
+{
+public:
+    using ZYQCustomPushButton::ZYQCustomPushButton;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool done = ZYQCustomPushButton::event(event);
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+            setMinimumHeight(maximumHeight());
+        return done;
+    }
+};
+
 } // namespace
 
 DTHomeWidget::DTHomeWidget(QWidget* parent)
@@ -82,7 +99,7 @@ bool DTHomeWidget::initUI()
         (*box)->setImages(QLatin1String(img.checked), QLatin1String(img.unchecked), QLatin1String(img.hovered));
         ++i;
     }
-    m_pDiagnose = new ZYQCustomPushButton(this, 1);
+    m_pDiagnose = new FixedHeightButton(this, 1);
     m_pDiagnose->setObjectName(QStringLiteral("DTDiagnoseButton"));
     m_pDiagnose->setFixedSize(148, 40);
     m_pDiagnose->cSetBorderRadius(4);
@@ -104,7 +121,7 @@ bool DTHomeWidget::initUI()
     m_pSummary->cSetFontColor(QStringLiteral("#A0A0A0")); // readable on the dark theme
     i = 0;
     for (ZYQCustomPushButton** b : {&m_pLogViewer, &m_pDriverMng, &m_pNicConfig, &m_pDumpFile, &m_pSDKClear}) {
-        *b = new ZYQCustomPushButton(this, 1);
+        *b = new FixedHeightButton(this, 1);
         (*b)->setFixedHeight(50);
         (*b)->cSetFontSize(14);
         (*b)->cSetFontColor(QStringLiteral("#555555"), 0);

@@ -11,6 +11,7 @@
 #include <ZYQCustomLoadingDialog.h>
 #include <ZYQCustomTableWidget.h>
 
+#include <ZYQCustom.h>
 #include <ZYQCustomLabel.h>
 #include <ZYQCustomPushButton.h>
 #include <ZYQCustomTest.h>
@@ -33,6 +34,19 @@ private slots:
     {
         diagfixture::useFixtureRoot(m_root.path());
         ZYQCustom::Test::setHandler([](const ZYQCustom::Test::Request&) { return QVariant(1); });
+    }
+
+    // The program runs under the kit's theme, whose button rules would lower fixed heights.
+    void sizesUnderTheTheme()
+    {
+        qApp->setStyleSheet(ZYQCustom::themeStyleSheet());
+        DTHomeWidget home;
+        home.resize(920, 520);
+        home.show();
+        QTRY_COMPARE(home.diagnoseButton()->size(), QSize(148, 40));
+        for (ZYQCustomPushButton* b : home.toolButtons())
+            QCOMPARE(b->height(), 50);
+        qApp->setStyleSheet(QString());
     }
 
     void summary_data()

@@ -172,8 +172,10 @@ private slots:
         QCOMPARE(column(dlg.table(), 1).at(1), QString("/usr/bin:/bin"));
         QCOMPARE(dlg.table()->item(1, 1)->toolTip(), QString("/bin:\r\n/usr/bin:"));
         QCOMPARE(column(dlg.table(), 2), QStringList({"Exception", "Exception", "Exception", "Exception", "Normal"}));
-        QCOMPARE(dlg.table()->item(0, 2)->foreground().color(), QColor(Qt::red));
-        QVERIFY(dlg.table()->item(4, 2)->foreground().color() != QColor(Qt::red));
+        // Red, light enough for the dark table.
+        const QColor red = dlg.table()->item(0, 2)->foreground().color();
+        QVERIFY2(red.hue() == 0 && red.saturation() > 128 && red.lightness() > 140, qPrintable(red.name()));
+        QVERIFY(dlg.table()->item(4, 2)->foreground().color() != red);
         QCOMPARE(dlg.table()->rowHeight(0), 38);
         QCOMPARE(dlg.cButton(0)->text(), QString("Repair"));
         QCOMPARE(dlg.table()->editTriggers(), QAbstractItemView::NoEditTriggers);
