@@ -83,6 +83,9 @@ bool DTUSBDriverDlg::initTable()
     m_pTable->setColumnWidth(0, 180);
     m_pTable->setColumnWidth(1, 190);
     m_pTable->setFixedSize(370, 300);
+    // The two columns fill the width exactly: a frame would add a scroll bar.
+    m_pTable->cSetBorderWidth(0);
+    m_pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pTable->horizontalHeader()->hide();
     m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_pTable->verticalHeader()->hide();

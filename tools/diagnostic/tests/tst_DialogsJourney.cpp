@@ -1,8 +1,9 @@
 // TQ_Diagnostic_Tool from bin/, its dialogs driven as a person drives them: the home
 // page's SDK file search and dump collector, then the environment and jumbo frame
-// repairs from the result tree. On a private X server, in a network namespace of its
+// repairs and the USB controller driver from the result tree. On a private X server, in a network namespace of its
 // own, over a sysroot fixture and the simulated adapter store.
 #include <JourneyDriver.h>
+#include <UsbFixture.h>
 #include <tqos/simstore.h>
 #include <tqos/sysenv.h>
 
@@ -45,6 +46,8 @@ class tst_DialogsJourney : public QObject
         const QString sizes = simKey(1) + "\\Ndi\\params\\*JumboPacket\\enum";
         QVERIFY(tqos::SimStore::writeValue(sizes, "1514", tqos::SimValue::fromString("Disabled")));
         QVERIFY(tqos::SimStore::writeValue(sizes, "9014", tqos::SimValue::fromString("9014 Bytes")));
+        // An xHCI controller whose driver has a long name.
+        UsbFixture(m_root.path() + "/sys").build();
     }
 
     // The dialog's single bar button: right-aligned, 20 px above the bottom edge.
@@ -169,6 +172,17 @@ private slots:
         driver.waitForStill(r);
         driver.screenshot("tree-after");
         JOURNEY_CHECK(driver, qGreen(jumboIcon()) > qRed(jumboIcon()) + 40, "the jumbo frame row did not turn normal");
+
+        driver.step("the USB controller driver's Check");
+        driver.click(at(802, 311));
+        const quint64 usb = driver.waitForWindow("^USB Controller Driver Info$", 15000);
+        JOURNEY_CHECK(driver, usb != 0, "Check opened no USB Controller Driver Info dialog");
+        const QRect ur = driver.windowRect(usb);
+        JOURNEY_CHECK(driver, ur.size() == QSize(415, 470), "the USB Controller Driver Info dialog is not 415 x 470");
+        driver.waitForStill(ur);
+        driver.screenshot("usb-driver");
+        driver.click(barButton(ur));
+        JOURNEY_CHECK(driver, driver.waitForNoWindow("^USB Controller Driver Info$", 15000), "OK did not close the dialog");
 
         driver.step("close");
         int code = -1;
