@@ -19,6 +19,7 @@
 #include <ZYQCustomPushButton.h>
 #include <ZYQCustomTableWidget.h>
 #include <ZYQCustomTest.h>
+#include <ZYQCustomTitleBar.h>
 #include <tqos/netnamespace.h>
 #include <tqos/runner.h>
 #include <tqos/sysenv.h>
@@ -28,7 +29,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include "DiagnosticFixture.h"
@@ -451,6 +454,39 @@ private slots:
         QVERIFY(QFile::exists(stuck));
         QVERIFY(!info.status);
         QCOMPARE(info.mapSDKPath.value("libNicCfgLib.so"), QStringList{"/usr/local/lib"});
+    }
+
+    // ---- language
+
+    // The suite switches to Chinese while the dialogs are open.
+    void languageSwitch()
+    {
+        QTranslator chinese;
+        QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Diagnostic_Tool_zh_CN.qm"));
+        CEnvDetectInfo env;
+        env.status = false;
+        env.mapEnvValue["PATH"] = "/usr/bin";
+        env.mapEnvNeeded["PATH"] = QStringList{"/x:"};
+        DTEnvCheckDlg envDlg(&env);
+        CJumboPacketDetectInfo jumbo;
+        jumbo.mapJumboState["eth0"] = 1;
+        jumbo.mapJumboSize["eth0"] = 9014;
+        DTJumbPacketDlg jumboDlg(&jumbo);
+        CSDKPathDetectInfo sdk;
+        DTSDKFileClearDlg sdkDlg(&sdk);
+        CUSBControllerDriverInfo usb;
+        DTUSBDriverDlg usbDlg(&usb);
+        QCoreApplication::installTranslator(&chinese);
+        const auto cleanup = qScopeGuard([&] { QCoreApplication::removeTranslator(&chinese); });
+        QTRY_COMPARE(envDlg.cTitleBar()->cTitleText(), QString::fromUtf8("环境变量"));
+        QCOMPARE(envDlg.table()->item(0, 2)->text(), QString::fromUtf8("异常"));
+        QCOMPARE(envDlg.cButton(0)->text(), QString::fromUtf8("修复"));
+        QCOMPARE(jumboDlg.table()->item(0, 1)->text(), QString::fromUtf8("已开启，值：9014 "));
+        QCOMPARE(jumboDlg.cButton(0)->text(), QString::fromUtf8("确定"));
+        QCOMPARE(sdkDlg.cButton(0)->text(), QString::fromUtf8("全部清除"));
+        QVERIFY(sdkDlg.tips()->text().startsWith(QString::fromUtf8("/usr/lib")));
+        QCOMPARE(usbDlg.table()->item(3, 0)->text(), QString::fromUtf8("驱动版本："));
+        QCOMPARE(usbDlg.table()->rowHeight(3), 36);
     }
 
     // ---- USB controller driver
