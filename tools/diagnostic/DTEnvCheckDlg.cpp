@@ -3,6 +3,7 @@
 #include "CEnvDetectInfo.h"
 #include "DTCheckItems.h"
 #include "DTDetectRoutines.h"
+#include "DTInfoTable.h"
 #include "DTOperateThread.h"
 #include "StructOperateParam.h"
 
@@ -11,7 +12,6 @@
 #include <ZYQCustomTitleBar.h>
 
 #include <QEvent>
-#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include <new>
@@ -71,11 +71,9 @@ bool DTEnvCheckDlg::initUI()
 
 bool DTEnvCheckDlg::initTable()
 {
-    m_pTable = new ZYQCustomTableWidget(0, 3);
+    m_pTable = new ZYQCustomTableWidget;
     m_pTable->setObjectName(QStringLiteral("DTEnvTable"));
-    m_pTable->setColumnWidth(0, 220);
-    m_pTable->setColumnWidth(1, 420);
-    m_pTable->setColumnWidth(2, 90);
+    initInfoTable(m_pTable, {220, 420, 90});
     m_pTable->setFixedSize(kTableWidth, 200);
     // The rows fill the table exactly: a frame would push the last one under a scroll bar.
     m_pTable->cSetBorderWidth(0);
@@ -83,12 +81,6 @@ bool DTEnvCheckDlg::initTable()
     QFont font(ZYQCustom::globalFontFamily());
     font.setPixelSize(12);
     m_pTable->setFont(font);
-    m_pTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_pTable->horizontalHeader()->setFixedHeight(kHeaderHeight);
-    m_pTable->verticalHeader()->hide();
-    m_pTable->setWordWrap(false);
-    // An information table: typing into it would only mislead.
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fillTable();
     m_pTable->setFixedSize(kTableWidth, m_pTable->rowCount() * kRowHeight + kHeaderHeight);
     setFixedSize(770, m_pTable->height() + 100);

@@ -1,6 +1,7 @@
 #include "DTJumbPacketDlg.h"
 
 #include "DTCheckItems.h"
+#include "DTInfoTable.h"
 #include "DTOperateThread.h"
 #include "StructOperateParam.h"
 
@@ -9,7 +10,6 @@
 #include <ZYQCustomTitleBar.h>
 
 #include <QEvent>
-#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include <new>
@@ -48,16 +48,9 @@ bool DTJumbPacketDlg::initUI()
 
 bool DTJumbPacketDlg::initTable()
 {
-    m_pTable = new ZYQCustomTableWidget(0, 2);
+    m_pTable = new ZYQCustomTableWidget;
     m_pTable->setObjectName(QStringLiteral("DTJumboTable"));
-    m_pTable->setColumnWidth(0, 200);
-    m_pTable->setColumnWidth(1, 150);
-    m_pTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_pTable->horizontalHeader()->setFixedHeight(34);
-    m_pTable->verticalHeader()->hide();
-    m_pTable->setWordWrap(false);
-    // An information table: typing into it would only mislead.
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    initInfoTable(m_pTable, {200, 150});
     fillTable();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "CSDKPathDetectInfo.h"
 #include "DTCheckItems.h"
 #include "DTDetectRoutines.h"
+#include "DTInfoTable.h"
 #include "DTTipsWidget.h"
 
 #include <ZYQCustomPushButton.h>
@@ -10,7 +11,6 @@
 #include <ZYQCustomTitleBar.h>
 
 #include <QEvent>
-#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include <new>
@@ -57,18 +57,10 @@ bool DTSDKFileClearDlg::initUI()
 
 bool DTSDKFileClearDlg::initTable()
 {
-    m_pTable = new ZYQCustomTableWidget(0, 3);
+    m_pTable = new ZYQCustomTableWidget;
     m_pTable->setObjectName(QStringLiteral("DTSDKFileTable"));
-    m_pTable->setColumnWidth(0, 140);
-    m_pTable->setColumnWidth(1, 380);
-    m_pTable->setColumnWidth(2, 90);
+    initInfoTable(m_pTable, {140, 380, 90});
     m_pTable->setFixedSize(615, 300);
-    m_pTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_pTable->horizontalHeader()->setFixedHeight(34);
-    m_pTable->verticalHeader()->hide();
-    m_pTable->setWordWrap(false);
-    // An information table: typing into it would only mislead.
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fillTable();
     return true;
 }

@@ -73,44 +73,49 @@ private slots:
         const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
         // The bar's five buttons share the width; their middle line is 30 px above the bottom.
         const auto barAt = [&](int slot) { return at(r.width() / 5 * slot + r.width() / 10, r.height() - 30); };
+        // A click that opens the dialog of that title and size; its rectangle, or none.
+        const auto openDialog = [&](const QPoint& click, const QString& title, const QSize& size, const QString& shot) {
+            driver.click(click);
+            const quint64 dialog = driver.waitForWindow("^" + title + "$", 20000);
+            const QRect d = dialog ? driver.windowRect(dialog) : QRect();
+            if (d.size() != size)
+                return QRect();
+            driver.waitForStill(d);
+            driver.screenshot(shot);
+            return d;
+        };
+        // A click on the dialog at that point that changes what it shows.
+        const auto press = [&](const QRect& dialog, const QPoint& click, const QString& shot) {
+            const QImage before = driver.grab(dialog);
+            driver.click(click);
+            const bool changed = driver.waitForChange(dialog, before);
+            driver.waitForStill(dialog);
+            driver.screenshot(shot);
+            return changed;
+        };
 
         driver.step("SDK Clear finds both copies");
-        driver.click(barAt(4));
-        const quint64 sdk = driver.waitForWindow("^SDK File Info$", 20000);
-        JOURNEY_CHECK(driver, sdk != 0, "SDK Clear opened no SDK File Info dialog");
-        const QRect sr = driver.windowRect(sdk);
-        JOURNEY_CHECK(driver, sr.size() == QSize(650, 472), "the SDK File Info dialog is not 650 x 472");
-        driver.waitForStill(sr);
-        driver.screenshot("sdk-files");
+        const QRect sr = openDialog(barAt(4), "SDK File Info", QSize(650, 472), "sdk-files");
+        JOURNEY_CHECK(driver, !sr.isEmpty(), "SDK Clear opened no SDK File Info dialog of 650 x 472");
 
         driver.step("clear the first row");
-        QImage before = driver.grab(sr);
         // Row 0's clear button: the table's third column, below its 34 px header.
-        driver.click(sr.topLeft() + QPoint(18 + 140 + 380 + 45, 54 + 34 + 19));
-        JOURNEY_CHECK(driver, driver.waitForChange(sr, before), "the row's clear button changed nothing");
+        JOURNEY_CHECK(driver, press(sr, sr.topLeft() + QPoint(18 + 140 + 380 + 45, 54 + 34 + 19), "sdk-one-cleared"),
+            "the row's clear button changed nothing");
         JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return !QFile::exists(sys("/usr/lib/libNicCfgLib.so")); }),
             "the first row's copy is still there");
         JOURNEY_CHECK(driver, QFile::exists(sys("/usr/local/lib/libhAcqYVision.so")), "the other copy went too");
-        driver.waitForStill(sr);
-        driver.screenshot("sdk-one-cleared");
 
         driver.step("Clear All, then OK");
-        before = driver.grab(sr);
-        driver.click(barButton(sr));
-        JOURNEY_CHECK(driver, driver.waitForChange(sr, before), "Clear All changed nothing");
+        JOURNEY_CHECK(driver, press(sr, barButton(sr), "sdk-all-cleared"), "Clear All changed nothing");
         JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return !QFile::exists(sys("/usr/local/lib/libhAcqYVision.so")); }),
             "Clear All left the second copy");
-        driver.waitForStill(sr);
-        driver.screenshot("sdk-all-cleared");
         driver.click(barButton(sr));
         JOURNEY_CHECK(driver, driver.waitForNoWindow("^SDK File Info$", 15000), "OK did not close the SDK File Info dialog");
 
         driver.step("Dump File Capture");
-        driver.click(barAt(3));
-        const quint64 dump = driver.waitForWindow("^Acquire Dump Files$", 15000);
-        JOURNEY_CHECK(driver, dump != 0, "Dump File Capture opened no Acquire Dump Files dialog");
-        driver.waitForStill(driver.windowRect(dump));
-        driver.screenshot("dump-files");
+        JOURNEY_CHECK(driver, !openDialog(barAt(3), "Acquire Dump Files", QSize(430, 230), "dump-files").isEmpty(),
+            "Dump File Capture opened no Acquire Dump Files dialog of 430 x 230");
         driver.key("Escape");
         JOURNEY_CHECK(driver, driver.waitForNoWindow("^Acquire Dump Files$", 15000), "Escape did not close the collector");
 
@@ -123,20 +128,11 @@ private slots:
         driver.screenshot("diagnosed");
 
         driver.step("the environment's Check and Repair");
-        driver.click(at(802, 227));
-        const quint64 env = driver.waitForWindow("^Environment Variables$", 15000);
-        JOURNEY_CHECK(driver, env != 0, "Check and Repair opened no Environment Variables dialog");
-        const QRect er = driver.windowRect(env);
-        JOURNEY_CHECK(driver, er.size() == QSize(770, 324), "the Environment Variables dialog is not 770 x 324");
-        driver.waitForStill(er);
-        driver.screenshot("environment");
+        const QRect er = openDialog(at(802, 227), "Environment Variables", QSize(770, 324), "environment");
+        JOURNEY_CHECK(driver, !er.isEmpty(), "Check and Repair opened no Environment Variables dialog of 770 x 324");
 
         driver.step("Repair");
-        before = driver.grab(er);
-        driver.click(barButton(er));
-        JOURNEY_CHECK(driver, driver.waitForChange(er, before), "Repair changed nothing");
-        driver.waitForStill(er);
-        driver.screenshot("environment-repaired");
+        JOURNEY_CHECK(driver, press(er, barButton(er), "environment-repaired"), "Repair changed nothing");
         QString stored;
         JOURNEY_CHECK(driver, tqos::systemEnvironmentValue("YVCAM_GIGE_DEBUG_HEARTBEAT", &stored) && stored == "60000",
             "the drop-in lacks the heartbeat");
@@ -150,20 +146,11 @@ private slots:
         // The left of the Jumbo Frame row's state icon: orange while faulty, green once normal.
         const auto jumboIcon = [&] { return driver.grab(r).pixel(75, 414); };
         JOURNEY_CHECK(driver, qRed(jumboIcon()) > qGreen(jumboIcon()) + 40, "the jumbo frame row is not faulty");
-        driver.click(at(802, 400));
-        const quint64 jumbo = driver.waitForWindow("^Jumbo Frame Info$", 15000);
-        JOURNEY_CHECK(driver, jumbo != 0, "Check and Repair opened no Jumbo Frame Info dialog");
-        const QRect jr = driver.windowRect(jumbo);
-        JOURNEY_CHECK(driver, jr.size() == QSize(430, 300), "the Jumbo Frame Info dialog is not 430 x 300");
-        driver.waitForStill(jr);
-        driver.screenshot("jumbo");
+        const QRect jr = openDialog(at(802, 400), "Jumbo Frame Info", QSize(430, 300), "jumbo");
+        JOURNEY_CHECK(driver, !jr.isEmpty(), "Check and Repair opened no Jumbo Frame Info dialog of 430 x 300");
 
         driver.step("Enable Jumbo Frame for All NICs");
-        before = driver.grab(jr);
-        driver.click(barButton(jr));
-        JOURNEY_CHECK(driver, driver.waitForChange(jr, before), "enabling changed nothing");
-        driver.waitForStill(jr);
-        driver.screenshot("jumbo-enabled");
+        JOURNEY_CHECK(driver, press(jr, barButton(jr), "jumbo-enabled"), "enabling changed nothing");
         tqos::SimValue v;
         JOURNEY_CHECK(driver, tqos::SimStore::readValue(simKey(1), "*JumboPacket", &v) && v.toString() == "9014",
             "the adapter's jumbo value is not 9014");
@@ -174,13 +161,8 @@ private slots:
         JOURNEY_CHECK(driver, qGreen(jumboIcon()) > qRed(jumboIcon()) + 40, "the jumbo frame row did not turn normal");
 
         driver.step("the USB controller driver's Check");
-        driver.click(at(802, 311));
-        const quint64 usb = driver.waitForWindow("^USB Controller Driver Info$", 15000);
-        JOURNEY_CHECK(driver, usb != 0, "Check opened no USB Controller Driver Info dialog");
-        const QRect ur = driver.windowRect(usb);
-        JOURNEY_CHECK(driver, ur.size() == QSize(415, 470), "the USB Controller Driver Info dialog is not 415 x 470");
-        driver.waitForStill(ur);
-        driver.screenshot("usb-driver");
+        const QRect ur = openDialog(at(802, 311), "USB Controller Driver Info", QSize(415, 470), "usb-driver");
+        JOURNEY_CHECK(driver, !ur.isEmpty(), "Check opened no USB Controller Driver Info dialog of 415 x 470");
         driver.click(barButton(ur));
         JOURNEY_CHECK(driver, driver.waitForNoWindow("^USB Controller Driver Info$", 15000), "OK did not close the dialog");
 
