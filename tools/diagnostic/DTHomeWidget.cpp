@@ -55,20 +55,14 @@ const ButtonImages kTools[] = {
 const int kNoBorder[5][3] = {{0, 1, 3}, {3, -1, -1}, {0, 1, -1}, {0, 1, 3}, {0, 1, 3}};
 
 // The theme's least height for buttons replaces a fixed height's minimum whenever the
-// button is polished; this button puts its fixed height back.
+// kit polishes the button again; its layout then shrinks it to the size hint. This
+// button's hint keeps the fixed height.
 class FixedHeightButton : public ZYQCustomPushButton
 {
 public:
     using ZYQCustomPushButton::ZYQCustomPushButton;
 
-protected:
-    bool event(QEvent* event) override
-    {
-        const bool done = ZYQCustomPushButton::event(event);
-        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
-            setMinimumHeight(maximumHeight());
-        return done;
-    }
+    QSize sizeHint() const override { return QSize(ZYQCustomPushButton::sizeHint().width(), maximumHeight()); }
 };
 
 } // namespace

@@ -46,6 +46,13 @@ private slots:
         QTRY_COMPARE(home.diagnoseButton()->size(), QSize(148, 40));
         for (ZYQCustomPushButton* b : home.toolButtons())
             QCOMPARE(b->height(), 50);
+        // A language switch polishes the kit's widgets again.
+        ZYQCustom::setLanguage(ZYQCustom::Chinese);
+        ZYQCustom::setLanguage(ZYQCustom::English);
+        QTest::qWait(50);
+        QTRY_COMPARE(home.diagnoseButton()->size(), QSize(148, 40));
+        for (ZYQCustomPushButton* b : home.toolButtons())
+            QCOMPARE(b->height(), 50);
         qApp->setStyleSheet(QString());
     }
 
