@@ -65,8 +65,15 @@ void journey_IpConfigurator::bringsACameraInAndRenumbersBoth()
     const QPoint origin = frame.topLeft();
     const QRect table(origin + QPoint(205, 95), QSize(830, 460));
     driver.step("both cameras are listed");
-    const QImage empty = driver.grab(table);
-    JOURNEY_CHECK(driver, driver.waitForChange(table, empty, 60000, 200), "no camera row");
+    // Rows 1 and 2 differ from an empty row (row 8) once filled: the first scan
+    // may already have filled them when the window shows.
+    const auto rowArea = [&](int row) { return QRect(origin + QPoint(250, 127 + 38 * row), QSize(600, 24)); };
+    const auto listed = [&] {
+        const QImage blank = driver.grab(rowArea(7));
+        return JourneyDriver::differingPixels(driver.grab(rowArea(0)), blank, 16) > 200
+            && JourneyDriver::differingPixels(driver.grab(rowArea(1)), blank, 16) > 200;
+    };
+    JOURNEY_CHECK(driver, QTest::qWaitFor(listed, 60000), "no camera row");
     JOURNEY_CHECK(driver, driver.waitForStill(table, 2500, 60000), "the table keeps changing");
     driver.screenshot("listed");
 
