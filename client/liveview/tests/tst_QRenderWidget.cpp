@@ -152,6 +152,11 @@ void tst_QRenderWidget::liveViewOffStopsFrames()
     QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemImageNumber),
         QStringLiteral("Image Number: %1").arg(pTask->GetFrameCount()));
     QCOMPARE(pView->GetCaptureInfo().strImageNumber, QString::number(pTask->GetFrameCount()));
+    // The rates are those of the stopped camera, not the last ones read while grabbing.
+    QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemAcquisitionRate),
+        QStringLiteral("Acquisition Rate: 0.00fps"));
+    QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemDisplayRate), QStringLiteral("Display Rate: 0fps"));
+    QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemBandwidth), QStringLiteral("BW: 0.0Mbps"));
 }
 
 void tst_QRenderWidget::readOutsOfARealGrab_data()
