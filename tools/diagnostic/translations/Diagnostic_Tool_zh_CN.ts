@@ -291,6 +291,21 @@
     </message>
 </context>
 <context>
+    <name>DTGrabDumpTool</name>
+    <message>
+        <source>Acquire Dump Files</source>
+        <translation>获取Dump文件</translation>
+    </message>
+    <message>
+        <source>Dump File Saving Path:</source>
+        <translation>Dump文件保存路径：</translation>
+    </message>
+    <message>
+        <source>After program crash or Blue Screen of Death, the tool acquires the Dump files and save the files to the specified saving path.</source>
+        <translation>程序崩溃或系统蓝屏后，本工具获取Dump文件并将其保存到指定的保存路径。</translation>
+    </message>
+</context>
+<context>
     <name>QWidget</name>
     <message>
         <source>Log-File</source>
