@@ -17,7 +17,6 @@ public:
     static constexpr QPoint kSecondCamera{120, 255};
     static constexpr QPoint kListStart{76, 135};
     static constexpr QPoint kListStartAll{116, 135};
-    static constexpr QPoint kViewStart{316, 133};
     static constexpr QPoint kClose{1316, 44};
     static constexpr QPoint kFileMenu{60, 45};
     static constexpr QPoint kSettingsMenu{178, 45};
@@ -42,12 +41,43 @@ public:
         }
         return 873;
     }
+    // The device dock is as wide as its camera names: the view begins where
+    // the view's tool bar does.
+    int viewLeft() const
+    {
+        const QImage row = driver.grab(QRect(at(QPoint(200, 121)), QSize(300, 1)));
+        const QRgb bar = qRgb(0x12, 0x12, 0x12);
+        for (int x = 0, run = 0; x < row.width(); ++x) {
+            run = row.pixel(x, 0) == bar ? run + 1 : 0;
+            if (run == 10)
+                return 200 + x - 9;
+        }
+        return 287;
+    }
+    // The status bar grows a row where its items need one: it begins where its
+    // background does, right of the overview button.
+    int statusTop() const
+    {
+        const QImage column = driver.grab(QRect(at(QPoint(viewRight() - 5, 500)), QSize(1, 255)));
+        const QRgb bar = qRgb(0x32, 0x32, 0x32);
+        int y = column.height() - 1;
+        while (y > 0 && column.pixel(0, y) != bar)
+            --y;
+        while (y > 0 && column.pixel(0, y - 1) == bar)
+            --y;
+        return 500 + y;
+    }
+    QPoint viewStart() const { return QPoint(viewLeft() + 29, 133); }
     QPoint zoomOut() const { return QPoint(viewRight() - 137, 133); }
     QPoint zoomIn() const { return QPoint(viewRight() - 58, 133); }
     QPoint fitSwitch() const { return QPoint(viewRight() - 17, 133); }
     QRect zoomReadout() const { return QRect(viewRight() - 114, 122, 43, 24); }
     // The preview below the tool bar, above the status bar.
-    QRect picture() const { return QRect(287, 153, viewRight() - 287, 582); }
+    QRect picture() const
+    {
+        const int left = viewLeft();
+        return QRect(left, 153, viewRight() - left, statusTop() - 153);
+    }
     static QRect featureDock() { return QRect(1040, 90, 320, 650); }
 
     explicit ClientJourney(const QString& name)

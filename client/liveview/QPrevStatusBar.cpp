@@ -7,8 +7,13 @@
 #include "ZYQCustomPushButton.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
+#include <QLayout>
 #include <QPalette>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -19,6 +24,156 @@ const int kFramesWidthChinese = 200;
 // The local-file items (resolution, location, RGB, YUV).
 const int kLocalItems[]
     = {QPrevStatusBar::ItemResolution, QPrevStatusBar::ItemLocation, QPrevStatusBar::ItemRGB, QPrevStatusBar::ItemYUV};
+
+const int kRowHeight = 25;
+const int kBarMargin = 2;      // above and below the rows: one row gives the view's 29 pixels
+const int kTextPadding = 12;   // room around a label's text inside its border
+const int kSubViewSpacing = 10; // right of the overview button
+
+// The selector button, the item labels in order and the overview button. The
+// labels stand in one row as far as it holds them; an item whose text does not
+// fit goes to the next row, so every item can be read however narrow the view
+// is. A label may widen up to its maximum width, and to its text beyond that.
+class StatusItemLayout : public QLayout
+{
+public:
+    explicit StatusItemLayout(QWidget* parent)
+        : QLayout(parent)
+    {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(0);
+    }
+    ~StatusItemLayout() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem* item) override { m_items.push_back(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override
+    {
+        return index >= 0 && index < count() ? m_items[size_t(index)] : nullptr;
+    }
+    QLayoutItem* takeAt(int index) override
+    {
+        if (index < 0 || index >= count())
+            return nullptr;
+        QLayoutItem* item = m_items[size_t(index)];
+        m_items.erase(m_items.begin() + index);
+        return item;
+    }
+    QSize sizeHint() const override { return QSize(oneRowWidth(), barHeight(1)); }
+    QSize minimumSize() const override { return QSize(buttonsWidth(), barHeight(1)); }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        std::vector<QRect> places;
+        const int nRows = rowsFor(rect.width(), &places);
+        for (int i = 0; i < count(); ++i)
+            if (!places[size_t(i)].isNull())
+                m_items[size_t(i)]->setGeometry(places[size_t(i)].translated(rect.topLeft()));
+        QWidget* pBar = parentWidget();
+        if (pBar && pBar->maximumHeight() != barHeight(nRows)) {
+            // The bar is as high as its rows; set after this pass, which the resize starts again.
+            QPointer<QWidget> guard(pBar);
+            const int nHeight = barHeight(nRows);
+            QTimer::singleShot(0, pBar, [guard, nHeight] {
+                if (guard)
+                    guard->setFixedHeight(nHeight);
+            });
+        }
+    }
+    static int barHeight(int nRows) { return 2 * kBarMargin + nRows * kRowHeight; }
+
+private:
+    static bool shown(QLayoutItem* item) { return item && item->widget() && !item->widget()->isHidden(); }
+    QLayoutItem* selector() const { return m_items.empty() ? nullptr : m_items.front(); }
+    QLayoutItem* subView() const { return m_items.size() < 2 ? nullptr : m_items.back(); }
+    int buttonWidth(QLayoutItem* item) const { return item && shown(item) ? item->widget()->width() : 0; }
+    int buttonsWidth() const
+    {
+        return buttonWidth(selector()) + buttonWidth(subView()) + (subView() && shown(subView()) ? kSubViewSpacing : 0);
+    }
+    static int needed(QWidget* pLabel)
+    {
+        if (pLabel->minimumWidth() == pLabel->maximumWidth())
+            return pLabel->minimumWidth();
+        pLabel->ensurePolished();
+        return pLabel->minimumSizeHint().width() + kTextPadding;
+    }
+    // The width that one row of every shown label takes.
+    int oneRowWidth() const
+    {
+        int nTotal = buttonsWidth();
+        for (int i = 1; i + 1 < count(); ++i)
+            if (shown(m_items[size_t(i)]))
+                nTotal += needed(m_items[size_t(i)]->widget());
+        return nTotal;
+    }
+    int rowsFor(int nWidth, std::vector<QRect>* pPlaces) const
+    {
+        pPlaces->assign(m_items.size(), QRect());
+        if (m_items.size() < 2)
+            return 1;
+        const int nLeft = buttonWidth(selector());
+        const int nCapacity = std::max(0, nWidth - buttonsWidth());
+        // Rows of label indexes with their widths.
+        std::vector<std::vector<int>> rows(1);
+        std::vector<int> widths(m_items.size(), 0);
+        int nUsed = 0;
+        for (int i = 1; i + 1 < count(); ++i) {
+            if (!shown(m_items[size_t(i)]))
+                continue;
+            const int nNeed = std::min(needed(m_items[size_t(i)]->widget()), std::max(nCapacity, 1));
+            if (!rows.back().empty() && nUsed + nNeed > nCapacity) {
+                rows.emplace_back();
+                nUsed = 0;
+            }
+            rows.back().push_back(i);
+            widths[size_t(i)] = nNeed;
+            nUsed += nNeed;
+        }
+        for (size_t r = 0; r < rows.size(); ++r) {
+            // Room left in the row widens its labels up to their maximum widths.
+            int nSpare = nCapacity;
+            for (int i : rows[r])
+                nSpare -= widths[size_t(i)];
+            for (bool bGrew = true; nSpare > 0 && bGrew;) {
+                bGrew = false;
+                std::vector<int> growing;
+                for (int i : rows[r])
+                    if (widths[size_t(i)] < m_items[size_t(i)]->widget()->maximumWidth())
+                        growing.push_back(i);
+                if (growing.empty())
+                    break;
+                const int nShare = std::max(1, nSpare / int(growing.size()));
+                for (int i : growing) {
+                    const int nGrow = std::min({nShare, nSpare, m_items[size_t(i)]->widget()->maximumWidth() - widths[size_t(i)]});
+                    if (nGrow > 0) {
+                        widths[size_t(i)] += nGrow;
+                        nSpare -= nGrow;
+                        bGrew = true;
+                    }
+                }
+            }
+            int x = nLeft;
+            const int y = kBarMargin + int(r) * kRowHeight;
+            for (int i : rows[r]) {
+                (*pPlaces)[size_t(i)] = QRect(x, y, widths[size_t(i)], kRowHeight);
+                x += widths[size_t(i)];
+            }
+        }
+        if (QLayoutItem* pSelector = selector(); shown(pSelector))
+            pPlaces->front() = QRect(QPoint(0, kBarMargin), pSelector->widget()->size());
+        if (QLayoutItem* pSubView = subView(); shown(pSubView)) {
+            const QSize size = pSubView->widget()->size();
+            pPlaces->back() = QRect(QPoint(nWidth - kSubViewSpacing - size.width(), 0), size);
+        }
+        return int(rows.size());
+    }
+
+    std::vector<QLayoutItem*> m_items;
+};
 
 } // namespace
 
@@ -41,9 +196,7 @@ QPrevStatusBar::QPrevStatusBar(QWidget* parent)
     m_pBtnSubView->setFixedSize(32, 30);
     SetSubViewFace();
 
-    m_pLayout = new QHBoxLayout(this);
-    m_pLayout->setContentsMargins(0, 0, 0, 0);
-    m_pLayout->setSpacing(0);
+    m_pLayout = new StatusItemLayout(this);
     m_pLayout->addWidget(m_pBtnItemSelect);
     for (int i = 0; i < ItemCount; ++i) {
         auto* pLabel = new ZYQCustomLabel(this);
@@ -60,9 +213,7 @@ QPrevStatusBar::QPrevStatusBar(QWidget* parent)
         m_pLayout->addWidget(pLabel);
     }
     FixFramesWidth();
-    m_pLayout->addStretch();
     m_pLayout->addWidget(m_pBtnSubView);
-    m_pLayout->addSpacing(10);
     ResetTexts();
 
     connect(m_pBtnItemSelect, &QPushButton::clicked, this, &QPrevStatusBar::SigItemSelectBtnPressed);
@@ -112,8 +263,15 @@ QString QPrevStatusBar::PlaceholderText(int nItem)
 
 void QPrevStatusBar::SetItemText(int nItem, const QString& strText)
 {
-    if (nItem >= 0 && nItem < ItemCount && m_pLabels[nItem])
-        m_pLabels[nItem]->setText(strText);
+    if (nItem < 0 || nItem >= ItemCount || !m_pLabels[nItem])
+        return;
+    ZYQCustomLabel* pLabel = m_pLabels[nItem];
+    pLabel->setText(strText);
+    // The widths were chosen for another font: a text wider than its item widens it.
+    if (kMaxWidths[nItem] > 0) {
+        pLabel->ensurePolished();
+        pLabel->setMaximumWidth(std::max(kMaxWidths[nItem], pLabel->minimumSizeHint().width() + kTextPadding));
+    }
 }
 
 QString QPrevStatusBar::ItemText(int nItem) const

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-class QHBoxLayout;
+class QLayout;
 class ZYQCustomLabel;
 class ZYQCustomPushButton;
 
@@ -91,7 +91,7 @@ private:
     ZYQCustomPushButton* m_pBtnItemSelect = nullptr;
     ZYQCustomPushButton* m_pBtnSubView = nullptr;
     ZYQCustomLabel* m_pLabels[ItemCount] = {};
-    QHBoxLayout* m_pLayout = nullptr;
+    QLayout* m_pLayout = nullptr; // wraps the items into further rows where one row is too narrow
     bool m_bLineScan = false;
     int m_nMode = 0; // 0 camera, 1 single-frame local file, 2 multi-frame local file
 };

@@ -272,6 +272,13 @@ void YVSCaptureInfoThread::RefreshFinal()
     StopLoop();
     m_bFinalStep = true;
     UpdateFrameStatistics();
+    // The task keeps its last measured rate until the next frame; a stopped
+    // camera receives nothing.
+    const Camera camera = Find();
+    if (camera.pTask && !camera.pTask->IsGrabbing()) {
+        m_info.strAcquisitionRate = QString::number(0.0, 'f', 2);
+        m_info.strBandwidth = QString::number(0.0, 'f', 1);
+    }
     m_bFinalStep = false;
     Emit();
 }

@@ -32,6 +32,7 @@
 
 namespace {
 
+const int kDockMinimumWidth = 280; // the expanded dock's own minimum
 const int kDetectIntervalMs = 30000;
 const unsigned int kLayers = YV_ENUM_MASK_GIGE_USB;
 // Command ids of the producer file entries of the context menu.
@@ -380,6 +381,7 @@ void QDevListWidget::OnUpdateCamera(QTreeWidgetItem* pDevItem)
     QTreeWidgetItem* item = m_pDeviceTree ? m_pDeviceTree->findCameraItem(lId) : nullptr;
     if (item && item == m_pDeviceTree->currentItem())
         showCameraInfo(lId);
+    fitDockWidth();
 }
 
 void QDevListWidget::DeleteUnNormalGigECamera(long lDevID)
@@ -437,6 +439,23 @@ void QDevListWidget::setItemWeight(QTreeWidgetItem* item, int nWeight)
     QFont font = m_pDeviceTree->font();
     font.setWeight(nWeight);
     item->setFont(0, font);
+    fitDockWidth();
+}
+
+void QDevListWidget::fitDockWidth()
+{
+    QDockWidget* pDock = qobject_cast<QDockWidget*>(parentWidget());
+    if (!pDock || !m_bExpanded || !m_pDeviceTree || !isVisible())
+        return;
+    // What lies around each tree's viewport stays the same however wide the dock is.
+    const auto contentWidth = [](const QAbstractItemView* pView, int nColumn) { return pView->sizeHintForColumn(nColumn); };
+    int nNeed = contentWidth(m_pDeviceTree, 0) + m_pDeviceTree->header()->sectionSize(1) + pDock->width()
+        - m_pDeviceTree->viewport()->width();
+    if (m_pInfoTree && m_pInfoTree->isVisible())
+        nNeed = qMax(nNeed,
+            m_pInfoTree->columnWidth(0) + contentWidth(m_pInfoTree, 1) + pDock->width()
+                - m_pInfoTree->viewport()->width());
+    pDock->setMinimumWidth(qMax(kDockMinimumWidth, nNeed));
 }
 
 void QDevListWidget::setCameraItemOpened(long lCameraID)
@@ -547,7 +566,7 @@ void QDevListWidget::OnSigExpand(bool bExpand)
     } else {
         if (pDock) {
             pDock->setFixedSize(16777215, 16777215);
-            pDock->setMinimumWidth(280);
+            pDock->setMinimumWidth(kDockMinimumWidth);
         }
         m_pDeviceTree->setIndentation(m_nSavedIndentation);
         m_pToolBar->show();
@@ -555,8 +574,10 @@ void QDevListWidget::OnSigExpand(bool bExpand)
     for (QTreeWidgetItemIterator it(m_pDeviceTree); *it; ++it)
         if (!m_pDeviceTree->isCameraItem(*it))
             (*it)->setSizeHint(0, bExpand ? QSize(-1, -1) : QSize(0, 0));
-    if (bExpand)
+    if (bExpand) {
         showCurrentItemInfo();
+        fitDockWidth();
+    }
 }
 
 void QDevListWidget::changeEvent(QEvent* event)
@@ -569,5 +590,6 @@ void QDevListWidget::changeEvent(QEvent* event)
     if (m_pDeviceTree) {
         m_pInfoTree->setColumnWidth(0, YVSInterface::language() == QLatin1String("ENG") ? 150 : 130);
         showCurrentItemInfo();
+        fitDockWidth();
     }
 }

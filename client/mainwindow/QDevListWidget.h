@@ -151,6 +151,8 @@ private:
     // Writes the state that next gives for the record's transport layer and state.
     QTreeWidgetItem* applyItemState(long lCameraID, int (*next)(int nLayer, int nState));
     void setItemWeight(QTreeWidgetItem* item, int nWeight);
+    // Widens the dock to the longest camera name and information value.
+    void fitDockWidth();
     static int closedState(int nLayer, int nState);
     static int closedReceiverState(int nLayer, int nState);
     void refreshCopy(QTreeWidgetItem* pGoing = nullptr);

@@ -74,6 +74,7 @@ void QDevListWidget::addPageRow(const QString& strLabel, const QString& strValue
     row->setText(1, strValue);
     row->setFont(0, m_itemFont);
     row->setFont(1, m_itemFont);
+    fitDockWidth();
 }
 
 void QDevListWidget::showCameraInfo(long lCameraID)

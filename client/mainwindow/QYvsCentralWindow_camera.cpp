@@ -420,6 +420,9 @@ void QYvsCentralWindow::onGrabbingStarted(long lCameraID)
     m_pDevList->setCameraItemGrabbing(lCameraID);
     if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
         pView->OnStartGrabbing();
+    // Grabbing locks features: the tree reads their state again.
+    if (YVSFeatureTree* pTree = featureTreeOf(lCameraID))
+        pTree->onGrabbingStarted();
     // A camera started while one window shows no camera is shown there.
     if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea) {
         QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
@@ -440,6 +443,8 @@ void QYvsCentralWindow::onGrabbingStopped(long lCameraID)
     m_pDevList->setCameraItemGrabStopped(lCameraID);
     if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
         pView->OnStopGrabbing();
+    if (YVSFeatureTree* pTree = featureTreeOf(lCameraID))
+        pTree->onGrabbingStopped();
     COMMONINTERFACE::BandwidthWidgetRemoveCamera(lCameraID);
 }
 

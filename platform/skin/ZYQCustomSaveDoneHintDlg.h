@@ -3,6 +3,7 @@
 #include "ZYQCustomMainWindow.h"
 
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 
 // "Saved" notice with the file path and an action that reveals the file's folder.
@@ -35,7 +36,8 @@ private:
     void retranslateTexts();
 
     QLabel* m_message = nullptr;
-    QLabel* m_pathLabel = nullptr;
+    QPlainTextEdit* m_pathLabel = nullptr; // wraps at spaces, or anywhere in a long name
+    void fitPathHeight();
     QPushButton* m_reveal = nullptr;
     QString m_path;
 };

@@ -13,6 +13,7 @@
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomTableWidget.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -56,6 +57,8 @@ private slots:
     void readOutsOfARealGrab_data();
     void readOutsOfARealGrab();
     void hiddenViewReportsDisplayRateZero();
+    void statusItemsStayReadable_data();
+    void statusItemsStayReadable();
     void locationAndColourReadOuts();
     void localImageFileShowsItsPictureAndItems();
     void yuvOfAScreenPixel_data();
@@ -152,6 +155,11 @@ void tst_QRenderWidget::liveViewOffStopsFrames()
     QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemImageNumber),
         QStringLiteral("Image Number: %1").arg(pTask->GetFrameCount()));
     QCOMPARE(pView->GetCaptureInfo().strImageNumber, QString::number(pTask->GetFrameCount()));
+    // The rates are those of the stopped camera, not the last ones read while grabbing.
+    QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemAcquisitionRate),
+        QStringLiteral("Acquisition Rate: 0.00fps"));
+    QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemDisplayRate), QStringLiteral("Display Rate: 0fps"));
+    QCOMPARE(pView->GetStatusBar()->ItemText(QPrevStatusBar::ItemBandwidth), QStringLiteral("BW: 0.0Mbps"));
 }
 
 void tst_QRenderWidget::readOutsOfARealGrab_data()
@@ -260,6 +268,47 @@ void tst_QRenderWidget::hiddenViewReportsDisplayRateZero()
     QCOMPARE(pTask->StopGrabbing(), 0);
     pView->OnStopGrabbing();
     COMMONINTERFACE::ResetCollectionWidget();
+}
+
+void tst_QRenderWidget::statusItemsStayReadable_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("rows");
+    // The main window's first size leaves the view about 590 pixels.
+    QTest::newRow("the first window's view") << 590 << 2;
+    QTest::newRow("a wide view") << 1400 << 1;
+}
+
+// Every shown item's whole text fits its label; where one row cannot hold them
+// all, the bar grows a row rather than cutting them.
+void tst_QRenderWidget::statusItemsStayReadable()
+{
+    QFETCH(int, width);
+    QFETCH(int, rows);
+    QCameraTask* pTask = nullptr;
+    QRenderWidget* pView = startView(&pTask);
+    QVERIFY(pView);
+    pView->resize(width, 600);
+    QTRY_VERIFY(pView->GetCaptureInfo().strAcquisitionRate.toDouble() > 0);
+    pView->OnTimerUpdateFrameInfo();
+    QPrevStatusBar* pBar = pView->GetStatusBar();
+    QTRY_COMPARE(pBar->height(), 4 + 25 * rows);
+    QList<QLabel*> shown;
+    for (QLabel* pLabel : pBar->findChildren<QLabel*>())
+        if (pLabel->isVisible())
+            shown << pLabel;
+    QCOMPARE(shown.size(), 7);
+    for (QLabel* pLabel : shown) {
+        const int nText = pLabel->fontMetrics().horizontalAdvance(pLabel->text());
+        QVERIFY2(pLabel->width() >= nText + 2,
+            qPrintable(QStringLiteral("'%1': %2 of %3 pixels").arg(pLabel->text()).arg(pLabel->width()).arg(nText)));
+        QVERIFY2(pBar->rect().contains(pLabel->geometry()), qPrintable(pLabel->text()));
+        for (QLabel* pOther : shown)
+            QVERIFY2(pOther == pLabel || !pOther->geometry().intersects(pLabel->geometry()),
+                qPrintable(pLabel->text() + QStringLiteral(" over ") + pOther->text()));
+    }
+    QCOMPARE(pTask->StopGrabbing(), 0);
+    pView->OnStopGrabbing();
 }
 
 void tst_QRenderWidget::locationAndColourReadOuts()

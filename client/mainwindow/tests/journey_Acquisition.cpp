@@ -38,7 +38,7 @@ void journey_Acquisition::startAndStopEachWay()
     const QList<Way> ways = {
         {"the device list's button", [&] { client.press(ClientJourney::kListStart); }},
         {"F2", [&] { driver.key("F2"); }},
-        {"the view tool bar's button", [&] { client.press(ClientJourney::kViewStart); }},
+        {"the view tool bar's button", [&] { client.press(client.viewStart()); }},
     };
     for (const Way& way : ways) {
         driver.step(QString("start by ") + way.name);

@@ -98,7 +98,7 @@ void journey_ColourTools::lutEditorCcmRowAndWhiteBalance()
     JOURNEY_CHECK(driver, lines.value(2 * 511 + 1).trimmed().toInt() > 2300, "the export lacks the drag");
 
     driver.step("start grabbing");
-    client.press(ClientJourney::kViewStart);
+    client.press(client.viewStart());
     JOURNEY_CHECK(driver, client.pictureMoves(), "no live picture");
 
     driver.step("open the white balance window from the common features");

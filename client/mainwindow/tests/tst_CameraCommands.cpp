@@ -21,7 +21,11 @@
 #include "YVSListenManager.h"
 #include "YVSBandwidthAdjustWidget.h"
 #include "YVSDeviceTree.h"
+#include "YVSDeviceInfoTree.h"
 #include "YVSFeatureTree.h"
+#include "YVSFeatureTreeView.h"
+#include "YVSPropertyTreeItem.h"
+#include "YVSPropertyTreeModel.h"
 #include "YVSCollectionWidget.h"
 #include "YVSMainFeatureWidget.h"
 #include "YVSMultiRenderWidget.h"
@@ -374,6 +378,71 @@ private slots:
         QTRY_COMPARE(stateOf(kCamera), 1);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
         QTRY_VERIFY(pPlay->toolTip().startsWith(QStringLiteral("Start Acquisition")));
+    }
+
+    // Grabbing locks Width, Height and PixelFormat in the camera: their editors
+    // are disabled until the stop, and a feature that stays free keeps its editor.
+    void lockedFeaturesAreDisabledWhileGrabbing()
+    {
+        build();
+        m_window->resize(1400, 900);
+        m_window->show();
+        openCamera();
+        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(kCamera, true);
+        YVSFeatureTreeView* pView = pTree->treeView();
+        const QStringList locked = {QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("PixelFormat")};
+        const QString strFree = QStringLiteral("ExposureTime");
+        auto editor = [&](const QString& strName) -> QWidget* {
+            YVSPropertyTreeItem* pItem = pTree->findItem(strName);
+            if (!pItem)
+                return nullptr;
+            const QModelIndex index = pView->propertyModel()->indexForItem(pItem, 1);
+            pView->expand(index.parent());
+            return pView->indexWidget(index);
+        };
+        for (const QString& strName : locked + QStringList{strFree})
+            QTRY_VERIFY2(editor(strName) && editor(strName)->isEnabled(), qPrintable(strName));
+
+        startGrabbing();
+        for (const QString& strName : locked) {
+            QTRY_VERIFY2(pTree->findItem(strName)->isReadOnly(), qPrintable(strName));
+            QTRY_VERIFY2(editor(strName) && !editor(strName)->isEnabled(), qPrintable(strName));
+        }
+        QVERIFY(editor(strFree)->isEnabled());
+
+        m_window->OnToolBarBtnClicked(39, kCamera);
+        QTRY_COMPARE(stateOf(kCamera), 1);
+        for (const QString& strName : locked)
+            QTRY_VERIFY2(editor(strName) && editor(strName)->isEnabled(), qPrintable(strName));
+    }
+
+    // At the window's first size the opened camera's bold name and every
+    // information value stand whole in their columns.
+    void cameraNameAndInformationAreWhole()
+    {
+        m_window = std::make_unique<QYvsCentralWindow>();
+        QVERIFY(m_window->init());
+        m_window->resize(1367, 720);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        long lId = -1;
+        QTreeWidgetItem* pItem = panelItem(&lId);
+        QVERIFY(pItem);
+        QDevListWidget* pPanel = m_window->devListWidget();
+        YVSDeviceTree* pList = pPanel->deviceTree();
+        emit pList->itemDoubleClicked(pItem, 0);
+        QTRY_COMPARE(stateOf(lId), 1);
+        QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+        pItem = panelItem(&lId);
+        pList->setCurrentItem(pItem);
+        QTRY_VERIFY(pItem->font(0).bold());
+        const auto content = [](const QAbstractItemView* pView, int nColumn) { return pView->sizeHintForColumn(nColumn); };
+        QTRY_VERIFY2(pList->columnWidth(0) >= content(pList, 0),
+            qPrintable(QStringLiteral("%1 of %2").arg(pList->columnWidth(0)).arg(content(pList, 0))));
+        QTreeWidget* pInfo = pPanel->infoTree();
+        QTRY_VERIFY(pInfo->topLevelItemCount() > 0 && pInfo->topLevelItem(0)->childCount() > 1);
+        QTRY_VERIFY2(pInfo->columnWidth(1) >= content(pInfo, 1),
+            qPrintable(QStringLiteral("%1 of %2").arg(pInfo->columnWidth(1)).arg(content(pInfo, 1))));
     }
 
     void baudRateDialogIsForTheCurrentCamera()

@@ -1,6 +1,10 @@
 // The answer hook: every modal question of the kit is answerable and nothing blocks headless.
 #include "SkinCtrl.h"
 
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 using ZYQCustom::Test::Request;
@@ -266,6 +270,34 @@ private slots:
         const Request reveal = T::log().at(0);
         QCOMPARE(reveal.call, QStringLiteral("reveal"));
         QCOMPARE(reveal.folder, QFileInfo(QStringLiteral("C:/img/a.bmp")).absolutePath());
+    }
+
+    // The saved path stands whole in the box: wrapped at its spaces, or anywhere
+    // in a name too long for a line, with the box as high as the lines.
+    void savedPathIsShownWhole_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("spaces") << QStringLiteral("/tmp/tour-cIgSoy/my bundles/Devices Information-1216091804");
+        QTest::newRow("one long name") << QStringLiteral(
+            "/home/operator/Pictures/TQLV_Record_20261216_091804_TQ-VC5000_TQVC00001_BayerRG8_2448x2048_f25.avi");
+    }
+    void savedPathIsShownWhole()
+    {
+        QFETCH(QString, path);
+        ZYQCustomSaveDoneHintDlg dlg(nullptr, "", "");
+        dlg.SetMsgText("Export Succeeded.", path, false);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto* pPath = dlg.findChild<QPlainTextEdit*>(QStringLiteral("ZYQSaveDonePath"));
+        QVERIFY(pPath);
+        QCOMPARE(pPath->toPlainText(), path);
+        QTRY_VERIFY(pPath->document()->firstBlock().layout()->lineCount() > 0);
+        const int nLines = pPath->document()->firstBlock().layout()->lineCount();
+        QVERIFY2(nLines >= 2, qPrintable(QString::number(nLines)));
+        QVERIFY2(nLines * pPath->fontMetrics().lineSpacing() <= pPath->viewport()->height(),
+            qPrintable(QStringLiteral("%1 lines in %2 pixels").arg(nLines).arg(pPath->viewport()->height())));
+        QVERIFY(dlg.rect().contains(pPath->mapTo(&dlg, pPath->rect().bottomRight())));
+        QVERIFY(pPath->mapTo(&dlg, pPath->rect().bottomLeft()).y() < dlg.cRevealButton()->mapTo(&dlg, QPoint(0, 0)).y());
     }
 
     void promptBoxInstanceIsRecorded()
