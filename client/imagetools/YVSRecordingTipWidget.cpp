@@ -44,6 +44,8 @@ YVSRecordingTipWidget::YVSRecordingTipWidget(QWidget* parent, int nCameraID)
     m_pInfoPanel = new ZYQCustomWidget(pCentral);
     m_pInfoPanel->cSetBackgroundColor(QStringLiteral("#66000000"));
     m_pDotLabel = new ZYQCustomLabel(m_pInfoPanel);
+    // The dot's own size: the clock beside it stays put while the dot blinks off.
+    m_pDotLabel->setFixedSize(10, 10);
     m_pTimeLabel = tipLabel(m_pInfoPanel, 14);
     m_pSpareLabel = tipLabel(m_pInfoPanel, 12);
     m_pCountLabel = tipLabel(m_pInfoPanel, 14);

@@ -1,7 +1,6 @@
 #include "QPrevStatusBar.h"
 
 #include "CommonInterface.h"
-#include "QRenderWidget.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomPushButton.h"
@@ -325,13 +324,12 @@ void QPrevStatusBar::ResetTexts()
 
 bool QPrevStatusBar::IsChecked(int nItem) const
 {
-    auto* pView = qobject_cast<QRenderWidget*>(parentWidget());
-    return pView && pView->IsStatusItemChecked(nItem);
+    return m_isChecked && m_isChecked(nItem);
 }
 
 void QPrevStatusBar::SetCameraMode(bool bShow)
 {
-    if (!qobject_cast<QRenderWidget*>(parentWidget()) || !m_pBtnItemSelect || !m_pBtnSubView)
+    if (!m_isChecked || !m_pBtnItemSelect || !m_pBtnSubView)
         return;
     for (int i = 0; i < ItemCount; ++i)
         m_pLabels[i]->setEnabled(i == ItemAcquisitionRate);
@@ -352,7 +350,7 @@ void QPrevStatusBar::SetCameraMode(bool bShow)
 
 void QPrevStatusBar::SetLocalFileMode(bool bShow, bool bSingleFrame)
 {
-    if (!qobject_cast<QRenderWidget*>(parentWidget()) || !m_pBtnItemSelect || !m_pBtnSubView)
+    if (!m_isChecked || !m_pBtnItemSelect || !m_pBtnSubView)
         return;
     for (int i = 0; i < ItemCount; ++i)
         m_pLabels[i]->setEnabled(i == ItemAcquisitionRate);

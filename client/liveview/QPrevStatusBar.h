@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QLayout;
 class ZYQCustomLabel;
 class ZYQCustomPushButton;
@@ -36,6 +38,10 @@ public:
     };
 
     explicit QPrevStatusBar(QWidget* parent = nullptr);
+
+    // Whether the view's item selector has an item ticked; the camera and
+    // local-file layouts follow it. Without it the bar keeps its layout.
+    void SetItemCheck(std::function<bool(int)> isChecked) { m_isChecked = std::move(isChecked); }
 
     void SetLineRateText(const QString& strText) { SetItemText(ItemLineRate, strText); }
     void SetAcquisitionRateText(const QString& strText) { SetItemText(ItemAcquisitionRate, strText); }
@@ -87,6 +93,7 @@ private:
     void FixFramesWidth();
     static QString PlaceholderText(int nItem);
 
+    std::function<bool(int)> m_isChecked;
     bool m_bSubViewShown = false;
     ZYQCustomPushButton* m_pBtnItemSelect = nullptr;
     ZYQCustomPushButton* m_pBtnSubView = nullptr;

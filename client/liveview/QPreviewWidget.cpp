@@ -7,8 +7,6 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QRenderManager.h"
-#include "QRenderWidget.h"
-#include "RenderViewRegistry.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
@@ -540,8 +538,7 @@ void QPreviewWidget::Zoom(const QPoint& pos, int nDelta)
         return;
     QPoint anchor = pos;
     QLocalCfg* pCfg = QLocalCfg::GetInstance();
-    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(m_nCameraID);
-    QWidget* pCross = pView ? pView->GetCrossHelperWidget() : nullptr;
+    QWidget* pCross = m_pCrossHelper;
     if (pCfg && pCfg->GetCrossEnableZoom() && pCross && !pCross->isHidden()) {
         if (!pCfg->GetCrossIsImageCoor())
             anchor = QPoint(std::min(pCfg->GetCrossX(), width() - 1), std::min(pCfg->GetCrossY(), height() - 1));

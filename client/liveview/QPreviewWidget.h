@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -47,6 +48,8 @@ public:
     ~QPreviewWidget() override;
 
     int GetCameraID() const { return m_nCameraID; }
+    // The view's crosshair overlay: while it shows, zooming centres on it and drags do not slide.
+    void SetCrossHelperWidget(QWidget* pCross) { m_pCrossHelper = pCross; }
     WId GetPreviewWinId() const;
     QWidget* GetDisplayWidget() const { return m_pDisplayWnd; }
     void GetDisplayRect(tagFRRectF& rcSource, tagFRRectF& rcDest) const;
@@ -175,6 +178,7 @@ private:
     float m_fZoomTable[kZoomSteps];
     tagFRRectF m_rcSource = {0.0f, 1.0f, 0.0f, 1.0f};
     tagFRRectF m_rcDest = {0.0f, 1.0f, 0.0f, 1.0f};
+    QPointer<QWidget> m_pCrossHelper;
     ZYQCustomDrawRectDialog* m_pDrawRectDlg = nullptr;
     ZYQCustomDrawRectDialog* m_pHistogramRectDlg = nullptr;
     QRenderManager* m_pRenderManager = nullptr;

@@ -5,8 +5,6 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
-#include "QRenderWidget.h"
-#include "RenderViewRegistry.h"
 #include "StructDrawRectInfo.h"
 #include "YVSListenManager.h"
 #include "ZYQCustomDrawRectDialog.h"
@@ -156,8 +154,8 @@ void QPreviewWidget::Pan(const QPoint& pos)
     const float dx = float(m_ptLast.x() - pos.x()) / m_nDisplayWidth;
     const float dy = float(m_ptLast.y() - pos.y()) / m_nDisplayHeight;
 
-    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(m_nCameraID);
-    QWidget* pCross = pView ? pView->GetCrossHelperWidget() : nullptr;
+    // Only a view's own preview, which has the view's crosshair, slides.
+    QWidget* pCross = m_pCrossHelper;
     float dLR = dx;
     float dTB = dy;
     bool bSliding = false;
@@ -170,7 +168,7 @@ void QPreviewWidget::Pan(const QPoint& pos)
             return;
         const bool bNoDialog = !bDrawVisible && !bHistVisible;
         if (pTask->IsNotRotated()) {
-            if (!pView)
+            if (!pCross)
                 return;
             bSliding = bNoDialog && !(pCross && pCross->isVisible());
         } else if (pTask->IsRotated180()) {
@@ -192,7 +190,7 @@ void QPreviewWidget::Pan(const QPoint& pos)
             bTurned = true;
         }
     } else {
-        if (!pView)
+        if (!pCross)
             return;
         bSliding = !bHistVisible && !(pCross && pCross->isVisible());
     }

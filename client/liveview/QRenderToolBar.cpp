@@ -6,8 +6,6 @@
 #include "QCameraTaskManager.h"
 #include "QLocalCfg.h"
 #include "QLocalTask.h"
-#include "QRenderWidget.h"
-#include "RenderViewRegistry.h"
 #include "YVSRecordModeWidget.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomLabel.h"
@@ -46,14 +44,6 @@ QCameraTask* cameraTask(int nCameraID)
     return pEntry ? pEntry->GetCameraTask() : nullptr;
 }
 
-QLocalTask* localTask(int nCameraID)
-{
-    if (nCameraID >= -1)
-        return nullptr;
-    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(nCameraID);
-    return pView ? pView->GetLocalTask() : nullptr;
-}
-
 // Full-screen, display states 0 and 3 show the zoom controls; 0 and 1 the RGB export.
 bool zoomVisible()
 {
@@ -77,6 +67,16 @@ QRenderToolBar::QRenderToolBar(int nCameraID, QWidget* parent)
 }
 
 QRenderToolBar::~QRenderToolBar() = default;
+
+void QRenderToolBar::SetLocalTask(QLocalTask* pTask)
+{
+    m_pLocalTask = pTask;
+}
+
+QLocalTask* QRenderToolBar::LocalTask() const
+{
+    return m_nCameraID < -1 ? m_pLocalTask.data() : nullptr;
+}
 
 void QRenderToolBar::initUI()
 {
@@ -511,7 +511,7 @@ void QRenderToolBar::UpdateToolBarState(int lCameraID)
         }
         return;
     }
-    QLocalTask* pTask = localTask(m_nCameraID);
+    QLocalTask* pTask = LocalTask();
     if (!pTask)
         return;
     m_pBtnDisplay->hide();
@@ -647,7 +647,7 @@ void QRenderToolBar::onBtnClicked(int nIndex)
                 return;
             nMode = pTask->GetRecordMode();
         } else if (m_nCameraID < -1) {
-            QLocalTask* pTask = localTask(m_nCameraID);
+            QLocalTask* pTask = LocalTask();
             if (!pTask)
                 return;
             nMode = pTask->GetRecordMode();
@@ -665,8 +665,7 @@ void QRenderToolBar::onBtnClicked(int nIndex)
         pTask->ChangeLiveView();
         const bool bOn = pTask->IsLiveViewOn();
         SetLiveViewState(bOn);
-        if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(m_nCameraID))
-            pView->SetDisplayState(bOn);
+        emit SigLiveViewChanged(bOn);
         return;
     }
     case IdFitToWindow:
@@ -690,7 +689,7 @@ void QRenderToolBar::onRecordModeClicked()
     const int nMode = m_bRecordMode ? 0 : 1;
     if (QCameraTask* pTask = cameraTask(m_nCameraID))
         pTask->SetRecordMode(nMode);
-    else if (QLocalTask* pTask = localTask(m_nCameraID))
+    else if (QLocalTask* pTask = LocalTask())
         pTask->SetRecordMode(nMode);
 }
 

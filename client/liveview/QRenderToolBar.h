@@ -4,9 +4,11 @@
 #include "ZYQCustomMainWindow.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
 class QButtonGroup;
+class QLocalTask;
 class YVSRecordModeWidget;
 class ZYQCustomLabel;
 class ZYQCustomPushButton;
@@ -41,6 +43,8 @@ public:
     explicit QRenderToolBar(int nCameraID, QWidget* parent = nullptr);
     ~QRenderToolBar() override;
 
+    // A local-file view's task, whose state the buttons follow.
+    void SetLocalTask(QLocalTask* pTask);
     void SetFullScreen(bool bFull);
     bool IsFullScreen() const { return m_bFullScreen; }
     void CopyStateTo(QRenderToolBar* pTarget) const;
@@ -82,6 +86,8 @@ public:
 
 signals:
     void SigToolBarBtnClicked(int nIndex);
+    // The live-view button switched the camera's live view on or off.
+    void SigLiveViewChanged(bool bOn);
 
 public slots:
     void onRecordModeClicked();
@@ -93,6 +99,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QLocalTask* LocalTask() const;
     void initUI();
     void initConnect();
     void retranslateUi();
@@ -120,6 +127,7 @@ private:
     bool m_bHistogram = false;
     bool m_bSharpness = false;
     int m_nCameraID;
+    QPointer<QLocalTask> m_pLocalTask;
     ZYQCustomToolBar* m_pToolBar = nullptr;
     YVSRecordModeWidget* m_pRecordModeWidget = nullptr;
     QButtonGroup* m_pBtnGroup = nullptr;

@@ -122,8 +122,14 @@ void QRenderWidget::BuildChildren()
             m_pLocalTask = new QLocalTask(m_lCameraID);
             m_pRecordingTip->setLocalTask(m_pLocalTask);
             m_pSubView->SetLocalTask(m_pLocalTask);
+            m_pFloatToolBar->SetLocalTask(m_pLocalTask);
+            m_pDockToolBar->SetLocalTask(m_pLocalTask);
         }
     }
+    // The children read the view's parts they need from what it hands them.
+    m_pPreview->SetCrossHelperWidget(m_pCrossHelper);
+    m_pSubView->SetPreviewWidget(m_pPreview);
+    m_pStatusBar->SetItemCheck([this](int nItem) { return IsStatusItemChecked(nItem); });
     m_pStatusBar->setFixedHeight(kStatusBarHeight);
     m_pHistogramSub = new YVSHistogramSubWidget(this);
     m_pHistogramSub->hide();
@@ -168,8 +174,10 @@ void QRenderWidget::Connect()
     must(
         connect(m_pCaptureThread, &YVSCaptureInfoThread::SigUpdateCaputure, this, &QRenderWidget::OnUpdateCaptureInfo));
     for (QRenderToolBar* pBar : {m_pFloatToolBar.data(), m_pDockToolBar})
-        if (pBar)
+        if (pBar) {
             must(connect(pBar, &QRenderToolBar::SigToolBarBtnClicked, this, &QRenderWidget::onToolBarBtnClicked));
+            must(connect(pBar, &QRenderToolBar::SigLiveViewChanged, this, &QRenderWidget::SetDisplayState));
+        }
     must(connect(m_pMenu, &QMenu::triggered, this, &QRenderWidget::OnRBtnClicked));
     must(connect(m_pTitleBar, &QPrevTitleBar::SigClose, this, &QRenderWidget::SigClose));
     must(connect(this, &QRenderWidget::SigShowSaveMsg, this, &QRenderWidget::OnSigShowSaveMsg));

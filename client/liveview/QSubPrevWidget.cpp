@@ -5,7 +5,6 @@
 #include "QCameraTaskManager.h"
 #include "QLocalTask.h"
 #include "QPreviewWidget.h"
-#include "QRenderWidget.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
@@ -58,9 +57,14 @@ QCameraTask* QSubPrevWidget::CameraTask() const
     return pEntry ? pEntry->GetCameraTask() : nullptr;
 }
 
-QRenderWidget* QSubPrevWidget::View() const
+void QSubPrevWidget::SetPreviewWidget(QPreviewWidget* pPreview)
 {
-    return qobject_cast<QRenderWidget*>(parentWidget());
+    m_pPreview = pPreview;
+}
+
+QPreviewWidget* QSubPrevWidget::Preview() const
+{
+    return m_pPreview;
 }
 
 void QSubPrevWidget::AddSubPort(int nCameraID)
@@ -124,11 +128,11 @@ QRectF QSubPrevWidget::RegionArea(const tagFRRectF& r) const
 
 bool QSubPrevWidget::ReadRegion()
 {
-    QRenderWidget* pView = View();
-    if (!pView || !pView->GetPreviewWidget())
+    QPreviewWidget* pPreview = Preview();
+    if (!pPreview)
         return false;
     tagFRRectF dest;
-    pView->GetPreviewWidget()->GetDisplayRect(m_region, dest);
+    pPreview->GetDisplayRect(m_region, dest);
     return true;
 }
 
@@ -179,8 +183,8 @@ void QSubPrevWidget::mouseMoveEvent(QMouseEvent* event)
     m_region.fBottom += dTB;
     keepInside(m_region.fLeft, m_region.fRight, w);
     keepInside(m_region.fTop, m_region.fBottom, h);
-    if (QRenderWidget* pView = View())
-        pView->GetPreviewWidget()->SetSourceRect(&m_region);
+    if (QPreviewWidget* pPreview = Preview())
+        pPreview->SetSourceRect(&m_region);
 }
 
 void QSubPrevWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -201,8 +205,8 @@ void QSubPrevWidget::wheelEvent(QWheelEvent* event)
         return;
     const float rx = (px - float(area.left())) / float(area.width());
     const float ry = (py - float(area.top())) / float(area.height());
-    if (QRenderWidget* pView = View())
-        pView->GetPreviewWidget()->ZoomAtPosition(event->angleDelta().y(), QPointF(double(rx), double(ry)));
+    if (QPreviewWidget* pPreview = Preview())
+        pPreview->ZoomAtPosition(event->angleDelta().y(), QPointF(double(rx), double(ry)));
 }
 
 void QSubPrevWidget::paintEvent(QPaintEvent* event)

@@ -4,11 +4,12 @@
 #include "FastRender.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 class QCameraTask;
 class QLocalTask;
-class QRenderWidget;
+class QPreviewWidget;
 
 // The overview in a render view's corner: the whole image through the
 // renderer's second port; a drag moves the part the preview shows, the wheel
@@ -23,6 +24,8 @@ public:
     void DelSubPort();
     void UpdateSubViewSize();
     void SetLocalTask(QLocalTask* pTask) { m_pLocalTask = pTask; }
+    // The view's preview, whose part the overview shows and moves.
+    void SetPreviewWidget(QPreviewWidget* pPreview);
     // "Updates off" leaves the renderer's picture alone; the inner window keeps repainting.
     void SetDisplayUpdatesEnabled(bool bEnabled) { m_bDisplayUpdates = bEnabled; }
     bool IsDisplayUpdatesEnabled() const { return m_bDisplayUpdates; }
@@ -40,13 +43,14 @@ protected:
 
 private:
     QCameraTask* CameraTask() const;
-    QRenderWidget* View() const;
+    QPreviewWidget* Preview() const;
     bool ReadRegion();
 
     int m_nCameraID = -1;
     QWidget* m_pDisplayWnd = nullptr;
     WId m_hWnd = 0;
     QLocalTask* m_pLocalTask = nullptr;
+    QPointer<QPreviewWidget> m_pPreview;
     bool m_bPressed = false;
     bool m_bGrabbed = false;
     QPoint m_ptLast;

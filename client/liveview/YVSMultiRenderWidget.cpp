@@ -83,10 +83,6 @@ YVSMultiRenderWidget::YVSMultiRenderWidget(QWidget* parent)
     if (parent && parent->metaObject()->className() == QByteArrayLiteral("QYvsCentralWindow"))
         m_pCentralWindow = parent;
     connect(m_pToolBarTimer, &QTimer::timeout, this, &YVSMultiRenderWidget::on_ToolBarTimer);
-    if (QWidget* pMain = COMMONINTERFACE::GetMainWindow()) {
-        if (pMain->metaObject()->indexOfSignal("SigOpenLocal()") >= 0)
-            connect(pMain, SIGNAL(SigOpenLocal()), this, SLOT(OnFileOpenLocal()));
-    }
     COMMONINTERFACE::SetMultiRenderWidget(this);
     if (YVSListenManager* pHub = YVSListenManager::instance())
         pHub->addListen(this, 2);

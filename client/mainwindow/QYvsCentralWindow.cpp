@@ -17,6 +17,7 @@
 #include "YVSActionCommandWidget.h"
 #include "YVSBandwidthAdjustWidget.h"
 #include "YVSCollectionWidget.h"
+#include "YVSDeviceTree.h"
 #include "YVSEventLogWidget.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
@@ -194,22 +195,20 @@ bool QYvsCentralWindow::createChildren()
 
 bool QYvsCentralWindow::connectSignals()
 {
-    bool bOk = connect(m_pDevList, SIGNAL(SigToolBarBtnClicked(int, long)), this, SLOT(OnToolBarBtnClicked(int, long)));
+    bool bOk = connect(m_pDevList, &QDevListWidget::SigToolBarBtnClicked, this, &QYvsCentralWindow::OnToolBarBtnClicked);
     bOk = bOk
-        && connect(YVSMainFeatureWidget::instance(), SIGNAL(SigToolBarBtnClicked(int, long)), this,
-            SLOT(OnToolBarBtnClicked(int, long)));
-    bOk = bOk && connect(m_pDevList, SIGNAL(SigOnOpenCamera(long)), this, SLOT(OnOpenCamera(long)));
-    bOk = bOk && connect(m_pDevList, SIGNAL(SigCloseCamera(long)), this, SLOT(OnCloseCamera(long)));
-    bOk = bOk && connect(this, SIGNAL(SigCameraDisconnect(long)), this, SLOT(OnCameraDisconnect(long)));
-    bOk = bOk && connect(m_pSingleStopTimer, SIGNAL(timeout()), this, SLOT(OnSingleStopRander()));
-    bOk = bOk
-        && connect(this, SIGNAL(SigStopRecording(long, bool, bool, int)), this,
-            SLOT(OnSigStopRecording(long, bool, bool, int)));
-    bOk = bOk && connect(m_pDevList, SIGNAL(SigUpdatePreTitle(long)), this, SLOT(OnUpdatePreTitle(long)));
+        && connect(YVSMainFeatureWidget::instance(), &YVSMainFeatureWidget::SigToolBarBtnClicked, this,
+            &QYvsCentralWindow::OnToolBarBtnClicked);
+    bOk = bOk && connect(m_pDevList, &QDevListWidget::SigOnOpenCamera, this, [this](long lCamID) { OnOpenCamera(lCamID); });
+    bOk = bOk && connect(m_pDevList, &QDevListWidget::SigCloseCamera, this, &QYvsCentralWindow::OnCloseCamera);
+    bOk = bOk && connect(this, &QYvsCentralWindow::SigCameraDisconnect, this, &QYvsCentralWindow::OnCameraDisconnect);
+    bOk = bOk && connect(m_pSingleStopTimer, &QTimer::timeout, this, &QYvsCentralWindow::OnSingleStopRander);
+    bOk = bOk && connect(this, &QYvsCentralWindow::SigStopRecording, this, &QYvsCentralWindow::OnSigStopRecording);
+    bOk = bOk && connect(m_pDevList, &QDevListWidget::SigUpdatePreTitle, this, &QYvsCentralWindow::OnUpdatePreTitle);
     // The drag end comes from the device tree; a panel without one has nothing to connect.
-    if (QObject* pTree = m_pDevList->deviceTree())
-        bOk = bOk && connect(pTree, SIGNAL(sigEndDrag()), m_pRenderArea, SLOT(on_endDrag()));
-    bOk = bOk && connect(m_pDeviceTitleBar, SIGNAL(SigExpandBtn(bool)), m_pDevList, SLOT(OnSigExpand(bool)));
+    if (YVSDeviceTree* pTree = m_pDevList->deviceTree())
+        bOk = bOk && connect(pTree, &YVSDeviceTree::sigEndDrag, m_pRenderArea, &YVSMultiRenderWidget::on_endDrag);
+    bOk = bOk && connect(m_pDeviceTitleBar, &ZYQCustomDockTitleBar::SigExpandBtn, m_pDevList, &QDevListWidget::OnSigExpand);
     return bOk;
 }
 

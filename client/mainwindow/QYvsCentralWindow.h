@@ -69,6 +69,7 @@ public:
     void setDisplayModeForAll(int nMode);
     void changeFeatureWidget(long lCameraID);
     bool hasEnumeratedOnce() const;
+    bool isRenderAreaFullScreen() const { return m_bRenderAreaFullScreen; }
     bool hasRenderViews() const;
     void setAutoScan(bool bAuto);
     void setCtiPath(bool bUseDefault, const QString& strPath);
@@ -108,7 +109,8 @@ public slots:
     void OnBtnClicked(int nIndex);
     void UpdateToolBarState(int nItemType, int lCameraID);
     void renderWidgetAdded() { }
-    void setFullScreenState(bool bFullScreen) { }
+    // Told when the render area enters or leaves full screen; nothing here depends on it.
+    void setFullScreenState(bool bFullScreen) { m_bRenderAreaFullScreen = bFullScreen; }
     bool OnOpenCamera(long lCamID, bool bShowTip = true);
     void OnCloseCamera(long lCameraID);
     void OnStartGrabbing(long lCameraID, bool bIsUpdateTool = true);
@@ -217,6 +219,7 @@ private:
     int m_nImageCounter = 1;
     int m_nRecordCounter = 1;
     bool m_bTornDown = false;
+    bool m_bRenderAreaFullScreen = false;
 };
 
 #endif // QYVSCENTRALWINDOW_H

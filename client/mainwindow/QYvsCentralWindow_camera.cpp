@@ -293,8 +293,8 @@ void QYvsCentralWindow::disconnectSource(long lCameraID)
     YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
     if (pFeatures && pFeatures->hasFeatureTree(lCameraID)) {
         if (YVSFeatureTree* pTree = pFeatures->featureTree(lCameraID)) {
-            disconnect(pTree, SIGNAL(SigEndExportFeature(bool, long)), this, SLOT(OnEndFeatureExport(bool, long)));
-            disconnect(pTree, SIGNAL(SigEndImportFeature(bool, long)), this, SLOT(OnEndFeatureImport(bool, long)));
+            disconnect(pTree, &YVSFeatureTree::SigEndExportFeature, this, &QYvsCentralWindow::OnEndFeatureExport);
+            disconnect(pTree, &YVSFeatureTree::SigEndImportFeature, this, &QYvsCentralWindow::OnEndFeatureImport);
         }
     }
 }

@@ -96,9 +96,9 @@ YVSFeatureTree* featureTreeOf(long lCameraID)
 
 void QYvsCentralWindow::connectFeatureJobs(YVSFeatureTree* pTree)
 {
-    connect(pTree, SIGNAL(SigEndExportFeature(bool, long)), this, SLOT(OnEndFeatureExport(bool, long)),
+    connect(pTree, &YVSFeatureTree::SigEndExportFeature, this, &QYvsCentralWindow::OnEndFeatureExport,
         Qt::UniqueConnection);
-    connect(pTree, SIGNAL(SigEndImportFeature(bool, long)), this, SLOT(OnEndFeatureImport(bool, long)),
+    connect(pTree, &YVSFeatureTree::SigEndImportFeature, this, &QYvsCentralWindow::OnEndFeatureImport,
         Qt::UniqueConnection);
 }
 

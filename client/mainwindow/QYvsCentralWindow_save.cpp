@@ -89,6 +89,13 @@ void notifyRecordingState(long lCameraID)
         pHub->notifyRecordingStateChanged(nId);
 }
 
+// The view's tip panel and record buttons follow a recording (bRecording) or a continuous capture.
+void setRecordingTip(long lCameraID, bool bRecording, bool bRunning)
+{
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
+        pView->SetRecordingState(bRecording, bRunning);
+}
+
 QString folderOf(const QString& strPath)
 {
     return strPath.left(strPath.lastIndexOf(QLatin1Char('/')));
@@ -209,6 +216,7 @@ void QYvsCentralWindow::OnActionRecord(
 
     if (pSource->IsRecording() || (bFromRecording && bForceStop)) {
         const QString strPath = pSource->GetRecordPath();
+        setRecordingTip(lCameraID, true, false);
         const int nRet = pSource->StopRecord();
         if (nErrorCode == YVSErrorCode::NoPoolMemory) {
             failureBox(this, tr("Recording failed."), strBufferDetail);
@@ -233,6 +241,7 @@ void QYvsCentralWindow::OnActionRecord(
     }
 
     if (pSource->IsAutoSave() || (!bFromRecording && bForceStop)) {
+        setRecordingTip(lCameraID, false, false);
         const int nSaved = pSource->SetAutoSave(false);
         if (nErrorCode == YVSErrorCode::NoPoolMemory) {
             failureBox(this, tr("Capture failed."), strBufferDetail);
@@ -269,7 +278,9 @@ void QYvsCentralWindow::OnActionRecord(
                 return;
         }
         const int nRet = pSource->SetAutoSave(true);
-        if (nRet == YVSErrorCode::NotWritable)
+        const bool bStarted = nRet != YVSErrorCode::NotWritable;
+        setRecordingTip(lCameraID, false, bStarted);
+        if (!bStarted)
             failureBox(this, tr("No picture saved."), errorText(nRet));
         else
             notifyRecordingState(lCameraID);
@@ -313,6 +324,7 @@ void QYvsCentralWindow::OnActionRecord(
     const int nRet = pSource->StartRecord(strPath, nType);
     if (nRet == 0) {
         ++m_nRecordCounter;
+        setRecordingTip(lCameraID, true, true);
         notifyRecordingState(lCameraID);
         return;
     }

@@ -339,15 +339,19 @@ bool QYvsMainWindow::CreateToolButtons()
 
 bool QYvsMainWindow::ConnectSignals()
 {
-    bool bOk = connect(m_pActionGroup, SIGNAL(triggered(QAction*)), this, SLOT(OnMenuActionTriggered(QAction*)));
-    bOk = bOk && connect(m_pButtonGroup, SIGNAL(buttonClicked(int)), this, SLOT(OnSigToolBarBtnClicked(int)));
+    bool bOk = connect(m_pActionGroup, &QActionGroup::triggered, this, &QYvsMainWindow::OnMenuActionTriggered);
+    bOk = bOk && connect(m_pButtonGroup, &QButtonGroup::idClicked, this, &QYvsMainWindow::OnSigToolBarBtnClicked);
     bOk = bOk
-        && connect(this, SIGNAL(SigToolBarClicked(int, long)), m_pCentralWindow, SLOT(OnToolBarBtnClicked(int, long)));
-    bOk = bOk && connect(m_pGlobalShortCut, SIGNAL(activated(int)), this, SLOT(OnShortCutActivated(int)));
-    bOk = bOk && connect(m_pCentralWindow, SIGNAL(SigUpdateShortCutTips()), this, SLOT(OnUpdateShortCutTips()));
+        && connect(this, &QYvsMainWindow::SigToolBarClicked, m_pCentralWindow, &QYvsCentralWindow::OnToolBarBtnClicked);
+    bOk = bOk && connect(m_pGlobalShortCut, &YVSGlobalShortCut::activated, this, &QYvsMainWindow::OnShortCutActivated);
     bOk = bOk
-        && connect(qApp, SIGNAL(applicationStateChanged(Qt::ApplicationState)), this,
-            SLOT(OnApplicationStateChange(Qt::ApplicationState)));
+        && connect(m_pCentralWindow, &QYvsCentralWindow::SigUpdateShortCutTips, this,
+            &QYvsMainWindow::OnUpdateShortCutTips);
+    bOk = bOk
+        && connect(qApp, &QGuiApplication::applicationStateChanged, this, &QYvsMainWindow::OnApplicationStateChange);
+    // File > Open Local File opens into the render area.
+    if (YVSMultiRenderWidget* pArea = m_pCentralWindow->renderArea())
+        bOk = bOk && connect(this, &QYvsMainWindow::SigOpenLocal, pArea, &YVSMultiRenderWidget::OnFileOpenLocal);
     // The desktop's resize is the primary screen's available area changing.
     if (QScreen* pScreen = QGuiApplication::primaryScreen())
         bOk = bOk

@@ -80,10 +80,15 @@ private slots:
         for (int i = 3661; i < 24 * 3600; ++i)
             QMetaObject::invokeMethod(&tip, "OnTimerOut");
         QCOMPARE(tip.timeLabel()->text(), QString("00:00:00"));
-        // The dot blinks.
+        // The dot blinks; the clock beside it stays where it is.
         QVERIFY(!tip.dotLabel()->pixmap(Qt::ReturnByValue).isNull());
+        tip.show();
+        QCoreApplication::processEvents();
+        const int nClockX = tip.timeLabel()->x();
         QMetaObject::invokeMethod(&tip, "OnImgTimerOut");
         QVERIFY(tip.dotLabel()->pixmap(Qt::ReturnByValue).isNull());
+        QCoreApplication::processEvents();
+        QCOMPARE(tip.timeLabel()->x(), nClockX);
         QMetaObject::invokeMethod(&tip, "OnImgTimerOut");
         QVERIFY(!tip.dotLabel()->pixmap(Qt::ReturnByValue).isNull());
     }

@@ -1,7 +1,10 @@
 // The view's image tools as a user meets them: the histogram window from the
 // view's tool bar, its area tool and the sub-plot over the picture, its CSV
-// export; the focus gauge; the record-mode pop-up and the recording tip panel.
+// export; a recording from the view's record button with its tip panel; the
+// focus gauge; the record-mode pop-up.
 #include "ClientJourney.h"
+
+#include <QDirIterator>
 
 class journey_ImageTools : public QObject
 {
@@ -66,6 +69,44 @@ void journey_ImageTools::histogramAndPanels()
     driver.step("the window's close button hides it");
     driver.click(topRight + QPoint(-30, 17));
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^Histogram$", 10000), "the histogram window stays");
+
+    driver.step("record: the tip panel stands over the view and counts");
+    // The panel's header row below the view's title and tool bars, right-aligned.
+    const QRect tipHeader = client.at(QRect(680, 155, 190, 30));
+    const QImage noTip = driver.grab(tipHeader);
+    const QPoint recordPress(437, 134);
+    client.press(recordPress);
+    JOURNEY_CHECK(driver, driver.waitForChange(tipHeader, noTip, 15000, 200), "no tip panel over the view");
+    driver.screenshot("recording");
+    // The clock right of the blinking dot.
+    const QRect clock = client.at(QRect(696, 158, 74, 18));
+    const QImage firstSecond = driver.grab(clock);
+    JOURNEY_CHECK(driver, driver.waitForChange(clock, firstSecond, 5000, 10), "the clock stands still");
+    driver.step("the panel's button unfolds the buffer statistics, which count");
+    const QRect statistics = client.at(QRect(680, 192, 190, 100));
+    const QImage folded = driver.grab(statistics);
+    client.press(QPoint(850, 167));
+    JOURNEY_CHECK(driver, driver.waitForChange(statistics, folded, 10000, 200), "no statistics below the clock");
+    const QImage counted = driver.grab(statistics);
+    JOURNEY_CHECK(driver, driver.waitForChange(statistics, counted, 5000, 10), "the statistics stand still");
+    driver.screenshot("recording-statistics");
+
+    driver.step("stop: the panel goes, the video is saved");
+    client.press(recordPress);
+    JOURNEY_CHECK(driver, driver.waitForWindow("^Saved$", 30000), "no word that the video was saved");
+    driver.screenshot("recording-saved");
+    driver.key("Return");
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Saved$", 10000), "the note stays");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] {
+        return JourneyDriver::differingPixels(noTip, driver.grab(tipHeader), 8) < 20;
+    }, 10000), "the tip panel stays after the stop");
+    QStringList videos;
+    for (QDirIterator it(client.root.path(), {"*.avi"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        videos << it.next();
+    JOURNEY_CHECK(driver, videos.size() == 1, "not one video: " + videos.join(", "));
+    QFile video(videos.first());
+    JOURNEY_CHECK(driver, video.open(QIODevice::ReadOnly) && video.read(4) == "RIFF" && video.size() > 100000,
+        "not a recorded video: " + videos.first());
 
     driver.step("the focus gauge");
     const QRect gaugeArea = client.at(QRect(680, 160, 190, 50));

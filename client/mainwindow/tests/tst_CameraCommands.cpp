@@ -30,7 +30,9 @@
 #include "YVSMainFeatureWidget.h"
 #include "YVSMultiRenderWidget.h"
 #include "YVSOperateCameraThread.h"
+#include "YVSRecordingTipWidget.h"
 #include "ZYQCustomCheckBox.h"
+#include "ZYQCustomLabel.h"
 #include "ZYQCustomDockWidget.h"
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomTest.h"
@@ -582,6 +584,59 @@ private slots:
         const QByteArray head = avi.read(12);
         QCOMPARE(head.left(4), QByteArray("RIFF"));
         QCOMPARE(head.mid(8, 4), QByteArray("AVI "));
+        QVERIFY(requestsOf(ZYQCustom::Test::MessageBox).isEmpty());
+    }
+
+    // The view's record button starts and stops a recording and a continuous
+    // capture; the tip panel over the view comes and goes with them and counts.
+    void recordButtonShowsTheTipPanelWithItsCounters()
+    {
+        QLocalCfg* pCfg = QLocalCfg::GetInstance();
+        pCfg->SetRecordVideoFormat(0);
+        build();
+        m_window->resize(1200, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        openCamera();
+        startGrabbing();
+        QTRY_VERIFY_WITH_TIMEOUT(taskOf(kCamera)->GetActualFrameRate() > 0.0f, 20000);
+        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(kCamera));
+        YVSRecordingTipWidget* pTip = pView->GetRecordingTip();
+        ZYQCustomPushButton* pRecord = pView->GetDockToolBar()->GetButton(QRenderToolBar::IdRecord);
+        QVERIFY(pTip && pRecord && pRecord->isEnabled());
+        QVERIFY(pTip->isHidden());
+
+        taskOf(kCamera)->SetRecordMode(0);
+        QTest::mouseClick(pRecord, Qt::LeftButton);
+        QVERIFY(taskOf(kCamera)->IsRecording());
+        QVERIFY(pTip->isVisible());
+        QCOMPARE(pTip->windowTitle(), QStringLiteral("Recording Infomations"));
+        QCOMPARE(pTip->timeLabel()->text(), QStringLiteral("00:00:00"));
+        QVERIFY(pTip->timeLabel()->isVisible() && pTip->countLabel()->isHidden());
+        QCOMPARE(pTip->height(), 36);
+        // Over the view's top right corner, below its title bar.
+        const QRect viewRect(pView->mapToGlobal(QPoint(0, 0)), pView->size());
+        QVERIFY2(viewRect.contains(pTip->geometry().topRight() - QPoint(1, 0)), "the panel is not over its view");
+        QTRY_COMPARE_WITH_TIMEOUT(pTip->timeLabel()->text(), QStringLiteral("00:00:01"), 10000);
+        QTRY_VERIFY(pTip->processedValue()->text().toInt() > 0);
+        QTest::mouseClick(pRecord, Qt::LeftButton);
+        QVERIFY(!taskOf(kCamera)->IsRecording());
+        QVERIFY(pTip->isHidden());
+        const QList<ZYQCustom::Test::Request> hints = requestsOf(ZYQCustom::Test::SaveDoneHint);
+        QVERIFY(!hints.isEmpty());
+        QCOMPARE(hints.last().text, QStringLiteral("Video files saved."));
+
+        taskOf(kCamera)->SetRecordMode(1);
+        QTest::mouseClick(pRecord, Qt::LeftButton);
+        QVERIFY(taskOf(kCamera)->IsAutoSave());
+        QVERIFY(pTip->isVisible());
+        QCOMPARE(pTip->windowTitle(), QStringLiteral("Capturing Infomations"));
+        QVERIFY(pTip->countLabel()->isVisible() && pTip->timeLabel()->isHidden());
+        QCOMPARE(pTip->countLabel()->text(), QStringLiteral("0"));
+        QTRY_VERIFY_WITH_TIMEOUT(pTip->countLabel()->text().toInt() >= 3, 20000);
+        QTest::mouseClick(pRecord, Qt::LeftButton);
+        QVERIFY(!taskOf(kCamera)->IsAutoSave());
+        QVERIFY(pTip->isHidden());
         QVERIFY(requestsOf(ZYQCustom::Test::MessageBox).isEmpty());
     }
 

@@ -14,6 +14,7 @@
 #include "YVSGlobalShortCut.h"
 #include "YVSInterface.h"
 #include "YVSMainFeatureWidget.h"
+#include "YVSMultiRenderWidget.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomMenu.h"
 #include "ZYQCustomTest.h"
@@ -366,6 +367,21 @@ private slots:
         // Escape on a floating overlay asks the central window through the client's signal.
         emit ClientSignals::instance()->leaveFullScreenRequested();
         QVERIFY(COMMONINTERFACE::GetRenderViewState() != 1);
+    }
+
+    void fullScreenOfTheAreaReachesTheCentralWindow()
+    {
+        // The render area tells through the client's signal; the main window passes it on.
+        build();
+        QYvsCentralWindow* pCentral = m_window->centralWindow();
+        QVERIFY(!pCentral->isRenderAreaFullScreen());
+        ZYQHotKeyEvent toFull(6);
+        QCoreApplication::sendEvent(m_window.get(), &toFull);
+        QVERIFY(pCentral->renderArea()->IsFullScreen());
+        QVERIFY(pCentral->isRenderAreaFullScreen());
+        emit ClientSignals::instance()->leaveFullScreenRequested();
+        QVERIFY(!pCentral->renderArea()->IsFullScreen());
+        QVERIFY(!pCentral->isRenderAreaFullScreen());
     }
 
     void renderingEngineLockedWhileACameraIsOpen()

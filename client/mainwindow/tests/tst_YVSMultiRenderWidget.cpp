@@ -6,12 +6,14 @@
 #include "QCameraTaskManager.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
+#include "QRenderToolBar.h"
 #include "QRenderWidget.h"
 #include "QYvsCentralWindow.h"
 #include "RenderViewRegistry.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSMultiRenderWidget.h"
+#include "ZYQCustomPushButton.h"
 #include "ZYQCustomTest.h"
 
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -353,6 +356,27 @@ private slots:
         QVERIFY(!m_area->GetRenderWidget(0, 0));
         QCOMPARE(m_area->GetRenderWidget(1, 1), pCamera);
         QCOMPARE(m_area->currentIndex(), cells.at(3));
+    }
+
+    void placingTheCurrentCameraRefreshesItsToolBars()
+    {
+        // The area tells its central window of each placed view; for the current
+        // camera the window refreshes the view's tool bars to the camera's state.
+        build();
+        QVERIFY(LiveViewFixture::openVirtualCamera(kCamera));
+        COMMONINTERFACE::SetCurrentCameraId(kCamera);
+        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(kCamera);
+        ZYQCustomPushButton* pSave = pView->GetDockToolBar()->GetButton(QRenderToolBar::IdSaveImg);
+        QVERIFY(pSave->isEnabled());
+        QSignalSpy added(m_area, &YVSMultiRenderWidget::SigRenderViewAdded);
+        QSignalSpy requested(m_area, &YVSMultiRenderWidget::SigToolBarStateRequested);
+        m_area->addRenderWidget(m_area->ceilIndexs().first(), pView);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(requested.at(0).at(1).toInt(), kCamera);
+        // Open without a picture yet: nothing to save.
+        QVERIFY(!pSave->isEnabled());
+        QVERIFY(pView->GetDockToolBar()->GetButton(QRenderToolBar::IdGrabbing)->isEnabled());
     }
 
     void keysMoveTheCurrentCell()
