@@ -184,6 +184,7 @@ enum Folder { ProgramData, UserData, CommonFiles, Local, Temp, Runtime };
 void setFolder(Folder folder, const QString& path); // "" drops the override
 void setProcRoot(const QString& root); // fixture /proc
 void setSysRoot(const QString& root); // fixture /sys
+void setProgramFolder(const QString& folder); // the suite's own programs for killProcess
 void setFact(const QString& name, const QString& text); // "" drops the override
 void setPingResponder(std::function<bool(const QString&)> responder);
 
