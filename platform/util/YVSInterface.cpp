@@ -188,6 +188,12 @@ QString systemTemp()
 {
     return folder(Test::Temp);
 }
+QString programFolder()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : state().programFolder;
+}
+
 QString runtimePath()
 {
     return folder(Test::Runtime);
@@ -445,12 +451,6 @@ QString sysRoot()
 {
     QMutexLocker lock(&state().mutex);
     return state().sysRoot.isEmpty() ? QStringLiteral("/sys") : state().sysRoot;
-}
-
-QString programFolder()
-{
-    QMutexLocker lock(&state().mutex);
-    return state().programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : state().programFolder;
 }
 
 std::function<bool(const QString&)> pingResponder()

@@ -19,7 +19,6 @@ QString utilKitIni();
 QString factOverride(const QString& name);
 QString procRoot(); // "/proc" or the fixture
 QString sysRoot(); // "/sys" or the fixture
-QString programFolder(); // the running program's folder or the fixture
 std::function<bool(const QString&)> pingResponder();
 bool nextFileAnswer(const Test::FileRequest& request, QString* answer);
 bool fileDialogsNonInteractive();
