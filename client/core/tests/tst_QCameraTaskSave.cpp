@@ -312,8 +312,7 @@ void tst_QCameraTaskSave::frameScheduleSavesEveryNthFrameAndStops()
         qPrintable(savedFiles().join(' ')));
     QCOMPARE(handled(task), nHandled + 1);
 
-    QCOMPARE(savedFiles(),
-        QStringList() << "Image_" + stamps[2] + suffix << "Image_" + stamps[5] + suffix << marker);
+    QCOMPARE(savedFiles(), QStringList() << "Image_" + stamps[2] + suffix << "Image_" + stamps[5] + suffix << marker);
     QCOMPARE(QFileInfo(sourceFolder() + "/" + savedFiles().first()).size(), qint64(320 * 240));
     QCOMPARE(listener.notices().size(), 1);
     const YVSStopRecordInfo notice = listener.notices().first();

@@ -165,8 +165,8 @@ private slots:
         QVERIFY(proc.isValid());
         const auto see = [&proc](QProcess* p) {
             return p
-                && QFile::link(QStringLiteral("/proc/%1").arg(p->processId()),
-                    proc.filePath(QString::number(p->processId())));
+                && QFile::link(
+                    QStringLiteral("/proc/%1").arg(p->processId()), proc.filePath(QString::number(p->processId())));
         };
         YVSInterface::Test::setProcRoot(proc.path());
         const QString strClient = m_root.filePath(QStringLiteral("TQLV"));
