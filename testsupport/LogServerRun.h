@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include "PeerProcess.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -52,6 +54,6 @@ private:
     quint16 m_nPort = 0;
     bool m_bDefaultPort = false;
     int m_nSender = -1;
-    QProcess m_process;
+    PeerProcess m_process;
     QByteArray m_output;
 };
