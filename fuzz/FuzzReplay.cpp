@@ -1,13 +1,15 @@
 // A plain main for a fuzz target: every file of the corpus folder (TQLV_FUZZ_CORPUS, or the
-// folders and files given) goes through the parser once, without sanitizers.
+// folders and files given) goes through the parser once.
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,9 +60,12 @@ int main(int argc, char** argv)
     for (const std::string& file : files) {
         std::ifstream in(file, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        // A zero-length vector may have no storage; libFuzzer never passes null.
-        static const uint8_t empty = 0;
-        LLVMFuzzerTestOneInput(bytes.empty() ? &empty : bytes.data(), bytes.size());
+        // In a block of exactly its size, as libFuzzer hands it over, so that a read past
+        // the end meets the address sanitizer's guard rather than spare vector capacity.
+        // libFuzzer never passes null, not even for an empty input.
+        const std::unique_ptr<uint8_t[]> input(new uint8_t[bytes.size() ? bytes.size() : 1]);
+        std::copy(bytes.begin(), bytes.end(), input.get());
+        LLVMFuzzerTestOneInput(input.get(), bytes.size());
     }
     std::printf("%zu inputs replayed\n", files.size());
     return 0;

@@ -1,8 +1,11 @@
 // GenICam formula texts and variable values into the calculator. The first byte chooses the
-// mode (bit 0: integer); then the formula's line, then lines "NAME=value".
+// mode (bit 0: integer); then the formula's line, then lines "NAME=value". A formula that
+// evaluates must give the same value in parentheses.
 #include "YVSCalculator.h"
 
 #include <QList>
+
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,12 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     YVSCalculator calc(integer ? YVSCalculator::Integer : YVSCalculator::Floating);
     calc.setVariables(vars);
+    const QByteArray bracketed = '(' + lines[0] + ')';
     if (integer) {
         qint64 result = 0;
-        calc.evaluateInt(lines[0], &result);
+        qint64 again = 0;
+        if (calc.evaluateInt(lines[0], &result) && (!calc.evaluateInt(bracketed, &again) || again != result))
+            __builtin_trap();
     } else {
         double result = 0;
-        calc.evaluate(lines[0], &result);
+        double again = 0;
+        if (calc.evaluate(lines[0], &result)
+            && (!calc.evaluate(bracketed, &again)
+                || (std::memcmp(&again, &result, sizeof result) != 0 && !(again != again && result != result))))
+            __builtin_trap();
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #ifndef FAKEGVCAMERA_H
 #define FAKEGVCAMERA_H
 
+#include "PeerProcess.h"
 #include "YVCameraControl.h"
 
 #include <QDeadlineTimer>
@@ -128,7 +129,7 @@ public:
     }
 
 private:
-    QProcess m_process;
+    PeerProcess m_process;
     QStringList m_arguments;
     QString m_xml;
     bool m_bOwnXml = false;

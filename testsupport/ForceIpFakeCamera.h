@@ -7,6 +7,7 @@
 #define FORCEIPFAKECAMERA_H
 
 #include "FakeGvCamera.h"
+#include "PeerProcess.h"
 #include "YVCameraControl.h"
 
 #include <QCoreApplication>
@@ -167,7 +168,7 @@ private:
     QString m_cameraNs;
     bool m_bOwnAddress = false;
     QTemporaryDir m_dir;
-    QProcess m_process;
+    PeerProcess m_process;
 };
 
 #endif // FORCEIPFAKECAMERA_H

@@ -3,6 +3,8 @@
 #ifndef HOTKEYPEER_H
 #define HOTKEYPEER_H
 
+#include "PeerProcess.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -46,7 +48,7 @@ public:
     }
 
 private:
-    QProcess m_process;
+    PeerProcess m_process;
     QByteArray m_output;
 };
 

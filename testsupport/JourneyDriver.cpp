@@ -1,4 +1,5 @@
 #include "JourneyDriver.h"
+#include "PeerProcess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,7 +16,6 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +26,7 @@ namespace {
 
 // A started program: in a process group of its own, ended by the kernel when
 // the test process dies, and moved into the namespace before it runs.
-class JourneyProcess : public QProcess
+class JourneyProcess : public PeerProcess
 {
 public:
     int namespaceFd = -1;
@@ -34,7 +34,7 @@ public:
 protected:
     void setupChildProcess() override
     {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        PeerProcess::setupChildProcess();
         setpgid(0, 0);
         if (namespaceFd < 0)
             return;
@@ -122,7 +122,7 @@ bool JourneyDriver::startDisplay(QString* why, const QSize& size, int depth)
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        endWithParent();
         if (getppid() != parent)
             _exit(1);
         close(fds[0]);

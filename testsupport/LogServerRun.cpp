@@ -7,7 +7,6 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
-#include <QUdpSocket>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -16,7 +15,6 @@
 #include <unistd.h>
 
 LogServerRun::LogServerRun(const QString& strAppFolderName)
-    : m_nPort(freePort())
 {
     qputenv("TQLV_ROOT", QFile::encodeName(m_root.path()));
     m_strAppFolder = m_root.filePath(strAppFolderName);
@@ -62,7 +60,12 @@ QString LogServerRun::logPath(const QString& strName) const
 void LogServerRun::useDefaultPort()
 {
     m_bDefaultPort = true;
-    m_nPort = 12345;
+    m_nAskedPort = m_nPort = 12345;
+}
+
+void LogServerRun::usePort(quint16 nPort)
+{
+    m_nAskedPort = m_nPort = nPort;
 }
 
 void LogServerRun::writePathIni(const QByteArray& content)
@@ -108,8 +111,9 @@ bool LogServerRun::start(const QStringList& arguments, bool bWaitBound)
     if (m_bDefaultPort)
         environment.remove(QStringLiteral("TQLV_LOG_PORT"));
     else
-        environment.insert(QStringLiteral("TQLV_LOG_PORT"), QString::number(m_nPort));
+        environment.insert(QStringLiteral("TQLV_LOG_PORT"), QString::number(m_nAskedPort));
     m_process.setProcessEnvironment(environment);
+    m_output.clear();
     m_process.setProgram(program());
     m_process.setArguments(arguments);
     m_process.setWorkingDirectory(m_root.path());
@@ -126,6 +130,18 @@ bool LogServerRun::start(const QStringList& arguments, bool bWaitBound)
     }
     if (!bWaitBound)
         return true;
+    if (m_nAskedPort == 0) {
+        // The service binds a free port of its choosing and prints it.
+        const QRegularExpression bound(QStringLiteral("listening on port (\\d+)\n"));
+        QRegularExpressionMatch match;
+        while (!(match = bound.match(QString::fromLatin1(m_output))).hasMatch()) {
+            if (deadline.hasExpired() || hasExited(pid))
+                return false;
+            m_process.waitForReadyRead(50);
+            m_output += m_process.readAllStandardOutput();
+        }
+        m_nPort = quint16(match.captured(1).toUInt());
+    }
     while (receiveQueue(m_nPort) < 0) {
         if (deadline.hasExpired() || hasExited(pid))
             return false;
@@ -168,13 +184,6 @@ qint64 LogServerRun::reportedRingDrops() const
     const QRegularExpression figure(QStringLiteral("(\\d+) dropped because the ring was full"));
     const QRegularExpressionMatch match = figure.match(QString::fromLatin1(m_output));
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
-}
-
-quint16 LogServerRun::freePort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
 }
 
 bool LogServerRun::stopSignalsHandled(qint64 nPid)

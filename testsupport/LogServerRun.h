@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PeerProcess.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -7,7 +9,8 @@
 #include <QTemporaryDir>
 
 // One run of the real TQLogServer: a copy of the program in a fresh root (Path.ini
-// is read beside the program), a free loopback port, and a socket to send records.
+// is read beside the program), a loopback port the service picks itself and prints,
+// and a socket to send records.
 class LogServerRun
 {
 public:
@@ -18,9 +21,12 @@ public:
     QString program() const;
     QString logRoot() const;
     QString logPath(const QString& strName) const; // a file in TQSdkLog
+    // The port the service bound, known once start has waited for the binding.
     quint16 port() const { return m_nPort; }
     // Leaves the port setting out, so that the program listens on its default port.
     void useDefaultPort();
+    // A port of the caller's choosing, such as one the caller already holds.
+    void usePort(quint16 nPort);
     QProcess& process() { return m_process; }
 
     void writePathIni(const QByteArray& content);
@@ -40,7 +46,6 @@ public:
     // The figure the program prints at its stop, -1 when absent.
     qint64 reportedRingDrops() const;
 
-    static quint16 freePort();
     static bool stopSignalsHandled(qint64 nPid);
     static bool hasExited(qint64 nPid);
     // The port's socket on 127.0.0.1 and its receive queue in bytes (-1 when unbound).
@@ -50,8 +55,9 @@ private:
     QTemporaryDir m_root;
     QString m_strAppFolder;
     quint16 m_nPort = 0;
+    quint16 m_nAskedPort = 0; // 0: any free port
     bool m_bDefaultPort = false;
     int m_nSender = -1;
-    QProcess m_process;
+    PeerProcess m_process;
     QByteArray m_output;
 };

@@ -3,6 +3,8 @@
 #ifndef XVFBDISPLAY_H
 #define XVFBDISPLAY_H
 
+#include "PeerProcess.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@ public:
             return false;
         m_pid = fork();
         if (m_pid == 0) {
+            endWithParent();
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",

@@ -14,6 +14,8 @@
 //     [--config BITS] [--capability BITS] [--mask M] [--gateway G]
 //     [--persistent A/M/G] [--user NAME] [--host-net 10.213.7.0/24]
 //     [--record FILE] [--interface veth0]
+#include "PeerProcess.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QHostAddress>
@@ -66,13 +68,6 @@ int prefixOf(uint32_t mask)
         ++n;
     return n >= 1 && n <= 30 ? n : 24;
 }
-
-// The fake dies with us, whatever ends us.
-class ChildProcess : public QProcess
-{
-protected:
-    void setupChildProcess() override { prctl(PR_SET_PDEATHSIG, SIGKILL); }
-};
 
 struct Options {
     uint32_t address = 0;
@@ -277,7 +272,7 @@ private:
     }
 
     Options m_o;
-    ChildProcess m_fake;
+    PeerProcess m_fake; // dies with us, whatever ends us
     std::map<uint32_t, uint32_t> m_regs;
     uint32_t m_address = 0;
     int m_prefix = 24;

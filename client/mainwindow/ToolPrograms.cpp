@@ -98,7 +98,7 @@ void LaunchTool(int nMenuId)
     const QString strName = ProgramName(nMenuId);
     if (strName.isEmpty())
         return;
-    const QString strPath = QCoreApplication::applicationDirPath() + QLatin1Char('/') + strName;
+    const QString strPath = YVSInterface::programFolder() + QLatin1Char('/') + strName;
     const QStringList arguments{
         YVSInterface::language() == QLatin1String("ENG") ? QStringLiteral("ENG") : QStringLiteral("CH")};
     QProcess::startDetached(strPath, arguments);

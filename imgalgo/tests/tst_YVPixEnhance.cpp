@@ -185,7 +185,11 @@ INSTANTIATE_TEST_SUITE_P(Table, YVPixLut8,
         LutCase{"contrast -1", 1, -1, 0, {{0, 126}, {127, 128}, {128, 128}, {255, 130}}},
         LutCase{"contrast +1", 1, 1, 0,
             {{0, 0}, {125, 0}, {126, 42}, {127, 99}, {128, 157}, {129, 214}, {130, 255}, {255, 255}}},
-        LutCase{"gamma 2.2", 2.2f, 0, 0, {{0, 0}, {255, 255}}}),
+        // Interior entries worked out by hand from ((i + 0.5) / 255)^gamma x 255 + 0.5.
+        LutCase{"gamma 2.2", 2.2f, 0, 0,
+            {{0, 0}, {10, 0}, {16, 1}, {32, 3}, {64, 12}, {100, 33}, {128, 56}, {200, 150}, {254, 254}, {255, 255}}},
+        LutCase{"gamma 0.5", 0.5f, 0, 0,
+            {{1, 20}, {2, 25}, {16, 65}, {64, 128}, {100, 160}, {128, 181}, {200, 226}, {254, 255}}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

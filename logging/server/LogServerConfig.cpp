@@ -121,5 +121,5 @@ uint16_t LogServerConfig::Port()
         return kDefaultPort;
     char* end = nullptr;
     const long port = std::strtol(text, &end, 10);
-    return *end == '\0' && port > 0 && port <= 65535 ? uint16_t(port) : kDefaultPort;
+    return *end == '\0' && port >= 0 && port <= 65535 ? uint16_t(port) : kDefaultPort;
 }

@@ -36,5 +36,6 @@ public:
     static int ProfileInt(const std::string& strValue);
 
     // The UDP port to listen on: TQLV_LOG_PORT when it holds a valid port, else 12345.
+    // 0 takes any free port; the service prints the one it bound.
     static uint16_t Port();
 };

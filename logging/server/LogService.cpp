@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <new>
 
 using namespace tqlog;
@@ -109,6 +110,12 @@ void LogService::Receive()
                 endpoint = std::make_unique<CYvUdp>(CYvUdp::kLoopbackAddress, m_nPort);
             } catch (const std::bad_alloc&) {
                 break;
+            }
+            // Any free port: told once, and kept should the socket be set up again.
+            if (m_nPort == 0 && endpoint->SetupStatus() == kOk) {
+                m_nPort = endpoint->Port();
+                std::printf("TQLogServer listening on port %u\n", unsigned(m_nPort));
+                std::fflush(stdout);
             }
         }
         if (passes >= kConfigPasses) {

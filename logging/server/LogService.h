@@ -43,7 +43,7 @@ private:
     bool PauseBeforeSetup();
 
     const std::string m_strAppFolder;
-    const uint16_t m_nPort;
+    uint16_t m_nPort; // 0 until bound when any free port was asked for; the receive thread's own
     std::string m_strRoot;
     std::mutex m_lock; // guards the log writer pointer and each put into its ring
     std::unique_ptr<LogWriter> m_pWriter;

@@ -41,6 +41,7 @@ struct State {
     QHash<QString, QString> facts;
     QString procRoot;
     QString sysRoot;
+    QString programFolder;
     std::function<bool(const QString&)> pingResponder;
     std::function<QString(const Test::FileRequest&)> fileHandler;
     QStringList fileAnswers;
@@ -187,6 +188,12 @@ QString systemTemp()
 {
     return folder(Test::Temp);
 }
+QString programFolder()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : state().programFolder;
+}
+
 QString runtimePath()
 {
     return folder(Test::Runtime);
@@ -502,6 +509,12 @@ void setSysRoot(const QString& root)
     state().sysRoot = root;
 }
 
+void setProgramFolder(const QString& folder)
+{
+    QMutexLocker lock(&state().mutex);
+    state().programFolder = folder;
+}
+
 void setFact(const QString& name, const QString& text)
 {
     QMutexLocker lock(&state().mutex);
@@ -543,6 +556,7 @@ void resetAll()
     s.facts.clear();
     s.procRoot.clear();
     s.sysRoot.clear();
+    s.programFolder.clear();
     s.pingResponder = nullptr;
     s.fileHandler = nullptr;
     s.fileAnswers.clear();

@@ -44,6 +44,8 @@ QString systemTemp();
 QString appName();
 // Folder of the per-user sockets programs talk over (created 0700).
 QString runtimePath();
+// Folder of the suite's own programs: this program's folder.
+QString programFolder();
 
 // ---- language: "CH" or "ENG"
 QString language();
@@ -184,6 +186,7 @@ enum Folder { ProgramData, UserData, CommonFiles, Local, Temp, Runtime };
 void setFolder(Folder folder, const QString& path); // "" drops the override
 void setProcRoot(const QString& root); // fixture /proc
 void setSysRoot(const QString& root); // fixture /sys
+void setProgramFolder(const QString& folder); // "" drops the override
 void setFact(const QString& name, const QString& text); // "" drops the override
 void setPingResponder(std::function<bool(const QString&)> responder);
 

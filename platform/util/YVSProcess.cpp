@@ -155,7 +155,7 @@ void killProcess(const QString& name)
         return;
     // Only the program file of our own folder, never ourselves.
     const QString target
-        = QFileInfo(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name).canonicalFilePath();
+        = QFileInfo(programFolder() + QLatin1Char('/') + name).canonicalFilePath();
     if (target.isEmpty())
         return;
     const qint64 self = QCoreApplication::applicationPid();

@@ -295,13 +295,24 @@ void tst_QCameraTaskSave::frameScheduleSavesEveryNthFrameAndStops()
         stamps << task.GetHostTimeStampText();
     }
     QVERIFY(!task.IsAutoSave());
-    // Frames after the stop are not saved.
+    QCOMPARE(task.GetSavedImageCount(), 2u);
+    // Frames after the stop are not saved, the ninth on the old schedule's step neither.
+    const unsigned nHandled = handled(task);
+    for (int i = 7; i <= 9; ++i)
+        QVERIFY2(trigger(task), qPrintable(QString("frame %1").arg(i)));
+    // Then a marker saved on a schedule of every frame: the pool hands frames on in order,
+    // so once the marker is written every frame fed before it has been handled.
+    cfg()->SetImgSaveSpanFrames(1);
+    cfg()->SetImgSaveFixedFrames(false);
+    QCOMPARE(task.SetAutoSave(true), 0);
     QVERIFY(trigger(task));
-    QVERIFY(trigger(task));
-    QTest::qWait(50);
-
     const QString suffix = QStringLiteral("_w320_h240_pMono8.raw");
-    QCOMPARE(savedFiles(), QStringList() << "Image_" + stamps[2] + suffix << "Image_" + stamps[5] + suffix);
+    const QString marker = "Image_" + task.GetHostTimeStampText() + suffix;
+    QVERIFY2(waitFor([&] { return savedFiles().contains(marker) && handled(task) > nHandled; }),
+        qPrintable(savedFiles().join(' ')));
+    QCOMPARE(handled(task), nHandled + 1);
+
+    QCOMPARE(savedFiles(), QStringList() << "Image_" + stamps[2] + suffix << "Image_" + stamps[5] + suffix << marker);
     QCOMPARE(QFileInfo(sourceFolder() + "/" + savedFiles().first()).size(), qint64(320 * 240));
     QCOMPARE(listener.notices().size(), 1);
     const YVSStopRecordInfo notice = listener.notices().first();
@@ -309,8 +320,8 @@ void tst_QCameraTaskSave::frameScheduleSavesEveryNthFrameAndStops()
     QVERIFY(notice.bShowImg);
     QVERIFY(!notice.bFromRecording);
     QCOMPARE(notice.nErrorCode, 0);
-    QCOMPARE(task.GetSavedImageCount(), 2u);
-    QCOMPARE(task.SetAutoSave(false), 2);
+    QCOMPARE(task.GetSavedImageCount(), 1u);
+    QCOMPARE(task.SetAutoSave(false), 1);
 }
 
 void tst_QCameraTaskSave::timeScheduleSavesOnceASecondForItsDuration()
@@ -655,8 +666,7 @@ void tst_QCameraTaskSave::compressedSnapshotIsTheWholeDecodedFrame()
     QVERIFY(start(task, true));
     YV_FRAME_OUT_INFO stInfo;
     const std::vector<unsigned char> frame = currentFrame(task, &stInfo);
-    if (frame.empty())
-        QSKIP("the camera layer does not decode compressed frames here");
+    QVERIFY2(!frame.empty(), "the camera layer decoded no compressed frame");
     QCOMPARE(stInfo.enPixelType, YV_PIXEL_Mono8);
     QCOMPARE(frame.size(), size_t(320 * 240));
     const QString path = m_out->path() + "/hb.raw";

@@ -295,8 +295,7 @@ private slots:
     void readingReopensTheCamerasWithTheirFeatures()
     {
         build();
-        if (!panelFindsCameras())
-            QSKIP("the device list panel does not look cameras up by serial number yet");
+        QVERIFY2(panelFindsCameras(), "the device list panel finds the cameras by serial number");
         open(m_lVirtual);
         open(m_lFake);
         QVERIFY(taskOf(m_lFake)->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
@@ -319,8 +318,7 @@ private slots:
     void readingClosesCamerasOutsideTheProject()
     {
         build();
-        if (!panelFindsCameras())
-            QSKIP("the device list panel does not look cameras up by serial number yet");
+        QVERIFY2(panelFindsCameras(), "the device list panel finds the cameras by serial number");
         open(m_lVirtual);
         const QString strPath = file(QStringLiteral("virtual.ycfg"));
         QVERIFY(central()->WriteProjectFile(strPath));
@@ -335,8 +333,7 @@ private slots:
     void failedImportsCloseTheCamerasAsLost()
     {
         build();
-        if (!panelFindsCameras())
-            QSKIP("the device list panel does not look cameras up by serial number yet");
+        QVERIFY2(panelFindsCameras(), "the device list panel finds the cameras by serial number");
         const QString strPath = file(QStringLiteral("broken.ycfg"));
         writeFile(strPath,
             record(virtualSerial(), QStringLiteral("not a features document"))
@@ -475,8 +472,7 @@ private slots:
         m_window->SetMainFunctionInput(1, argvOther);
         QCOMPARE(boxTexts().size(), 1);
 
-        if (!panelFindsCameras())
-            QSKIP("the device list panel does not look cameras up by serial number yet");
+        QVERIFY2(panelFindsCameras(), "the device list panel finds the cameras by serial number");
         QByteArray sn("/sn");
         QByteArray serial("TQVC00001");
         char* argvSerial[] = {program.data(), sn.data(), serial.data()};

@@ -473,13 +473,13 @@ private slots:
         };
         YVSOperateCameraThread::addOperate(YVSOperateCameraThread::OperateConnect, int(m_virtualId));
         // The GUI thread keeps changing the items while the worker reads the panel.
-        QElapsedTimer running;
-        running.start();
-        while (YVSOperateCameraThread::isThreadRunning()) {
+        QDeadlineTimer deadline(60000);
+        while (YVSOperateCameraThread::isThreadRunning() && !deadline.hasExpired()) {
             m_panel->refreshDevices();
             m_panel->setCameraItemGrabStopped(m_virtualId);
             QTest::qWait(5);
         }
+        QVERIFY2(!YVSOperateCameraThread::isThreadRunning(), "the open through the panel did not end in a minute");
         QVERIFY(connected());
         QCOMPARE(registry->FindCameraTask(int(m_virtualId))->GetCameraName(), virtualItem()->text(0));
         // An updated item retitles the camera's event monitor.

@@ -3,6 +3,7 @@
 #include "ClientProcess.h"
 #include "ToolPrograms.h"
 #include "YVSInterface.h"
+#include "ZYQCustomTest.h"
 
 #include <QtTest>
 
@@ -67,6 +68,7 @@ private slots:
         m_peers.clear();
         QFile::remove(recordFile());
         YVSInterface::Test::setProcRoot(QString());
+        YVSInterface::Test::setProgramFolder(QString());
     }
 
     void languageMessageIsHandledBeforeDone()
@@ -114,8 +116,44 @@ private slots:
         QCOMPARE(ToolPrograms::ProgramName(28), QStringLiteral("Frame_Grabber_Setup"));
         QCOMPARE(ToolPrograms::ProgramName(29), QStringLiteral("TQ_Bandwidth_Manager"));
         QVERIFY(ToolPrograms::ProgramName(27).isEmpty());
-        // A missing program starts nothing and reports nothing.
+    }
+
+    void launchStartsTheProgramOfTheSuitesFolder()
+    {
+        // Stand-ins that write where they were started from and with what.
+        QTemporaryDir programs;
+        QTemporaryDir elsewhere;
+        QVERIFY(programs.isValid() && elsewhere.isValid());
+        const QString strLaunched = m_root.filePath(QStringLiteral("launched.txt"));
+        const auto writeStub = [&strLaunched](const QString& strFolder, const QString& strWho) {
+            QFile stub(strFolder + QStringLiteral("/TQ_Ip_Configurator"));
+            if (!stub.open(QIODevice::WriteOnly))
+                return false;
+            stub.write(QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n").arg(strWho, strLaunched).toUtf8());
+            stub.close();
+            return stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        const auto lines = [&strLaunched] {
+            QFile file(strLaunched);
+            return file.open(QIODevice::ReadOnly)
+                ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                : QStringList();
+        };
+        QVERIFY(writeStub(elsewhere.path(), QStringLiteral("path")));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(elsewhere.path()) + ':' + path);
+        YVSInterface::Test::setProgramFolder(programs.path());
+        ZYQCustom::Test::clearLog();
+
+        // A missing program starts nothing, not even one of that name elsewhere, and reports nothing.
         ToolPrograms::LaunchTool(23);
+        QVERIFY(writeStub(programs.path(), QStringLiteral("suite")));
+        ToolPrograms::LaunchTool(27);
+        ToolPrograms::LaunchTool(23);
+        QTRY_VERIFY_WITH_TIMEOUT(!lines().isEmpty(), 20000);
+        qputenv("PATH", path);
+        QCOMPARE(lines(), QStringList{QStringLiteral("suite ENG")});
+        QVERIFY(ZYQCustom::Test::log().isEmpty());
     }
 
     void lastClientClosesTheSixTools()
@@ -127,8 +165,8 @@ private slots:
         QVERIFY(proc.isValid());
         const auto see = [&proc](QProcess* p) {
             return p
-                && QFile::link(QStringLiteral("/proc/%1").arg(p->processId()),
-                    proc.filePath(QString::number(p->processId())));
+                && QFile::link(
+                    QStringLiteral("/proc/%1").arg(p->processId()), proc.filePath(QString::number(p->processId())));
         };
         YVSInterface::Test::setProcRoot(proc.path());
         const QString strClient = m_root.filePath(QStringLiteral("TQLV"));

@@ -348,7 +348,8 @@ void TestLogServer::setupRetriesWhilePortTaken()
     LogServerRun run;
     run.writeLogRootPathIni();
     QUdpSocket squatter;
-    QVERIFY(squatter.bind(QHostAddress(QHostAddress::LocalHost), run.port(), QUdpSocket::DontShareAddress));
+    QVERIFY(squatter.bind(QHostAddress(QHostAddress::LocalHost), 0, QUdpSocket::DontShareAddress));
+    run.usePort(squatter.localPort());
 
     // A stop during the pause between set-up attempts still ends the service cleanly.
     QVERIFY(run.start({}, false));

@@ -1,6 +1,7 @@
 // The answer hook: every modal question of the kit is answerable and nothing blocks headless.
 #include "SkinCtrl.h"
 
+#include <QDesktopServices>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -13,6 +14,13 @@ namespace T = ZYQCustom::Test;
 class tst_ZYQCustomTest : public QObject
 {
     Q_OBJECT
+
+public:
+    // Every file URL the desktop would have been asked to open.
+    Q_INVOKABLE void openFileUrl(const QUrl& url) { m_opened << url; }
+
+private:
+    QList<QUrl> m_opened;
 
 private slots:
     void initTestCase()
@@ -253,6 +261,8 @@ private slots:
 
     void saveDoneHintNeverLaunches()
     {
+        m_opened.clear();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openFileUrl");
         ZYQCustomSaveDoneHintDlg dlg(nullptr, "", "");
         dlg.SetMsgText("Image saved.", "/select,C:\\img\\a.bmp", false);
         QCOMPARE(dlg.cPath(), QStringLiteral("C:/img/a.bmp"));
@@ -270,6 +280,8 @@ private slots:
         const Request reveal = T::log().at(0);
         QCOMPARE(reveal.call, QStringLiteral("reveal"));
         QCOMPARE(reveal.folder, QFileInfo(QStringLiteral("C:/img/a.bmp")).absolutePath());
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(m_opened, QList<QUrl>());
     }
 
     // The saved path stands whole in the box: wrapped at its spaces, or anywhere

@@ -72,11 +72,26 @@ void tst_YVSProcess::processIDSeesItself()
     QVERIFY(ids.contains(QCoreApplication::applicationPid()));
 }
 
+// Alive by the kernel's own record: a process that ended is gone or a zombie,
+// whatever QProcess has not yet noticed.
+static bool runsAccordingToProc(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close > 0 && text.mid(close + 2, 1) != "Z";
+}
+
 void tst_YVSProcess::killProcessEndsOnlyOurProgram()
 {
-    // A program file of our own folder, and the same program from elsewhere.
+    // A program file of the suite's folder, and the same program from elsewhere.
+    QTemporaryDir programs;
+    QVERIFY(programs.isValid());
+    Test::setProgramFolder(programs.path());
     const QString name = QString("tqlv_sleeper_%1").arg(QCoreApplication::applicationPid());
-    const QString ours = QCoreApplication::applicationDirPath() + "/" + name;
+    const QString ours = programs.filePath(name);
     const QString foreign = m_root->path() + "/" + name;
     QVERIFY(QFile::copy("/bin/sleep", ours));
     QVERIFY(QFile::copy("/bin/sleep", foreign));
@@ -91,17 +106,20 @@ void tst_YVSProcess::killProcessEndsOnlyOurProgram()
     QList<qint64> ids;
     QTRY_COMPARE(processID(name, ids), qint64(2));
 
+    // killProcess returns once its victims have ended, so /proc already tells.
     killProcess(name);
+    QVERIFY(!runsAccordingToProc(a.processId()));
     QVERIFY(a.waitForFinished(5000));
     QCOMPARE(a.exitStatus(), QProcess::CrashExit); // ended by a signal
-    QCOMPARE(b.state(), QProcess::Running);
+    QVERIFY(runsAccordingToProc(b.processId()));
     killProcess("../" + name); // never a path
+    killProcess("../" + QFileInfo(m_root->path()).fileName() + "/" + name);
+    QVERIFY(runsAccordingToProc(b.processId()));
+    QVERIFY(!b.waitForFinished(0));
     QCOMPARE(b.state(), QProcess::Running);
 
     b.kill();
-    b.waitForFinished();
-    QFile::remove(ours);
-    QFile::remove(foreign);
+    QVERIFY(b.waitForFinished(5000));
 }
 
 void tst_YVSProcess::ping()
