@@ -14,7 +14,7 @@ class tst_GigELoss : public QObject
     Q_OBJECT
 
 private:
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_info{};
 
@@ -33,7 +33,6 @@ void tst_GigELoss::initTestCase()
 {
     testRoot();
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
     QVERIFY2(host().loaded(), host().error().c_str());
 }
@@ -121,5 +120,5 @@ void tst_GigELoss::waitingGrabEndsAtTheLoss()
     VERIFY_LEDGER_EMPTY();
 }
 
-QTEST_GUILESS_MAIN(tst_GigELoss)
+NETNS_PAIR_TEST_GUILESS_MAIN(tst_GigELoss)
 #include "tst_GigELoss.moc"

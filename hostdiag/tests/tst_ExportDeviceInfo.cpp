@@ -1,3 +1,4 @@
+#include "NetnsProcess.h"
 #include "YVSExportDeviceInfoThread.h"
 #include "HostDetector.h"
 #include "YVSInterface.h"
@@ -360,5 +361,5 @@ void TstExportDeviceInfo::usageFigure()
     QCOMPARE(YVSExportDeviceInfoThread::usageText(before, after, speed, ms), text);
 }
 
-QTEST_MAIN(TstExportDeviceInfo)
+NETNS_TEST_MAIN(TstExportDeviceInfo)
 #include "tst_ExportDeviceInfo.moc"

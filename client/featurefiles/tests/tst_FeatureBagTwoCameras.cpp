@@ -17,7 +17,7 @@ class tst_FeatureBagTwoCameras : public QObject
 
 private:
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     FeatureCamera m_virtual;
 
@@ -62,7 +62,6 @@ void tst_FeatureBagTwoCameras::initTestCase()
     QVERIFY(m_root.isValid());
     qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
     QVERIFY(m_virtual.open(1));
 }
@@ -251,5 +250,5 @@ void tst_FeatureBagTwoCameras::anOffGridWordIsNeverWritten()
     m_fake.stop();
 }
 
-QTEST_MAIN(tst_FeatureBagTwoCameras)
+NETNS_PAIR_TEST_MAIN(tst_FeatureBagTwoCameras)
 #include "tst_FeatureBagTwoCameras.moc"

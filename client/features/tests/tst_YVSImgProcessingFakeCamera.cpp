@@ -20,7 +20,7 @@ class tst_YVSImgProcessingFakeCamera : public QObject
     Q_OBJECT
 
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     static constexpr int kId = 33;
 
@@ -30,7 +30,6 @@ private slots:
         QVERIFY(useFreshRoot(m_root));
         YV_CC_SetVirtualCameraEnabled(false);
         QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
         m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
         m_fake.setOwnXml(true);
     }
@@ -78,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSImgProcessingFakeCamera)
+NETNS_PAIR_TEST_MAIN(tst_YVSImgProcessingFakeCamera)
 #include "tst_YVSImgProcessingFakeCamera.moc"

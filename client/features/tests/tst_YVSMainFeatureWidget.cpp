@@ -76,7 +76,7 @@ class tst_YVSMainFeatureWidget : public QObject
     static constexpr int kVirtual = 51;
     static constexpr int kFake = 52;
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_fakeInfo{};
 
@@ -108,7 +108,6 @@ private slots:
         // The tool bar's images come with the client's resource file.
         QVERIFY(QResource::registerResource(qEnvironmentVariable("TQLV_BIN_DIR") + "/rcc/ToolBarBtn.rcc"));
         QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
         m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
         QVERIFY2(m_fake.start(QStringLiteral("TQDOCK01"), &m_fakeInfo, &why), qPrintable(why));
     }
@@ -463,5 +462,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSMainFeatureWidget)
+NETNS_PAIR_TEST_MAIN(tst_YVSMainFeatureWidget)
 #include "tst_YVSMainFeatureWidget.moc"

@@ -39,7 +39,7 @@ class tst_YVSCaptureInfoThread : public QObject
 
 private:
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_info{};
 
@@ -51,7 +51,6 @@ private slots:
         QVERIFY(QFunction::GetInstance());
         YV_CC_SetVirtualCameraEnabled(false);
         QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
         m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
         m_fake.setArguments({"-r", kLostPerThousand});
         QVERIFY2(m_fake.start(QStringLiteral("TQLV27LS"), &m_info, &why), qPrintable(why));
@@ -176,5 +175,5 @@ void tst_YVSCaptureInfoThread::aRateNodeTheDescriptionLacksIsAskedOnce()
     m_fake.stop();
 }
 
-QTEST_MAIN(tst_YVSCaptureInfoThread)
+NETNS_PAIR_TEST_MAIN(tst_YVSCaptureInfoThread)
 #include "tst_YVSCaptureInfoThread.moc"

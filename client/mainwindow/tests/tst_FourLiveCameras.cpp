@@ -53,7 +53,7 @@ class tst_FourLiveCameras : public QObject
 
 private:
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     std::array<FakeGvCamera, kFakeCount> m_fakes;
 
 private slots:
@@ -65,7 +65,6 @@ private slots:
         // global pool, and four cameras need more of them than a small machine has cores.
         QThreadPool::globalInstance()->setMaxThreadCount(200);
         QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
         for (int k = 1; k < kFakeCount; ++k)
             QVERIFY2(m_pair.addCameraAddress(cameraAddress(k), &why), qPrintable(why));
         QVERIFY(QFunction::GetInstance());
@@ -148,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_FourLiveCameras)
+NETNS_PAIR_TEST_MAIN(tst_FourLiveCameras)
 #include "tst_FourLiveCameras.moc"

@@ -76,7 +76,7 @@ class tst_ProjectFiles : public QObject
 private:
     QTemporaryDir m_root;
     QTemporaryDir m_files;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_fakeInfo{};
     std::unique_ptr<QYvsMainWindow> m_window;
@@ -159,7 +159,6 @@ private slots:
         qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QDir().mkpath(YVSInterface::programDataPath());
         QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
         m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
         QVERIFY2(m_fake.start(QLatin1String(kFakeSerial), &m_fakeInfo, &why), qPrintable(why));
     }
@@ -485,5 +484,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ProjectFiles)
+NETNS_PAIR_TEST_MAIN(tst_ProjectFiles)
 #include "tst_ProjectFiles.moc"

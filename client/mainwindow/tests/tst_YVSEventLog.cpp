@@ -1,4 +1,5 @@
 // The event log and the event monitor windows, fed by the virtual camera's device events.
+#include "NetnsProcess.h"
 #include "DeviceListFixture.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -371,5 +372,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSEventLog)
+NETNS_TEST_MAIN(tst_YVSEventLog)
 #include "tst_YVSEventLog.moc"

@@ -487,5 +487,5 @@ private slots:
     }
 };
 
-XVFB_TEST_MAIN(tst_YVSGlobalShortCut)
+XVFB_NETNS_TEST_MAIN(tst_YVSGlobalShortCut)
 #include "tst_YVSGlobalShortCut.moc"

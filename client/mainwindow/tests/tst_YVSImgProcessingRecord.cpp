@@ -1,5 +1,6 @@
 // The image-processing page's restore of the full image while the virtual camera
 // records in the central window: the recording ends through the window first.
+#include "NetnsProcess.h"
 #include "DeviceListFixture.h"
 #include "CTreeIntergerItemValue.h"
 #include "CommonInterface.h"
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSImgProcessingRecord)
+NETNS_TEST_MAIN(tst_YVSImgProcessingRecord)
 #include "tst_YVSImgProcessingRecord.moc"

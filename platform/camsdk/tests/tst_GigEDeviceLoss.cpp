@@ -2,6 +2,7 @@
 // destroy send nothing more to its address (a socket that takes over the fake
 // camera's address and port would see it), and the camera opens again once a new
 // camera process answers there.
+#include "NetnsProcess.h"
 #include "FakeGvCamera.h"
 #include "YVCameraControl.h"
 
@@ -166,5 +167,5 @@ void tst_GigEDeviceLoss::closedWhileTheLossIsReported()
     QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threadsBefore, 20000);
 }
 
-QTEST_GUILESS_MAIN(tst_GigEDeviceLoss)
+NETNS_TEST_GUILESS_MAIN(tst_GigEDeviceLoss)
 #include "tst_GigEDeviceLoss.moc"
