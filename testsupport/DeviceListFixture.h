@@ -1,6 +1,11 @@
 // The device list's side of opening a camera, for tests of the engine below the
 // device list panel: records of real enumerated devices, stored multicast
 // settings, and a gate that holds the worker inside a lookup of one camera.
+// Only where the real panel (QDevListWidget) cannot stand: programs below the
+// main window's folder, which cannot link the panel (client/core, liveview,
+// imagetools, dialogs tests), and the camera command tests that need records
+// no scan of this machine yields (an unreachable device's state, a record
+// edited after the scan). Tests that build the main window use its own panel.
 #ifndef DEVICELISTFIXTURE_H
 #define DEVICELISTFIXTURE_H
 

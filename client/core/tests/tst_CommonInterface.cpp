@@ -6,6 +6,7 @@
 #include "QCameraTaskManager.h"
 #include "StructDeviceInfo.h"
 
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -44,6 +45,20 @@ private slots:
 
 void tst_CommonInterface::startsEmpty()
 {
+    // What a process starts with: checked in a fresh process of its own, whatever ran here before.
+    if (!qEnvironmentVariableIsSet("TST_COMMONINTERFACE_FRESH")) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TST_COMMONINTERFACE_FRESH", "1");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"startsEmpty"});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : tst_CommonInterface::startsEmpty()"), output.constData());
+        return;
+    }
     QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), -1);
     QVERIFY(!COMMONINTERFACE::GetMainWindow());
     QVERIFY(!COMMONINTERFACE::GetDevListWidget());
