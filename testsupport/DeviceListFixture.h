@@ -13,6 +13,7 @@
 #include "IYVSDeviceList.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTaskManager.h"
+#include "RegistryEntry.h"
 #include "StructDeviceInfo.h"
 #include "TestCameras.h"
 
@@ -41,11 +42,9 @@ public:
     // The virtual camera connected through a registry entry of that id; 0 or the code.
     static int connectVirtualEntry(int nCameraId)
     {
-        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(nCameraId);
-        StructDeviceInfo st;
-        st.stDevInfo = virtualCamera();
-        pEntry->SetDeviceInfo(nCameraId, st);
-        return pEntry->_ConnectCamera(0);
+        int nCode = -1;
+        RegistryEntry::connect(nCameraId, virtualCamera(), &nCode);
+        return nCode;
     }
 
     void add(long id, const YV_CC_DEVICE_INFO& block, const QString& text, int state = 0)

@@ -15,6 +15,7 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
+#include "RegistryEntry.h"
 #include "StructDeviceInfo.h"
 #include "VirtualCameraSide.h"
 #include "YVSFeatureTree.h"
@@ -41,12 +42,7 @@ public:
     // Opens the virtual camera as camera 5 of the registry, with its feature tree.
     bool openCamera()
     {
-        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(kCamera);
-        StructDeviceInfo st;
-        st.nCameraID = kCamera;
-        st.stDevInfo = VirtualCameraSide::device();
-        pEntry->SetDeviceInfo(kCamera, st);
-        if (pEntry->_ConnectCamera(0) != 0)
+        if (!RegistryEntry::connect(kCamera, VirtualCameraSide::device()))
             return false;
         m_tree.reset(new YVSFeatureTree(kCamera));
         return true;
@@ -54,7 +50,7 @@ public:
     void closeCamera()
     {
         m_tree.reset();
-        QCameraTaskManager::GetInstance()->RemoveCameraTask(kCamera);
+        RegistryEntry::remove(kCamera);
     }
     QCameraTask* task() const
     {

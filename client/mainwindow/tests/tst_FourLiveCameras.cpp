@@ -9,6 +9,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QPreviewWidget.h"
+#include "RegistryEntry.h"
 #include "QYvsCentralWindow.h"
 #include "YVSListenManager.h"
 #include "YVSMultiRenderWidget.h"
@@ -34,15 +35,7 @@ QString cameraAddress(int k)
 
 QCameraTask* openCamera(int nId, const YV_CC_DEVICE_INFO& info)
 {
-    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(nId);
-    if (!pEntry)
-        return nullptr;
-    StructDeviceInfo st;
-    st.nCameraID = nId;
-    st.stDevInfo = info;
-    pEntry->SetDeviceInfo(nId, st);
-    pEntry->SetCameraName(QStringLiteral("Cam-%1").arg(nId));
-    return pEntry->_ConnectCamera(0) == 0 ? pEntry->GetCameraTask() : nullptr;
+    return RegistryEntry::connectTask(nId, info, QStringLiteral("Cam-%1").arg(nId));
 }
 
 } // namespace
