@@ -332,7 +332,7 @@ private slots:
     {
         QYvsCentralWindow window;
         QVERIFY(window.init());
-        const int nCamera = int(PanenCamera::waitForVirtual(window.devListWidget()));
+        const int nCamera = int(PanelCamera::waitForVirtual(window.devListWidget()));
         QVERIFY(nCamera >= 0);
         QVERIFY(window.OnOpenCamera(nCamera, false));
         QTRY_VERIFY_WITH_TIMEOUT(YVSEventLogWidget::getInstance(nCamera, nullptr), 20000);
