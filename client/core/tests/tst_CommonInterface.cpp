@@ -1,12 +1,12 @@
 // The client-wide state: defaults, the camera item types and the forwarders to
 // the statistics windows.
 #include "CommonInterface.h"
+#include "FreshProcess.h"
 #include "IYVSCameraTable.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTaskManager.h"
 #include "StructDeviceInfo.h"
 
-#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -46,17 +46,9 @@ private slots:
 void tst_CommonInterface::startsEmpty()
 {
     // What a process starts with: checked in a fresh process of its own, whatever ran here before.
-    if (!qEnvironmentVariableIsSet("TST_COMMONINTERFACE_FRESH")) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TST_COMMONINTERFACE_FRESH", "1");
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {"startsEmpty"});
-        QVERIFY(child.waitForFinished(60000));
-        const QByteArray output = child.readAll();
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-        QVERIFY2(output.contains("PASS   : tst_CommonInterface::startsEmpty()"), output.constData());
+    if (!FreshProcess::inside("TST_COMMONINTERFACE_FRESH")) {
+        QByteArray output;
+        QVERIFY2(FreshProcess::run("startsEmpty", "TST_COMMONINTERFACE_FRESH", "1", &output), output.constData());
         return;
     }
     QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), -1);

@@ -1,7 +1,7 @@
 // The answer hook: every modal question of the kit is answerable and nothing blocks headless.
 #include "SkinCtrl.h"
+#include "FreshProcess.h"
 
-#include <QProcess>
 #include <QtTest>
 
 using ZYQCustom::Test::Request;
@@ -23,17 +23,11 @@ private slots:
     {
         // Consumed by call name in order, and read once, at the first question of the
         // process: checked in a process of its own, whatever ran before.
-        if (!qEnvironmentVariableIsSet("SKINCTRL_ANSWERS")) {
-            QProcess child;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("SKINCTRL_ANSWERS", "warning=1;warning=0;SaveFile=out/x");
-            child.setProcessEnvironment(env);
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(QCoreApplication::applicationFilePath(), {"envAnswersByCallName"});
-            QVERIFY(child.waitForFinished(60000));
-            const QByteArray output = child.readAll();
-            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-            QVERIFY2(output.contains("PASS   : tst_ZYQCustomTest::envAnswersByCallName()"), output.constData());
+        if (!FreshProcess::inside("SKINCTRL_ANSWERS")) {
+            QByteArray output;
+            QVERIFY2(FreshProcess::run("envAnswersByCallName", "SKINCTRL_ANSWERS", "warning=1;warning=0;SaveFile=out/x",
+                         &output),
+                output.constData());
             return;
         }
         QCOMPARE(ZYQCustomMessageBox::warning(nullptr, "w1", "Prompt"), 1);
