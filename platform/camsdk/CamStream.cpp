@@ -28,6 +28,18 @@ void holdBuffer(YV_FRAME_OUT* f, ArvBuffer* b)
     f->nReserved[kSlotMagic] = b ? kFrameMagic : 0;
 }
 
+// A GigE camera whose last controller died while grabbing is still acquiring
+// and keeps its stream aimed at the dead one: a start alone changes nothing
+// there, so a controller stops it first (a camera already stopped ignores it).
+void stopLeftoverAcquisition(CamHandle* h)
+{
+    if (!ARV_IS_GV_DEVICE(h->device) || h->virtualCamera || h->accessMode == YV_ACCESS_Monitor)
+        return;
+    GError* error = nullptr;
+    arv_device_execute_command(h->device, "AcquisitionStop", &error);
+    g_clear_error(&error);
+}
+
 int startStream(CamHandle* h, bool sendStart)
 {
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
@@ -36,6 +48,8 @@ int startStream(CamHandle* h, bool sendStart)
     std::lock_guard<std::mutex> slock(h->streamMutex);
     if (h->grabbing)
         return YV_E_CALLORDER;
+    if (sendStart)
+        stopLeftoverAcquisition(h);
     int own = YV_OK;
     if (camTransportStartOwnStream(h, sendStart, &own))
         return own;

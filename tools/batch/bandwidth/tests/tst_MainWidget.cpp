@@ -343,9 +343,34 @@ void tst_MainWidget::heldCameraCannotBeConnected()
     const int row = rowOfSerial(table, fakeSerial(0));
     QTRY_VERIFY_WITH_TIMEOUT(!table->cellCheckEnable(row, MainWidget::ColConnect), 60000);
     QVERIFY(table->cellCheckEnable(rowOfSerial(table, kVirtualSerial), MainWidget::ColConnect));
+    StructDeviceInfo info;
+    QVERIFY(BatchDeviceTable::recordOf(window.deviceTree()->findCameraItem(cameraId(table, row)), &info));
     streamer.kill();
     streamer.waitForFinished();
     closeWindow(window);
+
+    // The camera lets the killed streamer go when its heartbeat lapses, still
+    // acquiring. The fake process counts any request as a heartbeat: ask seldom.
+    void* probe = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&probe, &info.stDevInfo), YV_OK);
+    int open = YV_E_BUSY;
+    for (int tries = 0; tries < 24 && open != YV_OK; ++tries) {
+        QTest::qWait(5000);
+        open = YV_CC_OpenDevice(probe, YV_ACCESS_Control, 0);
+    }
+    YV_CC_DestroyHandle(probe);
+    QCOMPARE(open, YV_OK);
+    // Then it connects here and its frames arrive here.
+    MainWidget again;
+    openWindow(again, 2);
+    const int freed = rowOfSerial(again.table(), fakeSerial(0));
+    QVERIFY(connectRow(again, freed));
+    again.table()->cellCheckBox(freed, MainWidget::ColCheck)->click();
+    again.startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(cell(again.table(), freed, MainWidget::ColImages).toInt() > 0, 30000);
+    again.startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!again.isBusy(), 30000);
+    closeWindow(again);
 }
 
 void tst_MainWidget::analysisShowsStatisticsForItsDuration()
