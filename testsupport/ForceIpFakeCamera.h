@@ -114,6 +114,23 @@ public:
         return false;
     }
 
+    // The persistent address, mask and gateway as the camera at info answers them.
+    static bool readPersistent(const YV_CC_DEVICE_INFO& info, uint32_t out[3])
+    {
+        void* handle = nullptr;
+        if (YV_CC_CreateHandle(&handle, &info) != YV_OK)
+            return false;
+        bool ok = YV_CC_OpenDevice(handle, 1, 0) == YV_OK;
+        for (int i = 0; ok && i < 3; ++i) {
+            uint8_t word[4] = {};
+            ok = YV_CC_ReadMemory(handle, word, 0x064C + 0x10 * i, 4) == YV_OK;
+            out[i] = uint32_t(word[0]) << 24 | uint32_t(word[1]) << 16 | uint32_t(word[2]) << 8 | word[3];
+        }
+        YV_CC_CloseDevice(handle);
+        YV_CC_DestroyHandle(handle);
+        return ok;
+    }
+
     // The FORCEIPs for this camera's MAC so far, as "address mask gateway".
     QStringList forceIps() const
     {

@@ -147,12 +147,17 @@ void QYvsCentralWindow::buildLossPacketNotice()
     pLayout->addSpacing(6);
 
     m_pIgnoreBtn = new ZYQCustomPushButton(m_pNotice, 1);
+    // The kit's light button text would vanish on the note's light panel.
+    for (int nState = 0; nState < 3; ++nState)
+        m_pIgnoreBtn->cSetFontColor(QStringLiteral("#333333"), nState);
     m_pIgnoreBtn->cSetUserData(QStringLiteral("Ignore"));
     m_pIgnoreBtn->setFixedSize(78, 24);
     m_pAdjustBtn = new ZYQCustomPushButton(m_pNotice, 1);
     const char* const adjustColours[] = {"#F2F3F5", "#D0DF00", "#D0DF00", "#66F3F3F3"};
     for (int nState = 0; nState < 4; ++nState)
         m_pAdjustBtn->cSetBackgroundColor(adjustColours[nState], nState);
+    for (int nState = 0; nState < 3; ++nState)
+        m_pAdjustBtn->cSetFontColor(QStringLiteral("#333333"), nState);
     m_pAdjustBtn->cSetUserData(QStringLiteral("Adjust"));
     m_pAdjustBtn->setFixedSize(78, 24);
     QBoxLayout* pButtons = ZYQCustom::createLayout(Qt::Horizontal);

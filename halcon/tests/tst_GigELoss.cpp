@@ -1,7 +1,9 @@
 // The plug-in and a camera that goes away mid-grab: the fake camera process in a
 // namespace pair of its own, killed while a synchronous grab waits. The waiting grab ends
 // at the loss (or its grab_timeout), a grab on the lost camera answers at once, and the
-// close releases everything without waiting on the camera.
+// close releases everything without waiting on the camera. A grab or close in the
+// first seconds after the kill, before the heartbeat tells, pays for one unanswered
+// command at most.
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
 #include "HAcqTestSupport.h"
@@ -27,6 +29,8 @@ private slots:
     void init();
     void waitingGrabEndsAtTheLoss_data();
     void waitingGrabEndsAtTheLoss();
+    void callRightAfterTheLoss_data();
+    void callRightAfterTheLoss();
 };
 
 void tst_GigELoss::initTestCase()
@@ -117,6 +121,45 @@ void tst_GigELoss::waitingGrabEndsAtTheLoss()
     QVERIFY2(again < 500, qPrintable(QString::number(again)));
     QCOMPARE(closed, H_MSG_TRUE);
     QVERIFY2(closing < 500, qPrintable(QString::number(closing)));
+    VERIFY_LEDGER_EMPTY();
+}
+
+void tst_GigELoss::callRightAfterTheLoss_data()
+{
+    QTest::addColumn<bool>("grabFirst");
+    QTest::newRow("grab, grab, close") << true;
+    QTest::newRow("close") << false;
+}
+
+void tst_GigELoss::callRightAfterTheLoss()
+{
+    QFETCH(bool, grabFirst);
+    HAcqHost::Instance i = nullptr;
+    QCOMPARE(openDevice(&i, "TQVCLOSS01"), H_MSG_TRUE);
+    QCOMPARE(host().set(i, "Width", Value::integer(256)), H_MSG_TRUE);
+    QCOMPARE(host().set(i, "Height", Value::integer(96)), H_MSG_TRUE);
+    QCOMPARE(host().set(i, "grab_timeout", Value::integer(5000)), H_MSG_TRUE);
+    std::vector<HAcqHost::Image> images;
+    QCOMPARE(host().grab(i, &images), H_MSG_TRUE);
+    m_fake.kill();
+
+    QElapsedTimer clock;
+    clock.start();
+    QString times;
+    if (grabFirst) {
+        // The grab's first read goes unanswered: that is the loss, and "PayloadSize"
+        // cannot be read.
+        const Herror first = host().grab(i, &images);
+        times += QString("the first grab answered %1 after %2 ms, ").arg(first).arg(clock.restart());
+        const Herror second = host().grab(i, &images);
+        times += QString("the next %1 after %2 ms, ").arg(second).arg(clock.restart());
+        QCOMPARE(first, HACQ_E_PARAM);
+        QCOMPARE(second, HACQ_E_PARAM);
+    }
+    const Herror closed = host().close(i);
+    times += QString("close %1 after %2 ms").arg(closed).arg(clock.elapsed());
+    qInfo("right after the kill: %s", qPrintable(times));
+    QCOMPARE(closed, H_MSG_TRUE);
     VERIFY_LEDGER_EMPTY();
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <map>
 
+class GvcpClient;
 class VirtualCamera;
 
 struct CamHandle {
@@ -55,6 +56,12 @@ struct CamHandle {
     std::atomic<bool> lost{false};
     // Cut once the device is lost, so that stop and close send nothing more to it.
     CamControlSocket controlSocket;
+    // A GigE Vision device's second control socket, made at open beside Aravis's
+    // (same network namespace and route): a command of Aravis's that went
+    // unanswered counts as the loss only when a question on this one does too.
+    std::mutex probeMutex;
+    std::unique_ptr<GvcpClient> lossProbe;
+    bool probeControls = false; // the handle holds the control privilege
 
     // Device file transfers: one at a time; the progress is polled from
     // other threads without any lock.

@@ -33,7 +33,7 @@ void holdBuffer(YV_FRAME_OUT* f, ArvBuffer* b)
 // there, so a controller stops it first (a camera already stopped ignores it).
 void stopLeftoverAcquisition(CamHandle* h)
 {
-    if (!ARV_IS_GV_DEVICE(h->device) || h->virtualCamera || h->accessMode == YV_ACCESS_Monitor)
+    if (!ARV_IS_GV_DEVICE(h->device) || h->virtualCamera || h->accessMode == YV_ACCESS_Monitor || h->lost)
         return;
     GError* error = nullptr;
     arv_device_execute_command(h->device, "AcquisitionStop", &error);

@@ -23,6 +23,7 @@ public:
     static const uint32_t kRegPersistentMask = 0x065C;
     static const uint32_t kRegPersistentGateway = 0x066C;
     static const uint32_t kRegCcp = 0x0A00;
+    static const uint32_t kCcpExclusive = 0x1;
     static const uint32_t kCcpControl = 0x2;
 
     // One control session: all commands leave from one socket, so that a

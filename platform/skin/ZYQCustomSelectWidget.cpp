@@ -34,6 +34,8 @@ QString ZYQCustomSelectWidget::text() const
 void ZYQCustomSelectWidget::setText(const QString& text)
 {
     m_edit->setText(text);
+    // A text longer than the field shows its start, where a name begins.
+    m_edit->setCursorPosition(0);
 }
 
 void ZYQCustomSelectWidget::cSetSelectBtnImg(const QString& path, int status)

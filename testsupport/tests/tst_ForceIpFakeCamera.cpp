@@ -14,23 +14,6 @@ uint32_t ip(const char* text) { return QHostAddress(QString::fromLatin1(text)).t
 
 QString text(const char* bytes, int size) { return QString::fromUtf8(bytes, int(strnlen(bytes, size_t(size)))); }
 
-// The persistent address, mask and gateway as the camera answers them.
-bool readPersistent(const YV_CC_DEVICE_INFO& info, uint32_t out[3])
-{
-    void* handle = nullptr;
-    if (YV_CC_CreateHandle(&handle, &info) != YV_OK)
-        return false;
-    bool ok = YV_CC_OpenDevice(handle, 1, 0) == YV_OK;
-    for (int i = 0; ok && i < 3; ++i) {
-        uint8_t word[4] = {};
-        ok = YV_CC_ReadMemory(handle, word, 0x064C + 0x10 * i, 4) == YV_OK;
-        out[i] = uint32_t(word[0]) << 24 | uint32_t(word[1]) << 16 | uint32_t(word[2]) << 8 | word[3];
-    }
-    YV_CC_CloseDevice(handle);
-    YV_CC_DestroyHandle(handle);
-    return ok;
-}
-
 int forceIp(const YV_CC_DEVICE_INFO& info, const char* address, const char* mask, const char* gateway)
 {
     void* handle = nullptr;
@@ -118,7 +101,7 @@ void tst_ForceIpFakeCamera::forceIpMovesItAndKeepsItsRegisters()
     QCOMPARE(g.nCurrentIpCfg, 0x6u);
     QCOMPARE(text(g.chUserDefinedName, 16), QString("Kept"));
     uint32_t persistent[3] = {};
-    QVERIFY(readPersistent(moved, persistent));
+    QVERIFY(ForceIpFakeCamera::readPersistent(moved, persistent));
     QCOMPARE(persistent[0], ip("10.213.7.50"));
     QCOMPARE(persistent[1], ip("255.255.255.0"));
     QCOMPARE(persistent[2], ip("10.213.7.254"));
@@ -155,7 +138,7 @@ void tst_ForceIpFakeCamera::cameraOutsideTheSubnetComesIn()
     QCOMPARE(moved.SpecialInfo.stGigEInfo.nCurrentIpCfg, 0x5u);
     // Static: the camera layer made the new address the one it starts on.
     uint32_t persistent[3] = {};
-    QVERIFY(readPersistent(moved, persistent));
+    QVERIFY(ForceIpFakeCamera::readPersistent(moved, persistent));
     QCOMPARE(persistent[0], ip("10.213.7.41"));
     QCOMPARE(persistent[2], ip("10.213.7.254"));
 }

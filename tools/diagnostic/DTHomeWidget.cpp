@@ -1,7 +1,13 @@
 #include "DTHomeWidget.h"
 
+#include "CSDKPathDetectInfo.h"
 #include "DTCheckBox.h"
+#include "DTCheckItems.h"
+#include "DTGrabDumpTool.h"
 #include "DTOneKeyResultTree.h"
+#include "DTOperateThread.h"
+#include "DTSDKFileClearDlg.h"
+#include "StructOperateParam.h"
 
 #include <HostToolLaunchers.h>
 #include <ZYQCustom.h>
@@ -31,11 +37,33 @@ const TileImages kTiles[] = {
     {":/DT/DiagnosticTool/SystemChecked.png", ":/DT/DiagnosticTool/SystemUnchecked.png",
         ":/DT/DiagnosticTool/SystemUnchecked_hov.png"}};
 
-const TileImages kTools[] = {
+struct ButtonImages {
+    const char* normal;
+    const char* selected; // hovered or pressed
+    const char* disabled;
+};
+
+const ButtonImages kTools[] = {
     {":/DT/DiagnosticTool/LogViewer.png", ":/DT/DiagnosticTool/LogViewer_sel.png", ":/DT/DiagnosticTool/LogViewer_dis.png"},
     {":/DT/DiagnosticTool/DriverMng.png", ":/DT/DiagnosticTool/DriverMng_sel.png", ":/DT/DiagnosticTool/DriverMng_dis.png"},
     {":/DT/DiagnosticTool/NetworkSetting.png", ":/DT/DiagnosticTool/NetworkSetting_sel.png",
-        ":/DT/DiagnosticTool/NetworkSetting_dis.png"}};
+        ":/DT/DiagnosticTool/NetworkSetting_dis.png"},
+    {":/DT/DiagnosticTool/DumpFile.png", ":/DT/DiagnosticTool/DumpFile_sel.png", ":/DT/DiagnosticTool/DumpFile_dis.png"},
+    {":/DT/DiagnosticTool/SDKClear.png", ":/DT/DiagnosticTool/SDKClear_sel.png", ":/DT/DiagnosticTool/SDKClear_dis.png"}};
+
+// Edges without a border, per bar button; the two last ones take the log viewer's.
+const int kNoBorder[5][3] = {{0, 1, 3}, {3, -1, -1}, {0, 1, -1}, {0, 1, 3}, {0, 1, 3}};
+
+// The theme's least height for buttons replaces a fixed height's minimum whenever the
+// kit polishes the button again; its layout then shrinks it to the size hint. This
+// button's hint keeps the fixed height.
+class FixedHeightButton : public ZYQCustomPushButton
+{
+public:
+    using ZYQCustomPushButton::ZYQCustomPushButton;
+
+    QSize sizeHint() const override { return QSize(ZYQCustomPushButton::sizeHint().width(), maximumHeight()); }
+};
 
 } // namespace
 
@@ -65,7 +93,7 @@ bool DTHomeWidget::initUI()
         (*box)->setImages(QLatin1String(img.checked), QLatin1String(img.unchecked), QLatin1String(img.hovered));
         ++i;
     }
-    m_pDiagnose = new ZYQCustomPushButton(this, 1);
+    m_pDiagnose = new FixedHeightButton(this, 1);
     m_pDiagnose->setObjectName(QStringLiteral("DTDiagnoseButton"));
     m_pDiagnose->setFixedSize(148, 40);
     m_pDiagnose->cSetBorderRadius(4);
@@ -86,9 +114,8 @@ bool DTHomeWidget::initUI()
     m_pSummary->cSetFontSize(12);
     m_pSummary->cSetFontColor(QStringLiteral("#A0A0A0")); // readable on the dark theme
     i = 0;
-    const int noBorder[3][3] = {{0, 1, 3}, {3, -1, -1}, {0, 1, -1}};
-    for (ZYQCustomPushButton** b : {&m_pLogViewer, &m_pDriverMng, &m_pNicConfig}) {
-        *b = new ZYQCustomPushButton(this, 1);
+    for (ZYQCustomPushButton** b : {&m_pLogViewer, &m_pDriverMng, &m_pNicConfig, &m_pDumpFile, &m_pSDKClear}) {
+        *b = new FixedHeightButton(this, 1);
         (*b)->setFixedHeight(50);
         (*b)->cSetFontSize(14);
         (*b)->cSetFontColor(QStringLiteral("#555555"), 0);
@@ -99,11 +126,14 @@ bool DTHomeWidget::initUI()
         (*b)->cSetBorderRadius(0);
         (*b)->cSetBorderColor(QStringLiteral("#C4C6CA"));
         (*b)->cSetBorderWidth(1);
-        for (int edge : noBorder[i]) {
+        for (int edge : kNoBorder[i]) {
             if (edge >= 0)
                 (*b)->cSetBorderWidth(0, edge);
         }
-        (*b)->setIcon(QIcon(QLatin1String(kTools[i].checked)));
+        (*b)->cSetIcon(QLatin1String(kTools[i].normal), ZYQCustom::StatusNormal);
+        (*b)->cSetIcon(QLatin1String(kTools[i].selected), ZYQCustom::StatusHover);
+        (*b)->cSetIcon(QLatin1String(kTools[i].selected), ZYQCustom::StatusPressed);
+        (*b)->cSetIcon(QLatin1String(kTools[i].disabled), ZYQCustom::StatusDisabled);
         (*b)->setIconSize(QSize(32, 32));
         ++i;
     }
@@ -116,6 +146,8 @@ bool DTHomeWidget::initConnections()
     ok &= bool(connect(m_pLogViewer, &QPushButton::clicked, this, &DTHomeWidget::onLogViewerClicked));
     ok &= bool(connect(m_pDriverMng, &QPushButton::clicked, this, &DTHomeWidget::onDriverMngClicked));
     ok &= bool(connect(m_pNicConfig, &QPushButton::clicked, this, &DTHomeWidget::onNetworkSetClicked));
+    ok &= bool(connect(m_pDumpFile, &QPushButton::clicked, this, &DTHomeWidget::onDumpClicked));
+    ok &= bool(connect(m_pSDKClear, &QPushButton::clicked, this, &DTHomeWidget::onSDKClearClicked));
     for (DTCheckBox* box : {m_pSdk, m_pDriver, m_pSystem})
         ok &= bool(connect(box, &QCheckBox::stateChanged, this, &DTHomeWidget::onCheckStateChanged));
     return ok;
@@ -159,7 +191,7 @@ int DTHomeWidget::checkedCategories() const
 
 QList<ZYQCustomPushButton*> DTHomeWidget::toolButtons() const
 {
-    return {m_pLogViewer, m_pDriverMng, m_pNicConfig};
+    return {m_pLogViewer, m_pDriverMng, m_pNicConfig, m_pDumpFile, m_pSDKClear};
 }
 
 void DTHomeWidget::onLogViewerClicked()
@@ -175,6 +207,27 @@ void DTHomeWidget::onDriverMngClicked()
 void DTHomeWidget::onNetworkSetClicked()
 {
     LaunchNicConfigurator();
+}
+
+void DTHomeWidget::onDumpClicked()
+{
+    DTGrabDumpTool dlg(this);
+    dlg.exec();
+}
+
+void DTHomeWidget::onSDKClearClicked()
+{
+    StructOperateParam param;
+    param.bIsDetecting = true;
+    param.nItems = ItemSDKFilePath;
+    param.pParent = this;
+    param.strLoadingText = tr("Finding the SDK Files");
+    DTOperateThread::execOperate(param);
+    // The result stays the request's; it outlives the dialog.
+    if (auto* info = static_cast<CSDKPathDetectInfo*>(param.mapDetectInfo.value(ItemSDKFilePath))) {
+        DTSDKFileClearDlg dlg(info, this);
+        dlg.exec();
+    }
 }
 
 QString DTHomeWidget::summaryText() const
@@ -201,7 +254,7 @@ void DTHomeWidget::onCheckStateChanged(int)
 void DTHomeWidget::resizeEvent(QResizeEvent* event)
 {
     for (ZYQCustomPushButton* b : toolButtons())
-        b->setFixedWidth(event->size().width() / 3);
+        b->setFixedWidth(event->size().width() / 5);
     QWidget::resizeEvent(event);
 }
 
@@ -215,6 +268,8 @@ void DTHomeWidget::retranslateTexts()
     m_pLogViewer->setText(tr("Log Viewer"));
     m_pDriverMng->setText(tr("Driver Manager"));
     m_pNicConfig->setText(tr("NIC Configurator"));
+    m_pDumpFile->setText(tr("Dump File Capture"));
+    m_pSDKClear->setText(tr("SDK Clear"));
 }
 
 void DTHomeWidget::changeEvent(QEvent* event)

@@ -1,6 +1,6 @@
 #pragma once
 // The home page: three category tiles, the item count, the Diagnose button and the bar
-// of tool buttons.
+// of tool buttons (three programs, the dump collector and the SDK file search).
 
 #include <QList>
 #include <QWidget>
@@ -29,6 +29,8 @@ public slots:
     void onLogViewerClicked();
     void onDriverMngClicked();
     void onNetworkSetClicked();
+    void onDumpClicked();
+    void onSDKClearClicked();
     void onCheckStateChanged(int nState);
 
 protected:
@@ -50,5 +52,7 @@ private:
     ZYQCustomPushButton* m_pLogViewer = nullptr;
     ZYQCustomPushButton* m_pDriverMng = nullptr;
     ZYQCustomPushButton* m_pNicConfig = nullptr;
+    ZYQCustomPushButton* m_pDumpFile = nullptr;
+    ZYQCustomPushButton* m_pSDKClear = nullptr;
     int m_nItemCount = 10;
 };

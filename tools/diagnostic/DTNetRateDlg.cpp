@@ -1,12 +1,12 @@
 #include "DTNetRateDlg.h"
 
+#include "DTInfoTable.h"
 #include "DTTipsWidget.h"
 
 #include <ZYQCustomTableWidget.h>
 #include <ZYQCustomTitleBar.h>
 
 #include <QEvent>
-#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include <new>
@@ -38,15 +38,9 @@ bool DTNetRateDlg::initUI()
     cSetButtons(ButtonsOK);
     setFixedSize(430, 330);
 
-    m_pTable = new ZYQCustomTableWidget(0, 2);
+    m_pTable = new ZYQCustomTableWidget;
     m_pTable->setObjectName(QStringLiteral("DTNetRateTable"));
-    m_pTable->setColumnWidth(0, 200);
-    m_pTable->setColumnWidth(1, 100);
-    m_pTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_pTable->horizontalHeader()->setFixedHeight(kRowHeight);
-    m_pTable->verticalHeader()->hide();
-    m_pTable->setWordWrap(false);
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    initInfoTable(m_pTable, {200, 100});
     for (auto it = m_info.mapSpeed.cbegin(); it != m_info.mapSpeed.cend(); ++it) {
         const int row = m_pTable->rowCount();
         m_pTable->insertRow(row);

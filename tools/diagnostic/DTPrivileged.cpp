@@ -12,6 +12,17 @@ namespace {
 // The scripts wait for udev and sysctl; a minute and more is not unusual.
 const int kScriptTimeoutMs = 300000;
 
+QStringList existing(const QStringList& paths)
+{
+    QStringList found;
+    for (const QString& path : paths) {
+        const QFileInfo file(tqos::hostPath(path));
+        if (file.exists() || file.isSymLink())
+            found.append(path);
+    }
+    return found;
+}
+
 } // namespace
 
 bool writeEnv(const QString& name, const QString& value)
@@ -21,15 +32,12 @@ bool writeEnv(const QString& name, const QString& value)
 
 QStringList removeSdkFiles(const QStringList& paths)
 {
-    tqos::PrivilegedRunner::run(QStringList{QStringLiteral("remove-sdk-files")} + paths);
+    // The helper refuses the whole list for one path that is gone already.
+    const QStringList present = existing(paths);
+    if (!present.isEmpty())
+        tqos::PrivilegedRunner::run(QStringList{QStringLiteral("remove-sdk-files")} + present);
     // What is left is read from the folders, whatever the helper reported.
-    QStringList left;
-    for (const QString& path : paths) {
-        const QFileInfo file(tqos::hostPath(path));
-        if (file.exists() || file.isSymLink())
-            left.append(path);
-    }
-    return left;
+    return existing(present);
 }
 
 bool runDriverScript(const QString& path)

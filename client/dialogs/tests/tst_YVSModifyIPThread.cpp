@@ -323,6 +323,12 @@ private slots:
         YV_CC_DEVICE_INFO moved{};
         QVERIFY(camera.waitListed(&moved, QStringLiteral("10.213.7.51")));
         QCOMPARE(moved.SpecialInfo.stGigEInfo.nCurrentIpCfg & 7u, YV_IP_CURRENT_STATIC | YV_IP_CURRENT_LLA);
+        // It starts there again after a restart.
+        uint32_t persistent[3] = {};
+        QVERIFY(ForceIpFakeCamera::readPersistent(moved, persistent));
+        QCOMPARE(persistent[0], ip("10.213.7.51"));
+        QCOMPARE(persistent[1], kMask);
+        QCOMPARE(persistent[2], 0u);
     }
 
     void dhcpForAnUnreachableCameraFindsAFreeAddressFirst()

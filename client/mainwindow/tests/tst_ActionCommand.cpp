@@ -1,7 +1,9 @@
 // The action command tool over the real device list, inside a namespace pair
 // with a second link between its ends (needs root): a GVCP port at the camera
 // end takes the commands, the virtual camera on the host end's loopback is the
-// benchmark camera of scheduled commands.
+// benchmark camera of scheduled commands, and the fake camera process beside
+// it there is a second camera on that adapter.
+#include "FakeGvCamera.h"
 #include "GvcpPeer.h"
 #include "NetnsPair.h"
 #include "QCameraBasicTask.h"
@@ -31,6 +33,7 @@
 namespace {
 
 const char* const kSecondHost = "10.213.9.2";
+const char* const kFakeSerial = "TQACTLO";
 
 QCameraTask* taskOf(long lCameraID)
 {
@@ -62,6 +65,7 @@ private:
     QTemporaryDir m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
     GvcpPeer m_peer;
+    FakeGvCamera m_fake;
     std::unique_ptr<QYvsCentralWindow> m_window;
     YVSActionCommandWidget* m_pTool = nullptr;
     QStringList m_boxes;
@@ -95,14 +99,24 @@ private:
                 out << c;
         return out;
     }
-    long virtualCameraId() const
+    // The GigE Vision camera items, as id and serial number.
+    QList<QPair<long, QString>> gigECameras() const
     {
+        QList<QPair<long, QString>> out;
         YVSDeviceTree* pTree = m_window->devListWidget()->deviceTree();
         for (QTreeWidgetItemIterator it(pTree); *it; ++it)
             if ((*it)->data(0, YVSDeviceTree::RoleItemType).toInt() == YVSDeviceTree::ItemGigECamera)
-                return (*it)->data(0, YVSDeviceTree::RoleItemId).toLongLong();
+                out.append({long((*it)->data(0, YVSDeviceTree::RoleItemId).toLongLong()), pTree->getCameraSerial(*it)});
+        return out;
+    }
+    long cameraId(bool bFake) const
+    {
+        for (const auto& camera : gigECameras())
+            if (camera.second.contains(QLatin1String(kFakeSerial)) == bFake)
+                return camera.first;
         return -1;
     }
+    long virtualCameraId() const { return cameraId(false); }
     void clickStart() { m_pTool->cButton(0)->click(); }
 
 private slots:
@@ -118,6 +132,10 @@ private slots:
         QVERIFY(runIp({"-n", m_pair.camera(), "link", "set", "veth2", "up"}));
         QVERIFY(runIp({"-n", m_pair.host(), "link", "set", "veth3", "up"}));
         QVERIFY(m_peer.start(m_pair.camera()));
+        m_fake.setNamespace(m_pair.host(), QStringLiteral("127.0.0.1"));
+        YV_CC_DEVICE_INFO fake{};
+        QString why;
+        QVERIFY2(m_fake.start(QLatin1String(kFakeSerial), &fake, &why), qPrintable(why));
         ZYQCustom::Test::setHandler([this](const ZYQCustom::Test::Request& request) {
             if (request.kind == ZYQCustom::Test::MessageBox)
                 m_boxes << request.text;
@@ -131,7 +149,7 @@ private slots:
         QVERIFY(m_pTool);
         m_pTool->show();
         m_pTool->setDevListWidget(m_window->devListWidget());
-        QTRY_VERIFY_WITH_TIMEOUT(virtualCameraId() >= 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(virtualCameraId() >= 0 && cameraId(true) >= 0, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(cards()->count() >= 3 || (m_pTool->setDevListWidget(m_window->devListWidget()), false),
             true, 20000);
     }
@@ -151,6 +169,7 @@ private slots:
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
         m_window.reset();
         m_peer.stop();
+        m_fake.stop();
         m_pair.destroy();
         QLocalCfg::DestroyInstance();
     }
@@ -335,7 +354,10 @@ private slots:
 
     void theSelectorListsTheTickedAdaptersWithTheirCameras()
     {
+        StructDeviceInfo virtualRecord;
+        QVERIFY(m_window->devListWidget()->getDeviceInfo(virtualCameraId(), &virtualRecord));
         QStringList shown;
+        QStringList cameraTexts;
         ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& request) -> QVariant {
             auto* pSelector = qobject_cast<YVSCamSelecteWidget*>(request.widget.data());
             if (request.kind != ZYQCustom::Test::Exec || !pSelector)
@@ -344,13 +366,19 @@ private slots:
             for (int i = 0; i < pTree->topLevelItemCount(); ++i) {
                 QTreeWidgetItem* pCard = pTree->topLevelItem(i);
                 shown << QStringLiteral("%1:%2").arg(pCard->text(0)).arg(pCard->childCount());
+                for (int k = 0; k < pCard->childCount(); ++k)
+                    cameraTexts << pCard->child(k)->text(0);
             }
             // OK on an adapter keeps the dialog open.
             pTree->setCurrentItem(pTree->topLevelItem(0));
             pSelector->cOnOKClicked();
             if (!pSelector->isVisible())
                 return 0;
-            pTree->setCurrentItem(pTree->topLevelItem(0)->child(0));
+            const QList<QTreeWidgetItem*> virtualItems = pTree->findItems(
+                YVSCamSelecteWidget::cameraText(virtualRecord), Qt::MatchExactly | Qt::MatchRecursive);
+            if (virtualItems.isEmpty())
+                return 0;
+            pTree->setCurrentItem(virtualItems.first());
             pSelector->cOnOKClicked();
             return pSelector->result();
         });
@@ -363,7 +391,12 @@ private slots:
             return QVariant();
         });
         shown.sort();
-        QCOMPARE(shown, QStringList({"lo:1", "veth1:0"}));
+        // Loopback carries the virtual camera and the fake camera process; the pair's link none.
+        QCOMPARE(shown, QStringList({"lo:2", "veth1:0"}));
+        QCOMPARE(cameraTexts.size(), 2);
+        QVERIFY(cameraTexts.contains(YVSCamSelecteWidget::cameraText(virtualRecord)));
+        QVERIFY2(cameraTexts.filter(QStringLiteral(" (%1)").arg(QLatin1String(kFakeSerial))).size() == 1,
+            qPrintable(cameraTexts.join('|')));
         QCOMPARE(m_pTool->benchmarkCamera().nCameraID, int(virtualCameraId()));
         QCOMPARE(m_pTool->findChild<ZYQCustomSelectWidget*>(QStringLiteral("BenchmarkSelect"))->text(),
             YVSCamSelecteWidget::cameraText(m_pTool->benchmarkCamera()));

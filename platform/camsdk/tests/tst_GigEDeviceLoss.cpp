@@ -1,7 +1,8 @@
 // A GigE Vision camera lost mid-grab: once the loss is reported, stop, close and
 // destroy send nothing more to its address (a socket that takes over the fake
 // camera's address and port would see it), and the camera opens again once a new
-// camera process answers there.
+// camera process answers there. The loss is known from the first command it leaves
+// unanswered, but a command that a live camera ignores is no loss.
 #include "NetnsProcess.h"
 #include "FakeGvCamera.h"
 #include "YVCameraControl.h"
@@ -96,12 +97,24 @@ class tst_GigEDeviceLoss : public QObject
 
 private slots:
     void initTestCase() { YV_CC_SetVirtualCameraEnabled(false); }
+    void lostCameraIsLeftAloneAndOpensAgain_data();
     void lostCameraIsLeftAloneAndOpensAgain();
     void closedWhileTheLossIsReported();
+    void ignoredCommandOfALiveCameraIsNoLoss();
 };
+
+void tst_GigEDeviceLoss::lostCameraIsLeftAloneAndOpensAgain_data()
+{
+    QTest::addColumn<bool>("askAtOnce");
+    // Nothing is asked of the camera: the heartbeat finds the loss.
+    QTest::newRow("heartbeat") << false;
+    // A read right after the kill: the first command left unanswered is the loss.
+    QTest::newRow("first unanswered command") << true;
+}
 
 void tst_GigEDeviceLoss::lostCameraIsLeftAloneAndOpensAgain()
 {
+    QFETCH(bool, askAtOnce);
     FakeGvCamera fake;
     YV_CC_DEVICE_INFO info{};
     QString why;
@@ -117,7 +130,18 @@ void tst_GigEDeviceLoss::lostCameraIsLeftAloneAndOpensAgain()
     QVERIFY(grabOne(h));
 
     fake.kill();
-    // The fake camera's heartbeat timeout is 3 s; the loss comes from the heartbeat.
+    if (askAtOnce) {
+        // A value read from the camera each time (Aravis keeps most others).
+        _YVCC_FLOATVALUE_T temperature{};
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(YV_CC_GetFloatValue(h, "DeviceTemperature", &temperature), YV_E_TIMEOUT);
+        const qint64 first = timer.restart();
+        // Seconds before the heartbeat could tell (it needs 5 s of silence), the
+        // next call knows the camera is gone and asks it nothing.
+        QCOMPARE(YV_CC_GetFloatValue(h, "DeviceTemperature", &temperature), YV_E_NETER);
+        qInfo("after the kill: the first read failed after %lld ms, the next after %lld ms", first, timer.elapsed());
+    }
     QTRY_VERIFY_WITH_TIMEOUT(lost.load() > 0, 20000);
 
     {
@@ -143,6 +167,7 @@ void tst_GigEDeviceLoss::lostCameraIsLeftAloneAndOpensAgain()
     QVERIFY(grabOne(h));
     QCOMPARE(YV_CC_StopGrabbing(h), YV_OK);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
+    QCOMPARE(lost.load(), 1);
 }
 
 void tst_GigEDeviceLoss::closedWhileTheLossIsReported()
@@ -165,6 +190,30 @@ void tst_GigEDeviceLoss::closedWhileTheLossIsReported()
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
     held.release.set_value();
     QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threadsBefore, 20000);
+}
+
+void tst_GigEDeviceLoss::ignoredCommandOfALiveCameraIsNoLoss()
+{
+    FakeGvCamera fake;
+    YV_CC_DEVICE_INFO info{};
+    QString why;
+    QVERIFY2(fake.start("TQLOST03", &info, &why), qPrintable(why));
+    void* controller = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&controller, &info), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(controller, YV_ACCESS_Control, 0), YV_OK);
+    void* h = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&h, &info), YV_OK);
+    // Beside a controller, the fake camera ignores a monitor's writes: no answer comes.
+    QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Monitor, 0), YV_OK);
+    std::atomic<int> lost{0};
+    QCOMPARE(YV_CC_RegisterExceptionCallBack(h, onException, &lost), YV_OK);
+    QCOMPARE(YV_CC_SetIntValueEx(h, "Width", 320), YV_E_TIMEOUT);
+    // The camera still answers: the handle stays open and reads from the camera go on.
+    _YVCC_FLOATVALUE_T temperature{};
+    QCOMPARE(YV_CC_GetFloatValue(h, "DeviceTemperature", &temperature), YV_OK);
+    QCOMPARE(lost.load(), 0);
+    QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
+    QCOMPARE(YV_CC_DestroyHandle(controller), YV_OK);
 }
 
 NETNS_TEST_GUILESS_MAIN(tst_GigEDeviceLoss)

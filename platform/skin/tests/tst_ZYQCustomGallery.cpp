@@ -198,6 +198,15 @@ private slots:
         QTest::mouseClick(window.cButton(2), Qt::LeftButton);
         QCOMPARE(barClicks.last().at(0).toInt(), 2);
         QVERIFY(window.isVisible()); // custom buttons only emit
+        // A disabled main button looks disabled, like any other.
+        const auto fill = [](QWidget* w) { return w->grab().toImage().pixelColor(w->width() / 2, 3); };
+        const QColor mainFill = fill(window.cButton(0));
+        window.cButton(0)->setEnabled(false);
+        window.cButton(1)->setEnabled(false);
+        QCOMPARE(fill(window.cButton(0)), fill(window.cButton(1)));
+        QVERIFY(fill(window.cButton(0)) != mainFill);
+        window.cButton(0)->setEnabled(true);
+        window.cButton(1)->setEnabled(true);
         window.cResetCustomButtonNames({"Repair"});
         QCOMPARE(window.cButton(2)->text(), QStringLiteral("Repair"));
         QCOMPARE(window.cButton(3)->text(), QStringLiteral("Export"));

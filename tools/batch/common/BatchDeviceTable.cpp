@@ -97,24 +97,10 @@ void BatchDeviceTable::initResources()
     initBatchResources();
 }
 
-ZYQCustomCheckHeaderView* BatchDeviceTable::setUpTable(ZYQCustomTableWidget* table)
+ZYQCustomCheckHeaderView* BatchDeviceTable::setUpTable(ZYQCustomTableWidget* table, int nHeaderHeight)
 {
     ZYQCustomCheckHeaderView* header = new ZYQCustomCheckHeaderView(Qt::Horizontal, table);
-    table->setHorizontalHeader(header);
-    header->setCheckBoxVisible(0, true);
-    header->setFixedHeight(32);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    table->connetSectionResized(true);
-    table->setShowGrid(true);
-    table->setAlternatingRowColors(true);
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
-                                        " color: #1F2329; gridline-color: #DEE0E3; }"
-                                        " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
-                                        " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
-                                        " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
+    setUpTable(table, header, nHeaderHeight);
     return header;
 }
 
@@ -321,11 +307,11 @@ QString BatchDeviceTable::parentText(const QTreeWidgetItem* item)
     return item && item->parent() ? item->parent()->text(0) : QString();
 }
 
-void BatchDeviceTable::setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header)
+void BatchDeviceTable::setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nHeaderHeight)
 {
     table->setHorizontalHeader(header);
     header->setCheckBoxVisible(0, true);
-    header->setFixedHeight(32);
+    header->setFixedHeight(nHeaderHeight);
     table->connetSectionResized(true);
     table->setShowGrid(true);
     table->setAlternatingRowColors(true);
@@ -343,34 +329,18 @@ void BatchDeviceTable::setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHea
 
 bool BatchDeviceTable::updateHeaderBox(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, unsigned nLimit)
 {
-    const unsigned checked = unsigned(checkedCount(table));
-    const unsigned checkable = unsigned(enabledCount(table));
-    if (checked > nLimit)
-        return false;
-    const bool all = checkable > 0 && (checked == checkable || checked == nLimit);
-    header->setCheckState(0, all ? Qt::Checked : Qt::Unchecked, false);
-    return true;
+    bool anyTicked = false;
+    return withinLimit(table, header, nLimit, &anyTicked);
 }
 
 void BatchDeviceTable::applyHeaderBox(
     ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nColumn, unsigned nLimit)
 {
-    const int state = header->checkState(0);
-    if (state == Qt::PartiallyChecked)
-        return;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (table->isRowHidden(row) || !table->IsHaveCheckBox(row, nColumn))
-            continue;
-        if (state == Qt::Checked && unsigned(checkedCount(table)) >= nLimit)
-            break;
-        if (state == Qt::Checked && !table->cellCheckEnable(row, nColumn))
-            continue;
-        table->setCellCheckState(row, nColumn, state, false);
-    }
+    if (header->checkState(0) != Qt::PartiallyChecked)
+        (void)applyHeaderState(table, header, nColumn, nLimit);
 }
 
-void BatchDeviceTable::updateResizeModes(
-    ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nFirst, int nFixed)
+void BatchDeviceTable::updateResizeModes(ZYQCustomTableWidget* table, QHeaderView* header, int nFirst, int nFixed)
 {
     int last = -1;
     for (int column = nFirst; column < table->columnCount(); ++column) {

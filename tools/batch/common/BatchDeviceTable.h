@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class QHeaderView;
 class QTreeWidgetItem;
 class YVSDeviceTree;
 class ZYQCustomCheckHeaderView;
@@ -55,7 +56,7 @@ public:
 
     // The batch tools' table: a checkable header over column 0 (returned), grid,
     // alternating light rows with dark text, whole-row selection, no editing.
-    static ZYQCustomCheckHeaderView* setUpTable(ZYQCustomTableWidget* table);
+    static ZYQCustomCheckHeaderView* setUpTable(ZYQCustomTableWidget* table, int nHeaderHeight = 32);
     static void appendPlaceholderRows(ZYQCustomTableWidget* table);
     // The row for a new device: the first placeholder, or a new row after the
     // device rows; every column gets an item, column 0 its check box, and the
@@ -91,7 +92,7 @@ public:
 
     // The look every batch tool's table shares: the check header on it, grid,
     // alternating light rows, whole-row selection, no editing.
-    static void setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header);
+    static void setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nHeaderHeight = 32);
     // The header box after a row's box changed: checked when every enabled
     // visible row is, or the limit is reached. False, and nothing changed,
     // when more rows than the limit are checked.
@@ -100,8 +101,7 @@ public:
     static void applyHeaderBox(
         ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nColumn, unsigned nLimit);
     // Visible columns from nFirst on become resizable, but the fixed one; the last stretches.
-    static void updateResizeModes(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nFirst,
-        int nFixed);
+    static void updateResizeModes(ZYQCustomTableWidget* table, QHeaderView* header, int nFirst, int nFixed);
 
     // Whether the tree's current item covers the device: the all-devices item
     // covers every device, any other item only those below it.

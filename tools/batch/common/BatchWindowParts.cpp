@@ -1,5 +1,7 @@
 #include "BatchWindowParts.h"
 
+#include "BatchDeviceTable.h"
+
 #include "ZYQCustom.h"
 #include "ZYQCustomCheckHeaderView.h"
 #include "ZYQCustomLabel.h"
@@ -56,24 +58,7 @@ ZYQCustomLabel* BatchWindowParts::captionLabel(QWidget* parent)
 
 ZYQCustomCheckHeaderView* BatchWindowParts::styleTable(ZYQCustomTableWidget* table, int headerHeight)
 {
-    ZYQCustomCheckHeaderView* header = new ZYQCustomCheckHeaderView(Qt::Horizontal, table);
-    table->setHorizontalHeader(header);
-    header->setCheckBoxVisible(0, true);
-    header->setFixedHeight(headerHeight);
-    table->connetSectionResized(true);
-    table->setShowGrid(true);
-    table->setAlternatingRowColors(true);
-    table->setIconSize(QSize(34, 34));
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
-                                        " color: #1F2329; gridline-color: #DEE0E3; }"
-                                        " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
-                                        " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
-                                        " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return header;
+    return BatchDeviceTable::setUpTable(table, headerHeight);
 }
 
 QWidget* BatchWindowParts::progressPage(QWidget* parent, ZYQCustomLabel* const counts[3],
@@ -102,14 +87,5 @@ QWidget* BatchWindowParts::progressPage(QWidget* parent, ZYQCustomLabel* const c
 
 void BatchWindowParts::updateResizeModes(ZYQCustomTableWidget* table, int statusColumn)
 {
-    QHeaderView* header = table->horizontalHeader();
-    int last = -1;
-    for (int column = 1; column < table->columnCount(); ++column) {
-        if (table->isColumnHidden(column) || column == statusColumn)
-            continue;
-        header->setSectionResizeMode(column, QHeaderView::Interactive);
-        last = column;
-    }
-    if (last >= 0)
-        header->setSectionResizeMode(last, QHeaderView::Stretch);
+    BatchDeviceTable::updateResizeModes(table, table->horizontalHeader(), 1, statusColumn);
 }

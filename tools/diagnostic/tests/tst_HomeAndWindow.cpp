@@ -4,7 +4,14 @@
 #include "DTMainWindow.h"
 #include "DTOneKeyWidget.h"
 #include "DTOperateThread.h"
+#include "DTSDKFileClearDlg.h"
 
+#include <HostToolLaunchers.h>
+#include <YVSInterface.h>
+#include <ZYQCustomLoadingDialog.h>
+#include <ZYQCustomTableWidget.h>
+
+#include <ZYQCustom.h>
 #include <ZYQCustomLabel.h>
 #include <ZYQCustomPushButton.h>
 #include <ZYQCustomTest.h>
@@ -13,6 +20,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "DiagnosticFixture.h"
 
 class tst_HomeAndWindow : public QObject
 {
@@ -23,12 +32,28 @@ class tst_HomeAndWindow : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("TQLV_ROOT", m_root.path().toUtf8());
-        qputenv("TQLV_SYSROOT", (m_root.path() + "/sys").toUtf8());
-        qputenv("TQLV_SIMROOT", (m_root.path() + "/Sim").toUtf8());
-        qputenv("TQLV_PLATFORM_ADAPTERS", "sim");
-        qputenv("TQLV_PLATFORM_FIREWALL", "sim");
+        diagfixture::useFixtureRoot(m_root.path());
         ZYQCustom::Test::setHandler([](const ZYQCustom::Test::Request&) { return QVariant(1); });
+    }
+
+    // The program runs under the kit's theme, whose button rules would lower fixed heights.
+    void sizesUnderTheTheme()
+    {
+        qApp->setStyleSheet(ZYQCustom::themeStyleSheet());
+        DTHomeWidget home;
+        home.resize(920, 520);
+        home.show();
+        QTRY_COMPARE(home.diagnoseButton()->size(), QSize(148, 40));
+        for (ZYQCustomPushButton* b : home.toolButtons())
+            QCOMPARE(b->height(), 50);
+        // A language switch polishes the kit's widgets again.
+        ZYQCustom::setLanguage(ZYQCustom::Chinese);
+        ZYQCustom::setLanguage(ZYQCustom::English);
+        QTest::qWait(50);
+        QTRY_COMPARE(home.diagnoseButton()->size(), QSize(148, 40));
+        for (ZYQCustomPushButton* b : home.toolButtons())
+            QCOMPARE(b->height(), 50);
+        qApp->setStyleSheet(QString());
     }
 
     void summary_data()
@@ -60,15 +85,103 @@ private slots:
     void toolBarFillsWidth()
     {
         DTHomeWidget home;
-        home.resize(901, 500);
+        home.resize(1003, 500);
         home.show();
-        QTRY_COMPARE(home.toolButtons().at(0)->width(), 300);
-        for (ZYQCustomPushButton* b : home.toolButtons())
-            QCOMPARE(b->width(), 300);
+        QTRY_COMPARE(home.toolButtons().at(0)->width(), 200);
+        QStringList texts;
+        for (ZYQCustomPushButton* b : home.toolButtons()) {
+            QCOMPARE(b->width(), 200);
+            texts << b->text();
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Disabled})
+                QVERIFY(!b->icon().pixmap(32, mode).isNull());
+        }
+        QCOMPARE(texts, QStringList({"Log Viewer", "Driver Manager", "NIC Configurator", "Dump File Capture", "SDK Clear"}));
         QCOMPARE(home.tile(1)->currentImage(), QString(":/DT/DiagnosticTool/SDKChecked.png"));
         QTest::mouseClick(home.tile(1), Qt::LeftButton);
         QVERIFY(home.tile(1)->currentImage().startsWith(":/DT/DiagnosticTool/SDKUnchecked"));
         QVERIFY(!QPixmap(home.tile(1)->currentImage()).isNull());
+    }
+
+    void sdkClearSearches_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("a stray copy") << true;
+        QTest::newRow("none") << false;
+    }
+    void sdkClearSearches()
+    {
+        QFETCH(bool, copy);
+        const QString stray = m_root.path() + "/sys/usr/lib/libNicCfgLib.so";
+        QFile::remove(stray);
+        if (copy)
+            diagfixture::write(stray, "a stray copy");
+        DTHomeWidget home;
+        home.show();
+        // The loading notice is up while the search runs.
+        QStringList loading;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* notice = qobject_cast<ZYQCustomLoadingDialog*>(w);
+                if (notice && notice->isVisible() && !loading.contains(notice->labelText()))
+                    loading << notice->labelText();
+            }
+        });
+        watch.start(0);
+        QString title;
+        QStringList rows;
+        ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& r) {
+            title = r.title;
+            if (auto* dlg = qobject_cast<DTSDKFileClearDlg*>(r.widget.data())) {
+                for (int row = 0; row < dlg->table()->rowCount(); ++row)
+                    rows << dlg->table()->item(row, 1)->text() + "/" + dlg->table()->item(row, 0)->text();
+            }
+            return QVariant(0);
+        });
+        QTest::mouseClick(home.toolButtons().at(4), Qt::LeftButton);
+        watch.stop();
+        QCOMPARE(loading, QStringList{"Finding the SDK Files"});
+        QCOMPARE(title, QString("SDK File Info"));
+        QCOMPARE(rows, copy ? QStringList{"/usr/lib/libNicCfgLib.so"} : QStringList());
+        ZYQCustom::Test::setHandler([](const ZYQCustom::Test::Request&) { return QVariant(1); });
+    }
+
+    void dumpOpensCollector()
+    {
+        DTHomeWidget home;
+        QString title;
+        ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& r) {
+            title = r.title;
+            return QVariant(0);
+        });
+        QTest::mouseClick(home.toolButtons().at(3), Qt::LeftButton);
+        QCOMPARE(title, QString("Acquire Dump Files"));
+        ZYQCustom::Test::setHandler([](const ZYQCustom::Test::Request&) { return QVariant(1); });
+    }
+
+    void launchButtonsStartTools()
+    {
+        QTemporaryDir tools;
+        QVERIFY(tools.isValid());
+        const QString record = tools.path() + "/launched.txt";
+        for (const char* name : {"TQ_LogViewer", "TQ_Driver_Installation_Tool", "TQ_NIC_Configurator"}) {
+            const QString program = tools.path() + "/" + name;
+            diagfixture::write(program, "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> \"" + record.toUtf8() + "\"\n",
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        HostToolLaunchersTest::setProgramFolder(tools.path());
+        YVSInterface::setLanguage("ENG");
+        DTHomeWidget home;
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(home.toolButtons().at(i), Qt::LeftButton);
+        const auto launched = [&] {
+            QStringList lines = QString::fromUtf8(diagfixture::readAll(record)).split('\n', Qt::SkipEmptyParts);
+            lines.sort();
+            return lines;
+        };
+        QTRY_COMPARE(launched().size(), 3);
+        QCOMPARE(launched(), QStringList({"TQ_Driver_Installation_Tool ENG", "TQ_LogViewer ENG", "TQ_NIC_Configurator ENG"}));
+        HostToolLaunchersTest::setProgramFolder(QString());
     }
 
     void pagesAndClose()

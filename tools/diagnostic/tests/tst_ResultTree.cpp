@@ -173,7 +173,8 @@ private slots:
         QCOMPARE(tree.resultLines(tree.findItem(32)), QStringList({"Name     : xHCI", "Provider : Linux", "Date     : 1-2-2024", "Version  : 6.1"}));
         QCOMPARE(tree.resultLines(tree.findItem(128)), QStringList({"eth0 : 0.10Gbps", "eth1 : 1.50Gbps"}));
         QCOMPARE(tree.resultLines(tree.findItem(256)), QStringList({"eth0 : The Jumbo Packet is enabled(value = 9014)", "eth1 : The Jumbo Packet isn't enabled"}));
-        QCOMPARE(tree.resultLines(tree.findItem(512)), QStringList()); // a null USB root
+        // A null USB root is an empty tree: its text form's four lines.
+        QCOMPARE(tree.resultLines(tree.findItem(512)), QStringList({"  ", "|     ", "|     ", "  "}));
         QCOMPARE(tree.resultLines(tree.findItem(1024)), QStringList{"The firewall has been opened"});
         QCOMPARE(tree.resultLines(tree.findItem(2048)), QStringList()); // no result yet
         QCOMPARE(tree.resultLines(tree.topLevelItem(0)), QStringList());
@@ -206,7 +207,9 @@ private slots:
             "|     \r\n"
             "|----3: PC System Diagnosis\r\n"
             "|    |     \r\n"
-            "|    |     \r\n|    |----3-1: USB Controller Info\r\n|    |     \r\n"
+            "|    |     \r\n|    |----3-1: USB Controller Info\r\n"
+            "|    |       {\r\n|    |              \r\n|    |            |     \r\n|    |            |     \r\n"
+            "|    |              \r\n|    |       }\r\n|    |     \r\n"
             "|    |     \r\n|    |----3-2: PC Firewall Status\r\n"
             "|    |       {\r\n|    |            The firewall hasn't been opened\r\n|    |       }\r\n|    |     \r\n"
             "|    |     \r\n|    |----3-3: Jumbo Frame\r\n|    |     \r\n"

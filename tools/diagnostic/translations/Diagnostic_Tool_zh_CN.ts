@@ -7,6 +7,38 @@
         <source>Environment Variables</source>
         <translation>环境变量</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>修复</translation>
+    </message>
+    <message>
+        <source>Variable Name</source>
+        <translation>变量名</translation>
+    </message>
+    <message>
+        <source>Variable Value</source>
+        <translation>变量值</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>异常</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Repairing environment variables...</source>
+        <translation>正在修复环境变量...</translation>
+    </message>
 </context>
 <context>
     <name>DTHomeWidget</name>
@@ -42,12 +74,48 @@
         <source>NIC Configurator</source>
         <translation>网卡配置</translation>
     </message>
+    <message>
+        <source>Dump File Capture</source>
+        <translation>Dump文件抓取</translation>
+    </message>
+    <message>
+        <source>SDK Clear</source>
+        <translation>SDK清理</translation>
+    </message>
+    <message>
+        <source>Finding the SDK Files</source>
+        <translation>正在查找SDK文件</translation>
+    </message>
 </context>
 <context>
     <name>DTJumbPacketDlg</name>
     <message>
         <source>Jumbo Frame Info</source>
         <translation>巨型帧信息</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Enable Jumbo Frame for All NICs</source>
+        <translation>开启所有网卡巨型帧</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>未开启</translation>
+    </message>
+    <message>
+        <source>Enabled. Value: %1 </source>
+        <translation>已开启，值：%1 </translation>
+    </message>
+    <message>
+        <source>Network Interfaces</source>
+        <translation>网络接口</translation>
+    </message>
+    <message>
+        <source>Enabling jumbo frame...</source>
+        <translation>正在开启巨型帧...</translation>
     </message>
 </context>
 <context>
@@ -275,6 +343,30 @@
         <source>SDK File Info</source>
         <translation>SDK文件信息</translation>
     </message>
+    <message>
+        <source>Clear All</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>SDK File</source>
+        <translation>SDK文件</translation>
+    </message>
+    <message>
+        <source>Saving Path</source>
+        <translation>保存路径</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>SDK files exist in directories such as /usr/lib and /usr/local/lib, which may cause software exception after upgrading software version. Please clear SDK files in directories except the RunningTime directory.</source>
+        <translation>/usr/lib、/usr/local/lib等目录下存在SDK文件，升级软件版本后可能导致软件异常，请清除除RunningTime目录以外目录中的SDK文件。</translation>
+    </message>
 </context>
 <context>
     <name>DTUSBDriverDlg</name>
@@ -282,12 +374,47 @@
         <source>USB Controller Driver Info</source>
         <translation>USB控制器驱动信息</translation>
     </message>
+    <message>
+        <source>Driver Name:</source>
+        <translation>驱动名称：</translation>
+    </message>
+    <message>
+        <source>Driver Provider:</source>
+        <translation>驱动提供商：</translation>
+    </message>
+    <message>
+        <source>Driver&apos;s Latest Update Time:</source>
+        <translation>驱动最近更新时间：</translation>
+    </message>
+    <message>
+        <source>Driver Version:</source>
+        <translation>驱动版本：</translation>
+    </message>
+    <message>
+        <source>The latest update time of the USB controller driver is too early, which may lead to exception when the U3V Vision camera acquires streams. Please update the driver.</source>
+        <translation>USB控制器驱动的最近更新时间过早，可能导致U3V相机取流异常，请更新驱动。</translation>
+    </message>
 </context>
 <context>
     <name>DTUsbBasicInfoDlg</name>
     <message>
         <source>USB Controller Info</source>
         <translation>USB控制器信息</translation>
+    </message>
+</context>
+<context>
+    <name>DTGrabDumpTool</name>
+    <message>
+        <source>Acquire Dump Files</source>
+        <translation>获取Dump文件</translation>
+    </message>
+    <message>
+        <source>Dump File Saving Path:</source>
+        <translation>Dump文件保存路径：</translation>
+    </message>
+    <message>
+        <source>After program crash or Blue Screen of Death, the tool acquires the Dump files and save the files to the specified saving path.</source>
+        <translation>程序崩溃或系统蓝屏后，本工具获取Dump文件并将其保存到指定的保存路径。</translation>
     </message>
 </context>
 <context>
