@@ -1,6 +1,11 @@
 // The device list's side of opening a camera, for tests of the engine below the
 // device list panel: records of real enumerated devices, stored multicast
 // settings, and a gate that holds the worker inside a lookup of one camera.
+// Only where the real panel (QDevListWidget) cannot stand: programs below the
+// main window's folder, which cannot link the panel (client/core, liveview,
+// imagetools, dialogs tests), and the camera command tests that need records
+// no scan of this machine yields (an unreachable device's state, a record
+// edited after the scan). Tests that build the main window use its own panel.
 #ifndef DEVICELISTFIXTURE_H
 #define DEVICELISTFIXTURE_H
 
@@ -8,6 +13,7 @@
 #include "IYVSDeviceList.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTaskManager.h"
+#include "RegistryEntry.h"
 #include "StructDeviceInfo.h"
 #include "TestCameras.h"
 
@@ -36,11 +42,9 @@ public:
     // The virtual camera connected through a registry entry of that id; 0 or the code.
     static int connectVirtualEntry(int nCameraId)
     {
-        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(nCameraId);
-        StructDeviceInfo st;
-        st.stDevInfo = virtualCamera();
-        pEntry->SetDeviceInfo(nCameraId, st);
-        return pEntry->_ConnectCamera(0);
+        int nCode = -1;
+        RegistryEntry::connect(nCameraId, virtualCamera(), &nCode);
+        return nCode;
     }
 
     void add(long id, const YV_CC_DEVICE_INFO& block, const QString& text, int state = 0)

@@ -7,6 +7,7 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
+#include "RegistryEntry.h"
 #include "QRenderWidget.h"
 #include "RenderTarget.h"
 #include "RenderViewRegistry.h"
@@ -22,25 +23,13 @@ namespace LiveViewFixture {
 // The registry entry of an opened virtual camera; null when it cannot be opened.
 inline QCameraTask* openVirtualCamera(int nId)
 {
-    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(nId);
-    if (!pEntry)
-        return nullptr;
-    StructDeviceInfo st;
-    st.nCameraID = nId;
-    st.stDevInfo = DeviceListFixture::virtualCamera();
-    pEntry->SetDeviceInfo(nId, st);
-    pEntry->SetCameraName(QStringLiteral("VC-%1").arg(nId));
-    if (pEntry->_ConnectCamera(0) != 0)
-        return nullptr;
-    return pEntry->GetCameraTask();
+    return RegistryEntry::connectTask(nId, DeviceListFixture::virtualCamera(), QStringLiteral("VC-%1").arg(nId));
 }
 
 inline void closeCamera(int nId)
 {
     COMMONINTERFACE::RemoveRenderWidget(nId);
-    if (QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(nId))
-        pEntry->_DisConnectCamera();
-    QCameraTaskManager::GetInstance()->RemoveCameraTask(nId);
+    RegistryEntry::remove(nId);
 }
 
 // The image area as the user sees it.

@@ -4,6 +4,8 @@
 #ifndef NETNSPAIR_H
 #define NETNSPAIR_H
 
+#include "NetnsProcess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -16,7 +18,6 @@
 
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/mount.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -142,10 +143,8 @@ public:
     {
         if (!createAndEnterHost(why))
             return false;
-        if (unshare(CLONE_NEWNS) == 0 && mount("", "/", nullptr, MS_SLAVE | MS_REC, nullptr) == 0
-            && umount2("/sys", MNT_DETACH) == 0 && mount("sysfs", "/sys", "sysfs", 0, nullptr) == 0)
+        if (NetnsProcess::remountSys(why))
             return true;
-        *why = "cannot mount a private /sys";
         destroy();
         return false;
     }
@@ -182,23 +181,19 @@ private:
     bool m_made = false;
 };
 
-// QTEST_MAIN for a test that runs wholly at the host end of a pair made before
-// any thread starts; the test reaches it through NetnsPair::processPair().
-#define NETNS_PAIR_TEST_MAIN(TestObject)                                                                               \
-    int main(int argc, char** argv)                                                                                    \
+// QTEST_MAIN / QTEST_GUILESS_MAIN for a test that runs wholly at the host end
+// of a pair made before any thread starts; the test reaches it through
+// NetnsPair::processPair().
+#define TQLV_NETNS_PAIR_MAIN_(App, TestObject)                                                                         \
+    static NetnsPair* tqlvProcessPair(QString* why)                                                                    \
     {                                                                                                                  \
-        NetnsPair pair;                                                                                                \
-        QString why;                                                                                                   \
-        if (!pair.createAndEnterHostProcess(&why)) {                                                                   \
-            fprintf(stderr, "%s\n", qPrintable(why));                                                                  \
-            return 1;                                                                                                  \
-        }                                                                                                              \
-        NetnsPair::processPair() = &pair;                                                                              \
-        QApplication app(argc, argv);                                                                                  \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
-        TestObject tc;                                                                                                 \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
-    }
+        static NetnsPair pair;                                                                                         \
+        if (!pair.createAndEnterHostProcess(why))                                                                      \
+            return nullptr;                                                                                            \
+        return NetnsPair::processPair() = &pair;                                                                       \
+    }                                                                                                                  \
+    TQLV_NETNS_MAIN_(App, TestObject, tqlvProcessPair(&why) != nullptr)
+#define NETNS_PAIR_TEST_MAIN(TestObject) TQLV_NETNS_PAIR_MAIN_(QApplication, TestObject)
+#define NETNS_PAIR_TEST_GUILESS_MAIN(TestObject) TQLV_NETNS_PAIR_MAIN_(QCoreApplication, TestObject)
 
 #endif // NETNSPAIR_H

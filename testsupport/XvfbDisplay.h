@@ -3,7 +3,10 @@
 #ifndef XVFBDISPLAY_H
 #define XVFBDISPLAY_H
 
+#include "NetnsProcess.h"
 #include "PeerProcess.h"
+
+#include <QString>
 
 #include <csignal>
 #include <cstdio>
@@ -64,21 +67,30 @@ private:
 };
 
 // main() of a QtTest class run on its own X server.
-#define XVFB_TEST_MAIN(TestObject)                                                                                     \
+// Enter is an expression setting why and returning whether the process may run.
+#define TQLV_XVFB_MAIN_(TestObject, Enter)                                                                             \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
+        QString why;                                                                                                   \
+        const bool entered = (Enter);                                                                                  \
         XvfbDisplay server;                                                                                            \
-        if (!server.start()) {                                                                                         \
+        if (entered && !server.start()) {                                                                              \
             std::fprintf(stderr, "Xvfb did not start\n");                                                              \
             return 1;                                                                                                  \
         }                                                                                                              \
         int status = 0;                                                                                                \
         {                                                                                                              \
             QApplication app(argc, argv);                                                                              \
+            if (!entered)                                                                                              \
+                return NetnsProcess::refuse(argc, argv, why);                                                          \
             TestObject test;                                                                                           \
             status = QTest::qExec(&test, argc, argv);                                                                  \
         }                                                                                                              \
         return status;                                                                                                 \
     }
+#define XVFB_TEST_MAIN(TestObject) TQLV_XVFB_MAIN_(TestObject, true)
+// XVFB_TEST_MAIN in a fresh network namespace (see NetnsProcess.h), the X server too.
+#define XVFB_NETNS_TEST_MAIN(TestObject)                                                                               \
+    TQLV_XVFB_MAIN_(TestObject, NetnsProcess::permitted(&why) && NetnsProcess::enterFresh(&why))
 
 #endif // XVFBDISPLAY_H

@@ -13,7 +13,7 @@ class tst_GigE : public QObject
     Q_OBJECT
 
 private:
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
 
 private slots:
@@ -31,7 +31,6 @@ void tst_GigE::initTestCase()
     testRoot();
     // A namespace pair of its own: no other fake camera is seen, none sees this one.
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
     YV_CC_DEVICE_INFO info{};
     QVERIFY2(m_fake.start("TQVC000011", &info, &why), qPrintable(why));
@@ -144,5 +143,5 @@ void tst_GigE::cameraKilledDuringAnAsynchronousGrab()
     VERIFY_LEDGER_EMPTY();
 }
 
-QTEST_GUILESS_MAIN(tst_GigE)
+NETNS_PAIR_TEST_GUILESS_MAIN(tst_GigE)
 #include "tst_GigE.moc"

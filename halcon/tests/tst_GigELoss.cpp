@@ -16,7 +16,7 @@ class tst_GigELoss : public QObject
     Q_OBJECT
 
 private:
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_info{};
 
@@ -37,7 +37,6 @@ void tst_GigELoss::initTestCase()
 {
     testRoot();
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
     QVERIFY2(host().loaded(), host().error().c_str());
 }
@@ -164,5 +163,5 @@ void tst_GigELoss::callRightAfterTheLoss()
     VERIFY_LEDGER_EMPTY();
 }
 
-QTEST_GUILESS_MAIN(tst_GigELoss)
+NETNS_PAIR_TEST_GUILESS_MAIN(tst_GigELoss)
 #include "tst_GigELoss.moc"

@@ -1,5 +1,6 @@
 // Grabbing through the plug-in against the virtual camera; the pixels are
 // checked against frames of the test's own camera layer.
+#include "NetnsProcess.h"
 #include "HAcqTestSupport.h"
 #include "TestCameras.h"
 #include "YVCameraControl.h"
@@ -436,5 +437,5 @@ void tst_Grab::ringAllocationFailureKeepsTheInstance()
     QCOMPARE(host().set(m_open, "Height", Value::integer(2048)), H_MSG_TRUE);
 }
 
-QTEST_GUILESS_MAIN(tst_Grab)
+NETNS_TEST_GUILESS_MAIN(tst_Grab)
 #include "tst_Grab.moc"

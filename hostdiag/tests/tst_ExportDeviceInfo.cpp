@@ -1,5 +1,7 @@
 #include "YVSExportDeviceInfoThread.h"
 #include "HostDetector.h"
+#include "NetnsProcess.h"
+#include "TestCameras.h"
 #include "YVSInterface.h"
 
 #include <QRegularExpression>
@@ -215,17 +217,13 @@ void TstExportDeviceInfo::cameraFilesPerKindInTreeOrder()
 
 void TstExportDeviceInfo::virtualCameraParameters()
 {
-    YV_DEVICE_LIST list = {};
-    QCOMPARE(YV_CC_EnumDevices(YV_GIGE_DEVICE, &list), 0);
-    const YV_CC_DEVICE_INFO* virtualCamera = nullptr;
-    for (unsigned int i = 0; i < list.nDeviceNum; ++i) {
-        if (list.pDeviceInfo[i] && list.pDeviceInfo[i]->nTLayerType == YV_GIGE_DEVICE)
-            virtualCamera = list.pDeviceInfo[i];
-    }
-    if (!virtualCamera)
-        QSKIP("no virtual camera");
+    // The in-process camera by its model: any other GigE camera the scan lists
+    // (another program's fake camera on the same network) is no part of this test.
+    YV_CC_DEVICE_INFO virtualCamera{};
+    QVERIFY(TestCameras::find(TestCameras::kVirtualModel, &virtualCamera));
+    QCOMPARE(virtualCamera.nTLayerType, YV_GIGE_DEVICE);
     StructBundleCamera cam = camera(8, "Virtual", "");
-    cam.devInfo = *virtualCamera;
+    cam.devInfo = virtualCamera;
     YVSExportDeviceInfoThread thread(nullptr);
     thread.setItemReader([&] { return QList<StructBundleCamera>{cam}; });
     QCOMPARE(runExport(thread), QStringLiteral("Export Succeeded."));
@@ -236,15 +234,11 @@ void TstExportDeviceInfo::virtualCameraParameters()
         if (!line.isEmpty())
             labels << line.section(kColon, 0, 0).trimmed();
     }
-    QStringList expected
-        = {"GEV SCPD", "GEV SCPS Packet Size", "Device Link Speed", "GEV PAUSE Frame Reception", "Trigger Mode"};
-    if (!parameters.contains("Trigger Mode               " + kSep + "Acquisition failed"))
-        expected << "Trigger Selector"
-                 << "Trigger Source"
-                 << "Line Selector"
-                 << "Line Debouncer Time";
-    expected << "Pixel Format";
+    const QStringList expected = {"GEV SCPD", "GEV SCPS Packet Size", "Device Link Speed", "GEV PAUSE Frame Reception",
+        "Trigger Mode", "Trigger Selector", "Trigger Source", "Line Selector", "Line Debouncer Time", "Pixel Format"};
     QCOMPARE(labels, expected);
+    // Every value read: nothing failed.
+    QVERIFY2(!parameters.contains("Acquisition failed"), qPrintable(parameters));
     QVERIFY(!parameters.contains("failed to open device"));
     QVERIFY(QRegularExpression("GEV SCPS Packet Size       " + kSep + "\\d+\\(B\\)\r\n\r\n")
                 .match(parameters)
@@ -360,5 +354,5 @@ void TstExportDeviceInfo::usageFigure()
     QCOMPARE(YVSExportDeviceInfoThread::usageText(before, after, speed, ms), text);
 }
 
-QTEST_MAIN(TstExportDeviceInfo)
+NETNS_TEST_MAIN(TstExportDeviceInfo)
 #include "tst_ExportDeviceInfo.moc"

@@ -1,6 +1,7 @@
 // forceip_fake_camera as the camera layer sees it from the host end of a pair:
 // discovery shows what it was given, and a FORCEIP moves it while its
 // configuration, persistent and user-name registers stay.
+#include "NetnsProcess.h"
 #include "ForceIpFakeCamera.h"
 #include "NetnsPair.h"
 #include "YVCameraControl.h"
@@ -142,5 +143,5 @@ void tst_ForceIpFakeCamera::cameraOutsideTheSubnetComesIn()
     QCOMPARE(persistent[2], ip("10.213.7.254"));
 }
 
-QTEST_GUILESS_MAIN(tst_ForceIpFakeCamera)
+NETNS_TEST_GUILESS_MAIN(tst_ForceIpFakeCamera)
 #include "tst_ForceIpFakeCamera.moc"

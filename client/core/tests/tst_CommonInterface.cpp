@@ -1,6 +1,7 @@
 // The client-wide state: defaults, the camera item types and the forwarders to
 // the statistics windows.
 #include "CommonInterface.h"
+#include "FreshProcess.h"
 #include "IYVSCameraTable.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTaskManager.h"
@@ -44,6 +45,12 @@ private slots:
 
 void tst_CommonInterface::startsEmpty()
 {
+    // What a process starts with: checked in a fresh process of its own, whatever ran here before.
+    if (!FreshProcess::inside("TST_COMMONINTERFACE_FRESH")) {
+        QByteArray output;
+        QVERIFY2(FreshProcess::run("startsEmpty", "TST_COMMONINTERFACE_FRESH", "1", &output), output.constData());
+        return;
+    }
     QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), -1);
     QVERIFY(!COMMONINTERFACE::GetMainWindow());
     QVERIFY(!COMMONINTERFACE::GetDevListWidget());

@@ -2,6 +2,7 @@
 // started, stopped and closed in random order from the GUI thread as the central
 // window would, with the fake camera killed once and started again: nothing may
 // crash, hang or stay behind in the registry.
+#include "NetnsProcess.h"
 #include "FakeGvCamera.h"
 #include "DeviceListFixture.h"
 #include "IYVSListen.h"
@@ -209,5 +210,5 @@ void tst_OperateCameraStress::randomOperationsLeaveNothingBehind()
     qInfo("%d results, %d device losses", m_central.m_nResults, m_central.m_nLosses);
 }
 
-QTEST_MAIN(tst_OperateCameraStress)
+NETNS_TEST_MAIN(tst_OperateCameraStress)
 #include "tst_OperateCameraStress.moc"

@@ -1,4 +1,5 @@
 // QCameraControl against the camera layer's virtual camera.
+#include "NetnsProcess.h"
 #include "QCameraControl.h"
 #include "TestCameras.h"
 #include "QLocalCfg.h"
@@ -276,5 +277,5 @@ void tst_QCameraControl::forwardsReportFailuresAsFailures()
     QVERIFY(!c.ReadMemory(&address, &byte, 1));
 }
 
-QTEST_GUILESS_MAIN(tst_QCameraControl)
+NETNS_TEST_GUILESS_MAIN(tst_QCameraControl)
 #include "tst_QCameraControl.moc"

@@ -1,4 +1,5 @@
 // QCameraTask against the camera layer's virtual camera.
+#include "NetnsProcess.h"
 #include "QCameraTask.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
@@ -469,5 +470,5 @@ void tst_QCameraTask::onlyRegisteredTasksAnnounceTheirEnd()
     QCOMPARE(spy.at(0).at(1).toUInt(), uint(QFunction::NotifyTaskDestroyed));
 }
 
-QTEST_MAIN(tst_QCameraTask)
+NETNS_TEST_MAIN(tst_QCameraTask)
 #include "tst_QCameraTask.moc"

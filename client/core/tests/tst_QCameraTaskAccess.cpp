@@ -1,5 +1,6 @@
 // The camera task's feature, transport and device accessors and its display
 // forwards, against the camera layer's virtual camera and real offscreen widgets.
+#include "NetnsProcess.h"
 #include "QCameraTask.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
@@ -667,5 +668,5 @@ void tst_QCameraTaskAccess::displayBeforeTheFirstFrame()
     QVERIFY(!task.RedisplayFrame());
 }
 
-QTEST_MAIN(tst_QCameraTaskAccess)
+NETNS_TEST_MAIN(tst_QCameraTaskAccess)
 #include "tst_QCameraTaskAccess.moc"

@@ -42,7 +42,7 @@ class tst_QCameraTaskGigE : public QObject
 
 private:
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_info{};
 
@@ -85,7 +85,6 @@ void tst_QCameraTaskGigE::initTestCase()
     qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     YV_CC_SetVirtualCameraEnabled(false);
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
 }
 
@@ -195,5 +194,5 @@ void tst_QCameraTaskGigE::deviceLossWithoutCallbackClosesTheTask()
     // Destroying the task after the loss must not hang on the dead device.
 }
 
-QTEST_MAIN(tst_QCameraTaskGigE)
+NETNS_PAIR_TEST_MAIN(tst_QCameraTaskGigE)
 #include "tst_QCameraTaskGigE.moc"

@@ -1,4 +1,5 @@
 // The camera task registry and its entries; the connect sequence on the virtual camera.
+#include "NetnsProcess.h"
 #include "DeviceListFixture.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -274,5 +275,5 @@ void tst_QCameraTaskManager::destroyedRegistryStaysGone()
     QVERIFY(!QCameraTaskManager::GetInstance());
 }
 
-QTEST_MAIN(tst_QCameraTaskManager)
+NETNS_TEST_MAIN(tst_QCameraTaskManager)
 #include "tst_QCameraTaskManager.moc"

@@ -1,6 +1,7 @@
 // QCameraTask's automatic saving, recording, snapshots and exports, against the
 // camera layer's virtual camera, writing into temporary folders (and a small
 // tmpfs for the full disk).
+#include "NetnsProcess.h"
 #include <QDomDocument>
 #include "IYVSListen.h"
 #include "QCameraTask.h"
@@ -24,14 +25,9 @@ extern "C" {
 #include <mutex>
 #include <vector>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
-
-// Set by main when the process runs in a private mount namespace of its own.
-bool g_privateMounts = false;
 
 // Hears the stop notices (listener code 4) on whatever thread sends them.
 class StopListener : public IYVSListen
@@ -335,7 +331,7 @@ void tst_QCameraTaskSave::timeScheduleSavesOnceASecondForItsDuration()
     cfg()->SetImgSaveFixedTimeUnit(1);
     cfg()->SetImgFormat(0);
     // A busy disk's sync per file could hold a save past the schedule's tolerance: write to memory where we may.
-    QScopedPointer<SmallFileSystem> disk(g_privateMounts ? new SmallFileSystem(64 * 1024) : nullptr);
+    QScopedPointer<SmallFileSystem> disk(new SmallFileSystem(64 * 1024));
     const QString folder = disk && disk->isMounted() ? disk->path() : m_out->path();
     cfg()->SetOutputFolder(folder);
     StopListener listener;
@@ -357,8 +353,6 @@ void tst_QCameraTaskSave::timeScheduleSavesOnceASecondForItsDuration()
 void tst_QCameraTaskSave::imagesOfOneMillisecondGetSuffixes()
 {
     // A disk's sync per file makes saves too slow to share a millisecond: write to memory.
-    if (!g_privateMounts)
-        QSKIP("mounting a tmpfs in a private mount namespace needs root");
     SmallFileSystem disk(64 * 1024);
     QVERIFY(disk.isMounted());
     const QString folder = disk.path() + QStringLiteral("/Line 3 leftright");
@@ -747,8 +741,6 @@ void tst_QCameraTaskSave::genICamXmlIsSavedAsTheCameraSentIt()
 
 void tst_QCameraTaskSave::fullDiskStopsRecordingAndKeepsTheFiles()
 {
-    if (!g_privateMounts)
-        QSKIP("mounting a tmpfs in a private mount namespace needs root");
     SmallFileSystem disk(4 * 1024);
     QVERIFY(disk.isMounted());
     setFloat("AcquisitionFrameRate", 30.0f);
@@ -783,16 +775,6 @@ void tst_QCameraTaskSave::fullDiskStopsRecordingAndKeepsTheFiles()
     QCOMPARE(recorded.width, 320);
 }
 
-int main(int argc, char* argv[])
-{
-    // Before any thread starts: the whole process, the save loop too, sees the test's mounts,
-    // and they vanish with it whatever happens.
-    if (geteuid() == 0 && unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
-        g_privateMounts = true;
-    QApplication app(argc, argv);
-    tst_QCameraTaskSave test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_TEST_MAIN(tst_QCameraTaskSave)
 
 #include "tst_QCameraTaskSave.moc"

@@ -1,4 +1,5 @@
 // The device file access thread with the virtual camera's user data file.
+#include "NetnsProcess.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
@@ -106,5 +107,5 @@ void tst_YVSFileAccessThread::noTypeSendsNoSignal()
     QVERIFY(transfer(m_nCameraId, 2, QString(), QString()).isEmpty());
 }
 
-QTEST_MAIN(tst_YVSFileAccessThread)
+NETNS_TEST_MAIN(tst_YVSFileAccessThread)
 #include "tst_YVSFileAccessThread.moc"

@@ -1,6 +1,7 @@
 // The baud-rate dialog: its rate table, and the dialog over the real camera layer
 // with a Camera Link block (its own handle), the virtual camera's GigE block
 // unopened, and the open virtual camera through its task.
+#include "NetnsProcess.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
@@ -170,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSBauderatesDlg)
+NETNS_TEST_MAIN(tst_YVSBauderatesDlg)
 #include "tst_YVSBauderatesDlg.moc"

@@ -8,7 +8,7 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
-#include "StructDeviceInfo.h"
+#include "RegistryEntry.h"
 #include "YVSFeatureImExThread.h"
 #include "VirtualCameraSide.h"
 
@@ -26,14 +26,7 @@ public:
         const YV_CC_DEVICE_INFO info = VirtualCameraSide::device();
         if (info.nTLayerType != YV_GIGE_DEVICE)
             return false;
-        QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->AddCameraTask(id);
-        if (!entry)
-            return false;
-        StructDeviceInfo st;
-        st.nCameraID = id;
-        st.stDevInfo = info;
-        entry->SetDeviceInfo(id, st);
-        if (entry->_ConnectCamera(0) != 0)
+        if (!RegistryEntry::connect(id, info))
             return false;
         QDomDocument document;
         task()->GetXmlDocument(document);
@@ -43,10 +36,7 @@ public:
     }
     void close()
     {
-        if (QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->FindCameraTask(m_id)) {
-            entry->_DisConnectCamera();
-            QCameraTaskManager::GetInstance()->RemoveCameraTask(m_id);
-        }
+        RegistryEntry::remove(m_id);
     }
     QCameraTask* task() const { return QCameraTaskManager::GetInstance()->FindCameraTask(m_id)->GetCameraTask(); }
     QCameraBasicTask* entry() const { return QCameraTaskManager::GetInstance()->FindCameraTask(m_id); }

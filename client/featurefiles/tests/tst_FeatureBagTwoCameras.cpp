@@ -1,8 +1,7 @@
 // Two cameras, the virtual camera and a real GigE Vision device (the fake camera
 // process in a namespace pair of its own), append their feature bag blocks to
 // one file at the same time.
-#include "FakeGvCamera.h"
-#include "NetnsPair.h"
+#include "FakeCameraEntry.h"
 #include "FeatureCamera.h"
 #include "FeatureStreamFile.h"
 #include "QLocalCfg.h"
@@ -17,24 +16,15 @@ class tst_FeatureBagTwoCameras : public QObject
 
 private:
     QTemporaryDir m_root;
-    NetnsPair m_pair;
-    FakeGvCamera m_fake;
+    FakeCameraEntry m_fake{2};
     FeatureCamera m_virtual;
 
     // The fake camera process with the serial, connected as camera 2.
     void startAndConnectFake(const QString& serial, QCameraBasicTask** ppEntry)
     {
-        YV_CC_DEVICE_INFO info{};
         QString why;
-        QVERIFY2(m_fake.start(serial, &info, &why), qPrintable(why));
-        QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->AddCameraTask(2);
-        QVERIFY(entry);
-        StructDeviceInfo st;
-        st.nCameraID = 2;
-        st.stDevInfo = info;
-        entry->SetDeviceInfo(2, st);
-        QCOMPARE(entry->_ConnectCamera(0), 0);
-        *ppEntry = entry;
+        QVERIFY2(m_fake.open(serial, &why), qPrintable(why));
+        *ppEntry = QCameraTaskManager::GetInstance()->FindCameraTask(2);
     }
 
 private slots:
@@ -61,21 +51,13 @@ void tst_FeatureBagTwoCameras::initTestCase()
 {
     QVERIFY(m_root.isValid());
     qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
-    QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
-    m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
     QVERIFY(m_virtual.open(1));
 }
 
 void tst_FeatureBagTwoCameras::cleanupTestCase()
 {
     m_virtual.close();
-    if (QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->FindCameraTask(2)) {
-        entry->_DisConnectCamera();
-        QCameraTaskManager::GetInstance()->RemoveCameraTask(2);
-    }
     m_fake.stop();
-    m_pair.destroy();
     QLocalCfg::DestroyInstance();
     QFunction::DestroyInstance();
 }
@@ -127,12 +109,8 @@ void tst_FeatureBagTwoCameras::blocksOfTwoCamerasStayWhole()
 void tst_FeatureBagTwoCameras::aDescriptionWithoutFirmwareVersionStillSaves()
 {
     // Aravis's own description of its fake camera has no DeviceFirmwareVersion.
-    if (QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->FindCameraTask(2)) {
-        entry->_DisConnectCamera();
-        QCameraTaskManager::GetInstance()->RemoveCameraTask(2);
-    }
     m_fake.stop();
-    m_fake.setOwnXml(true);
+    m_fake.fake().setOwnXml(true);
     QCameraBasicTask* entry = nullptr;
     startAndConnectFake(QStringLiteral("TQBAG002"), &entry);
     QVERIFY(entry);
@@ -156,10 +134,8 @@ void tst_FeatureBagTwoCameras::aDescriptionWithoutFirmwareVersionStillSaves()
     bool present = false;
     QCOMPARE(stream.headerText(QStringLiteral("DeviceFirmwareVersion"), &present), QString());
     QVERIFY(present);
-    entry->_DisConnectCamera();
-    QCameraTaskManager::GetInstance()->RemoveCameraTask(2);
     m_fake.stop();
-    m_fake.setOwnXml(false);
+    m_fake.fake().setOwnXml(false);
 }
 
 void tst_FeatureBagTwoCameras::anExportLogsOnlyWhatItLeavesOut()
@@ -195,17 +171,13 @@ void tst_FeatureBagTwoCameras::anOffGridWordIsNeverWritten()
 {
     QFETCH(QString, value);
     QFETCH(bool, imported);
-    if (QCameraBasicTask* entry = QCameraTaskManager::GetInstance()->FindCameraTask(2)) {
-        entry->_DisConnectCamera();
-        QCameraTaskManager::GetInstance()->RemoveCameraTask(2);
-    }
     m_fake.stop();
     const QString xml = m_root.filePath(QStringLiteral("offgrid.xml"));
     QVERIFY(FakeGvCamera::writeXmlWith(FakeGvCamera::offGridNodes(), xml));
-    m_fake.setXml(xml);
+    m_fake.fake().setXml(xml);
     QCameraBasicTask* entry = nullptr;
     startAndConnectFake(QStringLiteral("TQBAG003"), &entry);
-    m_fake.setXml(QString());
+    m_fake.fake().setXml(QString());
     QVERIFY(entry);
     QCameraTask* task = entry->GetCameraTask();
     QVERIFY(task->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
@@ -246,10 +218,8 @@ void tst_FeatureBagTwoCameras::anOffGridWordIsNeverWritten()
     QByteArray after(8, '\0');
     QVERIFY(task->ReadMemory(&at, after.data(), after.size()));
     QCOMPARE(after.toHex(), bytes.toHex());
-    entry->_DisConnectCamera();
-    QCameraTaskManager::GetInstance()->RemoveCameraTask(2);
     m_fake.stop();
 }
 
-QTEST_MAIN(tst_FeatureBagTwoCameras)
+NETNS_PAIR_TEST_MAIN(tst_FeatureBagTwoCameras)
 #include "tst_FeatureBagTwoCameras.moc"

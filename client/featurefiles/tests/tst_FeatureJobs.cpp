@@ -1,6 +1,7 @@
 // The import/export worker's jobs: types, stop and refusals while a job runs,
 // the camera SDK's feature files, feature bag blocks and the streamable filter
 // files, on the virtual camera.
+#include "NetnsProcess.h"
 #include "FeatureCamera.h"
 #include "FeatureStreamFile.h"
 #include "SmallFileSystem.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-// Set by main when the process runs in a private mount namespace of its own.
-bool g_privateMounts = false;
 
 // Tables of many features the camera does not know: an export that runs long
 // enough to be met while it runs.
@@ -160,8 +159,6 @@ void tst_FeatureJobs::sdkFeatureFileBlockAndTemporaryFile()
 
 void tst_FeatureJobs::failedAppendCutsTheBagBack()
 {
-    if (!g_privateMounts)
-        QSKIP("mounting a tmpfs in a private mount namespace needs root");
     SmallFileSystem fs(64);
     QVERIFY(fs.isMounted());
     const QString bag = fs.path(QStringLiteral("project.bag"));
@@ -179,8 +176,6 @@ void tst_FeatureJobs::failedAppendCutsTheBagBack()
 
 void tst_FeatureJobs::failedExportKeepsTheOlderFile()
 {
-    if (!g_privateMounts)
-        QSKIP("mounting a tmpfs in a private mount namespace needs root");
     SmallFileSystem fs(64);
     QVERIFY(fs.isMounted());
     const QString target = fs.path(QStringLiteral("cam.yfs"));
@@ -230,15 +225,6 @@ void tst_FeatureJobs::streamableFilters()
         QVERIFY2(!exported(name), qPrintable(name));
 }
 
-int main(int argc, char* argv[])
-{
-    // Before any thread starts, so the whole process sees the test's mounts.
-    if (geteuid() == 0 && unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
-        g_privateMounts = true;
-    QCoreApplication app(argc, argv);
-    tst_FeatureJobs test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_TEST_GUILESS_MAIN(tst_FeatureJobs)
 
 #include "tst_FeatureJobs.moc"

@@ -1,6 +1,7 @@
 // Register addresses, integer values and formulas worked out from small fixture
 // documents over the virtual camera's free register space, read through the
 // camera task; and the export of what they describe.
+#include "NetnsProcess.h"
 #include "CameraTaskNodeAccess.h"
 #include "FeatureCamera.h"
 #include "FeatureNodeEvaluator.h"
@@ -312,5 +313,5 @@ void tst_FeatureNodeEvaluator::skipTest()
     QCOMPARE(FeatureNodeEvaluator::isSkippedFeature(name, list, elements), skipped);
 }
 
-QTEST_MAIN(tst_FeatureNodeEvaluator)
+NETNS_TEST_MAIN(tst_FeatureNodeEvaluator)
 #include "tst_FeatureNodeEvaluator.moc"

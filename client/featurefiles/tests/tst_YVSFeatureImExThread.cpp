@@ -1,5 +1,6 @@
 // Feature stream export, check and import against the virtual camera opened
 // through the camera task registry, with tables from its own document.
+#include "NetnsProcess.h"
 #include "FeatureCamera.h"
 #include "FeatureStreamFile.h"
 #include "YVSFeatureImExThread.h"
@@ -370,5 +371,5 @@ void tst_YVSFeatureImExThread::craftedRegisterBlocksAreRefused()
     QCOMPARE(ratioAfter, ratioBefore);
 }
 
-QTEST_MAIN(tst_YVSFeatureImExThread)
+NETNS_TEST_MAIN(tst_YVSFeatureImExThread)
 #include "tst_YVSFeatureImExThread.moc"

@@ -1,6 +1,7 @@
 // A feature panel of the tests' own over the virtual camera: it builds a few rows
 // with addItem, fills them from the camera and writes edits through the camera's
-// real QCameraTask. It records the hooks the base calls, in order.
+// real feature tree, as the client's pages do. It records the hooks the base
+// calls, in order.
 #ifndef TESTFEATUREPANEL_H
 #define TESTFEATUREPANEL_H
 
@@ -11,9 +12,13 @@
 #include "CTreeIntergerItemValue.h"
 #include "CTreeStringItemValue.h"
 #include "IYVSFeatureWidget.h"
+#include "QCameraBasicTask.h"
 #include "QCameraTask.h"
+#include "QCameraTaskManager.h"
+#include "RegistryEntry.h"
 #include "StructDeviceInfo.h"
 #include "VirtualCameraSide.h"
+#include "YVSFeatureTree.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSPropertyTreeItem.h"
 
@@ -32,16 +37,26 @@ public:
     {
     }
 
-    // Opens the virtual camera as camera 5.
+    ~TestFeaturePanel() override { closeCamera(); }
+
+    // Opens the virtual camera as camera 5 of the registry, with its feature tree.
     bool openCamera()
     {
-        StructDeviceInfo st;
-        st.nCameraID = 5;
-        st.stDevInfo = VirtualCameraSide::device();
-        m_task.reset(new QCameraTask(5, st));
-        return m_task->ConnectCamera(YV_ACCESS_Exclusive) == 0;
+        if (!RegistryEntry::connect(kCamera, VirtualCameraSide::device()))
+            return false;
+        m_tree.reset(new YVSFeatureTree(kCamera));
+        return true;
     }
-    QCameraTask* task() const { return m_task.get(); }
+    void closeCamera()
+    {
+        m_tree.reset();
+        RegistryEntry::remove(kCamera);
+    }
+    QCameraTask* task() const
+    {
+        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(kCamera);
+        return pEntry ? pEntry->GetCameraTask() : nullptr;
+    }
 
     bool setFeatureValue(const QString& strType, const QString& strName, const QVariant& value) override
     {
@@ -55,21 +70,8 @@ public:
                 m_pTreeView->setRootItem(-1, nullptr);
             return acceptCustom;
         }
-        if (!m_task)
-            return false;
-        if (strType == "Boolean")
-            return m_task->SetBoolNodeValue(strName, value.toBool());
-        if (strType == "Command")
-            return m_task->SetCommandNodeValue(strName);
-        if (strType == "Integer" || strType == "IntReg")
-            return m_task->SetIntegerNodeValue(strName, value.toLongLong());
-        if (strType == "Enumeration")
-            return m_task->SetEnumNodeValue(strName, static_cast<unsigned>(value.toLongLong()));
-        if (strType == "Float")
-            return m_task->SetFloatNodeValue(strName, value.toFloat());
-        if (strType == "StringReg")
-            return m_task->SetStringNodeValue(strName, value.toString());
-        return false;
+        // The camera's nodes go through the camera's tree, as pages do.
+        return m_tree && m_tree->setFeatureValue(strType, strName, value);
     }
     bool afterSetFeatureValue(const QString& strName) override
     {
@@ -141,7 +143,7 @@ public:
         if (strName == "Width") {
             pItem->setType("Integer");
             _YVCC_INTVALUE_EX_T v{};
-            if (m_task && m_task->GetIntegerNodeValue(strName, &v)) {
+            if (task() && task()->GetIntegerNodeValue(strName, &v)) {
                 auto* p = static_cast<CTreeIntergerItemValue*>(pItem->value());
                 p->m_nValue = v.nCurValue;
                 p->m_nMinValue = v.nMin;
@@ -151,7 +153,7 @@ public:
         } else if (strName == "Gain") {
             pItem->setType("Float");
             _YVCC_FLOATVALUE_T v{};
-            if (m_task && m_task->GetFloatNodeValue(strName, &v)) {
+            if (task() && task()->GetFloatNodeValue(strName, &v)) {
                 auto* p = static_cast<CTreeFloatItemValue*>(pItem->value());
                 p->m_fValue = v.fCurValue;
                 p->m_fMinValue = v.fMin;
@@ -165,18 +167,18 @@ public:
             p->m_listDisplayNames << "Mono8"
                                   << "RGB8Packed";
             _YVCC_ENUMVALUE_T v{};
-            if (m_task && m_task->GetEnumNodeValue(strName, &v))
+            if (task() && task()->GetEnumNodeValue(strName, &v))
                 p->m_nValue = v.nCurValue;
         } else if (strName == "ReverseX") {
             pItem->setType("Boolean");
             bool b = false;
-            if (m_task && m_task->GetBoolNodeValue(strName, &b))
+            if (task() && task()->GetBoolNodeValue(strName, &b))
                 static_cast<CTreeBooleanItemValue*>(pItem->value())->m_bValue = b;
         } else if (strName == "DeviceUserID") {
             pItem->setType("StringReg");
             QString s;
             int64_t nMax = 0;
-            if (m_task && m_task->GetStringNodeValue(strName, s, &nMax)) {
+            if (task() && task()->GetStringNodeValue(strName, s, &nMax)) {
                 auto* p = static_cast<CTreeStringItemValue*>(pItem->value());
                 p->m_strValue = s;
                 p->m_nMaxLength = int(nMax);
@@ -197,7 +199,8 @@ public:
     QStringList* externalLog = nullptr;
 
 private:
-    std::unique_ptr<QCameraTask> m_task;
+    static constexpr int kCamera = 5;
+    std::unique_ptr<YVSFeatureTree> m_tree;
 };
 
 #endif // TESTFEATUREPANEL_H

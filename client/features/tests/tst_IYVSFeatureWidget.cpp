@@ -1,5 +1,6 @@
 // The feature panel base with a panel of the test's own over the virtual camera:
 // camera switching and its hooks, removal of borrowed items, lookups and names.
+#include "NetnsProcess.h"
 #include "TestFeaturePanel.h"
 
 #include "QLocalCfg.h"
@@ -177,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_IYVSFeatureWidget)
+NETNS_TEST_MAIN(tst_IYVSFeatureWidget)
 #include "tst_IYVSFeatureWidget.moc"

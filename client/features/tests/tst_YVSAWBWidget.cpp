@@ -1,5 +1,6 @@
 // The white balance tool: its grey-world gains, its capture from the virtual
 // camera, its prompt and its lifetime.
+#include "NetnsProcess.h"
 #include "FeatureTreeFixture.h"
 
 #include "QPreviewWidget.h"
@@ -195,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSAWBWidget)
+NETNS_TEST_MAIN(tst_YVSAWBWidget)
 #include "tst_YVSAWBWidget.moc"

@@ -1,6 +1,7 @@
 // The colour-correction editor in the image-processing page, over the virtual
 // camera: its list file, its cells, its switch and what the media library does
 // with the matrix.
+#include "NetnsProcess.h"
 #include "FeatureTreeFixture.h"
 
 #include "QDataProcessManager.h"
@@ -293,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSCCMWidget)
+NETNS_TEST_MAIN(tst_YVSCCMWidget)
 #include "tst_YVSCCMWidget.moc"

@@ -2,6 +2,7 @@
 // sections, the white-balance rows, the display's Bayer interpolation, auto white
 // balance with the dialog answered through the kit's hook, and the
 // embedded-information check boxes in chunk mode.
+#include "NetnsProcess.h"
 #include "CommonFeatureFixture.h"
 #include "FeatureTreeFixture.h"
 
@@ -423,5 +424,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSCommonFeature)
+NETNS_TEST_MAIN(tst_YVSCommonFeature)
 #include "tst_YVSCommonFeature.moc"

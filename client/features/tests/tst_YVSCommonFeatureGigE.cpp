@@ -23,7 +23,7 @@ class tst_YVSCommonFeatureGigE : public QObject
     Q_OBJECT
 
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<FakeGvCamera> m_fake;
     static constexpr int kId = 47;
     QCameraTask* m_pTask = nullptr;
@@ -80,7 +80,6 @@ private slots:
         QVERIFY(useFreshRoot(m_root));
         YV_CC_SetVirtualCameraEnabled(false);
         QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
     }
     void cleanup()
     {
@@ -161,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSCommonFeatureGigE)
+NETNS_PAIR_TEST_MAIN(tst_YVSCommonFeatureGigE)
 #include "tst_YVSCommonFeatureGigE.moc"

@@ -1,4 +1,5 @@
 // The user-set dialog over the virtual camera's user sets, through its feature tree.
+#include "NetnsProcess.h"
 #include "CTreeFloatItemValue.h"
 #include "FeatureTreeFixture.h"
 #include "CTreeItemValue.h"
@@ -268,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSFeatureSaveWidget)
+NETNS_TEST_MAIN(tst_YVSFeatureSaveWidget)
 #include "tst_YVSFeatureSaveWidget.moc"

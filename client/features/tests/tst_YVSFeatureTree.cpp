@@ -1,5 +1,6 @@
 // The camera's feature tree over the virtual camera: building, the reference
 // maps, the reader passes and their scheduling.
+#include "NetnsProcess.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeFloatItemValue.h"
@@ -259,5 +260,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSFeatureTree)
+NETNS_TEST_MAIN(tst_YVSFeatureTree)
 #include "tst_YVSFeatureTree.moc"

@@ -1,6 +1,7 @@
 // Favourites moved by a real drag and drop in the camera's feature tree. A drop
 // counts only when its drag started in the same view, which needs a window
 // system that runs drags: the test starts a private X server and uses xcb.
+#include "XvfbDisplay.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeItemValue.h"
@@ -21,11 +22,7 @@
 #include <csignal>
 #include <memory>
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace FeatureTreeFixture;
 
@@ -117,36 +114,6 @@ private slots:
 };
 
 // A private X server for the drag; the display number it picked comes back on a pipe.
-int main(int argc, char** argv)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return 1;
-    const std::string fd = std::to_string(fds[1]);
-    const char* args[]
-        = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
-    pid_t server = 0;
-    if (posix_spawnp(&server, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0)
-        return 1;
-    close(fds[1]);
-    char display[16] = {};
-    const ssize_t n = read(fds[0], display, sizeof display - 1);
-    close(fds[0]);
-    if (n <= 0) {
-        kill(server, SIGTERM);
-        return 1;
-    }
-    qputenv("DISPLAY", QByteArray(":") + QByteArray(display, int(n)).trimmed());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        tst_YVSFeatureTreeDrop test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-    return result;
-}
+XVFB_NETNS_TEST_MAIN(tst_YVSFeatureTreeDrop)
 
 #include "tst_YVSFeatureTreeDrop.moc"

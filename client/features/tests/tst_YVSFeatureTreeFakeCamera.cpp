@@ -52,7 +52,7 @@ class tst_YVSFeatureTreeFakeCamera : public QObject
     static constexpr int kMonitorId = 44;
     QTemporaryDir m_root;
     QTemporaryDir m_xmlDir;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<FakeGvCamera> m_fake;
     YV_CC_DEVICE_INFO m_info{};
 
@@ -127,7 +127,6 @@ private slots:
         QVERIFY(m_xmlDir.isValid());
         captureLog();
         QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
     }
     void init()
     {
@@ -349,5 +348,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSFeatureTreeFakeCamera)
+NETNS_PAIR_TEST_MAIN(tst_YVSFeatureTreeFakeCamera)
 #include "tst_YVSFeatureTreeFakeCamera.moc"

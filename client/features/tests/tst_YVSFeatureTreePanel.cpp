@@ -1,6 +1,7 @@
 // The panel of the camera's feature tree over the virtual camera: the context
 // menu, favourites shared between two cameras' trees, search, description,
 // user level, dock title and texts.
+#include "NetnsProcess.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeItemValue.h"
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSFeatureTreePanel)
+NETNS_TEST_MAIN(tst_YVSFeatureTreePanel)
 #include "tst_YVSFeatureTreePanel.moc"

@@ -1,5 +1,6 @@
 // Saving and loading a camera's features from its tree, with the real feature
 // files engine on the virtual camera; every dialog answered through the kit's hook.
+#include "NetnsProcess.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeItemValue.h"
@@ -322,5 +323,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSFeatureTreeStream)
+NETNS_TEST_MAIN(tst_YVSFeatureTreeStream)
 #include "tst_YVSFeatureTreeStream.moc"

@@ -1,5 +1,6 @@
 // The feature tree view: queued reports from other threads, reports for other
 // cameras, row visibility, the filter, fixed height, favourite drops and editors.
+#include "NetnsProcess.h"
 #include "TestFeaturePanel.h"
 
 #include "QLocalCfg.h"
@@ -261,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSFeatureTreeView)
+NETNS_TEST_MAIN(tst_YVSFeatureTreeView)
 #include "tst_YVSFeatureTreeView.moc"

@@ -1,6 +1,7 @@
 // Writing through the camera's feature tree over the virtual camera: the typed
 // editors, the log line, the failure box, the special nodes and the refresh a
 // write arms.
+#include "NetnsProcess.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeItemValue.h"
@@ -197,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSFeatureTreeWrite)
+NETNS_TEST_MAIN(tst_YVSFeatureTreeWrite)
 #include "tst_YVSFeatureTreeWrite.moc"

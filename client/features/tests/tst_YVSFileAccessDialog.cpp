@@ -1,4 +1,5 @@
 // The device file access dialog over the virtual camera's user sets and user data.
+#include "NetnsProcess.h"
 #include "YVSFileAccessDialog.h"
 #include "YVSFileAccessProgress.h"
 #include "YVSFileAccessThread.h"
@@ -349,5 +350,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSFileAccessDialog)
+NETNS_TEST_MAIN(tst_YVSFileAccessDialog)
 #include "tst_YVSFileAccessDialog.moc"

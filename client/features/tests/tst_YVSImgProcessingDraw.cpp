@@ -1,6 +1,7 @@
 // Drawing the ROI and AOI with the image-processing page while the virtual
 // camera grabs into a shown render view, the preview's records through the real
 // listener hub, and restoring the full image or AOI.
+#include "NetnsProcess.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeCustomDrawItemValue.h"
@@ -396,5 +397,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSImgProcessingDraw)
+NETNS_TEST_MAIN(tst_YVSImgProcessingDraw)
 #include "tst_YVSImgProcessingDraw.moc"

@@ -1,7 +1,6 @@
 // The image-processing page over arv-fake-gv-camera-0.8 with its own description
 // (no LUT, HDR or AOI nodes), in a namespace pair of the test's own.
-#include "FakeGvCamera.h"
-#include "NetnsPair.h"
+#include "FakeCameraEntry.h"
 #include "FeatureTreeFixture.h"
 
 #include "QLUTDrawWidget.h"
@@ -20,40 +19,27 @@ class tst_YVSImgProcessingFakeCamera : public QObject
     Q_OBJECT
 
     QTemporaryDir m_root;
-    NetnsPair m_pair;
-    FakeGvCamera m_fake;
     static constexpr int kId = 33;
+    FakeCameraEntry m_camera{kId};
 
 private slots:
     void initTestCase()
     {
         QVERIFY(useFreshRoot(m_root));
         YV_CC_SetVirtualCameraEnabled(false);
-        QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
-        m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
-        m_fake.setOwnXml(true);
+        m_camera.fake().setOwnXml(true);
     }
     void cleanupTestCase()
     {
         closeCamera(kId);
-        m_fake.stop();
-        m_pair.destroy();
+        m_camera.stop();
         QLocalCfg::DestroyInstance();
     }
 
     void withoutLUTAndHDRNodesOnlyTheirGroupsGo()
     {
-        YV_CC_DEVICE_INFO info{};
         QString why;
-        QVERIFY2(m_fake.start("TQIMG0001", &info, &why), qPrintable(why));
-        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(kId);
-        QVERIFY(pEntry);
-        StructDeviceInfo st;
-        st.nCameraID = kId;
-        st.stDevInfo = info;
-        pEntry->SetDeviceInfo(kId, st);
-        QCOMPARE(pEntry->_ConnectCamera(0), 0);
+        QVERIFY2(m_camera.open("TQIMG0001", &why), qPrintable(why));
         QVERIFY(builtTree(kId, 0));
 
         YVSImgProcessingFeature page(YVSMainFeatureWidget::instance());
@@ -78,5 +64,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSImgProcessingFakeCamera)
+NETNS_PAIR_TEST_MAIN(tst_YVSImgProcessingFakeCamera)
 #include "tst_YVSImgProcessingFakeCamera.moc"

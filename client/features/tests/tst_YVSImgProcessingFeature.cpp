@@ -1,5 +1,6 @@
 // The image-processing page over the virtual camera, offscreen: its groups, the
 // LUT controls and editor, and the page's own names that write nothing.
+#include "NetnsProcess.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeFloatItemValue.h"
@@ -299,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSImgProcessingFeature)
+NETNS_TEST_MAIN(tst_YVSImgProcessingFeature)
 #include "tst_YVSImgProcessingFeature.moc"

@@ -1,7 +1,6 @@
 // The feature dock over real trees: the virtual camera and the GigE Vision fake
 // camera process (in a namespace pair of its own), and the feature tool bar.
-#include "FakeGvCamera.h"
-#include "NetnsPair.h"
+#include "FakeCameraEntry.h"
 #include "FeatureTreeFixture.h"
 
 #include "CFeatureTabWidget.h"
@@ -76,22 +75,14 @@ class tst_YVSMainFeatureWidget : public QObject
     static constexpr int kVirtual = 51;
     static constexpr int kFake = 52;
     QTemporaryDir m_root;
-    NetnsPair m_pair;
-    FakeGvCamera m_fake;
-    YV_CC_DEVICE_INFO m_fakeInfo{};
+    FakeCameraEntry m_fake{kFake};
 
     static YVSMainFeatureWidget* dock() { return YVSMainFeatureWidget::instance(); }
     static QString prompt() { return QStringLiteral("Please select a connected camera."); }
     bool openFake()
     {
-        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(kFake);
+        QCameraBasicTask* pEntry = RegistryEntry::connect(kFake, m_fake.info());
         if (!pEntry)
-            return false;
-        StructDeviceInfo st;
-        st.nCameraID = kFake;
-        st.stDevInfo = m_fakeInfo;
-        pEntry->SetDeviceInfo(kFake, st);
-        if (pEntry->_ConnectCamera(0) != 0)
             return false;
         // The process starts its event selector outside its document; reads behind it time out.
         return pEntry->GetCameraTask()->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000);
@@ -108,9 +99,7 @@ private slots:
         // The tool bar's images come with the client's resource file.
         QVERIFY(QResource::registerResource(qEnvironmentVariable("TQLV_BIN_DIR") + "/rcc/ToolBarBtn.rcc"));
         QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
-        m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
-        QVERIFY2(m_fake.start(QStringLiteral("TQDOCK01"), &m_fakeInfo, &why), qPrintable(why));
+        QVERIFY2(m_fake.start(QStringLiteral("TQDOCK01"), &why), qPrintable(why));
     }
     void init() { QLocalCfg::GetInstance()->SetLangue(QStringLiteral("ENG")); }
     void cleanup()
@@ -124,7 +113,6 @@ private slots:
     void cleanupTestCase()
     {
         m_fake.stop();
-        m_pair.destroy();
         QLocalCfg::DestroyInstance();
     }
 
@@ -442,16 +430,11 @@ private slots:
     void aCameraWithoutUserIdIsNamedByItsRecord()
     {
         m_fake.stop();
-        m_fake.setOwnXml(true);
+        m_fake.fake().setOwnXml(true);
         QString why;
-        QVERIFY2(m_fake.start(QStringLiteral("TQDOCK02"), &m_fakeInfo, &why), qPrintable(why));
-        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(kFake);
+        QVERIFY2(m_fake.open(QStringLiteral("TQDOCK02"), &why), qPrintable(why));
+        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(kFake);
         QVERIFY(pEntry);
-        StructDeviceInfo st;
-        st.nCameraID = kFake;
-        st.stDevInfo = m_fakeInfo;
-        pEntry->SetDeviceInfo(kFake, st);
-        QCOMPARE(pEntry->_ConnectCamera(0), 0);
         YVSFeatureTree* pTree = builtTree(kFake, 0);
         QVERIFY(pTree && !pTree->findItem("DeviceUserID"));
         YVSMainFeatureWidget* pDock = dock();
@@ -463,5 +446,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSMainFeatureWidget)
+NETNS_PAIR_TEST_MAIN(tst_YVSMainFeatureWidget)
 #include "tst_YVSMainFeatureWidget.moc"

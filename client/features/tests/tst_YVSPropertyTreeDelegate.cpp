@@ -1,5 +1,6 @@
 // The property delegate inside a real view: which editor each row gets, how values
 // load, and which commits reach the panel.
+#include "NetnsProcess.h"
 #include "TestFeaturePanel.h"
 
 #include "CTreeCustomDrawItemValue.h"
@@ -362,5 +363,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSPropertyTreeDelegate)
+NETNS_TEST_MAIN(tst_YVSPropertyTreeDelegate)
 #include "tst_YVSPropertyTreeDelegate.moc"

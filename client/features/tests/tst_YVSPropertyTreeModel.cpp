@@ -1,5 +1,6 @@
 // The property model over a test panel on the virtual camera and over trees the
 // test builds: the edit path, flags, data, drag data and Qt's model contract.
+#include "NetnsProcess.h"
 #include "TestFeaturePanel.h"
 
 #include "CTreeCustomWaterMarkItemValue.h"
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSPropertyTreeModel)
+NETNS_TEST_MAIN(tst_YVSPropertyTreeModel)
 #include "tst_YVSPropertyTreeModel.moc"

@@ -1,5 +1,6 @@
 // The trigger page over the virtual camera: its groups, and the automatic
 // software trigger that the camera's tree fires while the camera grabs.
+#include "NetnsProcess.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeIntergerItemValue.h"
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSTriggerFeature)
+NETNS_TEST_MAIN(tst_YVSTriggerFeature)
 #include "tst_YVSTriggerFeature.moc"

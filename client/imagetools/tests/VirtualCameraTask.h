@@ -5,6 +5,7 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
+#include "RegistryEntry.h"
 #include "StructDeviceInfo.h"
 #include "TestCameras.h"
 
@@ -13,21 +14,12 @@ namespace VirtualCameraTask {
 // The registry entry nId connected to that device; null when it cannot be opened.
 inline QCameraTask* open(int nId, const YV_CC_DEVICE_INFO& info = TestCameras::virtualCamera())
 {
-    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(nId);
-    if (!pEntry)
-        return nullptr;
-    StructDeviceInfo st;
-    st.nCameraID = nId;
-    st.stDevInfo = info;
-    pEntry->SetDeviceInfo(nId, st);
-    return pEntry->_ConnectCamera(0) == 0 ? pEntry->GetCameraTask() : nullptr;
+    return RegistryEntry::connectTask(nId, info);
 }
 
 inline void close(int nId)
 {
-    if (QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(nId))
-        pEntry->_DisConnectCamera();
-    QCameraTaskManager::GetInstance()->RemoveCameraTask(nId);
+    RegistryEntry::remove(nId);
 }
 
 } // namespace VirtualCameraTask

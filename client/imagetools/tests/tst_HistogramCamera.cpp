@@ -1,4 +1,5 @@
 // The histogram and the focus gauge against the virtual camera, rendering into a plain widget.
+#include "NetnsProcess.h"
 #include "DeviceListFixture.h"
 #include "InterSharpnessWidget.h"
 #include "QCameraBasicTask.h"
@@ -18,13 +19,10 @@
 #include <QThreadPool>
 #include <QtTest>
 
-#include <sched.h>
-
 namespace {
 
 const int kCamera = 6;
 const unsigned kWidth = 320, kHeight = 240;
-bool g_ownNetwork = false;
 
 } // namespace
 
@@ -104,9 +102,6 @@ class tst_HistogramCamera : public QObject
 private slots:
     void initTestCase()
     {
-        // Enumerating the camera broadcasts discovery: only inside a network of our own.
-        if (!g_ownNetwork)
-            QSKIP("needs a network namespace of its own");
         QThreadPool::globalInstance()->setMaxThreadCount(200);
         qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QFunction::GetInstance();
@@ -217,15 +212,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    // Before any thread: a network namespace with only its loopback up.
-    g_ownNetwork = unshare(CLONE_NEWNET) == 0
-        && QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"),
-                                 QStringLiteral("up")})
-            == 0;
-    QApplication app(argc, argv);
-    tst_HistogramCamera test;
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_TEST_MAIN(tst_HistogramCamera)
 #include "tst_HistogramCamera.moc"

@@ -1,5 +1,6 @@
 // The LUT editor: its tables and mouse handling, its painting, its text files,
 // and its transfers with the virtual camera and the fake camera process.
+#include "NetnsProcess.h"
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
 #include "QLUTDrawWidget.h"
@@ -15,13 +16,10 @@
 #include <QtTest>
 
 #include <cmath>
-#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
-
-bool g_privateMounts = false;
 
 QStringList boxTexts()
 {
@@ -339,8 +337,6 @@ private slots:
 
     void aFullDiskLeavesNoFile()
     {
-        if (!g_privateMounts)
-            QSKIP("mounting a tmpfs in a private mount namespace needs root");
         SmallFileSystem disk(64);
         QVERIFY(disk.isMounted());
         disk.fill();
@@ -354,8 +350,6 @@ private slots:
 
     void aFileThatCannotBeReplacedStaysAsItWas()
     {
-        if (!g_privateMounts)
-            QSKIP("a read-only mount needs root in a private mount namespace");
         SmallFileSystem disk(64);
         QVERIFY(disk.isMounted());
         const QString path = disk.path("old.txt");
@@ -449,14 +443,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    // Before any thread starts: the test's mounts are its own and go with it.
-    if (geteuid() == 0 && unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
-        g_privateMounts = true;
-    QApplication app(argc, argv);
-    tst_QLUTDrawWidget test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_TEST_MAIN(tst_QLUTDrawWidget)
 #include "tst_QLUTDrawWidget.moc"

@@ -1,4 +1,5 @@
 // The LUT thread against the virtual camera, whose table starts as 4 x index.
+#include "NetnsProcess.h"
 #include "QLocalCfg.h"
 #include "VirtualCameraTask.h"
 #include "YVSLUTThread.h"
@@ -133,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSLUTThread)
+NETNS_TEST_MAIN(tst_YVSLUTThread)
 #include "tst_YVSLUTThread.moc"

@@ -1,6 +1,7 @@
 // The bars of a render view: status items and their flag words, the title
 // bar's buttons over the render-area states, and the tool bar's ids, faces and
 // enable matrix.
+#include "NetnsProcess.h"
 #include "CommonInterface.h"
 #include "LiveViewFixture.h"
 #include "QFunction.h"
@@ -361,5 +362,5 @@ void tst_LiveViewBars::layoutShowsZoomAndRGBByState()
     QCOMPARE(bar.GetButton(QRenderToolBar::IdRGBExport)->isVisible(), rgb);
 }
 
-QTEST_MAIN(tst_LiveViewBars)
+NETNS_TEST_MAIN(tst_LiveViewBars)
 #include "tst_LiveViewBars.moc"

@@ -1,6 +1,7 @@
 // The preview's display model: the zoom table, fit and actual size, zooming
 // about a point in every display rotation, the drawing tools' results and the
 // overview's drag and wheel.
+#include "NetnsProcess.h"
 #include "CommonInterface.h"
 #include "IYVSListen.h"
 #include "LiveViewFixture.h"
@@ -429,5 +430,5 @@ void tst_QPreviewWidget::aToolViewKeepsItsRectangleInItsOwnWindow()
     QCOMPARE(cameraView.GetHistogramRectDialog()->parentWidget(), COMMONINTERFACE::GetMultiRenderWidget());
 }
 
-QTEST_MAIN(tst_QPreviewWidget)
+NETNS_TEST_MAIN(tst_QPreviewWidget)
 #include "tst_QPreviewWidget.moc"

@@ -1,5 +1,6 @@
 // A render view of the virtual camera as the central window drives it: the
 // image area shows new frames while grabbing, "NO VIDEO" before the first one.
+#include "NetnsProcess.h"
 #include "CommonInterface.h"
 #include "LiveViewFixture.h"
 #include "QEmbededdedImgInfoWidget.h"
@@ -404,5 +405,5 @@ void tst_QRenderWidget::yuvOfAScreenPixel()
     QCOMPARE((QVector<unsigned int>{y, u, v}), yuv);
 }
 
-QTEST_MAIN(tst_QRenderWidget)
+NETNS_TEST_MAIN(tst_QRenderWidget)
 #include "tst_QRenderWidget.moc"

@@ -1,6 +1,7 @@
 // A grabbing view of the virtual camera and its commands: live view, zoom, rotation,
 // histogram, focus-value bar, recording state, the wheel over an overlay and the
 // context menu as the user sees it.
+#include "NetnsProcess.h"
 #include "CommonInterface.h"
 #include "LiveViewFixture.h"
 #include "QFunction.h"
@@ -361,5 +362,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_QRenderWidgetCommands)
+NETNS_TEST_MAIN(tst_QRenderWidgetCommands)
 #include "tst_QRenderWidgetCommands.moc"

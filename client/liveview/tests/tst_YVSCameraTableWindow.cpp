@@ -1,5 +1,6 @@
 // The statistics and embedded-information windows: one row per camera, and the
 // column choosers with their flag words and stretch rule.
+#include "NetnsProcess.h"
 #include "ColumnSelectedWidget.h"
 #include "LiveViewFixture.h"
 #include "QEmbededdedImgInfoWidget.h"
@@ -102,5 +103,5 @@ void tst_YVSCameraTableWindow::embeddedChooserMovesTheStretch()
     QCOMPARE(QLocalCfg::GetInstance()->GetMultiEmbeddedShowFlag(), 511 & ~(1 << 8));
 }
 
-QTEST_MAIN(tst_YVSCameraTableWindow)
+NETNS_TEST_MAIN(tst_YVSCameraTableWindow)
 #include "tst_YVSCameraTableWindow.moc"

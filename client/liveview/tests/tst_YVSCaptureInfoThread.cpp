@@ -1,7 +1,6 @@
 // The capture statistics of a real GigE Vision stream: the fake camera in a
 // namespace pair drops a fifth of its packets and nothing is resent.
-#include "FakeGvCamera.h"
-#include "NetnsPair.h"
+#include "FakeCameraEntry.h"
 #include "CommonInterface.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -39,9 +38,7 @@ class tst_YVSCaptureInfoThread : public QObject
 
 private:
     QTemporaryDir m_root;
-    NetnsPair m_pair;
-    FakeGvCamera m_fake;
-    YV_CC_DEVICE_INFO m_info{};
+    FakeCameraEntry m_lossy{kCamera};
 
 private slots:
     void initTestCase()
@@ -51,21 +48,15 @@ private slots:
         QVERIFY(QFunction::GetInstance());
         YV_CC_SetVirtualCameraEnabled(false);
         QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
-        m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
-        m_fake.setArguments({"-r", kLostPerThousand});
-        QVERIFY2(m_fake.start(QStringLiteral("TQLV27LS"), &m_info, &why), qPrintable(why));
+        m_lossy.fake().setArguments({"-r", kLostPerThousand});
+        QVERIFY2(m_lossy.start(QStringLiteral("TQLV27LS"), &why), qPrintable(why));
         // Resend off: every lost packet stays lost.
         QLocalCfg::GetInstance()->SetResendPackageChecked(false);
     }
     void cleanupTestCase()
     {
         COMMONINTERFACE::DeleteAllRenderWidgets();
-        if (QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(kCamera))
-            pEntry->_DisConnectCamera();
-        QCameraTaskManager::GetInstance()->RemoveCameraTask(kCamera);
-        m_fake.stop();
-        m_pair.destroy();
+        m_lossy.stop();
     }
 
     void seriousLossRaisesTheFlagUnlessIgnored();
@@ -76,14 +67,8 @@ private slots:
 void tst_YVSCaptureInfoThread::seriousLossRaisesTheFlagUnlessIgnored()
 {
     QLocalCfg::GetInstance()->SetIgnoreNum(0, true);
-    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(kCamera);
-    QVERIFY(pEntry);
-    StructDeviceInfo st;
-    st.nCameraID = kCamera;
-    st.stDevInfo = m_info;
-    pEntry->SetDeviceInfo(kCamera, st);
-    QCOMPARE(pEntry->_ConnectCamera(0), 0);
-    QCameraTask* pTask = pEntry->GetCameraTask();
+    QVERIFY(RegistryEntry::connect(kCamera, m_lossy.info()));
+    QCameraTask* pTask = m_lossy.task();
     QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(kCamera);
     pView->resize(640, 480);
     pView->show();
@@ -138,20 +123,12 @@ void tst_YVSCaptureInfoThread::aRateNodeTheDescriptionLacksIsAskedOnce()
 {
     // Aravis's own description of its fake camera has no ResultingFrameRate.
     const int nId = kCamera + 2;
-    m_fake.stop();
-    m_fake.setArguments({});
-    m_fake.setOwnXml(true);
-    YV_CC_DEVICE_INFO info{};
+    m_lossy.stop();
+    FakeCameraEntry own(nId);
+    own.fake().setOwnXml(true);
     QString why;
-    QVERIFY2(m_fake.start(QStringLiteral("TQLV27OX"), &info, &why), qPrintable(why));
-    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(nId);
-    QVERIFY(pEntry);
-    StructDeviceInfo st;
-    st.nCameraID = nId;
-    st.stDevInfo = info;
-    pEntry->SetDeviceInfo(nId, st);
-    QCOMPARE(pEntry->_ConnectCamera(0), 0);
-    QCameraTask* pTask = pEntry->GetCameraTask();
+    QCameraTask* pTask = own.open(QStringLiteral("TQLV27OX"), &why);
+    QVERIFY2(pTask, qPrintable(why));
     _YVCC_FLOATVALUE_T stRate{};
     int nCode = 0;
     QVERIFY(!pTask->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &stRate, &nCode));
@@ -171,10 +148,7 @@ void tst_YVSCaptureInfoThread::aRateNodeTheDescriptionLacksIsAskedOnce()
     QVERIFY2(g_rateLines <= 1, qPrintable(QString::number(g_rateLines)));
     const auto info2 = records.last().at(0).value<YVSCaptureInfoThread::CCaptureInfo>();
     QVERIFY(!info2.strAcquisitionRate.isEmpty());
-    pEntry->_DisConnectCamera();
-    QCameraTaskManager::GetInstance()->RemoveCameraTask(nId);
-    m_fake.stop();
 }
 
-QTEST_MAIN(tst_YVSCaptureInfoThread)
+NETNS_PAIR_TEST_MAIN(tst_YVSCaptureInfoThread)
 #include "tst_YVSCaptureInfoThread.moc"

@@ -1,6 +1,7 @@
 // The operate-camera thread against the virtual camera: pick order, results,
 // boxes (through the presenter) and message-log lines, and the registry walks
 // of start all and stop all.
+#include "NetnsProcess.h"
 #include "DeviceListFixture.h"
 #include "IYVSListen.h"
 #include "QCameraBasicTask.h"
@@ -323,5 +324,5 @@ void tst_YVSOperateCameraThread::showFlagsLastForOneRun()
     QVERIFY(!ZYQCustomLoadingDialog::isLoading(2));
 }
 
-QTEST_MAIN(tst_YVSOperateCameraThread)
+NETNS_TEST_MAIN(tst_YVSOperateCameraThread)
 #include "tst_YVSOperateCameraThread.moc"

@@ -1,6 +1,7 @@
 // The central window's camera commands against the virtual camera: opening,
 // closing, grabbing, the command dispatch, saving and recording with the kit's
 // answer hook and real files, and the packet-loss notice.
+#include "NetnsProcess.h"
 #include "DeviceListFixture.h"
 #include "CommonInterface.h"
 #include "QCameraBasicTask.h"
@@ -39,14 +40,9 @@
 
 #include <QtTest>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
-
-// Set by main when the process runs in a private mount namespace of its own.
-bool g_privateMounts = false;
 
 const long kCamera = 5;
 
@@ -642,8 +638,6 @@ private slots:
 
     void fullDiskEndsTheRecordingWithTheDiskFullText()
     {
-        if (!g_privateMounts)
-            QSKIP("mounting a tmpfs in a private mount namespace needs root");
         SmallFileSystem disk(4 * 1024);
         QVERIFY(disk.isMounted());
         QLocalCfg* pCfg = QLocalCfg::GetInstance();
@@ -752,14 +746,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    // Before any thread starts: the whole process sees the test's mounts, which go with it.
-    if (geteuid() == 0 && unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
-        g_privateMounts = true;
-    QApplication app(argc, argv);
-    tst_CameraCommands test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_TEST_MAIN(tst_CameraCommands)
 #include "tst_CameraCommands.moc"

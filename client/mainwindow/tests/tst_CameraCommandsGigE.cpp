@@ -41,7 +41,7 @@ class tst_CameraCommandsGigE : public QObject
 private:
     QTemporaryDir m_root;
     QTemporaryDir m_output;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_info{};
     std::unique_ptr<QYvsCentralWindow> m_window;
@@ -73,7 +73,6 @@ private slots:
         qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         YV_CC_SetVirtualCameraEnabled(false);
         QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
         m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
         QVERIFY(QFunction::GetInstance());
         connect(QFunction::GetInstance(), &QFunction::SigShowMessage, this,
@@ -299,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_CameraCommandsGigE)
+NETNS_PAIR_TEST_MAIN(tst_CameraCommandsGigE)
 #include "tst_CameraCommandsGigE.moc"

@@ -1,6 +1,7 @@
 // The device list's context menu over the real panel and the virtual camera:
 // entries by item type and camera state, stay-on-top, adding a remote camera
 // and the multicast setting of a closed camera.
+#include "NetnsProcess.h"
 #include "CommonInterface.h"
 #include "QAddCameraWidget.h"
 #include "QCameraBasicTask.h"
@@ -333,5 +334,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DevListMenu)
+NETNS_TEST_MAIN(tst_DevListMenu)
 #include "tst_DevListMenu.moc"

@@ -9,6 +9,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QPreviewWidget.h"
+#include "RegistryEntry.h"
 #include "QYvsCentralWindow.h"
 #include "YVSListenManager.h"
 #include "YVSMultiRenderWidget.h"
@@ -34,15 +35,7 @@ QString cameraAddress(int k)
 
 QCameraTask* openCamera(int nId, const YV_CC_DEVICE_INFO& info)
 {
-    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(nId);
-    if (!pEntry)
-        return nullptr;
-    StructDeviceInfo st;
-    st.nCameraID = nId;
-    st.stDevInfo = info;
-    pEntry->SetDeviceInfo(nId, st);
-    pEntry->SetCameraName(QStringLiteral("Cam-%1").arg(nId));
-    return pEntry->_ConnectCamera(0) == 0 ? pEntry->GetCameraTask() : nullptr;
+    return RegistryEntry::connectTask(nId, info, QStringLiteral("Cam-%1").arg(nId));
 }
 
 } // namespace
@@ -53,7 +46,7 @@ class tst_FourLiveCameras : public QObject
 
 private:
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     std::array<FakeGvCamera, kFakeCount> m_fakes;
 
 private slots:
@@ -65,7 +58,6 @@ private slots:
         // global pool, and four cameras need more of them than a small machine has cores.
         QThreadPool::globalInstance()->setMaxThreadCount(200);
         QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
         for (int k = 1; k < kFakeCount; ++k)
             QVERIFY2(m_pair.addCameraAddress(cameraAddress(k), &why), qPrintable(why));
         QVERIFY(QFunction::GetInstance());
@@ -148,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_FourLiveCameras)
+NETNS_PAIR_TEST_MAIN(tst_FourLiveCameras)
 #include "tst_FourLiveCameras.moc"

@@ -4,8 +4,8 @@
 // command line.
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
-#include "DeviceListFixture.h"
 #include "CommonInterface.h"
+#include "PanelCamera.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
@@ -76,26 +76,26 @@ class tst_ProjectFiles : public QObject
 private:
     QTemporaryDir m_root;
     QTemporaryDir m_files;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_fakeInfo{};
     std::unique_ptr<QYvsMainWindow> m_window;
-    std::unique_ptr<DeviceListFixture> m_devices;
-    // The cameras' ids: the fixture's own, or the panel's once it looks cameras up.
-    long m_lVirtual = 5;
-    long m_lFake = 6;
+    // The cameras' ids in the device list panel.
+    long m_lVirtual = -1;
+    long m_lFake = -1;
 
     QYvsCentralWindow* central() const { return m_window->centralWindow(); }
     QString file(const QString& strName) const { return QDir::toNativeSeparators(m_files.filePath(strName)); }
-    void build()
+    // The main window with its own device list panel; with bCameras, once the
+    // panel lists both cameras.
+    void build(bool bCameras = true)
     {
         m_window = std::make_unique<QYvsMainWindow>();
         QVERIFY(m_window->InitWindow());
-        m_lVirtual = 5;
-        m_lFake = 6;
-        m_devices = std::make_unique<DeviceListFixture>();
-        m_devices->add(m_lVirtual, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"));
-        m_devices->add(m_lFake, m_fakeInfo, QStringLiteral("Fake Camera"));
+        m_lVirtual = -1;
+        m_lFake = -1;
+        if (bCameras)
+            QVERIFY2(panelFindsCameras(), "the device list panel does not list both cameras");
     }
     void open(long lCameraID)
     {
@@ -111,30 +111,16 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(!taskOf(m_lVirtual) && !taskOf(m_lFake), 20000);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
     }
-    // The project reader finds cameras through the device list panel's lookups;
-    // the fixture then serves the records under the panel's ids.
+    // The project reader finds cameras through the device list panel's lookups,
+    // and opens them under the panel's ids.
     bool panelFindsCameras()
     {
         QDevListWidget* pPanel = central()->devListWidget();
-        if (pPanel->deviceTree()) {
-            QDeadlineTimer deadline(20000);
-            while (!pPanel->hasEnumeratedOnce(false) && !deadline.hasExpired())
-                QTest::qWait(50);
-        }
-        const long lVirtual = pPanel->findCameraId(2, virtualSerial());
-        const long lFake = pPanel->findCameraId(2, QLatin1String(kFakeSerial));
-        if (lVirtual < 0 || lFake < 0)
-            return false;
-        m_lVirtual = lVirtual;
-        m_lFake = lFake;
-        m_devices->add(m_lVirtual, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"));
-        m_devices->add(m_lFake, m_fakeInfo, QStringLiteral("Fake Camera"));
-        return true;
+        m_lVirtual = PanelCamera::waitForVirtual(pPanel);
+        m_lFake = PanelCamera::waitForId(pPanel, QLatin1String(kFakeSerial));
+        return m_lVirtual >= 0 && m_lFake >= 0;
     }
-    QString virtualSerial() const
-    {
-        return QString::fromLatin1(DeviceListFixture::virtualCamera().SpecialInfo.stGigEInfo.chSerialNumber);
-    }
+    static QString virtualSerial() { return PanelCamera::virtualSerial(); }
     static QByteArray record(const QString& strSerial, const QString& strXml)
     {
         return (
@@ -159,7 +145,6 @@ private slots:
         qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QDir().mkpath(YVSInterface::programDataPath());
         QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
         m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
         QVERIFY2(m_fake.start(QLatin1String(kFakeSerial), &m_fakeInfo, &why), qPrintable(why));
     }
@@ -173,7 +158,6 @@ private slots:
         closeAll();
         ZYQCustom::Test::clearHandler();
         m_window.reset();
-        m_devices.reset();
         QFile::remove(QYvsMainWindow::recentFilePath());
     }
     void cleanupTestCase()
@@ -282,7 +266,7 @@ private slots:
     void readerResults()
     {
         QFETCH(QByteArray, content);
-        build();
+        build(false);
         const QString strPath = file(QStringLiteral("read.ycfg"));
         writeFile(strPath, content);
         QStringList notFound;
@@ -387,7 +371,7 @@ private slots:
 
     void sixthProjectPushesOutTheLast()
     {
-        build();
+        build(false);
         QStringList paths;
         for (int i = 1; i <= 6; ++i) {
             paths << file(QStringLiteral("p%1.ycfg").arg(i));
@@ -414,7 +398,7 @@ private slots:
             kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         // Kept across a restart.
         m_window.reset();
-        build();
+        build(false);
         QCOMPARE(m_window->recentFiles(), kept);
     }
 
@@ -434,7 +418,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         writeFile(QYvsMainWindow::recentFilePath(), content);
-        build();
+        build(false);
         QTEST(m_window->recentFiles(), "entries");
     }
 
@@ -449,7 +433,7 @@ private slots:
 
     void commandLine()
     {
-        build();
+        build(false);
         const QString strUpper = file(QStringLiteral("upper.YCFG"));
         const QString strLower = file(QStringLiteral("lower.ycfg"));
         writeFile(strUpper, record(QStringLiteral("NOSUCH1"), QStringLiteral("<FeaturesFile/>")));
@@ -481,5 +465,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ProjectFiles)
+NETNS_PAIR_TEST_MAIN(tst_ProjectFiles)
 #include "tst_ProjectFiles.moc"

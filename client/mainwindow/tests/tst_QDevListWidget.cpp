@@ -2,6 +2,7 @@
 // loopback adapter): selection and its broadcast, camera item states, collapse,
 // lookups and multicast settings, the information pages, the tool bar, and the
 // operate-camera thread opening a camera through the panel while it rescans.
+#include "NetnsProcess.h"
 #include "FakeGvCamera.h"
 #include "CommonInterface.h"
 #include "IYVSListen.h"
@@ -514,5 +515,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_QDevListWidget)
+NETNS_TEST_MAIN(tst_QDevListWidget)
 #include "tst_QDevListWidget.moc"

@@ -1,5 +1,6 @@
 // The central window: children, docks, the placeholder view, the listener's
 // current camera, the geometry store and the language change.
+#include "NetnsProcess.h"
 #include "CommonInterface.h"
 #include "QDevListWidget.h"
 #include "QLocalCfg.h"
@@ -152,5 +153,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_QYvsCentralWindow)
+NETNS_TEST_MAIN(tst_QYvsCentralWindow)
 #include "tst_QYvsCentralWindow.moc"

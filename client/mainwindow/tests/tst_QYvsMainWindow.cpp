@@ -1,5 +1,6 @@
 // The main window: geometry, menus and buttons, checks, enabled states with real
 // registry entries, the exit question, the settings dialog, languages and hot keys.
+#include "NetnsProcess.h"
 #include "ClientSignals.h"
 #include "CommonInterface.h"
 #include "TestCameras.h"
@@ -542,5 +543,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_QYvsMainWindow)
+NETNS_TEST_MAIN(tst_QYvsMainWindow)
 #include "tst_QYvsMainWindow.moc"

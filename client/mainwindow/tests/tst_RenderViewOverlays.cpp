@@ -2,6 +2,7 @@
 // buttons, the preview's presses and moves, the area's pointer tick, the crosshair's
 // menu, the editors at their tool-bar anchors, image coordinates, zooming around the
 // crosshair, Escape in full screen.
+#include "NetnsProcess.h"
 #include "CommonInterface.h"
 #include "LiveViewFixture.h"
 #include "QFunction.h"
@@ -281,5 +282,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_RenderViewOverlays)
+NETNS_TEST_MAIN(tst_RenderViewOverlays)
 #include "tst_RenderViewOverlays.moc"

@@ -1,5 +1,6 @@
 // The program TQLV under Xvfb: first geometry on two screen sizes, closing
 // through its own socket with the exit question answered, and what it leaves.
+#include "NetnsProcess.h"
 #include "YVSInterface.h"
 
 #include <QSettings>
@@ -108,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_TQLVProgram)
+NETNS_TEST_MAIN(tst_TQLVProgram)
 #include "tst_TQLVProgram.moc"

@@ -1,6 +1,7 @@
 // The window-division command of a real main window: the pop-up's choice becomes the
 // stored and current layout, the render area applies it, and the custom-division
 // editor's changes to the current division are applied after it closes.
+#include "NetnsProcess.h"
 #include "CommonInterface.h"
 #include "IYVSListen.h"
 #include "QFunction.h"
@@ -193,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_WindowDivision)
+NETNS_TEST_MAIN(tst_WindowDivision)
 #include "tst_WindowDivision.moc"

@@ -1,5 +1,6 @@
 // The event log and the event monitor windows, fed by the virtual camera's device events.
-#include "DeviceListFixture.h"
+#include "NetnsProcess.h"
+#include "PanelCamera.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
@@ -331,25 +332,25 @@ private slots:
     {
         QYvsCentralWindow window;
         QVERIFY(window.init());
-        DeviceListFixture devices;
-        devices.add(3, m_side.info(), QStringLiteral("Virtual Camera"));
-        QVERIFY(window.OnOpenCamera(3, false));
-        QTRY_VERIFY_WITH_TIMEOUT(YVSEventLogWidget::getInstance(3, nullptr), 20000);
-        QPointer<YVSEventLogWidget> pWindow = YVSEventLogWidget::getInstance(3, nullptr);
+        const int nCamera = int(PanelCamera::waitForVirtual(window.devListWidget()));
+        QVERIFY(nCamera >= 0);
+        QVERIFY(window.OnOpenCamera(nCamera, false));
+        QTRY_VERIFY_WITH_TIMEOUT(YVSEventLogWidget::getInstance(nCamera, nullptr), 20000);
+        QPointer<YVSEventLogWidget> pWindow = YVSEventLogWidget::getInstance(nCamera, nullptr);
         QVERIFY(!pWindow->isVisible());
-        window.OnToolBarBtnClicked(46, 3);
+        window.OnToolBarBtnClicked(46, nCamera);
         QVERIFY(pWindow->isVisible());
-        window.OnCloseCamera(3);
+        window.OnCloseCamera(nCamera);
         QTRY_VERIFY_WITH_TIMEOUT(!pWindow, 20000);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
 
         // Lost: the monitor goes with the camera.
-        QVERIFY(window.OnOpenCamera(3, false));
-        QTRY_VERIFY_WITH_TIMEOUT(YVSEventLogWidget::getInstance(3, nullptr), 20000);
+        QVERIFY(window.OnOpenCamera(nCamera, false));
+        QTRY_VERIFY_WITH_TIMEOUT(YVSEventLogWidget::getInstance(nCamera, nullptr), 20000);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
-        window.OnCameraDisconnect(3);
-        QVERIFY(!YVSEventLogWidget::getInstance(3, nullptr));
-        QVERIFY(!registry()->FindCameraTask(3));
+        window.OnCameraDisconnect(nCamera);
+        QVERIFY(!YVSEventLogWidget::getInstance(nCamera, nullptr));
+        QVERIFY(!registry()->FindCameraTask(nCamera));
     }
 
     void shownWindowsCascade()
@@ -371,5 +372,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSEventLog)
+NETNS_TEST_MAIN(tst_YVSEventLog)
 #include "tst_YVSEventLog.moc"

@@ -1,6 +1,6 @@
 // The client's system-wide shortcuts on a private X server, pressed with xdotool
 // while another X client holds the focus.
-#include "DeviceListFixture.h"
+#include "PanelCamera.h"
 #include "CommonInterface.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -210,16 +210,16 @@ private slots:
     {
         QYvsMainWindow window;
         QVERIFY(window.InitWindow());
-        DeviceListFixture devices;
-        devices.add(7, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"));
+        const long lCamera = PanelCamera::waitForVirtual(window.centralWindow()->devListWidget());
+        QVERIFY(lCamera >= 0);
         // The device list selects the camera's item.
-        COMMONINTERFACE::SetCurrentCameraId(7);
+        COMMONINTERFACE::SetCurrentCameraId(int(lCamera));
         int nType = 8;
         YVSListenManager::instance()->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
-        QCOMPARE(window.centralWindow()->currentCameraId(), 7);
+        QCOMPARE(window.centralWindow()->currentCameraId(), int(lCamera));
         QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
-        auto state = [] {
-            QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(7);
+        auto state = [lCamera] {
+            QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(int(lCamera));
             QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
             return pTask ? pTask->GetCameraState() : -1;
         };
@@ -487,5 +487,5 @@ private slots:
     }
 };
 
-XVFB_TEST_MAIN(tst_YVSGlobalShortCut)
+XVFB_NETNS_TEST_MAIN(tst_YVSGlobalShortCut)
 #include "tst_YVSGlobalShortCut.moc"

@@ -1,6 +1,7 @@
 // The image-processing page's restore of the full image while the virtual camera
 // records in the central window: the recording ends through the window first.
-#include "DeviceListFixture.h"
+#include "NetnsProcess.h"
+#include "PanelCamera.h"
 #include "CTreeIntergerItemValue.h"
 #include "CommonInterface.h"
 #include "IYVSListen.h"
@@ -25,7 +26,8 @@
 
 namespace {
 
-const long kCamera = 6;
+// The virtual camera's id in the window's device list panel.
+long g_lCamera = -1;
 
 QCameraTask* taskOf(long lCameraID)
 {
@@ -40,8 +42,8 @@ public:
     void OnNotify(int nNotifyCode, void* pParam) override
     {
         if (nNotifyCode == YVSListenCode::RecordingStateChanged && pParam
-            && *static_cast<int*>(pParam) == int(kCamera)) {
-            QCameraTask* pTask = taskOf(kCamera);
+            && *static_cast<int*>(pParam) == int(g_lCamera)) {
+            QCameraTask* pTask = taskOf(g_lCamera);
             grabbingAtChange << (pTask && pTask->IsGrabbing());
         }
     }
@@ -78,37 +80,37 @@ private slots:
         pCfg->SetRecordVideoFormat(1);
         auto window = std::make_unique<QYvsCentralWindow>();
         QVERIFY(window->init());
-        DeviceListFixture devices;
-        devices.add(kCamera, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"));
-        QVERIFY(window->OnOpenCamera(kCamera));
-        QTRY_COMPARE_WITH_TIMEOUT(taskOf(kCamera) ? taskOf(kCamera)->GetCameraState() : -1, 1, 20000);
+        g_lCamera = PanelCamera::waitForVirtual(window->devListWidget());
+        QVERIFY(g_lCamera >= 0);
+        QVERIFY(window->OnOpenCamera(g_lCamera));
+        QTRY_COMPARE_WITH_TIMEOUT(taskOf(g_lCamera) ? taskOf(g_lCamera)->GetCameraState() : -1, 1, 20000);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
         // The open built the tree; its first full read has to end.
-        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(kCamera);
+        YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(g_lCamera);
         QTRY_VERIFY_WITH_TIMEOUT(
             pTree->findItem("OffsetX") && pTree->fullReader() && !pTree->fullReader()->isRunning(), 30000);
 
         // A narrower image, then acquisition and a recording.
-        QCameraTask* pTask = taskOf(kCamera);
+        QCameraTask* pTask = taskOf(g_lCamera);
         QVERIFY(pTask->SetIntegerNodeValue("Width", 1024));
         QVERIFY(pTask->SetIntegerNodeValue("OffsetX", 800));
         pTree->refreshFeatures(0, QString(), 14, false);
         QTRY_COMPARE_WITH_TIMEOUT(
             static_cast<CTreeIntergerItemValue*>(pTree->findItem("OffsetX")->value())->m_nValue, 800, 20000);
-        window->OnToolBarBtnClicked(39, kCamera);
+        window->OnToolBarBtnClicked(39, g_lCamera);
         QTRY_COMPARE(pTask->GetCameraState(), 2);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
         pTask->SetRecordMode(0);
         QTRY_VERIFY_WITH_TIMEOUT(pTask->GetActualFrameRate() > 0.0f, 20000);
         const QString strPath = m_output.path() + QStringLiteral("/clip.avi");
         ZYQCustom::Test::pushAnswer(strPath);
-        window->OnToolBarBtnClicked(71, kCamera);
+        window->OnToolBarBtnClicked(71, g_lCamera);
         QVERIFY(pTask->IsRecording());
         const unsigned nStart = pTask->GetFrameCount();
         QTRY_VERIFY(pTask->GetFrameCount() >= nStart + 3);
 
         YVSImgProcessingFeature page(YVSMainFeatureWidget::instance());
-        page.setCurrentCamera(int(kCamera));
+        page.setCurrentCamera(int(g_lCamera));
         YVSPropertyTreeItem* pRecover = page.findItem("Custom_RecoverROI");
         QVERIFY(pRecover);
         QVERIFY(pRecover->isReadOnly());
@@ -134,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSImgProcessingRecord)
+NETNS_TEST_MAIN(tst_YVSImgProcessingRecord)
 #include "tst_YVSImgProcessingRecord.moc"

@@ -1,5 +1,6 @@
 // The render area in a real central window: placing views, window divisions, full
 // screen and maximising, keys, camera drops, the context menu and local image files.
+#include "NetnsProcess.h"
 #include "CommonInterface.h"
 #include "IYVSListen.h"
 #include "LiveViewFixture.h"
@@ -487,5 +488,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_YVSMultiRenderWidget)
+NETNS_TEST_MAIN(tst_YVSMultiRenderWidget)
 #include "tst_YVSMultiRenderWidget.moc"

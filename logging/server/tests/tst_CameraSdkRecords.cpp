@@ -1,4 +1,5 @@
 // The camera SDK's own records reach the log file through the real service.
+#include "NetnsProcess.h"
 #include "LogServerRun.h"
 #include "TestCameras.h"
 #include "YVCameraControl.h"
@@ -39,5 +40,5 @@ void TestCameraSdkRecords::handleLifeEndsUpInTheLog()
     QVERIFY(run.stop());
 }
 
-QTEST_GUILESS_MAIN(TestCameraSdkRecords)
+NETNS_TEST_GUILESS_MAIN(TestCameraSdkRecords)
 #include "tst_CameraSdkRecords.moc"

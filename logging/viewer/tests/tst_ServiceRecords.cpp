@@ -1,4 +1,5 @@
 // The camera layer's records, through the real log service, in the viewer's table.
+#include "NetnsProcess.h"
 #include "LogServerRun.h"
 #include "TestCameras.h"
 
@@ -143,5 +144,5 @@ void TstServiceRecords::cameraRecordsReachTheTable()
     QVERIFY(run.stop());
 }
 
-QTEST_MAIN(TstServiceRecords)
+NETNS_TEST_MAIN(TstServiceRecords)
 #include "tst_ServiceRecords.moc"

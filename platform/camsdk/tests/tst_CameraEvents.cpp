@@ -1,4 +1,5 @@
 // Device events of the virtual camera through the all-events callback.
+#include "NetnsProcess.h"
 #include "EventCollector.h"
 #include "TestCameras.h"
 #include "YVCameraControl.h"
@@ -209,5 +210,5 @@ void tst_CameraEvents::noCallbackAfterUnregistering()
     QCOMPARE(m_events.count(), seen);
 }
 
-QTEST_GUILESS_MAIN(tst_CameraEvents)
+NETNS_TEST_GUILESS_MAIN(tst_CameraEvents)
 #include "tst_CameraEvents.moc"

@@ -1,5 +1,6 @@
 // Board type, debug block and firmware upgrade on the virtual camera, as the
 // firmware updater calls them.
+#include "NetnsProcess.h"
 #include "TestCameras.h"
 #include "YVCameraControl.h"
 
@@ -191,5 +192,5 @@ void tst_CameraFirmware::upgradeNeedsAnOpenDevice()
     QCOMPARE(YV_CC_GetUpgradeProcess(m_h, &progress), YV_E_CALLORDER);
 }
 
-QTEST_GUILESS_MAIN(tst_CameraFirmware)
+NETNS_TEST_GUILESS_MAIN(tst_CameraFirmware)
 #include "tst_CameraFirmware.moc"

@@ -1,5 +1,6 @@
 // HB and JPEG frames of the virtual camera against its uncompressed stream,
 // and the decoder's answers to short destinations and damaged data.
+#include "NetnsProcess.h"
 #include "HbCodec.h"
 #include "TestCameras.h"
 #include "YVCameraControl.h"
@@ -407,5 +408,5 @@ void tst_CompressedFrames::formatsClientsCannotDecodeStayRaw()
     QCOMPARE(f.data.size(), int(kWidth * kHeight * 2));
 }
 
-QTEST_GUILESS_MAIN(tst_CompressedFrames)
+NETNS_TEST_GUILESS_MAIN(tst_CompressedFrames)
 #include "tst_CompressedFrames.moc"

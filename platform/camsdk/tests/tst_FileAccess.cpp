@@ -1,5 +1,6 @@
 // Device file access against the virtual camera's files: round trips, the
 // progress another thread polls, and the failures a caller must see.
+#include "NetnsProcess.h"
 #include "TestCameras.h"
 #include "YVCameraControl.h"
 
@@ -267,5 +268,5 @@ void tst_FileAccess::callsNeedAnOpenHandleAndNames()
     QVERIFY(!QFile::exists(path("gone.yfa")));
 }
 
-QTEST_GUILESS_MAIN(tst_FileAccess)
+NETNS_TEST_GUILESS_MAIN(tst_FileAccess)
 #include "tst_FileAccess.moc"

@@ -3,6 +3,7 @@
 // camera's address and port would see it), and the camera opens again once a new
 // camera process answers there. The loss is known from the first command it leaves
 // unanswered, but a command that a live camera ignores is no loss.
+#include "NetnsProcess.h"
 #include "FakeGvCamera.h"
 #include "YVCameraControl.h"
 
@@ -215,5 +216,5 @@ void tst_GigEDeviceLoss::ignoredCommandOfALiveCameraIsNoLoss()
     QCOMPARE(YV_CC_DestroyHandle(controller), YV_OK);
 }
 
-QTEST_GUILESS_MAIN(tst_GigEDeviceLoss)
+NETNS_TEST_GUILESS_MAIN(tst_GigEDeviceLoss)
 #include "tst_GigEDeviceLoss.moc"

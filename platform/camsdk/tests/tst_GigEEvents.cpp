@@ -2,6 +2,7 @@
 // message channel at its own socket; the test sends the device's EVENT
 // packets from the device's address on loopback.
 #include <QNetworkDatagram>
+#include "NetnsProcess.h"
 #include "EventCollector.h"
 #include "FakeGvCamera.h"
 #include "YVCameraControl.h"
@@ -231,5 +232,5 @@ void tst_GigEEvents::closeSwitchesTheChannelOff()
     QCOMPARE(YV_CC_DestroyHandle(monitor), YV_OK);
 }
 
-QTEST_GUILESS_MAIN(tst_GigEEvents)
+NETNS_TEST_GUILESS_MAIN(tst_GigEEvents)
 #include "tst_GigEEvents.moc"

@@ -1,4 +1,5 @@
 // The camera layer against a real GigE Vision device on loopback.
+#include "NetnsProcess.h"
 #include "FakeGvCamera.h"
 #include "YVCameraControl.h"
 
@@ -152,5 +153,5 @@ void tst_GigEFakeCamera::killedCameraRaisesDeviceLost()
     QCOMPARE(YV_CC_CloseDevice(m_h), YV_OK);
 }
 
-QTEST_GUILESS_MAIN(tst_GigEFakeCamera)
+NETNS_TEST_GUILESS_MAIN(tst_GigEFakeCamera)
 #include "tst_GigEFakeCamera.moc"

@@ -58,7 +58,7 @@ class tst_GigEMulticast : public QObject
 
 private:
     QTemporaryDir m_dir;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_info{};
     void* m_controller = nullptr;
@@ -80,7 +80,6 @@ void tst_GigEMulticast::initTestCase()
     qputenv("TQLV_ROOT", m_dir.path().toLocal8Bit());
     YV_CC_SetVirtualCameraEnabled(false);
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
     QVERIFY2(m_fake.start("TQMCAST1", &m_info, &why), qPrintable(why));
     QCOMPARE(m_info.SpecialInfo.stGigEInfo.nNetExport, NetnsPair::kHostIp);
@@ -187,5 +186,5 @@ void tst_GigEMulticast::framesHeldOverAStopStayValid()
     QCOMPARE(YV_CC_StopGrabbing(m_controller), YV_OK);
 }
 
-QTEST_GUILESS_MAIN(tst_GigEMulticast)
+NETNS_PAIR_TEST_GUILESS_MAIN(tst_GigEMulticast)
 #include "tst_GigEMulticast.moc"

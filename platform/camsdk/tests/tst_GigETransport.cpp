@@ -35,7 +35,7 @@ class tst_GigETransport : public QObject
 
 private:
     QTemporaryDir m_dir;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<FakeGvCamera> m_fake;
     QString m_fakeXml;
     QString m_fakeRatio;
@@ -62,7 +62,6 @@ void tst_GigETransport::initTestCase()
     qputenv("TQLV_ROOT", m_dir.path().toLocal8Bit());
     YV_CC_SetVirtualCameraEnabled(false);
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
 }
 
 void tst_GigETransport::cleanupTestCase()
@@ -303,5 +302,5 @@ void tst_GigETransport::twoCamerasStreamAtOnce()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_GigETransport)
+NETNS_PAIR_TEST_GUILESS_MAIN(tst_GigETransport)
 #include "tst_GigETransport.moc"

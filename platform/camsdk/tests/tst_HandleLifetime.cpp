@@ -1,5 +1,6 @@
 // A handle destroyed while another thread is inside a call on it: the call
 // finishes on a live handle, every later call answers YV_E_HANDLE.
+#include "NetnsProcess.h"
 #include "TestCameras.h"
 #include "YVCameraControl.h"
 
@@ -85,5 +86,5 @@ void tst_HandleLifetime::destroyWhileAnotherThreadGrabs()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_HandleLifetime)
+NETNS_TEST_GUILESS_MAIN(tst_HandleLifetime)
 #include "tst_HandleLifetime.moc"

@@ -1,6 +1,7 @@
 // The layer's own log records, received on a real UDP socket on loopback and
 // read with the log viewer's line rules.
 #include <QNetworkDatagram>
+#include "NetnsProcess.h"
 #include "CamLogSender.h"
 #include "TestCameras.h"
 #include "YVCameraControl.h"
@@ -211,5 +212,5 @@ void tst_SdkLogRecords::portSetting()
     QCOMPARE(got, port);
 }
 
-QTEST_GUILESS_MAIN(tst_SdkLogRecords)
+NETNS_TEST_GUILESS_MAIN(tst_SdkLogRecords)
 #include "tst_SdkLogRecords.moc"

@@ -1,4 +1,5 @@
 // The camera layer against its built-in virtual camera (in process).
+#include "NetnsProcess.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -541,5 +542,5 @@ void tst_VirtualCamera::callsOnBadHandlesFail()
     QCOMPARE(YV_CC_HB_Decode(&dummy, nullptr), YV_E_HANDLE);
 }
 
-QTEST_GUILESS_MAIN(tst_VirtualCamera)
+NETNS_TEST_GUILESS_MAIN(tst_VirtualCamera)
 #include "tst_VirtualCamera.moc"

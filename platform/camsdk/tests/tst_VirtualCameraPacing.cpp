@@ -1,5 +1,6 @@
 // The virtual camera's stream slows down to what its packet delay or its
 // throughput limit lets through, and its ResultingFrameRate says so.
+#include "NetnsProcess.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -162,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_VirtualCameraPacing)
+NETNS_TEST_GUILESS_MAIN(tst_VirtualCameraPacing)
 #include "tst_VirtualCameraPacing.moc"

@@ -1,5 +1,6 @@
 // TQLV_VIRTUAL_CAMERA=usb3: the virtual camera is listed, opened and
 // grabbed as a USB3 Vision device.
+#include "NetnsProcess.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -89,5 +90,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_VirtualCameraUsb)
+NETNS_TEST_GUILESS_MAIN(tst_VirtualCameraUsb)
 #include "tst_VirtualCameraUsb.moc"

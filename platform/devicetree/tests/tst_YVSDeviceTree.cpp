@@ -1,6 +1,7 @@
 // The device tree over real parts: the virtual camera and arv-fake-gv-camera-0.8
 // on the loopback adapter, fixture sysfs trees for adapters and USB controllers,
 // and real folders of producer files.
+#include "NetnsProcess.h"
 #include "YVSDeviceTree.h"
 
 #include "FakeGvCamera.h"
@@ -521,5 +522,5 @@ void tst_YVSDeviceTree::filtersApplyAtTheNextScan()
     QCOMPARE(listed(true), fakeListed);
 }
 
-QTEST_MAIN(tst_YVSDeviceTree)
+NETNS_TEST_MAIN(tst_YVSDeviceTree)
 #include "tst_YVSDeviceTree.moc"

@@ -1,5 +1,6 @@
 // The answer hook: every modal question of the kit is answerable and nothing blocks headless.
 #include "SkinCtrl.h"
+#include "FreshProcess.h"
 
 #include <QDesktopServices>
 #include <QPlainTextEdit>
@@ -23,11 +24,6 @@ private:
     QList<QUrl> m_opened;
 
 private slots:
-    void initTestCase()
-    {
-        // Consumed by call name in order; read once, at the first question.
-        qputenv("SKINCTRL_ANSWERS", "warning=1;warning=0;SaveFile=out/x");
-    }
     void init()
     {
         T::clearHandler();
@@ -37,6 +33,15 @@ private slots:
 
     void envAnswersByCallName()
     {
+        // Consumed by call name in order, and read once, at the first question of the
+        // process: checked in a process of its own, whatever ran before.
+        if (!FreshProcess::inside("SKINCTRL_ANSWERS")) {
+            QByteArray output;
+            QVERIFY2(FreshProcess::run("envAnswersByCallName", "SKINCTRL_ANSWERS", "warning=1;warning=0;SaveFile=out/x",
+                         &output),
+                output.constData());
+            return;
+        }
         QCOMPARE(ZYQCustomMessageBox::warning(nullptr, "w1", "Prompt"), 1);
         QCOMPARE(ZYQCustomMessageBox::warning(nullptr, "w2", "Prompt"), 0);
         QCOMPARE(T::log().at(1).defaulted, false);

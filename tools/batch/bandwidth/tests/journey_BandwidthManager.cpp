@@ -10,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 class journey_BandwidthManager : public QObject
@@ -24,16 +22,13 @@ private slots:
     void connectSetAnalyseClose();
 
 private:
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
 };
 
 void journey_BandwidthManager::initTestCase()
 {
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
-    // The program lists the adapters of the host end's own sysfs.
-    QVERIFY(mount("sysfs", "/sys", "sysfs", 0, nullptr) == 0);
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
     YV_CC_DEVICE_INFO block{};
     QVERIFY2(m_fake.start(QStringLiteral("TQJRNBW1"), &block, &why), qPrintable(why));
@@ -114,13 +109,6 @@ void journey_BandwidthManager::connectSetAnalyseClose()
     JOURNEY_CHECK(driver, code == 0, "exit code " + QString::number(code));
 }
 
-int main(int argc, char** argv)
-{
-    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return 1;
-    QCoreApplication app(argc, argv);
-    journey_BandwidthManager test;
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_PAIR_TEST_GUILESS_MAIN(journey_BandwidthManager)
 
 #include "journey_BandwidthManager.moc"

@@ -82,7 +82,7 @@ private:
     QString settingsPath() const { return YVSInterface::programDataPath() + "/LocalConfig.ini"; }
 
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     StructDeviceInfo m_virtual;
     StructDeviceInfo m_fakeInfo;
@@ -93,7 +93,6 @@ void tst_BandwidthEngine::initTestCase()
     QVERIFY(m_root.isValid());
     qputenv("TQLV_ROOT", m_root.path().toUtf8());
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
     QVERIFY2(m_pair.addCameraAddress(kFakeAddress, &why), qPrintable(why));
     QVERIFY2(m_pair.addCameraAddress(kBigAddress, &why), qPrintable(why));
     YV_CC_DEVICE_INFO block{};
@@ -459,5 +458,5 @@ void tst_BandwidthEngine::lossClosesAndTheCameraComesBack()
     QCOMPARE(taskOf(kFakeId)->state(), int(QCameraTask::StateOpen));
 }
 
-QTEST_GUILESS_MAIN(tst_BandwidthEngine)
+NETNS_PAIR_TEST_GUILESS_MAIN(tst_BandwidthEngine)
 #include "tst_BandwidthEngine.moc"

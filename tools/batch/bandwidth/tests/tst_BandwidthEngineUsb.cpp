@@ -15,7 +15,7 @@ class tst_BandwidthEngineUsb : public QObject
     Q_OBJECT
 
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     StructDeviceInfo m_usb;
 
 private slots:
@@ -25,7 +25,6 @@ private slots:
         qputenv("TQLV_ROOT", m_root.path().toUtf8());
         QCOMPARE(qgetenv("TQLV_VIRTUAL_CAMERA"), QByteArray("usb3"));
         QString why;
-        QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
         YV_DEVICE_LIST list{};
         QCOMPARE(YV_CC_EnumDevices(YV_USB_DEVICE, &list), YV_OK);
         for (unsigned i = 0; i < list.nDeviceNum; ++i)
@@ -82,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_BandwidthEngineUsb)
+NETNS_PAIR_TEST_GUILESS_MAIN(tst_BandwidthEngineUsb)
 #include "tst_BandwidthEngineUsb.moc"

@@ -28,8 +28,6 @@
 
 #include <memory>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -120,7 +118,7 @@ private:
     void closeWindow(MainWidget& window);
 
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<FakeGvCamera> m_fakes[kFakes];
     std::unique_ptr<FakeGvCamera> m_loop;
 };
@@ -130,8 +128,6 @@ void tst_MainWidget::initTestCase()
     QVERIFY(m_root.isValid());
     qputenv("TQLV_ROOT", m_root.path().toUtf8());
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
-    QVERIFY2(mount("sysfs", "/sys", "sysfs", 0, nullptr) == 0, "sysfs of the host end");
     for (int i = 0; i < kFakes; ++i)
         QVERIFY2(m_pair.addCameraAddress(fakeAddress(i), &why), qPrintable(why));
     qRegisterMetaType<QTreeWidgetItem*>("QTreeWidgetItem*");
@@ -509,15 +505,5 @@ void tst_MainWidget::lostCameraDuringAnalysisLeavesTheTable()
     closeWindow(window);
 }
 
-// A mount namespace of the test's own, made before any thread starts, so that
-// the host end's sysfs never shows outside it.
-int main(int argc, char** argv)
-{
-    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return 1;
-    QApplication app(argc, argv);
-    QTEST_SET_MAIN_SOURCE_PATH
-    tst_MainWidget test;
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_PAIR_TEST_MAIN(tst_MainWidget)
 #include "tst_MainWidget.moc"

@@ -1,5 +1,6 @@
 // The batch tools' device table over the kit's real table and the device
 // tree's real widget, filled with items as the tree's scan lays them out.
+#include "NetnsProcess.h"
 #include "BatchDeviceTable.h"
 #include "BatchTableItem.h"
 #include "YVSDeviceTree.h"
@@ -233,5 +234,5 @@ void tst_BatchDeviceTable::readsNamesByTransport()
     QVERIFY(BatchDeviceTable::deviceNames(other).strModel.isEmpty());
 }
 
-QTEST_MAIN(tst_BatchDeviceTable)
+NETNS_TEST_MAIN(tst_BatchDeviceTable)
 #include "tst_BatchDeviceTable.moc"

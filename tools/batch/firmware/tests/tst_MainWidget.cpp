@@ -32,8 +32,6 @@
 
 #include <csignal>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -159,7 +157,7 @@ private:
     QString writeImage(const QByteArray& version);
 
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<FakeGvCamera> m_fakes[2];
     YV_CC_DEVICE_INFO m_blocks[2]{};
     int m_nextVersion = 0;
@@ -170,9 +168,6 @@ void tst_MainWidget::initTestCase()
     QVERIFY(m_root.isValid());
     qputenv("TQLV_ROOT", m_root.path().toUtf8());
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
-    // The adapters the tree lists are those of this namespace's own sysfs.
-    QVERIFY2(mount("sysfs", "/sys", "sysfs", 0, nullptr) == 0, "sysfs of the host end");
     for (const char* address : kAddresses)
         QVERIFY2(m_pair.addCameraAddress(address, &why), qPrintable(why));
     qRegisterMetaType<QString>("QString");
@@ -581,15 +576,5 @@ void tst_MainWidget::languageSwitchTakesEffectAtOnce()
     QCOMPARE(window.findChild<ZYQCustomPushButton*>(QStringLiteral("UpdateBtn"))->text(), QString("Update"));
 }
 
-// A mount namespace of the test's own, made before any thread starts, so that
-// the host end's sysfs never shows outside it.
-int main(int argc, char** argv)
-{
-    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return 1;
-    QApplication app(argc, argv);
-    QTEST_SET_MAIN_SOURCE_PATH
-    tst_MainWidget test;
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_PAIR_TEST_MAIN(tst_MainWidget)
 #include "tst_MainWidget.moc"

@@ -115,7 +115,7 @@ private:
 
     QTemporaryDir m_root;
     QTemporaryDir m_files;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_virtual{};
     YV_CC_DEVICE_INFO m_fakeBlock{};
@@ -128,7 +128,6 @@ void tst_QUpgradeThread::initTestCase()
     qputenv("TQLV_ROOT", m_root.path().toUtf8());
     qRegisterMetaType<QString>("QString");
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
     QVERIFY2(m_fake.start(QStringLiteral("TQFW0001"), &m_fakeBlock, &why), qPrintable(why));
     m_virtual = TestCameras::virtualCamera();
@@ -392,13 +391,6 @@ void tst_QUpgradeThread::bundlerRefuses()
     }
 }
 
-int main(int argc, char** argv)
-{
-    if (geteuid() != 0)
-        return 1;
-    QCoreApplication app(argc, argv);
-    tst_QUpgradeThread test;
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_PAIR_TEST_GUILESS_MAIN(tst_QUpgradeThread)
 
 #include "tst_QUpgradeThread.moc"

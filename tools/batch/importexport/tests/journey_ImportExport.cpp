@@ -10,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 class journey_ImportExport : public QObject
@@ -26,10 +24,7 @@ void journey_ImportExport::exportsAndImportsACamera()
 {
     QTemporaryDir root;
     QString why;
-    NetnsPair pair;
-    QVERIFY2(pair.createAndEnterHost(&why), qPrintable(why));
-    // The program lists the adapters of the host end's own sysfs.
-    QVERIFY(mount("sysfs", "/sys", "sysfs", 0, nullptr) == 0);
+    NetnsPair& pair = *NetnsPair::processPair();
     FakeGvCamera fake;
     fake.setNamespace(pair.camera(), NetnsPair::kCameraAddress);
     YV_CC_DEVICE_INFO block{};
@@ -109,13 +104,6 @@ void journey_ImportExport::exportsAndImportsACamera()
     JOURNEY_CHECK_WIRING(driver);
 }
 
-int main(int argc, char** argv)
-{
-    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return 1;
-    QCoreApplication app(argc, argv);
-    journey_ImportExport test;
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_PAIR_TEST_GUILESS_MAIN(journey_ImportExport)
 
 #include "journey_ImportExport.moc"

@@ -28,8 +28,6 @@
 #include <functional>
 #include <memory>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -104,7 +102,7 @@ private:
     bool startExtraFake(std::unique_ptr<FakeGvCamera>& fake, const QString& address, const QString& serial);
 
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<FakeGvCamera> m_fakes[3];
     YV_CC_DEVICE_INFO m_blocks[3]{};
 };
@@ -115,9 +113,6 @@ void tst_MainWidget::initTestCase()
     qputenv("TQLV_ROOT", m_root.path().toUtf8());
     qputenv("TQLV_VIRTUAL_CAMERA", "0");
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
-    // The adapters the tree lists are those of this namespace's own sysfs.
-    QVERIFY2(mount("sysfs", "/sys", "sysfs", 0, nullptr) == 0, "sysfs of the host end");
     for (int i = 0; i < 3; ++i)
         QVERIFY2(m_pair.addCameraAddress(kAddresses[i], &why), qPrintable(why));
     qRegisterMetaType<QString>("QString");
@@ -501,15 +496,5 @@ void tst_MainWidget::closeIsRefusedWhileWorkersRun()
     QVERIFY(window.close());
 }
 
-// A mount namespace of the test's own, made before any thread starts, so that
-// the host end's sysfs never shows outside it.
-int main(int argc, char** argv)
-{
-    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return 1;
-    QApplication app(argc, argv);
-    QTEST_SET_MAIN_SOURCE_PATH
-    tst_MainWidget test;
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_PAIR_TEST_MAIN(tst_MainWidget)
 #include "tst_MainWidget.moc"

@@ -18,7 +18,6 @@
 
 #include <cstring>
 
-#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -87,7 +86,7 @@ private:
 
     QTemporaryDir m_root;
     QTemporaryDir m_out;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_virtual{};
     YV_CC_DEVICE_INFO m_fakeBlock{};
@@ -98,7 +97,6 @@ void tst_QOperateThread::initTestCase()
     QVERIFY(m_root.isValid() && m_out.isValid());
     qputenv("TQLV_ROOT", m_root.path().toUtf8());
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
     m_virtual = TestCameras::virtualCamera();
     QVERIFY2(m_fake.start(QStringLiteral("TQIE0001"), &m_fakeBlock, &why), qPrintable(why));
@@ -401,12 +399,5 @@ void tst_QOperateThread::offGridWordIsNeverWritten()
     QCOMPARE(after.toHex(), bytes.toHex());
 }
 
-int main(int argc, char** argv)
-{
-    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return 1;
-    QCoreApplication app(argc, argv);
-    tst_QOperateThread test;
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_PAIR_TEST_GUILESS_MAIN(tst_QOperateThread)
 #include "tst_QOperateThread.moc"

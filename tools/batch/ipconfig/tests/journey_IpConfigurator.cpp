@@ -10,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 class journey_IpConfigurator : public QObject
@@ -26,10 +24,7 @@ void journey_IpConfigurator::bringsACameraInAndRenumbersBoth()
 {
     QTemporaryDir root;
     QString why;
-    NetnsPair pair;
-    QVERIFY2(pair.createAndEnterHost(&why), qPrintable(why));
-    // The program lists the adapters of the host end's own sysfs.
-    QVERIFY(mount("sysfs", "/sys", "sysfs", 0, nullptr) == 0);
+    NetnsPair& pair = *NetnsPair::processPair();
     QVERIFY2(ForceIpFakeCamera::prepareHost(pair.host(), &why), qPrintable(why));
     ForceIpFakeCamera inside, outside;
     ForceIpFakeCamera::Setup in;
@@ -136,13 +131,6 @@ void journey_IpConfigurator::bringsACameraInAndRenumbersBoth()
     JOURNEY_CHECK_WIRING(driver);
 }
 
-int main(int argc, char** argv)
-{
-    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return 1;
-    QCoreApplication app(argc, argv);
-    journey_IpConfigurator test;
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_PAIR_TEST_GUILESS_MAIN(journey_IpConfigurator)
 
 #include "journey_IpConfigurator.moc"

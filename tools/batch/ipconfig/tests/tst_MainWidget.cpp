@@ -25,8 +25,6 @@
 
 #include <memory>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -95,7 +93,7 @@ private:
     long idOf(MainWidget& window, int nCamera);
 
     QTemporaryDir m_root;
-    NetnsPair m_pair;
+    NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<ForceIpFakeCamera> m_cameras[3];
     ForceIpFakeCamera::Setup m_setups[3];
 };
@@ -106,9 +104,6 @@ void tst_MainWidget::initTestCase()
     qputenv("TQLV_ROOT", m_root.path().toUtf8());
     qputenv("TQLV_VIRTUAL_CAMERA", "0");
     QString why;
-    QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
-    // The adapters the tree lists are those of this namespace's own sysfs.
-    QVERIFY2(mount("sysfs", "/sys", "sysfs", 0, nullptr) == 0, "sysfs of the host end");
     QVERIFY2(ForceIpFakeCamera::prepareHost(m_pair.host(), &why), qPrintable(why));
     for (int i = 0; i < 3; ++i) {
         m_setups[i] = fakeSetup(100 + i, kCameras[i].address, kCameras[i].config);
@@ -438,15 +433,5 @@ void tst_MainWidget::closeDuringARunWaitsForItsEnd()
     QCOMPARE(m_cameras[1]->forceIps(), QStringList());
 }
 
-// A mount namespace of the test's own, made before any thread starts, so that
-// the host end's sysfs never shows outside it.
-int main(int argc, char** argv)
-{
-    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return 1;
-    QApplication app(argc, argv);
-    QTEST_SET_MAIN_SOURCE_PATH
-    tst_MainWidget test;
-    return QTest::qExec(&test, argc, argv);
-}
+NETNS_PAIR_TEST_MAIN(tst_MainWidget)
 #include "tst_MainWidget.moc"
