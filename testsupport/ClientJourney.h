@@ -246,32 +246,46 @@ public:
         return false;
     }
 
-    // The packet-loss note: a light panel over the empty view, found on the screen.
+    // The packet-loss note: its panel (#F2F3F5) over the view, found on the
+    // screen. A camera's grey picture never has that tint, however light it is.
     QRect lossNotice() const
     {
         const QRect area = at(QRect(287, 153, 1070, 582));
         const QImage image = driver.grab(area);
-        const auto light = [&](int x, int y) { return qGray(image.pixel(x, y)) > 200; };
-        const int y = image.height() / 2;
-        int left = -1;
-        int right = -1;
-        for (int x = 0; x < image.width(); ++x) {
-            if (light(x, y)) {
+        const auto panel = [&](int x, int y) {
+            const QRgb c = image.pixel(x, y);
+            return qAbs(qRed(c) - 242) <= 2 && qAbs(qGreen(c) - 243) <= 2 && qAbs(qBlue(c) - 245) <= 2
+                && qBlue(c) > qRed(c);
+        };
+        int bestY = -1, bestLeft = -1, bestRight = -1, bestCount = 0;
+        for (int y = 0; y < image.height(); y += 3) {
+            int left = -1, right = -1, count = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                if (!panel(x, y))
+                    continue;
                 if (left < 0)
                     left = x;
                 right = x;
+                ++count;
+            }
+            if (count > bestCount) {
+                bestCount = count;
+                bestY = y;
+                bestLeft = left;
+                bestRight = right;
             }
         }
-        if (left < 0 || right - left < 150)
+        if (bestCount < 150)
             return QRect();
-        const int x = (left + right) / 2;
-        int top = y;
-        int bottom = y;
-        while (top > 0 && light(x, top - 1))
+        // Up and down the panel's margin, clear of its texts.
+        const int x = bestLeft + 4;
+        int top = bestY;
+        int bottom = bestY;
+        while (top > 0 && panel(x, top - 1))
             --top;
-        while (bottom + 1 < image.height() && light(x, bottom + 1))
+        while (bottom + 1 < image.height() && panel(x, bottom + 1))
             ++bottom;
-        return QRect(QPoint(left, top), QPoint(right, bottom)).translated(area.topLeft());
+        return QRect(QPoint(bestLeft, top), QPoint(bestRight, bottom)).translated(area.topLeft());
     }
     // Its Ignore button, from the note's own layout.
     static QPoint lossNoticeIgnore(const QRect& notice) { return notice.topLeft() + QPoint(104, notice.height() - 32); }

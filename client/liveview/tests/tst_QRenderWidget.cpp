@@ -298,6 +298,14 @@ void tst_QRenderWidget::statusItemsStayReadable()
     for (QLabel* pLabel : pBar->findChildren<QLabel*>())
         if (pLabel->isVisible())
             shown << pLabel;
+    // A longer text lays the bar out again at the next turn of the event loop.
+    const auto allFit = [&] {
+        for (QLabel* pLabel : shown)
+            if (pLabel->width() < pLabel->fontMetrics().horizontalAdvance(pLabel->text()) + 2)
+                return false;
+        return true;
+    };
+    QTRY_VERIFY(allFit());
     QCOMPARE(shown.size(), 7);
     for (QLabel* pLabel : shown) {
         const int nText = pLabel->fontMetrics().horizontalAdvance(pLabel->text());

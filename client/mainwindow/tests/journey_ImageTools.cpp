@@ -63,7 +63,8 @@ void journey_ImageTools::histogramAndPanels()
     driver.screenshot("sub-plot");
 
     driver.step("the sub-plot's button brings the window back");
-    client.press(QPoint(845, 608));
+    // Its button sits at the sub-plot's top right, a fixed height above the status bar.
+    client.press(QPoint(client.viewRight() - 28, client.statusTop() - 127));
     JOURNEY_CHECK(driver, driver.waitForWindow("^Histogram$", 10000), "the histogram window did not come back");
     driver.screenshot("histogram-again");
     driver.step("the window's close button hides it");
