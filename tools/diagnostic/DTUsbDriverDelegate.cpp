@@ -11,8 +11,8 @@ void DTUsbDriverDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
     const QRect text = opt.rect.adjusted(5, 2, 0, 0);
     QPalette pal = opt.palette;
-    // A grey that reads on the kit's dark tables.
-    pal.setColor(QPalette::All, QPalette::WindowText, QColor(QStringLiteral("#B3B3B3")));
+    // The theme draws the USB tables light (as the USB tree): a grey that reads on white.
+    pal.setColor(QPalette::All, QPalette::WindowText, QColor(QStringLiteral("#666666")));
     painter->save();
     painter->setFont(opt.font);
     style->drawItemText(painter, text, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextForceLeftToRight, pal,
