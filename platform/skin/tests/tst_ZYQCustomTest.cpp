@@ -336,6 +336,47 @@ private slots:
         QTest::mouseClick(box->cButton(0), Qt::LeftButton);
         QVERIFY(!box->isVisible());
     }
+
+    // A box grows to every line of its texts, in the bold main line's own font.
+    void messageBoxShowsEveryLine_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("detail");
+        const QString interval
+            = "The interval for capturing pictures should not be larger than the total capture duration.";
+        QTest::newRow("three bold lines") << false << interval << QString();
+        QTest::newRow("bold line and detail") << false << interval << interval;
+        QTest::newRow("lone detail") << false << QString() << interval + ' ' + interval;
+        QTest::newRow("chinese width") << true << interval << QString();
+    }
+    void messageBoxShowsEveryLine()
+    {
+        QFETCH(bool, chinese);
+        QFETCH(QString, text);
+        QFETCH(QString, detail);
+        const int before = ZYQCustom::language();
+        ZYQCustom::setLanguage(chinese ? ZYQCustom::Chinese : ZYQCustom::English);
+        ZYQCustomMessageBox box;
+        ZYQCustom::setLanguage(before);
+        box.cSetButtons(1);
+        box.cSetTextTitle(text);
+        box.cSetContent(detail);
+        box.cSetHintStyle(3);
+        box.cEndSetParameter();
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        for (const char* name : {"ZYQMessageText", "ZYQMessageDetail"}) {
+            const QLabel* label = box.findChild<QLabel*>(name);
+            QVERIFY(label);
+            if (label->isHidden())
+                continue;
+            const int needed = label->heightForWidth(label->width());
+            QVERIFY2(label->height() >= needed,
+                qPrintable(QStringLiteral("%1: %2 of %3 pixels").arg(name).arg(label->height()).arg(needed)));
+            QVERIFY(box.rect().contains(label->mapTo(&box, label->rect().bottomRight())));
+        }
+    }
 };
 
 QTEST_MAIN(tst_ZYQCustomTest)
