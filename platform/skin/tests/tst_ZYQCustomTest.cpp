@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTemporaryDir>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -243,6 +244,32 @@ private slots:
         T::pushAnswer(QStringLiteral("/data/out"));
         QCOMPARE(ZYQCustom::getExistingDirectory(nullptr, "Folder", "/tmp"), QStringLiteral("/data/out"));
         QCOMPARE(T::log().constLast().kind, T::ExistingDirectory);
+    }
+
+    // A folder dialog opened on a path that is gone starts in the nearest folder that is
+    // there, so that "Choose" works at once; Qt would fall back to the working folder.
+    void directoryDialogStartsInAFolderThatExists_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("existing") << "" << "";
+        QTest::newRow("missing child") << "/missing" << "";
+        QTest::newRow("missing below a file") << "/file/missing" << "";
+        QTest::newRow("nothing given") << "-" << "-";
+    }
+    void directoryDialogStartsInAFolderThatExists()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, shown);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QFile file(root.path() + "/file");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const auto path = [&](const QString& tail) { return tail == "-" ? QString() : root.path() + tail; };
+        T::pushAnswer(QString());
+        ZYQCustom::getExistingDirectory(nullptr, "Folder", path(start));
+        QCOMPARE(T::log().constLast().folder, path(shown));
     }
 
     void colourDialog()
