@@ -114,7 +114,7 @@ void ZYQCustomMessageBox::cEndSetParameter()
     for (QLayout* layout : findChildren<QLayout*>())
         layout->invalidate();
     adjustSize();
-    setFixedHeight(hasHeightForWidth() ? qMax(heightForWidth(width()), sizeHint().height()) : sizeHint().height());
+    setFixedHeight(hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height());
 }
 
 void ZYQCustomMessageBox::applyButtonTexts()
