@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         expected = YV_E_PROTOCOL;
     if (code != expected)
         std::abort();
-    if (!write && code == YV_OK && value != (uint32_t(a[8]) << 24 | uint32_t(a[9]) << 16 | uint32_t(a[10]) << 8 | a[11]))
+    if (!write && code == YV_OK
+        && value != (uint32_t(a[8]) << 24 | uint32_t(a[9]) << 16 | uint32_t(a[10]) << 8 | a[11]))
         std::abort();
     if (!write && code != YV_OK && value != 0xDEADBEEF)
         std::abort(); // a refused read leaves the value alone

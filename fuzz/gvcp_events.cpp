@@ -104,9 +104,8 @@ bool sameEvent(const Delivered& d, const uint8_t* e, bool extended)
     const uint8_t* stamp = e + (extended ? 16 : 8);
     const bool block = extended ? i.nBlockIdHigh == be32(e + 8) && i.nBlockIdLow == be32(e + 12)
                                 : i.nBlockIdHigh == 0 && i.nBlockIdLow == be16(e + 6);
-    return i.nEventID == be16(e + 2) && i.nStreamChannel == be16(e + 4) && block
-        && i.nTimestampHigh == be32(stamp) && i.nTimestampLow == be32(stamp + 4)
-        && std::memchr(i.EventName, 0, sizeof i.EventName) && i.EventName[0];
+    return i.nEventID == be16(e + 2) && i.nStreamChannel == be16(e + 4) && block && i.nTimestampHigh == be32(stamp)
+        && i.nTimestampLow == be32(stamp + 4) && std::memchr(i.EventName, 0, sizeof i.EventName) && i.EventName[0];
 }
 
 // The events one datagram delivered against the records it holds.
