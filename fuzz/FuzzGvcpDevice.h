@@ -95,8 +95,10 @@ inline void open()
 }
 
 // Queues the answers on the client's socket. Flags: bit 1 gives each the client's next
-// request id, bit 2 the expected acknowledgement code.
-template <class Packets> void queueAnswers(const GvcpClient& client, uint8_t flags, uint16_t ackCode, Packets forEach)
+// request id, bit 2 the expected acknowledgement code. With sent, each as it went out.
+template <class Packets>
+void queueAnswers(const GvcpClient& client, uint8_t flags, uint16_t ackCode, Packets forEach,
+    std::vector<std::vector<uint8_t>>* sent = nullptr)
 {
     sockaddr_in own{};
     socklen_t len = sizeof own;
@@ -114,6 +116,8 @@ template <class Packets> void queueAnswers(const GvcpClient& client, uint8_t fla
             ack[3] = uint8_t(ackCode);
         }
         sendto(device().fd, ack.data(), ack.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        if (sent)
+            sent->push_back(std::move(ack));
     });
 }
 

@@ -1,5 +1,5 @@
 // Writes the seeds of the client's own files as the client writes them: LocalConfig.ini
-// (defaults, and one with layouts, stay-on-top cameras and shortcuts), FavoriteFeatures.xml,
+// (defaults, one with layouts, stay-on-top cameras and shortcuts, an empty one), FavoriteFeatures.xml,
 // and raw file names the local task gives its recordings. Built on request (target
 // fuzz_seeds_files); run from the tree: fuzz_seeds_files fuzz/corpus
 #include "FavoriteFeatures.h"
@@ -63,6 +63,8 @@ int main(int argc, char** argv)
         cfg.SaveConfig();
         ok &= keep(ini, corpus + "/local_config", "edited.ini");
     }
+    // As a set-up leaves it: every key at its value for a missing key, the first start still ahead.
+    ok &= writeSeed(corpus + "/local_config", "empty.ini", QByteArray());
 
     QList<FavoriteFeature>* favourites = COMMONINTERFACE::GetFavoriteFeatures();
     *favourites = {{QStringLiteral("ExposureTime"), QStringLiteral("Exposure Time")},

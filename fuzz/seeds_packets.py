@@ -64,6 +64,9 @@ write("gvsp_receiver", "no-trailer-then-next", bytes([0x80, size_byte]) + framed
 write("gvsp_receiver", "leader-larger-than-buffer", bytes([0x02, size_byte])
       + framed(frame(5, w=640, h=480, ptype=MONO16)[:6]))
 write("gvsp_receiver", "block-wrap", bytes([0x00, size_byte]) + framed(frame(0xFFFF) + frame(1)))
+# A leader whose pixel count times its bit depth passes 64 bits: the frame is the buffer's size.
+write("gvsp_receiver", "leader-size-overflow", bytes([0x80, size_byte])
+      + framed([gvsp(9, 1, 0, leader(MONO16, 1 << 30, 1 << 30)), gvsp(9, 2, 1, struct.pack(">HHI", 0, 1, 0))]))
 
 # --- GVCP message channel --------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 // Opening and closing through the plug-in, its error tables, the info
-// queries and the parameters, against the virtual camera.
+// queries and the parameters, against the virtual camera. In a network namespace
+// of its own: the plug-in's enumeration sends GigE Vision discovery.
+#include "NetnsProcess.h"
 #include "HAcqTestSupport.h"
 
 #include <QProcess>
@@ -528,5 +530,5 @@ void tst_OpenClose::checkedAllocationAndSpy()
     QVERIFY(std::any_of(spy.begin(), spy.end(), [](const std::string& s) { return s == "HXAllocMemCheck"; }));
 }
 
-QTEST_GUILESS_MAIN(tst_OpenClose)
+NETNS_TEST_GUILESS_MAIN(tst_OpenClose)
 #include "tst_OpenClose.moc"

@@ -225,7 +225,10 @@ void CamGvspReceiver::onPacket(const uint8_t* p, size_t n)
         s->offsetX = be32(d + 24);
         s->offsetY = be32(d + 28);
         const uint32_t bits = (s->pixelType >> 16) & 0xFF;
-        s->expected = std::min(s->data.size(), size_t(uint64_t(s->width) * s->height * bits / 8));
+        // A size past the buffer fills the buffer; the product must not wrap around to a small one.
+        const uint64_t pixels = uint64_t(s->width) * s->height;
+        s->expected = bits && pixels > s->data.size() * 8 ? s->data.size()
+                                                          : std::min(s->data.size(), size_t(pixels * bits / 8));
     } else if (format == kFormatPayload && packetId >= 1) {
         // Every payload packet but the last is full, so the first one tells
         // the size that places the others; the device's packet size only

@@ -166,7 +166,8 @@ void collectAcks(int fd, uint16_t ackCode, uint16_t id, unsigned int timeoutMs,
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     uint8_t ack[576];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        // Rounded up: rounded down, a wait of 1 ms would end before it looked at the socket.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return;
         pollfd p{fd, POLLIN, 0};

@@ -1,8 +1,7 @@
-// QCameraTask against a real GigE Vision device in a namespace pair of its own
+// QCameraTask against a real GigE Vision device in the program's namespace pair
 // (no other process on the machine can reach it): grabbing, embedded
 // information without chunks, and device loss.
-#include "FakeGvCamera.h"
-#include "NetnsPair.h"
+#include "FakeCameraEntry.h"
 #include "QCameraTask.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
@@ -41,24 +40,25 @@ class tst_QCameraTaskGigE : public QObject
     Q_OBJECT
 
 private:
+    static const int kCamera = 3;
     QTemporaryDir m_root;
-    NetnsPair& m_pair = *NetnsPair::processPair();
-    FakeGvCamera m_fake;
-    YV_CC_DEVICE_INFO m_info{};
+    FakeCameraEntry m_camera{kCamera};
 
     bool startFake(const QString& serial)
     {
         QString why;
-        if (m_fake.start(serial, &m_info, &why))
+        if (m_camera.start(serial, &why))
             return true;
         qWarning("%s", qPrintable(why));
         return false;
     }
+    // The loss cases own their task, not a registry entry: the callback goes on before the
+    // connection, and the test, not the registry, destroys the task after the loss.
     StructDeviceInfo deviceRecord() const
     {
         StructDeviceInfo st;
-        st.nCameraID = 3;
-        st.stDevInfo = m_info;
+        st.nCameraID = kCamera;
+        st.stDevInfo = m_camera.info();
         return st;
     }
     static bool waitForFrames(QCameraTask& task, unsigned nFrames)
@@ -84,20 +84,17 @@ void tst_QCameraTaskGigE::initTestCase()
     QVERIFY(m_root.isValid());
     qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     YV_CC_SetVirtualCameraEnabled(false);
-    QString why;
-    m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
 }
 
 void tst_QCameraTaskGigE::cleanup()
 {
-    m_fake.stop();
-    m_fake.setXml(QString());
+    m_camera.stop();
+    m_camera.fake().setXml(QString());
 }
 
 void tst_QCameraTaskGigE::cleanupTestCase()
 {
-    m_fake.stop();
-    m_pair.destroy();
+    m_camera.stop();
     QLocalCfg::DestroyInstance();
     QFunction::DestroyInstance();
 }
@@ -114,18 +111,22 @@ void tst_QCameraTaskGigE::grabsAndParsesFrameSpecInformation()
     QFile copy(source.path() + "/FrameSpecCamera.xml");
     QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(xml) == xml.size());
     copy.close();
-    m_fake.setXml(copy.fileName());
+    m_camera.fake().setXml(copy.fileName());
     QVERIFY(startFake("TQTASK01"));
 
     void* h = nullptr;
-    QCOMPARE(YV_CC_CreateHandle(&h, &m_info), YV_OK);
+    QCOMPARE(YV_CC_CreateHandle(&h, &m_camera.info()), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
     QCOMPARE(YV_CC_SetIntValueEx(h, "FrameSpecInfo_Reg", 0x1FF), YV_OK);
     QCOMPARE(YV_CC_SetIntValueEx(h, "ChunkEnable_Reg", 0x2F), YV_OK);
     YV_CC_DestroyHandle(h);
 
-    QCameraTask task(3, deviceRecord());
-    QCOMPARE(task.ConnectCamera(YV_ACCESS_Exclusive), 0);
+    // Opened as the device list opens a camera.
+    int nCode = -1;
+    QCameraBasicTask* pEntry = RegistryEntry::connect(kCamera, m_camera.info(), &nCode);
+    QCOMPARE(nCode, 0);
+    QVERIFY(pEntry);
+    QCameraTask& task = *m_camera.task();
     QVERIFY(!task.IsChunkNodeReadable());
     QCOMPARE(task.StartGrabbing(), 0);
     QVERIFY(waitForFrames(task, 3));
@@ -147,13 +148,13 @@ void tst_QCameraTaskGigE::grabsAndParsesFrameSpecInformation()
     QCOMPARE(stInfo.nHeight, hgt);
     QCOMPARE(stInfo.fExposureMultiplier, 1.0f);
     QCOMPARE(task.StopGrabbing(), 0);
-    QCOMPARE(task.DisConnectCamera(), 0);
+    QCOMPARE(pEntry->_DisConnectCamera(), 0);
 }
 
 void tst_QCameraTaskGigE::deviceLossCallsTheRegisteredCallbackOnce()
 {
     QVERIFY(startFake("TQTASK02"));
-    QCameraTask task(3, deviceRecord());
+    QCameraTask task(kCamera, deviceRecord());
     LossRecorder recorder;
     recorder.m_pTask = &task;
     task.SetDisconnectCallback(&LossRecorder::callback, &recorder);
@@ -161,10 +162,10 @@ void tst_QCameraTaskGigE::deviceLossCallsTheRegisteredCallbackOnce()
     QCOMPARE(task.StartGrabbing(), 0);
     QVERIFY(waitForFrames(task, 3));
 
-    m_fake.kill();
+    m_camera.fake().kill();
     // The fake camera's heartbeat time-out is 3 s.
     QTRY_COMPARE_WITH_TIMEOUT(recorder.m_nCalls.load(), 1, 20000);
-    QCOMPARE(recorder.m_nCameraId.load(), 3);
+    QCOMPARE(recorder.m_nCameraId.load(), kCamera);
     QCOMPARE(task.GetFrameCount(), recorder.m_nFramesAtLoss.load());
     // The teardown is left to the receiver.
     QCOMPARE(task.GetCameraState(), int(QCameraTask::StateGrabbing));
@@ -177,12 +178,12 @@ void tst_QCameraTaskGigE::deviceLossCallsTheRegisteredCallbackOnce()
 void tst_QCameraTaskGigE::deviceLossWithoutCallbackClosesTheTask()
 {
     QVERIFY(startFake("TQTASK03"));
-    QCameraTask task(3, deviceRecord());
+    QCameraTask task(kCamera, deviceRecord());
     QCOMPARE(task.ConnectCamera(YV_ACCESS_Exclusive), 0);
     QCOMPARE(task.StartGrabbing(), 0);
     QVERIFY(waitForFrames(task, 3));
 
-    m_fake.kill();
+    m_camera.fake().kill();
     QTRY_COMPARE_WITH_TIMEOUT(task.GetCameraState(), int(QCameraTask::StateClosed), 20000);
     const unsigned nFrames = task.GetFrameCount();
     unsigned int w = 0, h = 0;

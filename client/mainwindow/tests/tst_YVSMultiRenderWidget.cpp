@@ -4,6 +4,7 @@
 #include "CommonInterface.h"
 #include "IYVSListen.h"
 #include "LiveViewFixture.h"
+#include "PeerProcess.h"
 #include "QCameraTaskManager.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
@@ -461,7 +462,7 @@ private slots:
     // the folders of running clients and anything not named by a process id.
     void foldersOfEndedProcessesAreRemoved()
     {
-        QProcess running;
+        PeerProcess running;
         running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
         QVERIFY(running.waitForStarted());
         const QString strBase = YVSInterface::userDataPath() + QStringLiteral("/TempImage/");

@@ -1,8 +1,11 @@
 #include "LogServerRun.h"
+#include "NetnsProcess.h"
 
 #include <QtTest>
 
 // Without a port setting the service listens where the SDK's modules send: 127.0.0.1:12345.
+// In a network namespace of the test's own, where no other program (a running client's
+// service, another checkout's tests) can hold that port.
 class TestLogServerDefaultPort : public QObject
 {
     Q_OBJECT
@@ -15,8 +18,7 @@ void TestLogServerDefaultPort::listensOn12345()
 {
     LogServerRun run;
     run.useDefaultPort();
-    if (LogServerRun::receiveQueue(12345) >= 0)
-        QSKIP("another program holds 127.0.0.1:12345");
+    QVERIFY2(LogServerRun::receiveQueue(12345) < 0, "127.0.0.1:12345 is held inside the test's own namespace");
     run.writeLogRootPathIni();
     QVERIFY(run.start());
     run.send("I default port\n");
@@ -24,5 +26,5 @@ void TestLogServerDefaultPort::listensOn12345()
     QVERIFY(run.stop());
 }
 
-QTEST_GUILESS_MAIN(TestLogServerDefaultPort)
+NETNS_TEST_GUILESS_MAIN(TestLogServerDefaultPort)
 #include "tst_LogServerDefaultPort.moc"

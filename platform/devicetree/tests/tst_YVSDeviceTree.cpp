@@ -5,6 +5,7 @@
 #include "YVSDeviceTree.h"
 
 #include "FakeGvCamera.h"
+#include "PeerProcess.h"
 #include "UsbFixture.h"
 #include "YVSInterface.h"
 
@@ -283,7 +284,7 @@ void tst_YVSDeviceTree::controlledDeviceIsInUseElsewhere()
     QCOMPARE(YV_CC_DestroyHandle(handle), YV_OK);
 
     // Another program streams from it.
-    QProcess other;
+    PeerProcess other;
     other.start("arv-camera-test-0.8", {"-n", "127.0.0.1", "--duration", "60"});
     QVERIFY2(other.waitForStarted(5000), qPrintable(other.errorString()));
     for (int i = 0; i < 50 && fakeState() != 6; ++i)

@@ -6,6 +6,7 @@
 #include "FakeGvCamera.h"
 #include "MainWidget.h"
 #include "NetnsPair.h"
+#include "PeerProcess.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
@@ -334,7 +335,7 @@ void tst_MainWidget::failedConnectShowsDashesAndNoEntry()
 
 void tst_MainWidget::heldCameraCannotBeConnected()
 {
-    QProcess streamer;
+    PeerProcess streamer;
     streamer.start("arv-camera-test-0.8", {"-n", fakeAddress(0), "--duration", "120"});
     QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
     MainWidget window;

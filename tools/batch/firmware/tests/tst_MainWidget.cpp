@@ -8,6 +8,7 @@
 #include "FirmwareUpdaterSelectedWidget.h"
 #include "MainWidget.h"
 #include "NetnsPair.h"
+#include "PeerProcess.h"
 #include "QUpgradeThread.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
@@ -497,7 +498,7 @@ void tst_MainWidget::columnsFollowFlagsAndPopup()
 void tst_MainWidget::heldFakeIsInUseAndSortsLast()
 {
     // Another program streams from the first fake (its control goes with the process).
-    QProcess streamer;
+    PeerProcess streamer;
     streamer.start("arv-camera-test-0.8", {"-n", kAddresses[0], "--duration", "120"});
     QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
     MainWidget window;

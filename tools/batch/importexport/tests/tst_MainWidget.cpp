@@ -3,6 +3,7 @@
 // checked and exported by clicks, dialogs answered through the kit's hook.
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
+#include "PeerProcess.h"
 #include "BatchDeviceTable.h"
 #include "BatchWindowParts.h"
 #include "ImportExportFixture.h"
@@ -286,7 +287,7 @@ void tst_MainWidget::cameraHeldBeforeTheScanIsInUseAndSortsLast()
 {
     qputenv("TQLV_DEVICE_SCAN_MS", "2000");
     // Another program streams from the first camera (its control goes with the process).
-    QProcess streamer;
+    PeerProcess streamer;
     streamer.start("arv-camera-test-0.8", {"-n", kAddresses[0], "--duration", "120"});
     QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
     MainWidget window;
@@ -390,7 +391,7 @@ void tst_MainWidget::cameraOutsideTheSubnetIsUnreachableBetweenFreeAndInUse()
     QVERIFY(writeAll("/proc/sys/net/ipv4/conf/veth1/rp_filter", "0"));
     std::unique_ptr<FakeGvCamera> outside;
     QVERIFY(startExtraFake(outside, QStringLiteral("10.213.9.14"), QStringLiteral("TQWIN009")));
-    QProcess streamer;
+    PeerProcess streamer;
     streamer.start("arv-camera-test-0.8", {"-n", kAddresses[1], "--duration", "120"});
     QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
 

@@ -5,6 +5,7 @@
 #include "IpConfigFixture.h"
 #include "MainWidget.h"
 #include "NetnsPair.h"
+#include "PeerProcess.h"
 #include "QBatchSettingDlg.h"
 #include "QSaveThread.h"
 #include "QSetIpAddrDlg.h"
@@ -251,7 +252,7 @@ void tst_MainWidget::limitRefusesOneCameraTooMany()
 void tst_MainWidget::cameraHeldBeforeTheScanIsInUse()
 {
     // Another program controls the first camera (its control goes with the process).
-    QProcess streamer;
+    PeerProcess streamer;
     streamer.start("arv-camera-test-0.8", {"-n", kCameras[0].address, "--duration", "120"});
     QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
     MainWidget window;
