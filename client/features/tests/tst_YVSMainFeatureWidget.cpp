@@ -294,6 +294,34 @@ private slots:
         QVERIFY(pTabs->styleSheet().contains(ZYQCustom::globalFontFamily()));
     }
 
+    // Short tab titles (Chinese ones in the client's font) leave the dock at its own
+    // least width: the tool bar's buttons keep their size and the last ends inside it.
+    void toolBarButtonsStayWholeAtTheNarrowestDock()
+    {
+        struct ShortTitles : QTranslator {
+            bool isEmpty() const override { return false; }
+            QString translate(const char*, const char*, const char*, int) const override { return QStringLiteral("T"); }
+        } translator;
+        QCoreApplication::installTranslator(&translator);
+        YVSMainFeatureWidget* pDock = dock();
+        QTRY_COMPARE(pDock->tabWidget()->tabText(3), QString("T"));
+        pDock->show();
+        pDock->resize(pDock->minimumSizeHint().width(), 600);
+        QVERIFY(QTest::qWaitForWindowExposed(pDock));
+        YVSFeatureToolBar* pToolBar = pDock->toolBar();
+        for (int nId = YVSFeatureToolBar::BtnLangue; nId <= YVSFeatureToolBar::BtnRefresh; ++nId) {
+            const QWidget* pButton = pToolBar->button(nId);
+            const QRect shown(pButton->mapTo(pDock, QPoint(0, 0)), pButton->size());
+            QVERIFY2(pButton->width() == 34 && pDock->rect().contains(shown),
+                qPrintable(QStringLiteral("button %1 at %2..%3 in a %4 px dock")
+                               .arg(nId)
+                               .arg(shown.left())
+                               .arg(shown.right())
+                               .arg(pDock->width())));
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+
     void theLanguageButtonRedisplaysEveryTree()
     {
         QVERIFY(openCamera(kVirtual));
