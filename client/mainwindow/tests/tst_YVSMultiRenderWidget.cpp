@@ -10,7 +10,9 @@
 #include "QRenderToolBar.h"
 #include "QRenderWidget.h"
 #include "QYvsCentralWindow.h"
+#include "QDevListWidget.h"
 #include "RenderViewRegistry.h"
+#include "TextContrast.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSMultiRenderWidget.h"
@@ -150,6 +152,26 @@ private slots:
         COMMONINTERFACE::SetRenderViewState(0);
         ZYQCustom::Test::clearHandler();
         YVSInterface::Test::resetAll();
+    }
+
+    // The captions of the empty places read on what they are drawn on: the empty
+    // cell's "NO CAMERA" and the device list's "No device information".
+    void emptyPlacesReadTheirCaptions()
+    {
+        build();
+        const QImage window = m_window->grab().toImage();
+        QWidget* pPlaceholder = m_window->devListWidget()->placeholder();
+        QTRY_VERIFY(pPlaceholder->isVisible());
+        const QMap<QString, QWidget*> places{{"empty cell", m_area}, {"device placeholder", pPlaceholder}};
+        QStringList unreadable;
+        for (auto it = places.cbegin(); it != places.cend(); ++it) {
+            const QImage place = window.copy(QRect(it.value()->mapTo(m_window.get(), QPoint(0, 0)), it.value()->size()));
+            const QRect caption = TextContrast::lowestBand(place);
+            const double ratio = TextContrast::shown(place, caption);
+            if (caption.height() < 8 || ratio < ZYQCustom::kReadableContrast)
+                unreadable << QStringLiteral("%1: %2 px high, %3:1").arg(it.key()).arg(caption.height()).arg(ratio);
+        }
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join("; ")));
     }
 
     void placeholderAndForeignCellsAreRefused()
