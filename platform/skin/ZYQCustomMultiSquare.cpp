@@ -230,8 +230,9 @@ QList<CeilIndex> ZYQCustomMultiSquare::ceilIndexs() const
 
 void ZYQCustomMultiSquare::beginResetFrame()
 {
+    // Only a new division empties the cells: full screen brackets its change too and
+    // keeps its views.
     ++m_resetDepth;
-    dropAllWidgets();
 }
 
 void ZYQCustomMultiSquare::endResetFrame(bool repaint)

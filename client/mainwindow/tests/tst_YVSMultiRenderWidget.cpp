@@ -291,6 +291,25 @@ private slots:
         QCOMPARE(recorder.only(9), QList<int>{-1});
     }
 
+    // Entering and leaving full screen, or a custom division that is not stored,
+    // leaves the views in their cells.
+    void viewsStayThroughFullScreenAndAnUnknownDivision()
+    {
+        build();
+        applyLayout(0);
+        QRenderWidget* pView = placeLocal(-2, CeilIndex(0, 0, 0, 0));
+        QTRY_VERIFY(pView->isVisible());
+        for (int i = 0; i < 2; ++i) {
+            m_area->ChangeFullScreen();
+            QCOMPARE(m_area->GetRenderWidget(0, 0), pView);
+            QTRY_VERIFY(pView->isVisible());
+        }
+        QVERIFY(!m_area->IsFullScreen());
+        applyLayout(3, QStringLiteral("NotStored"));
+        QCOMPARE(m_area->GetRenderWidget(0, 0), pView);
+        QTRY_VERIFY(pView->isVisible());
+    }
+
     void doubleClickMaximisesOrGoesFullScreen_data()
     {
         QTest::addColumn<int>("before");
