@@ -451,7 +451,8 @@ void QDevListWidget::fitDockWidth()
     if (!pDock || !m_bExpanded || !m_pDeviceTree || !isVisible())
         return;
     // What lies around each tree's viewport stays the same however wide the dock is.
-    const auto contentWidth = [](const QAbstractItemView* pView, int nColumn) { return pView->sizeHintForColumn(nColumn); };
+    const auto contentWidth
+        = [](const QAbstractItemView* pView, int nColumn) { return pView->sizeHintForColumn(nColumn); };
     int nNeed = contentWidth(m_pDeviceTree, 0) + m_pDeviceTree->header()->sectionSize(1) + pDock->width()
         - m_pDeviceTree->viewport()->width();
     if (m_pInfoTree && m_pInfoTree->isVisible())

@@ -263,7 +263,9 @@ private slots:
             QVERIFY2(fm.horizontalAdvance(pBar->tabText(i)) <= tab.width() && tab.right() < pBar->width()
                     && pBar->tabText(i) == pTabs->tabToolTip(i),
                 qPrintable(QStringLiteral("%1: \"%2\" in %3 px of a %4 px bar")
-                               .arg(pszLanguage, pBar->tabText(i)).arg(tab.width()).arg(pBar->width())));
+                               .arg(pszLanguage, pBar->tabText(i))
+                               .arg(tab.width())
+                               .arg(pBar->width())));
         }
     }
 
@@ -468,8 +470,8 @@ private slots:
         YVSMainFeatureWidget* pDock = dock();
         COMMONINTERFACE::SetCurrentCameraId(kFake);
         pDock->setCurrentCamera(kFake);
-        QCOMPARE(pDock->dockTitleBar()->title(),
-            QString("%1 (%2)").arg(pEntry->GetModelName(), pEntry->GetSerialNumber()));
+        QCOMPARE(
+            pDock->dockTitleBar()->title(), QString("%1 (%2)").arg(pEntry->GetModelName(), pEntry->GetSerialNumber()));
         QVERIFY(!pEntry->GetSerialNumber().isEmpty());
     }
 };

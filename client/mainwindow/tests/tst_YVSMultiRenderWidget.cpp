@@ -165,7 +165,8 @@ private slots:
         const QMap<QString, QWidget*> places{{"empty cell", m_area}, {"device placeholder", pPlaceholder}};
         QStringList unreadable;
         for (auto it = places.cbegin(); it != places.cend(); ++it) {
-            const QImage place = window.copy(QRect(it.value()->mapTo(m_window.get(), QPoint(0, 0)), it.value()->size()));
+            const QImage place
+                = window.copy(QRect(it.value()->mapTo(m_window.get(), QPoint(0, 0)), it.value()->size()));
             const QRect caption = TextContrast::lowestBand(place);
             const double ratio = TextContrast::shown(place, caption);
             if (caption.height() < 8 || ratio < ZYQCustom::kReadableContrast)
