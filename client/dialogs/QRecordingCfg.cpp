@@ -40,6 +40,7 @@ constexpr int kPlayOriginal = 0;
 constexpr int kPlayCustom = 1;
 constexpr int kCaptureByFrame = 0;
 constexpr int kCaptureByTime = 1;
+constexpr int kTimeSpinWidth = 70;
 
 // Quality presets and the bands that select them.
 constexpr int kNormalQuality = 40;
@@ -203,13 +204,21 @@ void QRecordingCfg::buildControls()
     m_pFixedFrames->setObjectName(QStringLiteral("fixedFramesCheck"));
     m_pFixedFramesNum = spin("fixedFramesSpin", 1, 100000);
     m_pFixedFramesUnit = label(this, 14, 2);
+    // The time rows hold two digits and a unit, sized to the unit names of the language:
+    // wider fields run out of the page's narrower Chinese layout.
     m_pTimeRows = new QWidget(this);
     m_pSpanTime = spin("spanTimeSpin", 1, 59);
-    m_pSpanTimeUnit = combo("spanTimeUnitCombo", 110, units);
+    m_pSpanTime->setFixedWidth(kTimeSpinWidth);
+    m_pSpanTimeUnit = combo("spanTimeUnitCombo", 0, units);
     m_pFixedTime = new ZYQCustomCheckBox(tr("Stop Capturing after"), this, 1);
     m_pFixedTime->setObjectName(QStringLiteral("fixedTimeCheck"));
     m_pFixedTimeNum = spin("fixedTimeSpin", 1, 59);
-    m_pFixedTimeUnit = combo("fixedTimeUnitCombo", 110, units);
+    m_pFixedTimeNum->setFixedWidth(kTimeSpinWidth);
+    m_pFixedTimeUnit = combo("fixedTimeUnitCombo", 0, units);
+    for (QComboBox* pUnit : {m_pSpanTimeUnit, m_pFixedTimeUnit}) {
+        pUnit->ensurePolished();
+        pUnit->setFixedWidth(pUnit->sizeHint().width());
+    }
     m_pFixedTimeFill = label(this, 14, 2);
 }
 

@@ -25,6 +25,7 @@
 #include "YVSInterface.h"
 #include "YVSMultiRenderWidget.h"
 #include "YVSServiceControlWidget.h"
+#include "ZYQCustomLoadingDialog.h"
 #include "ZYQCustomSaveDoneHintDlg.h"
 #include "tqos/diskspace.h"
 
@@ -36,6 +37,13 @@
 #include <QTreeWidgetItemIterator>
 
 #include <new>
+
+namespace {
+
+// The bundle export's loading dialog.
+const int kExportLoadingId = 0;
+
+} // namespace
 
 void QYvsCentralWindow::OnToolBarBtnClicked(int nIndex, long lCameraID)
 {
@@ -230,6 +238,9 @@ void QYvsCentralWindow::exportAllDevicesInfo()
         // A folder the export may not write to ends it before it starts; the user hears of it.
         connect(m_pExportThread, &YVSExportDeviceInfoThread::SigExportRefused, this,
             [this](const QString& strMsg) { QFunction::ShowMessageBox(this, strMsg, QString(), QString(), 3); });
+        // The export works behind the kit's loading dialog until its end reaches the window.
+        connect(m_pExportThread, &YVSExportDeviceInfoThread::SigExportStarted, this,
+            [] { ZYQCustomLoadingDialog::showLoading(tr("Exporting..."), kExportLoadingId); });
     }
     if (m_pExportThread->isRunning())
         return; // the running export owns its folder: nothing is asked
@@ -245,6 +256,7 @@ void QYvsCentralWindow::exportAllDevicesInfo()
 
 void QYvsCentralWindow::OnEndExportDeviceInfo(QString& strMsg, QString& strPath)
 {
+    ZYQCustomLoadingDialog::hideLoading(kExportLoadingId);
     // The space left where the bundle went, not on some drive root.
     const qint64 nFree = tqos::availableDiskBytes(QDir::toNativeSeparators(strPath.trimmed()));
     if (nFree >= 0 && nFree <= 1024) {

@@ -31,6 +31,13 @@ int itemType(const QTreeWidgetItem* item)
     return item ? item->data(0, YVSDeviceTree::RoleItemType).toInt() : 0;
 }
 
+// The tool tip repeats the name: the tools' fixed-width trees cut a long one.
+void setCameraText(QTreeWidgetItem* item, const QString& text)
+{
+    item->setText(0, text);
+    item->setToolTip(0, text);
+}
+
 long itemId(const QTreeWidgetItem* item)
 {
     return item ? long(item->data(0, YVSDeviceTree::RoleItemId).toLongLong()) : -1;
@@ -384,7 +391,7 @@ QTreeWidgetItem* YVSDeviceTree::applyCamera(const YVSScanDevice& device, bool* i
         placeItem(item, parent);
     *differs = *isNew || !sameRecord(cameraRecord(item), info);
     item->setData(0, RoleItemRecord, QVariant::fromValue(info));
-    item->setText(0, cameraText(info));
+    setCameraText(item, cameraText(info));
     setCameraItemIcon(item, info.nDeviceState);
     if (*isNew)
         addConnectButton(item, info.nCameraID);
@@ -709,7 +716,7 @@ void YVSDeviceTree::refreshEncodeType(int nType)
         YVSInterface::SetEncodingType(nType);
     for (QTreeWidgetItem* item : allItems())
         if (isCameraItem(item))
-            item->setText(0, cameraText(cameraRecord(item)));
+            setCameraText(item, cameraText(cameraRecord(item)));
 }
 
 QStringList YVSDeviceTree::mimeTypes() const

@@ -319,8 +319,17 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
 }
 
 QString getExistingDirectory(
-    QWidget* parent, const QString& caption, const QString& start, QFileDialog::Options options)
+    QWidget* parent, const QString& caption, const QString& wanted, QFileDialog::Options options)
 {
+    // Qt opens a missing folder in the working folder with nothing chosen: the nearest
+    // folder of the path that is there serves the user better.
+    QString start = wanted;
+    QFileInfo folder(wanted);
+    if (!wanted.isEmpty() && !folder.isDir()) {
+        while (!folder.isDir() && !folder.isRoot())
+            folder.setFile(folder.absolutePath());
+        start = folder.isDir() ? folder.absoluteFilePath() : QDir::homePath();
+    }
     Test::Request request;
     request.kind = Test::ExistingDirectory;
     request.call = QStringLiteral("getExistingDirectory");

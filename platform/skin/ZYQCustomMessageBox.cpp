@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -107,8 +108,13 @@ void ZYQCustomMessageBox::cEndSetParameter()
         m_content->setStyleSheet(QStringLiteral("font-size: 13px;"));
     }
     applyButtonTexts();
+    // Measured in the labels' style-sheet fonts, wrapped at the box's fixed width. A
+    // nested layout keeps what it learnt of its labels before their texts were set.
+    ensurePolished();
+    for (QLayout* layout : findChildren<QLayout*>())
+        layout->invalidate();
     adjustSize();
-    setFixedHeight(sizeHint().height());
+    setFixedHeight(hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height());
 }
 
 void ZYQCustomMessageBox::applyButtonTexts()

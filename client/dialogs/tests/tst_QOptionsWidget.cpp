@@ -10,9 +10,13 @@
 #include "ZYQCustomRadioButton.h"
 #include "ZYQCustomTitleBar.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSlider>
 #include <QStackedWidget>
+#include <QTranslator>
 
 namespace {
 
@@ -45,6 +49,8 @@ private slots:
     void shortcutConflictIsCheckedOnAnyPage();
     void cancelPutsTheShortcutsBack();
     void languageChangeRenamesTheEntries();
+    void everyControlFitsItsPage_data();
+    void everyControlFitsItsPage();
 };
 
 void tst_QOptionsWidget::pageTable_data()
@@ -181,6 +187,73 @@ void tst_QOptionsWidget::languageChangeRenamesTheEntries()
     QCOMPARE(listOf(dialog)->item(1)->text(), QStringLiteral("     Recording"));
     QCOMPARE(listOf(dialog)->item(4)->text(), QStringLiteral("     Resend Packet"));
     QCOMPARE(dialog.size(), QSize(790, 500));
+}
+
+void tst_QOptionsWidget::everyControlFitsItsPage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("captureMode");
+    for (const char* language : {"ENG", "CH"}) {
+        for (int page = 0; page < 6; ++page)
+            QTest::addRow("%s page %d", language, page) << language << page << 0;
+        QTest::addRow("%s recording by time", language) << language << 1 << 1;
+    }
+}
+
+// In either language every control of a page lies inside what the page shows (a scrolling
+// page's viewport), and every text gets the width it needs, in the real fonts.
+void tst_QOptionsWidget::everyControlFitsItsPage()
+{
+    QFETCH(QString, language);
+    QFETCH(int, page);
+    QFETCH(int, captureMode);
+    SettingsFixture store(SettingsFixture::Keys{{"Recording/ImgSaveMode", captureMode},
+        {"Recording/ImgSaveFixedTime", true}, {"Recording/EnableSetFixedPlaybackSpeed", true}});
+    QVERIFY(store.valid());
+    const QString before = YVSInterface::language();
+    YVSInterface::setLanguage(language);
+    QTranslator dialogs;
+    QTranslator kit;
+    if (language == "CH") {
+        const QString folder = qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/";
+        QVERIFY(dialogs.load(folder + "TQLV_dialogs_zh_CN.qm"));
+        QVERIFY(kit.load(folder + "SkinCtrl_zh_CN.qm"));
+        QCoreApplication::installTranslator(&dialogs);
+        QCoreApplication::installTranslator(&kit);
+    }
+    QOptionsWidget dialog(page);
+    YVSInterface::setLanguage(before);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* pShown = stackOf(dialog)->currentWidget();
+    if (auto* pScroll = qobject_cast<QScrollArea*>(pShown))
+        pShown = pScroll->viewport();
+    QStringList faults;
+    for (QWidget* pChild : pShown->findChildren<QWidget*>()) {
+        const bool bControl = qobject_cast<QLabel*>(pChild) || qobject_cast<QAbstractButton*>(pChild)
+            || qobject_cast<QComboBox*>(pChild) || qobject_cast<QAbstractSpinBox*>(pChild)
+            || qobject_cast<QLineEdit*>(pChild) || qobject_cast<QSlider*>(pChild);
+        if (!bControl || !pChild->isVisibleTo(pShown) || qobject_cast<QLineEdit*>(pChild->parentWidget()))
+            continue;
+        // A fill text of spaces shows nothing that could be cut.
+        if (qobject_cast<QLabel*>(pChild) && qobject_cast<QLabel*>(pChild)->text().trimmed().isEmpty()
+            && qobject_cast<QLabel*>(pChild)->pixmap() == nullptr)
+            continue;
+        const QString name = pChild->objectName().isEmpty() ? QString(pChild->metaObject()->className()) + " "
+                + (qobject_cast<QLabel*>(pChild) ? qobject_cast<QLabel*>(pChild)->text() : QString())
+                                                         : pChild->objectName();
+        const QRect rect(pChild->mapTo(pShown, QPoint(0, 0)), pChild->size());
+        if (rect.left() < 0 || rect.right() >= pShown->width())
+            faults << QString("%1 at %2..%3 of %4").arg(name).arg(rect.left()).arg(rect.right()).arg(pShown->width());
+        auto* pLabel = qobject_cast<QLabel*>(pChild);
+        auto* pButton = qobject_cast<QAbstractButton*>(pChild);
+        const bool bText = (pLabel && !pLabel->wordWrap() && !pLabel->text().isEmpty())
+            || (pButton && !pButton->text().isEmpty());
+        if (bText && pChild->sizeHint().width() > pChild->width())
+            faults << QString("%1 needs %2 of %3 px").arg(name).arg(pChild->sizeHint().width()).arg(pChild->width());
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
 }
 
 QTEST_MAIN(tst_QOptionsWidget)

@@ -31,6 +31,7 @@
 #include "YVSMainFeatureWidget.h"
 #include "YVSMultiRenderWidget.h"
 #include "YVSOperateCameraThread.h"
+#include "ZYQCustomLoadingDialog.h"
 #include "YVSRecordingTipWidget.h"
 #include "ZYQCustomCheckBox.h"
 #include "ZYQCustomLabel.h"
@@ -469,7 +470,11 @@ private slots:
         QVERIFY(QDir().mkpath(strFolder));
         YVSInterface::Test::pushFileAnswer(strFolder);
         m_window->exportAllDevicesInfo();
+        // The worker's end reaches the window through the event loop: until then the user sees it work.
+        QVERIFY(ZYQCustomLoadingDialog::isLoading(0));
+        QCOMPARE(ZYQCustomLoadingDialog::loading(0)->labelText(), QStringLiteral("Exporting..."));
         QTRY_VERIFY_WITH_TIMEOUT(!requestsOf(ZYQCustom::Test::SaveDoneHint).isEmpty(), 60000);
+        QVERIFY(!ZYQCustomLoadingDialog::isLoading(0));
         const ZYQCustom::Test::Request hint = requestsOf(ZYQCustom::Test::SaveDoneHint).first();
         const QString strBundle = QDir::fromNativeSeparators(hint.name);
         QVERIFY2(strBundle.startsWith(strFolder + QLatin1Char('/')), qPrintable(hint.name));

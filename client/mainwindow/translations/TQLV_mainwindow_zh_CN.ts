@@ -86,6 +86,10 @@
         <translation>正在打开工程文件...</translation>
     </message>
     <message>
+        <source>Exporting...</source>
+        <translation>正在导出...</translation>
+    </message>
+    <message>
         <source>The camera refused these features: %1</source>
         <translation>相机拒绝了以下属性：%1</translation>
     </message>

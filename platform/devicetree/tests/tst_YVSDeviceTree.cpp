@@ -147,6 +147,8 @@ void tst_YVSDeviceTree::listsBothCamerasUnderLoopback()
         YVSInterface::numIP2StrIP(int(record(virt).stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp)), QString("127.0.0.2"));
     QCOMPARE(tree.getCameraSerial(fake), QString(kFakeSerial));
     QVERIFY(fake->text(0).contains(kFakeSerial));
+    // A name cut at a narrow tree's edge still reads in full.
+    QCOMPARE(fake->toolTip(0), fake->text(0));
     QCOMPARE(tree.findItem(YVSDeviceTree::ItemNetwork, record(fake).stNicInfo.nIndex), lo);
     // The item a camera id without a camera item selects.
     QTreeWidgetItem* none = tree.findItem(YVSDeviceTree::ItemNoCamera, -1);

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTemporaryDir>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -245,6 +246,32 @@ private slots:
         QCOMPARE(T::log().constLast().kind, T::ExistingDirectory);
     }
 
+    // A folder dialog opened on a path that is gone starts in the nearest folder that is
+    // there, so that "Choose" works at once; Qt would fall back to the working folder.
+    void directoryDialogStartsInAFolderThatExists_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("existing") << "" << "";
+        QTest::newRow("missing child") << "/missing" << "";
+        QTest::newRow("missing below a file") << "/file/missing" << "";
+        QTest::newRow("nothing given") << "-" << "-";
+    }
+    void directoryDialogStartsInAFolderThatExists()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, shown);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QFile file(root.path() + "/file");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const auto path = [&](const QString& tail) { return tail == "-" ? QString() : root.path() + tail; };
+        T::pushAnswer(QString());
+        ZYQCustom::getExistingDirectory(nullptr, "Folder", path(start));
+        QCOMPARE(T::log().constLast().folder, path(shown));
+    }
+
     void colourDialog()
     {
         QWidget parent;
@@ -335,6 +362,47 @@ private slots:
         QCOMPARE(r.iconStyle, 3);
         QTest::mouseClick(box->cButton(0), Qt::LeftButton);
         QVERIFY(!box->isVisible());
+    }
+
+    // A box grows to every line of its texts, in the bold main line's own font.
+    void messageBoxShowsEveryLine_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("detail");
+        const QString interval
+            = "The interval for capturing pictures should not be larger than the total capture duration.";
+        QTest::newRow("three bold lines") << false << interval << QString();
+        QTest::newRow("bold line and detail") << false << interval << interval;
+        QTest::newRow("lone detail") << false << QString() << interval + ' ' + interval;
+        QTest::newRow("chinese width") << true << interval << QString();
+    }
+    void messageBoxShowsEveryLine()
+    {
+        QFETCH(bool, chinese);
+        QFETCH(QString, text);
+        QFETCH(QString, detail);
+        const int before = ZYQCustom::language();
+        ZYQCustom::setLanguage(chinese ? ZYQCustom::Chinese : ZYQCustom::English);
+        ZYQCustomMessageBox box;
+        ZYQCustom::setLanguage(before);
+        box.cSetButtons(1);
+        box.cSetTextTitle(text);
+        box.cSetContent(detail);
+        box.cSetHintStyle(3);
+        box.cEndSetParameter();
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        for (const char* name : {"ZYQMessageText", "ZYQMessageDetail"}) {
+            const QLabel* label = box.findChild<QLabel*>(name);
+            QVERIFY(label);
+            if (label->isHidden())
+                continue;
+            const int needed = label->heightForWidth(label->width());
+            QVERIFY2(label->height() >= needed,
+                qPrintable(QStringLiteral("%1: %2 of %3 pixels").arg(name).arg(label->height()).arg(needed)));
+            QVERIFY(box.rect().contains(label->mapTo(&box, label->rect().bottomRight())));
+        }
     }
 };
 

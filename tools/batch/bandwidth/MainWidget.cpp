@@ -2,6 +2,7 @@
 
 #include "BandWidthManagerSelectedWidget.h"
 #include "BatchDeviceTable.h"
+#include "BatchWindowParts.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
@@ -127,17 +128,8 @@ MainWidget::~MainWidget()
 
 bool MainWidget::createWidgets()
 {
-    auto button = [this](const char* name, int width) {
-        ZYQCustomPushButton* b = new ZYQCustomPushButton(this, 1);
-        b->setFixedSize(width, 26);
-        b->setObjectName(QLatin1String(name));
-        b->cSetBorderColor("#D0DF00", 3, 0);
-        // Dark text on the light window, still readable when disabled.
-        b->cSetFontColor("#1F2329", ZYQCustom::StatusNormal);
-        b->cSetFontColor("#0F6AF3", ZYQCustom::StatusHover);
-        b->cSetFontColor("#6B7079", ZYQCustom::StatusDisabled);
-        return b;
-    };
+    // The kit darkens a hovered button: the batch tools' buttons keep their text readable on it.
+    const auto button = [this](const char* name, int width) { return BatchWindowParts::commandButton(this, name, width); };
     m_pDurationBox = new ZYQCustomCheckBox(this, 1);
     m_pDurationBox->cSetFontColor("#1F2329", ZYQCustom::StatusNormal);
     m_pDurationBox->cSetFontColor("#6B7079", ZYQCustom::StatusDisabled);

@@ -121,9 +121,9 @@ void MainWidget::CreateWidgets()
     m_pBackBtn = BatchWindowParts::commandButton(this, "BackBtn", 86);
 
     // Darker than the kit's yellow, green and red so that the counts stay readable.
-    m_pUpdatingCount = BatchWindowParts::countLabel(this, "#B07D00");
-    m_pUpdatedCount = BatchWindowParts::countLabel(this, "#0A7A2F");
-    m_pFailedCount = BatchWindowParts::countLabel(this, "#D01F1F");
+    m_pUpdatingCount = BatchWindowParts::countLabel(this, BatchWindowParts::kRunningColour);
+    m_pUpdatedCount = BatchWindowParts::countLabel(this, BatchWindowParts::kDoneColour);
+    m_pFailedCount = BatchWindowParts::countLabel(this, BatchWindowParts::kFailedColour);
     m_pUpdatingCaption = BatchWindowParts::captionLabel(this);
     m_pUpdatedCaption = BatchWindowParts::captionLabel(this);
     m_pFailedCaption = BatchWindowParts::captionLabel(this);
@@ -544,7 +544,7 @@ void MainWidget::onDeviceUpgradeInfo(long nDeviceID, QString strMsg, bool bFaile
     item->setData(kSuccessRole, !bFailed);
     if (bFailed) {
         item->setText(QString(strMsg).remove(QStringLiteral("\r\n")));
-        item->setForeground(QBrush(Qt::red));
+        item->setForeground(QBrush(QColor(QLatin1String(BatchWindowParts::kFailureTextColour))));
         m_pTable->setDetailTip(row, ColUpdateStatus, tr("The Reasons of failure :") + QStringLiteral("\r\n") + strMsg);
     } else {
         item->setText(strMsg);

@@ -167,4 +167,39 @@
         <translation>导入属性失败。以下属性无法设置：%1</translation>
     </message>
 </context>
+<context>
+    <name>ImportExportFeaturesSelectedWidget</name>
+    <message>
+        <source>Port ID</source>
+        <translation>端口ID</translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation>型号名称</translation>
+    </message>
+    <message>
+        <source>Device User ID</source>
+        <translation>设备用户ID</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Operation Status</source>
+        <translation>操作状态</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
 </TS>

@@ -116,9 +116,9 @@ bool MainWidget::createWidgets()
 
     m_pLoading = new ZYQCustomLoadingDialog(this);
 
-    m_pRunningCount = BatchWindowParts::countLabel(this, "#B07D00");
-    m_pSucceededCount = BatchWindowParts::countLabel(this, "#0A7A2F");
-    m_pFailedCount = BatchWindowParts::countLabel(this, "#D01F1F");
+    m_pRunningCount = BatchWindowParts::countLabel(this, BatchWindowParts::kRunningColour);
+    m_pSucceededCount = BatchWindowParts::countLabel(this, BatchWindowParts::kDoneColour);
+    m_pFailedCount = BatchWindowParts::countLabel(this, BatchWindowParts::kFailedColour);
     m_pRunningCaption = BatchWindowParts::captionLabel(this);
     m_pSucceededCaption = BatchWindowParts::captionLabel(this);
     m_pFailedCaption = BatchWindowParts::captionLabel(this);
@@ -511,7 +511,7 @@ void MainWidget::onThreadInfo(long nDeviceID, QString strMsg, bool bFailed)
     if (bFailed) {
         item->setText(QString(strMsg).remove(QStringLiteral("\r\n")));
         item->setToolTip(tr("The Reasons of Failure :") + QStringLiteral("\r\n") + strMsg);
-        item->setForeground(QBrush(Qt::red));
+        item->setForeground(QBrush(QColor(QLatin1String(BatchWindowParts::kFailureTextColour))));
     } else {
         item->setText(strMsg);
         item->setForeground(greyBrush());

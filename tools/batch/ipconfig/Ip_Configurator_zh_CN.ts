@@ -261,4 +261,69 @@
         <translation>提示</translation>
     </message>
 </context>
+<context>
+    <name>IPConfiguratorSelectedWidget</name>
+    <message>
+        <source>Model Name</source>
+        <translation>型号名称</translation>
+    </message>
+    <message>
+        <source>Device User ID</source>
+        <translation>设备用户ID</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>IP Configuration</source>
+        <translation>IP配置方式</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>Config Status</source>
+        <translation>配置状态</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>YVSDeviceTree</name>
+    <message>
+        <source>Device List</source>
+        <translation>设备列表</translation>
+    </message>
+    <message>
+        <source>Connect Camera</source>
+        <translation>连接相机</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListMgr</name>
+    <message>
+        <source>All Devices</source>
+        <translation>所有设备</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 #include "MainWidget.h"
 
 #include "BatchDeviceTable.h"
+#include "BatchWindowParts.h"
 #include "IPConfiguratorSelectedWidget.h"
 #include "QBatchSettingDlg.h"
 #include "QSaveThread.h"
@@ -561,8 +562,7 @@ void MainWidget::OnSettingResult(long lCamID, QString strMsg, bool bFailed)
     if (bFailed) {
         item->setText(QString(strMsg).remove(QStringLiteral("\r\n")));
         m_pTable->setDetailTip(row, ColConfigStatus, tr("The Reasons of Failure :") + QStringLiteral("\r\n") + strMsg);
-        // A red that reads on the white rows (pure red does not reach 4.5:1 there).
-        item->setForeground(QBrush(QColor(QStringLiteral("#D01F1F"))));
+        item->setForeground(QBrush(QColor(QLatin1String(BatchWindowParts::kFailureTextColour))));
         item->setData(kSuccessRole, false);
         return;
     }

@@ -8,6 +8,7 @@
 #include <ZYQCustomTest.h>
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -234,6 +235,40 @@ private slots:
         QFETCH(int, width);
         QFETCH(QPoint, at);
         QCOMPARE(ToolColumnSelectedWidget::popupPosition(button, width, 1920), at);
+    }
+
+    // In Chinese every box reads in Chinese: the popup is sized for the Chinese
+    // texts, so an English one is cut. Each tool's own file carries its popup's
+    // texts, and the device tree's where the tool loads no file of the tree's.
+    void chineseTextsAreTranslated_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("qm");
+        QTest::addColumn<bool>("tree");
+        QTest::newRow("bandwidth") << "BandWidthManagerSelectedWidget" << "Bandwidth_Manager_zh_CN.qm" << true;
+        QTest::newRow("log viewer") << "LogViewerSelectedWidget" << "LogViewer_zh.qm" << false;
+        QTest::newRow("firmware") << "FirmwareUpdaterSelectedWidget" << "Firmware_Updater_zh_CN.qm" << false;
+        QTest::newRow("import/export") << "ImportExportFeaturesSelectedWidget" << "Import_Export_Features_zh_CN.qm"
+                                       << false;
+        QTest::newRow("ip") << "IPConfiguratorSelectedWidget" << "Ip_Configurator_zh_CN.qm" << true;
+    }
+    void chineseTextsAreTranslated()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, qm);
+        QFETCH(bool, tree);
+        QTranslator translator;
+        QVERIFY2(translator.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/" + qm), qPrintable(qm));
+        QCoreApplication::installTranslator(&translator);
+        const QRegularExpression chinese("[\\x{4e00}-\\x{9fff}]");
+        std::unique_ptr<ToolColumnSelectedWidget> popup(factory(cls)());
+        for (int i = 0; i <= popup->itemCount(); ++i)
+            QVERIFY2(popup->box(i)->text().contains(chinese), qPrintable(cls + ": " + popup->box(i)->text()));
+        if (tree) {
+            QVERIFY(QCoreApplication::translate("DeviceListMgr", "All Devices").contains(chinese));
+            QVERIFY(QCoreApplication::translate("YVSDeviceTree", "Device List").contains(chinese));
+        }
+        QCoreApplication::removeTranslator(&translator);
     }
 
     void theButtonOpensThePopupByTheLanguage_data()

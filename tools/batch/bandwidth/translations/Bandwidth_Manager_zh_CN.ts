@@ -35,4 +35,77 @@
     <name>MainWidget</name>
     <message><source>Please wait a moment...</source><translation>请稍候...</translation></message>
 </context>
+<context>
+    <name>BandWidthManagerSelectedWidget</name>
+    <message>
+        <source>Model Name</source>
+        <translation>型号名称</translation>
+    </message>
+    <message>
+        <source>Device User ID</source>
+        <translation>设备用户ID</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>Interface Type</source>
+        <translation>接口类型</translation>
+    </message>
+    <message>
+        <source>Bandwidth(Mbps)</source>
+        <translation>带宽(Mbps)</translation>
+    </message>
+    <message>
+        <source>Payload Sent(Mbps)</source>
+        <translation>发送负载(Mbps)</translation>
+    </message>
+    <message>
+        <source>Payload Received(Mbps)</source>
+        <translation>接收负载(Mbps)</translation>
+    </message>
+    <message>
+        <source>Frames Sent(fps)</source>
+        <translation>发送帧率(fps)</translation>
+    </message>
+    <message>
+        <source>Frames Received(fps)</source>
+        <translation>接收帧率(fps)</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>图像数</translation>
+    </message>
+    <message>
+        <source>Lost Packets</source>
+        <translation>丢包数</translation>
+    </message>
+    <message>
+        <source>Lost Frames</source>
+        <translation>丢帧数</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>YVSDeviceTree</name>
+    <message>
+        <source>Device List</source>
+        <translation>设备列表</translation>
+    </message>
+    <message>
+        <source>Connect Camera</source>
+        <translation>连接相机</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListMgr</name>
+    <message>
+        <source>All Devices</source>
+        <translation>所有设备</translation>
+    </message>
+</context>
 </TS>

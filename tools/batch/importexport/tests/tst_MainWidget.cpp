@@ -4,6 +4,7 @@
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
 #include "BatchDeviceTable.h"
+#include "BatchWindowParts.h"
 #include "ImportExportFixture.h"
 #include "MainWidget.h"
 #include "QOperateThread.h"
@@ -202,7 +203,7 @@ void tst_MainWidget::exportsCheckedCamerasAndCountsAnOpenOneFailed()
     const int failed = rowOfSerial(table, kSerials[1]);
     QTableWidgetItem* status = table->item(failed, MainWidget::ColOperation);
     QCOMPARE(status->text(), QString("Failed to export features.Failed to open device."));
-    QCOMPARE(status->foreground().color(), QColor(Qt::red));
+    QCOMPARE(status->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
     QCOMPARE(status->toolTip(), QString("The Reasons of Failure :\r\nFailed to export features.Failed to open device."));
     QCOMPARE(table->item(rowOfSerial(table, kSerials[0]), MainWidget::ColOperation)->text(), QString("Exported."));
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);

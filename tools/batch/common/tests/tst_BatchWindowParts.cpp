@@ -1,0 +1,129 @@
+// The batch tools' shared widgets, drawn offscreen in the kit's theme on the
+// tools' light window: every text reads at 4.5:1 on what it is drawn on.
+#include "BatchDeviceTable.h"
+#include "BatchWindowParts.h"
+
+#include "ZYQCustom.h"
+#include "ZYQCustomCheckHeaderView.h"
+#include "ZYQCustomLabel.h"
+#include "ZYQCustomPushButton.h"
+#include "ZYQCustomTableWidget.h"
+
+#include <QHash>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// The contrast of the text in a picture: its commonest colour is the surface,
+// the text the colour of a few pixels at least that stands out most from it.
+double drawnContrast(const QImage& image, QString* what)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    QRgb surface = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(surface))
+            surface = it.key();
+    double best = 1.0;
+    QRgb text = surface;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double ratio = ZYQCustom::contrastRatio(QColor(it.key()), QColor(surface));
+        if (it.value() >= 4 && ratio > best) {
+            best = ratio;
+            text = it.key();
+        }
+    }
+    *what = QStringLiteral("%1 on %2: %3").arg(QColor(text).name(), QColor(surface).name()).arg(best, 0, 'f', 2);
+    return best;
+}
+
+} // namespace
+
+class tst_BatchWindowParts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textsRead_data()
+    {
+        QTest::addColumn<QString>("part");
+        for (const char* part : {"running count", "done count", "failed count", "caption", "command button",
+                 "hovered command button", "failure on a white row", "failure on an alternate row"})
+            QTest::newRow(part) << part;
+    }
+    void textsRead()
+    {
+        QFETCH(QString, part);
+        // A tool window: the kit's theme, the light page the batch tools draw on.
+        QWidget window;
+        window.setStyleSheet(ZYQCustom::themeStyleSheet());
+        QWidget* page = new QWidget(&window);
+        page->setObjectName("page");
+        page->setAttribute(Qt::WA_StyledBackground);
+        page->setStyleSheet("QWidget#page { background-color: #F2F3F5; }");
+        QVBoxLayout* layout = new QVBoxLayout(page);
+        window.resize(600, 400);
+        page->resize(600, 400);
+
+        QWidget* shown = nullptr;
+        QRect area;
+        if (part.endsWith("count")) {
+            const char* colour = part.startsWith("running") ? BatchWindowParts::kRunningColour
+                : part.startsWith("done")                   ? BatchWindowParts::kDoneColour
+                                                            : BatchWindowParts::kFailedColour;
+            ZYQCustomLabel* label = BatchWindowParts::countLabel(page, colour);
+            label->setText("7");
+            shown = label;
+        } else if (part == "caption") {
+            ZYQCustomLabel* label = BatchWindowParts::captionLabel(page);
+            label->setText("Updating");
+            shown = label;
+        } else if (part.contains("command button")) {
+            ZYQCustomPushButton* button = BatchWindowParts::commandButton(page, "StartBtn", 110);
+            button->setText("Stop Analysis");
+            shown = button;
+        } else {
+            ZYQCustomTableWidget* table = new ZYQCustomTableWidget(page);
+            BatchWindowParts::styleTable(table, 32);
+            table->setColumnCount(1);
+            table->setRowCount(2);
+            table->setColumnWidth(0, 400);
+            const int row = part.contains("alternate") ? 1 : 0;
+            for (int r = 0; r < 2; ++r)
+                table->setItem(r, 0, new QTableWidgetItem(r == row ? "Failed to Upgrade." : QString()));
+            table->item(row, 0)->setForeground(QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
+            table->setCurrentCell(-1, -1);
+            table->clearSelection();
+            shown = table;
+            layout->addWidget(table);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            area = table->visualItemRect(table->item(row, 0)).adjusted(2, 2, -2, -2);
+            area.translate(table->viewport()->mapTo(page, QPoint(0, 0)));
+        }
+        if (!area.isValid()) {
+            layout->addWidget(shown);
+            layout->addStretch();
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            // Inside the frame and its rounded corners.
+            area = shown->geometry().adjusted(4, 4, -4, -4);
+        }
+        if (part.startsWith("hovered")) {
+            QTest::mouseMove(shown, shown->rect().center());
+            QTRY_VERIFY(shown->underMouse());
+            QTest::qWait(50);
+        }
+        QApplication::processEvents();
+        QString what;
+        const double ratio = drawnContrast(page->grab(area).toImage(), &what);
+        QVERIFY2(ratio >= ZYQCustom::kReadableContrast, qPrintable(what));
+    }
+};
+
+QTEST_MAIN(tst_BatchWindowParts)
+
+#include "tst_BatchWindowParts.moc"
