@@ -30,7 +30,8 @@ const char kIPFar[]
 const char kBadMask[] = QT_TRANSLATE_NOOP("QForceIPWidget", "Check the validity of the Subnet Mask.");
 const char kMaskNic[] = QT_TRANSLATE_NOOP("QForceIPWidget", "Device Subnet Mask does not match NIC Subnet Mask.");
 const char kBadGateway[] = QT_TRANSLATE_NOOP("QForceIPWidget", "Check the validity of the Default Gateway.");
-const char kGatewayIP[] = QT_TRANSLATE_NOOP("QForceIPWidget", "Device Gateway Address does not match Device IP Address.");
+const char kGatewayIP[]
+    = QT_TRANSLATE_NOOP("QForceIPWidget", "Device Gateway Address does not match Device IP Address.");
 const char kGatewayFar[]
     = QT_TRANSLATE_NOOP("QForceIPWidget", "The Gateway address is not reachable. Are you sure you want to continue?");
 const char* const kLabels[3] = {QT_TRANSLATE_NOOP("QForceIPWidget", "IP address:"),
@@ -259,7 +260,10 @@ void QForceIPWidget::setStatus(Field nField, int nLevel, const QString& strTip)
 void QForceIPWidget::setValid(Field nField, bool bValid)
 {
     m_bValid[nField] = bValid;
-    m_pEdits[nField]->cSetFontColor(bValid ? ZYQCustom::fontColor(2) : QColor(Qt::red));
+    // Qt's red reads 3.5:1 on the dark editors, enabled or not: a lighter red that reads.
+    static const QColor kInvalid = ZYQCustom::readableOn(
+        QColor(Qt::red), {QColor(QStringLiteral("#1e1f22")), QColor(QStringLiteral("#2b2b2d"))});
+    m_pEdits[nField]->cSetFontColor(bValid ? ZYQCustom::fontColor(2) : kInvalid);
     if (QPushButton* pOK = cButton(0))
         pOK->setEnabled(m_bValid[0] && m_bValid[1] && m_bValid[2]);
 }
@@ -339,8 +343,8 @@ void QForceIPWidget::OnGatewayChanged(const QString& strText, bool bSelf)
         return;
     }
     m_pTips[FieldGateway] = kGatewayFar;
-    setStatus(FieldGateway, reachable(nGateway, nMask, m_device.nNicIP, m_device.nNicSubnetMask) ? 0 : 1,
-        tr(kGatewayFar));
+    setStatus(
+        FieldGateway, reachable(nGateway, nMask, m_device.nNicIP, m_device.nNicSubnetMask) ? 0 : 1, tr(kGatewayFar));
     setValid(FieldGateway, true);
 }
 
@@ -385,7 +389,9 @@ void QForceIPWidget::OnSelectLLA()
     selectOther();
 }
 
-void QForceIPWidget::onFinishedEdit() { }
+void QForceIPWidget::onFinishedEdit()
+{
+}
 
 void QForceIPWidget::cOnOKClicked()
 {

@@ -1,5 +1,6 @@
 #include "YVSFeatureDrawWidget.h"
 
+#include "ZYQCustom.h"
 #include "ZYQCustomPushButton.h"
 
 #include <QEvent>
@@ -39,7 +40,12 @@ YVSFeatureDrawWidget::YVSFeatureDrawWidget(int nKind, QWidget* parent)
 void YVSFeatureDrawWidget::setButtonState(bool bActive, int nIndex)
 {
     ZYQCustomPushButton* pButton = nIndex == 0 ? m_pBtnReDraw : m_pBtnEdit;
-    pButton->cSetFontColor(bActive ? "#FFFFFF" : "#CCCCCC");
+    // White on the yellow-green and "#CCCCCC" on the grey do not read (1.5:1, 4.3:1):
+    // the texts move until they read on their backgrounds.
+    static const QColor kActiveText = ZYQCustom::readableOn(QColor(Qt::white), {QColor(QStringLiteral("#D0DF00"))});
+    static const QColor kText
+        = ZYQCustom::readableOn(QColor(QStringLiteral("#CCCCCC")), {QColor(QStringLiteral("#585A5D"))});
+    pButton->cSetFontColor(bActive ? kActiveText : kText);
     pButton->cSetBackgroundColor(bActive ? "#D0DF00" : "#585A5D");
     pButton->cSetUserData(bActive ? QStringLiteral("1") : QStringLiteral("0"));
     if (bActive)

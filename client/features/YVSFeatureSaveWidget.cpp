@@ -80,7 +80,10 @@ ZYQCustomLabel* makeHeading(QWidget* parent, const QString& text)
     auto* pLabel = new ZYQCustomLabel(parent);
     pLabel->setText(text);
     pLabel->cSetFontSize(14);
-    pLabel->cSetFontColor(QStringLiteral("#4C4C4C"));
+    // "#4C4C4C" was chosen for a light dialog; on the dark one it reads 1.7:1.
+    static const QColor kHeading
+        = ZYQCustom::readableOn(QColor(QStringLiteral("#4C4C4C")), {QColor(QStringLiteral("#2b2b2d"))});
+    pLabel->cSetFontColor(kHeading);
     QFont font = pLabel->font();
     font.setWeight(75);
     pLabel->setFont(font);

@@ -39,6 +39,7 @@ void QEmbededdedImgInfoWidget::onColumnToggled(int nIndex, bool bChecked)
     for (int i = 0; i < kColumns; ++i)
         m_pTable->setColumnWidth(i, widths[i]);
     m_pTable->horizontalHeader()->setDefaultAlignment(Qt::Alignment(132));
+    fitColumnsToTexts();
 }
 
 void QEmbededdedImgInfoWidget::changeEvent(QEvent* event)
@@ -53,4 +54,5 @@ void QEmbededdedImgInfoWidget::retranslateUi()
     cTitleBar()->cSetTitleText(tr("Embedded Information"));
     m_pTable->setHorizontalHeaderLabels({tr("Camera"), tr("Timestamp"), tr("Gain"), tr("Exposure"), tr("Brightness"),
         tr("WhiteBalance"), tr("FrameCounter"), tr("ExtTriggerCount"), tr("LineInputOutput"), tr("ROIPosition")});
+    fitColumnsToTexts();
 }

@@ -783,7 +783,10 @@ void QPreviewWidget::paintEvent(QPaintEvent* event)
         QFont font(ZYQCustom::globalFontFamily());
         font.setPixelSize(14);
         painter.setFont(font);
-        painter.setPen(QColor(QStringLiteral("#33ADAFB6")));
+        // "#33ADAFB6" over the fill is 1.5:1: moved until it reads.
+        static const QColor kNoVideoText
+            = ZYQCustom::readableOn(QColor(QStringLiteral("#414142")), {QColor(QLatin1String(kFillColour))});
+        painter.setPen(kNoVideoText);
         const int top = y + m_pixNoVideo.height() + 8;
         painter.drawText(QRect(QPoint(0, top), QPoint(width() - 1, top + 14)), Qt::AlignCenter, tr("NO VIDEO"));
         QWidget::paintEvent(event);

@@ -119,6 +119,22 @@ void YVSCameraTableWindow::applyStretchRule()
                 i, i == nLast ? QHeaderView::Stretch : QHeaderView::Interactive);
 }
 
+void YVSCameraTableWindow::fitColumnsToTexts()
+{
+    QHeaderView* pHeader = m_pTable->horizontalHeader();
+    pHeader->ensurePolished();
+    for (int i = 0; i < kColumns; ++i) {
+        if (pHeader->sectionResizeMode(i) == QHeaderView::Stretch)
+            continue;
+        int nNeed = pHeader->sectionSizeHint(i);
+        for (int nRow = 0; i == 0 && nRow < m_pTable->rowCount(); ++nRow)
+            if (const QTableWidgetItem* pItem = m_pTable->item(nRow, 0))
+                nNeed = qMax(nNeed, m_pTable->fontMetrics().horizontalAdvance(pItem->text()) + 12);
+        if (m_pTable->columnWidth(i) < nNeed)
+            m_pTable->setColumnWidth(i, nNeed);
+    }
+}
+
 void YVSCameraTableWindow::onColumnToggled(int nIndex, bool bChecked)
 {
     if (nIndex >= 0 && nIndex < kColumns - 1) {
@@ -141,6 +157,7 @@ void YVSCameraTableWindow::addCamera(long lCameraID)
             m_pTable->setItem(nRow, i, new QTableWidgetItem);
         m_pTable->item(nRow, i)->setTextAlignment(129);
     }
+    fitColumnsToTexts();
 }
 
 void YVSCameraTableWindow::removeCamera(long lCameraID)

@@ -43,6 +43,9 @@ protected:
     void build(ColumnSelectedWidget* pSelector, const QVector<int>& startWidths);
     void applyShowFlags(int nFlags);
     void applyStretchRule();
+    // The start widths suited the original's font: a column too narrow for its title
+    // or its camera names grows to them.
+    void fitColumnsToTexts();
     // Chooser item i stands for column i + 1; the last item for columns 1 to 9.
     virtual void onColumnToggled(int nIndex, bool bChecked);
     virtual int selectorWidth() const { return -1; }

@@ -42,6 +42,7 @@ void YVSCollectionWidget::onColumnToggled(int nIndex, bool bChecked)
     const int widths[kColumns] = {70, 100, 100, 100, 90, 70, 100, resendWidth(), 100, 70};
     for (int i = 0; i < kColumns; ++i)
         m_pTable->setColumnWidth(i, widths[i]);
+    fitColumnsToTexts();
 }
 
 void YVSCollectionWidget::changeEvent(QEvent* event)
@@ -58,4 +59,5 @@ void YVSCollectionWidget::retranslateUi()
         {tr("Camera"), tr("Acquisition Rate"), tr("Image Number"), tr("Bandwidth"), tr("Resolution"), tr("Errors"),
             tr("Packets Lost"), tr("Packets Requested to Resend"), tr("Packets Resent"), tr("Display Rate")});
     m_pTable->setColumnWidth(kResendColumn, resendWidth());
+    fitColumnsToTexts();
 }

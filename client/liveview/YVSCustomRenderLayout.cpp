@@ -203,9 +203,12 @@ void YVSCustomRenderLayout::addPageButton(const QString& strName)
     pButton->setFont(font);
     pButton->setIconSize(QSize(34, 34));
     pButton->setFixedSize(190, 75);
-    pButton->cSetFontColor("#666666", 0);
-    pButton->cSetFontColor("#4D4D4D", 1);
-    pButton->cSetFontColor("#4D4D4D", 2);
+    // "#666666" and "#4D4D4D" were chosen for a light list; on the dark list and its
+    // selected row they are moved until they read.
+    const QList<QColor> surfaces{QColor(QStringLiteral("#1e1f22")), QColor(QStringLiteral("#3a3a3e"))};
+    pButton->cSetFontColor(ZYQCustom::readableOn(QColor(QStringLiteral("#666666")), surfaces), 0);
+    pButton->cSetFontColor(ZYQCustom::readableOn(QColor(QStringLiteral("#4D4D4D")), surfaces), 1);
+    pButton->cSetFontColor(ZYQCustom::readableOn(QColor(QStringLiteral("#4D4D4D")), surfaces), 2);
     pButton->cSetIcon(QString::fromLatin1(kPageIcon), 0);
     pButton->cSetIcon(QString::fromLatin1(kPageIconSelected), 1);
     pButton->cSetIcon(QString::fromLatin1(kPageIconSelected), 2);

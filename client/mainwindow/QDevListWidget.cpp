@@ -132,7 +132,10 @@ bool QDevListWidget::createWidgets()
     m_pPictureLabel->setFixedSize(148, 80);
     m_pPictureLabel->setPixmap(QPixmap(QStringLiteral(":/YVS/Background/DeviceListNoCamera.png")));
     m_pTextLabel->cSetFontSize(14);
-    m_pTextLabel->cSetFontColor("#50ADAFB6", ZYQCustom::StatusNormal);
+    // "#50ADAFB6" over the pane's #1d1f20 comes to #4a4c4f, 1.9:1: moved until it reads.
+    m_pTextLabel->cSetFontColor(
+        ZYQCustom::readableOn(QColor(QStringLiteral("#4a4c4f")), {QColor(QStringLiteral("#1d1f20"))}).name(),
+        ZYQCustom::StatusNormal);
     m_pTextLabel->setText(tr("No device information"));
     m_pSplitter->setStyleSheet(
         QStringLiteral("QSplitter::handle{background:%1;}QSplitter::handle:horizontal{width: 1px;}"
@@ -448,7 +451,8 @@ void QDevListWidget::fitDockWidth()
     if (!pDock || !m_bExpanded || !m_pDeviceTree || !isVisible())
         return;
     // What lies around each tree's viewport stays the same however wide the dock is.
-    const auto contentWidth = [](const QAbstractItemView* pView, int nColumn) { return pView->sizeHintForColumn(nColumn); };
+    const auto contentWidth
+        = [](const QAbstractItemView* pView, int nColumn) { return pView->sizeHintForColumn(nColumn); };
     int nNeed = contentWidth(m_pDeviceTree, 0) + m_pDeviceTree->header()->sectionSize(1) + pDock->width()
         - m_pDeviceTree->viewport()->width();
     if (m_pInfoTree && m_pInfoTree->isVisible())

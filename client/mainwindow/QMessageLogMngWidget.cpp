@@ -262,5 +262,8 @@ void QMessageLogMngWidget::retranslateUi()
     cTitleBar()->cSetTitleText(tr("Log Information"));
     setWindowTitle(tr("Log Information"));
     m_pClearButton->setText(tr("Clear Logs"));
+    // 80 px held the text in the original's font; here it grows to its text.
+    m_pClearButton->ensurePolished();
+    m_pClearButton->setFixedWidth(qMax(80, m_pClearButton->sizeHint().width()));
     m_pTable->setHorizontalHeaderLabels({tr("Level"), tr("Date"), tr("Content"), tr("Source")});
 }

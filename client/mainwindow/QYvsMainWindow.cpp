@@ -156,7 +156,9 @@ QRect QYvsMainWindow::InitialGeometry(int nWidth, int nHeight)
         return QRect(topLeft, bottomRight);
     }
     const QPoint topLeft(int((nWidth - 1366) * 0.5), int((nHeight - 768) * 0.5));
-    return QRect(topLeft, topLeft + QPoint(1366, 768));
+    // The corners are inclusive, one pixel more than a 1366 x 768 screen: the window
+    // keeps to the available area.
+    return QRect(topLeft, topLeft + QPoint(1366, 768)) & QRect(0, 0, nWidth, nHeight);
 }
 
 bool QYvsMainWindow::LoadTranslators()

@@ -1,5 +1,6 @@
 #include "ZYQCustomMultiSquare.h"
 
+#include "ZYQCustom.h"
 #include "ZYQCustomTest_p.h"
 
 #include <QApplication>
@@ -23,7 +24,8 @@ const int kCellMargin = 1;
 const QColor kBackground(0x1e, 0x1e, 0x1e);
 const QColor kGridLine(0x3c, 0x3c, 0x3e);
 const QColor kCurrentFrame(0x0f, 0x6a, 0xf3);
-const QColor kEmptyText(0x66, 0x66, 0x66);
+// "#666666" reads 2.9:1 on the empty cell; moved until it reads.
+const QColor kEmptyText = ZYQCustom::readableOn(QColor(0x66, 0x66, 0x66), {kBackground});
 
 using CeilIndex = ZYQCustomMultiSquare::CeilIndex;
 
@@ -228,8 +230,9 @@ QList<CeilIndex> ZYQCustomMultiSquare::ceilIndexs() const
 
 void ZYQCustomMultiSquare::beginResetFrame()
 {
+    // Only a new division empties the cells: full screen brackets its change too and
+    // keeps its views.
     ++m_resetDepth;
-    dropAllWidgets();
 }
 
 void ZYQCustomMultiSquare::endResetFrame(bool repaint)

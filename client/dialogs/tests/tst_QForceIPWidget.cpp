@@ -1,6 +1,7 @@
 // The Modify IP dialog on an adapter 192.168.1.10/24: what it opens with, the
 // live checks of the static values, the mode switches and an unchanged OK.
 #include "QForceIPWidget.h"
+#include "TextContrast.h"
 #include "YVSInterface.h"
 #include "YVSModifyIPThread.h"
 #include "ZYQCustomLabel.h"
@@ -84,6 +85,11 @@ private slots:
         QCOMPARE(level(QForceIPWidget::FieldIP), 2);
         QCOMPARE(tip(QForceIPWidget::FieldIP), QStringLiteral("Check the validity of the IP address."));
         QVERIFY(!okEnabled());
+        // The red of the refused address reads on the editor.
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        const QImage field = m_dialog->editor(QForceIPWidget::FieldIP)->grab().toImage();
+        QVERIFY2(TextContrast::shown(field, field.rect().adjusted(3, 3, -3, -3)) >= ZYQCustom::kReadableContrast,
+            qPrintable(QString::number(TextContrast::shown(field, field.rect().adjusted(3, 3, -3, -3)))));
         QCOMPARE(m_dialog->hintLabel()->text(),
             QStringLiteral("Modify IP address to make device reachable.\n192.168.1.1 - 192.168.1.254"));
 
@@ -200,11 +206,21 @@ private slots:
         QTest::addColumn<QString>("nic");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("range");
-        QTest::newRow("/24") << "192.168.1.10" << "255.255.255.0" << "192.168.1.1 - 192.168.1.254";
-        QTest::newRow("/16 keeps the /24 range") << "172.16.5.20" << "255.255.0.0" << "172.16.5.1 - 172.16.5.254";
-        QTest::newRow("/25 lower half") << "192.168.1.10" << "255.255.255.128" << "192.168.1.1 - 192.168.1.126";
-        QTest::newRow("/25 upper half") << "192.168.1.130" << "255.255.255.128" << "192.168.1.129 - 192.168.1.254";
-        QTest::newRow("/28") << "10.1.2.37" << "255.255.255.240" << "10.1.2.33 - 10.1.2.46";
+        QTest::newRow("/24") << "192.168.1.10"
+                             << "255.255.255.0"
+                             << "192.168.1.1 - 192.168.1.254";
+        QTest::newRow("/16 keeps the /24 range") << "172.16.5.20"
+                                                 << "255.255.0.0"
+                                                 << "172.16.5.1 - 172.16.5.254";
+        QTest::newRow("/25 lower half") << "192.168.1.10"
+                                        << "255.255.255.128"
+                                        << "192.168.1.1 - 192.168.1.126";
+        QTest::newRow("/25 upper half") << "192.168.1.130"
+                                        << "255.255.255.128"
+                                        << "192.168.1.129 - 192.168.1.254";
+        QTest::newRow("/28") << "10.1.2.37"
+                             << "255.255.255.240"
+                             << "10.1.2.33 - 10.1.2.46";
     }
     void theHintNamesTheHostsOfTheAdaptersSubnet()
     {

@@ -2,6 +2,7 @@
 // the draw-ROI editor's buttons, the property combo box and spin box.
 #include "QIntegerParamSetCtrl.h"
 #include "QPropertyLineEdit.h"
+#include "TextContrast.h"
 #include "YVSFeatureDrawWidget.h"
 #include "YVSInterface.h"
 #include "YVSPropertyComboBox.h"
@@ -178,6 +179,23 @@ private slots:
         QCOMPARE(spy.size(), emitted ? 1 : 0);
         for (int i = 0; i < 2; ++i)
             QCOMPARE(buttons.at(i)->cUserData(), QString(i == current ? "1" : "0"));
+    }
+
+    // Both buttons read, the active one on its highlight and the other on its grey.
+    void drawEditorTextsRead()
+    {
+        // Themed as inside the client's main window.
+        YVSFeatureDrawWidget draw(0);
+        draw.setStyleSheet(ZYQCustom::themeStyleSheet());
+        draw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&draw));
+        draw.setButtonState(true, 0);
+        for (ZYQCustomPushButton* pButton : draw.findChildren<ZYQCustomPushButton*>()) {
+            const QImage face = pButton->grab().toImage();
+            const double ratio = TextContrast::shown(face, face.rect().adjusted(4, 4, -4, -4));
+            QVERIFY2(
+                ratio >= ZYQCustom::kReadableContrast, qPrintable(pButton->text() + ": " + QString::number(ratio)));
+        }
     }
 
     void drawEditorStateWithoutSelection()

@@ -6,6 +6,7 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
+#include "TextContrast.h"
 #include "YVSFeatureSaveWidget.h"
 #include "YVSFileAccessDialog.h"
 #include "YVSFeatureTree.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTranslator>
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -222,6 +224,26 @@ private slots:
         int own = m_nCameraId;
         YVSListenManager::instance()->notifyAll(3, &own);
         QVERIFY(!dialog.isVisible());
+    }
+
+    // The section headings read on the dialog.
+    void headingsRead()
+    {
+        YVSFeatureSaveWidget dialog(m_nCameraId);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QImage window = dialog.grab().toImage();
+        int nHeadings = 0;
+        for (QLabel* pLabel : dialog.findChildren<QLabel*>()) {
+            if (!pLabel->text().endsWith(QStringLiteral("Settings"))
+                && pLabel->text() != QStringLiteral("Device Restart"))
+                continue;
+            ++nHeadings;
+            const QImage heading = window.copy(QRect(pLabel->mapTo(&dialog, QPoint(0, 0)), pLabel->size()));
+            const double ratio = TextContrast::shown(heading, heading.rect());
+            QVERIFY2(ratio >= ZYQCustom::kReadableContrast, qPrintable(pLabel->text() + ": " + QString::number(ratio)));
+        }
+        QCOMPARE(nHeadings, 4);
     }
 
     void textsAreTranslated()

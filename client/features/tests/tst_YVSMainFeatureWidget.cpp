@@ -263,7 +263,9 @@ private slots:
             QVERIFY2(fm.horizontalAdvance(pBar->tabText(i)) <= tab.width() && tab.right() < pBar->width()
                     && pBar->tabText(i) == pTabs->tabToolTip(i),
                 qPrintable(QStringLiteral("%1: \"%2\" in %3 px of a %4 px bar")
-                               .arg(pszLanguage, pBar->tabText(i)).arg(tab.width()).arg(pBar->width())));
+                               .arg(pszLanguage, pBar->tabText(i))
+                               .arg(tab.width())
+                               .arg(pBar->width())));
         }
     }
 
@@ -292,6 +294,34 @@ private slots:
         pTabs->setProperty("StyleSelector", QStringLiteral("2"));
         QCOMPARE(pTabs->cStyleSelector(), QString("2"));
         QVERIFY(pTabs->styleSheet().contains(ZYQCustom::globalFontFamily()));
+    }
+
+    // Short tab titles (Chinese ones in the client's font) leave the dock at its own
+    // least width: the tool bar's buttons keep their size and the last ends inside it.
+    void toolBarButtonsStayWholeAtTheNarrowestDock()
+    {
+        struct ShortTitles : QTranslator {
+            bool isEmpty() const override { return false; }
+            QString translate(const char*, const char*, const char*, int) const override { return QStringLiteral("T"); }
+        } translator;
+        QCoreApplication::installTranslator(&translator);
+        YVSMainFeatureWidget* pDock = dock();
+        QTRY_COMPARE(pDock->tabWidget()->tabText(3), QString("T"));
+        pDock->show();
+        pDock->resize(pDock->minimumSizeHint().width(), 600);
+        QVERIFY(QTest::qWaitForWindowExposed(pDock));
+        YVSFeatureToolBar* pToolBar = pDock->toolBar();
+        for (int nId = YVSFeatureToolBar::BtnLangue; nId <= YVSFeatureToolBar::BtnRefresh; ++nId) {
+            const QWidget* pButton = pToolBar->button(nId);
+            const QRect shown(pButton->mapTo(pDock, QPoint(0, 0)), pButton->size());
+            QVERIFY2(pButton->width() == 34 && pDock->rect().contains(shown),
+                qPrintable(QStringLiteral("button %1 at %2..%3 in a %4 px dock")
+                               .arg(nId)
+                               .arg(shown.left())
+                               .arg(shown.right())
+                               .arg(pDock->width())));
+        }
+        QCoreApplication::removeTranslator(&translator);
     }
 
     void theLanguageButtonRedisplaysEveryTree()
@@ -440,8 +470,8 @@ private slots:
         YVSMainFeatureWidget* pDock = dock();
         COMMONINTERFACE::SetCurrentCameraId(kFake);
         pDock->setCurrentCamera(kFake);
-        QCOMPARE(pDock->dockTitleBar()->title(),
-            QString("%1 (%2)").arg(pEntry->GetModelName(), pEntry->GetSerialNumber()));
+        QCOMPARE(
+            pDock->dockTitleBar()->title(), QString("%1 (%2)").arg(pEntry->GetModelName(), pEntry->GetSerialNumber()));
         QVERIFY(!pEntry->GetSerialNumber().isEmpty());
     }
 };

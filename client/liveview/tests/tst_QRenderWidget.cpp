@@ -9,6 +9,7 @@
 #include "QPrevStatusBar.h"
 #include "QPreviewWidget.h"
 #include "QRenderToolBar.h"
+#include "TextContrast.h"
 #include "YVSCollectionWidget.h"
 #include "YVSInterface.h"
 #include "ZYQCustomPushButton.h"
@@ -110,6 +111,10 @@ void tst_QRenderWidget::grabbingViewPaintsNewFrames()
     const QImage idle = pView->GetPreviewWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(QColor(idle.pixel(2, 2)), QColor(QStringLiteral("#262626")));
     QVERIFY(showsPicture(idle));
+    const QRect caption = TextContrast::lowestBand(idle);
+    QVERIFY(caption.height() >= 8);
+    QVERIFY2(TextContrast::shown(idle, caption) >= ZYQCustom::kReadableContrast,
+        qPrintable(QString::number(TextContrast::shown(idle, caption))));
 
     QCOMPARE(pTask->StartGrabbing(), 0);
     pView->OnStartGrabbing();

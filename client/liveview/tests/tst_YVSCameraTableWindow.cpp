@@ -45,7 +45,35 @@ private slots:
     void rowsFollowTheCameras();
     void statisticsChooserStoresItsColumns();
     void embeddedChooserMovesTheStretch();
+    void titlesStandWhole();
 };
+
+// Every column that does not stretch is as wide as its title in the header's font,
+// at the start and after the chooser set the widths again.
+void tst_YVSCameraTableWindow::titlesStandWhole()
+{
+    YVSCollectionWidget status;
+    QEmbededdedImgInfoWidget embedded;
+    for (YVSCameraTableWindow* pWindow :
+        {static_cast<YVSCameraTableWindow*>(&status), static_cast<YVSCameraTableWindow*>(&embedded),
+            static_cast<YVSCameraTableWindow*>(&status), static_cast<YVSCameraTableWindow*>(&embedded)}) {
+        pWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pWindow));
+        QHeaderView* pHeader = pWindow->table()->horizontalHeader();
+        const QFontMetrics fm(pHeader->font());
+        for (int i = 0; i < pHeader->count(); ++i) {
+            const QString strTitle = pWindow->table()->horizontalHeaderItem(i)->text();
+            if (pHeader->isSectionHidden(i) || pHeader->sectionResizeMode(i) == QHeaderView::Stretch)
+                continue;
+            QVERIFY2(fm.horizontalAdvance(strTitle) + 8 <= pHeader->sectionSize(i),
+                qPrintable(QStringLiteral("%1: \"%2\" in %3 px")
+                               .arg(pWindow->windowTitle(), strTitle)
+                               .arg(pHeader->sectionSize(i))));
+        }
+        for (int n = 0; n < 2; ++n)
+            pWindow->columnSelector()->box(1)->click();
+    }
+}
 
 void tst_YVSCameraTableWindow::rowsFollowTheCameras()
 {
@@ -71,7 +99,8 @@ void tst_YVSCameraTableWindow::statisticsChooserStoresItsColumns()
     ColumnSelectedWidget* pChooser = window.columnSelector();
     QVERIFY(pChooser->box(9)->isChecked());
     QCOMPARE(pTable->horizontalHeader()->sectionResizeMode(9), QHeaderView::Stretch);
-    QCOMPARE(pTable->columnWidth(8), 130);
+    // At least its start width; more where the title needs it in this font.
+    QVERIFY(pTable->columnWidth(8) >= 130);
     // "Packets Resent" off: "All" goes off, column 8 hides, the mask is stored.
     pChooser->box(7)->click();
     QVERIFY(!pChooser->box(9)->isChecked());
@@ -79,7 +108,7 @@ void tst_YVSCameraTableWindow::statisticsChooserStoresItsColumns()
     QCOMPARE(QLocalCfg::GetInstance()->GetMultiStatusShowFlag(), 511 & ~(1 << 7));
     pChooser->box(7)->click();
     QVERIFY(pChooser->box(9)->isChecked());
-    QCOMPARE(pTable->columnWidth(8), 100);
+    QVERIFY(pTable->columnWidth(8) >= 100);
     // "All" off hides columns 1 to 9 and stores 0; the camera column stays.
     pChooser->box(9)->click();
     for (int i = 1; i < 10; ++i)

@@ -3,6 +3,7 @@
 #include "CAddDialog.h"
 #include "CCeilWidget.h"
 #include "QLocalCfg.h"
+#include "TextContrast.h"
 #include "YVSCustomRenderLayout.h"
 #include "ZYQCustomComboBox.h"
 #include "ZYQCustomLineEdit.h"
@@ -247,6 +248,28 @@ private slots:
         QVERIFY(addPage(editor, QStringLiteral("H")));
         editor.pageList()->setCurrentRow(0);
         QCOMPARE(editor.layoutComboBox()->currentIndex(), 2);
+    }
+
+    // A page's name reads under its icon, in the selected row and in the others.
+    void pageNamesReadInTheList()
+    {
+        YVSCustomRenderLayout editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(addPage(editor, QStringLiteral("First")));
+        QVERIFY(addPage(editor, QStringLiteral("Second")));
+        editor.pageList()->setCurrentRow(1);
+        const QImage window = editor.grab().toImage();
+        for (int nRow = 0; nRow < 2; ++nRow) {
+            const QWidget* pButton = editor.pageList()->itemWidget(editor.pageList()->item(nRow));
+            const QImage page = window.copy(QRect(pButton->mapTo(&editor, QPoint(0, 0)), pButton->size()));
+            const QRect caption = TextContrast::lowestBand(page);
+            QVERIFY2(caption.height() >= 8 && TextContrast::shown(page, caption) >= ZYQCustom::kReadableContrast,
+                qPrintable(QStringLiteral("row %1: %2 px, %3:1")
+                               .arg(nRow)
+                               .arg(caption.height())
+                               .arg(TextContrast::shown(page, caption))));
+        }
     }
 
     void pagesUpToFourAndDeletion()

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -50,6 +51,21 @@ private slots:
         QCOMPARE(table()->columnWidth(0), 90);
         QCOMPARE(table()->columnWidth(1), 160);
         QCOMPARE(table()->columnWidth(2), 335);
+    }
+
+    // The clear button holds its whole text in the font in use.
+    void clearButtonShowsItsText()
+    {
+        m_log->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_log.get()));
+        QPushButton* pClear = nullptr;
+        for (QPushButton* pButton : m_log->findChildren<QPushButton*>())
+            if (pButton->text() == QStringLiteral("Clear Logs"))
+                pClear = pButton;
+        QVERIFY(pClear);
+        const int nText = pClear->fontMetrics().horizontalAdvance(pClear->text());
+        QVERIFY2(nText + 12 <= pClear->width(),
+            qPrintable(QStringLiteral("%1 px of text in %2").arg(nText).arg(pClear->width())));
     }
 
     void hubMessagesFillRows()

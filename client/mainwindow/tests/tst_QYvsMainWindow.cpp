@@ -144,7 +144,9 @@ private slots:
             << QSize(1366, 767) << QRect(QPoint(150, 19), QPoint(1065, 728));
         QTest::newRow("1365 x 768 too") << QSize(1365, 768) << QRect(QPoint(150, 19), QPoint(1064, 729));
         QTest::newRow("800 x 600") << QSize(800, 600) << QRect(QPoint(88, 15), QPoint(624, 570));
-        QTest::newRow("1366 x 768 takes the centred rule") << QSize(1366, 768) << QRect(0, 0, 1367, 769);
+        QTest::newRow("1366 x 768 takes the centred rule, inside the screen")
+            << QSize(1366, 768) << QRect(0, 0, 1366, 768);
+        QTest::newRow("1367 x 769, the centred rule's own size") << QSize(1367, 769) << QRect(0, 0, 1367, 769);
         QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QRect(277, 156, 1367, 769);
         QTest::newRow("odd margins truncate") << QSize(1367, 771) << QRect(0, 1, 1367, 769);
     }

@@ -87,8 +87,8 @@ private slots:
         QTest::addColumn<QRect>("window");
         // 1366 x 767: the fractional rectangle, centred by main.
         QTest::newRow("1366 x 767") << QSize(1366, 767) << QRect(225, 28, 916, 710);
-        // 1366 x 768: 1367 x 769, one pixel wider and higher than the screen.
-        QTest::newRow("1366 x 768") << QSize(1366, 768) << QRect(0, 0, 1367, 769);
+        // 1366 x 768: the centred rule, kept inside the screen.
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << QRect(0, 0, 1366, 768);
     }
     void startsOnScreenAndClosesThroughItsSocket()
     {

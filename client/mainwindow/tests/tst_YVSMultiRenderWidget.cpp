@@ -11,7 +11,9 @@
 #include "QRenderToolBar.h"
 #include "QRenderWidget.h"
 #include "QYvsCentralWindow.h"
+#include "QDevListWidget.h"
 #include "RenderViewRegistry.h"
+#include "TextContrast.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSMultiRenderWidget.h"
@@ -153,6 +155,27 @@ private slots:
         YVSInterface::Test::resetAll();
     }
 
+    // The captions of the empty places read on what they are drawn on: the empty
+    // cell's "NO CAMERA" and the device list's "No device information".
+    void emptyPlacesReadTheirCaptions()
+    {
+        build();
+        const QImage window = m_window->grab().toImage();
+        QWidget* pPlaceholder = m_window->devListWidget()->placeholder();
+        QTRY_VERIFY(pPlaceholder->isVisible());
+        const QMap<QString, QWidget*> places{{"empty cell", m_area}, {"device placeholder", pPlaceholder}};
+        QStringList unreadable;
+        for (auto it = places.cbegin(); it != places.cend(); ++it) {
+            const QImage place
+                = window.copy(QRect(it.value()->mapTo(m_window.get(), QPoint(0, 0)), it.value()->size()));
+            const QRect caption = TextContrast::lowestBand(place);
+            const double ratio = TextContrast::shown(place, caption);
+            if (caption.height() < 8 || ratio < ZYQCustom::kReadableContrast)
+                unreadable << QStringLiteral("%1: %2 px high, %3:1").arg(it.key()).arg(caption.height()).arg(ratio);
+        }
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join("; ")));
+    }
+
     void placeholderAndForeignCellsAreRefused()
     {
         build();
@@ -268,6 +291,25 @@ private slots:
         QCOMPARE(m_area->IsFullScreen(), after == 1 || after == 4 || after == 5);
         QCOMPARE(m_area->isWindow(), m_area->IsFullScreen());
         QCOMPARE(recorder.only(9), QList<int>{-1});
+    }
+
+    // Entering and leaving full screen, or a custom division that is not stored,
+    // leaves the views in their cells.
+    void viewsStayThroughFullScreenAndAnUnknownDivision()
+    {
+        build();
+        applyLayout(0);
+        QRenderWidget* pView = placeLocal(-2, CeilIndex(0, 0, 0, 0));
+        QTRY_VERIFY(pView->isVisible());
+        for (int i = 0; i < 2; ++i) {
+            m_area->ChangeFullScreen();
+            QCOMPARE(m_area->GetRenderWidget(0, 0), pView);
+            QTRY_VERIFY(pView->isVisible());
+        }
+        QVERIFY(!m_area->IsFullScreen());
+        applyLayout(3, QStringLiteral("NotStored"));
+        QCOMPARE(m_area->GetRenderWidget(0, 0), pView);
+        QTRY_VERIFY(pView->isVisible());
     }
 
     void doubleClickMaximisesOrGoesFullScreen_data()

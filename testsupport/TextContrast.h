@@ -1,0 +1,68 @@
+// How well a drawn text reads on what it is drawn on, measured in a grab: the
+// area's commonest colour is the surface, the pixel furthest from it the glyphs'
+// core (anti-aliased edges only come closer).
+#ifndef TEXTCONTRAST_H
+#define TEXTCONTRAST_H
+
+#include "ZYQCustom.h"
+
+#include <QHash>
+#include <QImage>
+
+namespace TextContrast {
+
+inline QRgb surface(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000u];
+    QRgb common = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            common = it.key();
+        }
+    }
+    return common;
+}
+
+// The lowest band of rows that hold anything but the surface: a caption under its
+// picture, over a surface that may shade a little. A frame of a few pixels round
+// the area is no part of it.
+inline QRect lowestBand(const QImage& image, int frame = 3)
+{
+    const QRect inner = image.rect().adjusted(frame, frame, -frame, -frame);
+    const QRgb fill = surface(image, inner);
+    auto plain = [&](int y) {
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            if (ZYQCustom::contrastRatio(QColor(image.pixel(x, y) | 0xff000000u), QColor(fill)) > 1.15)
+                return false;
+        return true;
+    };
+    int bottom = inner.bottom();
+    while (bottom >= inner.top() && plain(bottom))
+        --bottom;
+    int top = bottom;
+    while (top > inner.top() && !plain(top - 1))
+        --top;
+    return bottom < inner.top() ? QRect() : QRect(inner.left(), top, inner.width(), bottom - top + 1);
+}
+
+inline double shown(const QImage& image, const QRect& area)
+{
+    const QRect r = area & image.rect();
+    if (r.isEmpty())
+        return 1.0;
+    const QColor back(surface(image, r));
+    double best = 1.0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            best = qMax(best, ZYQCustom::contrastRatio(QColor(image.pixel(x, y) | 0xff000000u), back));
+    return best;
+}
+
+} // namespace TextContrast
+
+#endif
