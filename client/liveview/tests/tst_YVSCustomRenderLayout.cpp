@@ -249,6 +249,31 @@ private slots:
         QCOMPARE(editor.layoutComboBox()->currentIndex(), 2);
     }
 
+    void showingAPageKeepsItsMergesAndTheSizeStillApplies()
+    {
+        YVSCustomRenderLayout editor;
+        QVERIFY(addPage(editor, QStringLiteral("G")));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        clickSquare(editor, 0, 0);
+        clickSquare(editor, 0, 1);
+        QTest::mouseClick(editor.mergeButton(), Qt::LeftButton);
+        QCOMPARE(editor.pageCeils(QStringLiteral("G")).size(), 3);
+        QVERIFY(addPage(editor, QStringLiteral("H")));
+        editor.layoutComboBox()->setCurrentIndex(1);
+        QCOMPARE(editor.pageCeils(QStringLiteral("H")), ZYQCustomMultiSquare::toCeilIndexs(3, 3));
+
+        // The combo box follows the page shown; that is no change of its size.
+        editor.pageList()->setCurrentRow(0);
+        QCOMPARE(editor.layoutComboBox()->currentIndex(), 0);
+        QCOMPARE(editor.pageCeils(QStringLiteral("G")).size(), 3);
+        QCOMPARE(editor.ceilWidget()->rows(), 2);
+        // A choice made afterwards still resizes the page shown.
+        editor.layoutComboBox()->setCurrentIndex(2);
+        QCOMPARE(editor.pageCeils(QStringLiteral("G")), ZYQCustomMultiSquare::toCeilIndexs(4, 4));
+        QCOMPARE(editor.pageCeils(QStringLiteral("H")), ZYQCustomMultiSquare::toCeilIndexs(3, 3));
+    }
+
     void pagesUpToFourAndDeletion()
     {
         YVSCustomRenderLayout editor;
