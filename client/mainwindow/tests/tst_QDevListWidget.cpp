@@ -419,6 +419,7 @@ private slots:
         QSignalSpy command(m_panel.get(), &QDevListWidget::SigToolBarBtnClicked);
         tree()->setCurrentItem(virtualItem());
         connectBtn->click();
+        QCOMPARE(command.size(), 1);
         QCOMPARE(command.takeFirst(), QVariantList({38, qlonglong(m_virtualId)}));
     }
 
