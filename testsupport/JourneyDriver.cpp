@@ -562,5 +562,18 @@ void JourneyDriver::step(const QString& name)
 QString JourneyDriver::failure(const QString& what)
 {
     const QString shot = screenshot("failed-" + m_step);
-    return QString("step '%1': %2 (screenshot: %3)").arg(m_step, what, shot);
+    // Whether each program still runs tells a hang from a quiet exit.
+    QStringList states;
+    for (const std::shared_ptr<Program>& program : m_programs) {
+        QProcess& process = program->process;
+        if (process.state() != QProcess::NotRunning)
+            process.waitForFinished(0);
+        if (process.state() != QProcess::NotRunning)
+            states << program->name + " runs";
+        else if (process.exitStatus() == QProcess::CrashExit)
+            states << program->name + " crashed";
+        else
+            states << QString("%1 ended with %2").arg(program->name).arg(process.exitCode());
+    }
+    return QString("step '%1': %2 (%3; screenshot: %4)").arg(m_step, what, states.join(", "), shot);
 }
