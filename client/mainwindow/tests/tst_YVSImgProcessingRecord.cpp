@@ -108,6 +108,15 @@ private slots:
         QVERIFY(pTask->IsRecording());
         const unsigned nStart = pTask->GetFrameCount();
         QTRY_VERIFY(pTask->GetFrameCount() >= nStart + 3);
+        // The save loop handles one frame at a time: a second frame taken means the
+        // first is in the file, however far a busy machine lets the loop lag behind.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                FrameBufUsage usage{};
+                pTask->GetRecordCounters(&usage);
+                return usage.nTaken >= 2;
+            }(),
+            20000);
 
         YVSImgProcessingFeature page(YVSMainFeatureWidget::instance());
         page.setCurrentCamera(int(g_lCamera));
