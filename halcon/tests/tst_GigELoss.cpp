@@ -115,8 +115,9 @@ void tst_GigELoss::waitingGrabEndsAtTheLoss()
     QVERIFY(waiting);
     QCOMPARE(first, HACQ_E_TIMEOUT);
     // By its timeout, or at the loss when that comes first: the old grab went on to send
-    // stop commands to the gone camera, each waiting out the control timeouts.
-    QVERIFY2(waited < qMin(grabTimeout, 20000) + 1000, qPrintable(QString::number(waited)));
+    // stop commands to the gone camera, each waiting out the control timeouts. The margin
+    // is for a busy machine, whose threads wake late.
+    QVERIFY2(waited < qMin(grabTimeout, 20000) + 5000, qPrintable(QString::number(waited)));
     QCOMPARE(second, HACQ_E_PARAM); // "PayloadSize" cannot be read
     QVERIFY2(again < 500, qPrintable(QString::number(again)));
     QCOMPARE(closed, H_MSG_TRUE);

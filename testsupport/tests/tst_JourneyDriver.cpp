@@ -72,7 +72,9 @@ void tst_JourneyDriver::drivesAWindow()
     JOURNEY_CHECK(driver, driver.waitForExit(15000, &code), "still running");
     QCOMPARE(code, 0);
     JOURNEY_CHECK_WIRING(driver);
-    QVERIFY(driver.failure("example").contains("step 'close': example (screenshot: "));
+    const QString failure = driver.failure("example");
+    QVERIFY2(failure.contains("step 'close': example (") && failure.contains("ended with 0; screenshot: "),
+        qPrintable(failure));
 }
 
 void tst_JourneyDriver::reportsBrokenWiring()

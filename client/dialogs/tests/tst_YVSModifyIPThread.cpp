@@ -122,7 +122,7 @@ private:
         QSignalSpy finished(&thread, &QThread::finished);
         thread.startModify(bAvailable, stRequest, stDevice);
         Result r;
-        if (!finished.wait(60000))
+        if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000))
             return r;
         thread.getResult(r.bSuccess, r.strMessage, r.strDetail, r.nType);
         return r;

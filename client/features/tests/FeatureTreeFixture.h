@@ -18,6 +18,7 @@
 
 #include <QMutex>
 #include <QSignalSpy>
+#include <QTest>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -68,7 +69,7 @@ inline YVSFeatureTree* builtTree(int nId, int nRole)
     YVSFeatureTree* pTree = YVSMainFeatureWidget::instance()->featureTree(nId);
     QSignalSpy first(pTree, &YVSFeatureTree::SigFirstEndUpdateFeature);
     pTree->buildFeatureTree(nRole);
-    if (first.isEmpty() && !first.wait(30000))
+    if (!QTest::qWaitFor([&] { return !first.isEmpty(); }, 30000))
         return nullptr;
     pTree->pollingTimer()->stop();
     return pTree;

@@ -150,7 +150,7 @@ private slots:
         // Building the shown tree is what tab 0 asks for next.
         QSignalSpy first(pFake, &YVSFeatureTree::SigFirstEndUpdateFeature);
         pFake->buildFeatureTree(0);
-        QVERIFY(first.wait(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!first.isEmpty(), 60000);
         pFake->pollingTimer()->stop();
         QVERIFY(pFake->hasCameraItems(kFake));
 

@@ -144,7 +144,7 @@ private slots:
         // A full re-read of the camera keeps the command locked.
         QSignalSpy reread(pTree->fullReader(), &QGetFeaturesThread::sigThreadEnd);
         pTree->reloadFeatures();
-        QVERIFY(reread.wait(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!reread.isEmpty(), 20000);
         QCoreApplication::sendPostedEvents();
         QVERIFY(pSoftware->isReadOnly());
 

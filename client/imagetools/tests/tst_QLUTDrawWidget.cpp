@@ -420,7 +420,7 @@ private slots:
                 QLUTDrawWidget editor;
                 QSignalSpy end(editor.thread(), &YVSLUTThread::SigThreadEnd);
                 editor.setCameraId(nId);
-                QVERIFY(end.wait(60000));
+                QTRY_VERIFY_WITH_TIMEOUT(!end.isEmpty(), 60000);
                 ZYQCustom::Test::clearLog();
                 if (!bOwnXml) {
                     QCOMPARE(editor.lutPoints().size(), 1024);

@@ -23,7 +23,7 @@ class tst_YVSLUTThread : public QObject
         thread.setMode(YVSLUTThread::ModeRefresh);
         QSignalSpy end(&thread, &YVSLUTThread::SigThreadEnd);
         thread.start();
-        if (!end.wait(30000))
+        if (!QTest::qWaitFor([&] { return !end.isEmpty(); }, 30000))
             return {};
         return thread.points();
     }
@@ -46,7 +46,7 @@ private slots:
         QSignalSpy finished(&thread, &YVSLUTThread::SigLoadFromCameraFinished);
         QSignalSpy end(&thread, &YVSLUTThread::SigThreadEnd);
         thread.start();
-        QVERIFY(end.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!end.isEmpty(), 30000);
         QCOMPARE(info.size(), 1);
         QCOMPARE(info[0][0].toInt(), 1023);
         QCOMPARE(info[0][1].toInt(), 4095);
@@ -94,7 +94,7 @@ private slots:
         thread.setPoints(points);
         QSignalSpy finished(&thread, &YVSLUTThread::SigSetToCameraFinished);
         thread.start();
-        QVERIFY(finished.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
         QCOMPARE(finished[0][0].toBool(), true);
         const QVector<QPoint> back = readBack(thread);
         QCOMPARE(back.size(), 1024);
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(thread.setMode(YVSLUTThread::ModeApply));
         thread.setPoints(points);
         thread.start();
-        QVERIFY(finished.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.size() > 1, 30000);
         QCOMPARE(finished[1][0].toBool(), true);
     }
 
@@ -120,11 +120,11 @@ private slots:
         QSignalSpy applied(&thread, &YVSLUTThread::SigSetToCameraFinished);
         QSignalSpy end(&thread, &YVSLUTThread::SigThreadEnd);
         thread.start();
-        QVERIFY(end.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!end.isEmpty(), 30000);
         QVERIFY(thread.setMode(YVSLUTThread::ModeApply));
         thread.setPoints(QVector<QPoint>(1024, QPoint(0, 1)));
         thread.start();
-        QVERIFY(end.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(end.size() > 1, 30000);
         QVERIFY(info.isEmpty());
         QCOMPARE(loaded.size(), 1);
         QCOMPARE(loaded[0][0].toBool(), false);

@@ -258,7 +258,7 @@ private slots:
         QSignalSpy spy(&worker, &DriverWorkerThread::sigResult);
         worker.setScript(drivers() + "/GigE/install.sh");
         worker.start();
-        QVERIFY(spy.wait(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty(), 20000);
         QCOMPARE(spy.at(0).at(0).toInt(), result);
         const QStringList log = takeLog();
         if (!logged.isEmpty()) {
