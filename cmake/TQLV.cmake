@@ -97,11 +97,11 @@ function(_tqlv_check_listed name)
     cmake_language(DEFER CALL _tqlv_report_unlisted)
 endfunction()
 
-# At the end of the folder: what no library, program or test of it lists.
+# At the end of the folder: what no library, program, test or journey of it lists.
 function(_tqlv_report_unlisted)
     get_directory_property(unlisted TQLV_UNLISTED)
     get_property(used GLOBAL PROPERTY TQLV_USED_SOURCES)
-    file(GLOB tests ${CMAKE_CURRENT_SOURCE_DIR}/tests/tst_*.cpp)
+    file(GLOB tests ${CMAKE_CURRENT_SOURCE_DIR}/tests/tst_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/journey_*.cpp)
     foreach(f IN LISTS unlisted tests)
         if(NOT f IN_LIST used)
             message(FATAL_ERROR "${f} is in no list of ${CMAKE_CURRENT_LIST_FILE}")

@@ -48,7 +48,7 @@ YVSFeatureToolBar::YVSFeatureToolBar(QWidget* parent)
     cAddEnd();
     setToolTips();
     m_pBtnExpand->setToolTip(tr("Collapse"));
-    if (!connect(m_pButtonGroup, SIGNAL(buttonClicked(int)), this, SLOT(OnSigToolBarBtnClicked(int))))
+    if (!connect(m_pButtonGroup, &QButtonGroup::idClicked, this, &YVSFeatureToolBar::OnSigToolBarBtnClicked))
         throw std::bad_alloc();
     updateLanguageButton();
 

@@ -144,25 +144,26 @@ QWidget* YVSPropertyTreeDelegate::createEditor(
 void YVSPropertyTreeDelegate::connectCommit(QWidget* pEditor, const YVSPropertyTreeItem* pItem, bool bConnect) const
 {
     auto* self = const_cast<YVSPropertyTreeDelegate*>(this);
-    const auto link = [&](QObject* pSender, const char* signal, const char* slot) {
+    const auto link = [&](const auto* pSender, auto signal, auto slot) {
         if (bConnect)
             QObject::connect(pSender, signal, self, slot, Qt::UniqueConnection);
         else
             QObject::disconnect(pSender, signal, self, slot);
     };
-    if (qobject_cast<ZYQCustomCheckBox*>(pEditor))
-        link(pEditor, SIGNAL(stateChanged(int)), SLOT(on_CommitData_Combox(int)));
-    else if (qobject_cast<ZYQCustomPushButton*>(pEditor))
-        link(pEditor, SIGNAL(clicked()), SLOT(on_CommitData()));
-    else if (qobject_cast<QPropertyLineEdit*>(pEditor))
-        link(pEditor, SIGNAL(editingFinished()), SLOT(on_CommitData()));
-    else if (qobject_cast<YVSPropertySpinBox*>(pEditor)) {
-        link(pEditor, SIGNAL(SigSaveParam()), SLOT(on_CommitData()));
-        link(pEditor, SIGNAL(editingFinished()), SLOT(on_CommitData()));
-    } else if (qobject_cast<ZYQCustomComboBox*>(pEditor) && isType(pItem, "Enumeration"))
-        link(pEditor, SIGNAL(currentIndexChanged(int)), SLOT(on_CommitData_Combox(int)));
-    else if (qobject_cast<YVSFeatureDrawWidget*>(pEditor))
-        link(pEditor, SIGNAL(SigButtonClicked()), SLOT(on_CommitData()));
+    if (auto* pBox = qobject_cast<ZYQCustomCheckBox*>(pEditor))
+        link(pBox, &QCheckBox::stateChanged, &YVSPropertyTreeDelegate::on_CommitData_Combox);
+    else if (auto* pButton = qobject_cast<ZYQCustomPushButton*>(pEditor))
+        link(pButton, &QPushButton::clicked, &YVSPropertyTreeDelegate::on_CommitData);
+    else if (auto* pLine = qobject_cast<QPropertyLineEdit*>(pEditor))
+        link(pLine, &QLineEdit::editingFinished, &YVSPropertyTreeDelegate::on_CommitData);
+    else if (auto* pSpin = qobject_cast<YVSPropertySpinBox*>(pEditor)) {
+        link(pSpin, &ZYQCustomDoubleSpinBox::SigSaveParam, &YVSPropertyTreeDelegate::on_CommitData);
+        link(pSpin, &QAbstractSpinBox::editingFinished, &YVSPropertyTreeDelegate::on_CommitData);
+    } else if (auto* pCombo = qobject_cast<ZYQCustomComboBox*>(pEditor); pCombo && isType(pItem, "Enumeration"))
+        link(pCombo, QOverload<int>::of(&QComboBox::currentIndexChanged),
+            &YVSPropertyTreeDelegate::on_CommitData_Combox);
+    else if (auto* pDraw = qobject_cast<YVSFeatureDrawWidget*>(pEditor))
+        link(pDraw, &YVSFeatureDrawWidget::SigButtonClicked, &YVSPropertyTreeDelegate::on_CommitData);
 }
 
 void YVSPropertyTreeDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

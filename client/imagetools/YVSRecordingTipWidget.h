@@ -42,6 +42,9 @@ public:
     ZYQCustomLabel* bufferValue() const { return m_pBufferValue; }
     ZYQCustomLabel* processedValue() const { return m_pProcessedValue; }
     ZYQCustomLabel* droppedValue() const { return m_pDroppedValue; }
+    QTimer* clockTimer() const { return m_pClockTimer; }
+    QTimer* blinkTimer() const { return m_pBlinkTimer; }
+    QTimer* bufferTimer() const { return m_pBufferTimer; }
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -130,18 +130,17 @@ QList<ZYQCustomLabel*> YVSCrossHelperWidgetEditor::labels() const
 
 void YVSCrossHelperWidgetEditor::connectSignals(bool bConnect)
 {
-    const auto link
-        = [bConnect](const QObject* pSender, const char* pSignal, const QObject* pReceiver, const char* pSlot) {
-              if (bConnect)
-                  QObject::connect(pSender, pSignal, pReceiver, pSlot, Qt::UniqueConnection);
-              else
-                  QObject::disconnect(pSender, pSignal, pReceiver, pSlot);
-          };
+    const auto link = [this, bConnect](const auto* pSender, auto pSignal, auto pSlot) {
+        if (bConnect)
+            connect(pSender, pSignal, this, pSlot, Qt::UniqueConnection);
+        else
+            disconnect(pSender, pSignal, this, pSlot);
+    };
     for (ZYQCustomSpinBox* pSpin : {CoordinatesX, CoordinatesY, ThicknessSpinBox})
-        link(pSpin, SIGNAL(valueChanged(int)), this, SLOT(on_SpinBoxValueChange(int)));
-    link(CenterZoomBox, SIGNAL(stateChanged(int)), this, SLOT(on_CheckBox(int)));
-    link(DisplayBtn, SIGNAL(clicked()), this, SLOT(on_Clicked()));
-    link(m_pBtnGroup, SIGNAL(buttonClicked(int)), this, SLOT(on_BtnGroupClicked(int)));
+        link(pSpin, QOverload<int>::of(&QSpinBox::valueChanged), &YVSCrossHelperWidgetEditor::on_SpinBoxValueChange);
+    link(CenterZoomBox, &QCheckBox::stateChanged, &YVSCrossHelperWidgetEditor::on_CheckBox);
+    link(DisplayBtn, &QPushButton::clicked, &YVSCrossHelperWidgetEditor::on_Clicked);
+    link(m_pBtnGroup, &QButtonGroup::idClicked, &YVSCrossHelperWidgetEditor::on_BtnGroupClicked);
 }
 
 void YVSCrossHelperWidgetEditor::updateParameters(const QRect& rcRange)

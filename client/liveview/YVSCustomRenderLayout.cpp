@@ -146,7 +146,8 @@ void YVSCustomRenderLayout::initConnect()
     connect(m_pSplitBtn, &QPushButton::clicked, this, &YVSCustomRenderLayout::onSplitCliked);
     connect(this, &ZYQCustomMainWindow::cSigButtonClick, this, &YVSCustomRenderLayout::onSaveClicked);
     connect(m_pPageList, &QListWidget::itemSelectionChanged, this, &YVSCustomRenderLayout::onChangeListIndex);
-    connect(m_pLayoutComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(onChangeComboIndex(int)));
+    connect(m_pLayoutComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &YVSCustomRenderLayout::onChangeComboIndex);
 }
 
 void YVSCustomRenderLayout::retranslateUi()
@@ -256,11 +257,13 @@ void YVSCustomRenderLayout::onChangeListIndex()
         pButton->setText(strName);
     if (!m_mapPageCeils.contains(strName))
         return;
-    disconnect(m_pLayoutComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(onChangeComboIndex(int)));
+    disconnect(m_pLayoutComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &YVSCustomRenderLayout::onChangeComboIndex);
     const int nIndex = m_mapPageSize.value(strName);
     m_pLayoutComboBox->setCurrentIndex(nIndex);
     showPage(strName, nIndex + kMinGrid);
-    connect(m_pLayoutComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(onChangeComboIndex(int)));
+    connect(m_pLayoutComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &YVSCustomRenderLayout::onChangeComboIndex);
 }
 
 void YVSCustomRenderLayout::onChangeComboIndex(int nIndex)

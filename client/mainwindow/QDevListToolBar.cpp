@@ -66,7 +66,7 @@ QDevListToolBar::QDevListToolBar(QWidget* parent)
 
     setWindowTitle(tr("DevList Toolbar"));
     setObjectName(QStringLiteral("DevList Toolbar"));
-    if (!connect(m_pGroup, SIGNAL(buttonClicked(int)), this, SIGNAL(SigToolBarBtnClicked(int))))
+    if (!connect(m_pGroup, &QButtonGroup::idClicked, this, &QDevListToolBar::SigToolBarBtnClicked))
         throw std::bad_alloc();
     m_pConnect->setEnabled(false);
     m_pGrabbing->setEnabled(false);

@@ -200,19 +200,16 @@ void QDevListWidget::buildLayout()
 
 bool QDevListWidget::connectSignals()
 {
-    bool bOk = connect(m_pDeviceTree, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this,
-        SLOT(OnTreeItemDoubleClicked(QTreeWidgetItem*, int)));
-    bOk = bOk && connect(m_pDeviceTree, SIGNAL(itemSelectionChanged()), this, SLOT(OnTreeSelectesChanged()));
+    bool bOk = connect(m_pDeviceTree, &QTreeWidget::itemDoubleClicked, this, &QDevListWidget::OnTreeItemDoubleClicked);
     bOk = bOk
-        && connect(
-            m_pDeviceTree, SIGNAL(sigUpdateDeviceItem(QTreeWidgetItem*)), this, SLOT(OnUpdateCamera(QTreeWidgetItem*)));
-    bOk = bOk
-        && connect(
-            m_pDeviceTree, SIGNAL(sigDeleteDeviceItem(QTreeWidgetItem*)), this, SLOT(OnDeleteCamera(QTreeWidgetItem*)));
-    bOk = bOk && connect(m_pDetectTimer, SIGNAL(timeout()), this, SLOT(OnTimerDetect()));
+        && connect(m_pDeviceTree, &QTreeWidget::itemSelectionChanged, this, &QDevListWidget::OnTreeSelectesChanged);
+    bOk = bOk && connect(m_pDeviceTree, &YVSDeviceTree::sigUpdateDeviceItem, this, &QDevListWidget::OnUpdateCamera);
+    bOk = bOk && connect(m_pDeviceTree, &YVSDeviceTree::sigDeleteDeviceItem, this, &QDevListWidget::OnDeleteCamera);
+    bOk = bOk && connect(m_pDetectTimer, &QTimer::timeout, this, &QDevListWidget::OnTimerDetect);
     // The context menu connects the tree's customContextMenuRequested and its own triggered.
     bOk = bOk && connect(m_pDeviceTree, &YVSDeviceTree::sigRightBtnClicked, this, &QDevListWidget::OnConnectBtnClicked);
-    bOk = bOk && connect(m_pToolBar, SIGNAL(SigToolBarBtnClicked(int)), this, SLOT(OnToolBarBtnClicked(int)));
+    bOk = bOk
+        && connect(m_pToolBar, &QDevListToolBar::SigToolBarBtnClicked, this, &QDevListWidget::OnToolBarBtnClicked);
     return bOk;
 }
 
@@ -267,11 +264,11 @@ void QDevListWidget::OnNotify(int nNotifyCode, void* pParam)
         item = m_pDeviceTree->findItem(YVSDeviceTree::ItemNoCamera, -1);
     if (!item || item == m_pDeviceTree->currentItem())
         return;
-    if (!disconnect(m_pDeviceTree, SIGNAL(itemSelectionChanged()), this, SLOT(OnTreeSelectesChanged())))
+    if (!disconnect(m_pDeviceTree, &QTreeWidget::itemSelectionChanged, this, &QDevListWidget::OnTreeSelectesChanged))
         return;
     m_pDeviceTree->setCurrentItem(item);
     showItemInfo(item, nType, lId);
-    connect(m_pDeviceTree, SIGNAL(itemSelectionChanged()), this, SLOT(OnTreeSelectesChanged()));
+    connect(m_pDeviceTree, &QTreeWidget::itemSelectionChanged, this, &QDevListWidget::OnTreeSelectesChanged);
 }
 
 // ---- requests

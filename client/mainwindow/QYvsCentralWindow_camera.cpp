@@ -407,9 +407,9 @@ void QYvsCentralWindow::fillFirstCell()
     showInFirstCell(lId);
     if (COMMONINTERFACE::GetCurrentCameraId() != int(lId) || m_nCurrentCameraId != lId) {
         COMMONINTERFACE::SetCurrentCameraId(int(lId));
-        int nType = COMMONINTERFACE::GetCameraItemType(int(lId));
+        const int nType = COMMONINTERFACE::GetCameraItemType(int(lId));
         if (YVSListenManager* pHub = YVSListenManager::instance())
-            pHub->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
+            pHub->notifyCurrentItemChanged(nType);
     }
 }
 

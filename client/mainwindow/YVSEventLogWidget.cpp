@@ -191,10 +191,10 @@ YVSEventLogWidget::YVSEventLogWidget(int nCameraId, QWidget* parent)
     cSetEnableButtonBar(false);
     cSetStrechEdges(0);
 
-    connect(m_pPathField, SIGNAL(cSigSearchClicked()), this, SLOT(on_changeFile()));
-    connect(m_pAutoSaveBox, SIGNAL(stateChanged(int)), this, SLOT(on_autoSaveStateChg(int)));
-    connect(m_pLogBox, SIGNAL(stateChanged(int)), this, SLOT(on_logStateChg(int)));
-    connect(m_pClearButton, SIGNAL(clicked()), this, SLOT(on_clearLogClicked()));
+    connect(m_pPathField, &ZYQCustomFolderSelectWidget::cSigSearchClicked, this, &YVSEventLogWidget::on_changeFile);
+    connect(m_pAutoSaveBox, &QCheckBox::stateChanged, this, &YVSEventLogWidget::on_autoSaveStateChg);
+    connect(m_pLogBox, &QCheckBox::stateChanged, this, &YVSEventLogWidget::on_logStateChg);
+    connect(m_pClearButton, &QPushButton::clicked, this, &YVSEventLogWidget::on_clearLogClicked);
 
     cEnableDefualtShadow();
     setFixedSize(854, 550);

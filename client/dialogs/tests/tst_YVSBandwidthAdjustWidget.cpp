@@ -104,12 +104,12 @@ private slots:
         window.addCamera(kCamera);
         window.setBandwidth(kCamera, 600, 10, 1000);
         ZYQCustomSpinBox* pSpin = window.spinBox(kCamera);
-        QMetaObject::invokeMethod(pSpin, "SigForceIn");
+        emit pSpin->SigForceIn();
         QVERIFY(window.slider()->isVisible());
         QCOMPARE(window.slider()->maximum(), 1000);
         QCOMPARE(window.slider()->value(), 600);
         window.slider()->setValue(500);
-        QMetaObject::invokeMethod(window.slider(), "SigSaveParam");
+        emit window.slider()->SigSaveParam();
         QCOMPARE(pSpin->value(), 500);
         QCOMPARE(node("GevSCPD"), qint64(1406));
 

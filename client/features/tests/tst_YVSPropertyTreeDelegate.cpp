@@ -230,6 +230,50 @@ private slots:
         QVERIFY(f.panel.values.isEmpty());
     }
 
+    // Editors whose signal no other case drives; a reload must not connect a second time.
+    void editorSignalCommitsOnce_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("check box clicked") << "Boolean"
+                                           << "Custom_Flag";
+        QTest::newRow("command button clicked") << "Command"
+                                                << "Custom_Run";
+        QTest::newRow("spin box editing finished") << "Integer"
+                                                   << "Custom_Width";
+    }
+    void editorSignalCommitsOnce()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        Fixture f;
+        YVSPropertyTreeItem* pItem = f.add(type, name);
+        if (type == "Integer") {
+            intOf(pItem)->m_nMinValue = 0;
+            intOf(pItem)->m_nMaxValue = 100;
+            intOf(pItem)->m_nIncValue = 1;
+            intOf(pItem)->m_nValue = 10;
+        }
+        f.open();
+        QWidget* pEditor = f.editor(pItem);
+        QVERIFY(pEditor);
+        const auto signal = [pEditor] {
+            if (auto* pBox = qobject_cast<ZYQCustomCheckBox*>(pEditor))
+                pBox->click();
+            else if (auto* pButton = qobject_cast<ZYQCustomPushButton*>(pEditor))
+                pButton->click();
+            else if (auto* pSpin = qobject_cast<YVSPropertySpinBox*>(pEditor)) {
+                pSpin->setValue(pSpin->value() + 1); // an unchanged value writes nothing
+                emit pSpin->editingFinished();
+            }
+        };
+        signal();
+        QCOMPARE(f.panel.writes, QStringList({type + ":" + name}));
+        pItem->updateEditorData(7, -1, false);
+        signal();
+        QCOMPARE(f.panel.writes.size(), 2);
+    }
+
     void lineEditRefusalRestoresTheText()
     {
         Fixture f;

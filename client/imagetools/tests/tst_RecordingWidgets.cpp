@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QtTest>
 
 namespace {
@@ -26,6 +28,14 @@ int nearest(const QImage& image, QPoint at, QColor colour)
             best = std::min(best, d);
         }
     return best;
+}
+
+// One period of a running timer, at once: its own timer event, so its real timeout fires.
+void tick(QTimer* pTimer)
+{
+    QVERIFY(pTimer->isActive());
+    QTimerEvent event(pTimer->timerId());
+    QCoreApplication::sendEvent(pTimer, &event);
 }
 
 } // namespace
@@ -75,21 +85,21 @@ private slots:
         QVERIFY(tip.dotLabel()->isVisible());
         QVERIFY(tip.countLabel()->isHidden());
         for (int i = 0; i < 3661; ++i)
-            QMetaObject::invokeMethod(&tip, "OnTimerOut");
+            tick(tip.clockTimer());
         QCOMPARE(tip.timeLabel()->text(), QString("01:01:01"));
         for (int i = 3661; i < 24 * 3600; ++i)
-            QMetaObject::invokeMethod(&tip, "OnTimerOut");
+            tick(tip.clockTimer());
         QCOMPARE(tip.timeLabel()->text(), QString("00:00:00"));
         // The dot blinks; the clock beside it stays where it is.
         QVERIFY(!tip.dotLabel()->pixmap(Qt::ReturnByValue).isNull());
         tip.show();
         QCoreApplication::processEvents();
         const int nClockX = tip.timeLabel()->x();
-        QMetaObject::invokeMethod(&tip, "OnImgTimerOut");
+        tick(tip.blinkTimer());
         QVERIFY(tip.dotLabel()->pixmap(Qt::ReturnByValue).isNull());
         QCoreApplication::processEvents();
         QCOMPARE(tip.timeLabel()->x(), nClockX);
-        QMetaObject::invokeMethod(&tip, "OnImgTimerOut");
+        tick(tip.blinkTimer());
         QVERIFY(!tip.dotLabel()->pixmap(Qt::ReturnByValue).isNull());
     }
 
@@ -98,7 +108,7 @@ private slots:
         YVSRecordingTipWidget tip(nullptr, -1);
         tip.setRunning(true, true);
         for (int i = 0; i < 75; ++i)
-            QMetaObject::invokeMethod(&tip, "OnTimerOut");
+            tick(tip.clockTimer());
         tip.bufferValue()->setText("40%");
         tip.processedValue()->setText("12");
         tip.droppedValue()->setText("3");
@@ -108,7 +118,7 @@ private slots:
         QCOMPARE(tip.bufferValue()->text(), QString("0%"));
         QCOMPARE(tip.processedValue()->text(), QString("0"));
         QCOMPARE(tip.droppedValue()->text(), QString("0"));
-        QMetaObject::invokeMethod(&tip, "OnTimerOut");
+        tick(tip.clockTimer());
         QCOMPARE(tip.timeLabel()->text(), QString("00:00:01"));
         // A capture shows pictures instead of time.
         tip.setRunning(true, false);
@@ -118,11 +128,11 @@ private slots:
         QCOMPARE(tip.countLabel()->text(), QString("0"));
         QVERIFY(tip.countLabel()->isVisible());
         // Without a camera or a local task no statistics are read.
-        QMetaObject::invokeMethod(&tip, "OnBufInfoTimerOut");
+        tick(tip.bufferTimer());
         QCOMPARE(tip.bufferValue()->text(), QString("0%"));
         YVSRecordingTipWidget local(nullptr, -5);
         local.setRunning(false, true);
-        QMetaObject::invokeMethod(&local, "OnBufInfoTimerOut");
+        tick(local.bufferTimer());
         QCOMPARE(local.bufferValue()->text(), QString("0%"));
     }
 

@@ -65,6 +65,17 @@ private:
         const QPoint pt((2 * c + 1) * pCeils->width() / (2 * n), (2 * r + 1) * pCeils->height() / (2 * n));
         QTest::mouseClick(pCeils, Qt::LeftButton, Qt::NoModifier, pt);
     }
+    // Shows the editor with one page whose first two squares are merged.
+    static void showMergedPage(YVSCustomRenderLayout& editor, const QString& strName)
+    {
+        QVERIFY(addPage(editor, strName));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        clickSquare(editor, 0, 0);
+        clickSquare(editor, 0, 1);
+        QTest::mouseClick(editor.mergeButton(), Qt::LeftButton);
+        QCOMPARE(editor.pageCeils(strName).size(), 3);
+    }
     static void storeLayouts(const QList<QPair<QString, QString>>& records)
     {
         CustomLayoutList layouts;
@@ -234,13 +245,9 @@ private slots:
     void gridSizeChangeDropsTheMerges()
     {
         YVSCustomRenderLayout editor;
-        QVERIFY(addPage(editor, QStringLiteral("G")));
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        clickSquare(editor, 0, 0);
-        clickSquare(editor, 0, 1);
-        QTest::mouseClick(editor.mergeButton(), Qt::LeftButton);
-        QCOMPARE(editor.pageCeils(QStringLiteral("G")).size(), 3);
+        showMergedPage(editor, QStringLiteral("G"));
+        if (QTest::currentTestFailed())
+            return;
         editor.layoutComboBox()->setCurrentIndex(2);
         QCOMPARE(editor.pageCeils(QStringLiteral("G")), ZYQCustomMultiSquare::toCeilIndexs(4, 4));
         QCOMPARE(editor.ceilWidget()->rows(), 4);
@@ -270,6 +277,27 @@ private slots:
                                .arg(caption.height())
                                .arg(TextContrast::shown(page, caption))));
         }
+    }
+
+    void showingAPageKeepsItsMergesAndTheSizeStillApplies()
+    {
+        YVSCustomRenderLayout editor;
+        showMergedPage(editor, QStringLiteral("G"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(addPage(editor, QStringLiteral("H")));
+        editor.layoutComboBox()->setCurrentIndex(1);
+        QCOMPARE(editor.pageCeils(QStringLiteral("H")), ZYQCustomMultiSquare::toCeilIndexs(3, 3));
+
+        // The combo box follows the page shown; that is no change of its size.
+        editor.pageList()->setCurrentRow(0);
+        QCOMPARE(editor.layoutComboBox()->currentIndex(), 0);
+        QCOMPARE(editor.pageCeils(QStringLiteral("G")).size(), 3);
+        QCOMPARE(editor.ceilWidget()->rows(), 2);
+        // A choice made afterwards still resizes the page shown.
+        editor.layoutComboBox()->setCurrentIndex(2);
+        QCOMPARE(editor.pageCeils(QStringLiteral("G")), ZYQCustomMultiSquare::toCeilIndexs(4, 4));
+        QCOMPARE(editor.pageCeils(QStringLiteral("H")), ZYQCustomMultiSquare::toCeilIndexs(3, 3));
     }
 
     void pagesUpToFourAndDeletion()

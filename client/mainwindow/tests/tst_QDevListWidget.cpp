@@ -22,6 +22,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -154,6 +155,11 @@ private slots:
         QCOMPARE(tree()->currentItem(), tree()->findItem(YVSDeviceTree::ItemNoCamera, -1));
         QCOMPARE(m_listener.types, QList<int>({3}));
         QVERIFY(!m_panel->placeholder()->isHidden());
+
+        // The echo is over: the user's next selection broadcasts again.
+        m_listener.types.clear();
+        tree()->setCurrentItem(loopback());
+        QCOMPARE(m_listener.types, QList<int>({5}));
     }
 
     void requestsFromTheList()
@@ -413,6 +419,7 @@ private slots:
         QSignalSpy command(m_panel.get(), &QDevListWidget::SigToolBarBtnClicked);
         tree()->setCurrentItem(virtualItem());
         connectBtn->click();
+        QCOMPARE(command.size(), 1);
         QCOMPARE(command.takeFirst(), QVariantList({38, qlonglong(m_virtualId)}));
     }
 
@@ -462,6 +469,33 @@ private slots:
         QVERIFY(m_panel->getCameraItemText(id).isEmpty());
         QVERIFY(features->hasFeatureTree(-1));
         QVERIFY(virtualItem());
+    }
+
+    void autoDetectListsANewCameraOnItsOwn()
+    {
+        FakeGvCamera fake;
+        YV_CC_DEVICE_INFO block;
+        QString why;
+        QVERIFY2(fake.start("TQPANEL002", &block, &why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(!tree()->isEnumerating(), 60000);
+        QCOMPARE(m_panel->findCameraId(2, "TQPANEL002"), -1L);
+
+        m_panel->setAutoDetect(true);
+        QTimer* pDetect = nullptr;
+        for (QTimer* pTimer : m_panel->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+            pDetect = pTimer->isActive() && pTimer->interval() == 30000 ? pTimer : pDetect;
+        QVERIFY(pDetect);
+        // Its period, shortened; a missed discovery answer is taken at the next turn.
+        pDetect->start(200);
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->findCameraId(2, "TQPANEL002") >= 0, 60000);
+        m_panel->setAutoDetect(false);
+        QVERIFY(!m_panel->autoDetect());
+
+        fake.kill();
+        QTRY_VERIFY_WITH_TIMEOUT(!tree()->isEnumerating(), 60000);
+        m_panel->refreshDevices();
+        QTRY_VERIFY_WITH_TIMEOUT(!tree()->isEnumerating(), 60000);
+        QCOMPARE(m_panel->findCameraId(2, "TQPANEL002"), -1L);
     }
 
     void operateThreadOpensThroughThePanelWhileItRescans()
