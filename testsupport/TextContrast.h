@@ -63,6 +63,32 @@ inline double shown(const QImage& image, const QRect& area)
     return best;
 }
 
+// The contrast of a control's text: the commonest colour is the surface, the text
+// the colour that stands out most from it among those covering a few pixels at
+// least (so that a stray anti-aliased pixel is not taken for it).
+inline double controlText(const QImage& image, QRgb* text = nullptr, QRgb* back = nullptr)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000u];
+    const QRgb fill = surface(image, image.rect());
+    double best = 1.0;
+    QRgb found = fill;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double ratio = ZYQCustom::contrastRatio(QColor(it.key()), QColor(fill));
+        if (it.value() >= 4 && ratio > best) {
+            best = ratio;
+            found = it.key();
+        }
+    }
+    if (text)
+        *text = found;
+    if (back)
+        *back = fill;
+    return best;
+}
+
 } // namespace TextContrast
 
 #endif

@@ -1,39 +1,16 @@
+#include "TextContrast.h"
 #include "YVSFeatureDiff.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomTest.h"
 #include "ZYQCustomTitleBar.h"
 
-#include <QHash>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
-
-namespace {
-
-// The contrast of a grabbed control's text: its commonest colour is the surface, the
-// colour that stands out most from it (and covers more than a few pixels) the text.
-double textContrast(const QImage& image)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) | 0xFF000000u];
-    QRgb surface = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(surface))
-            surface = it.key();
-    double best = 1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() >= 4)
-            best = qMax(best, ZYQCustom::contrastRatio(QColor(it.key()), QColor(surface)));
-    return best;
-}
-
-} // namespace
 
 class tst_YVSFeatureDiff : public QObject
 {
@@ -118,7 +95,7 @@ private slots:
                 pButton->style()->unpolish(pButton);
                 pButton->style()->polish(pButton);
                 const QImage image = pButton->grab().toImage();
-                const double ratio = textContrast(image);
+                const double ratio = TextContrast::controlText(image);
                 QVERIFY2(ratio >= ZYQCustom::kReadableContrast,
                     qPrintable(QStringLiteral("%1%2: %3").arg(pButton->text(), bHover ? " (hover)" : "").arg(ratio)));
             }

@@ -71,6 +71,8 @@ inline YVSFeatureTree* builtTree(int nId, int nRole)
     pTree->buildFeatureTree(nRole);
     if (!QTest::qWaitFor([&] { return !first.isEmpty(); }, 30000))
         return nullptr;
+    // What the pass sent before its end is queued for the tree.
+    QCoreApplication::processEvents();
     pTree->pollingTimer()->stop();
     return pTree;
 }

@@ -151,6 +151,7 @@ private slots:
         QSignalSpy first(pFake, &YVSFeatureTree::SigFirstEndUpdateFeature);
         pFake->buildFeatureTree(0);
         QTRY_VERIFY_WITH_TIMEOUT(!first.isEmpty(), 60000);
+        QCoreApplication::processEvents();
         pFake->pollingTimer()->stop();
         QVERIFY(pFake->hasCameraItems(kFake));
 

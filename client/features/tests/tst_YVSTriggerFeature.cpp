@@ -145,6 +145,7 @@ private slots:
         QSignalSpy reread(pTree->fullReader(), &QGetFeaturesThread::sigThreadEnd);
         pTree->reloadFeatures();
         QTRY_VERIFY_WITH_TIMEOUT(!reread.isEmpty(), 20000);
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
         QVERIFY(pSoftware->isReadOnly());
 

@@ -421,6 +421,8 @@ private slots:
                 QSignalSpy end(editor.thread(), &YVSLUTThread::SigThreadEnd);
                 editor.setCameraId(nId);
                 QTRY_VERIFY_WITH_TIMEOUT(!end.isEmpty(), 60000);
+                // What the thread sent before its end is queued for the editor.
+                QCoreApplication::processEvents();
                 ZYQCustom::Test::clearLog();
                 if (!bOwnXml) {
                     QCOMPARE(editor.lutPoints().size(), 1024);

@@ -2,6 +2,7 @@
 // tools' light window: every text reads at 4.5:1 on what it is drawn on.
 #include "BatchDeviceTable.h"
 #include "BatchWindowParts.h"
+#include "TextContrast.h"
 
 #include "ZYQCustom.h"
 #include "ZYQCustomCheckHeaderView.h"
@@ -9,33 +10,17 @@
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomTableWidget.h"
 
-#include <QHash>
 #include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
 
-// The contrast of the text in a picture: its commonest colour is the surface,
-// the text the colour of a few pixels at least that stands out most from it.
+// The contrast of the text in a picture, and which colours it was measured between.
 double drawnContrast(const QImage& image, QString* what)
 {
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) | 0xFF000000u];
+    QRgb text = 0;
     QRgb surface = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(surface))
-            surface = it.key();
-    double best = 1.0;
-    QRgb text = surface;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        const double ratio = ZYQCustom::contrastRatio(QColor(it.key()), QColor(surface));
-        if (it.value() >= 4 && ratio > best) {
-            best = ratio;
-            text = it.key();
-        }
-    }
+    const double best = TextContrast::controlText(image, &text, &surface);
     *what = QStringLiteral("%1 on %2: %3").arg(QColor(text).name(), QColor(surface).name()).arg(best, 0, 'f', 2);
     return best;
 }
