@@ -1,11 +1,9 @@
-// Register addresses, integer values and formulas worked out from small fixture
-// documents over the virtual camera's free register space, read through the
-// camera task; and the export of what they describe.
-#include "NetnsProcess.h"
-#include "CameraTaskNodeAccess.h"
-#include "FeatureCamera.h"
+// Register addresses, integer values and formulas worked out from a small fixture
+// document over a camera held in maps, and the export of what they describe.
 #include "FeatureNodeEvaluator.h"
+#include "FeatureStreamEngine.h"
 #include "FeatureStreamFile.h"
+#include "MapNodeAccess.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -13,7 +11,7 @@
 
 namespace {
 
-// Free register space of the virtual camera: its document ends at 0x3000.
+// The selectors carry the names of camera enumerations, whose entries the camera gives.
 const char* const kFixture = R"(<RegisterDescription>
   <Category Name="Root"><pFeature>Fix</pFeature></Category>
   <Category Name="Fix">
@@ -61,15 +59,14 @@ class tst_FeatureNodeEvaluator : public QObject
 
 private:
     QTemporaryDir m_root;
-    FeatureCamera m_camera;
+    MapNodeAccess m_access;
     FeatureTables m_tables;
     QDomDocument m_document;
     QString m_export;
 
     void writeBytes(qint64 address, const QByteArray& bytes)
     {
-        int64_t at = address;
-        QVERIFY(m_camera.task()->WriteMemory(&at, bytes.constData(), bytes.size()));
+        m_access.poke(address, bytes);
     }
     // The RegValue lines of one ComplexFeature block of the export.
     QStringList regValues(const QString& name) const
@@ -85,7 +82,6 @@ private:
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void selectorThroughAValueNodeGivesOneLinePerValue();
     void twoSelectorsInOneFormulaVaryTheFirstSlowest();
@@ -108,7 +104,10 @@ void tst_FeatureNodeEvaluator::initTestCase()
 {
     QVERIFY(m_root.isValid());
     qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
-    QVERIFY(m_camera.open(1));
+    m_access.memoryBase = 0x8000;
+    m_access.memory = QByteArray(0x600, '\0');
+    m_access.setEnumEntries(QStringLiteral("BalanceRatioSelector"), 0, {0, 1, 2});
+    m_access.setEnumEntries(QStringLiteral("GainAuto"), 0, {0, 1, 2});
     QVERIFY(m_document.setContent(QString::fromUtf8(kFixture)));
     m_tables = FeatureTables::fromDocument(m_document);
 
@@ -125,15 +124,10 @@ void tst_FeatureNodeEvaluator::initTestCase()
     big[296] = 7;
     writeBytes(0x8100, big);
 
-    YVSFeatureImExThread thread(m_camera.id());
-    const QString file = m_root.filePath(QStringLiteral("fixture.yfs"));
-    QVERIFY(m_camera.run(thread, 4, file, &m_tables));
-    m_export = fileText(file);
-}
-
-void tst_FeatureNodeEvaluator::cleanupTestCase()
-{
-    m_camera.close();
+    FeatureStreamEngine engine;
+    engine.setTables(m_tables);
+    QVERIFY(engine.exportDocument(
+        m_access, true, QStringLiteral("TQ-VC5000"), QStringLiteral("GigE"), &m_export));
 }
 
 void tst_FeatureNodeEvaluator::selectorThroughAValueNodeGivesOneLinePerValue()
@@ -161,8 +155,7 @@ void tst_FeatureNodeEvaluator::twoSelectorsInOneFormulaVaryTheFirstSlowest()
 
 void tst_FeatureNodeEvaluator::addressesAboveTwoTo24StayExact()
 {
-    CameraTaskNodeAccess access(m_camera.task());
-    FeatureNodeEvaluator evaluator(m_tables.elements, m_tables.selectors, true, &access);
+    FeatureNodeEvaluator evaluator(m_tables.elements, m_tables.selectors, true, &m_access);
     QVERIFY(evaluator.collectSelectors(QStringLiteral("FixSelected")));
     QList<_FORMULA_RESULT_> addresses;
     QVERIFY(evaluator.getIntRegAddress(m_tables.elements.value(QStringLiteral("FixBigReg")), addresses));
@@ -194,8 +187,7 @@ void tst_FeatureNodeEvaluator::bitFields()
 {
     QFETCH(QString, node);
     QFETCH(qint64, value);
-    CameraTaskNodeAccess access(m_camera.task());
-    FeatureNodeEvaluator evaluator(m_tables.elements, m_tables.selectors, true, &access);
+    FeatureNodeEvaluator evaluator(m_tables.elements, m_tables.selectors, true, &m_access);
     QList<_FORMULA_RESULT_> values;
     QVERIFY(evaluator.getIntValue(m_tables.elements.value(node), values));
     QCOMPARE(values.size(), 1);
@@ -313,5 +305,5 @@ void tst_FeatureNodeEvaluator::skipTest()
     QCOMPARE(FeatureNodeEvaluator::isSkippedFeature(name, list, elements), skipped);
 }
 
-NETNS_TEST_MAIN(tst_FeatureNodeEvaluator)
+QTEST_GUILESS_MAIN(tst_FeatureNodeEvaluator)
 #include "tst_FeatureNodeEvaluator.moc"
