@@ -1,4 +1,5 @@
 #include "FirewallCheck.h"
+#include "TestRoot.h"
 
 #include <tqos/simstore.h>
 
@@ -21,8 +22,7 @@ class TstFirewallCheck : public QObject
 private slots:
     void init()
     {
-        m_root.reset(new QTemporaryDir);
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
+        m_root.reset(new TestRoot);
         qputenv("TQLV_SIMROOT", (m_root->path() + "/Sim").toUtf8());
         qputenv("TQLV_PLATFORM_FIREWALL", "sim");
         qunsetenv("TQLV_SYSROOT");
@@ -88,7 +88,7 @@ private slots:
     }
 
 private:
-    QScopedPointer<QTemporaryDir> m_root;
+    QScopedPointer<TestRoot> m_root;
 };
 
 QTEST_GUILESS_MAIN(TstFirewallCheck)

@@ -1,9 +1,9 @@
 #include "GevFilterDriver.h"
+#include "TestRoot.h"
 
 #include <tqos/gevfilter.h>
 #include <tqos/simstore.h>
 
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
@@ -64,8 +64,7 @@ class TstGevFilterDriver : public QObject
 private slots:
     void init()
     {
-        m_root.reset(new QTemporaryDir);
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
+        m_root.reset(new TestRoot);
         qputenv("TQLV_SIMROOT", (m_root->path() + "/Sim").toUtf8());
         QDir().mkpath(m_root->path() + "/Sim");
         qputenv("TQLV_PLATFORM_GEVFILTER", "sim");
@@ -89,7 +88,7 @@ private slots:
     void nullHandles();
 
 private:
-    QScopedPointer<QTemporaryDir> m_root;
+    QScopedPointer<TestRoot> m_root;
 };
 
 void TstGevFilterDriver::requestCodesOfBothFamilies_data()

@@ -3,6 +3,7 @@
 #include "HostDetector.h"
 #include "HostToolLaunchers.h"
 #include "YVSInterface.h"
+#include "TestRoot.h"
 
 #include <tqos/netnamespace.h>
 #include <tqos/runner.h>
@@ -67,8 +68,7 @@ class TstHostChecks : public QObject
 private slots:
     void init()
     {
-        m_root.reset(new QTemporaryDir);
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
+        m_root.reset(new TestRoot);
         qputenv("TQLV_SIMROOT", (m_root->path() + "/Sim").toUtf8());
         qunsetenv("TQLV_SYSROOT");
         qunsetenv("TQLV_PLATFORM");
@@ -87,7 +87,7 @@ private slots:
     void systemFactsComeFromTheUtilityLibrary();
 
 private:
-    QScopedPointer<QTemporaryDir> m_root;
+    QScopedPointer<TestRoot> m_root;
 };
 
 void TstHostChecks::gigeDriverIsTheTunedReceivePath_data()

@@ -4,6 +4,7 @@
 #include "CUSBControllerDriverInfo.h"
 #include "CUsbBasicDetectInfo.h"
 #include "HostDetector.h"
+#include "TestRoot.h"
 
 #include <tqos/netadapters.h>
 #include <tqos/netnamespace.h>
@@ -94,8 +95,7 @@ class TstHostDetectorAdapters : public QObject
 private slots:
     void init()
     {
-        m_root.reset(new QTemporaryDir);
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
+        m_root.reset(new TestRoot);
         qputenv("TQLV_SIMROOT", (m_root->path() + "/Sim").toUtf8());
         qunsetenv("TQLV_SYSROOT");
         qunsetenv("TQLV_PLATFORM");
@@ -124,7 +124,7 @@ private slots:
     void hostRingsMatchEthtool();
 
 private:
-    QScopedPointer<QTemporaryDir> m_root;
+    QScopedPointer<TestRoot> m_root;
 };
 
 void TstHostDetectorAdapters::adaptersInANetworkNamespace()

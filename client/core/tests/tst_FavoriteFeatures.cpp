@@ -1,8 +1,8 @@
 #include "FavoriteFeatures.h"
 
 #include "YVSInterface.h"
+#include "TestRoot.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -44,8 +44,7 @@ class TstFavoriteFeatures : public QObject
 private slots:
     void init()
     {
-        m_root.reset(new QTemporaryDir);
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
+        m_root.reset(new TestRoot);
         COMMONINTERFACE::GetFavoriteFeatures()->clear();
         s_critical.clear();
         m_previous = qInstallMessageHandler(recordCritical);
@@ -179,7 +178,7 @@ private slots:
     }
 
 private:
-    QScopedPointer<QTemporaryDir> m_root;
+    QScopedPointer<TestRoot> m_root;
     QtMessageHandler m_previous = nullptr;
 };
 

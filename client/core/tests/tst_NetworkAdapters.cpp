@@ -2,12 +2,12 @@
 #include "NetworkAdapters_p.h"
 
 #include "YVSInterface.h"
+#include "TestRoot.h"
 
 #include <tqos/netadapters.h>
 #include <tqos/netnamespace.h>
 #include <tqos/simstore.h>
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using tqos::SimStore;
@@ -60,8 +60,7 @@ class TstNetworkAdapters : public QObject
 private slots:
     void init()
     {
-        m_root.reset(new QTemporaryDir);
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
+        m_root.reset(new TestRoot);
         qputenv("TQLV_SIMROOT", (m_root->path() + "/Sim").toUtf8());
         qputenv("TQLV_PLATFORM_ADAPTERS", "sim");
     }
@@ -73,7 +72,7 @@ private slots:
     void jumboOnVethPairInANetworkNamespace();
 
 private:
-    QScopedPointer<QTemporaryDir> m_root;
+    QScopedPointer<TestRoot> m_root;
 };
 
 void TstNetworkAdapters::jumboFromAdapterValue_data()

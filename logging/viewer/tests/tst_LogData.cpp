@@ -2,12 +2,12 @@
 #include <LogUpdateThread.h>
 #include <LogViewerSetting.h>
 #include <YVSInterface.h>
+#include <TestRoot.h>
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -30,7 +30,7 @@ class TstLogData : public QObject
     Q_OBJECT
 
 private:
-    QScopedPointer<QTemporaryDir> m_root;
+    QScopedPointer<TestRoot> m_root;
     QString m_log;
 
     void append(const QStringList& lines)
@@ -71,8 +71,7 @@ private:
 private slots:
     void init()
     {
-        m_root.reset(new QTemporaryDir);
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
+        m_root.reset(new TestRoot);
         LogViewerSettingTest::reset();
         QDir().mkpath(YVSInterface::systemTemp() + "/TQSdkLog");
         m_log = YVSInterface::systemTemp() + "/TQSdkLog/SDK_00.log";

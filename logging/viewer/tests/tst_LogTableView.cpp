@@ -5,12 +5,12 @@
 #include <YVSInterface.h>
 #include <ZYQCustomSortHeaderView.h>
 #include <ZYQCustomTest.h>
+#include <TestRoot.h>
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -30,7 +30,7 @@ class TstLogTableView : public QObject
     Q_OBJECT
 
 private:
-    QScopedPointer<QTemporaryDir> m_root;
+    QScopedPointer<TestRoot> m_root;
     QString m_log;
 
     void append(int from, int to)
@@ -45,8 +45,7 @@ private:
 private slots:
     void init()
     {
-        m_root.reset(new QTemporaryDir);
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
+        m_root.reset(new TestRoot);
         LogViewerSettingTest::reset();
         QDir().mkpath(YVSInterface::systemTemp() + "/TQSdkLog");
         m_log = YVSInterface::systemTemp() + "/TQSdkLog/SDK_00.log";

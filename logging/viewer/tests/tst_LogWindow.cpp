@@ -8,6 +8,7 @@
 #include <ZYQCustomLineEdit.h>
 #include <ZYQCustomTest.h>
 #include <ZYQCustomTitleBar.h>
+#include <TestRoot.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -28,7 +28,7 @@ class TstLogWindow : public QObject
     Q_OBJECT
 
 private:
-    QScopedPointer<QTemporaryDir> m_root;
+    QScopedPointer<TestRoot> m_root;
 
     static ZYQCustomCheckBox* typeBox(LogViewer& w, const QString& text)
     {
@@ -42,8 +42,7 @@ private:
 private slots:
     void init()
     {
-        m_root.reset(new QTemporaryDir);
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
+        m_root.reset(new TestRoot);
         LogViewerSettingTest::reset();
         ZYQCustom::Test::clearHandler();
         ZYQCustom::Test::clearAnswers();

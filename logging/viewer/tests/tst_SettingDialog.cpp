@@ -1,6 +1,7 @@
 #include <CSettingDialog.h>
 #include <LogViewerSetting.h>
 #include <YVSInterface.h>
+#include <TestRoot.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QValidator>
 #include <QtTest>
 
@@ -46,7 +46,7 @@ class TstSettingDialog : public QObject
     Q_OBJECT
 
 private:
-    QScopedPointer<QTemporaryDir> m_root;
+    QScopedPointer<TestRoot> m_root;
 
     static QSpinBox* spin(CSettingDialog& d, const char* name) { return d.findChild<QSpinBox*>(name); }
     static QCheckBox* levelBox(CSettingDialog& d, const QString& text)
@@ -68,8 +68,7 @@ private:
 private slots:
     void init()
     {
-        m_root.reset(new QTemporaryDir);
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
+        m_root.reset(new TestRoot);
         LogViewerSettingTest::reset();
         QDir().mkpath(YVSInterface::systemTemp() + "/TQSdkLog");
     }
