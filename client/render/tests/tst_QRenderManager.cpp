@@ -1,10 +1,8 @@
 // A real render manager feeding real widgets under the offscreen platform:
 // frames come through the copy callback (as a camera task hands them over) and
 // every check reads what the widget painted.
-#include "QFunction.h"
-#include "QLocalCfg.h"
 #include "QRenderManager.h"
-#include "RenderHostLink.h"
+#include "RenderHost.h"
 #include "RenderTarget.h"
 #include "YVCameraControl.h"
 
@@ -16,6 +14,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <mutex>
 #include <cstring>
 
 namespace {
@@ -200,22 +199,53 @@ struct Pipeline {
 const int kD3D = 0;
 const int kGDI = QRenderManager::kGDIEngine;
 
-// A counter of the hub's signals, filled on the GUI thread.
-struct HubSignals : QObject {
-    HubSignals()
+// What the pipeline told the engine above it since it was made; the render
+// threads call in, the test reads on the GUI thread.
+struct HostCalls {
+    HostCalls() { current() = this; }
+    ~HostCalls() { current() = nullptr; }
+    static std::atomic<HostCalls*>& current()
     {
-        QFunction* hub = QFunction::GetInstance();
-        connect(
-            hub, &QFunction::SigNotify, this, [this](long id, uint code) { notifies << qMakePair(id, code); },
-            Qt::QueuedConnection);
-        connect(
-            hub, &QFunction::SigShowPromptByThread, this, [this] { ++prompts; }, Qt::QueuedConnection);
-        connect(
-            hub, &QFunction::SigStopRender, this, [this] { ++stops; }, Qt::QueuedConnection);
+        static std::atomic<HostCalls*> s_current{nullptr};
+        return s_current;
     }
-    QList<QPair<long, uint>> notifies;
-    int prompts = 0;
-    int stops = 0;
+    static void install()
+    {
+        RenderHost& host = RenderHost::Get();
+        host.initFailed = [](const QString&, const QString&) { count(&HostCalls::failures); };
+        host.renderFailed = [](int, const QString&, const QString&) { count(&HostCalls::failures); };
+        host.frameShown = [](int id) {
+            if (HostCalls* calls = current()) {
+                std::lock_guard<std::mutex> guard(calls->lock);
+                calls->shown << id;
+            }
+        };
+        host.frSettings = [](int* mode, bool* verticalSync) {
+            *mode = 0;
+            *verticalSync = false;
+            return true;
+        };
+    }
+    static void count(int HostCalls::*field)
+    {
+        if (HostCalls* calls = current()) {
+            std::lock_guard<std::mutex> guard(calls->lock);
+            ++(calls->*field);
+        }
+    }
+    QList<int> shownIds()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return shown;
+    }
+    int failureCount()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return failures;
+    }
+    std::mutex lock;
+    QList<int> shown;
+    int failures = 0;
 };
 
 } // namespace
@@ -228,7 +258,6 @@ class tst_QRenderManager : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void displaysFormats_data();
     void displaysFormats();
     void formatChangeCreatesNewHandle();
@@ -261,16 +290,7 @@ void tst_QRenderManager::initTestCase()
 {
     QVERIFY(m_root.isValid());
     qputenv("TQLV_ROOT", m_root.path().toUtf8());
-    QVERIFY(QLocalCfg::GetInstance());
-    QVERIFY(QFunction::GetInstance()); // created here, on the GUI thread
-    // The pipeline as the engine wires it: its failures and frames reach the hub.
-    RenderHostLink::Install();
-}
-
-void tst_QRenderManager::cleanupTestCase()
-{
-    QFunction::DestroyInstance();
-    QLocalCfg::DestroyInstance();
+    HostCalls::install();
 }
 
 void tst_QRenderManager::displaysFormats_data()
@@ -367,7 +387,7 @@ void tst_QRenderManager::unsupportedFormat()
     QFETCH(int, engine);
     QFETCH(bool, drawn);
 
-    HubSignals hub;
+    HostCalls host;
     Pipeline p(7, engine, YV_PIXEL_Mono16);
     if (drawn) {
         QTRY_VERIFY_WITH_TIMEOUT(shows(p.view, quartersOf(YV_PIXEL_Mono16), 2), 5000);
@@ -379,9 +399,7 @@ void tst_QRenderManager::unsupportedFormat()
         QVERIFY(!target || !target->hasFrame());
     }
     QCOMPARE(p.manager.StopRender(), 0);
-    QCoreApplication::processEvents();
-    QCOMPARE(hub.prompts, 0);
-    QCOMPARE(hub.stops, 0);
+    QCOMPARE(host.failureCount(), 0);
 }
 
 void tst_QRenderManager::rotation_data()
@@ -730,20 +748,17 @@ void tst_QRenderManager::notifications_data()
 void tst_QRenderManager::notifications()
 {
     QFETCH(int, cameraId);
-    HubSignals hub;
+    HostCalls host;
     {
         Pipeline p(cameraId, kD3D, YV_PIXEL_Mono8);
         QTRY_VERIFY_WITH_TIMEOUT(shows(p.view, quartersOf(YV_PIXEL_Mono8), 2), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(p.feeder.copies > 5, 5000);
     }
-    QCoreApplication::processEvents();
-    if (cameraId < 0) {
-        QVERIFY(hub.notifies.isEmpty());
-    } else {
-        QVERIFY(!hub.notifies.isEmpty());
-        QCOMPARE(hub.notifies.first(), qMakePair(long(7), uint(16)));
-    }
-    QCOMPARE(hub.stops, 0);
+    // Without a display-frame callback every shown frame is told, with its camera.
+    const QList<int> shown = host.shownIds();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.count(cameraId), shown.size());
+    QCOMPARE(host.failureCount(), 0);
 }
 
 QTEST_MAIN(tst_QRenderManager)
