@@ -56,7 +56,10 @@ public:
         std::memcpy(memory.data() + at, bytes.constData(), size_t(bytes.size()));
     }
 
-    bool getBool(const QString& name, bool* value, int* code = nullptr) override { return get(bools, name, value, code); }
+    bool getBool(const QString& name, bool* value, int* code = nullptr) override
+    {
+        return get(bools, name, value, code);
+    }
     bool getInteger(const QString& name, _YVCC_INTVALUE_EX_T* value, int* code = nullptr) override
     {
         return get(integers, name, value, code);

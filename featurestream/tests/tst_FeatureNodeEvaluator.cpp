@@ -64,10 +64,7 @@ private:
     QDomDocument m_document;
     QString m_export;
 
-    void writeBytes(qint64 address, const QByteArray& bytes)
-    {
-        m_access.poke(address, bytes);
-    }
+    void writeBytes(qint64 address, const QByteArray& bytes) { m_access.poke(address, bytes); }
     // The RegValue lines of one ComplexFeature block of the export.
     QStringList regValues(const QString& name) const
     {
@@ -126,8 +123,7 @@ void tst_FeatureNodeEvaluator::initTestCase()
 
     FeatureStreamEngine engine;
     engine.setTables(m_tables);
-    QVERIFY(engine.exportDocument(
-        m_access, true, QStringLiteral("TQ-VC5000"), QStringLiteral("GigE"), &m_export));
+    QVERIFY(engine.exportDocument(m_access, true, QStringLiteral("TQ-VC5000"), QStringLiteral("GigE"), &m_export));
 }
 
 void tst_FeatureNodeEvaluator::selectorThroughAValueNodeGivesOneLinePerValue()

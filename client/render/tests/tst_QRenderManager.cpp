@@ -707,8 +707,8 @@ void tst_QRenderManager::framesOfChangingSizesFromSeveralThreads()
         for (int i = 0; !stop; ++i) {
             const Shape& shape = shapes[i % count];
             p.feeder.set(bytesOf(shape, i), shape.pf, shape.width, shape.height);
-            p.manager.InitRender(int(shape.pf), unsigned(shape.width), unsigned(shape.height),
-                unsigned(shape.length), engine, true);
+            p.manager.InitRender(
+                int(shape.pf), unsigned(shape.width), unsigned(shape.height), unsigned(shape.length), engine, true);
             p.manager.StartRender();
             p.manager.SetGrabbingState(true);
             QThread::msleep(3);
