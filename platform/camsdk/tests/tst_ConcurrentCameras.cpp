@@ -1,8 +1,9 @@
 // Several cameras used from threads of their own at once, as the client, the
 // batch tools and the HALCON plug-in use them: the virtual camera and three fake
 // camera processes (our description) at the camera end of the process's
-// namespace pair. Whatever the others do meanwhile, every camera opens, and its
-// description and values are the ones it shows when used alone.
+// namespace pair. Whatever the others do meanwhile, every camera opens, its
+// description and values are the ones it shows when used alone, and what is
+// written to it reads back.
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
 #include "TestCameras.h"
@@ -96,6 +97,27 @@ bool readCamera(void* h, Reading* r, QString* why)
     }
     r->values << QStringLiteral("Width=%1").arg(width.nCurValue);
     return true;
+}
+
+// A value of the camera's own written and read back, then the old one put back.
+bool writeCamera(void* h, int camera, QString* why)
+{
+    _YVCC_FLOATVALUE_T before{}, after{};
+    const float value = float(20000 + 1000 * camera);
+    int code = YV_CC_GetFloatValue(h, "ExposureTime", &before);
+    if (code == YV_OK)
+        code = YV_CC_SetFloatValue(h, "ExposureTime", value);
+    if (code == YV_OK)
+        code = YV_CC_GetFloatValue(h, "ExposureTime", &after);
+    if (code == YV_OK && after.fCurValue != value) {
+        *why = QStringLiteral("ExposureTime reads %1 after %2 was written").arg(after.fCurValue).arg(value);
+        return false;
+    }
+    if (code == YV_OK)
+        code = YV_CC_SetFloatValue(h, "ExposureTime", before.fCurValue);
+    if (code != YV_OK)
+        *why = codeText("ExposureTime", code);
+    return code == YV_OK;
 }
 
 // Handles made and opened in one go; null with the reason.
@@ -229,6 +251,8 @@ void tst_ConcurrentCameras::run(
                 fault(round, why);
             else if (!(r == m_alone[camera]))
                 fault(round, "the reading differs from the camera's own: " + r.values.join(", "));
+            else if (!writeCamera(h, camera, &why))
+                fault(round, why);
             if (h && YV_CC_DestroyHandle(h) != YV_OK)
                 fault(round, "YV_CC_DestroyHandle failed");
         }
@@ -252,6 +276,8 @@ void tst_ConcurrentCameras::run(
                 fault(done, why);
             else if (!(r == m_alone[camera]))
                 fault(done, "the reading differs from the camera's own: " + r.values.join(", "));
+            else if (!writeCamera(h, camera, &why))
+                fault(done, why);
             ++done;
             continue;
         }
