@@ -1,20 +1,11 @@
 #include "ToolColumnSelectedWidget.h"
 
+#include <LocalConfig.h>
 #include <YVSInterface.h>
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
-
-namespace {
-
-QString localConfig()
-{
-    return YVSInterface::programDataPath() + QStringLiteral("/LocalConfig.ini");
-}
-
-} // namespace
 
 ToolColumnSelectedWidget::ToolColumnSelectedWidget(QWidget* parent, const char* context,
     const QList<const char*>& items, const QString& key, int defaultFlags, int englishWidth, int chineseWidth)
@@ -28,14 +19,12 @@ ToolColumnSelectedWidget::ToolColumnSelectedWidget(QWidget* parent, const char* 
 
 int ToolColumnSelectedWidget::loadShowFlags() const
 {
-    return QSettings(localConfig(), QSettings::IniFormat).value(m_key, m_default).toInt();
+    return LocalConfig::intValue(m_key, m_default);
 }
 
 void ToolColumnSelectedWidget::storeShowFlags(int flags)
 {
-    QSettings settings(localConfig(), QSettings::IniFormat);
-    settings.setValue(m_key, flags);
-    settings.sync();
+    LocalConfig::setValue(m_key, flags);
 }
 
 QPoint ToolColumnSelectedWidget::popupPosition(const QRect& button, int popupWidth, int screenRight)
