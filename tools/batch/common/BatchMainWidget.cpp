@@ -291,7 +291,7 @@ void BatchMainWidget::updateHeaderBox()
         if (m_pTable->cellCheckState(row, 0) == Qt::Checked)
             ++enabledChecked;
     }
-    const bool all = enabled >= 1 && (enabledChecked == enabled || unsigned(visibleCheckedCount()) == m_nDeviceLimit);
+    const bool all = enabled >= 1 && (enabledChecked == enabled || unsigned(checkedRowCount()) == m_nDeviceLimit);
     m_pHeader->setCheckState(0, all ? Qt::Checked : Qt::Unchecked, false);
 }
 
@@ -306,7 +306,8 @@ void BatchMainWidget::onCellCheckStateChanged(int nRow, int nColumn)
 {
     if (nColumn != 0 && ownCheckBoxChanged(nRow, nColumn))
         return;
-    if (unsigned(visibleCheckedCount()) > m_nDeviceLimit) {
+    // The limit is the command's: ticks under another adapter count too.
+    if (unsigned(checkedRowCount()) > m_nDeviceLimit) {
         showLimitMessage();
         m_pTable->setCellCheckState(nRow, 0, Qt::Unchecked, false);
         return;
@@ -330,7 +331,7 @@ void BatchMainWidget::onHeaderCheckStateChanged(int nColumn)
         if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, nColumn))
             continue;
         if (state == Qt::Checked) {
-            if (unsigned(visibleCheckedCount()) >= m_nDeviceLimit)
+            if (unsigned(checkedRowCount()) >= m_nDeviceLimit)
                 break;
             if (!m_pTable->cellCheckEnable(row, nColumn))
                 continue;

@@ -191,7 +191,7 @@ const BatchDeviceTable::StateClasses& IPConfiguratorMainWidget::stateClasses() c
 void IPConfiguratorMainWidget::deviceRowRemoved(long lDeviceId)
 {
     Q_UNUSED(lDeviceId)
-    if (unsigned(BatchDeviceTable::checkedCount(m_pTable)) < m_nDeviceLimit)
+    if (unsigned(checkedRowCount()) < m_nDeviceLimit)
         m_pHeader->setCheckState(0, Qt::Unchecked, false);
     m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable) && !m_pSaveThread->isRunning());
 }
@@ -216,7 +216,7 @@ void IPConfiguratorMainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& i
     const BatchDeviceTable::State state = BatchDeviceTable::classify(classes, info.nDeviceState);
     if (BatchDeviceTable::isCheckable(classes, state)) {
         m_pTable->setCheckBoxEnable(nRow, ColCheck, true);
-        if (m_pHeader->checkState(0) == Qt::Checked && unsigned(BatchDeviceTable::checkedCount(m_pTable)) < m_nDeviceLimit)
+        if (m_pHeader->checkState(0) == Qt::Checked && unsigned(checkedRowCount()) < m_nDeviceLimit)
             m_pTable->setCellCheckState(nRow, ColCheck, Qt::Checked, false);
     } else {
         m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);

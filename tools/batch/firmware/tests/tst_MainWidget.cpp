@@ -145,7 +145,7 @@ private slots:
     void requestWithoutConfirmationOnlyKeepsTheFolder();
     void closeDuringARunIsIgnored();
     void cameraRemovedDuringItsRunStillEndsIt();
-    void limitCountsVisibleRowsOnly();
+    void limitCountsTheTicksOfEveryView();
     void fileDialogStartsInTheKeptFolder();
     void columnsFollowFlagsAndPopup_data();
     void columnsFollowFlagsAndPopup();
@@ -386,7 +386,7 @@ void tst_MainWidget::cameraRemovedDuringItsRunStillEndsIt()
     QCOMPARE(listedVersion(), version);
 }
 
-void tst_MainWidget::limitCountsVisibleRowsOnly()
+void tst_MainWidget::limitCountsTheTicksOfEveryView()
 {
     qputenv("TQLV_TOOLS_SUPPORT_NUM", "2");
     FirmwareUpdaterMainWidget window;
@@ -405,7 +405,8 @@ void tst_MainWidget::limitCountsVisibleRowsOnly()
     QCOMPARE(messages().first().title, QString("Prompt"));
     QCOMPARE(table->cellCheckState(2, 0), int(Qt::Unchecked));
 
-    // Below the fakes' adapter the virtual camera's ticked row is hidden: it counts for nothing.
+    // Below the fakes' adapter the virtual camera's ticked row is hidden, and still counts:
+    // the limit is the command's, which "All devices" shows acting on every tick.
     clickHeaderBox(table);
     QCOMPARE(BatchDeviceTable::checkedCount(table), 0);
     const int vrow = virtualRow(table);
@@ -417,15 +418,24 @@ void tst_MainWidget::limitCountsVisibleRowsOnly()
     tree->setCurrentItem(fake->parent());
     QVERIFY(table->isRowHidden(vrow));
     QCOMPARE(table->cellCheckState(vrow, 0), int(Qt::Checked));
+    // The boxes report their row by where they sit: let the table lay out the rows left shown.
+    for (const char* serial : kSerials) {
+        const int row = rowOfSerial(table, serial);
+        QTRY_COMPARE(table->indexAt(table->cellWidget(row, 0)->geometry().center()).row(), row);
+    }
     ZYQCustom::Test::clearLog();
-    for (const char* serial : kSerials)
-        QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, serial), 0), Qt::LeftButton);
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, kSerials[0]), 0), Qt::LeftButton);
     QCOMPARE(messages().size(), 0);
-    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, kSerials[1]), 0), Qt::LeftButton);
+    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messages().first().text, QString("Operation failed. You can operate 2 devices at most."));
+    QCOMPARE(table->cellCheckState(rowOfSerial(table, kSerials[1]), 0), int(Qt::Unchecked));
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 1);
+    tree->setCurrentItem(tree->findItem(YVSDeviceTree::ItemAllDevices, -1));
+    QCOMPARE(messages().size(), 1);
     const QList<StructDeviceInfo> chosen = BatchDeviceTable::collectCheckedDevices(table, tree);
     QCOMPARE(chosen.size(), 2);
-    for (const StructDeviceInfo& info : chosen)
-        QVERIFY(info.nCameraID != rowId(table, vrow));
+    QVERIFY(chosen.at(0).nCameraID == rowId(table, vrow) || chosen.at(1).nCameraID == rowId(table, vrow));
 }
 
 void tst_MainWidget::fileDialogStartsInTheKeptFolder()

@@ -98,6 +98,7 @@ private slots:
     void elevenCamerasGrowTheTableAndARemovalKeepsTen();
     void cameraKilledMidExportCountsFailedAndLeaves();
     void closeIsRefusedWhileWorkersRun();
+    void limitHoldsOverEveryAdapter();
 
 private:
     bool waitForRows(ImportExportFeaturesMainWidget& window, int count);
@@ -496,6 +497,56 @@ void tst_MainWidget::closeIsRefusedWhileWorkersRun()
     QCOMPARE(window.succeededCount(), 3);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3);
     QVERIFY(window.close());
+}
+
+// Ticks under one adapter count when the user ticks under another: the limit
+// is for the command, which acts on every ticked camera of the "All" view.
+void tst_MainWidget::limitHoldsOverEveryAdapter()
+{
+    qputenv("TQLV_TOOLS_SUPPORT_NUM", "2");
+    qputenv("TQLV_DEVICE_SCAN_MS", "2000");
+    QString why;
+    QVERIFY2(m_pair.addSecondLink(&why), qPrintable(why));
+    FakeGvCamera other;
+    other.setNamespace(m_pair.secondCamera(), NetnsPair::kSecondCameraAddress);
+    YV_CC_DEVICE_INFO block{};
+    QVERIFY2(other.start(QStringLiteral("TQWIN201"), &block, &why), qPrintable(why));
+    ImportExportFeaturesMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 4));
+    ZYQCustomTableWidget* table = window.table();
+    YVSDeviceTree* tree = window.deviceTree();
+    const auto adapterOf = [&](const QString& serial) -> QTreeWidgetItem* {
+        const int row = rowOfSerial(table, serial);
+        QTreeWidgetItem* camera
+            = row < 0 ? nullptr : tree->findCameraItem(table->item(row, 0)->data(BatchDeviceTable::kIdRole).toInt());
+        return camera ? camera->parent() : nullptr;
+    };
+    QTreeWidgetItem* first = adapterOf(kSerials[0]);
+    QTreeWidgetItem* second = adapterOf(QStringLiteral("TQWIN201"));
+    QVERIFY(first && second && first != second);
+
+    tree->setCurrentItem(first);
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+
+    tree->setCurrentItem(second);
+    const int row = rowOfSerial(table, QStringLiteral("TQWIN201"));
+    QVERIFY(!table->isRowHidden(row));
+    // A box reports its row by where it sits: let the table lay out the rows left shown.
+    QTRY_COMPARE(table->indexAt(table->cellWidget(row, 0)->geometry().center()).row(), row);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 0);
+    ZYQCustom::Test::pushAnswer(1);
+    QTest::mouseClick(table->cellCheckBox(row, 0), Qt::LeftButton);
+    QVERIFY(messageTexts().contains(QStringLiteral("Operation failed. You can operate 2 devices at most.")));
+    QCOMPARE(table->cellCheckState(row, 0), int(Qt::Unchecked));
+
+    ZYQCustom::Test::clearLog();
+    tree->setCurrentItem(tree->findItem(YVSDeviceTree::ItemAllDevices, -1));
+    QVERIFY(messageTexts().isEmpty());
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QCOMPARE(BatchDeviceTable::collectCheckedDevices(table, tree).size(), 2);
+    QVERIFY(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn"))->isEnabled());
 }
 
 NETNS_PAIR_TEST_MAIN(tst_MainWidget)
