@@ -15,8 +15,8 @@ static void initBatchResources()
 
 const BatchDeviceTable::StateClasses& BatchDeviceTable::importExportStates()
 {
-    // 6: another application controls the GigE Vision camera.
-    static const StateClasses classes{{1, 8, 13, 18}, {2, 4, 6, 9, 14}, false};
+    // 6 (a camera another host controls) is out of reach here: shown so, never ticked.
+    static const StateClasses classes{{1, 8, 13, 18}, {2, 4, 9, 14}, false};
     return classes;
 }
 
@@ -28,7 +28,8 @@ const BatchDeviceTable::StateClasses& BatchDeviceTable::firmwareUpdaterStates()
 
 const BatchDeviceTable::StateClasses& BatchDeviceTable::ipConfiguratorStates()
 {
-    static const StateClasses classes{{1}, {2, 4, 6}, true};
+    // Only a camera in use here is kept: one another host holds (6) can still be re-addressed.
+    static const StateClasses classes{{1}, {2, 4}, true};
     return classes;
 }
 

@@ -149,7 +149,7 @@ private slots:
     void fileDialogStartsInTheKeptFolder();
     void columnsFollowFlagsAndPopup_data();
     void columnsFollowFlagsAndPopup();
-    void heldFakeIsInUseAndSortsLast();
+    void heldFakeIsOutOfReachAndSortsLast();
     void outOfSubnetFakeIsUnreachable();
     void languageSwitchTakesEffectAtOnce();
 
@@ -505,7 +505,7 @@ void tst_MainWidget::columnsFollowFlagsAndPopup()
                 QCOMPARE(table->isColumnHidden(column), !shown.contains(column));
 }
 
-void tst_MainWidget::heldFakeIsInUseAndSortsLast()
+void tst_MainWidget::heldFakeIsOutOfReachAndSortsLast()
 {
     // Another program streams from the first fake (its control goes with the process).
     PeerProcess streamer;
@@ -518,14 +518,14 @@ void tst_MainWidget::heldFakeIsInUseAndSortsLast()
     QTRY_COMPARE_WITH_TIMEOUT(table->item(rowOfSerial(table, kSerials[0]), FirmwareUpdaterMainWidget::ColStatus)
                                   ->data(BatchDeviceTable::kSortKeyRole)
                                   .toInt(),
-        int(BatchDeviceTable::StateInUse), 90000);
+        int(BatchDeviceTable::StateUnreachable), 90000);
     const int held = rowOfSerial(table, kSerials[0]);
     QVERIFY(!table->cellCheckEnable(held, 0));
     QCOMPARE(table->cellCheckState(held, 0), int(Qt::Unchecked));
-    const QImage inUse = table->item(held, FirmwareUpdaterMainWidget::ColStatus)->icon().pixmap(34).toImage();
+    const QImage heldIcon = table->item(held, FirmwareUpdaterMainWidget::ColStatus)->icon().pixmap(34).toImage();
     const QImage usable
         = table->item(rowOfSerial(table, kSerials[1]), FirmwareUpdaterMainWidget::ColStatus)->icon().pixmap(34).toImage();
-    QCOMPARE(inUse, QIcon(QStringLiteral(":/YVS/State/notuse.png")).pixmap(34).toImage());
+    QCOMPARE(heldIcon, QIcon(QStringLiteral(":/YVS/State/notreach.png")).pixmap(34).toImage());
     QCOMPARE(usable, QIcon(QStringLiteral(":/YVS/State/use.png")).pixmap(34).toImage());
 
     window.onSortTableWidget(FirmwareUpdaterMainWidget::ColStatus, true);

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSet>
 #include <QTranslator>
 #include <QTreeWidgetItem>
 #include <QStackedWidget>
@@ -93,8 +94,8 @@ private slots:
     void limitRefusesOneCameraTooMany();
     void lostCameraLeavesTheTable();
     void idleLanguageSwitchEmptiesTheResults();
-    void cameraHeldBeforeTheScanIsInUseAndSortsLast();
-    void cameraOutsideTheSubnetIsUnreachableBetweenFreeAndInUse();
+    void cameraHeldBeforeTheScanIsOutOfReachAndSortsLast();
+    void cameraOutsideTheSubnetAndAHeldOneAreUnreachableAfterFree();
     void elevenCamerasGrowTheTableAndARemovalKeepsTen();
     void cameraKilledMidExportCountsFailedAndLeaves();
     void closeIsRefusedWhileWorkersRun();
@@ -284,7 +285,7 @@ void tst_MainWidget::lostCameraLeavesTheTable()
     QCOMPARE(rowOfSerial(window.table(), kSerials[2]), -1);
 }
 
-void tst_MainWidget::cameraHeldBeforeTheScanIsInUseAndSortsLast()
+void tst_MainWidget::cameraHeldBeforeTheScanIsOutOfReachAndSortsLast()
 {
     qputenv("TQLV_DEVICE_SCAN_MS", "2000");
     // Another program streams from the first camera (its control goes with the process).
@@ -296,8 +297,12 @@ void tst_MainWidget::cameraHeldBeforeTheScanIsInUseAndSortsLast()
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
     const int held = rowOfSerial(table, kSerials[0]);
+    // Another host holds it: out of reach for this tool, not in use by it.
     QTRY_COMPARE_WITH_TIMEOUT(
-        table->item(held, ImportExportFeaturesMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 3, 90000);
+        table->item(held, ImportExportFeaturesMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
+        int(BatchDeviceTable::StateUnreachable), 90000);
+    QCOMPARE(table->item(held, ImportExportFeaturesMainWidget::ColStatus)->icon().pixmap(34).toImage(),
+        QIcon(QStringLiteral(":/YVS/State/notreach.png")).pixmap(34).toImage());
     QVERIFY(!table->cellCheckEnable(held, 0));
     clickHeaderBox(table);
     QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
@@ -384,7 +389,7 @@ bool tst_MainWidget::startExtraFake(
     return true;
 }
 
-void tst_MainWidget::cameraOutsideTheSubnetIsUnreachableBetweenFreeAndInUse()
+void tst_MainWidget::cameraOutsideTheSubnetAndAHeldOneAreUnreachableAfterFree()
 {
     qputenv("TQLV_DEVICE_SCAN_MS", "2000");
     // A camera outside the host's /24 answers from an address the host has no route to.
@@ -404,18 +409,18 @@ void tst_MainWidget::cameraOutsideTheSubnetIsUnreachableBetweenFreeAndInUse()
         const int row = rowOfSerial(table, QString::fromLatin1(serial));
         return row < 0 ? -1 : table->item(row, ImportExportFeaturesMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(stateOf(kSerials[1]), int(BatchDeviceTable::StateInUse), 90000);
+    QTRY_COMPARE_WITH_TIMEOUT(stateOf(kSerials[1]), int(BatchDeviceTable::StateUnreachable), 90000);
     QCOMPARE(stateOf("TQWIN009"), int(BatchDeviceTable::StateUnreachable));
     QVERIFY(!table->cellCheckEnable(rowOfSerial(table, "TQWIN009"), 0));
+    QVERIFY(!table->cellCheckEnable(rowOfSerial(table, kSerials[1]), 0));
     clickHeaderBox(table);
     QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
 
+    const QSet<int> unreachableRows = {2, 3};
     window.onSortTableWidget(ImportExportFeaturesMainWidget::ColStatus, true);
-    QCOMPARE(rowOfSerial(table, "TQWIN009"), 2);
-    QCOMPARE(rowOfSerial(table, kSerials[1]), 3);
+    QCOMPARE(QSet<int>({rowOfSerial(table, "TQWIN009"), rowOfSerial(table, kSerials[1])}), unreachableRows);
     window.onSortTableWidget(ImportExportFeaturesMainWidget::ColStatus, false);
-    QCOMPARE(rowOfSerial(table, kSerials[1]), 0);
-    QCOMPARE(rowOfSerial(table, "TQWIN009"), 1);
+    QCOMPARE(QSet<int>({rowOfSerial(table, "TQWIN009"), rowOfSerial(table, kSerials[1])}), QSet<int>({0, 1}));
     streamer.kill();
     streamer.waitForFinished(5000);
     m_fakes[1].reset();

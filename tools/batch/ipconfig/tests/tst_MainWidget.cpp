@@ -81,7 +81,7 @@ private slots:
     void listsCamerasWithTheirAddresses();
     void storedMaskZeroHidesEveryColumn();
     void limitRefusesOneCameraTooMany();
-    void cameraHeldBeforeTheScanIsInUse();
+    void cameraHeldByAnotherHostCanBeReaddressed();
     void modifyOpensTheDialogByCount();
     void doubleClickedCameraIsTheOneChanged();
     void resultsShowRedAndSuccessesGo();
@@ -249,7 +249,7 @@ void tst_MainWidget::limitRefusesOneCameraTooMany()
     QCOMPARE(table->cellCheckState(unchecked, 0), int(Qt::Unchecked));
 }
 
-void tst_MainWidget::cameraHeldBeforeTheScanIsInUse()
+void tst_MainWidget::cameraHeldByAnotherHostCanBeReaddressed()
 {
     // Another program controls the first camera (its control goes with the process).
     PeerProcess streamer;
@@ -261,13 +261,15 @@ void tst_MainWidget::cameraHeldBeforeTheScanIsInUse()
     ZYQCustomTableWidget* table = window.table();
     const int held = rowOfSerial(table, m_setups[0].serial);
     QTRY_COMPARE_WITH_TIMEOUT(
-        table->item(held, IPConfiguratorMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 3, 90000);
-    QVERIFY(!table->cellCheckEnable(held, 0));
-    QCOMPARE(table->cellCheckState(held, 0), int(Qt::Unchecked));
-    // A double-click on it opens nothing.
-    window.OnTreeDoubleClicked(table->item(held, IPConfiguratorMainWidget::ColModel));
-    for (const ZYQCustom::Test::Request& r : ZYQCustom::Test::log())
-        QVERIFY(r.kind != ZYQCustom::Test::Exec);
+        table->item(held, IPConfiguratorMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
+        int(BatchDeviceTable::StateUnreachable), 90000);
+    // The user can still tick it and change its address.
+    QVERIFY(table->cellCheckEnable(held, 0));
+    auto* modify = window.findChild<ZYQCustomPushButton*>(QStringLiteral("ForceIpBtn"));
+    QVERIFY(modify && !modify->isEnabled());
+    QTest::mouseClick(table->cellCheckBox(held, 0), Qt::LeftButton);
+    QCOMPARE(table->cellCheckState(held, 0), int(Qt::Checked));
+    QVERIFY(modify->isEnabled());
     streamer.kill();
     streamer.waitForFinished(5000);
 }
