@@ -1,7 +1,8 @@
 #include "ToolColumnSelectedWidget.h"
 
+#include "ToolAppShell.h"
+
 #include <LocalConfig.h>
-#include <YVSInterface.h>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -41,7 +42,8 @@ void ToolColumnSelectedWidget::toggleBelow(QWidget* button)
         hide();
         return;
     }
-    const QString language = YVSInterface::language();
+    // The width of the texts shown, which a language argument may have chosen.
+    const QString language = ToolAppShell::textLanguage();
     if (language == QLatin1String("ENG"))
         setFixedWidth(m_englishWidth);
     else if (language == QLatin1String("CH"))
