@@ -29,17 +29,23 @@ public:
     static constexpr const char* kCameraAddress = "10.213.7.1";
     static constexpr const char* kHostAddress = "10.213.7.2";
 
+    // The second link's camera end (addSecondLink).
+    static constexpr const char* kSecondCameraAddress = "10.213.8.1";
+    static constexpr const char* kSecondHostAddress = "10.213.8.2";
+
     NetnsPair()
     {
         const QString base = QString("tqlv%1-%2").arg(QCoreApplication::applicationPid()).arg(s_count++);
         m_camera = base + "c";
         m_host = base + "h";
+        m_secondCamera = base + "d";
     }
     ~NetnsPair() { destroy(); }
     NetnsPair(const NetnsPair&) = delete;
     NetnsPair& operator=(const NetnsPair&) = delete;
 
     QString camera() const { return m_camera; }
+    QString secondCamera() const { return m_secondCamera; }
     QString host() const { return m_host; }
 
     bool create(QString* why)
@@ -86,9 +92,42 @@ public:
         return false;
     }
 
+    // A second adapter at the host end, to a camera namespace of its own:
+    // cameras there list under another adapter than the first link's.
+    bool addSecondLink(QString* why)
+    {
+        const QList<QStringList> steps = {
+            {"netns", "add", m_secondCamera},
+            {"-n", m_secondCamera, "link", "add", "veth2", "type", "veth", "peer", "name", "veth3", "netns", m_host},
+            {"-n", m_secondCamera, "addr", "add", QString(kSecondCameraAddress) + "/24", "broadcast", "10.213.8.255",
+                "dev", "veth2"},
+            {"-n", m_host, "addr", "add", QString(kSecondHostAddress) + "/24", "broadcast", "10.213.8.255", "dev",
+                "veth3"},
+            {"-n", m_secondCamera, "link", "set", "lo", "up"},
+            {"-n", m_secondCamera, "link", "set", "veth2", "up"},
+            {"-n", m_host, "link", "set", "veth3", "up"},
+            {"-n", m_secondCamera, "route", "add", "224.0.0.0/4", "dev", "veth2"},
+        };
+        m_second = true;
+        for (const QStringList& step : steps) {
+            QProcess ip;
+            ip.setProcessChannelMode(QProcess::MergedChannels);
+            ip.start("ip", step);
+            if (!ip.waitForFinished(10000) || ip.exitStatus() != QProcess::NormalExit || ip.exitCode() != 0) {
+                *why = "ip " + step.join(' ') + ": " + QString::fromLocal8Bit(ip.readAll());
+                return false;
+            }
+        }
+        return true;
+    }
+
     void destroy()
     {
         m_inside.reset();
+        if (m_second) {
+            m_second = false;
+            QProcess::execute("ip", {"netns", "del", m_secondCamera});
+        }
         if (!m_made)
             return;
         m_made = false;
@@ -161,7 +200,7 @@ private:
     // at a time-out) go with the next pair made.
     static void removeStale()
     {
-        static const QRegularExpression own("^tqlv(\\d+)-\\d+[ch]$");
+        static const QRegularExpression own("^tqlv(\\d+)-\\d+[chd]$");
         const QStringList names
             = QDir("/var/run/netns").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         for (const QString& ns : names) {
@@ -178,7 +217,9 @@ private:
     std::unique_ptr<Inside> m_inside;
     QString m_camera;
     QString m_host;
+    QString m_secondCamera;
     bool m_made = false;
+    bool m_second = false;
 };
 
 // QTEST_MAIN / QTEST_GUILESS_MAIN for a test that runs wholly at the host end

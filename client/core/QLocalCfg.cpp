@@ -1,5 +1,6 @@
 #include "QLocalCfg.h"
 
+#include "LocalConfig.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-const char kConfigFileName[] = "/LocalConfig.ini";
 const char kDefaultLangue[] = "ENG";
 const int kMinSDKBufferSize = 2;
 const int kDefaultRenderGridGap = 30;
@@ -137,7 +137,7 @@ QLocalCfg::~QLocalCfg()
 
 QString QLocalCfg::configPath() const
 {
-    return YVSInterface::programDataPath() + QLatin1String(kConfigFileName);
+    return LocalConfig::filePath();
 }
 
 bool QLocalCfg::LoadConfig()

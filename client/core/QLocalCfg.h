@@ -2,6 +2,7 @@
 #define QLOCALCFG_H
 
 #include "CustomLayout.h"
+#include "LocalConfig.h"
 
 #include <QMap>
 #include <QObject>
@@ -16,7 +17,7 @@
 #define QLOCALCFG_PLAIN_KEYS(X)                                                                                        \
     X(int, UserLevel, "General/UserLevel", 0, 0)                                                                       \
     X(bool, AutoScanNewDev, "General/AutoScanNewDev", true, true)                                                      \
-    X(int, EncodingType, "General/EncodingType", 1, 1)                                                                 \
+    X(int, EncodingType, "General/EncodingType", LocalConfig::kDefaultEncodingType, LocalConfig::kDefaultEncodingType) \
     X(QString, CtiFilePath, "General/CtiFilePath", QString(), QString())                                               \
     X(bool, OpenDefaultCtiPath, "General/OpenDefaultCtiPath", false, false)                                            \
     X(QString, AddCameraIP, "AddCamera/IP", QStringLiteral("0.0.0.0"), QStringLiteral("0.0.0.0"))                      \

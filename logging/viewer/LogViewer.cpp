@@ -4,6 +4,7 @@
 #include "LogTableView.h"
 #include "LogViewerSetting.h"
 
+#include <LocalConfig.h>
 #include <LogViewerSelectedWidget.h>
 #include <ToolAppShell.h>
 #include <YVSInterface.h>
@@ -16,7 +17,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -133,10 +133,7 @@ void LogViewer::buildWidgets()
     connect(m_pColumnButton, &QPushButton::clicked, this, &LogViewer::OnCheckListBtn);
     connect(m_pColumnPopup, &ColumnSelectedWidget::SigItemToggled, this, &LogViewer::OnSelectedChecked);
 
-    const int flags
-        = QSettings(YVSInterface::programDataPath() + QStringLiteral("/LocalConfig.ini"), QSettings::IniFormat)
-              .value(m_pColumnPopup->key(), m_pColumnPopup->defaultShowFlags())
-              .toInt();
+    const int flags = LocalConfig::intValue(m_pColumnPopup->key(), m_pColumnPopup->defaultShowFlags());
     for (int c = 0; c < 6; ++c)
         m_pTable->setColumnHidden(c, !(flags & (1 << c)));
     m_pTable->SetLastColumnStretch();

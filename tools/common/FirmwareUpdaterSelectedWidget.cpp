@@ -23,5 +23,5 @@ FirmwareUpdaterSelectedWidget::FirmwareUpdaterSelectedWidget(QWidget* parent)
 
 void FirmwareUpdaterSelectedWidget::setPortIdVisible(bool visible)
 {
-    setItemBoxVisible(0, visible);
+    setPortIdBoxVisible(visible);
 }

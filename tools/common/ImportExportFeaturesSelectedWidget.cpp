@@ -17,8 +17,3 @@ ImportExportFeaturesSelectedWidget::ImportExportFeaturesSelectedWidget(QWidget* 
 {
     readShowFlags();
 }
-
-void ImportExportFeaturesSelectedWidget::setPortIdBoxVisible(bool visible)
-{
-    setItemBoxVisible(0, visible);
-}

@@ -9,9 +9,6 @@ class ImportExportFeaturesSelectedWidget : public ToolColumnSelectedWidget
     Q_OBJECT
 public:
     explicit ImportExportFeaturesSelectedWidget(QWidget* parent = nullptr);
-
-    // Shows or hides the "Port ID" box, then checks "All" when every shown box is checked.
-    void setPortIdBoxVisible(bool visible);
 };
 
 #endif // IMPORTEXPORTFEATURESSELECTEDWIDGET_H

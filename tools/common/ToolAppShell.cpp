@@ -52,6 +52,12 @@ ToolAppShell* ToolAppShell::instance()
     return g_running;
 }
 
+QString ToolAppShell::textLanguage()
+{
+    // The kit's language follows every load of the translators.
+    return g_running ? ZYQCustom::languageString() : YVSInterface::language();
+}
+
 void ToolAppShell::handleCustomEvent(QEvent* event)
 {
     if (!event)

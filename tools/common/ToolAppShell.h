@@ -42,6 +42,9 @@ public:
 
     // The shell of the running program; null outside run().
     static ToolAppShell* instance();
+    // "CH" or "ENG": the language this run's texts are in. The command line may
+    // differ from the utility library's language; outside run() that one.
+    static QString textLanguage();
     // For a main window's customEvent: the language-change event reloads the
     // translators by the utility library's language. Accepts every event.
     static void handleCustomEvent(QEvent* event);

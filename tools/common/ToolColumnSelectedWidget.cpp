@@ -1,20 +1,12 @@
 #include "ToolColumnSelectedWidget.h"
 
-#include <YVSInterface.h>
+#include "ToolAppShell.h"
+
+#include <LocalConfig.h>
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
-
-namespace {
-
-QString localConfig()
-{
-    return YVSInterface::programDataPath() + QStringLiteral("/LocalConfig.ini");
-}
-
-} // namespace
 
 ToolColumnSelectedWidget::ToolColumnSelectedWidget(QWidget* parent, const char* context,
     const QList<const char*>& items, const QString& key, int defaultFlags, int englishWidth, int chineseWidth)
@@ -28,14 +20,12 @@ ToolColumnSelectedWidget::ToolColumnSelectedWidget(QWidget* parent, const char* 
 
 int ToolColumnSelectedWidget::loadShowFlags() const
 {
-    return QSettings(localConfig(), QSettings::IniFormat).value(m_key, m_default).toInt();
+    return LocalConfig::intValue(m_key, m_default);
 }
 
 void ToolColumnSelectedWidget::storeShowFlags(int flags)
 {
-    QSettings settings(localConfig(), QSettings::IniFormat);
-    settings.setValue(m_key, flags);
-    settings.sync();
+    LocalConfig::setValue(m_key, flags);
 }
 
 QPoint ToolColumnSelectedWidget::popupPosition(const QRect& button, int popupWidth, int screenRight)
@@ -52,7 +42,8 @@ void ToolColumnSelectedWidget::toggleBelow(QWidget* button)
         hide();
         return;
     }
-    const QString language = YVSInterface::language();
+    // The width of the texts shown, which a language argument may have chosen.
+    const QString language = ToolAppShell::textLanguage();
     if (language == QLatin1String("ENG"))
         setFixedWidth(m_englishWidth);
     else if (language == QLatin1String("CH"))

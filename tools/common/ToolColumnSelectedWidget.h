@@ -19,6 +19,10 @@ public:
     QString key() const { return m_key; }
     int defaultShowFlags() const { return m_default; }
 
+    // Shows or hides box 0 (the port column's, where a tool has one); "All"
+    // follows the shown boxes, nothing is stored.
+    void setPortIdBoxVisible(bool visible) { setItemBoxVisible(0, visible); }
+
     // The owner's column-list button: hides a visible popup, else sizes it by the
     // language and opens it 2 pixels below the button, kept inside the screen's right edge.
     void toggleBelow(QWidget* button);

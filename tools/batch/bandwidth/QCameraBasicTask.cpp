@@ -1,5 +1,6 @@
 #include "QCameraBasicTask.h"
 
+#include "LocalConfig.h"
 #include "QCameraTask.h"
 #include "YVSInterface.h"
 
@@ -12,7 +13,7 @@
 namespace bwm {
 
 QCameraBasicTask::QCameraBasicTask()
-    : m_strSettingsPath(YVSInterface::programDataPath() + QStringLiteral("/LocalConfig.ini"))
+    : m_strSettingsPath(LocalConfig::filePath())
 {
     std::memset(&m_info, 0, sizeof m_info);
 }

@@ -15,8 +15,8 @@ static void initBatchResources()
 
 const BatchDeviceTable::StateClasses& BatchDeviceTable::importExportStates()
 {
-    // 6: another application controls the GigE Vision camera.
-    static const StateClasses classes{{1, 8, 13, 18}, {2, 4, 6, 9, 14}, false};
+    // 6 (a camera another host controls) is out of reach here: shown so, never ticked.
+    static const StateClasses classes{{1, 8, 13, 18}, {2, 4, 9, 14}, false};
     return classes;
 }
 
@@ -28,7 +28,8 @@ const BatchDeviceTable::StateClasses& BatchDeviceTable::firmwareUpdaterStates()
 
 const BatchDeviceTable::StateClasses& BatchDeviceTable::ipConfiguratorStates()
 {
-    static const StateClasses classes{{1}, {2, 4, 6}, true};
+    // Only a camera in use here is kept: one another host holds (6) can still be re-addressed.
+    static const StateClasses classes{{1}, {2, 4}, true};
     return classes;
 }
 
@@ -204,35 +205,6 @@ BatchDeviceTable::State BatchDeviceTable::applyDeviceState(ZYQCustomTableWidget*
     return state;
 }
 
-bool BatchDeviceTable::withinLimit(
-    const ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, unsigned nLimit, bool* anyTicked)
-{
-    const unsigned ticked = unsigned(checkedCount(table));
-    const unsigned enabled = unsigned(enabledCount(table));
-    if (ticked > nLimit)
-        return false;
-    const bool all = enabled >= 1 && (ticked == enabled || ticked == nLimit);
-    header->setCheckState(0, all ? Qt::Checked : Qt::Unchecked, false);
-    *anyTicked = ticked > 0;
-    return true;
-}
-
-bool BatchDeviceTable::applyHeaderState(
-    ZYQCustomTableWidget* table, const ZYQCustomCheckHeaderView* header, int nColumn, unsigned nLimit)
-{
-    const int state = header->checkState(0);
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (table->isRowHidden(row) || !table->IsHaveCheckBox(row, nColumn))
-            continue;
-        if (state == Qt::Checked && unsigned(checkedCount(table)) >= nLimit)
-            break;
-        if (state == Qt::Checked && !table->cellCheckEnable(row, nColumn))
-            continue;
-        table->setCellCheckState(row, nColumn, state, false);
-    }
-    return state != Qt::Unchecked && checkedCount(table) > 0;
-}
-
 void BatchDeviceTable::clearColumn(ZYQCustomTableWidget* table, int nColumn)
 {
     for (int row = 0; row < table->rowCount(); ++row) {
@@ -325,19 +297,6 @@ void BatchDeviceTable::setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHea
                                         " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
                                         " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-}
-
-bool BatchDeviceTable::updateHeaderBox(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, unsigned nLimit)
-{
-    bool anyTicked = false;
-    return withinLimit(table, header, nLimit, &anyTicked);
-}
-
-void BatchDeviceTable::applyHeaderBox(
-    ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nColumn, unsigned nLimit)
-{
-    if (header->checkState(0) != Qt::PartiallyChecked)
-        (void)applyHeaderState(table, header, nColumn, nLimit);
 }
 
 void BatchDeviceTable::updateResizeModes(ZYQCustomTableWidget* table, QHeaderView* header, int nFirst, int nFixed)

@@ -76,15 +76,6 @@ public:
     // only a free device can tick, ticked at once while the header box is.
     static State applyDeviceState(ZYQCustomTableWidget* table, const ZYQCustomCheckHeaderView* header, int nRow,
         const StateClasses& classes, int nDeviceState);
-    // After a tick: false when the visible ticked rows pass the limit (the
-    // caller refuses the tick); else the header box follows and *anyTicked says
-    // whether any visible row is ticked.
-    static bool withinLimit(
-        const ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, unsigned nLimit, bool* anyTicked);
-    // The header box's state (ticked or cleared) for every visible row, ticking
-    // at most the limit and only enabled boxes; true when the commands are to be enabled.
-    static bool applyHeaderState(
-        ZYQCustomTableWidget* table, const ZYQCustomCheckHeaderView* header, int nColumn, unsigned nLimit);
     // Empties a column's text and tip in every device row.
     static void clearColumn(ZYQCustomTableWidget* table, int nColumn);
     // Sorts the device rows; placeholder rows stay below.
@@ -93,13 +84,6 @@ public:
     // The look every batch tool's table shares: the check header on it, grid,
     // alternating light rows, whole-row selection, no editing.
     static void setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nHeaderHeight = 32);
-    // The header box after a row's box changed: checked when every enabled
-    // visible row is, or the limit is reached. False, and nothing changed,
-    // when more rows than the limit are checked.
-    static bool updateHeaderBox(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, unsigned nLimit);
-    // The header box's state onto the visible rows, checking no more than the limit.
-    static void applyHeaderBox(
-        ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nColumn, unsigned nLimit);
     // Visible columns from nFirst on become resizable, but the fixed one; the last stretches.
     static void updateResizeModes(ZYQCustomTableWidget* table, QHeaderView* header, int nFirst, int nFixed);
 

@@ -84,8 +84,3 @@ QWidget* BatchWindowParts::progressPage(QWidget* parent, ZYQCustomLabel* const c
     layout->addWidget(back);
     return page;
 }
-
-void BatchWindowParts::updateResizeModes(ZYQCustomTableWidget* table, int statusColumn)
-{
-    BatchDeviceTable::updateResizeModes(table, table->horizontalHeader(), 1, statusColumn);
-}

@@ -33,8 +33,6 @@ public:
     // Running count and caption, done, failed, a stretch and the back button.
     static QWidget* progressPage(QWidget* parent, ZYQCustomLabel* const counts[3], ZYQCustomLabel* const captions[3],
         ZYQCustomPushButton* back);
-    // Every shown column but the status column can be resized; the last one stretches.
-    static void updateResizeModes(ZYQCustomTableWidget* table, int statusColumn);
 };
 
 #endif // BATCHWINDOWPARTS_H

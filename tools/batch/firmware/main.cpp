@@ -1,10 +1,10 @@
 // TQ_Firmware_Updater: loads a firmware file into many cameras at once.
-#include "MainWidget.h"
+#include "FirmwareUpdaterMainWidget.h"
 
 #include <ToolAppShell.h>
 
 int main(int argc, char** argv)
 {
     ToolAppShell shell(ToolIdentity::forProgram(QStringLiteral("TQ_Firmware_Updater")));
-    return shell.run(argc, argv, [] { return new MainWidget; });
+    return shell.run(argc, argv, [] { return new FirmwareUpdaterMainWidget; });
 }

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>MainWidget</name>
+    <name>ImportExportFeaturesMainWidget</name>
     <message>
         <source>Import/Export Features</source>
         <translation>导入/导出属性</translation>
@@ -200,6 +200,17 @@
     <message>
         <source>All</source>
         <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>BatchMainWidget</name>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Operation failed. You can operate %1 devices at most.</source>
+        <translation>操作失败，最多可同时操作%1台设备。</translation>
     </message>
 </context>
 </TS>

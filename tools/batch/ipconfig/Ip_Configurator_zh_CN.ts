@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>MainWidget</name>
+    <name>IPConfiguratorMainWidget</name>
     <message>
         <source>Static IP</source>
         <translation>静态IP</translation>
@@ -324,6 +324,17 @@
     <message>
         <source>All Devices</source>
         <translation>所有设备</translation>
+    </message>
+</context>
+<context>
+    <name>BatchMainWidget</name>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Operation failed. You can operate %1 devices at most.</source>
+        <translation>操作失败，最多只能操作%1台设备。</translation>
     </message>
 </context>
 </TS>

@@ -4,7 +4,7 @@
 // connected, set, analysed and closed through its widgets.
 #include "BatchDeviceTable.h"
 #include "FakeGvCamera.h"
-#include "MainWidget.h"
+#include "BandWidthManagerMainWidget.h"
 #include "NetnsPair.h"
 #include "PeerProcess.h"
 #include "QCameraBasicTask.h"
@@ -50,7 +50,7 @@ QString fakeAddress(int i)
 int rowOfSerial(ZYQCustomTableWidget* table, const QString& serial)
 {
     for (int row = 0; row < table->rowCount(); ++row)
-        if (table->item(row, MainWidget::ColSerial) && table->item(row, MainWidget::ColSerial)->text() == serial)
+        if (table->item(row, BandWidthManagerMainWidget::ColSerial) && table->item(row, BandWidthManagerMainWidget::ColSerial)->text() == serial)
             return row;
     return -1;
 }
@@ -113,10 +113,10 @@ private slots:
 
 private:
     bool startFake(int i);
-    bool waitForRows(MainWidget& window, int count);
-    void openWindow(MainWidget& window, int rows);
-    bool connectRow(MainWidget& window, int row);
-    void closeWindow(MainWidget& window);
+    bool waitForRows(BandWidthManagerMainWidget& window, int count);
+    void openWindow(BandWidthManagerMainWidget& window, int rows);
+    bool connectRow(BandWidthManagerMainWidget& window, int row);
+    void closeWindow(BandWidthManagerMainWidget& window);
 
     QTemporaryDir m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
@@ -173,14 +173,14 @@ void tst_MainWidget::cleanup()
     QSettings(YVSInterface::programDataPath() + "/LocalConfig.ini", QSettings::IniFormat).clear();
 }
 
-bool tst_MainWidget::waitForRows(MainWidget& window, int count)
+bool tst_MainWidget::waitForRows(BandWidthManagerMainWidget& window, int count)
 {
     // A discovery answer can be lost on a loaded machine: the tree scans again by itself.
     (void)QTest::qWaitFor([&] { return BatchDeviceTable::rowsWithCheckbox(window.table()) == count; }, 90000);
     return BatchDeviceTable::rowsWithCheckbox(window.table()) == count;
 }
 
-void tst_MainWidget::openWindow(MainWidget& window, int rows)
+void tst_MainWidget::openWindow(BandWidthManagerMainWidget& window, int rows)
 {
     window.show();
     window.WaitForFirstEnumeration();
@@ -188,9 +188,9 @@ void tst_MainWidget::openWindow(MainWidget& window, int rows)
     QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && !window.loadingDialog()->isVisible(), 30000);
 }
 
-bool tst_MainWidget::connectRow(MainWidget& window, int row)
+bool tst_MainWidget::connectRow(BandWidthManagerMainWidget& window, int row)
 {
-    ZYQCustomCheckBox* box = window.table()->cellCheckBox(row, MainWidget::ColConnect);
+    ZYQCustomCheckBox* box = window.table()->cellCheckBox(row, BandWidthManagerMainWidget::ColConnect);
     if (!box || !box->isEnabled()) {
         qWarning() << "no enabled Connect switch in row" << row;
         return false;
@@ -199,11 +199,11 @@ bool tst_MainWidget::connectRow(MainWidget& window, int row)
     (void)QTest::qWaitFor([&] { return !window.isBusy() && window.bandwidthBox(row); }, 30000);
     if (!window.bandwidthBox(row))
         qWarning() << "row" << row << "busy" << window.isBusy() << "hidden" << window.table()->isRowHidden(row)
-                   << "cell" << cell(window.table(), row, MainWidget::ColBandwidth) << messages();
+                   << "cell" << cell(window.table(), row, BandWidthManagerMainWidget::ColBandwidth) << messages();
     return window.bandwidthBox(row) != nullptr;
 }
 
-void tst_MainWidget::closeWindow(MainWidget& window)
+void tst_MainWidget::closeWindow(BandWidthManagerMainWidget& window)
 {
     window.close();
     QVERIFY(!window.isBusy());
@@ -213,7 +213,7 @@ void tst_MainWidget::noCameraLeavesTenEmptyRows()
 {
     YV_CC_SetVirtualCameraEnabled(false);
     m_fakes[0].reset();
-    MainWidget window;
+    BandWidthManagerMainWidget window;
     window.show();
     window.WaitForFirstEnumeration();
     QVERIFY(!window.loadingDialog()->isVisible());
@@ -228,22 +228,22 @@ void tst_MainWidget::noCameraLeavesTenEmptyRows()
 void tst_MainWidget::columnFlags()
 {
     {
-        MainWidget window;
+        BandWidthManagerMainWidget window;
         QHeaderView* header = window.table()->horizontalHeader();
-        QVERIFY(window.table()->isColumnHidden(MainWidget::ColUserId));
-        for (int c = 0; c < MainWidget::ColumnCount; ++c)
-            QCOMPARE(window.table()->isColumnHidden(c), c == MainWidget::ColUserId);
-        QCOMPARE(header->sectionResizeMode(MainWidget::ColLostFrames), QHeaderView::Stretch);
+        QVERIFY(window.table()->isColumnHidden(BandWidthManagerMainWidget::ColUserId));
+        for (int c = 0; c < BandWidthManagerMainWidget::ColumnCount; ++c)
+            QCOMPARE(window.table()->isColumnHidden(c), c == BandWidthManagerMainWidget::ColUserId);
+        QCOMPARE(header->sectionResizeMode(BandWidthManagerMainWidget::ColLostFrames), QHeaderView::Stretch);
         window.OnSelectedChecked(12, true);
-        QVERIFY(!window.table()->isColumnHidden(MainWidget::ColUserId));
+        QVERIFY(!window.table()->isColumnHidden(BandWidthManagerMainWidget::ColUserId));
         closeWindow(window);
     }
     QSettings(YVSInterface::programDataPath() + "/LocalConfig.ini", QSettings::IniFormat)
         .setValue("View/MultiBandWidthManagerShowFlage", 0);
-    MainWidget window;
+    BandWidthManagerMainWidget window;
     QHeaderView* header = window.table()->horizontalHeader();
-    for (int c = 0; c < MainWidget::ColumnCount; ++c) {
-        QCOMPARE(window.table()->isColumnHidden(c), c > MainWidget::ColConnect);
+    for (int c = 0; c < BandWidthManagerMainWidget::ColumnCount; ++c) {
+        QCOMPARE(window.table()->isColumnHidden(c), c > BandWidthManagerMainWidget::ColConnect);
         QVERIFY(header->sectionResizeMode(c) != QHeaderView::Stretch);
     }
     closeWindow(window);
@@ -253,20 +253,20 @@ void tst_MainWidget::elevenCamerasFillElevenRowsAndAllConnect()
 {
     for (int i = 0; i < kFakes; ++i)
         QVERIFY(startFake(i));
-    MainWidget window;
+    BandWidthManagerMainWidget window;
     openWindow(window, kFakes + 1);
     ZYQCustomTableWidget* table = window.table();
     QCOMPARE(table->rowCount(), kFakes + 1);
     // Every camera of the first scan connects.
     for (int row = 0; row < kFakes + 1; ++row) {
-        QVERIFY2(connectRow(window, row), qPrintable(cell(table, row, MainWidget::ColSerial)));
-        QVERIFY(table->cellCheckEnable(row, MainWidget::ColCheck));
+        QVERIFY2(connectRow(window, row), qPrintable(cell(table, row, BandWidthManagerMainWidget::ColSerial)));
+        QVERIFY(table->cellCheckEnable(row, BandWidthManagerMainWidget::ColCheck));
     }
-    window.onSortTableWidget(MainWidget::ColSerial, false);
-    QCOMPARE(cell(table, 0, MainWidget::ColSerial), QString(kVirtualSerial));
+    window.onSortTableWidget(BandWidthManagerMainWidget::ColSerial, false);
+    QCOMPARE(cell(table, 0, BandWidthManagerMainWidget::ColSerial), QString(kVirtualSerial));
     QVERIFY(!table->item(kFakes + 1, 0) || kFakes + 1 >= table->rowCount());
-    window.onSortTableWidget(MainWidget::ColSerial, true);
-    QCOMPARE(cell(table, 0, MainWidget::ColSerial), fakeSerial(0));
+    window.onSortTableWidget(BandWidthManagerMainWidget::ColSerial, true);
+    QCOMPARE(cell(table, 0, BandWidthManagerMainWidget::ColSerial), fakeSerial(0));
     QVERIFY(window.bandwidthBox(0));
 
     // A camera gone from the next scan leaves the table: ten rows remain.
@@ -281,7 +281,7 @@ void tst_MainWidget::elevenCamerasFillElevenRowsAndAllConnect()
 
 void tst_MainWidget::connectPlacesTheBoxAndWritesTheDelay()
 {
-    MainWidget window;
+    BandWidthManagerMainWidget window;
     openWindow(window, 2);
     ZYQCustomTableWidget* table = window.table();
     const int row = rowOfSerial(table, kVirtualSerial);
@@ -292,23 +292,23 @@ void tst_MainWidget::connectPlacesTheBoxAndWritesTheDelay()
     QCOMPARE(box->value(), 964);
     const long id = cameraId(table, row);
     QCOMPARE(nodeValue(id, "GevSCPD"), qint64(0));
-    QCOMPARE(cell(table, row, MainWidget::ColLostPackets), QString("0"));
+    QCOMPARE(cell(table, row, BandWidthManagerMainWidget::ColLostPackets), QString("0"));
 
     box->setValue(250);
     QCOMPARE(nodeValue(id, "GevSCPD"), qint64(4326));
     // The camera now sends what the link lets through.
-    table->cellCheckBox(row, MainWidget::ColCheck)->click();
+    table->cellCheckBox(row, BandWidthManagerMainWidget::ColCheck)->click();
     window.startButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(cell(table, row, MainWidget::ColFramesSent).startsWith("6.2"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(cell(table, row, BandWidthManagerMainWidget::ColFramesSent).startsWith("6.2"), 30000);
     window.startButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 30000);
 
     // Clearing the switch closes the camera and removes the box.
-    table->cellCheckBox(row, MainWidget::ColConnect)->click();
+    table->cellCheckBox(row, BandWidthManagerMainWidget::ColConnect)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && !taskOf(id), 30000);
     QVERIFY(!window.bandwidthBox(row));
-    QVERIFY(!table->cellCheckEnable(row, MainWidget::ColCheck));
-    QCOMPARE(table->cellCheckState(row, MainWidget::ColCheck), int(Qt::Unchecked));
+    QVERIFY(!table->cellCheckEnable(row, BandWidthManagerMainWidget::ColCheck));
+    QCOMPARE(table->cellCheckState(row, BandWidthManagerMainWidget::ColCheck), int(Qt::Unchecked));
     closeWindow(window);
 }
 
@@ -316,7 +316,7 @@ void tst_MainWidget::failedConnectShowsDashesAndNoEntry()
 {
     // No rescan meanwhile: the killed camera stays listed.
     qputenv("TQLV_DEVICE_SCAN_MS", "600000");
-    MainWidget window;
+    BandWidthManagerMainWidget window;
     openWindow(window, 2);
     ZYQCustomTableWidget* table = window.table();
     const int row = rowOfSerial(table, fakeSerial(0));
@@ -324,11 +324,11 @@ void tst_MainWidget::failedConnectShowsDashesAndNoEntry()
     m_fakes[0]->kill();
     m_fakes[0].reset();
     ZYQCustom::Test::pushAnswer(1);
-    table->cellCheckBox(row, MainWidget::ColConnect)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && cell(table, row, MainWidget::ColBandwidth) == "--", 60000);
+    table->cellCheckBox(row, BandWidthManagerMainWidget::ColConnect)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && cell(table, row, BandWidthManagerMainWidget::ColBandwidth) == "--", 60000);
     QCOMPARE(messages(), QStringList{"Operation Failed./Prompt"});
-    QCOMPARE(table->cellCheckState(row, MainWidget::ColConnect), int(Qt::Unchecked));
-    QVERIFY(!table->cellCheckEnable(row, MainWidget::ColCheck));
+    QCOMPARE(table->cellCheckState(row, BandWidthManagerMainWidget::ColConnect), int(Qt::Unchecked));
+    QVERIFY(!table->cellCheckEnable(row, BandWidthManagerMainWidget::ColCheck));
     QVERIFY(!bwm::QCameraTaskManager::GetInstance()->FindCameraTask(int(id)));
     closeWindow(window);
 }
@@ -338,12 +338,12 @@ void tst_MainWidget::heldCameraCannotBeConnected()
     PeerProcess streamer;
     streamer.start("arv-camera-test-0.8", {"-n", fakeAddress(0), "--duration", "120"});
     QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
-    MainWidget window;
+    BandWidthManagerMainWidget window;
     openWindow(window, 2);
     ZYQCustomTableWidget* table = window.table();
     const int row = rowOfSerial(table, fakeSerial(0));
-    QTRY_VERIFY_WITH_TIMEOUT(!table->cellCheckEnable(row, MainWidget::ColConnect), 60000);
-    QVERIFY(table->cellCheckEnable(rowOfSerial(table, kVirtualSerial), MainWidget::ColConnect));
+    QTRY_VERIFY_WITH_TIMEOUT(!table->cellCheckEnable(row, BandWidthManagerMainWidget::ColConnect), 60000);
+    QVERIFY(table->cellCheckEnable(rowOfSerial(table, kVirtualSerial), BandWidthManagerMainWidget::ColConnect));
     StructDeviceInfo info;
     QVERIFY(BatchDeviceTable::recordOf(window.deviceTree()->findCameraItem(cameraId(table, row)), &info));
     streamer.kill();
@@ -362,13 +362,13 @@ void tst_MainWidget::heldCameraCannotBeConnected()
     YV_CC_DestroyHandle(probe);
     QCOMPARE(open, YV_OK);
     // Then it connects here and its frames arrive here.
-    MainWidget again;
+    BandWidthManagerMainWidget again;
     openWindow(again, 2);
     const int freed = rowOfSerial(again.table(), fakeSerial(0));
     QVERIFY(connectRow(again, freed));
-    again.table()->cellCheckBox(freed, MainWidget::ColCheck)->click();
+    again.table()->cellCheckBox(freed, BandWidthManagerMainWidget::ColCheck)->click();
     again.startButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(cell(again.table(), freed, MainWidget::ColImages).toInt() > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(cell(again.table(), freed, BandWidthManagerMainWidget::ColImages).toInt() > 0, 30000);
     again.startButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!again.isBusy(), 30000);
     closeWindow(again);
@@ -376,13 +376,13 @@ void tst_MainWidget::heldCameraCannotBeConnected()
 
 void tst_MainWidget::analysisShowsStatisticsForItsDuration()
 {
-    MainWidget window;
+    BandWidthManagerMainWidget window;
     openWindow(window, 2);
     ZYQCustomTableWidget* table = window.table();
     const int row = rowOfSerial(table, kVirtualSerial);
     QVERIFY(connectRow(window, row));
     QVERIFY(!window.startButton()->isEnabled());
-    table->cellCheckBox(row, MainWidget::ColCheck)->click();
+    table->cellCheckBox(row, BandWidthManagerMainWidget::ColCheck)->click();
     QVERIFY(window.startButton()->isEnabled());
     window.durationBox()->click();
     QVERIFY(window.durationValue()->isEnabled());
@@ -390,18 +390,18 @@ void tst_MainWidget::analysisShowsStatisticsForItsDuration()
     window.startButton()->click();
     QCOMPARE(window.startButton()->text(), QString("Stop Analysis"));
     QVERIFY(!window.deviceTree()->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(cell(table, row, MainWidget::ColPayloadSent), QString("1002.7"), 30000);
-    QCOMPARE(cell(table, row, MainWidget::ColFramesSent), QString("25"));
+    QTRY_COMPARE_WITH_TIMEOUT(cell(table, row, BandWidthManagerMainWidget::ColPayloadSent), QString("1002.7"), 30000);
+    QCOMPARE(cell(table, row, BandWidthManagerMainWidget::ColFramesSent), QString("25"));
     // The duration ends the analysis by itself.
     QTRY_VERIFY_WITH_TIMEOUT(!window.isAnalysing(), 30000);
     QCOMPARE(window.startButton()->text(), QString("Start Analysis"));
     QVERIFY(window.deviceTree()->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 30000);
     QCOMPARE(taskOf(cameraId(table, row))->state(), int(bwm::QCameraTask::StateOpen));
-    QVERIFY(cell(table, row, MainWidget::ColImages).toInt() > 0);
+    QVERIFY(cell(table, row, BandWidthManagerMainWidget::ColImages).toInt() > 0);
 
     window.resetButton()->click();
-    for (int column = MainWidget::ColPayloadSent; column <= MainWidget::ColLostFrames; ++column)
+    for (int column = BandWidthManagerMainWidget::ColPayloadSent; column <= BandWidthManagerMainWidget::ColLostFrames; ++column)
         QCOMPARE(cell(table, row, column), QString("0"));
 
     // Closing closes every camera: an exclusive open succeeds afterwards.
@@ -416,7 +416,7 @@ void tst_MainWidget::analysisShowsStatisticsForItsDuration()
 
 void tst_MainWidget::durationUnitsBoundTheValue()
 {
-    MainWidget window;
+    BandWidthManagerMainWidget window;
     window.durationBox()->click();
     window.durationUnit()->setCurrentIndex(1);
     window.durationValue()->setValue(45);
@@ -432,17 +432,17 @@ void tst_MainWidget::limitKeepsTheSelectionSmall()
 {
     QVERIFY(startFake(1));
     qputenv("TQLV_TOOLS_SUPPORT_NUM", "2");
-    MainWidget window;
+    BandWidthManagerMainWidget window;
     openWindow(window, 3);
     ZYQCustomTableWidget* table = window.table();
     for (int row = 0; row < 3; ++row)
         QVERIFY(connectRow(window, row));
-    table->cellCheckBox(0, MainWidget::ColCheck)->click();
-    table->cellCheckBox(1, MainWidget::ColCheck)->click();
+    table->cellCheckBox(0, BandWidthManagerMainWidget::ColCheck)->click();
+    table->cellCheckBox(1, BandWidthManagerMainWidget::ColCheck)->click();
     auto* header = static_cast<ZYQCustomCheckHeaderView*>(table->horizontalHeader());
     QCOMPARE(header->checkState(0), int(Qt::Checked));
-    table->cellCheckBox(2, MainWidget::ColCheck)->click();
-    QCOMPARE(table->cellCheckState(2, MainWidget::ColCheck), int(Qt::Unchecked));
+    table->cellCheckBox(2, BandWidthManagerMainWidget::ColCheck)->click();
+    QCOMPARE(table->cellCheckState(2, BandWidthManagerMainWidget::ColCheck), int(Qt::Unchecked));
     QVERIFY(messages().isEmpty());
     // The header's tick stops at the limit too.
     header->setCheckState(0, Qt::Unchecked, true);
@@ -460,14 +460,14 @@ void tst_MainWidget::optimizeSharesTheAdapter()
     YV_CC_DEVICE_INFO block{};
     QString why;
     QVERIFY2(m_loop->start(kLoopSerial, &block, &why), qPrintable(why));
-    MainWidget window;
+    BandWidthManagerMainWidget window;
     openWindow(window, 3);
     ZYQCustomTableWidget* table = window.table();
     const int virt = rowOfSerial(table, kVirtualSerial), loop = rowOfSerial(table, kLoopSerial);
     QVERIFY(connectRow(window, virt));
     QVERIFY(connectRow(window, loop));
-    table->cellCheckBox(virt, MainWidget::ColCheck)->click();
-    table->cellCheckBox(loop, MainWidget::ColCheck)->click();
+    table->cellCheckBox(virt, BandWidthManagerMainWidget::ColCheck)->click();
+    table->cellCheckBox(loop, BandWidthManagerMainWidget::ColCheck)->click();
     QVERIFY(!window.optimizeButton()->isEnabled());
     YVSDeviceTree* tree = window.deviceTree();
     QTreeWidgetItem* adapter = tree->findCameraItem(cameraId(table, virt))->parent();
@@ -485,15 +485,15 @@ void tst_MainWidget::optimizeSharesTheAdapter()
 
 void tst_MainWidget::lostCameraDuringAnalysisLeavesTheTable()
 {
-    MainWidget window;
+    BandWidthManagerMainWidget window;
     openWindow(window, 2);
     ZYQCustomTableWidget* table = window.table();
     const int row = rowOfSerial(table, fakeSerial(0));
     QVERIFY(connectRow(window, row));
-    table->cellCheckBox(row, MainWidget::ColCheck)->click();
+    table->cellCheckBox(row, BandWidthManagerMainWidget::ColCheck)->click();
     window.startButton()->click();
     QVERIFY(window.isAnalysing());
-    QTRY_VERIFY_WITH_TIMEOUT(cell(table, row, MainWidget::ColImages).toInt() > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(cell(table, row, BandWidthManagerMainWidget::ColImages).toInt() > 0, 30000);
     m_fakes[0]->kill();
     QTRY_COMPARE_WITH_TIMEOUT(rowOfSerial(table, fakeSerial(0)), -1, 60000);
     QVERIFY(!window.isAnalysing());

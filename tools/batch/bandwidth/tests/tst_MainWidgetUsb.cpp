@@ -2,7 +2,7 @@
 // Vision device (TQLV_VIRTUAL_CAMERA=usb3): the throughput limit is what a
 // bandwidth writes, and lost packets are never shown.
 #include "BatchDeviceTable.h"
-#include "MainWidget.h"
+#include "BandWidthManagerMainWidget.h"
 #include "NetnsPair.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -35,14 +35,14 @@ private slots:
 
     void bandwidthWritesTheThroughputLimit()
     {
-        MainWidget window;
+        BandWidthManagerMainWidget window;
         window.show();
         window.WaitForFirstEnumeration();
         ZYQCustomTableWidget* table = window.table();
         QTRY_COMPARE_WITH_TIMEOUT(BatchDeviceTable::rowsWithCheckbox(table), 1, 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 30000);
-        QCOMPARE(table->item(0, MainWidget::ColLostPackets)->text(), QString("--"));
-        table->cellCheckBox(0, MainWidget::ColConnect)->click();
+        QCOMPARE(table->item(0, BandWidthManagerMainWidget::ColLostPackets)->text(), QString("--"));
+        table->cellCheckBox(0, BandWidthManagerMainWidget::ColConnect)->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && window.bandwidthBox(0), 30000);
         ZYQCustomSpinBox* box = window.bandwidthBox(0);
         QCOMPARE(box->value(), 1000);
@@ -55,12 +55,12 @@ private slots:
         QVERIFY(task->GetIntegerNodeValue("DeviceLinkThroughputLimit", &limit));
         QCOMPARE(limit.nCurValue, qint64(50000000));
 
-        table->cellCheckBox(0, MainWidget::ColCheck)->click();
+        table->cellCheckBox(0, BandWidthManagerMainWidget::ColCheck)->click();
         window.startButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(table->item(0, MainWidget::ColImages)->text().toInt() > 2, 30000);
-        QCOMPARE(table->item(0, MainWidget::ColLostPackets)->text(), QString("--"));
+        QTRY_VERIFY_WITH_TIMEOUT(table->item(0, BandWidthManagerMainWidget::ColImages)->text().toInt() > 2, 30000);
+        QCOMPARE(table->item(0, BandWidthManagerMainWidget::ColLostPackets)->text(), QString("--"));
         window.resetButton()->click();
-        QCOMPARE(table->item(0, MainWidget::ColLostPackets)->text(), QString("--"));
+        QCOMPARE(table->item(0, BandWidthManagerMainWidget::ColLostPackets)->text(), QString("--"));
         window.startButton()->click();
         window.close();
         QVERIFY(!window.isBusy());

@@ -32,7 +32,7 @@
     <message><source>Prompt</source><translation>提示</translation></message>
 </context>
 <context>
-    <name>MainWidget</name>
+    <name>BandWidthManagerMainWidget</name>
     <message><source>Please wait a moment...</source><translation>请稍候...</translation></message>
 </context>
 <context>

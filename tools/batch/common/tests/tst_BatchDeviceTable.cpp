@@ -103,13 +103,15 @@ void tst_BatchDeviceTable::classifiesStatesByTool_data()
               inUse = BatchDeviceTable::StateInUse;
     for (int code : {1, 8, 13, 18})
         QTest::addRow("features free %d", code) << false << code << free << true;
-    for (int code : {2, 4, 6, 9, 14})
+    for (int code : {2, 4, 9, 14})
         QTest::addRow("features in use %d", code) << false << code << inUse << false;
-    for (int code : {0, 3, 5, 7, 10, 15, 99})
+    // 6: another host controls the camera.
+    for (int code : {0, 3, 5, 6, 7, 10, 15, 99})
         QTest::addRow("features unreachable %d", code) << false << code << unreachable << false;
     QTest::newRow("ip free") << true << 1 << free << true;
     QTest::newRow("ip unreachable stays checkable") << true << 3 << unreachable << true;
     QTest::newRow("ip in use") << true << 4 << inUse << false;
+    QTest::newRow("ip held by another host stays checkable") << true << 6 << unreachable << true;
 }
 
 void tst_BatchDeviceTable::classifiesStatesByTool()

@@ -6,7 +6,7 @@
 #include "FakeGvCamera.h"
 #include "FirmwareFixture.h"
 #include "FirmwareUpdaterSelectedWidget.h"
-#include "MainWidget.h"
+#include "FirmwareUpdaterMainWidget.h"
 #include "NetnsPair.h"
 #include "PeerProcess.h"
 #include "QUpgradeThread.h"
@@ -51,12 +51,12 @@ int rowWhere(ZYQCustomTableWidget* table, int column, const QString& text)
 
 int rowOfSerial(ZYQCustomTableWidget* table, const QString& serial)
 {
-    return rowWhere(table, MainWidget::ColSerial, serial);
+    return rowWhere(table, FirmwareUpdaterMainWidget::ColSerial, serial);
 }
 
 int virtualRow(ZYQCustomTableWidget* table)
 {
-    return rowWhere(table, MainWidget::ColModel, QString::fromLatin1(TestCameras::kVirtualModel));
+    return rowWhere(table, FirmwareUpdaterMainWidget::ColModel, QString::fromLatin1(TestCameras::kVirtualModel));
 }
 
 void clickHeaderBox(ZYQCustomTableWidget* table)
@@ -90,7 +90,7 @@ long rowId(ZYQCustomTableWidget* table, int row)
 class RunWatcher : public QObject
 {
 public:
-    RunWatcher(MainWidget* window, ZYQCustomLabel* updating, QPushButton* update)
+    RunWatcher(FirmwareUpdaterMainWidget* window, ZYQCustomLabel* updating, QPushButton* update)
         : m_window(window)
         , m_updating(updating)
         , m_update(update)
@@ -117,7 +117,7 @@ protected:
             if (firstResults.isEmpty()) {
                 ZYQCustomTableWidget* table = m_window->table();
                 for (int row = 0; row < table->rowCount() && table->item(row, 0); ++row)
-                    firstResults << table->item(row, MainWidget::ColUpdateStatus)->text();
+                    firstResults << table->item(row, FirmwareUpdaterMainWidget::ColUpdateStatus)->text();
             }
             sample();
         }
@@ -125,7 +125,7 @@ protected:
     }
 
 private:
-    MainWidget* m_window;
+    FirmwareUpdaterMainWidget* m_window;
     ZYQCustomLabel* m_updating;
     QPushButton* m_update;
 };
@@ -145,17 +145,17 @@ private slots:
     void requestWithoutConfirmationOnlyKeepsTheFolder();
     void closeDuringARunIsIgnored();
     void cameraRemovedDuringItsRunStillEndsIt();
-    void limitCountsVisibleRowsOnly();
+    void limitCountsTheTicksOfEveryView();
     void fileDialogStartsInTheKeptFolder();
     void columnsFollowFlagsAndPopup_data();
     void columnsFollowFlagsAndPopup();
-    void heldFakeIsInUseAndSortsLast();
+    void heldFakeIsOutOfReachAndSortsLast();
     void outOfSubnetFakeIsUnreachable();
     void languageSwitchTakesEffectAtOnce();
 
 private:
-    bool waitForRows(MainWidget& window, int count);
-    ZYQCustomLabel* updatingLabel(MainWidget& window);
+    bool waitForRows(FirmwareUpdaterMainWidget& window, int count);
+    ZYQCustomLabel* updatingLabel(FirmwareUpdaterMainWidget& window);
     QString writeImage(const QByteArray& version);
 
     QTemporaryDir m_root;
@@ -205,14 +205,14 @@ void tst_MainWidget::cleanup()
     localConfig().remove(QStringLiteral("View/MultiFirmwareUpdaterShowFlage"));
 }
 
-bool tst_MainWidget::waitForRows(MainWidget& window, int count)
+bool tst_MainWidget::waitForRows(FirmwareUpdaterMainWidget& window, int count)
 {
     // A discovery answer can be lost on a loaded machine: the tree scans again by itself.
     QTest::qWaitFor([&] { return BatchDeviceTable::rowsWithCheckbox(window.table()) == count; }, 90000);
     return BatchDeviceTable::rowsWithCheckbox(window.table()) == count;
 }
 
-ZYQCustomLabel* tst_MainWidget::updatingLabel(MainWidget& window)
+ZYQCustomLabel* tst_MainWidget::updatingLabel(FirmwareUpdaterMainWidget& window)
 {
     // The first of the three counts on the progress page.
     QWidget* page = window.stack()->widget(1);
@@ -229,7 +229,7 @@ QString tst_MainWidget::writeImage(const QByteArray& version)
 
 void tst_MainWidget::runOfThreeUpdatesTheVirtualCamera()
 {
-    MainWidget window;
+    FirmwareUpdaterMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
@@ -275,11 +275,11 @@ void tst_MainWidget::runOfThreeUpdatesTheVirtualCamera()
         m_root.filePath(QStringLiteral("fw")));
 
     const int vrow = virtualRow(table);
-    QTableWidgetItem* good = table->item(vrow, MainWidget::ColUpdateStatus);
+    QTableWidgetItem* good = table->item(vrow, FirmwareUpdaterMainWidget::ColUpdateStatus);
     QCOMPARE(good->text(), QString("Upgraded."));
     QCOMPARE(good->foreground().color(), QColor(Qt::black));
     for (const char* serial : kSerials) {
-        QTableWidgetItem* bad = table->item(rowOfSerial(table, serial), MainWidget::ColUpdateStatus);
+        QTableWidgetItem* bad = table->item(rowOfSerial(table, serial), FirmwareUpdaterMainWidget::ColUpdateStatus);
         QVERIFY2(bad->text().startsWith(QStringLiteral("Failed to Upgrade.")), qPrintable(bad->text()));
         QCOMPARE(bad->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
         QCOMPARE(bad->toolTip(), QStringLiteral("The Reasons of failure :\r\n") + bad->text());
@@ -287,7 +287,7 @@ void tst_MainWidget::runOfThreeUpdatesTheVirtualCamera()
     }
     // The tree lists the cameras again: the new version shows.
     QTRY_COMPARE_WITH_TIMEOUT(
-        table->item(virtualRow(table), MainWidget::ColVersion)->text(), QString::fromLatin1(version), 60000);
+        table->item(virtualRow(table), FirmwareUpdaterMainWidget::ColVersion)->text(), QString::fromLatin1(version), 60000);
     window.findChild<ZYQCustomPushButton*>(QStringLiteral("BackBtn"))->click();
     QCOMPARE(window.stack()->currentIndex(), 0);
 
@@ -308,7 +308,7 @@ void tst_MainWidget::runOfThreeUpdatesTheVirtualCamera()
 
 void tst_MainWidget::requestWithoutConfirmationOnlyKeepsTheFolder()
 {
-    MainWidget window;
+    FirmwareUpdaterMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     auto* update = window.findChild<ZYQCustomPushButton*>(QStringLiteral("UpdateBtn"));
@@ -343,7 +343,7 @@ void tst_MainWidget::requestWithoutConfirmationOnlyKeepsTheFolder()
 
 void tst_MainWidget::closeDuringARunIsIgnored()
 {
-    MainWidget window;
+    FirmwareUpdaterMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
@@ -361,7 +361,7 @@ void tst_MainWidget::closeDuringARunIsIgnored()
 
 void tst_MainWidget::cameraRemovedDuringItsRunStillEndsIt()
 {
-    MainWidget window;
+    FirmwareUpdaterMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
@@ -386,10 +386,10 @@ void tst_MainWidget::cameraRemovedDuringItsRunStillEndsIt()
     QCOMPARE(listedVersion(), version);
 }
 
-void tst_MainWidget::limitCountsVisibleRowsOnly()
+void tst_MainWidget::limitCountsTheTicksOfEveryView()
 {
     qputenv("TQLV_TOOLS_SUPPORT_NUM", "2");
-    MainWidget window;
+    FirmwareUpdaterMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
@@ -405,7 +405,8 @@ void tst_MainWidget::limitCountsVisibleRowsOnly()
     QCOMPARE(messages().first().title, QString("Prompt"));
     QCOMPARE(table->cellCheckState(2, 0), int(Qt::Unchecked));
 
-    // Below the fakes' adapter the virtual camera's ticked row is hidden: it counts for nothing.
+    // Below the fakes' adapter the virtual camera's ticked row is hidden, and still counts:
+    // the limit is the command's, which "All devices" shows acting on every tick.
     clickHeaderBox(table);
     QCOMPARE(BatchDeviceTable::checkedCount(table), 0);
     const int vrow = virtualRow(table);
@@ -417,21 +418,30 @@ void tst_MainWidget::limitCountsVisibleRowsOnly()
     tree->setCurrentItem(fake->parent());
     QVERIFY(table->isRowHidden(vrow));
     QCOMPARE(table->cellCheckState(vrow, 0), int(Qt::Checked));
+    // The boxes report their row by where they sit: let the table lay out the rows left shown.
+    for (const char* serial : kSerials) {
+        const int row = rowOfSerial(table, serial);
+        QTRY_COMPARE(table->indexAt(table->cellWidget(row, 0)->geometry().center()).row(), row);
+    }
     ZYQCustom::Test::clearLog();
-    for (const char* serial : kSerials)
-        QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, serial), 0), Qt::LeftButton);
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, kSerials[0]), 0), Qt::LeftButton);
     QCOMPARE(messages().size(), 0);
-    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, kSerials[1]), 0), Qt::LeftButton);
+    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messages().first().text, QString("Operation failed. You can operate 2 devices at most."));
+    QCOMPARE(table->cellCheckState(rowOfSerial(table, kSerials[1]), 0), int(Qt::Unchecked));
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 1);
+    tree->setCurrentItem(tree->findItem(YVSDeviceTree::ItemAllDevices, -1));
+    QCOMPARE(messages().size(), 1);
     const QList<StructDeviceInfo> chosen = BatchDeviceTable::collectCheckedDevices(table, tree);
     QCOMPARE(chosen.size(), 2);
-    for (const StructDeviceInfo& info : chosen)
-        QVERIFY(info.nCameraID != rowId(table, vrow));
+    QVERIFY(chosen.at(0).nCameraID == rowId(table, vrow) || chosen.at(1).nCameraID == rowId(table, vrow));
 }
 
 void tst_MainWidget::fileDialogStartsInTheKeptFolder()
 {
     localConfig().setValue(QStringLiteral("Recording/FirmwareUpdateFolder"), m_root.filePath(QStringLiteral("kept")));
-    MainWidget window;
+    FirmwareUpdaterMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     QTest::mouseClick(window.table()->cellCheckBox(0, 0), Qt::LeftButton);
@@ -453,29 +463,29 @@ void tst_MainWidget::columnsFollowFlagsAndPopup_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QList<int>>("columns");
-    QTest::newRow("Model Name") << 1 << QList<int>{MainWidget::ColModel};
-    QTest::newRow("Device User ID") << 2 << QList<int>{MainWidget::ColUserId};
-    QTest::newRow("Serial Number") << 3 << QList<int>{MainWidget::ColSerial};
-    QTest::newRow("MAC Address") << 4 << QList<int>{MainWidget::ColMac};
-    QTest::newRow("Status") << 5 << QList<int>{MainWidget::ColStatus};
-    QTest::newRow("Firmware Version") << 6 << QList<int>{MainWidget::ColVersion};
-    QTest::newRow("Update Status") << 7 << QList<int>{MainWidget::ColUpdateStatus};
+    QTest::newRow("Model Name") << 1 << QList<int>{FirmwareUpdaterMainWidget::ColModel};
+    QTest::newRow("Device User ID") << 2 << QList<int>{FirmwareUpdaterMainWidget::ColUserId};
+    QTest::newRow("Serial Number") << 3 << QList<int>{FirmwareUpdaterMainWidget::ColSerial};
+    QTest::newRow("MAC Address") << 4 << QList<int>{FirmwareUpdaterMainWidget::ColMac};
+    QTest::newRow("Status") << 5 << QList<int>{FirmwareUpdaterMainWidget::ColStatus};
+    QTest::newRow("Firmware Version") << 6 << QList<int>{FirmwareUpdaterMainWidget::ColVersion};
+    QTest::newRow("Update Status") << 7 << QList<int>{FirmwareUpdaterMainWidget::ColUpdateStatus};
     QTest::newRow("All") << 8
-                         << QList<int>{MainWidget::ColModel, MainWidget::ColUserId, MainWidget::ColSerial,
-                                MainWidget::ColMac, MainWidget::ColStatus, MainWidget::ColVersion,
-                                MainWidget::ColUpdateStatus};
+                         << QList<int>{FirmwareUpdaterMainWidget::ColModel, FirmwareUpdaterMainWidget::ColUserId, FirmwareUpdaterMainWidget::ColSerial,
+                                FirmwareUpdaterMainWidget::ColMac, FirmwareUpdaterMainWidget::ColStatus, FirmwareUpdaterMainWidget::ColVersion,
+                                FirmwareUpdaterMainWidget::ColUpdateStatus};
 }
 
 void tst_MainWidget::columnsFollowFlagsAndPopup()
 {
     QFETCH(int, index);
     QFETCH(QList<int>, columns);
-    MainWidget window;
+    FirmwareUpdaterMainWidget window;
     ZYQCustomTableWidget* table = window.table();
     // Flags 235: model, serial, status, version and result; no user id, MAC or port.
-    const QList<int> shown{MainWidget::ColModel, MainWidget::ColSerial, MainWidget::ColStatus, MainWidget::ColVersion,
-        MainWidget::ColUpdateStatus};
-    for (int column = 1; column < MainWidget::ColumnCount; ++column)
+    const QList<int> shown{FirmwareUpdaterMainWidget::ColModel, FirmwareUpdaterMainWidget::ColSerial, FirmwareUpdaterMainWidget::ColStatus, FirmwareUpdaterMainWidget::ColVersion,
+        FirmwareUpdaterMainWidget::ColUpdateStatus};
+    for (int column = 1; column < FirmwareUpdaterMainWidget::ColumnCount; ++column)
         QCOMPARE(table->isColumnHidden(column), !shown.contains(column));
     auto* popup = window.findChild<FirmwareUpdaterSelectedWidget*>();
     QVERIFY(popup);
@@ -488,42 +498,42 @@ void tst_MainWidget::columnsFollowFlagsAndPopup()
     popup->box(index)->click();
     for (int column : columns)
         QCOMPARE(table->isColumnHidden(column), before);
-    QVERIFY(table->isColumnHidden(MainWidget::ColInterface));
+    QVERIFY(table->isColumnHidden(FirmwareUpdaterMainWidget::ColInterface));
     if (index != 8)
-        for (int column = 1; column < MainWidget::ColumnCount; ++column)
+        for (int column = 1; column < FirmwareUpdaterMainWidget::ColumnCount; ++column)
             if (!columns.contains(column))
                 QCOMPARE(table->isColumnHidden(column), !shown.contains(column));
 }
 
-void tst_MainWidget::heldFakeIsInUseAndSortsLast()
+void tst_MainWidget::heldFakeIsOutOfReachAndSortsLast()
 {
     // Another program streams from the first fake (its control goes with the process).
     PeerProcess streamer;
     streamer.start("arv-camera-test-0.8", {"-n", kAddresses[0], "--duration", "120"});
     QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
-    MainWidget window;
+    FirmwareUpdaterMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
-    QTRY_COMPARE_WITH_TIMEOUT(table->item(rowOfSerial(table, kSerials[0]), MainWidget::ColStatus)
+    QTRY_COMPARE_WITH_TIMEOUT(table->item(rowOfSerial(table, kSerials[0]), FirmwareUpdaterMainWidget::ColStatus)
                                   ->data(BatchDeviceTable::kSortKeyRole)
                                   .toInt(),
-        int(BatchDeviceTable::StateInUse), 90000);
+        int(BatchDeviceTable::StateUnreachable), 90000);
     const int held = rowOfSerial(table, kSerials[0]);
     QVERIFY(!table->cellCheckEnable(held, 0));
     QCOMPARE(table->cellCheckState(held, 0), int(Qt::Unchecked));
-    const QImage inUse = table->item(held, MainWidget::ColStatus)->icon().pixmap(34).toImage();
+    const QImage heldIcon = table->item(held, FirmwareUpdaterMainWidget::ColStatus)->icon().pixmap(34).toImage();
     const QImage usable
-        = table->item(rowOfSerial(table, kSerials[1]), MainWidget::ColStatus)->icon().pixmap(34).toImage();
-    QCOMPARE(inUse, QIcon(QStringLiteral(":/YVS/State/notuse.png")).pixmap(34).toImage());
+        = table->item(rowOfSerial(table, kSerials[1]), FirmwareUpdaterMainWidget::ColStatus)->icon().pixmap(34).toImage();
+    QCOMPARE(heldIcon, QIcon(QStringLiteral(":/YVS/State/notreach.png")).pixmap(34).toImage());
     QCOMPARE(usable, QIcon(QStringLiteral(":/YVS/State/use.png")).pixmap(34).toImage());
 
-    window.onSortTableWidget(MainWidget::ColStatus, true);
+    window.onSortTableWidget(FirmwareUpdaterMainWidget::ColStatus, true);
     QCOMPARE(rowOfSerial(table, kSerials[0]), 2);
     for (int row = 0; row < 2; ++row)
-        QCOMPARE(table->item(row, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
+        QCOMPARE(table->item(row, FirmwareUpdaterMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
             int(BatchDeviceTable::StateFree));
-    window.onSortTableWidget(MainWidget::ColStatus, false);
+    window.onSortTableWidget(FirmwareUpdaterMainWidget::ColStatus, false);
     QCOMPARE(rowOfSerial(table, kSerials[0]), 0);
     QVERIFY(!table->item(3, 0));
     clickHeaderBox(table);
@@ -543,33 +553,33 @@ void tst_MainWidget::outOfSubnetFakeIsUnreachable()
     far.setNamespace(m_pair.camera(), QStringLiteral("10.213.9.5"));
     YV_CC_DEVICE_INFO block{};
     QVERIFY2(far.start(QStringLiteral("TQFWFAR1"), &block, &why), qPrintable(why));
-    MainWidget window;
+    FirmwareUpdaterMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 4));
     ZYQCustomTableWidget* table = window.table();
     const int row = rowOfSerial(table, QStringLiteral("TQFWFAR1"));
     QVERIFY(row >= 0);
-    QCOMPARE(table->item(row, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
+    QCOMPARE(table->item(row, FirmwareUpdaterMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
         int(BatchDeviceTable::StateUnreachable));
-    QCOMPARE(table->item(row, MainWidget::ColStatus)->icon().pixmap(34).toImage(),
+    QCOMPARE(table->item(row, FirmwareUpdaterMainWidget::ColStatus)->icon().pixmap(34).toImage(),
         QIcon(QStringLiteral(":/YVS/State/notreach.png")).pixmap(34).toImage());
     QVERIFY(!table->cellCheckEnable(row, 0));
     clickHeaderBox(table);
     QCOMPARE(BatchDeviceTable::checkedCount(table), 3);
     QCOMPARE(table->cellCheckState(row, 0), int(Qt::Unchecked));
-    window.onSortTableWidget(MainWidget::ColStatus, true);
+    window.onSortTableWidget(FirmwareUpdaterMainWidget::ColStatus, true);
     QCOMPARE(rowOfSerial(table, QStringLiteral("TQFWFAR1")), 3);
 }
 
 void tst_MainWidget::languageSwitchTakesEffectAtOnce()
 {
-    MainWidget window;
+    FirmwareUpdaterMainWidget window;
     window.show();
     QTranslator chinese;
     QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Firmware_Updater_zh_CN.qm"));
     QCoreApplication::installTranslator(&chinese);
     QTRY_COMPARE(window.windowTitle(), QString::fromUtf8("固件升级工具"));
-    QCOMPARE(window.table()->horizontalHeaderItem(MainWidget::ColUpdateStatus)->text(), QString::fromUtf8("升级状态"));
+    QCOMPARE(window.table()->horizontalHeaderItem(FirmwareUpdaterMainWidget::ColUpdateStatus)->text(), QString::fromUtf8("升级状态"));
     QCOMPARE(window.findChild<ZYQCustomPushButton*>(QStringLiteral("UpdateBtn"))->text(), QString::fromUtf8("升级"));
     auto* popup = window.findChild<FirmwareUpdaterSelectedWidget*>();
     QCOMPARE(popup->box(6)->text(), QString::fromUtf8("固件版本"));

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>MainWidget</name>
+    <name>FirmwareUpdaterMainWidget</name>
     <message>
         <source>Firmware Updater</source>
         <translation>固件升级工具</translation>
@@ -172,6 +172,17 @@
     <message>
         <source>All</source>
         <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>BatchMainWidget</name>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Operation failed. You can operate %1 devices at most.</source>
+        <translation>操作失败。最多可以操作%1台设备。</translation>
     </message>
 </context>
 </TS>

@@ -7,7 +7,7 @@
 #include "BatchDeviceTable.h"
 #include "BatchWindowParts.h"
 #include "ImportExportFixture.h"
-#include "MainWidget.h"
+#include "ImportExportFeaturesMainWidget.h"
 #include "QOperateThread.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSet>
 #include <QTranslator>
 #include <QTreeWidgetItem>
 #include <QStackedWidget>
@@ -40,7 +41,7 @@ const char* const kSerials[] = {"TQWIN001", "TQWIN002", "TQWIN003"};
 int rowOfSerial(ZYQCustomTableWidget* table, const QString& serial)
 {
     for (int row = 0; row < table->rowCount(); ++row)
-        if (table->item(row, MainWidget::ColSerial) && table->item(row, MainWidget::ColSerial)->text() == serial)
+        if (table->item(row, ImportExportFeaturesMainWidget::ColSerial) && table->item(row, ImportExportFeaturesMainWidget::ColSerial)->text() == serial)
             return row;
     return -1;
 }
@@ -63,7 +64,7 @@ QStringList messageTexts()
 
 // The export click waits in the loading dialog until the run ends: this acts
 // from inside that wait, once the workers run.
-void whenRunning(MainWidget& window, std::function<void()> action)
+void whenRunning(ImportExportFeaturesMainWidget& window, std::function<void()> action)
 {
     auto* poll = new QTimer(&window);
     poll->setInterval(0);
@@ -93,14 +94,15 @@ private slots:
     void limitRefusesOneCameraTooMany();
     void lostCameraLeavesTheTable();
     void idleLanguageSwitchEmptiesTheResults();
-    void cameraHeldBeforeTheScanIsInUseAndSortsLast();
-    void cameraOutsideTheSubnetIsUnreachableBetweenFreeAndInUse();
+    void cameraHeldBeforeTheScanIsOutOfReachAndSortsLast();
+    void cameraOutsideTheSubnetAndAHeldOneAreUnreachableAfterFree();
     void elevenCamerasGrowTheTableAndARemovalKeepsTen();
     void cameraKilledMidExportCountsFailedAndLeaves();
     void closeIsRefusedWhileWorkersRun();
+    void limitHoldsOverEveryAdapter();
 
 private:
-    bool waitForRows(MainWidget& window, int count);
+    bool waitForRows(ImportExportFeaturesMainWidget& window, int count);
     bool startExtraFake(std::unique_ptr<FakeGvCamera>& fake, const QString& address, const QString& serial);
 
     QTemporaryDir m_root;
@@ -148,7 +150,7 @@ void tst_MainWidget::cleanup()
     qunsetenv("TQLV_DEVICE_SCAN_MS");
 }
 
-bool tst_MainWidget::waitForRows(MainWidget& window, int count)
+bool tst_MainWidget::waitForRows(ImportExportFeaturesMainWidget& window, int count)
 {
     // A discovery answer can be lost on a loaded machine: the tree scans again by itself.
     QTest::qWaitFor([&] { return BatchDeviceTable::rowsWithCheckbox(window.table()) == count; }, 90000);
@@ -158,13 +160,13 @@ bool tst_MainWidget::waitForRows(MainWidget& window, int count)
 void tst_MainWidget::exportsCheckedCamerasAndCountsAnOpenOneFailed()
 {
     qputenv("TQLV_DEVICE_SCAN_MS", "2000");
-    MainWidget window;
+    ImportExportFeaturesMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
     QCOMPARE(table->rowCount(), 10);
     for (int row = 0; row < 3; ++row) {
-        QCOMPARE(table->item(row, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 1);
+        QCOMPARE(table->item(row, ImportExportFeaturesMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 1);
         QVERIFY(table->cellCheckEnable(row, 0));
     }
     auto* exportBtn = window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn"));
@@ -202,11 +204,11 @@ void tst_MainWidget::exportsCheckedCamerasAndCountsAnOpenOneFailed()
     QCOMPARE(window.stack()->currentIndex(), 1);
     QCOMPARE(window.lastPath(), folder.path());
     const int failed = rowOfSerial(table, kSerials[1]);
-    QTableWidgetItem* status = table->item(failed, MainWidget::ColOperation);
+    QTableWidgetItem* status = table->item(failed, ImportExportFeaturesMainWidget::ColOperation);
     QCOMPARE(status->text(), QString("Failed to export features.Failed to open device."));
     QCOMPARE(status->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
     QCOMPARE(status->toolTip(), QString("The Reasons of Failure :\r\nFailed to export features.Failed to open device."));
-    QCOMPARE(table->item(rowOfSerial(table, kSerials[0]), MainWidget::ColOperation)->text(), QString("Exported."));
+    QCOMPARE(table->item(rowOfSerial(table, kSerials[0]), ImportExportFeaturesMainWidget::ColOperation)->text(), QString("Exported."));
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     QCOMPARE(files, QStringList({"Fake_TQWIN001.yfs", "Fake_TQWIN003.yfs"}));
 
@@ -232,7 +234,7 @@ void tst_MainWidget::exportsCheckedCamerasAndCountsAnOpenOneFailed()
 
 void tst_MainWidget::failingImportShowsNoClosingMessage()
 {
-    MainWidget window;
+    ImportExportFeaturesMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     clickHeaderBox(window.table());
@@ -244,7 +246,7 @@ void tst_MainWidget::failingImportShowsNoClosingMessage()
     QCOMPARE(window.succeededCount(), 0);
     QCOMPARE(window.failedCount(), 3);
     QVERIFY(!messageTexts().contains(QStringLiteral("Importing process is over.")));
-    QCOMPARE(window.table()->item(0, MainWidget::ColOperation)->text(),
+    QCOMPARE(window.table()->item(0, ImportExportFeaturesMainWidget::ColOperation)->text(),
         QString("Failed to import features.Failed to open xml."));
     QCOMPARE(window.lastPath(), empty);
 }
@@ -252,7 +254,7 @@ void tst_MainWidget::failingImportShowsNoClosingMessage()
 void tst_MainWidget::limitRefusesOneCameraTooMany()
 {
     qputenv("TQLV_TOOLS_SUPPORT_NUM", "2");
-    MainWidget window;
+    ImportExportFeaturesMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
@@ -273,7 +275,7 @@ void tst_MainWidget::limitRefusesOneCameraTooMany()
 void tst_MainWidget::lostCameraLeavesTheTable()
 {
     qputenv("TQLV_DEVICE_SCAN_MS", "1000");
-    MainWidget window;
+    ImportExportFeaturesMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     m_fakes[2]->kill();
@@ -283,28 +285,32 @@ void tst_MainWidget::lostCameraLeavesTheTable()
     QCOMPARE(rowOfSerial(window.table(), kSerials[2]), -1);
 }
 
-void tst_MainWidget::cameraHeldBeforeTheScanIsInUseAndSortsLast()
+void tst_MainWidget::cameraHeldBeforeTheScanIsOutOfReachAndSortsLast()
 {
     qputenv("TQLV_DEVICE_SCAN_MS", "2000");
     // Another program streams from the first camera (its control goes with the process).
     PeerProcess streamer;
     streamer.start("arv-camera-test-0.8", {"-n", kAddresses[0], "--duration", "120"});
     QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
-    MainWidget window;
+    ImportExportFeaturesMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
     const int held = rowOfSerial(table, kSerials[0]);
+    // Another host holds it: out of reach for this tool, not in use by it.
     QTRY_COMPARE_WITH_TIMEOUT(
-        table->item(held, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 3, 90000);
+        table->item(held, ImportExportFeaturesMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
+        int(BatchDeviceTable::StateUnreachable), 90000);
+    QCOMPARE(table->item(held, ImportExportFeaturesMainWidget::ColStatus)->icon().pixmap(34).toImage(),
+        QIcon(QStringLiteral(":/YVS/State/notreach.png")).pixmap(34).toImage());
     QVERIFY(!table->cellCheckEnable(held, 0));
     clickHeaderBox(table);
     QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
     QCOMPARE(table->cellCheckState(rowOfSerial(table, kSerials[0]), 0), int(Qt::Unchecked));
 
-    window.onSortTableWidget(MainWidget::ColStatus, true);
+    window.onSortTableWidget(ImportExportFeaturesMainWidget::ColStatus, true);
     QCOMPARE(rowOfSerial(table, kSerials[0]), 2);
-    window.onSortTableWidget(MainWidget::ColStatus, false);
+    window.onSortTableWidget(ImportExportFeaturesMainWidget::ColStatus, false);
     QCOMPARE(rowOfSerial(table, kSerials[0]), 0);
     QVERIFY(!table->item(3, 0));
 
@@ -315,7 +321,7 @@ void tst_MainWidget::cameraHeldBeforeTheScanIsInUseAndSortsLast()
     tree->setCurrentItem(camera->parent());
     for (int row = 0; row < 3; ++row)
         QVERIFY(!table->isRowHidden(row));
-    QVERIFY(table->isColumnHidden(MainWidget::ColPortId));
+    QVERIFY(table->isColumnHidden(ImportExportFeaturesMainWidget::ColPortId));
     QTreeWidgetItem* other = nullptr;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         if (tree->topLevelItem(i)->data(0, YVSDeviceTree::RoleItemType).toInt() == YVSDeviceTree::ItemNetwork
@@ -328,7 +334,7 @@ void tst_MainWidget::cameraHeldBeforeTheScanIsInUseAndSortsLast()
     QCOMPARE(BatchDeviceTable::checkedCount(table), 0);
     tree->setCurrentItem(tree->findItem(YVSDeviceTree::ItemAllDevices, -1));
     QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
-    QVERIFY(!table->isColumnHidden(MainWidget::ColPortId));
+    QVERIFY(!table->isColumnHidden(ImportExportFeaturesMainWidget::ColPortId));
     streamer.kill();
     streamer.waitForFinished(5000);
     // The fake keeps the dead program's control: a later test starts a fresh one.
@@ -338,7 +344,7 @@ void tst_MainWidget::cameraHeldBeforeTheScanIsInUseAndSortsLast()
 void tst_MainWidget::idleLanguageSwitchEmptiesTheResults()
 {
     qputenv("TQLV_DEVICE_SCAN_MS", "2000");
-    MainWidget window;
+    ImportExportFeaturesMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     QTest::mouseClick(window.table()->cellCheckBox(0, 0), Qt::LeftButton);
@@ -347,13 +353,13 @@ void tst_MainWidget::idleLanguageSwitchEmptiesTheResults()
     ZYQCustom::Test::pushAnswer(folder.path());
     QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn")), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
-    QCOMPARE(window.table()->item(0, MainWidget::ColOperation)->text(), QString("Exported."));
+    QCOMPARE(window.table()->item(0, ImportExportFeaturesMainWidget::ColOperation)->text(), QString("Exported."));
 
     QTranslator chinese;
     QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Import_Export_Features_zh_CN.qm"));
     QCoreApplication::installTranslator(&chinese);
     QTRY_COMPARE(window.windowTitle(), QString::fromUtf8("导入/导出属性"));
-    QCOMPARE(window.table()->item(0, MainWidget::ColOperation)->text(), QString());
+    QCOMPARE(window.table()->item(0, ImportExportFeaturesMainWidget::ColOperation)->text(), QString());
     const QStringList labels = [&] {
         QStringList texts;
         for (ZYQCustomLabel* label : window.findChildren<ZYQCustomLabel*>())
@@ -383,7 +389,7 @@ bool tst_MainWidget::startExtraFake(
     return true;
 }
 
-void tst_MainWidget::cameraOutsideTheSubnetIsUnreachableBetweenFreeAndInUse()
+void tst_MainWidget::cameraOutsideTheSubnetAndAHeldOneAreUnreachableAfterFree()
 {
     qputenv("TQLV_DEVICE_SCAN_MS", "2000");
     // A camera outside the host's /24 answers from an address the host has no route to.
@@ -395,26 +401,26 @@ void tst_MainWidget::cameraOutsideTheSubnetIsUnreachableBetweenFreeAndInUse()
     streamer.start("arv-camera-test-0.8", {"-n", kAddresses[1], "--duration", "120"});
     QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
 
-    MainWidget window;
+    ImportExportFeaturesMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 4));
     ZYQCustomTableWidget* table = window.table();
     const auto stateOf = [&](const char* serial) {
         const int row = rowOfSerial(table, QString::fromLatin1(serial));
-        return row < 0 ? -1 : table->item(row, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt();
+        return row < 0 ? -1 : table->item(row, ImportExportFeaturesMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(stateOf(kSerials[1]), int(BatchDeviceTable::StateInUse), 90000);
+    QTRY_COMPARE_WITH_TIMEOUT(stateOf(kSerials[1]), int(BatchDeviceTable::StateUnreachable), 90000);
     QCOMPARE(stateOf("TQWIN009"), int(BatchDeviceTable::StateUnreachable));
     QVERIFY(!table->cellCheckEnable(rowOfSerial(table, "TQWIN009"), 0));
+    QVERIFY(!table->cellCheckEnable(rowOfSerial(table, kSerials[1]), 0));
     clickHeaderBox(table);
     QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
 
-    window.onSortTableWidget(MainWidget::ColStatus, true);
-    QCOMPARE(rowOfSerial(table, "TQWIN009"), 2);
-    QCOMPARE(rowOfSerial(table, kSerials[1]), 3);
-    window.onSortTableWidget(MainWidget::ColStatus, false);
-    QCOMPARE(rowOfSerial(table, kSerials[1]), 0);
-    QCOMPARE(rowOfSerial(table, "TQWIN009"), 1);
+    const QSet<int> unreachableRows = {2, 3};
+    window.onSortTableWidget(ImportExportFeaturesMainWidget::ColStatus, true);
+    QCOMPARE(QSet<int>({rowOfSerial(table, "TQWIN009"), rowOfSerial(table, kSerials[1])}), unreachableRows);
+    window.onSortTableWidget(ImportExportFeaturesMainWidget::ColStatus, false);
+    QCOMPARE(QSet<int>({rowOfSerial(table, "TQWIN009"), rowOfSerial(table, kSerials[1])}), QSet<int>({0, 1}));
     streamer.kill();
     streamer.waitForFinished(5000);
     m_fakes[1].reset();
@@ -426,13 +432,13 @@ void tst_MainWidget::elevenCamerasGrowTheTableAndARemovalKeepsTen()
     std::unique_ptr<FakeGvCamera> extra[8];
     for (int i = 0; i < 8; ++i)
         QVERIFY(startExtraFake(extra[i], QString("10.213.7.%1").arg(31 + i), QString("TQWIN1%1").arg(i, 2, 10, QChar('0'))));
-    MainWidget window;
+    ImportExportFeaturesMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 11));
     ZYQCustomTableWidget* table = window.table();
     QCOMPARE(table->rowCount(), 11);
-    QVERIFY(table->item(10, MainWidget::ColSerial));
-    QVERIFY(!table->item(10, MainWidget::ColSerial)->text().isEmpty());
+    QVERIFY(table->item(10, ImportExportFeaturesMainWidget::ColSerial));
+    QVERIFY(!table->item(10, ImportExportFeaturesMainWidget::ColSerial)->text().isEmpty());
     QVERIFY(!table->isRowHidden(10));
 
     extra[7]->kill();
@@ -441,13 +447,13 @@ void tst_MainWidget::elevenCamerasGrowTheTableAndARemovalKeepsTen()
     QCOMPARE(table->rowCount(), 10);
     QCOMPARE(rowOfSerial(table, "TQWIN107"), -1);
     for (int row = 0; row < 10; ++row)
-        QVERIFY2(!table->item(row, MainWidget::ColSerial)->text().isEmpty(), qPrintable(QString::number(row)));
+        QVERIFY2(!table->item(row, ImportExportFeaturesMainWidget::ColSerial)->text().isEmpty(), qPrintable(QString::number(row)));
 }
 
 void tst_MainWidget::cameraKilledMidExportCountsFailedAndLeaves()
 {
     qputenv("TQLV_DEVICE_SCAN_MS", "1000");
-    MainWidget window;
+    ImportExportFeaturesMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
@@ -474,7 +480,7 @@ void tst_MainWidget::cameraKilledMidExportCountsFailedAndLeaves()
 
 void tst_MainWidget::closeIsRefusedWhileWorkersRun()
 {
-    MainWidget window;
+    ImportExportFeaturesMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     clickHeaderBox(window.table());
@@ -496,6 +502,56 @@ void tst_MainWidget::closeIsRefusedWhileWorkersRun()
     QCOMPARE(window.succeededCount(), 3);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3);
     QVERIFY(window.close());
+}
+
+// Ticks under one adapter count when the user ticks under another: the limit
+// is for the command, which acts on every ticked camera of the "All" view.
+void tst_MainWidget::limitHoldsOverEveryAdapter()
+{
+    qputenv("TQLV_TOOLS_SUPPORT_NUM", "2");
+    qputenv("TQLV_DEVICE_SCAN_MS", "2000");
+    QString why;
+    QVERIFY2(m_pair.addSecondLink(&why), qPrintable(why));
+    FakeGvCamera other;
+    other.setNamespace(m_pair.secondCamera(), NetnsPair::kSecondCameraAddress);
+    YV_CC_DEVICE_INFO block{};
+    QVERIFY2(other.start(QStringLiteral("TQWIN201"), &block, &why), qPrintable(why));
+    ImportExportFeaturesMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 4));
+    ZYQCustomTableWidget* table = window.table();
+    YVSDeviceTree* tree = window.deviceTree();
+    const auto adapterOf = [&](const QString& serial) -> QTreeWidgetItem* {
+        const int row = rowOfSerial(table, serial);
+        QTreeWidgetItem* camera
+            = row < 0 ? nullptr : tree->findCameraItem(table->item(row, 0)->data(BatchDeviceTable::kIdRole).toInt());
+        return camera ? camera->parent() : nullptr;
+    };
+    QTreeWidgetItem* first = adapterOf(kSerials[0]);
+    QTreeWidgetItem* second = adapterOf(QStringLiteral("TQWIN201"));
+    QVERIFY(first && second && first != second);
+
+    tree->setCurrentItem(first);
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+
+    tree->setCurrentItem(second);
+    const int row = rowOfSerial(table, QStringLiteral("TQWIN201"));
+    QVERIFY(!table->isRowHidden(row));
+    // A box reports its row by where it sits: let the table lay out the rows left shown.
+    QTRY_COMPARE(table->indexAt(table->cellWidget(row, 0)->geometry().center()).row(), row);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 0);
+    ZYQCustom::Test::pushAnswer(1);
+    QTest::mouseClick(table->cellCheckBox(row, 0), Qt::LeftButton);
+    QVERIFY(messageTexts().contains(QStringLiteral("Operation failed. You can operate 2 devices at most.")));
+    QCOMPARE(table->cellCheckState(row, 0), int(Qt::Unchecked));
+
+    ZYQCustom::Test::clearLog();
+    tree->setCurrentItem(tree->findItem(YVSDeviceTree::ItemAllDevices, -1));
+    QVERIFY(messageTexts().isEmpty());
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QCOMPARE(BatchDeviceTable::collectCheckedDevices(table, tree).size(), 2);
+    QVERIFY(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn"))->isEnabled());
 }
 
 NETNS_PAIR_TEST_MAIN(tst_MainWidget)

@@ -3,7 +3,7 @@
 // checked, double-clicked and renumbered, dialogs answered through the kit's hook.
 #include "BatchDeviceTable.h"
 #include "IpConfigFixture.h"
-#include "MainWidget.h"
+#include "IPConfiguratorMainWidget.h"
 #include "NetnsPair.h"
 #include "PeerProcess.h"
 #include "QBatchSettingDlg.h"
@@ -41,7 +41,7 @@ const CameraSpec kCameras[] = {{"10.213.7.11", 0x5, "Left"}, {"10.213.7.12", 0x6
 int rowOfSerial(ZYQCustomTableWidget* table, const QString& serial)
 {
     for (int row = 0; row < table->rowCount(); ++row)
-        if (table->item(row, MainWidget::ColSerial) && table->item(row, MainWidget::ColSerial)->text() == serial)
+        if (table->item(row, IPConfiguratorMainWidget::ColSerial) && table->item(row, IPConfiguratorMainWidget::ColSerial)->text() == serial)
             return row;
     return -1;
 }
@@ -61,7 +61,7 @@ QStringList messageTexts()
     return texts;
 }
 
-ZYQCustomPushButton* modifyButton(MainWidget& window)
+ZYQCustomPushButton* modifyButton(IPConfiguratorMainWidget& window)
 {
     return window.findChild<ZYQCustomPushButton*>(QStringLiteral("ForceIpBtn"));
 }
@@ -81,7 +81,7 @@ private slots:
     void listsCamerasWithTheirAddresses();
     void storedMaskZeroHidesEveryColumn();
     void limitRefusesOneCameraTooMany();
-    void cameraHeldBeforeTheScanIsInUse();
+    void cameraHeldByAnotherHostCanBeReaddressed();
     void modifyOpensTheDialogByCount();
     void doubleClickedCameraIsTheOneChanged();
     void resultsShowRedAndSuccessesGo();
@@ -89,9 +89,9 @@ private slots:
     void closeDuringARunWaitsForItsEnd();
 
 private:
-    bool waitForRows(MainWidget& window, int count);
+    bool waitForRows(IPConfiguratorMainWidget& window, int count);
     void restartCameras();
-    long idOf(MainWidget& window, int nCamera);
+    long idOf(IPConfiguratorMainWidget& window, int nCamera);
 
     QTemporaryDir m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
@@ -150,13 +150,13 @@ void tst_MainWidget::cleanup()
     QSettings(YVSInterface::programDataPath() + "/LocalConfig.ini", QSettings::IniFormat).clear();
 }
 
-bool tst_MainWidget::waitForRows(MainWidget& window, int count)
+bool tst_MainWidget::waitForRows(IPConfiguratorMainWidget& window, int count)
 {
     (void)QTest::qWaitFor([&] { return BatchDeviceTable::rowsWithCheckbox(window.table()) == count; }, 90000);
     return BatchDeviceTable::rowsWithCheckbox(window.table()) == count;
 }
 
-long tst_MainWidget::idOf(MainWidget& window, int nCamera)
+long tst_MainWidget::idOf(IPConfiguratorMainWidget& window, int nCamera)
 {
     const int row = rowOfSerial(window.table(), m_setups[nCamera].serial);
     return row < 0 ? -1 : BatchDeviceTable::deviceId(window.table(), row);
@@ -164,7 +164,7 @@ long tst_MainWidget::idOf(MainWidget& window, int nCamera)
 
 void tst_MainWidget::listsCamerasWithTheirAddresses()
 {
-    MainWidget window;
+    IPConfiguratorMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
@@ -173,21 +173,21 @@ void tst_MainWidget::listsCamerasWithTheirAddresses()
     const int b = rowOfSerial(table, m_setups[1].serial);
     const int c = rowOfSerial(table, m_setups[2].serial);
     QVERIFY(a >= 0 && b >= 0 && c >= 0);
-    QCOMPARE(table->item(a, MainWidget::ColMac)->text(), QString("00:A1:B2:C3:D4:E5"));
-    QCOMPARE(table->item(a, MainWidget::ColIpConfig)->text(), QString("Static IP"));
-    QCOMPARE(table->item(b, MainWidget::ColIpConfig)->text(), QString("DHCP"));
-    QCOMPARE(table->item(c, MainWidget::ColIpConfig)->text(), QString("LLA"));
-    QCOMPARE(table->item(a, MainWidget::ColIpAddress)->text(), QString("10.213.7.11"));
-    QCOMPARE(table->item(a, MainWidget::ColMask)->text(), QString("255.255.255.0"));
-    QCOMPARE(table->item(a, MainWidget::ColUserId)->text(), QString("Left"));
+    QCOMPARE(table->item(a, IPConfiguratorMainWidget::ColMac)->text(), QString("00:A1:B2:C3:D4:E5"));
+    QCOMPARE(table->item(a, IPConfiguratorMainWidget::ColIpConfig)->text(), QString("Static IP"));
+    QCOMPARE(table->item(b, IPConfiguratorMainWidget::ColIpConfig)->text(), QString("DHCP"));
+    QCOMPARE(table->item(c, IPConfiguratorMainWidget::ColIpConfig)->text(), QString("LLA"));
+    QCOMPARE(table->item(a, IPConfiguratorMainWidget::ColIpAddress)->text(), QString("10.213.7.11"));
+    QCOMPARE(table->item(a, IPConfiguratorMainWidget::ColMask)->text(), QString("255.255.255.0"));
+    QCOMPARE(table->item(a, IPConfiguratorMainWidget::ColUserId)->text(), QString("Left"));
     // The camera outside the subnet is unreachable and still checkable.
-    QCOMPARE(table->item(c, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 2);
+    QCOMPARE(table->item(c, IPConfiguratorMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 2);
     QVERIFY(table->cellCheckEnable(c, 0));
     // The default view mask 757: user ID, MAC and gateway hidden, the interface column always.
-    for (int column : {MainWidget::ColUserId, MainWidget::ColMac, MainWidget::ColGateway, MainWidget::ColInterface})
+    for (int column : {IPConfiguratorMainWidget::ColUserId, IPConfiguratorMainWidget::ColMac, IPConfiguratorMainWidget::ColGateway, IPConfiguratorMainWidget::ColInterface})
         QVERIFY2(table->isColumnHidden(column), qPrintable(QString::number(column)));
-    for (int column : {MainWidget::ColModel, MainWidget::ColSerial, MainWidget::ColStatus, MainWidget::ColIpConfig,
-             MainWidget::ColIpAddress, MainWidget::ColMask, MainWidget::ColConfigStatus})
+    for (int column : {IPConfiguratorMainWidget::ColModel, IPConfiguratorMainWidget::ColSerial, IPConfiguratorMainWidget::ColStatus, IPConfiguratorMainWidget::ColIpConfig,
+             IPConfiguratorMainWidget::ColIpAddress, IPConfiguratorMainWidget::ColMask, IPConfiguratorMainWidget::ColConfigStatus})
         QVERIFY2(!table->isColumnHidden(column), qPrintable(QString::number(column)));
 
     QVERIFY(!modifyButton(window)->isEnabled());
@@ -196,10 +196,10 @@ void tst_MainWidget::listsCamerasWithTheirAddresses()
     QVERIFY(modifyButton(window)->isEnabled());
 
     // Addresses sort as texts.
-    window.onSortTableWidget(MainWidget::ColIpAddress, false);
-    QCOMPARE(table->item(0, MainWidget::ColIpAddress)->text(), QString("192.168.60.9"));
-    window.onSortTableWidget(MainWidget::ColIpAddress, true);
-    QCOMPARE(table->item(0, MainWidget::ColIpAddress)->text(), QString("10.213.7.11"));
+    window.onSortTableWidget(IPConfiguratorMainWidget::ColIpAddress, false);
+    QCOMPARE(table->item(0, IPConfiguratorMainWidget::ColIpAddress)->text(), QString("192.168.60.9"));
+    window.onSortTableWidget(IPConfiguratorMainWidget::ColIpAddress, true);
+    QCOMPARE(table->item(0, IPConfiguratorMainWidget::ColIpAddress)->text(), QString("10.213.7.11"));
     QVERIFY(!table->item(3, 0));
 
     // No key acts on the window.
@@ -212,17 +212,17 @@ void tst_MainWidget::storedMaskZeroHidesEveryColumn()
 {
     QSettings(YVSInterface::programDataPath() + "/LocalConfig.ini", QSettings::IniFormat)
         .setValue("View/MultiIPConfiguratorShowFlage", 0);
-    MainWidget window;
-    for (int column = MainWidget::ColModel; column < MainWidget::ColumnCount; ++column)
+    IPConfiguratorMainWidget window;
+    for (int column = IPConfiguratorMainWidget::ColModel; column < IPConfiguratorMainWidget::ColumnCount; ++column)
         QVERIFY2(window.table()->isColumnHidden(column), qPrintable(QString::number(column)));
-    QVERIFY(!window.table()->isColumnHidden(MainWidget::ColCheck));
+    QVERIFY(!window.table()->isColumnHidden(IPConfiguratorMainWidget::ColCheck));
 
     // A language switch takes effect at once, in the window and in its dialogs.
     QTranslator chinese;
     QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Ip_Configurator_zh_CN.qm"));
     QCoreApplication::installTranslator(&chinese);
     QTRY_COMPARE(window.windowTitle(), QString::fromUtf8("IP配置工具"));
-    QCOMPARE(window.table()->horizontalHeaderItem(MainWidget::ColConfigStatus)->text(), QString::fromUtf8("配置状态"));
+    QCOMPARE(window.table()->horizontalHeaderItem(IPConfiguratorMainWidget::ColConfigStatus)->text(), QString::fromUtf8("配置状态"));
     QCOMPARE(window.singleDialog()->windowTitle(), QString::fromUtf8("修改IP地址"));
     QCOMPARE(window.batchDialog()->windowTitle(), QString::fromUtf8("批量修改IP地址"));
     QCoreApplication::removeTranslator(&chinese);
@@ -232,7 +232,7 @@ void tst_MainWidget::storedMaskZeroHidesEveryColumn()
 void tst_MainWidget::limitRefusesOneCameraTooMany()
 {
     qputenv("TQLV_TOOLS_SUPPORT_NUM", "2");
-    MainWidget window;
+    IPConfiguratorMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
@@ -249,32 +249,34 @@ void tst_MainWidget::limitRefusesOneCameraTooMany()
     QCOMPARE(table->cellCheckState(unchecked, 0), int(Qt::Unchecked));
 }
 
-void tst_MainWidget::cameraHeldBeforeTheScanIsInUse()
+void tst_MainWidget::cameraHeldByAnotherHostCanBeReaddressed()
 {
     // Another program controls the first camera (its control goes with the process).
     PeerProcess streamer;
     streamer.start("arv-camera-test-0.8", {"-n", kCameras[0].address, "--duration", "120"});
     QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
-    MainWidget window;
+    IPConfiguratorMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
     const int held = rowOfSerial(table, m_setups[0].serial);
     QTRY_COMPARE_WITH_TIMEOUT(
-        table->item(held, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 3, 90000);
-    QVERIFY(!table->cellCheckEnable(held, 0));
-    QCOMPARE(table->cellCheckState(held, 0), int(Qt::Unchecked));
-    // A double-click on it opens nothing.
-    window.OnTreeDoubleClicked(table->item(held, MainWidget::ColModel));
-    for (const ZYQCustom::Test::Request& r : ZYQCustom::Test::log())
-        QVERIFY(r.kind != ZYQCustom::Test::Exec);
+        table->item(held, IPConfiguratorMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
+        int(BatchDeviceTable::StateUnreachable), 90000);
+    // The user can still tick it and change its address.
+    QVERIFY(table->cellCheckEnable(held, 0));
+    auto* modify = window.findChild<ZYQCustomPushButton*>(QStringLiteral("ForceIpBtn"));
+    QVERIFY(modify && !modify->isEnabled());
+    QTest::mouseClick(table->cellCheckBox(held, 0), Qt::LeftButton);
+    QCOMPARE(table->cellCheckState(held, 0), int(Qt::Checked));
+    QVERIFY(modify->isEnabled());
     streamer.kill();
     streamer.waitForFinished(5000);
 }
 
 void tst_MainWidget::modifyOpensTheDialogByCount()
 {
-    MainWidget window;
+    IPConfiguratorMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
@@ -305,17 +307,17 @@ void tst_MainWidget::modifyOpensTheDialogByCount()
     QVERIFY(own);
     tree->setCurrentItem(own);
     QVERIFY(table->isRowHidden(a));
-    table->item(a, MainWidget::ColConfigStatus)->setText("old");
+    table->item(a, IPConfiguratorMainWidget::ColConfigStatus)->setText("old");
     QVERIFY(modifyButton(window)->isEnabled());
     const int before = opened.size();
     QTest::mouseClick(modifyButton(window), Qt::LeftButton);
     QCOMPARE(opened.size(), before);
-    QCOMPARE(table->item(a, MainWidget::ColConfigStatus)->text(), QString());
+    QCOMPARE(table->item(a, IPConfiguratorMainWidget::ColConfigStatus)->text(), QString());
 }
 
 void tst_MainWidget::doubleClickedCameraIsTheOneChanged()
 {
-    MainWidget window;
+    IPConfiguratorMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
@@ -334,7 +336,7 @@ void tst_MainWidget::doubleClickedCameraIsTheOneChanged()
         return QVariant();
     });
     // Press, release, double-click and release, as a mouse sends them.
-    const QPoint at = table->visualItemRect(table->item(b, MainWidget::ColModel)).center();
+    const QPoint at = table->visualItemRect(table->item(b, IPConfiguratorMainWidget::ColModel)).center();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QMouseEvent twice(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(table->viewport(), &twice);
@@ -348,21 +350,21 @@ void tst_MainWidget::doubleClickedCameraIsTheOneChanged()
     QTRY_VERIFY_WITH_TIMEOUT(m_cameras[1]->waitListed(&after, kCameras[1].address)
             && QByteArray(after.SpecialInfo.stGigEInfo.chUserDefinedName, 15) == cut,
         15000);
-    QTRY_COMPARE_WITH_TIMEOUT(table->item(rowOfSerial(table, m_setups[1].serial), MainWidget::ColUserId)->text(),
+    QTRY_COMPARE_WITH_TIMEOUT(table->item(rowOfSerial(table, m_setups[1].serial), IPConfiguratorMainWidget::ColUserId)->text(),
         QString::fromUtf8("Mitte-Kamera-Ü"), 30000);
 }
 
 void tst_MainWidget::resultsShowRedAndSuccessesGo()
 {
-    MainWidget window;
+    IPConfiguratorMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
     const long a = idOf(window, 0), b = idOf(window, 1);
     window.OnSettingResult(a, "Failed to modify.\r\nNo answer.", true);
     window.OnSettingResult(b, "Modifying succeeded.", false);
-    QTableWidgetItem* failed = table->item(rowOfSerial(table, m_setups[0].serial), MainWidget::ColConfigStatus);
-    QTableWidgetItem* done = table->item(rowOfSerial(table, m_setups[1].serial), MainWidget::ColConfigStatus);
+    QTableWidgetItem* failed = table->item(rowOfSerial(table, m_setups[0].serial), IPConfiguratorMainWidget::ColConfigStatus);
+    QTableWidgetItem* done = table->item(rowOfSerial(table, m_setups[1].serial), IPConfiguratorMainWidget::ColConfigStatus);
     QCOMPARE(failed->text(), QString("Failed to modify.No answer."));
     QCOMPARE(failed->foreground().color(), QColor("#D01F1F"));
     QCOMPARE(failed->toolTip(), QString("The Reasons of Failure :\r\nFailed to modify.\r\nNo answer."));
@@ -373,7 +375,7 @@ void tst_MainWidget::resultsShowRedAndSuccessesGo()
 
 void tst_MainWidget::batchRenumbersTheCheckedCameras()
 {
-    MainWidget window;
+    IPConfiguratorMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
@@ -398,15 +400,15 @@ void tst_MainWidget::batchRenumbersTheCheckedCameras()
     QCOMPARE(addresses, (QStringList{"10.213.7.40", "10.213.7.41"}));
     QCOMPARE(m_cameras[2]->forceIps(), QStringList());
     const int mid = rowOfSerial(table, m_setups[1].serial);
-    QVERIFY2(table->item(mid, MainWidget::ColConfigStatus)->text().startsWith("Modifying succeeded."),
-        qPrintable(table->item(mid, MainWidget::ColConfigStatus)->text()));
+    QVERIFY2(table->item(mid, IPConfiguratorMainWidget::ColConfigStatus)->text().startsWith("Modifying succeeded."),
+        qPrintable(table->item(mid, IPConfiguratorMainWidget::ColConfigStatus)->text()));
     QTRY_COMPARE_WITH_TIMEOUT(
-        table->item(rowOfSerial(table, m_setups[1].serial), MainWidget::ColIpConfig)->text(), QString("Static IP"), 30000);
+        table->item(rowOfSerial(table, m_setups[1].serial), IPConfiguratorMainWidget::ColIpConfig)->text(), QString("Static IP"), 30000);
 }
 
 void tst_MainWidget::closeDuringARunWaitsForItsEnd()
 {
-    MainWidget window;
+    IPConfiguratorMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();

@@ -2,7 +2,7 @@
 // scripts through the real helper, and scripts that misbehave. The host stays as it is.
 #include <DITUpdateStatusThread.h>
 #include <DriverWorkerThread.h>
-#include <QMainWidget.h>
+#include <DriverInstallationMainWidget.h>
 #include <ZYQCustomLabel.h>
 #include <ZYQCustomLoadingDialog.h>
 #include <ZYQCustomPushButton.h>
@@ -75,11 +75,11 @@ class TstDriverTool : public QObject
     QString sys(const QString& path) const { return m_sysroot->path() + path; }
 
     // 0 GigE, 1 USB.
-    static ZYQCustomPushButton* button(QMainWidget& w, int i)
+    static ZYQCustomPushButton* button(DriverInstallationMainWidget& w, int i)
     {
         return w.findChild<ZYQCustomPushButton*>(i == 0 ? "GigeButton" : "UsbButton");
     }
-    static QString status(QMainWidget& w, int i)
+    static QString status(DriverInstallationMainWidget& w, int i)
     {
         auto* label = w.findChild<ZYQCustomLabel*>(i == 0 ? "GigeStatus" : "UsbStatus");
         return label ? label->text() : QStringLiteral("<none>");
@@ -142,7 +142,7 @@ private slots:
 
     void gigeInstallAndUninstall()
     {
-        QMainWidget w;
+        DriverInstallationMainWidget w;
         w.show();
         QCOMPARE(w.size(), QSize(480, 300));
         QCOMPARE(status(w, 0), QStringLiteral("Error"));
@@ -178,7 +178,7 @@ private slots:
 
     void usbInstallAndUninstall()
     {
-        QMainWidget w;
+        DriverInstallationMainWidget w;
         w.show();
         QTRY_COMPARE(status(w, 1), QStringLiteral("Uninstalled"));
         button(w, 1)->click();
@@ -207,7 +207,7 @@ private slots:
     void usbInstallWithoutUsbcoreAsksForReboot()
     {
         QVERIFY(QFile::remove(sys("/sys/module/usbcore/parameters/usbfs_memory_mb")));
-        QMainWidget w;
+        DriverInstallationMainWidget w;
         w.show();
         QTRY_COMPARE(status(w, 1), QStringLiteral("Uninstalled"));
         button(w, 1)->click();
@@ -220,7 +220,7 @@ private slots:
     void missingScript()
     {
         QVERIFY(QFile::remove(drivers() + "/GigE/install.sh"));
-        QMainWidget w;
+        DriverInstallationMainWidget w;
         w.show();
         button(w, 0)->click();
         QCOMPARE(boxes().size(), 1);
@@ -280,7 +280,7 @@ private slots:
     void noProbeWhileAScriptRuns()
     {
         putScript("/GigE/install.sh", "sleep 5\n");
-        QMainWidget w;
+        DriverInstallationMainWidget w;
         w.show();
         auto* probe = w.findChild<DITUpdateStatusThread*>();
         auto* worker = w.findChild<DriverWorkerThread*>();
@@ -307,7 +307,7 @@ private slots:
     {
         QTranslator chinese;
         QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Driver_Installation_Tool_zh_CN.qm"));
-        QMainWidget w;
+        DriverInstallationMainWidget w;
         QCoreApplication::installTranslator(&chinese);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         QCOMPARE(w.windowTitle(), QString::fromUtf8("驱动管理工具"));

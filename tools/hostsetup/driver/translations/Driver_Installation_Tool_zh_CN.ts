@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>QMainWidget</name>
+    <name>DriverInstallationMainWidget</name>
     <message>
         <source>Driver Installation Tool</source>
         <translation>驱动管理工具</translation>

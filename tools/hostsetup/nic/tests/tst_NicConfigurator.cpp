@@ -1,6 +1,6 @@
 // The NIC configurator over the simulated store (the settings rules) and over veth
 // adapters of network namespaces the test makes (the kernel through the helper).
-#include <QMainWidget.h>
+#include <NicConfiguratorMainWidget.h>
 #include <ZYQCustom.h>
 #include <ZYQCustomCheckBox.h>
 #include <ZYQCustomComboBox.h>
@@ -96,7 +96,7 @@ void receiveRange(SimAdapter* a, const QString& name, int value, int min, int ma
         a->subValues << qMakePair(key, qMakePair(QStringLiteral("Step"), step));
 }
 
-template <typename T> T* child(QMainWidget& w, const char* name)
+template <typename T> T* child(NicConfiguratorMainWidget& w, const char* name)
 {
     return w.findChild<T*>(QLatin1String(name));
 }
@@ -131,7 +131,7 @@ int netnsScenario()
         return QString::fromLatin1(ip.readAllStandardOutput()).trimmed();
     };
     ZYQCustom::setLanguage(ZYQCustom::English);
-    QMainWidget w;
+    NicConfiguratorMainWidget w;
     w.show();
     QJsonArray listed;
     for (const AdapterInfo& a : w.adapters())
@@ -224,7 +224,7 @@ private slots:
         addAdapter({"eth2", 4, "PCI", 5, false}); // no driver key: skipped, the rest still listed
         addAdapter({"eth3", 5, "PCI", 4});
         addAdapter({"usb0", 6, "USB", 3});
-        QMainWidget w;
+        NicConfiguratorMainWidget w;
         QStringList names;
         for (const AdapterInfo& a : w.adapters())
             names << a.netCfgInstanceId;
@@ -257,7 +257,7 @@ private slots:
         SimAdapter a = jumboAdapter("eth0", 2);
         a.values = {{name, value}};
         addAdapter(a);
-        QMainWidget w;
+        NicConfiguratorMainWidget w;
         auto* jumbo = child<ZYQCustomCheckBox>(w, "JumboFrame");
         QCOMPARE(jumbo->isEnabled(), enabled);
         QCOMPARE(jumbo->isChecked(), checked);
@@ -285,7 +285,7 @@ private slots:
         for (const char* option : {"1514", "4088", "9014"})
             a.subValues << qMakePair(optionsKey, qMakePair(QString(option), QString("x")));
         addAdapter(a);
-        QMainWidget w;
+        NicConfiguratorMainWidget w;
         auto* jumbo = child<ZYQCustomCheckBox>(w, "JumboFrame");
         jumbo->setChecked(true);
         w.cButton(0)->click();
@@ -309,7 +309,7 @@ private slots:
         receiveRange(&b, "*ReceiveBuffers", 300, 64, 1024, "");
         receiveRange(&b, "RxBufferSize", 300, 32, 512, "");
         addAdapter(b);
-        QMainWidget w;
+        NicConfiguratorMainWidget w;
         auto* rx = child<ZYQCustomSpinBox>(w, "ReceiveBuffers");
         auto* tx = child<ZYQCustomSpinBox>(w, "TransmitBuffers");
         QVERIFY(rx->isEnabled() && tx->isEnabled());
@@ -329,7 +329,7 @@ private slots:
         SimAdapter a{"eth0", 2};
         receiveRange(&a, "*ReceiveBuffers", 256, 80, 2048);
         addAdapter(a);
-        QMainWidget w;
+        NicConfiguratorMainWidget w;
         auto* rx = child<ZYQCustomSpinBox>(w, "ReceiveBuffers");
         rx->setValue(1000);
         // The driver narrows its range while the window is open.
@@ -360,7 +360,7 @@ private slots:
         // eth10 contains eth1's name: a restart by name would hit it too.
         addAdapter(jumboAdapter("eth10", 5, "9014"));
 
-        QMainWidget w;
+        NicConfiguratorMainWidget w;
         QCOMPARE(w.adapters().size(), 4);
         child<ZYQCustomCheckBox>(w, "JumboFrame")->setChecked(true);
         child<ZYQCustomSpinBox>(w, "ReceiveBuffers")->setValue(1000);
@@ -379,7 +379,7 @@ private slots:
     void cancelEndsAtOnceWithoutWriting()
     {
         addAdapter(jumboAdapter("eth0", 2));
-        QMainWidget w;
+        NicConfiguratorMainWidget w;
         w.show();
         child<ZYQCustomCheckBox>(w, "JumboFrame")->setChecked(true);
         QTimer::singleShot(0, w.cButton(1), &QPushButton::click);
@@ -392,7 +392,7 @@ private slots:
     void widthFollowsTheLanguage()
     {
         addAdapter(jumboAdapter("eth0", 2));
-        QMainWidget w;
+        NicConfiguratorMainWidget w;
         w.show();
         QCOMPARE(w.size(), QSize(460, 438));
         QTranslator chinese;
@@ -424,7 +424,7 @@ private slots:
             f.setPermissions(QFile::Permissions(0x7755));
         };
         const QByteArray path = qgetenv("PATH");
-        QMainWidget w;
+        NicConfiguratorMainWidget w;
         child<ZYQCustomComboBox>(w, "AdapterList")->setCurrentIndex(1);
 
         // Without NetworkManager's tools the button does nothing.

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>QMainWidget</name>
+    <name>NicConfiguratorMainWidget</name>
     <message>
         <source>NIC Configurator</source>
         <translation>网卡配置工具</translation>

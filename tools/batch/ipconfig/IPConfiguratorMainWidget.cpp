@@ -1,6 +1,5 @@
-#include "MainWidget.h"
+#include "IPConfiguratorMainWidget.h"
 
-#include "BatchDeviceTable.h"
 #include "BatchWindowParts.h"
 #include "IPConfiguratorSelectedWidget.h"
 #include "QBatchSettingDlg.h"
@@ -9,6 +8,7 @@
 #include "StructIpConfigParam.h"
 #include "ToolAppShell.h"
 #include "YVSDeviceTree.h"
+#include "LocalConfig.h"
 #include "YVSInterface.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomCheckHeaderView.h"
@@ -17,13 +17,10 @@
 #include "ZYQCustomMessageBox.h"
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomTableWidget.h"
-#include "ZYQCustomTitleBar.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QSettings>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -37,42 +34,17 @@ static void registerIpConfigResources()
     Q_INIT_RESOURCE(ipconfig);
 }
 
-namespace {
-
-const int kDefaultShowFlags = 757;
-const QString kShowFlagsKey = QStringLiteral("View/MultiIPConfiguratorShowFlage");
-// Popup index -> table column.
-const int kPopupColumns[] = {MainWidget::ColModel, MainWidget::ColUserId, MainWidget::ColSerial, MainWidget::ColMac,
-    MainWidget::ColStatus, MainWidget::ColIpConfig, MainWidget::ColIpAddress, MainWidget::ColMask,
-    MainWidget::ColGateway, MainWidget::ColConfigStatus};
-// "IP Configuration" needs more than its 90 pixels to show whole.
-const int kColumnWidths[MainWidget::ColumnCount] = {38, 140, 70, 115, 100, 115, 55, 122, 105, 115, 100, 105};
-
-QSettings localConfig()
+IPConfiguratorMainWidget::IPConfiguratorMainWidget(QWidget* parent)
+    : BatchMainWidget(parent)
 {
-    return QSettings(YVSInterface::programDataPath() + QStringLiteral("/LocalConfig.ini"), QSettings::IniFormat);
-}
-
-int encodingType()
-{
-    return localConfig().value(QStringLiteral("General/EncodingType"), 0).toInt();
-}
-
-} // namespace
-
-MainWidget::MainWidget(QWidget* parent)
-    : ZYQCustomMainWindow(parent)
-{
-    BatchDeviceTable::initResources();
     registerIpConfigResources();
     cSetStrechEdges(StretchAll);
     cEnableDefualtShadow();
     if (!initUI())
         throw std::bad_alloc();
-    YVSInterface::SetEncodingType(encodingType());
 }
 
-MainWidget::~MainWidget()
+IPConfiguratorMainWidget::~IPConfiguratorMainWidget()
 {
     // A run still going stops at its next step; its results for this window
     // are dropped meanwhile, so a worker waiting on one never waits on us.
@@ -86,7 +58,7 @@ MainWidget::~MainWidget()
     m_pSaveThread = nullptr;
 }
 
-QString MainWidget::ipConfigText(unsigned nBits)
+QString IPConfiguratorMainWidget::ipConfigText(unsigned nBits)
 {
     if (nBits & YV_IP_CURRENT_STATIC)
         return tr("Static IP");
@@ -95,21 +67,25 @@ QString MainWidget::ipConfigText(unsigned nBits)
     return tr("LLA");
 }
 
-bool MainWidget::initUI()
+bool IPConfiguratorMainWidget::initUI()
 {
-    ZYQCustomTitleBar* bar = cTitleBar();
-    if (!bar)
+    if (!setUpFrame(QStringLiteral(":/YVS/AppIcon/IPConfig.png"), 38))
         return false;
-    bar->cSetTitleIcon(QStringLiteral(":/YVS/AppIcon/IPConfig.png"));
-    bar->setFixedHeight(38);
-    resize(1058, 632);
-    setMinimumWidth(1058);
 
-    m_pTable = new ZYQCustomTableWidget(0, ColumnCount, this);
-    m_pTree = new YVSDeviceTree(this);
-    m_pTree->setRightBtnVisible(false);
-    m_pTree->setFixedWidth(186);
-    initTable();
+    TableSpec spec;
+    // "IP Configuration" needs more than its 90 pixels to show whole.
+    spec.widths = {38, 140, 70, 115, 0, 115, 55, 122, 105, 115, 100, 105};
+    spec.popupColumns = {ColModel, ColUserId, ColSerial, ColMac, ColStatus, ColIpConfig, ColIpAddress, ColMask,
+        ColGateway, ColConfigStatus};
+    spec.sortable = {1, 2, 3, 4, 5, 6, 7, 8};
+    spec.treeItemTypes = {YVSDeviceTree::ItemAllDevices, YVSDeviceTree::ItemNoCamera, YVSDeviceTree::ItemNetwork,
+        YVSDeviceTree::ItemGigECamera};
+    spec.nEnumLayers = YV_GIGE_DEVICE;
+    spec.nStatusColumn = ColStatus;
+    spec.nStretchColumn = ColConfigStatus;
+    spec.nInterfaceColumn = ColInterface;
+    setUpDeviceTable(spec, new IPConfiguratorSelectedWidget(this));
+    m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
 
     m_pForceIpBtn = new ZYQCustomPushButton(this, 1);
     m_pForceIpBtn->setObjectName(QStringLiteral("ForceIpBtn"));
@@ -133,81 +109,35 @@ bool MainWidget::initUI()
     m_pHintLabel->cSetFontColor("#A6A6A6");
     m_pHintLabel->cSetFontSize(12);
 
-    m_pCheckListBtn = new ZYQCustomPushButton(this, 1);
-    m_pCheckListBtn->setObjectName(QStringLiteral("CheckListBtn"));
-    m_pCheckListBtn->cSetBorderColor("#D0DF00", 3);
-    m_pCheckListBtn->setFixedSize(28, 26);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_normal.png"), 0);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_click.png"), 1);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_click.png"), 2);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_disable.png"), 3);
-    m_pPopup = new IPConfiguratorSelectedWidget(this);
-    m_pPopup->hide();
-
     if (!initConnections())
         return false;
     initLayout();
     retranslateTexts();
     m_pTree->updateDeviceTypes(YV_GIGE_DEVICE, true);
     m_pForceIpBtn->setEnabled(false);
-    m_nDeviceLimit = YVSInterface::toolsSupportNum();
     return true;
 }
 
-void MainWidget::initTable()
-{
-    m_pHeader = new ZYQCustomCheckHeaderView(Qt::Horizontal, m_pTable);
-    BatchDeviceTable::setUpTable(m_pTable, m_pHeader);
-    m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
-    for (int column = 0; column < ColumnCount; ++column)
-        if (column != ColInterface)
-            m_pTable->setColumnWidth(column, kColumnWidths[column]);
-    m_pHeader->setSectionResizeMode(ColCheck, QHeaderView::Fixed);
-    m_pHeader->setSectionResizeMode(ColStatus, QHeaderView::Fixed);
-    m_pHeader->setSectionResizeMode(ColConfigStatus, QHeaderView::Stretch);
-    m_pHeader->enableSort(QList<int>{1, 2, 3, 4, 5, 6, 7, 8});
-    BatchDeviceTable::appendPlaceholderRows(m_pTable);
-
-    // The all-devices item is current from the start: a new user sees every camera at once.
-    m_pTree->setVisibleItemTypes({YVSDeviceTree::ItemAllDevices, YVSDeviceTree::ItemNoCamera,
-        YVSDeviceTree::ItemNetwork, YVSDeviceTree::ItemGigECamera});
-    m_pTree->cSetStyleSelector(QStringLiteral("ToolTree"));
-    m_pTree->setItemsExpandable(false);
-    m_pTree->setCurrentItem(m_pTree->findItem(YVSDeviceTree::ItemAllDevices, -1), 0);
-    m_pTree->updateDeviceTypes(YV_GIGE_DEVICE, true);
-    applyShowFlags();
-    updateResizeModes();
-}
-
-bool MainWidget::initConnections()
+bool IPConfiguratorMainWidget::initConnections()
 {
     bool ok = true;
-    ok &= bool(connect(m_pTable, &QTableWidget::itemSelectionChanged, this, &MainWidget::OnSelectItemChanged));
-    ok &= bool(connect(m_pSaveThread, &QSaveThread::SigEndThread, this, &MainWidget::OnEndSaveThread));
-    ok &= bool(connect(m_pSaveThread, &QSaveThread::SigRefresh, this, &MainWidget::RefreshDevices));
-    ok &= bool(connect(m_pSaveThread, &QSaveThread::SigShowBatchInfo, this, &MainWidget::OnSettingResult,
-        Qt::BlockingQueuedConnection));
     ok &= bool(
-        connect(m_pSaveThread, &QSaveThread::SigShowMsg, this, &MainWidget::OnShowMsg, Qt::BlockingQueuedConnection));
-    ok &= bool(connect(m_pForceIpBtn, &QPushButton::clicked, this, &MainWidget::OnForceIpBtn));
-    ok &= bool(connect(m_pSingleDlg, &QSetIpAddrDlg::SigOk, this, &MainWidget::OnSingleSettingBtnOk));
-    ok &= bool(connect(m_pBatchDlg, &QBatchSettingDlg::SigOk, this, &MainWidget::OnBatchSettingBtnOk));
-    ok &= bool(connect(m_pTree, &YVSDeviceTree::sigNewDeviceItem, this, &MainWidget::onNewDevice));
-    ok &= bool(connect(m_pTree, &YVSDeviceTree::sigDeleteDeviceItem, this, &MainWidget::onDeleteDevice));
-    ok &= bool(connect(m_pTree, &YVSDeviceTree::sigUpdateDeviceItem, this, &MainWidget::onUpdateDevice));
-    ok &= bool(connect(m_pTree, &QTreeWidget::itemSelectionChanged, this, &MainWidget::OnTreeSelectesChanged));
-    ok &= bool(connect(m_pTable, &QTableWidget::itemDoubleClicked, this, &MainWidget::OnTreeDoubleClicked));
-    ok &= bool(connect(m_pTable, &ZYQCustomTableWidget::SigCellCheckStateChanged, this,
-        &MainWidget::onCellCheckStateChanged));
-    ok &= bool(connect(m_pHeader, &ZYQCustomCheckHeaderView::SigCheckStateChange, this,
-        &MainWidget::onHeaderCheckStateChanged));
-    ok &= bool(connect(m_pHeader, &ZYQCustomSortHeaderView::SigSortByColumn, this, &MainWidget::onSortTableWidget));
-    ok &= bool(connect(m_pCheckListBtn, &QPushButton::clicked, this, &MainWidget::OnCheckListBtn));
-    ok &= bool(connect(m_pPopup, &ColumnSelectedWidget::SigItemToggled, this, &MainWidget::OnSelectedChecked));
+        connect(m_pTable, &QTableWidget::itemSelectionChanged, this, &IPConfiguratorMainWidget::OnSelectItemChanged));
+    ok &= bool(connect(m_pSaveThread, &QSaveThread::SigEndThread, this, &IPConfiguratorMainWidget::OnEndSaveThread));
+    ok &= bool(connect(m_pSaveThread, &QSaveThread::SigRefresh, this, &IPConfiguratorMainWidget::RefreshDevices));
+    ok &= bool(connect(m_pSaveThread, &QSaveThread::SigShowBatchInfo, this, &IPConfiguratorMainWidget::OnSettingResult,
+        Qt::BlockingQueuedConnection));
+    ok &= bool(connect(m_pSaveThread, &QSaveThread::SigShowMsg, this, &IPConfiguratorMainWidget::OnShowMsg,
+        Qt::BlockingQueuedConnection));
+    ok &= bool(connect(m_pForceIpBtn, &QPushButton::clicked, this, &IPConfiguratorMainWidget::OnForceIpBtn));
+    ok &= bool(connect(m_pSingleDlg, &QSetIpAddrDlg::SigOk, this, &IPConfiguratorMainWidget::OnSingleSettingBtnOk));
+    ok &= bool(connect(m_pBatchDlg, &QBatchSettingDlg::SigOk, this, &IPConfiguratorMainWidget::OnBatchSettingBtnOk));
+    ok &= bool(
+        connect(m_pTable, &QTableWidget::itemDoubleClicked, this, &IPConfiguratorMainWidget::OnTreeDoubleClicked));
     return ok;
 }
 
-void MainWidget::initLayout()
+void IPConfiguratorMainWidget::initLayout()
 {
     QWidget* central = new QWidget(this);
     QVBoxLayout* layout = new QVBoxLayout(central);
@@ -221,12 +151,7 @@ void MainWidget::initLayout()
     commands->addWidget(m_pCheckListBtn);
     layout->addLayout(commands);
     layout->addSpacing(15);
-    QHBoxLayout* lists = new QHBoxLayout;
-    lists->setContentsMargins(0, 0, 0, 0);
-    lists->setSpacing(0);
-    lists->addWidget(m_pTree);
-    lists->addWidget(m_pTable);
-    layout->addLayout(lists);
+    layout->addLayout(deviceListsLayout());
     layout->addSpacing(10);
     QHBoxLayout* hint = new QHBoxLayout;
     hint->setContentsMargins(0, 0, 0, 0);
@@ -240,12 +165,9 @@ void MainWidget::initLayout()
     cSetCentralWidget(central);
 }
 
-void MainWidget::retranslateTexts()
+void IPConfiguratorMainWidget::retranslateTexts()
 {
-    const QString title = tr("IP Configurator");
-    if (ZYQCustomTitleBar* bar = cTitleBar())
-        bar->cSetTitleText(QStringLiteral("%1 %2").arg(title, YVSInterface::curExeVersion()));
-    setWindowTitle(title);
+    setTitle(tr("IP Configurator"));
     m_pForceIpBtn->setText(tr("Modify IP"));
     m_pTable->setHorizontalHeaderLabels({QString(), tr("Model Name"), tr("Device User ID"), tr("Serial Number"),
         tr("Interface Type"), tr("MAC Address"), tr("Status"), tr("IP Configuration"), tr("IP Address"),
@@ -261,63 +183,22 @@ void MainWidget::retranslateTexts()
     }
 }
 
-void MainWidget::applyShowFlags()
+const BatchDeviceTable::StateClasses& IPConfiguratorMainWidget::stateClasses() const
 {
-    const int flags = localConfig().value(kShowFlagsKey, kDefaultShowFlags).toInt();
-    for (int i = 0; i < 10; ++i)
-        m_pTable->setColumnHidden(kPopupColumns[i], !(flags & (1 << i)));
-    m_pTable->setColumnHidden(ColInterface, true);
+    return BatchDeviceTable::ipConfiguratorStates();
 }
 
-void MainWidget::updateResizeModes()
+void IPConfiguratorMainWidget::deviceRowRemoved(long lDeviceId)
 {
-    BatchDeviceTable::updateResizeModes(m_pTable, m_pHeader, ColModel, ColStatus);
-}
-
-void MainWidget::onNewDevice(QTreeWidgetItem* pItem)
-{
-    StructDeviceInfo info;
-    if (!BatchDeviceTable::recordOf(pItem, &info))
-        return;
-    const int row = BatchDeviceTable::addDeviceRow(m_pTable);
-    fillDeviceRow(row, info, BatchDeviceTable::parentText(pItem));
-    if (row == 0)
-        m_pTable->selectRow(0);
-    filterRow(row);
-}
-
-void MainWidget::onUpdateDevice(QTreeWidgetItem* pItem)
-{
-    StructDeviceInfo info;
-    if (!BatchDeviceTable::recordOf(pItem, &info))
-        return;
-    const int row = BatchDeviceTable::findDeviceRow(m_pTable, info.nCameraID);
-    YVSInterface::SetEncodingType(encodingType());
-    fillDeviceRow(row, info, BatchDeviceTable::parentText(pItem));
-}
-
-void MainWidget::onDeleteDevice(QTreeWidgetItem* pItem)
-{
-    StructDeviceInfo info;
-    if (!BatchDeviceTable::recordOf(pItem, &info))
-        return;
-    const int row = BatchDeviceTable::findDeviceRow(m_pTable, info.nCameraID);
-    if (row < 0)
-        return;
-    BatchDeviceTable::removeDeviceRow(m_pTable, row);
-    if (unsigned(BatchDeviceTable::checkedCount(m_pTable)) < m_nDeviceLimit)
+    Q_UNUSED(lDeviceId)
+    if (unsigned(checkedRowCount()) < m_nDeviceLimit)
         m_pHeader->setCheckState(0, Qt::Unchecked, false);
     m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable) && !m_pSaveThread->isRunning());
 }
 
-void MainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent)
+void IPConfiguratorMainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent)
 {
-    if (nRow < 0 || nRow >= m_pTable->rowCount())
-        return;
-    QTableWidgetItem* check = m_pTable->item(nRow, ColCheck);
-    if (!check)
-        return;
-    check->setData(BatchDeviceTable::kIdRole, info.nCameraID);
+    setDeviceId(nRow, info.nCameraID);
     const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(info);
     const YV_GIGE_DEVICE_INFO& g = info.stDevInfo.SpecialInfo.stGigEInfo;
     // The window formats the MAC itself, whatever the record's transport says.
@@ -331,11 +212,11 @@ void MainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& info, const QSt
             return;
         item->setText(texts[column - ColModel]);
     }
-    const BatchDeviceTable::StateClasses& classes = BatchDeviceTable::ipConfiguratorStates();
+    const BatchDeviceTable::StateClasses& classes = stateClasses();
     const BatchDeviceTable::State state = BatchDeviceTable::classify(classes, info.nDeviceState);
     if (BatchDeviceTable::isCheckable(classes, state)) {
         m_pTable->setCheckBoxEnable(nRow, ColCheck, true);
-        if (m_pHeader->checkState(0) == Qt::Checked && unsigned(BatchDeviceTable::checkedCount(m_pTable)) < m_nDeviceLimit)
+        if (m_pHeader->checkState(0) == Qt::Checked && unsigned(checkedRowCount()) < m_nDeviceLimit)
             m_pTable->setCellCheckState(nRow, ColCheck, Qt::Checked, false);
     } else {
         m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);
@@ -359,79 +240,30 @@ void MainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& info, const QSt
     }
 }
 
-void MainWidget::filterRow(int nRow)
-{
-    BatchDeviceTable::filterRow(m_pTable, m_pTree, nRow);
-}
-
-void MainWidget::OnTreeSelectesChanged()
-{
-    for (int row = 0; row < m_pTable->rowCount(); ++row)
-        filterRow(row);
-    onCellCheckStateChanged(0, 0);
-}
-
-void MainWidget::OnSelectItemChanged()
+void IPConfiguratorMainWidget::OnSelectItemChanged()
 {
     const QModelIndex current = m_pTable->currentIndex();
     if (current.isValid())
         m_nSelectedRow = current.row();
 }
 
-void MainWidget::onCellCheckStateChanged(int nRow, int nColumn)
+void IPConfiguratorMainWidget::updateCommands()
 {
-    Q_UNUSED(nColumn)
-    if (BatchDeviceTable::updateHeaderBox(m_pTable, m_pHeader, m_nDeviceLimit)) {
-        m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable));
-        return;
-    }
-    OnShowMsg(tr("Prompt"), tr("Operation failed. You can operate %1 devices at most.").arg(m_nDeviceLimit));
-    m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);
-}
-
-void MainWidget::onHeaderCheckStateChanged(int nColumn)
-{
-    if (m_pHeader->checkState(0) == Qt::PartiallyChecked)
-        return;
-    BatchDeviceTable::applyHeaderBox(m_pTable, m_pHeader, nColumn, m_nDeviceLimit);
+    // Ticked rows under other adapters count too.
     m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable));
 }
 
-void MainWidget::onSortTableWidget(int nColumn, bool bAscending)
-{
-    BatchDeviceTable::sortRows(m_pTable, nColumn, bAscending);
-}
-
-void MainWidget::RefreshDevices()
+void IPConfiguratorMainWidget::RefreshDevices()
 {
     m_pTree->updateDeviceTypes(YV_GIGE_DEVICE, true);
 }
 
-void MainWidget::OnCheckListBtn()
-{
-    m_pPopup->toggleBelow(m_pCheckListBtn);
-}
-
-void MainWidget::OnSelectedChecked(int nIndex, bool bChecked)
-{
-    if (nIndex >= 0 && nIndex < 10) {
-        m_pTable->setColumnHidden(kPopupColumns[nIndex], !bChecked);
-    } else if (nIndex == 10) {
-        for (int column : kPopupColumns)
-            m_pTable->setColumnHidden(column, !bChecked);
-    }
-    updateResizeModes();
-    for (int column : kPopupColumns)
-        m_pTable->setColumnWidth(column, kColumnWidths[column]);
-    m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-}
-
-void MainWidget::OnShowMsg(QString strTitle, QString strContent)
+void IPConfiguratorMainWidget::OnShowMsg(QString strTitle, QString strContent)
 {
     ZYQCustomMessageBox::simple(this, strContent, QString(), strTitle, 0, false);
 }
 
-int MainWidget::firstCheckedRow() const
+int IPConfiguratorMainWidget::firstCheckedRow() const
 {
     for (int row = 0; row < BatchDeviceTable::rowsWithCheckbox(m_pTable); ++row)
         if (!m_pTable->isRowHidden(row) && m_pTable->cellCheckState(row, ColCheck) == Qt::Checked)
@@ -439,7 +271,7 @@ int MainWidget::firstCheckedRow() const
     return -1;
 }
 
-StructDeviceInfo MainWidget::getDeviceInfo(long lCamID) const
+StructDeviceInfo IPConfiguratorMainWidget::getDeviceInfo(long lCamID) const
 {
     StructDeviceInfo info;
     if (!BatchDeviceTable::recordOf(m_pTree->findCameraItem(lCamID), &info))
@@ -447,7 +279,7 @@ StructDeviceInfo MainWidget::getDeviceInfo(long lCamID) const
     return info;
 }
 
-void MainWidget::clearConfigStatus(bool bSuccessOnly)
+void IPConfiguratorMainWidget::clearConfigStatus(bool bSuccessOnly)
 {
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
         QTableWidgetItem* item = m_pTable->item(row, ColConfigStatus);
@@ -461,13 +293,13 @@ void MainWidget::clearConfigStatus(bool bSuccessOnly)
     }
 }
 
-void MainWidget::centreDialog(QWidget* dialog)
+void IPConfiguratorMainWidget::centreDialog(QWidget* dialog)
 {
     dialog->adjustSize();
     dialog->move(frameGeometry().center() - dialog->rect().center());
 }
 
-void MainWidget::openSingleDialog(long lCamID)
+void IPConfiguratorMainWidget::openSingleDialog(long lCamID)
 {
     m_lDialogCamera = lCamID;
     m_pSingleDlg->setDeviceInfo(getDeviceInfo(lCamID));
@@ -475,7 +307,7 @@ void MainWidget::openSingleDialog(long lCamID)
     m_pSingleDlg->exec();
 }
 
-void MainWidget::OnForceIpBtn()
+void IPConfiguratorMainWidget::OnForceIpBtn()
 {
     clearConfigStatus();
     const int row = firstCheckedRow();
@@ -491,7 +323,7 @@ void MainWidget::OnForceIpBtn()
     m_pBatchDlg->exec();
 }
 
-void MainWidget::OnTreeDoubleClicked(QTableWidgetItem* item)
+void IPConfiguratorMainWidget::OnTreeDoubleClicked(QTableWidgetItem* item)
 {
     const int row = item && item->tableWidget() == m_pTable ? item->row() : -1;
     if (row < 0 || !m_pTable->IsHaveCheckBox(row, ColCheck) || !m_pTable->cellCheckEnable(row, ColCheck))
@@ -499,7 +331,7 @@ void MainWidget::OnTreeDoubleClicked(QTableWidgetItem* item)
     openSingleDialog(BatchDeviceTable::deviceId(m_pTable, row));
 }
 
-void MainWidget::OnSingleSettingBtnOk()
+void IPConfiguratorMainWidget::OnSingleSettingBtnOk()
 {
     StructIpConfigParam param;
     m_pSingleDlg->getIpConfigParam(param);
@@ -518,11 +350,11 @@ void MainWidget::OnSingleSettingBtnOk()
         g.nDefultGateWay = param.nGateway;
     } else {
         g.nCurrentIpCfg = param.nIpCfgType == StructIpConfigParam::TypeDHCP ? StructIpConfigParam::TypeDHCP
-                                                                           : StructIpConfigParam::TypeLLA;
+                                                                            : StructIpConfigParam::TypeLLA;
     }
     std::memset(g.chUserDefinedName, 0, sizeof g.chUserDefinedName);
     auto* name = reinterpret_cast<unsigned char*>(g.chUserDefinedName);
-    if (encodingType() != 0)
+    if (LocalConfig::encodingType() != 0)
         YVSInterface::string2UcharLocale(param.strUserID, name, 15);
     else
         YVSInterface::string2Uchar(param.strUserID, name, 15, "UTF-8");
@@ -536,7 +368,7 @@ void MainWidget::OnSingleSettingBtnOk()
     startRun();
 }
 
-void MainWidget::OnBatchSettingBtnOk()
+void IPConfiguratorMainWidget::OnBatchSettingBtnOk()
 {
     m_pForceIpBtn->setEnabled(false);
     StructIpConfigParam param;
@@ -545,7 +377,7 @@ void MainWidget::OnBatchSettingBtnOk()
     startRun();
 }
 
-void MainWidget::startRun()
+void IPConfiguratorMainWidget::startRun()
 {
     m_pSaveThread->start(QThread::InheritPriority);
     m_pLoading->SetLabelText(tr("Configuring..."));
@@ -553,7 +385,7 @@ void MainWidget::startRun()
     m_pLoading->exec();
 }
 
-void MainWidget::OnSettingResult(long lCamID, QString strMsg, bool bFailed)
+void IPConfiguratorMainWidget::OnSettingResult(long lCamID, QString strMsg, bool bFailed)
 {
     const int row = BatchDeviceTable::findDeviceRow(m_pTable, lCamID);
     QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColConfigStatus) : nullptr;
@@ -574,7 +406,7 @@ void MainWidget::OnSettingResult(long lCamID, QString strMsg, bool bFailed)
     QTimer::singleShot(5000, this, [this] { clearConfigStatus(true); });
 }
 
-void MainWidget::OnEndSaveThread()
+void IPConfiguratorMainWidget::OnEndSaveThread()
 {
     m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable));
     m_pLoading->accept();
@@ -585,7 +417,7 @@ void MainWidget::OnEndSaveThread()
     }
 }
 
-void MainWidget::changeEvent(QEvent* event)
+void IPConfiguratorMainWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange && m_pTable)
         retranslateTexts();
@@ -594,7 +426,7 @@ void MainWidget::changeEvent(QEvent* event)
     ZYQCustomMainWindow::changeEvent(event);
 }
 
-void MainWidget::closeEvent(QCloseEvent* event)
+void IPConfiguratorMainWidget::closeEvent(QCloseEvent* event)
 {
     // The GUI thread never waits on a run: it asks it to stop and closes at its end.
     if (m_pSaveThread && m_pSaveThread->isRunning()) {
@@ -606,12 +438,12 @@ void MainWidget::closeEvent(QCloseEvent* event)
     ZYQCustomMainWindow::closeEvent(event);
 }
 
-void MainWidget::customEvent(QEvent* event)
+void IPConfiguratorMainWidget::customEvent(QEvent* event)
 {
     ToolAppShell::handleCustomEvent(event);
 }
 
-void MainWidget::keyPressEvent(QKeyEvent* event)
+void IPConfiguratorMainWidget::keyPressEvent(QKeyEvent* event)
 {
     // No key acts on this window; Escape does not close it.
     event->accept();

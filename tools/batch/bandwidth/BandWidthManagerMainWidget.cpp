@@ -1,7 +1,6 @@
-#include "MainWidget.h"
+#include "BandWidthManagerMainWidget.h"
 
 #include "BandWidthManagerSelectedWidget.h"
-#include "BatchDeviceTable.h"
 #include "BatchWindowParts.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -22,14 +21,11 @@
 #include "ZYQCustomSlider.h"
 #include "ZYQCustomSpinBox.h"
 #include "ZYQCustomTableWidget.h"
-#include "ZYQCustomTitleBar.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include <new>
@@ -41,11 +37,10 @@ using Thread = YVSBandWidthAnalysisThread;
 
 namespace {
 
-const QString kShowFlagsKey = QStringLiteral("View/MultiBandWidthManagerShowFlage");
-const int kDefaultShowFlags = 4093;
-const int kColumnWidths[MainWidget::ColumnCount] = {38, 70, 160, 150, 120, 120, 135, 170, 170, 140, 140, 93, 93, 93};
-const char* const kHeaders[MainWidget::ColumnCount] = {"", QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Connect"),
-    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Model Name"),
+const int kColumnWidths[BandWidthManagerMainWidget::ColumnCount]
+    = {38, 70, 160, 150, 120, 120, 135, 170, 170, 140, 140, 93, 93, 93};
+const char* const kHeaders[BandWidthManagerMainWidget::ColumnCount] = {"",
+    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Connect"), QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Model Name"),
     QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Device User ID"),
     QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Serial Number"),
     QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Interface Type"),
@@ -56,24 +51,14 @@ const char* const kHeaders[MainWidget::ColumnCount] = {"", QT_TRANSLATE_NOOP("YV
     QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Frames Received(fps)"),
     QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Images"), QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Lost Packets"),
     QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Lost Frames")};
-const char* const kUnits[] = {QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Second(s)"),
-    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Minute(m)"), QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Hour(h)"),
-    QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Day(d)")};
+const char* const kUnits[]
+    = {QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Second(s)"), QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Minute(m)"),
+        QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Hour(h)"), QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Day(d)")};
 const int kUnitSeconds[] = {1, 60, 3600, 86400};
 
 QString tr2(const char* text)
 {
     return QCoreApplication::translate("YVSBandwidthMngWidget", text);
-}
-
-QSettings localConfig()
-{
-    return QSettings(YVSInterface::programDataPath() + QStringLiteral("/LocalConfig.ini"), QSettings::IniFormat);
-}
-
-int itemType(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, YVSDeviceTree::RoleItemType).toInt() : 0;
 }
 
 bool connectable(int nDeviceState)
@@ -90,32 +75,22 @@ QCameraTask* taskOf(long lCameraId)
 
 } // namespace
 
-MainWidget::MainWidget(QWidget* parent)
-    : ZYQCustomMainWindow(parent)
+BandWidthManagerMainWidget::BandWidthManagerMainWidget(QWidget* parent)
+    : BatchMainWidget(parent)
 {
-    BatchDeviceTable::initResources();
     cSetBackgroundColor("#F2F3F5", 0);
     cSetStrechEdges(StretchAll);
     cEnableDefualtShadow();
-    ZYQCustomTitleBar* bar = cTitleBar();
-    if (!bar)
+    if (!setUpFrame(QStringLiteral(":/YVS/AppIcon/BandwidthMng.png"), 37) || !createWidgets())
         throw std::bad_alloc();
-    bar->setFixedHeight(37);
-    bar->cSetTitleIcon(QStringLiteral(":/YVS/AppIcon/BandwidthMng.png"));
-    resize(1058, 632);
-    setMinimumWidth(1058);
-    if (!createWidgets())
-        throw std::bad_alloc();
-    initTable();
     initLayout();
     if (!initConnections())
         throw std::bad_alloc();
     Retranslate();
     m_detectTimer.start(kDetectMs);
-    YVSInterface::SetEncodingType(localConfig().value(QStringLiteral("General/EncodingType"), 0).toInt());
 }
 
-MainWidget::~MainWidget()
+BandWidthManagerMainWidget::~BandWidthManagerMainWidget()
 {
     if (m_bAnalysing)
         OnAnalysisBtn();
@@ -126,10 +101,26 @@ MainWidget::~MainWidget()
     m_pThread->wait();
 }
 
-bool MainWidget::createWidgets()
+bool BandWidthManagerMainWidget::createWidgets()
 {
     // The kit darkens a hovered button: the batch tools' buttons keep their text readable on it.
-    const auto button = [this](const char* name, int width) { return BatchWindowParts::commandButton(this, name, width); };
+    const auto button
+        = [this](const char* name, int width) { return BatchWindowParts::commandButton(this, name, width); };
+    TableSpec spec;
+    spec.widths = QVector<int>(std::begin(kColumnWidths), std::end(kColumnWidths));
+    for (int column = ColModel; column < ColumnCount; ++column)
+        spec.popupColumns << column;
+    spec.sortable = {ColModel, ColUserId, ColSerial, ColInterface};
+    spec.treeItemTypes = {YVSDeviceTree::ItemAllDevices, YVSDeviceTree::ItemNoCamera, YVSDeviceTree::ItemNetwork,
+        YVSDeviceTree::ItemGenTLInterface, YVSDeviceTree::ItemUSBController, YVSDeviceTree::ItemGigECamera,
+        YVSDeviceTree::ItemUSBCamera};
+    spec.nEnumLayers = YV_ENUM_MASK_GIGE_USB;
+    spec.fixedColumns = {ColCheck, ColConnect};
+    spec.nFirstResizable = ColModel;
+    spec.bWordWrap = false;
+    spec.headerAlignment = Qt::AlignVCenter;
+    setUpDeviceTable(spec, new BandWidthManagerSelectedWidget(this));
+
     m_pDurationBox = new ZYQCustomCheckBox(this, 1);
     m_pDurationBox->cSetFontColor("#1F2329", ZYQCustom::StatusNormal);
     m_pDurationBox->cSetFontColor("#6B7079", ZYQCustom::StatusDisabled);
@@ -146,12 +137,6 @@ bool MainWidget::createWidgets()
     m_pOptimizeBtn = button("OptimizeBtn", 90);
     m_pOptimizeBtn->setEnabled(false);
     m_pResetBtn = button("ResetBtn", 84);
-    m_pCheckListBtn = button("CheckListBtn", 28);
-    m_pCheckListBtn->cSetControlClickEvent(true);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_normal.png"), 0);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_click.png"), 1);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_click.png"), 2);
-    m_pCheckListBtn->cSetBackgroundImage(QStringLiteral(":/YVS/btn/ic_more_disable.png"), 3);
 
     m_pSlider = new ZYQCustomSlider(Qt::Horizontal, this);
     m_pSlider->hide();
@@ -164,45 +149,16 @@ bool MainWidget::createWidgets()
     m_pHintText->cSetFontSize(12);
     m_pHintText->setWordWrap(true);
 
-    m_pTree = new YVSDeviceTree(this);
-    m_pTree->setRightBtnVisible(false);
-    m_pTable = new ZYQCustomTableWidget(0, ColumnCount, this);
     m_pLoading = new ZYQCustomLoadingDialog(this);
     m_pLoading->setModal(true);
     m_pThread = new YVSBandWidthAnalysisThread(this);
-    m_pPopup = new BandWidthManagerSelectedWidget(this);
-    m_pPopup->hide();
     m_durationTimer.setParent(this);
     m_refreshTimer.setParent(this);
     m_detectTimer.setParent(this);
     return true;
 }
 
-void MainWidget::initTable()
-{
-    m_pHeader = BatchDeviceTable::setUpTable(m_pTable);
-    m_pTable->setWordWrap(false);
-    for (int column = 0; column < ColumnCount; ++column)
-        m_pTable->setColumnWidth(column, kColumnWidths[column]);
-    m_pHeader->setSectionResizeMode(ColCheck, QHeaderView::Fixed);
-    m_pHeader->setSectionResizeMode(ColConnect, QHeaderView::Fixed);
-    m_pHeader->enableSort(QList<int>{ColModel, ColUserId, ColSerial, ColInterface});
-    m_pTable->setSortingEnabled(false);
-    BatchDeviceTable::appendPlaceholderRows(m_pTable);
-    ApplyColumnFlags();
-    UpdateStretchColumn();
-
-    m_pTree->cSetStyleSelector(QStringLiteral("ToolTree"));
-    m_pTree->setVisibleItemTypes({YVSDeviceTree::ItemAllDevices, YVSDeviceTree::ItemNoCamera,
-        YVSDeviceTree::ItemNetwork, YVSDeviceTree::ItemGenTLInterface, YVSDeviceTree::ItemUSBController,
-        YVSDeviceTree::ItemGigECamera, YVSDeviceTree::ItemUSBCamera});
-    m_pTree->setFixedWidth(186);
-    m_pTree->setItemsExpandable(false);
-    m_pTree->updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, true);
-    m_pTree->setCurrentItem(m_pTree->findItem(YVSDeviceTree::ItemAllDevices, -1), 0);
-}
-
-void MainWidget::initLayout()
+void BandWidthManagerMainWidget::initLayout()
 {
     QHBoxLayout* controls = new QHBoxLayout;
     controls->setSpacing(10);
@@ -214,11 +170,6 @@ void MainWidget::initLayout()
     controls->addWidget(m_pOptimizeBtn);
     controls->addWidget(m_pResetBtn);
     controls->addWidget(m_pCheckListBtn);
-    QHBoxLayout* middle = new QHBoxLayout;
-    middle->setContentsMargins(0, 0, 0, 0);
-    middle->setSpacing(0);
-    middle->addWidget(m_pTree);
-    middle->addWidget(m_pTable);
     QHBoxLayout* hint = new QHBoxLayout;
     hint->setSpacing(0);
     hint->addWidget(m_pHintIcon, 0, Qt::AlignTop);
@@ -231,61 +182,54 @@ void MainWidget::initLayout()
     layout->setSpacing(0);
     layout->addLayout(controls);
     layout->addSpacing(16);
-    layout->addLayout(middle, 1);
+    layout->addLayout(deviceListsLayout(), 1);
     layout->addSpacing(10);
     layout->addLayout(hint);
     layout->addSpacing(10);
     cSetCentralWidget(central);
 }
 
-bool MainWidget::initConnections()
+bool BandWidthManagerMainWidget::initConnections()
 {
     bool ok = true;
-    ok &= bool(connect(m_pDurationBox, &QCheckBox::stateChanged, this, &MainWidget::OnTimeChecked));
-    ok &= bool(connect(m_pResetBtn, &QPushButton::clicked, this, &MainWidget::OnResetStatisticBtn));
-    ok &= bool(connect(m_pOptimizeBtn, &QPushButton::clicked, this, &MainWidget::OnOptimizeBtn));
-    ok &= bool(connect(m_pStartBtn, &QPushButton::clicked, this, &MainWidget::OnAnalysisBtn));
-    ok &= bool(connect(&m_durationTimer, &QTimer::timeout, this, &MainWidget::OnAnalysisTimer));
-    ok &= bool(connect(&m_refreshTimer, &QTimer::timeout, this, &MainWidget::OnDataUpdateTimer));
-    ok &= bool(connect(m_pTree, &QTreeWidget::itemSelectionChanged, this, &MainWidget::OnTreeSelectesChanged));
-    ok &= bool(connect(m_pHeader, &ZYQCustomCheckHeaderView::SigCheckStateChange, this,
-        &MainWidget::onHeaderCheckStateChanged));
-    ok &= bool(connect(m_pTable, &ZYQCustomTableWidget::SigCellCheckStateChanged, this,
-        &MainWidget::onCellCheckStateChanged));
-    ok &= bool(connect(m_pHeader, &ZYQCustomSortHeaderView::SigSortByColumn, this, &MainWidget::onSortTableWidget));
-    ok &= bool(connect(m_pThread, &Thread::SigEndThread, this, &MainWidget::OnThreadEnd));
-    ok &= bool(connect(m_pThread, &QThread::finished, this, &MainWidget::startNextCommand, Qt::QueuedConnection));
-    ok &= bool(connect(m_pThread, &Thread::SigUpdateBandwidth, this, &MainWidget::OnSigUpdateBandwidth));
-    ok &= bool(connect(m_pSlider, &ZYQCustomSlider::SigForceOut, this, &MainWidget::OnBandWidthSliderForceOut));
-    ok &= bool(connect(m_pSlider, &ZYQCustomSlider::SigSaveParam, this, &MainWidget::OnBandWidthSliderChanged));
+    ok &= bool(connect(m_pDurationBox, &QCheckBox::stateChanged, this, &BandWidthManagerMainWidget::OnTimeChecked));
+    ok &= bool(connect(m_pResetBtn, &QPushButton::clicked, this, &BandWidthManagerMainWidget::OnResetStatisticBtn));
+    ok &= bool(connect(m_pOptimizeBtn, &QPushButton::clicked, this, &BandWidthManagerMainWidget::OnOptimizeBtn));
+    ok &= bool(connect(m_pStartBtn, &QPushButton::clicked, this, &BandWidthManagerMainWidget::OnAnalysisBtn));
+    ok &= bool(connect(&m_durationTimer, &QTimer::timeout, this, &BandWidthManagerMainWidget::OnAnalysisTimer));
+    ok &= bool(connect(&m_refreshTimer, &QTimer::timeout, this, &BandWidthManagerMainWidget::OnDataUpdateTimer));
+    ok &= bool(connect(m_pThread, &Thread::SigEndThread, this, &BandWidthManagerMainWidget::OnThreadEnd));
+    ok &= bool(connect(
+        m_pThread, &QThread::finished, this, &BandWidthManagerMainWidget::startNextCommand, Qt::QueuedConnection));
+    ok &= bool(
+        connect(m_pThread, &Thread::SigUpdateBandwidth, this, &BandWidthManagerMainWidget::OnSigUpdateBandwidth));
+    ok &= bool(connect(
+        m_pSlider, &ZYQCustomSlider::SigForceOut, this, &BandWidthManagerMainWidget::OnBandWidthSliderForceOut));
+    ok &= bool(connect(
+        m_pSlider, &ZYQCustomSlider::SigSaveParam, this, &BandWidthManagerMainWidget::OnBandWidthSliderChanged));
     ok &= bool(connect(m_pDurationUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &MainWidget::OnTimeUnitChanged));
-    ok &= bool(connect(m_pTree, &YVSDeviceTree::sigNewDeviceItem, this, &MainWidget::onNewDevice));
-    ok &= bool(connect(m_pTree, &YVSDeviceTree::sigDeleteDeviceItem, this, &MainWidget::onDeleteDevice));
-    ok &= bool(connect(m_pTree, &YVSDeviceTree::sigUpdateDeviceItem, this, &MainWidget::onUpdateDevice));
-    ok &= bool(connect(this, &MainWidget::SigRemoveRow, this, &MainWidget::OnSigRemoveRow));
-    ok &= bool(connect(m_pCheckListBtn, &QPushButton::clicked, this, &MainWidget::OnCheckListBtn));
-    ok &= bool(connect(m_pPopup, &ColumnSelectedWidget::SigItemToggled, this, &MainWidget::OnSelectedChecked));
-    ok &= bool(connect(&m_detectTimer, &QTimer::timeout, this, &MainWidget::OnTimerDetect));
+        &BandWidthManagerMainWidget::OnTimeUnitChanged));
+    ok &= bool(
+        connect(this, &BandWidthManagerMainWidget::SigRemoveRow, this, &BandWidthManagerMainWidget::OnSigRemoveRow));
+    ok &= bool(connect(&m_detectTimer, &QTimer::timeout, this, &BandWidthManagerMainWidget::OnTimerDetect));
     return ok;
 }
 
-void MainWidget::Retranslate()
+void BandWidthManagerMainWidget::Retranslate()
 {
-    const QString title = tr2("Bandwidth Manager");
-    if (ZYQCustomTitleBar* bar = cTitleBar())
-        bar->cSetTitleText(QStringLiteral("%1 %2").arg(title, YVSInterface::curExeVersion()));
-    setWindowTitle(title);
+    setTitle(tr2("Bandwidth Manager"));
     m_pDurationBox->setText(tr2("Analysis Duration"));
     for (int i = 0; i < 4; ++i)
         m_pDurationUnit->setItemText(i, tr2(kUnits[i]));
-    m_pDurationValue->setToolTip(m_pDurationUnit->currentIndex() >= 2 ? QStringLiteral("1~24") : QStringLiteral("1~60"));
+    m_pDurationValue->setToolTip(
+        m_pDurationUnit->currentIndex() >= 2 ? QStringLiteral("1~24") : QStringLiteral("1~60"));
     m_pStartBtn->setText(m_bAnalysing ? tr2("Stop Analysis") : tr2("Start Analysis"));
     m_pResetBtn->setText(tr2("Reset Data"));
     m_pOptimizeBtn->setText(tr2("Optimize Now"));
     m_pHintText->setText(tr2("To ensure the adjusted bandwidth remain effective after the camera being repowered, you "
                              "should click the Save button on the Feature panel after adjusting bandwidth.")
-        + QLatin1Char('\n') + tr2("Connect the available camera and their trigger modes will be turned off automatically."));
+        + QLatin1Char('\n')
+        + tr2("Connect the available camera and their trigger modes will be turned off automatically."));
     QStringList labels;
     for (const char* header : kHeaders)
         labels << (header[0] ? tr2(header) : QString());
@@ -302,27 +246,7 @@ void MainWidget::Retranslate()
     fit(m_pResetBtn, 84, {m_pResetBtn->text()});
 }
 
-void MainWidget::ApplyColumnFlags()
-{
-    const int flags = localConfig().value(kShowFlagsKey, kDefaultShowFlags).toInt();
-    for (int column = ColModel; column < ColumnCount; ++column)
-        m_pTable->setColumnHidden(column, !(flags & (1 << (column - ColModel))));
-}
-
-void MainWidget::UpdateStretchColumn()
-{
-    int last = -1;
-    for (int column = ColModel; column < ColumnCount; ++column) {
-        if (m_pTable->isColumnHidden(column))
-            continue;
-        m_pHeader->setSectionResizeMode(column, QHeaderView::Interactive);
-        last = column;
-    }
-    if (last >= 0)
-        m_pHeader->setSectionResizeMode(last, QHeaderView::Stretch);
-}
-
-void MainWidget::WaitForFirstEnumeration()
+void BandWidthManagerMainWidget::WaitForFirstEnumeration()
 {
     m_pTree->setEnabled(true);
     m_pDurationBox->setEnabled(true);
@@ -340,7 +264,7 @@ void MainWidget::WaitForFirstEnumeration()
         m_pLoading->hide();
 }
 
-void MainWidget::showLoading()
+void BandWidthManagerMainWidget::showLoading()
 {
     m_pLoading->SetLabelText(tr("Please wait a moment..."));
     m_pLoading->show();
@@ -348,7 +272,7 @@ void MainWidget::showLoading()
 
 // ---- rows --------------------------------------------------------------
 
-bool MainWidget::recordOfRow(int nRow, StructDeviceInfo* pInfo) const
+bool BandWidthManagerMainWidget::recordOfRow(int nRow, StructDeviceInfo* pInfo) const
 {
     const QTableWidgetItem* item = m_pTable->item(nRow, ColCheck);
     if (!item)
@@ -360,7 +284,7 @@ bool MainWidget::recordOfRow(int nRow, StructDeviceInfo* pInfo) const
     return true;
 }
 
-int MainWidget::FindRow(long lCameraId) const
+int BandWidthManagerMainWidget::FindRow(long lCameraId) const
 {
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
         StructDeviceInfo info;
@@ -372,7 +296,7 @@ int MainWidget::FindRow(long lCameraId) const
     return -1;
 }
 
-QVector<StructDeviceInfo> MainWidget::CollectDeviceRows() const
+QVector<StructDeviceInfo> BandWidthManagerMainWidget::CollectDeviceRows() const
 {
     QVector<StructDeviceInfo> devices;
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
@@ -385,7 +309,7 @@ QVector<StructDeviceInfo> MainWidget::CollectDeviceRows() const
     return devices;
 }
 
-QVector<StructDeviceInfo> MainWidget::CollectCheckedRows() const
+QVector<StructDeviceInfo> BandWidthManagerMainWidget::CollectCheckedRows() const
 {
     QVector<StructDeviceInfo> devices;
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
@@ -397,21 +321,12 @@ QVector<StructDeviceInfo> MainWidget::CollectCheckedRows() const
     return devices;
 }
 
-int MainWidget::CheckedRowCount() const
-{
-    int count = 0;
-    for (int row = 0; row < m_pTable->rowCount(); ++row)
-        if (m_pTable->IsHaveCheckBox(row, ColCheck) && m_pTable->cellCheckState(row, ColCheck) == Qt::Checked)
-            ++count;
-    return count;
-}
-
-bool MainWidget::anyVisibleChecked() const
+bool BandWidthManagerMainWidget::anyVisibleChecked() const
 {
     return BatchDeviceTable::checkedCount(m_pTable) > 0;
 }
 
-bool MainWidget::IsAllChecked() const
+bool BandWidthManagerMainWidget::IsAllChecked() const
 {
     int enabled = 0;
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
@@ -425,12 +340,12 @@ bool MainWidget::IsAllChecked() const
     return enabled > 0;
 }
 
-bool MainWidget::IsAdapterSelected() const
+bool BandWidthManagerMainWidget::IsAdapterSelected() const
 {
-    return itemType(m_pTree->currentItem()) == YVSDeviceTree::ItemNetwork;
+    return currentItemType() == YVSDeviceTree::ItemNetwork;
 }
 
-void MainWidget::updateSelectionButtons(bool bOptimize)
+void BandWidthManagerMainWidget::updateSelectionButtons(bool bOptimize)
 {
     const bool any = anyVisibleChecked();
     m_pStartBtn->setEnabled(any);
@@ -438,37 +353,19 @@ void MainWidget::updateSelectionButtons(bool bOptimize)
         m_pOptimizeBtn->setEnabled(!m_bAnalysing && IsAdapterSelected() && any);
 }
 
-ZYQCustomSpinBox* MainWidget::bandwidthBox(int nRow) const
+ZYQCustomSpinBox* BandWidthManagerMainWidget::bandwidthBox(int nRow) const
 {
     return qobject_cast<ZYQCustomSpinBox*>(m_pTable->cellWidget(nRow, ColBandwidth));
 }
 
-void MainWidget::onNewDevice(QTreeWidgetItem* pItem)
+void BandWidthManagerMainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strInterface)
 {
-    StructDeviceInfo info;
-    if (!BatchDeviceTable::recordOf(pItem, &info))
-        return;
-    const int row = BatchDeviceTable::addDeviceRow(m_pTable);
-    m_pTable->setCheckBoxEnable(row, ColCheck, false);
-    m_pTable->setBlockCheckBoxVisible(row, ColConnect, true);
-    m_pTable->setCheckBoxEnable(row, ColConnect, connectable(info.nDeviceState));
-    FillRow(row, info, BatchDeviceTable::parentText(pItem));
-    if (row == 0)
-        m_pTable->selectRow(0);
-    UpdateRowVisibility(row);
-    for (int column = ColBandwidth; column < ColumnCount; ++column)
-        if (QTableWidgetItem* item = m_pTable->item(row, column))
-            item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    sendCommand(Thread::CmdLoad, CollectDeviceRows());
-}
-
-void MainWidget::FillRow(int nRow, const StructDeviceInfo& info, const QString& strInterface)
-{
-    QTableWidgetItem* check = m_pTable->item(nRow, ColCheck);
-    if (!check)
-        return;
-    check->setData(BatchDeviceTable::kIdRole, info.nCameraID);
-    check->setData(kRecordRole, QVariant::fromValue(info));
+    // Only a connected camera can be ticked; the switch connects it.
+    m_pTable->setCheckBoxEnable(nRow, ColCheck, false);
+    m_pTable->setBlockCheckBoxVisible(nRow, ColConnect, true);
+    m_pTable->setCheckBoxEnable(nRow, ColConnect, connectable(info.nDeviceState));
+    setDeviceId(nRow, info.nCameraID);
+    m_pTable->item(nRow, ColCheck)->setData(kRecordRole, QVariant::fromValue(info));
     const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(info);
     const bool known = info.transportLayer() == YV_GIGE_DEVICE || info.transportLayer() == YV_USB_DEVICE;
     const QString texts[] = {known ? names.strModel : QString(), known ? names.strUserId : QString(),
@@ -477,17 +374,24 @@ void MainWidget::FillRow(int nRow, const StructDeviceInfo& info, const QString& 
         if (QTableWidgetItem* item = m_pTable->item(nRow, column))
             item->setText(texts[column - ColModel]);
     ClearStatisticsCells(nRow);
+    for (int column = ColBandwidth; column < ColumnCount; ++column)
+        if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+            item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
-void MainWidget::onUpdateDevice(QTreeWidgetItem* pItem)
+void BandWidthManagerMainWidget::deviceRowAdded(int nRow, const StructDeviceInfo& info)
 {
-    StructDeviceInfo info;
-    if (!BatchDeviceTable::recordOf(pItem, &info))
-        return;
-    const int row = FindRow(info.nCameraID);
+    Q_UNUSED(nRow)
+    Q_UNUSED(info)
+    sendCommand(Thread::CmdLoad, CollectDeviceRows());
+}
+
+void BandWidthManagerMainWidget::updateDeviceRow(int row, const StructDeviceInfo& info, const QString& strInterface)
+{
+    Q_UNUSED(strInterface)
+    // Only the name the user may change and whether the camera can be connected.
     if (row < 0)
         return;
-    YVSInterface::SetEncodingType(localConfig().value(QStringLiteral("General/EncodingType"), 0).toInt());
     const int transport = info.transportLayer();
     const QString user = transport == YV_GIGE_DEVICE || transport == YV_USB_DEVICE
         ? BatchDeviceTable::deviceNames(info).strUserId
@@ -498,19 +402,17 @@ void MainWidget::onUpdateDevice(QTreeWidgetItem* pItem)
         m_pTable->setCheckBoxEnable(row, ColConnect, connectable(info.nDeviceState));
 }
 
-void MainWidget::onDeleteDevice(QTreeWidgetItem* pItem)
+void BandWidthManagerMainWidget::removeDevice(long lCameraId)
 {
-    StructDeviceInfo info;
-    if (BatchDeviceTable::recordOf(pItem, &info))
-        removeRow(info.nCameraID, false);
+    removeRow(lCameraId, false);
 }
 
-void MainWidget::OnSigRemoveRow(long lCameraID)
+void BandWidthManagerMainWidget::OnSigRemoveRow(long lCameraID)
 {
     removeRow(lCameraID, true);
 }
 
-void MainWidget::removeRow(long lCameraId, bool bLost)
+void BandWidthManagerMainWidget::removeRow(long lCameraId, bool bLost)
 {
     const int row = FindRow(lCameraId);
     if (row < 0)
@@ -528,7 +430,7 @@ void MainWidget::removeRow(long lCameraId, bool bLost)
     updateSelectionButtons(!bLost);
 }
 
-void MainWidget::UpdateRowVisibility(int nRow)
+void BandWidthManagerMainWidget::filterRow(int nRow)
 {
     if (!m_pTree->currentItem()) {
         // The all-devices item comes with the first scan; until then it counts as current.
@@ -538,7 +440,7 @@ void MainWidget::UpdateRowVisibility(int nRow)
         }
     }
     if (m_pTree->currentItem()) {
-        BatchDeviceTable::filterRow(m_pTable, m_pTree, nRow);
+        BatchMainWidget::filterRow(nRow);
         return;
     }
     StructDeviceInfo info;
@@ -546,94 +448,36 @@ void MainWidget::UpdateRowVisibility(int nRow)
         m_pTable->setRowHidden(nRow, false);
 }
 
-void MainWidget::OnTreeSelectesChanged()
+bool BandWidthManagerMainWidget::ownCheckBoxChanged(int nRow, int nColumn)
 {
-    for (int row = 0; row < m_pTable->rowCount(); ++row)
-        UpdateRowVisibility(row);
-    m_pHeader->setCheckState(0, IsAllChecked() ? Qt::Checked : Qt::Unchecked, false);
-    updateSelectionButtons(true);
-    onCellCheckStateChanged(0, ColCheck);
-    m_pTable->viewport()->update();
+    if (nColumn != ColConnect)
+        return false;
+    const int state = m_pTable->cellCheckState(nRow, ColConnect);
+    if (state == Qt::Checked)
+        ConnectDevice(nRow);
+    else if (state == Qt::Unchecked)
+        DisconnectDevice(nRow);
+    return true;
 }
 
-void MainWidget::onCellCheckStateChanged(int nRow, int nColumn)
+void BandWidthManagerMainWidget::updateCommands()
 {
-    if (nColumn == ColConnect) {
-        const int state = m_pTable->cellCheckState(nRow, ColConnect);
-        if (state == Qt::Checked)
-            ConnectDevice(nRow);
-        else if (state == Qt::Unchecked)
-            DisconnectDevice(nRow);
-        return;
-    }
-    const unsigned checked = unsigned(CheckedRowCount());
-    const unsigned limit = YVSInterface::toolsSupportNum();
-    if (checked > limit) {
-        m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);
-        return;
-    }
-    m_pHeader->setCheckState(0, IsAllChecked() || checked == limit ? Qt::Checked : Qt::Unchecked, false);
     updateSelectionButtons(true);
 }
 
-void MainWidget::onHeaderCheckStateChanged(int nColumn)
-{
-    const int state = m_pHeader->checkState(0);
-    if (state == Qt::PartiallyChecked)
-        return;
-    // The rows take the header's state without notice: the limit is kept here.
-    const unsigned limit = YVSInterface::toolsSupportNum();
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, nColumn))
-            continue;
-        if (state == Qt::Checked) {
-            if (unsigned(CheckedRowCount()) >= limit)
-                break;
-            if (!m_pTable->cellCheckEnable(row, nColumn))
-                continue;
-        }
-        m_pTable->setCellCheckState(row, nColumn, state, false);
-    }
-    updateSelectionButtons(true);
-}
-
-void MainWidget::onSortTableWidget(int nColumn, bool bAscending)
-{
-    BatchDeviceTable::sortRows(m_pTable, nColumn, bAscending);
-}
-
-void MainWidget::OnTimerDetect()
+void BandWidthManagerMainWidget::OnTimerDetect()
 {
     m_pTree->updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, true);
 }
 
-void MainWidget::OnCheckListBtn()
-{
-    m_pPopup->toggleBelow(m_pCheckListBtn);
-}
-
-void MainWidget::OnSelectedChecked(int nIndex, bool bChecked)
-{
-    if (nIndex >= 0 && nIndex < 12) {
-        m_pTable->setColumnHidden(nIndex + ColModel, !bChecked);
-    } else if (nIndex == 12) {
-        for (int column = ColModel; column < ColumnCount; ++column)
-            m_pTable->setColumnHidden(column, !bChecked);
-    }
-    UpdateStretchColumn();
-    for (int column = ColModel; column < ColumnCount; ++column)
-        m_pTable->setColumnWidth(column, kColumnWidths[column]);
-    m_pHeader->setDefaultAlignment(Qt::AlignVCenter);
-}
-
 // ---- commands ------------------------------------------------------------
 
-bool MainWidget::isBusy() const
+bool BandWidthManagerMainWidget::isBusy() const
 {
     return m_pThread->isRunning() || !m_commands.isEmpty();
 }
 
-void MainWidget::sendCommand(int nCommand, const QVector<StructDeviceInfo>& devices, long lCameraId)
+void BandWidthManagerMainWidget::sendCommand(int nCommand, const QVector<StructDeviceInfo>& devices, long lCameraId)
 {
     // A newer list replaces a load still waiting: only the latest one counts.
     if (nCommand == Thread::CmdLoad && !m_commands.isEmpty() && m_commands.last().nCommand == Thread::CmdLoad)
@@ -644,7 +488,7 @@ void MainWidget::sendCommand(int nCommand, const QVector<StructDeviceInfo>& devi
         startNextCommand();
 }
 
-void MainWidget::startNextCommand()
+void BandWidthManagerMainWidget::startNextCommand()
 {
     // Called on the thread's end as well: let it finish before the next start.
     m_pThread->wait();
@@ -656,19 +500,19 @@ void MainWidget::startNextCommand()
     m_pThread->start(QThread::InheritPriority);
 }
 
-void MainWidget::waitForCommands()
+void BandWidthManagerMainWidget::waitForCommands()
 {
     while (isBusy())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-void MainWidget::OnThreadEnd()
+void BandWidthManagerMainWidget::OnThreadEnd()
 {
     if (m_commands.isEmpty() && m_pLoading->isVisible())
         m_pLoading->hide();
 }
 
-void MainWidget::ConnectDevice(int nRow)
+void BandWidthManagerMainWidget::ConnectDevice(int nRow)
 {
     StructDeviceInfo info;
     if (!recordOfRow(nRow, &info))
@@ -677,7 +521,7 @@ void MainWidget::ConnectDevice(int nRow)
     sendCommand(Thread::CmdConnect, CollectDeviceRows(), info.nCameraID);
 }
 
-void MainWidget::DisconnectDevice(int nRow)
+void BandWidthManagerMainWidget::DisconnectDevice(int nRow)
 {
     StructDeviceInfo info;
     if (!recordOfRow(nRow, &info))
@@ -698,7 +542,8 @@ void MainWidget::DisconnectDevice(int nRow)
     sendCommand(Thread::CmdClose, CollectDeviceRows(), info.nCameraID);
 }
 
-void MainWidget::OnSigUpdateBandwidth(bool bNormal, int nBandwidth, int nBandwidthMin, int nBandwidthMax, long lDevID)
+void BandWidthManagerMainWidget::OnSigUpdateBandwidth(
+    bool bNormal, int nBandwidth, int nBandwidthMin, int nBandwidthMax, long lDevID)
 {
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
         StructDeviceInfo info;
@@ -721,9 +566,10 @@ void MainWidget::OnSigUpdateBandwidth(bool bNormal, int nBandwidth, int nBandwid
             if (QTableWidgetItem* item = m_pTable->item(row, ColBandwidth))
                 item->setText(QString());
             // Connected only now: placing the value writes nothing to the camera.
-            if (!connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &MainWidget::OnBandwidthValueChanged)
-                || !connect(box, &ZYQCustomSpinBox::SigForceIn, this, &MainWidget::OnSpinboxForceIn)
-                || !connect(box, &ZYQCustomSpinBox::SigForceOut, this, &MainWidget::OnSpinboxForceOut))
+            if (!connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this,
+                    &BandWidthManagerMainWidget::OnBandwidthValueChanged)
+                || !connect(box, &ZYQCustomSpinBox::SigForceIn, this, &BandWidthManagerMainWidget::OnSpinboxForceIn)
+                || !connect(box, &ZYQCustomSpinBox::SigForceOut, this, &BandWidthManagerMainWidget::OnSpinboxForceOut))
                 return;
             m_pTable->setCheckBoxEnable(row, ColCheck, true);
         } else {
@@ -738,17 +584,17 @@ void MainWidget::OnSigUpdateBandwidth(bool bNormal, int nBandwidth, int nBandwid
         }
     }
     if (QCameraTask* task = taskOf(lDevID))
-        task->SetDisconnectCallback(&MainWidget::DeviceLostCallback, this);
+        task->SetDisconnectCallback(&BandWidthManagerMainWidget::DeviceLostCallback, this);
 }
 
-void MainWidget::DeviceLostCallback(void* pReceiver, int nCameraId)
+void BandWidthManagerMainWidget::DeviceLostCallback(void* pReceiver, int nCameraId)
 {
     // On the SDK's thread: the queued signal takes the row away on the GUI thread.
-    if (MainWidget* window = static_cast<MainWidget*>(pReceiver))
+    if (auto* window = static_cast<BandWidthManagerMainWidget*>(pReceiver))
         emit window->SigRemoveRow(nCameraId);
 }
 
-int MainWidget::rowOfBox(QObject* pBox) const
+int BandWidthManagerMainWidget::rowOfBox(QObject* pBox) const
 {
     for (int row = 0; row < m_pTable->rowCount(); ++row)
         if (pBox && m_pTable->cellWidget(row, ColBandwidth) == pBox)
@@ -756,7 +602,7 @@ int MainWidget::rowOfBox(QObject* pBox) const
     return -1;
 }
 
-void MainWidget::OnBandwidthValueChanged(int nValue)
+void BandWidthManagerMainWidget::OnBandwidthValueChanged(int nValue)
 {
     // The box that changed names its camera; the current row otherwise.
     int row = rowOfBox(sender());
@@ -798,7 +644,7 @@ void MainWidget::OnBandwidthValueChanged(int nValue)
     }
 }
 
-void MainWidget::OnSpinboxForceIn()
+void BandWidthManagerMainWidget::OnSpinboxForceIn()
 {
     ZYQCustomSpinBox* box = qobject_cast<ZYQCustomSpinBox*>(sender());
     const int row = rowOfBox(box);
@@ -816,19 +662,19 @@ void MainWidget::OnSpinboxForceIn()
     m_pSlider->raise();
 }
 
-void MainWidget::OnSpinboxForceOut()
+void BandWidthManagerMainWidget::OnSpinboxForceOut()
 {
     if (!m_pSlider->hasFocus())
         m_pSlider->hide();
 }
 
-void MainWidget::OnBandWidthSliderChanged()
+void BandWidthManagerMainWidget::OnBandWidthSliderChanged()
 {
     if (ZYQCustomSpinBox* box = bandwidthBox(m_pTable->currentRow()))
         box->setValue(m_pSlider->value());
 }
 
-void MainWidget::OnBandWidthSliderForceOut()
+void BandWidthManagerMainWidget::OnBandWidthSliderForceOut()
 {
     const int row = m_pTable->currentRow();
     m_pTable->setCurrentCell(row, ColModel);
@@ -839,20 +685,20 @@ void MainWidget::OnBandWidthSliderForceOut()
 
 // ---- analysis ------------------------------------------------------------
 
-void MainWidget::OnTimeChecked(int nState)
+void BandWidthManagerMainWidget::OnTimeChecked(int nState)
 {
     m_pDurationValue->setEnabled(nState != 0);
     m_pDurationUnit->setEnabled(nState != 0);
 }
 
-void MainWidget::OnTimeUnitChanged(int nIndex)
+void BandWidthManagerMainWidget::OnTimeUnitChanged(int nIndex)
 {
     const bool long_ = nIndex >= 2;
     m_pDurationValue->setRange(1, long_ ? 24 : 60);
     m_pDurationValue->setToolTip(long_ ? QStringLiteral("1~24") : QStringLiteral("1~60"));
 }
 
-void MainWidget::OnAnalysisBtn()
+void BandWidthManagerMainWidget::OnAnalysisBtn()
 {
     m_bAnalysing = !m_bAnalysing;
     SetControlsState(m_bAnalysing);
@@ -872,7 +718,7 @@ void MainWidget::OnAnalysisBtn()
     }
 }
 
-void MainWidget::OnAnalysisTimer()
+void BandWidthManagerMainWidget::OnAnalysisTimer()
 {
     m_bAnalysing = false;
     SendGrabCommand(false);
@@ -881,12 +727,12 @@ void MainWidget::OnAnalysisTimer()
     SetControlsState(false);
 }
 
-void MainWidget::SendGrabCommand(bool bStart)
+void BandWidthManagerMainWidget::SendGrabCommand(bool bStart)
 {
     sendCommand(bStart ? Thread::CmdStartGrab : Thread::CmdStopGrab, CollectCheckedRows());
 }
 
-void MainWidget::SetControlsState(bool bAnalysing)
+void BandWidthManagerMainWidget::SetControlsState(bool bAnalysing)
 {
     m_pStartBtn->setText(bAnalysing ? tr2("Stop Analysis") : tr2("Start Analysis"));
     m_pTree->setEnabled(!bAnalysing);
@@ -906,13 +752,14 @@ void MainWidget::SetControlsState(bool bAnalysing)
     m_pOptimizeBtn->setEnabled(!bAnalysing && IsAdapterSelected() && any);
 }
 
-bool MainWidget::isCheckedCameraRow(int nRow, StructDeviceInfo* pInfo) const
+bool BandWidthManagerMainWidget::isCheckedCameraRow(int nRow, StructDeviceInfo* pInfo) const
 {
     return !m_pTable->isRowHidden(nRow) && m_pTable->IsHaveCheckBox(nRow, ColCheck)
-        && m_pTable->cellCheckState(nRow, ColCheck) == Qt::Checked && recordOfRow(nRow, pInfo) && pInfo->nCameraID != -1;
+        && m_pTable->cellCheckState(nRow, ColCheck) == Qt::Checked && recordOfRow(nRow, pInfo)
+        && pInfo->nCameraID != -1;
 }
 
-void MainWidget::OnDataUpdateTimer()
+void BandWidthManagerMainWidget::OnDataUpdateTimer()
 {
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
         StructDeviceInfo info;
@@ -927,7 +774,7 @@ void MainWidget::OnDataUpdateTimer()
     }
 }
 
-void MainWidget::FillRowStatistics(int nRow, const bwm::StructStatisticsInfo& info, bool bGigE)
+void BandWidthManagerMainWidget::FillRowStatistics(int nRow, const bwm::StructStatisticsInfo& info, bool bGigE)
 {
     auto setFloat = [this, nRow](int column, float value) {
         if (value > 0)
@@ -949,7 +796,7 @@ void MainWidget::FillRowStatistics(int nRow, const bwm::StructStatisticsInfo& in
     setCount(ColLostFrames, info.nLostFrames);
 }
 
-void MainWidget::ClearStatisticsCells(int nRow)
+void BandWidthManagerMainWidget::ClearStatisticsCells(int nRow)
 {
     StructDeviceInfo info;
     const bool gige = recordOfRow(nRow, &info) && info.transportLayer() == YV_GIGE_DEVICE;
@@ -958,13 +805,13 @@ void MainWidget::ClearStatisticsCells(int nRow)
             item->setText(column == ColLostPackets && !gige ? QStringLiteral("--") : QStringLiteral("0"));
 }
 
-void MainWidget::ClearAllStatisticsCells()
+void BandWidthManagerMainWidget::ClearAllStatisticsCells()
 {
     for (int row = 0; row < m_pTable->rowCount() && m_pTable->item(row, ColCheck); ++row)
         ClearStatisticsCells(row);
 }
 
-void MainWidget::ResetAllStatistics(bool bAnalysing)
+void BandWidthManagerMainWidget::ResetAllStatistics(bool bAnalysing)
 {
     ClearAllStatisticsCells();
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
@@ -978,31 +825,31 @@ void MainWidget::ResetAllStatistics(bool bAnalysing)
     }
 }
 
-void MainWidget::OnResetStatisticBtn()
+void BandWidthManagerMainWidget::OnResetStatisticBtn()
 {
     ResetAllStatistics(m_bAnalysing);
 }
 
-void MainWidget::OnOptimizeBtn()
+void BandWidthManagerMainWidget::OnOptimizeBtn()
 {
     sendCommand(Thread::CmdOptimize, CollectCheckedRows());
 }
 
 // ---- window --------------------------------------------------------------
 
-void MainWidget::customEvent(QEvent* event)
+void BandWidthManagerMainWidget::customEvent(QEvent* event)
 {
     ToolAppShell::handleCustomEvent(event);
 }
 
-void MainWidget::changeEvent(QEvent* event)
+void BandWidthManagerMainWidget::changeEvent(QEvent* event)
 {
     if (event && event->type() == QEvent::LanguageChange)
         Retranslate();
     ZYQCustomMainWindow::changeEvent(event);
 }
 
-void MainWidget::closeEvent(QCloseEvent* event)
+void BandWidthManagerMainWidget::closeEvent(QCloseEvent* event)
 {
     showLoading();
     m_durationTimer.stop();

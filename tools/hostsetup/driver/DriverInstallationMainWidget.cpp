@@ -1,4 +1,4 @@
-#include "QMainWidget.h"
+#include "DriverInstallationMainWidget.h"
 
 #include "DITUpdateStatusThread.h"
 #include "DriverWorkerThread.h"
@@ -40,12 +40,12 @@ void styleStatus(ZYQCustomLabel* label)
 
 } // namespace
 
-QString QMainWidget::runtimeRoot()
+QString DriverInstallationMainWidget::runtimeRoot()
 {
     return YVSInterface::commonFilesPath() + QStringLiteral("/TQLV");
 }
 
-QMainWidget::QMainWidget(QWidget* parent, int startTimeoutMs, int finishTimeoutMs)
+DriverInstallationMainWidget::DriverInstallationMainWidget(QWidget* parent, int startTimeoutMs, int finishTimeoutMs)
     : ZYQCustomMainWindow(parent)
 {
     cSetStrechEdges(StretchAll);
@@ -84,14 +84,18 @@ QMainWidget::QMainWidget(QWidget* parent, int startTimeoutMs, int finishTimeoutM
     m_worker = new DriverWorkerThread(this, startTimeoutMs, finishTimeoutMs);
     m_statusTimer->start();
 
-    bool connected = connect(m_gigeButton, &QPushButton::clicked, this, &QMainWidget::onButtonClicked);
-    connected = connect(m_usbButton, &QPushButton::clicked, this, &QMainWidget::onButtonClicked) && connected;
-    connected = connect(m_statusTimer, &QTimer::timeout, this, &QMainWidget::onStatusTimer) && connected;
-    connected = connect(m_statusThread, &DITUpdateStatusThread::SigUpdateStaus, this, &QMainWidget::onUpdateStatus,
-                    Qt::QueuedConnection)
+    bool connected = connect(m_gigeButton, &QPushButton::clicked, this, &DriverInstallationMainWidget::onButtonClicked);
+    connected = connect(m_usbButton, &QPushButton::clicked, this, &DriverInstallationMainWidget::onButtonClicked)
         && connected;
-    connected = connect(this, &QMainWidget::sigSay, this, &QMainWidget::say) && connected;
-    connected = connect(m_worker, &DriverWorkerThread::sigResult, this, &QMainWidget::onResult, Qt::QueuedConnection)
+    connected
+        = connect(m_statusTimer, &QTimer::timeout, this, &DriverInstallationMainWidget::onStatusTimer) && connected;
+    connected = connect(m_statusThread, &DITUpdateStatusThread::SigUpdateStaus, this,
+                    &DriverInstallationMainWidget::onUpdateStatus, Qt::QueuedConnection)
+        && connected;
+    connected
+        = connect(this, &DriverInstallationMainWidget::sigSay, this, &DriverInstallationMainWidget::say) && connected;
+    connected = connect(m_worker, &DriverWorkerThread::sigResult, this, &DriverInstallationMainWidget::onResult,
+                    Qt::QueuedConnection)
         && connected;
     if (!connected)
         throw std::bad_alloc();
@@ -123,7 +127,7 @@ QMainWidget::QMainWidget(QWidget* parent, int startTimeoutMs, int finishTimeoutM
         startProbe();
 }
 
-QMainWidget::~QMainWidget()
+DriverInstallationMainWidget::~DriverInstallationMainWidget()
 {
     m_statusTimer->stop();
     // The threads' own destructors wait for them, the worker for its script.
@@ -133,20 +137,20 @@ QMainWidget::~QMainWidget()
     m_statusThread = nullptr;
 }
 
-void QMainWidget::startProbe()
+void DriverInstallationMainWidget::startProbe()
 {
     if (m_statusThread && !m_statusThread->isRunning())
         m_statusThread->start();
 }
 
-void QMainWidget::onStatusTimer()
+void DriverInstallationMainWidget::onStatusTimer()
 {
     if (m_worker && m_worker->isRunning())
         return;
     startProbe();
 }
 
-void QMainWidget::onUpdateStatus(bool bInstallGige, bool bInstallUsb)
+void DriverInstallationMainWidget::onUpdateStatus(bool bInstallGige, bool bInstallUsb)
 {
     m_gigeInstalled = bInstallGige;
     m_usbInstalled = bInstallUsb;
@@ -167,7 +171,7 @@ void QMainWidget::onUpdateStatus(bool bInstallGige, bool bInstallUsb)
     m_busy->close();
 }
 
-void QMainWidget::onButtonClicked()
+void DriverInstallationMainWidget::onButtonClicked()
 {
     auto* button = qobject_cast<ZYQCustomPushButton*>(sender());
     if (!button)
@@ -186,7 +190,7 @@ void QMainWidget::onButtonClicked()
     }
 }
 
-void QMainWidget::startOperation(const QString& script, const QString& busyText, int operation)
+void DriverInstallationMainWidget::startOperation(const QString& script, const QString& busyText, int operation)
 {
     if (!m_worker || m_worker->isRunning() || !m_busy || script.isEmpty())
         return;
@@ -203,7 +207,7 @@ void QMainWidget::startOperation(const QString& script, const QString& busyText,
     m_worker->start();
 }
 
-void QMainWidget::onResult(int nRet)
+void DriverInstallationMainWidget::onResult(int nRet)
 {
     m_pending = None;
     m_busy->close();
@@ -224,24 +228,24 @@ void QMainWidget::onResult(int nRet)
     }
 }
 
-void QMainWidget::say(QString strMsg)
+void DriverInstallationMainWidget::say(QString strMsg)
 {
     ZYQCustomMessageBox::information(this, strMsg, tr("Prompt"), 1, QString(), false);
 }
 
-void QMainWidget::customEvent(QEvent* event)
+void DriverInstallationMainWidget::customEvent(QEvent* event)
 {
     ToolAppShell::handleCustomEvent(event);
 }
 
-void QMainWidget::changeEvent(QEvent* event)
+void DriverInstallationMainWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
     ZYQCustomMainWindow::changeEvent(event);
 }
 
-void QMainWidget::retranslateUi()
+void DriverInstallationMainWidget::retranslateUi()
 {
     if (ZYQCustomTitleBar* bar = cTitleBar()) {
         bar->cSetTitleText(QStringLiteral("%1 %2").arg(tr("Driver Installation Tool"), YVSInterface::curExeVersion()));

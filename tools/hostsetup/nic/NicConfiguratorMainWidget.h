@@ -1,5 +1,5 @@
-#ifndef NIC_QMAINWIDGET_H
-#define NIC_QMAINWIDGET_H
+#ifndef NICCONFIGURATORMAINWIDGET_H
+#define NICCONFIGURATORMAINWIDGET_H
 
 #include "AdapterInfo.h"
 
@@ -17,12 +17,12 @@ class ZYQCustomSpinBox;
 
 // The network card configurator's window: jumbo frames and ring buffers of the
 // connected adapters, for the selected one or all of them.
-class QMainWidget : public ZYQCustomMainWindow
+class NicConfiguratorMainWidget : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
-    explicit QMainWidget(QWidget* parent = nullptr);
-    ~QMainWidget() override;
+    explicit NicConfiguratorMainWidget(QWidget* parent = nullptr);
+    ~NicConfiguratorMainWidget() override;
 
     const QVector<AdapterInfo>& adapters() const { return m_adapters; }
 
@@ -83,4 +83,4 @@ private:
     QVector<ZYQCustomLabel*> m_infos; // null for the first row's blank
 };
 
-#endif // NIC_QMAINWIDGET_H
+#endif // NICCONFIGURATORMAINWIDGET_H

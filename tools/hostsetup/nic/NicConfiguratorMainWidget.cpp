@@ -1,4 +1,4 @@
-#include "QMainWidget.h"
+#include "NicConfiguratorMainWidget.h"
 
 #include <ToolAppShell.h>
 #include <YVSInterface.h>
@@ -30,30 +30,33 @@ struct RowText {
 
 // Top to bottom; \n breaks a tooltip's line.
 const RowText kRows[] = {
-    {QT_TRANSLATE_NOOP("QMainWidget", "NIC(s):"), nullptr},
-    {QT_TRANSLATE_NOOP("QMainWidget", "Jumbo Frame"),
-        QT_TRANSLATE_NOOP("QMainWidget",
+    {QT_TRANSLATE_NOOP("NicConfiguratorMainWidget", "NIC(s):"), nullptr},
+    {QT_TRANSLATE_NOOP("NicConfiguratorMainWidget", "Jumbo Frame"),
+        QT_TRANSLATE_NOOP("NicConfiguratorMainWidget",
             "Enables Jumbo Frame capability for TCP/IP\npackets.In situations where large Frame\nmake up the majority "
             "of traffic and\nadditional latency can be tolerated,Jumbo\npackets can reduce CPU usage and\nimprove wire "
             "efficiency.")},
-    {QT_TRANSLATE_NOOP("QMainWidget", "Receive Buffers"),
-        QT_TRANSLATE_NOOP("QMainWidget",
-            "Set the number of Received Buffers used\nby the adapter when copying data to\nmemory.Increasing this value "
+    {QT_TRANSLATE_NOOP("NicConfiguratorMainWidget", "Receive Buffers"),
+        QT_TRANSLATE_NOOP("NicConfiguratorMainWidget",
+            "Set the number of Received Buffers used\nby the adapter when copying data to\nmemory.Increasing this "
+            "value "
             "can enhance\nreceive performance,but also consumes\nsystem memory.")},
-    {QT_TRANSLATE_NOOP("QMainWidget", "Transmit Buffers"),
-        QT_TRANSLATE_NOOP("QMainWidget",
-            "Set the number of Transmit Buffers used\nby the adapter when copying data to\nmemory.Increasing this value "
+    {QT_TRANSLATE_NOOP("NicConfiguratorMainWidget", "Transmit Buffers"),
+        QT_TRANSLATE_NOOP("NicConfiguratorMainWidget",
+            "Set the number of Transmit Buffers used\nby the adapter when copying data to\nmemory.Increasing this "
+            "value "
             "can\nenhance transmission performance,but\nalso consumes system memory.")},
-    {QT_TRANSLATE_NOOP("QMainWidget", "NIC Properties"),
-        QT_TRANSLATE_NOOP("QMainWidget",
+    {QT_TRANSLATE_NOOP("NicConfiguratorMainWidget", "NIC Properties"),
+        QT_TRANSLATE_NOOP("NicConfiguratorMainWidget",
             "Check and edit NIC configuration.Some\noptions are set by the manufacture of the\nNIC which are not "
             "available.")},
-    {QT_TRANSLATE_NOOP("QMainWidget", "Internet Protocol Properties"),
-        QT_TRANSLATE_NOOP("QMainWidget",
-            "Setting a valid IP is important to\nhave the NIC communicate with\nthe GigE camera. You can check\nand edit "
+    {QT_TRANSLATE_NOOP("NicConfiguratorMainWidget", "Internet Protocol Properties"),
+        QT_TRANSLATE_NOOP("NicConfiguratorMainWidget",
+            "Setting a valid IP is important to\nhave the NIC communicate with\nthe GigE camera. You can check\nand "
+            "edit "
             "it in Internet protocol\nproperties.")},
-    {QT_TRANSLATE_NOOP("QMainWidget", "Batch Settings"),
-        QT_TRANSLATE_NOOP("QMainWidget",
+    {QT_TRANSLATE_NOOP("NicConfiguratorMainWidget", "Batch Settings"),
+        QT_TRANSLATE_NOOP("NicConfiguratorMainWidget",
             "Allow setting(Jumbo Frame,Receive Buffers,Transmit Buffers) \ntakes effect for all network adapters.")},
 };
 
@@ -81,7 +84,7 @@ bool readNumber(const QString& driverKey, const QString& subKey, const QString& 
 
 } // namespace
 
-QMainWidget::QMainWidget(QWidget* parent)
+NicConfiguratorMainWidget::NicConfiguratorMainWidget(QWidget* parent)
     : ZYQCustomMainWindow(parent)
 {
     cSetButtons(ButtonsCustom);
@@ -141,10 +144,12 @@ QMainWidget::QMainWidget(QWidget* parent)
     cSetCentralWidget(central);
 
     bool connected = connect(m_adapterList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &QMainWidget::OnAdapterChanged);
-    connected = connect(this, &ZYQCustomMainWindow::cSigButtonClick, this, &QMainWidget::OnButtonClicked) && connected;
-    connected = connect(m_properties, &QPushButton::clicked, this, &QMainWidget::OnBtnDeviceManager) && connected;
-    connected = connect(m_ipSettings, &QPushButton::clicked, this, &QMainWidget::OnBtnIPSet) && connected;
+        &NicConfiguratorMainWidget::OnAdapterChanged);
+    connected = connect(this, &ZYQCustomMainWindow::cSigButtonClick, this, &NicConfiguratorMainWidget::OnButtonClicked)
+        && connected;
+    connected = connect(m_properties, &QPushButton::clicked, this, &NicConfiguratorMainWidget::OnBtnDeviceManager)
+        && connected;
+    connected = connect(m_ipSettings, &QPushButton::clicked, this, &NicConfiguratorMainWidget::OnBtnIPSet) && connected;
     if (!connected)
         throw std::bad_alloc();
 
@@ -154,9 +159,9 @@ QMainWidget::QMainWidget(QWidget* parent)
     retranslateUi();
 }
 
-QMainWidget::~QMainWidget() = default;
+NicConfiguratorMainWidget::~NicConfiguratorMainWidget() = default;
 
-QBoxLayout* QMainWidget::addRow(ZYQCustomLabel* title, ZYQCustomLabel* info, QWidget* control)
+QBoxLayout* NicConfiguratorMainWidget::addRow(ZYQCustomLabel* title, ZYQCustomLabel* info, QWidget* control)
 {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -168,7 +173,7 @@ QBoxLayout* QMainWidget::addRow(ZYQCustomLabel* title, ZYQCustomLabel* info, QWi
     return row;
 }
 
-void QMainWidget::listAdapters()
+void NicConfiguratorMainWidget::listAdapters()
 {
     const QVector<tqos::NetAdapter> ipAdapters = tqos::listAdapters();
     for (const char* enumerator : {"USB", "PCI"}) {
@@ -179,8 +184,8 @@ void QMainWidget::listAdapters()
             QString name;
             if (!tqos::readAdapterValue(device.driverKey, QStringLiteral("NetCfgInstanceId"), &name))
                 continue;
-            const auto found = std::find_if(ipAdapters.begin(), ipAdapters.end(),
-                [&](const tqos::NetAdapter& a) { return a.name == name; });
+            const auto found = std::find_if(
+                ipAdapters.begin(), ipAdapters.end(), [&](const tqos::NetAdapter& a) { return a.name == name; });
             if (found == ipAdapters.end() || found->operStatus < tqos::OperConnecting
                 || found->operStatus > tqos::OperOperational)
                 continue;
@@ -190,7 +195,7 @@ void QMainWidget::listAdapters()
     }
 }
 
-QMainWidget::JumboState QMainWidget::jumboState(const QString& driverKey)
+NicConfiguratorMainWidget::JumboState NicConfiguratorMainWidget::jumboState(const QString& driverKey)
 {
     if (!tqos::adapterKeyExists(driverKey, QString()))
         return JumboUnknown;
@@ -207,7 +212,7 @@ QMainWidget::JumboState QMainWidget::jumboState(const QString& driverKey)
     return JumboUnknown;
 }
 
-bool QMainWidget::receiveValue(const QString& driverKey, int* value, QString* name) const
+bool NicConfiguratorMainWidget::receiveValue(const QString& driverKey, int* value, QString* name) const
 {
     for (const char* n : kReceiveNames) {
         if (readNumber(driverKey, QString(), QLatin1String(n), value)) {
@@ -218,7 +223,7 @@ bool QMainWidget::receiveValue(const QString& driverKey, int* value, QString* na
     return false;
 }
 
-bool QMainWidget::receiveRange(const QString& driverKey, Range* range) const
+bool NicConfiguratorMainWidget::receiveRange(const QString& driverKey, Range* range) const
 {
     for (const char* n : kReceiveNames) {
         const QString name = QLatin1String(n);
@@ -237,7 +242,7 @@ bool QMainWidget::receiveRange(const QString& driverKey, Range* range) const
     return false;
 }
 
-bool QMainWidget::transmitRange(const QString& driverKey, Range* range) const
+bool NicConfiguratorMainWidget::transmitRange(const QString& driverKey, Range* range) const
 {
     const QString key = params(QLatin1String(kTransmitName));
     Range r;
@@ -250,19 +255,19 @@ bool QMainWidget::transmitRange(const QString& driverKey, Range* range) const
     return true;
 }
 
-bool QMainWidget::writeValue(const QString& driverKey, const QString& name, int value) const
+bool NicConfiguratorMainWidget::writeValue(const QString& driverKey, const QString& name, int value) const
 {
     return tqos::writeAdapterValue(driverKey, name, QString::number(value));
 }
 
-void QMainWidget::showSelected()
+void NicConfiguratorMainWidget::showSelected()
 {
     showJumbo();
     showBuffers(Receive);
     showBuffers(Transmit);
 }
 
-void QMainWidget::showJumbo()
+void NicConfiguratorMainWidget::showJumbo()
 {
     const JumboState state = m_selected >= 0 && m_selected < m_adapters.size()
         ? jumboState(m_adapters[m_selected].driverKey)
@@ -273,7 +278,7 @@ void QMainWidget::showJumbo()
         m_jumbo->setChecked(state == JumboOn);
 }
 
-bool QMainWidget::bufferValue(const QString& driverKey, Buffers which, int* value, QString* name) const
+bool NicConfiguratorMainWidget::bufferValue(const QString& driverKey, Buffers which, int* value, QString* name) const
 {
     if (which == Receive)
         return receiveValue(driverKey, value, name);
@@ -281,15 +286,16 @@ bool QMainWidget::bufferValue(const QString& driverKey, Buffers which, int* valu
     return readNumber(driverKey, QString(), *name, value);
 }
 
-bool QMainWidget::bufferRange(const QString& driverKey, Buffers which, Range* range) const
+bool NicConfiguratorMainWidget::bufferRange(const QString& driverKey, Buffers which, Range* range) const
 {
     return which == Receive ? receiveRange(driverKey, range) : transmitRange(driverKey, range);
 }
 
-void QMainWidget::showBuffers(Buffers which)
+void NicConfiguratorMainWidget::showBuffers(Buffers which)
 {
     ZYQCustomSpinBox* box = which == Receive ? m_receive : m_transmit;
-    const QString key = m_selected >= 0 && m_selected < m_adapters.size() ? m_adapters[m_selected].driverKey : QString();
+    const QString key
+        = m_selected >= 0 && m_selected < m_adapters.size() ? m_adapters[m_selected].driverKey : QString();
     Range range;
     const bool hasRange = !key.isEmpty() && bufferRange(key, which, &range);
     box->setEnabled(hasRange);
@@ -305,7 +311,7 @@ void QMainWidget::showBuffers(Buffers which)
     }
 }
 
-bool QMainWidget::applyJumbo(int index, bool enable)
+bool NicConfiguratorMainWidget::applyJumbo(int index, bool enable)
 {
     const QString key = m_adapters[index].driverKey;
     const JumboState state = jumboState(key);
@@ -325,7 +331,7 @@ bool QMainWidget::applyJumbo(int index, bool enable)
     return true;
 }
 
-bool QMainWidget::setBuffers(int index, int wanted, Buffers which)
+bool NicConfiguratorMainWidget::setBuffers(int index, int wanted, Buffers which)
 {
     const AdapterInfo& adapter = m_adapters[index];
     int current = 0;
@@ -338,8 +344,8 @@ bool QMainWidget::setBuffers(int index, int wanted, Buffers which)
     if (wanted < range.min || wanted > range.max) {
         const QString message = which == Receive ? tr("%1 SetRevBuffers:The value(%2) out of range[%3-%4].")
                                                  : tr("%1 SetTransBuffers:The value(%2) out of range[%3-%4].");
-        ZYQCustomMessageBox::warning(this,
-            message.arg(adapter.description).arg(wanted).arg(range.min).arg(range.max), QString(), 1, QString());
+        ZYQCustomMessageBox::warning(
+            this, message.arg(adapter.description).arg(wanted).arg(range.min).arg(range.max), QString(), 1, QString());
         return false;
     }
     if (!writeValue(adapter.driverKey, name, wanted))
@@ -349,17 +355,17 @@ bool QMainWidget::setBuffers(int index, int wanted, Buffers which)
     return true;
 }
 
-bool QMainWidget::SetRevBuffers(int index, int wanted)
+bool NicConfiguratorMainWidget::SetRevBuffers(int index, int wanted)
 {
     return setBuffers(index, wanted, Receive);
 }
 
-bool QMainWidget::SetTransBuffers(int index, int wanted)
+bool NicConfiguratorMainWidget::SetTransBuffers(int index, int wanted)
 {
     return setBuffers(index, wanted, Transmit);
 }
 
-void QMainWidget::applyTo(int index, bool jumbo, int receive, int transmit)
+void NicConfiguratorMainWidget::applyTo(int index, bool jumbo, int receive, int transmit)
 {
     bool changed = applyJumbo(index, jumbo);
     changed = SetRevBuffers(index, receive) || changed;
@@ -369,13 +375,13 @@ void QMainWidget::applyTo(int index, bool jumbo, int receive, int transmit)
         tqos::restartAdapter(m_adapters[index].driverKey);
 }
 
-void QMainWidget::OnAdapterChanged(int nIndex)
+void NicConfiguratorMainWidget::OnAdapterChanged(int nIndex)
 {
     m_selected = nIndex;
     showSelected();
 }
 
-void QMainWidget::OnApplyBtnClicked()
+void NicConfiguratorMainWidget::OnApplyBtnClicked()
 {
     const bool jumbo = m_jumbo->isChecked();
     const int receive = m_receive->value();
@@ -391,13 +397,13 @@ void QMainWidget::OnApplyBtnClicked()
     showSelected();
 }
 
-void QMainWidget::OnBtnDeviceManager()
+void NicConfiguratorMainWidget::OnBtnDeviceManager()
 {
     // The device property sheet has no counterpart here; the button does nothing, as
     // where the property sheet's library is missing.
 }
 
-void QMainWidget::OnBtnIPSet()
+void NicConfiguratorMainWidget::OnBtnIPSet()
 {
     if (m_selected < 0 || m_selected >= m_adapters.size())
         return;
@@ -416,7 +422,7 @@ void QMainWidget::OnBtnIPSet()
     }
 }
 
-void QMainWidget::OnButtonClicked(int nIndex)
+void NicConfiguratorMainWidget::OnButtonClicked(int nIndex)
 {
     if (nIndex == 0)
         OnApplyBtnClicked();
@@ -424,26 +430,26 @@ void QMainWidget::OnButtonClicked(int nIndex)
         OnCloseBtnClicked();
 }
 
-void QMainWidget::OnCloseBtnClicked()
+void NicConfiguratorMainWidget::OnCloseBtnClicked()
 {
     // Ends the program at once; nothing is saved.
     hide();
     QCoreApplication::exit(0);
 }
 
-void QMainWidget::customEvent(QEvent* event)
+void NicConfiguratorMainWidget::customEvent(QEvent* event)
 {
     ToolAppShell::handleCustomEvent(event);
 }
 
-void QMainWidget::changeEvent(QEvent* event)
+void NicConfiguratorMainWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
     ZYQCustomMainWindow::changeEvent(event);
 }
 
-void QMainWidget::retranslateUi()
+void NicConfiguratorMainWidget::retranslateUi()
 {
     for (int i = 0; i < m_titles.size(); ++i) {
         m_titles[i]->setText(tr(kRows[i].title));

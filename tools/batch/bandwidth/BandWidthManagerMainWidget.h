@@ -1,35 +1,28 @@
-#ifndef BANDWIDTH_MAINWIDGET_H
-#define BANDWIDTH_MAINWIDGET_H
+#ifndef BANDWIDTHMANAGERMAINWIDGET_H
+#define BANDWIDTHMANAGERMAINWIDGET_H
 
-#include "StructDeviceInfo.h"
-#include "ZYQCustomMainWindow.h"
+#include "BatchMainWidget.h"
 
 #include <QQueue>
 #include <QTimer>
 #include <QVector>
 
-class BandWidthManagerSelectedWidget;
-class QTreeWidgetItem;
 class YVSBandWidthAnalysisThread;
-class YVSDeviceTree;
 class ZYQCustomCheckBox;
-class ZYQCustomCheckHeaderView;
 class ZYQCustomComboBox;
 class ZYQCustomLabel;
 class ZYQCustomLoadingDialog;
 class ZYQCustomPushButton;
 class ZYQCustomSlider;
 class ZYQCustomSpinBox;
-class ZYQCustomTableWidget;
 
 namespace bwm {
 struct StructStatisticsInfo;
 }
 
-// The bandwidth manager's window: the device tree, one row per camera with
-// its Connect switch and bandwidth box, the analysis of the checked cameras'
+// The bandwidth manager's window: the batch table with, per camera, its Connect switch and bandwidth box, the analysis of the checked cameras'
 // transfer statistics, and the even share of an adapter's link.
-class MainWidget : public ZYQCustomMainWindow
+class BandWidthManagerMainWidget : public BatchMainWidget
 {
     Q_OBJECT
 public:
@@ -54,13 +47,11 @@ public:
     static const int kRecordRole = Qt::UserRole + 2;
     static const int kDetectMs = 30000;
 
-    explicit MainWidget(QWidget* parent = nullptr);
-    ~MainWidget() override;
+    explicit BandWidthManagerMainWidget(QWidget* parent = nullptr);
+    ~BandWidthManagerMainWidget() override;
 
     void WaitForFirstEnumeration();
 
-    YVSDeviceTree* deviceTree() const { return m_pTree; }
-    ZYQCustomTableWidget* table() const { return m_pTable; }
     ZYQCustomPushButton* startButton() const { return m_pStartBtn; }
     ZYQCustomPushButton* optimizeButton() const { return m_pOptimizeBtn; }
     ZYQCustomPushButton* resetButton() const { return m_pResetBtn; }
@@ -85,10 +76,6 @@ public slots:
     void OnAnalysisBtn();
     void OnAnalysisTimer();
     void OnDataUpdateTimer();
-    void OnTreeSelectesChanged();
-    void onHeaderCheckStateChanged(int nColumn);
-    void onCellCheckStateChanged(int nRow, int nColumn);
-    void onSortTableWidget(int nColumn, bool bAscending);
     void OnThreadEnd();
     void OnSigUpdateBandwidth(bool bNormal, int nBandwidth, int nBandwidthMin, int nBandwidthMax, long lDevID);
     void OnBandwidthValueChanged(int nValue);
@@ -97,18 +84,23 @@ public slots:
     void OnBandWidthSliderForceOut();
     void OnBandWidthSliderChanged();
     void OnTimeUnitChanged(int nIndex);
-    void onNewDevice(QTreeWidgetItem* pItem);
-    void onDeleteDevice(QTreeWidgetItem* pItem);
-    void onUpdateDevice(QTreeWidgetItem* pItem);
     void OnSigRemoveRow(long lCameraID);
-    void OnCheckListBtn();
-    void OnSelectedChecked(int nIndex, bool bChecked);
     void OnTimerDetect();
 
 protected:
     void customEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+    void fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strInterface) override;
+    void updateDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strInterface) override;
+    void deviceRowAdded(int nRow, const StructDeviceInfo& info) override;
+    void removeDevice(long lCameraId) override;
+    void filterRow(int nRow) override;
+    void updateCommands() override;
+    bool ownCheckBoxChanged(int nRow, int nColumn) override;
+    // Too many ticks are undone without a word.
+    void showLimitMessage() override { }
 
 private:
     struct Command {
@@ -118,20 +110,14 @@ private:
     };
 
     bool createWidgets();
-    void initTable();
     bool initConnections();
     void initLayout();
     void Retranslate();
-    void ApplyColumnFlags();
-    void UpdateStretchColumn();
-    void FillRow(int nRow, const StructDeviceInfo& info, const QString& strInterface);
-    void UpdateRowVisibility(int nRow);
     bool recordOfRow(int nRow, StructDeviceInfo* pInfo) const;
     // A visible, checked device row with a camera id.
     bool isCheckedCameraRow(int nRow, StructDeviceInfo* pInfo) const;
     QVector<StructDeviceInfo> CollectDeviceRows() const;
     QVector<StructDeviceInfo> CollectCheckedRows() const;
-    int CheckedRowCount() const;
     bool IsAllChecked() const;
     bool IsAdapterSelected() const;
     bool anyVisibleChecked() const;
@@ -163,18 +149,13 @@ private:
     ZYQCustomSlider* m_pSlider = nullptr;
     ZYQCustomLabel* m_pHintIcon = nullptr;
     ZYQCustomLabel* m_pHintText = nullptr;
-    YVSDeviceTree* m_pTree = nullptr;
-    ZYQCustomTableWidget* m_pTable = nullptr;
-    ZYQCustomCheckHeaderView* m_pHeader = nullptr;
     ZYQCustomLoadingDialog* m_pLoading = nullptr;
     QTimer m_durationTimer;
     QTimer m_refreshTimer;
     QTimer m_detectTimer;
     YVSBandWidthAnalysisThread* m_pThread = nullptr;
-    ZYQCustomPushButton* m_pCheckListBtn = nullptr;
-    BandWidthManagerSelectedWidget* m_pPopup = nullptr;
     bool m_bAnalysing = false;
     QQueue<Command> m_commands;
 };
 
-#endif // BANDWIDTH_MAINWIDGET_H
+#endif // BANDWIDTHMANAGERMAINWIDGET_H

@@ -1,5 +1,5 @@
-#ifndef DRIVER_QMAINWIDGET_H
-#define DRIVER_QMAINWIDGET_H
+#ifndef DRIVERINSTALLATIONMAINWIDGET_H
+#define DRIVERINSTALLATIONMAINWIDGET_H
 
 #include <ZYQCustomMainWindow.h>
 
@@ -15,13 +15,14 @@ class ZYQCustomPushButton;
 
 // The driver installation tool's window: each driver's state and one button that
 // installs or uninstalls it by running the runtime's script.
-class QMainWidget : public ZYQCustomMainWindow
+class DriverInstallationMainWidget : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
     // The worker's limits: the script must start within the first and end within the second.
-    explicit QMainWidget(QWidget* parent = nullptr, int startTimeoutMs = 30000, int finishTimeoutMs = 300000);
-    ~QMainWidget() override;
+    explicit DriverInstallationMainWidget(
+        QWidget* parent = nullptr, int startTimeoutMs = 30000, int finishTimeoutMs = 300000);
+    ~DriverInstallationMainWidget() override;
 
     // "<common files>/TQLV".
     static QString runtimeRoot();
@@ -68,4 +69,4 @@ private:
     DriverWorkerThread* m_worker = nullptr;
 };
 
-#endif // DRIVER_QMAINWIDGET_H
+#endif // DRIVERINSTALLATIONMAINWIDGET_H

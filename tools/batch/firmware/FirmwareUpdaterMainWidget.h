@@ -1,26 +1,20 @@
-#ifndef MAINWIDGET_H
-#define MAINWIDGET_H
+#ifndef FIRMWAREUPDATERMAINWIDGET_H
+#define FIRMWAREUPDATERMAINWIDGET_H
 
-#include "StructDeviceInfo.h"
-#include "ZYQCustomMainWindow.h"
+#include "BatchMainWidget.h"
 
 #include <QMap>
 
-class FirmwareUpdaterSelectedWidget;
 class QStackedWidget;
-class QTreeWidgetItem;
 class QUpgradeThread;
-class YVSDeviceTree;
-class ZYQCustomCheckHeaderView;
 class ZYQCustomFolderSelectWidget;
 class ZYQCustomLabel;
 class ZYQCustomPushButton;
-class ZYQCustomTableWidget;
 
-// The firmware updater's window: the device tree, the table of its cameras,
-// the firmware file and the Update command, which runs one upgrade worker per
+// The firmware updater's window: the batch table of its cameras, the
+// firmware file and the Update command, which runs one upgrade worker per
 // ticked camera at once and shows their progress, results and counts.
-class MainWidget : public ZYQCustomMainWindow
+class FirmwareUpdaterMainWidget : public BatchMainWidget
 {
     Q_OBJECT
 public:
@@ -39,11 +33,9 @@ public:
     };
     static const int kSuccessRole = Qt::UserRole + 2;
 
-    explicit MainWidget(QWidget* parent = nullptr);
-    ~MainWidget() override;
+    explicit FirmwareUpdaterMainWidget(QWidget* parent = nullptr);
+    ~FirmwareUpdaterMainWidget() override;
 
-    YVSDeviceTree* deviceTree() const { return m_pTree; }
-    ZYQCustomTableWidget* table() const { return m_pTable; }
     QStackedWidget* stack() const { return m_pStack; }
     ZYQCustomFolderSelectWidget* fileSelector() const { return m_pFileSelector; }
     int updatingCount() const { return m_nUpdating; }
@@ -56,40 +48,30 @@ public slots:
     void OnBtnUpgrade();
     void OnSelectItemChanged();
     void OnShowMsg(QString strTitle, QString strContent, QString strDetail);
-    void onNewDevice(QTreeWidgetItem* pItem);
-    void onDeleteDevice(QTreeWidgetItem* pItem);
-    void onUpdateDevice(QTreeWidgetItem* pItem);
-    void OnTreeSelectesChanged();
-    void onCellCheckStateChanged(int nRow, int nColumn);
-    void onHeaderCheckStateChanged(int nColumn);
-    void onSortTableWidget(int nColumn, bool bAscending);
     void onDeviceBeginUpdate(long lCamerID);
     void onDeviceEndUpdate(long lCameraID);
     void onDeviceUpgradeInfo(long nDeviceID, QString strMsg, bool bFailed);
     void onDeviceUpdateProgress(long nDeviceID, int nPercent);
     void onBackClicked();
-    void OnCheckListBtn();
-    void OnSelectedChecked(int nIndex, bool bChecked);
 
 protected:
     void customEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+    void fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent) override;
+    void updateCommands() override;
+    void deviceRowRemoved(long lDeviceId) override;
+    // Camera Link ports only.
+    bool portColumnAllowed() const override;
+    bool portColumnAllowedForAll() const override;
+
 private:
     bool Init();
     void CreateWidgets();
-    void CreateTable();
     bool CreateConnections();
     void CreateLayout();
     void Retranslate();
-    void ApplyColumnFlags();
-    void UpdateStretchColumn();
-    void ResetColumnWidths();
-    bool PortIdAllowed() const;
-    int FindRow(long lDeviceId) const;
-    void FillRow(int nRow, const StructDeviceInfo& info, const QString& strParent);
-    void UpdateRowVisibility(int nRow);
     void SetControlsEnabled(bool bEnabled);
     void SetRowBoxesEnabled(bool bEnabled);
     void StartUpgrade();
@@ -98,14 +80,9 @@ private:
     bool IsAnyWorkerRunning() const;
     void ReleaseResources();
 
-    YVSDeviceTree* m_pTree = nullptr;
-    ZYQCustomTableWidget* m_pTable = nullptr;
-    ZYQCustomCheckHeaderView* m_pHeader = nullptr;
     ZYQCustomLabel* m_pFileLabel = nullptr;
     ZYQCustomFolderSelectWidget* m_pFileSelector = nullptr;
     ZYQCustomPushButton* m_pUpdateBtn = nullptr;
-    ZYQCustomPushButton* m_pCheckListBtn = nullptr;
-    FirmwareUpdaterSelectedWidget* m_pPopup = nullptr;
     ZYQCustomLabel* m_pUpdatingCount = nullptr;
     ZYQCustomLabel* m_pUpdatedCount = nullptr;
     ZYQCustomLabel* m_pFailedCount = nullptr;
@@ -117,7 +94,6 @@ private:
     ZYQCustomLabel* m_pHintText = nullptr;
     QStackedWidget* m_pStack = nullptr;
 
-    unsigned int m_nDeviceLimit = 0;
     int m_nUpdating = 0;
     int m_nUpdated = 0;
     int m_nFailed = 0;
@@ -127,4 +103,4 @@ private:
     QMap<long, bool> m_mapRunFailed;
 };
 
-#endif // MAINWIDGET_H
+#endif // FIRMWAREUPDATERMAINWIDGET_H

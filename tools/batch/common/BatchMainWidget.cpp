@@ -1,0 +1,368 @@
+#include "BatchMainWidget.h"
+
+#include "BatchWindowParts.h"
+#include "LocalConfig.h"
+#include "ToolColumnSelectedWidget.h"
+#include "YVSDeviceTree.h"
+#include "YVSInterface.h"
+#include "ZYQCustomCheckHeaderView.h"
+#include "ZYQCustomMessageBox.h"
+#include "ZYQCustomPushButton.h"
+#include "ZYQCustomTableWidget.h"
+#include "ZYQCustomTitleBar.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStackedWidget>
+
+#include <new>
+
+BatchMainWidget::BatchMainWidget(QWidget* parent)
+    : ZYQCustomMainWindow(parent)
+{
+    BatchDeviceTable::initResources();
+}
+
+BatchMainWidget::~BatchMainWidget() = default;
+
+void BatchMainWidget::setUpDeviceTable(const TableSpec& spec, ToolColumnSelectedWidget* popup)
+{
+    m_spec = spec;
+    m_pPopup = popup;
+    m_pPopup->hide();
+    const int columns = spec.widths.size();
+    m_pTable = new ZYQCustomTableWidget(0, columns, this);
+    m_pTree = new YVSDeviceTree(this);
+    m_pTree->setRightBtnVisible(false);
+    m_pCheckListBtn = BatchWindowParts::columnListButton(this);
+    m_pCheckListBtn->cSetControlClickEvent(true);
+
+    m_pHeader = BatchDeviceTable::setUpTable(m_pTable, spec.nHeaderHeight);
+    m_pTable->setWordWrap(spec.bWordWrap);
+    for (int column = 0; column < columns; ++column)
+        if (spec.widths.at(column) > 0)
+            m_pTable->setColumnWidth(column, spec.widths.at(column));
+    for (int column : spec.fixedColumns)
+        m_pHeader->setSectionResizeMode(column, QHeaderView::Fixed);
+    if (spec.nStatusColumn >= 0)
+        m_pHeader->setSectionResizeMode(spec.nStatusColumn, QHeaderView::Fixed);
+    if (spec.nStretchColumn >= 0)
+        m_pHeader->setSectionResizeMode(spec.nStretchColumn, QHeaderView::Stretch);
+    if (spec.nInterfaceColumn >= 0)
+        m_pTable->setColumnHidden(spec.nInterfaceColumn, true);
+    m_pHeader->enableSort(spec.sortable);
+    m_pTable->setSortingEnabled(false);
+    BatchDeviceTable::appendPlaceholderRows(m_pTable);
+
+    m_pTree->setVisibleItemTypes(spec.treeItemTypes);
+    m_pTree->cSetStyleSelector(QStringLiteral("ToolTree"));
+    m_pTree->setFixedWidth(spec.nTreeWidth);
+    m_pTree->setItemsExpandable(false);
+    // The all-devices item is current from the start: every camera shows at once.
+    m_pTree->setCurrentItem(m_pTree->findItem(YVSDeviceTree::ItemAllDevices, -1), 0);
+    m_pTree->updateDeviceTypes(spec.nEnumLayers, true);
+    applyShowFlags();
+    updateResizeModes();
+
+    bool ok = true;
+    ok &= bool(connect(
+        m_pTable, &ZYQCustomTableWidget::SigCellCheckStateChanged, this, &BatchMainWidget::onCellCheckStateChanged));
+    ok &= bool(connect(
+        m_pHeader, &ZYQCustomCheckHeaderView::SigCheckStateChange, this, &BatchMainWidget::onHeaderCheckStateChanged));
+    ok &= bool(
+        connect(m_pHeader, &ZYQCustomSortHeaderView::SigSortByColumn, this, &BatchMainWidget::onSortTableWidget));
+    ok &= bool(connect(m_pTree, &YVSDeviceTree::sigNewDeviceItem, this, &BatchMainWidget::onNewDevice));
+    ok &= bool(connect(m_pTree, &YVSDeviceTree::sigUpdateDeviceItem, this, &BatchMainWidget::onUpdateDevice));
+    ok &= bool(connect(m_pTree, &YVSDeviceTree::sigDeleteDeviceItem, this, &BatchMainWidget::onDeleteDevice));
+    ok &= bool(connect(m_pTree, &QTreeWidget::itemSelectionChanged, this, &BatchMainWidget::OnTreeSelectesChanged));
+    ok &= bool(connect(m_pCheckListBtn, &QPushButton::clicked, this, &BatchMainWidget::OnCheckListBtn));
+    ok &= bool(connect(m_pPopup, &ColumnSelectedWidget::SigItemToggled, this, &BatchMainWidget::OnSelectedChecked));
+    if (!ok)
+        throw std::bad_alloc();
+    m_nDeviceLimit = YVSInterface::toolsSupportNum();
+    YVSInterface::SetEncodingType(LocalConfig::encodingType());
+}
+
+bool BatchMainWidget::setUpFrame(const QString& strIcon, int nBarHeight)
+{
+    ZYQCustomTitleBar* bar = cTitleBar();
+    if (!bar)
+        return false;
+    bar->cSetTitleIcon(strIcon);
+    bar->setFixedHeight(nBarHeight);
+    resize(1058, 632);
+    setMinimumWidth(1058);
+    return true;
+}
+
+void BatchMainWidget::setTitle(const QString& strTitle)
+{
+    if (ZYQCustomTitleBar* bar = cTitleBar())
+        bar->cSetTitleText(QStringLiteral("%1 %2").arg(strTitle, YVSInterface::curExeVersion()));
+    setWindowTitle(strTitle);
+}
+
+QHBoxLayout* BatchMainWidget::deviceListsLayout() const
+{
+    QHBoxLayout* lists = new QHBoxLayout;
+    lists->setContentsMargins(0, 0, 0, 0);
+    lists->setSpacing(0);
+    lists->addWidget(m_pTree);
+    lists->addWidget(m_pTable);
+    return lists;
+}
+
+QStackedWidget* BatchMainWidget::commandStack(
+    QWidget* commandPage, ZYQCustomLabel* const counts[3], ZYQCustomLabel* const captions[3], ZYQCustomPushButton* back)
+{
+    QStackedWidget* stack = new QStackedWidget(this);
+    commandPage->setParent(stack);
+    stack->addWidget(commandPage);
+    stack->addWidget(BatchWindowParts::progressPage(stack, counts, captions, back));
+    stack->setCurrentIndex(0);
+    stack->setFixedHeight(57);
+    return stack;
+}
+
+const BatchDeviceTable::StateClasses& BatchMainWidget::stateClasses() const
+{
+    return BatchDeviceTable::importExportStates();
+}
+
+int BatchMainWidget::showFlags() const
+{
+    return LocalConfig::intValue(m_pPopup->key(), m_pPopup->defaultShowFlags());
+}
+
+void BatchMainWidget::applyShowFlags()
+{
+    const int flags = showFlags();
+    for (int i = 0; i < m_spec.popupColumns.size(); ++i) {
+        const int column = m_spec.popupColumns.at(i);
+        const bool allowed = column != m_spec.nPortColumn || portColumnAllowed();
+        m_pTable->setColumnHidden(column, !(allowed && (flags & (1 << i))));
+    }
+    if (m_spec.nInterfaceColumn >= 0)
+        m_pTable->setColumnHidden(m_spec.nInterfaceColumn, true);
+}
+
+void BatchMainWidget::updateResizeModes()
+{
+    BatchDeviceTable::updateResizeModes(m_pTable, m_pHeader, m_spec.nFirstResizable, m_spec.nStatusColumn);
+}
+
+void BatchMainWidget::resetColumnWidths()
+{
+    // A stretching column keeps the width the stretch gives it.
+    for (int column : m_spec.popupColumns)
+        if (m_pHeader->sectionResizeMode(column) != QHeaderView::Stretch && m_spec.widths.at(column) > 0)
+            m_pTable->setColumnWidth(column, m_spec.widths.at(column));
+}
+
+int BatchMainWidget::currentItemType() const
+{
+    const QTreeWidgetItem* item = m_pTree->currentItem();
+    return item ? item->data(0, YVSDeviceTree::RoleItemType).toInt() : 0;
+}
+
+void BatchMainWidget::setDeviceId(int nRow, long lDeviceId)
+{
+    if (QTableWidgetItem* item = m_pTable->item(nRow, 0))
+        item->setData(BatchDeviceTable::kIdRole, int(lDeviceId));
+}
+
+int BatchMainWidget::findDeviceRow(long lDeviceId) const
+{
+    return BatchDeviceTable::findDeviceRow(m_pTable, lDeviceId);
+}
+
+BatchDeviceTable::State BatchMainWidget::applyDeviceState(int nRow, int nDeviceState)
+{
+    const BatchDeviceTable::State state
+        = BatchDeviceTable::applyDeviceState(m_pTable, m_pHeader, nRow, stateClasses(), nDeviceState);
+    onCellCheckStateChanged(nRow, 0);
+    if (m_spec.nStatusColumn >= 0) {
+        if (QTableWidgetItem* item = m_pTable->item(nRow, m_spec.nStatusColumn)) {
+            item->setIcon(QIcon(BatchDeviceTable::stateIcon(state)));
+            item->setData(BatchDeviceTable::kSortKeyRole, int(state));
+        }
+    }
+    return state;
+}
+
+void BatchMainWidget::onNewDevice(QTreeWidgetItem* pItem)
+{
+    StructDeviceInfo info;
+    if (!BatchDeviceTable::recordOf(pItem, &info))
+        return;
+    const int row = BatchDeviceTable::addDeviceRow(m_pTable);
+    fillDeviceRow(row, info, BatchDeviceTable::parentText(pItem));
+    if (row == 0)
+        m_pTable->selectRow(0);
+    filterRow(row);
+    deviceRowAdded(row, info);
+}
+
+void BatchMainWidget::deviceRowAdded(int nRow, const StructDeviceInfo& info)
+{
+    Q_UNUSED(nRow)
+    Q_UNUSED(info)
+}
+
+void BatchMainWidget::onUpdateDevice(QTreeWidgetItem* pItem)
+{
+    StructDeviceInfo info;
+    if (!BatchDeviceTable::recordOf(pItem, &info))
+        return;
+    const int row = findDeviceRow(info.nCameraID);
+    YVSInterface::SetEncodingType(LocalConfig::encodingType());
+    updateDeviceRow(row, info, BatchDeviceTable::parentText(pItem));
+}
+
+void BatchMainWidget::updateDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent)
+{
+    if (nRow < 0 || nRow >= m_pTable->rowCount() || !m_pTable->item(nRow, 0))
+        return;
+    fillDeviceRow(nRow, info, strParent);
+}
+
+void BatchMainWidget::onDeleteDevice(QTreeWidgetItem* pItem)
+{
+    StructDeviceInfo info;
+    if (BatchDeviceTable::recordOf(pItem, &info))
+        removeDevice(info.nCameraID);
+}
+
+void BatchMainWidget::removeDevice(long lDeviceId)
+{
+    const int row = findDeviceRow(lDeviceId);
+    if (row < 0)
+        return;
+    BatchDeviceTable::removeDeviceRow(m_pTable, row);
+    deviceRowRemoved(lDeviceId);
+}
+
+void BatchMainWidget::deviceRowRemoved(long lDeviceId)
+{
+    Q_UNUSED(lDeviceId)
+    onCellCheckStateChanged(0, 0);
+}
+
+void BatchMainWidget::filterRow(int nRow)
+{
+    BatchDeviceTable::filterRow(m_pTable, m_pTree, nRow);
+}
+
+void BatchMainWidget::OnTreeSelectesChanged()
+{
+    for (int row = 0; row < m_pTable->rowCount(); ++row)
+        filterRow(row);
+    if (m_spec.nPortColumn >= 0) {
+        const bool allowed = portColumnAllowed();
+        m_pPopup->setPortIdBoxVisible(allowed);
+        m_pTable->setColumnHidden(m_spec.nPortColumn, !(allowed && (showFlags() & 1)));
+    }
+    onCellCheckStateChanged(0, 0);
+    m_pTable->viewport()->update();
+}
+
+int BatchMainWidget::checkedRowCount() const
+{
+    int count = 0;
+    for (int row = 0; row < m_pTable->rowCount(); ++row)
+        if (m_pTable->IsHaveCheckBox(row, 0) && m_pTable->cellCheckState(row, 0) == Qt::Checked)
+            ++count;
+    return count;
+}
+
+int BatchMainWidget::visibleCheckedCount() const
+{
+    return BatchDeviceTable::checkedCount(m_pTable);
+}
+
+void BatchMainWidget::updateHeaderBox()
+{
+    int enabled = 0;
+    int enabledChecked = 0;
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, 0) || !m_pTable->cellCheckEnable(row, 0))
+            continue;
+        ++enabled;
+        if (m_pTable->cellCheckState(row, 0) == Qt::Checked)
+            ++enabledChecked;
+    }
+    const bool all = enabled >= 1 && (enabledChecked == enabled || unsigned(checkedRowCount()) == m_nDeviceLimit);
+    m_pHeader->setCheckState(0, all ? Qt::Checked : Qt::Unchecked, false);
+}
+
+bool BatchMainWidget::ownCheckBoxChanged(int nRow, int nColumn)
+{
+    Q_UNUSED(nRow)
+    Q_UNUSED(nColumn)
+    return false;
+}
+
+void BatchMainWidget::onCellCheckStateChanged(int nRow, int nColumn)
+{
+    if (nColumn != 0 && ownCheckBoxChanged(nRow, nColumn))
+        return;
+    // The limit is the command's: ticks under another adapter count too.
+    if (unsigned(checkedRowCount()) > m_nDeviceLimit) {
+        showLimitMessage();
+        m_pTable->setCellCheckState(nRow, 0, Qt::Unchecked, false);
+        return;
+    }
+    updateHeaderBox();
+    updateCommands();
+}
+
+void BatchMainWidget::showLimitMessage()
+{
+    ZYQCustomMessageBox::simple(this, tr("Operation failed. You can operate %1 devices at most.").arg(m_nDeviceLimit),
+        QString(), tr("Prompt"), 0, false);
+}
+
+void BatchMainWidget::onHeaderCheckStateChanged(int nColumn)
+{
+    const int state = m_pHeader->checkState(0);
+    if (state == Qt::PartiallyChecked)
+        return;
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, nColumn))
+            continue;
+        if (state == Qt::Checked) {
+            if (unsigned(checkedRowCount()) >= m_nDeviceLimit)
+                break;
+            if (!m_pTable->cellCheckEnable(row, nColumn))
+                continue;
+        }
+        m_pTable->setCellCheckState(row, nColumn, state, false);
+    }
+    updateCommands();
+}
+
+void BatchMainWidget::onSortTableWidget(int nColumn, bool bAscending)
+{
+    BatchDeviceTable::sortRows(m_pTable, nColumn, bAscending);
+}
+
+void BatchMainWidget::OnCheckListBtn()
+{
+    m_pPopup->toggleBelow(m_pCheckListBtn);
+}
+
+void BatchMainWidget::OnSelectedChecked(int nIndex, bool bChecked)
+{
+    const int boxes = m_spec.popupColumns.size();
+    if (nIndex >= 0 && nIndex < boxes) {
+        m_pTable->setColumnHidden(m_spec.popupColumns.at(nIndex), !bChecked);
+    } else if (nIndex == boxes) {
+        for (int column : m_spec.popupColumns) {
+            const bool allowed = column != m_spec.nPortColumn || portColumnAllowedForAll();
+            m_pTable->setColumnHidden(column, !(bChecked && allowed));
+        }
+    }
+    updateResizeModes();
+    resetColumnWidths();
+    m_pHeader->setDefaultAlignment(m_spec.headerAlignment);
+}

@@ -1,0 +1,132 @@
+#ifndef BATCHMAINWIDGET_H
+#define BATCHMAINWIDGET_H
+
+#include "BatchDeviceTable.h"
+#include "StructDeviceInfo.h"
+#include "ZYQCustomMainWindow.h"
+
+#include <QList>
+#include <QVector>
+
+class QHBoxLayout;
+class QStackedWidget;
+class QTreeWidgetItem;
+class ZYQCustomLabel;
+class ToolColumnSelectedWidget;
+class YVSDeviceTree;
+class ZYQCustomCheckHeaderView;
+class ZYQCustomPushButton;
+class ZYQCustomTableWidget;
+
+// The window every batch tool is built on: the device tree beside the table
+// of its cameras, rows that follow the tree, the header box, the device limit,
+// sorting and the column choice. A tool gives its columns, fills a row's cells,
+// keeps its command buttons in step and runs its own commands.
+class BatchMainWidget : public ZYQCustomMainWindow
+{
+    Q_OBJECT
+public:
+    ~BatchMainWidget() override;
+
+    YVSDeviceTree* deviceTree() const { return m_pTree; }
+    ZYQCustomTableWidget* table() const { return m_pTable; }
+    unsigned deviceLimit() const { return m_nDeviceLimit; }
+
+public slots:
+    void onNewDevice(QTreeWidgetItem* pItem);
+    void onUpdateDevice(QTreeWidgetItem* pItem);
+    void onDeleteDevice(QTreeWidgetItem* pItem);
+    void OnTreeSelectesChanged();
+    void onCellCheckStateChanged(int nRow, int nColumn);
+    void onHeaderCheckStateChanged(int nColumn);
+    void onSortTableWidget(int nColumn, bool bAscending);
+    void OnCheckListBtn();
+    void OnSelectedChecked(int nIndex, bool bChecked);
+
+protected:
+    // What a tool's table and tree are.
+    struct TableSpec {
+        QVector<int> widths; // one per column; 0 keeps Qt's width
+        QVector<int> popupColumns; // column of popup box i
+        QList<int> sortable;
+        QList<int> treeItemTypes;
+        unsigned nEnumLayers = 0;
+        int nStatusColumn = -1; // fixed width, never resizable
+        int nStretchColumn = -1;
+        int nInterfaceColumn = -1; // always hidden
+        int nPortColumn = -1; // shown only while portColumnAllowed()
+        int nFirstResizable = 1;
+        int nHeaderHeight = 32;
+        int nTreeWidth = 186;
+        QList<int> fixedColumns{0};
+        bool bWordWrap = true;
+        Qt::Alignment headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+
+    explicit BatchMainWidget(QWidget* parent);
+
+    // Builds the tree, the table, the column button and its popup (which the
+    // tool made), and connects them; the tool's constructor calls it once.
+    void setUpDeviceTable(const TableSpec& spec, ToolColumnSelectedWidget* popup);
+
+    // The kit window's frame every batch tool has: title bar icon and height, 1058 x 632.
+    bool setUpFrame(const QString& strIcon, int nBarHeight);
+    // The title bar's "<title> <version>" and the window title, by which the shell finds the window.
+    void setTitle(const QString& strTitle);
+    // The tree beside the table.
+    QHBoxLayout* deviceListsLayout() const;
+    // The command page over the progress page (running, done and failed counts and Back), 57 pixels high.
+    QStackedWidget* commandStack(QWidget* commandPage, ZYQCustomLabel* const counts[3],
+        ZYQCustomLabel* const captions[3], ZYQCustomPushButton* back);
+
+    // A new or changed camera's cells; the row's column-0 item exists.
+    virtual void fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent) = 0;
+    // The command buttons after the ticks changed.
+    virtual void updateCommands() = 0;
+    // A box of the tool's own in a column but 0 changed; true when the tool took it.
+    virtual bool ownCheckBoxChanged(int nRow, int nColumn);
+    // The tool's reading of the layer's device states.
+    virtual const BatchDeviceTable::StateClasses& stateClasses() const;
+    // An update of a listed camera; refills the row unless the tool does less.
+    virtual void updateDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent);
+    // After a row was added and filtered.
+    virtual void deviceRowAdded(int nRow, const StructDeviceInfo& info);
+    // The camera went from the tree: its row goes, then deviceRowRemoved.
+    virtual void removeDevice(long lDeviceId);
+    virtual void deviceRowRemoved(long lDeviceId);
+    // Whether the row shows under the tree's current item.
+    virtual void filterRow(int nRow);
+    // One tick too many was refused: the message, unless the tool keeps quiet.
+    virtual void showLimitMessage();
+    // Whether the port column may show under the tree's current item, and under "All".
+    virtual bool portColumnAllowed() const { return false; }
+    virtual bool portColumnAllowedForAll() const { return portColumnAllowed(); }
+
+    // The status column's icon and sort key, and the row's box, by the device state.
+    BatchDeviceTable::State applyDeviceState(int nRow, int nDeviceState);
+    void setDeviceId(int nRow, long lDeviceId);
+    int findDeviceRow(long lDeviceId) const;
+    // Ticked rows of every view, hidden ones too: what the limit counts.
+    int checkedRowCount() const;
+    int visibleCheckedCount() const;
+    void updateResizeModes();
+    void resetColumnWidths();
+    int currentItemType() const;
+    int showFlags() const;
+    const TableSpec& spec() const { return m_spec; }
+
+    YVSDeviceTree* m_pTree = nullptr;
+    ZYQCustomTableWidget* m_pTable = nullptr;
+    ZYQCustomCheckHeaderView* m_pHeader = nullptr;
+    ZYQCustomPushButton* m_pCheckListBtn = nullptr;
+    ToolColumnSelectedWidget* m_pPopup = nullptr;
+    unsigned m_nDeviceLimit = 0;
+
+private:
+    void applyShowFlags();
+    void updateHeaderBox();
+
+    TableSpec m_spec;
+};
+
+#endif // BATCHMAINWIDGET_H

@@ -1,0 +1,430 @@
+#include "FirmwareUpdaterMainWidget.h"
+
+#include "BatchWindowParts.h"
+#include "FirmwareUpdaterSelectedWidget.h"
+#include "QUpgradeThread.h"
+#include "ToolAppShell.h"
+#include "YVSDeviceTree.h"
+#include "LocalConfig.h"
+#include "YVSInterface.h"
+#include "ZYQCustomCheckHeaderView.h"
+#include "ZYQCustomFolderSelectWidget.h"
+#include "ZYQCustomLabel.h"
+#include "ZYQCustomMessageBox.h"
+#include "ZYQCustomPushButton.h"
+#include "ZYQCustomTableWidget.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <new>
+
+namespace {
+
+const QString kFolderKey = QStringLiteral("Recording/FirmwareUpdateFolder");
+// The layer's camera item type of a Camera Link port, which no listing here reaches.
+const int kPortItemType = YVSDeviceTree::ItemRoot;
+const int kConfirmed = 1;
+const int kConfirmButtons = 3;
+const int kSettleMs = 300;
+
+} // namespace
+
+FirmwareUpdaterMainWidget::FirmwareUpdaterMainWidget(QWidget* parent)
+    : BatchMainWidget(parent)
+{
+    cSetBackgroundColor("#F2F3F5", 0);
+    cSetStrechEdges(StretchAll);
+    cEnableDefualtShadow();
+    if (!Init())
+        throw std::bad_alloc();
+    SetControlsEnabled(false);
+    QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/FirmwareExeUpgrading"));
+}
+
+FirmwareUpdaterMainWidget::~FirmwareUpdaterMainWidget()
+{
+    ReleaseResources();
+}
+
+void FirmwareUpdaterMainWidget::ReleaseResources()
+{
+    // Each worker waits for its run when it is deleted.
+    const QList<QUpgradeThread*> workers = m_mapWorkers.values();
+    m_mapWorkers.clear();
+    qDeleteAll(workers);
+}
+
+bool FirmwareUpdaterMainWidget::Init()
+{
+    if (!setUpFrame(QStringLiteral(":/YVS/AppIcon/FirmUpdator.png"), 38))
+        return false;
+    CreateWidgets();
+    if (!CreateConnections())
+        return false;
+    CreateLayout();
+    Retranslate();
+    return true;
+}
+
+void FirmwareUpdaterMainWidget::CreateWidgets()
+{
+    TableSpec spec;
+    spec.widths = {38, 100, 149, 110, 160, 0, 115, 54, 155, 163};
+    spec.popupColumns = {ColPortId, ColModel, ColUserId, ColSerial, ColMac, ColStatus, ColVersion, ColUpdateStatus};
+    spec.sortable = {1, 2, 3, 4, 5, 6, 7, 8};
+    spec.treeItemTypes = {YVSDeviceTree::ItemAllDevices, YVSDeviceTree::ItemNoCamera, YVSDeviceTree::ItemNetwork,
+        YVSDeviceTree::ItemGenTLInterface, YVSDeviceTree::ItemUSBController, YVSDeviceTree::ItemGigECamera,
+        YVSDeviceTree::ItemUSBCamera, YVSDeviceTree::ItemCameraLinkCamera};
+    spec.nEnumLayers = YV_ENUM_MASK_GIGE_USB;
+    spec.nStatusColumn = ColStatus;
+    spec.nStretchColumn = ColUpdateStatus;
+    spec.nInterfaceColumn = ColInterface;
+    spec.nPortColumn = ColPortId;
+    spec.nHeaderHeight = 34;
+    spec.nTreeWidth = 210;
+    spec.bWordWrap = false;
+    setUpDeviceTable(spec, new FirmwareUpdaterSelectedWidget(this));
+
+    m_pFileLabel = new ZYQCustomLabel(this);
+    m_pFileLabel->setStyleSheet(QStringLiteral("color: #1F2329;"));
+    m_pFileSelector = new ZYQCustomFolderSelectWidget(QString(), this);
+    m_pFileSelector->setObjectName(QStringLiteral("ChooseFileBrowserBtn"));
+    m_pUpdateBtn = BatchWindowParts::commandButton(this, "UpdateBtn", 86);
+    m_pBackBtn = BatchWindowParts::commandButton(this, "BackBtn", 86);
+
+    // Darker than the kit's yellow, green and red so that the counts stay readable.
+    m_pUpdatingCount = BatchWindowParts::countLabel(this, BatchWindowParts::kRunningColour);
+    m_pUpdatedCount = BatchWindowParts::countLabel(this, BatchWindowParts::kDoneColour);
+    m_pFailedCount = BatchWindowParts::countLabel(this, BatchWindowParts::kFailedColour);
+    m_pUpdatingCaption = BatchWindowParts::captionLabel(this);
+    m_pUpdatedCaption = BatchWindowParts::captionLabel(this);
+    m_pFailedCaption = BatchWindowParts::captionLabel(this);
+
+    m_pHintIcon = new ZYQCustomLabel(this);
+    m_pHintIcon->setFixedSize(24, 24);
+    m_pHintIcon->setScaledContents(true);
+    m_pHintIcon->setPixmap(QPixmap(QStringLiteral(":/YVS/Hint/information.png")));
+    m_pHintText = new ZYQCustomLabel(this);
+    m_pHintText->setStyleSheet(QStringLiteral("color: #5F6368;"));
+}
+
+bool FirmwareUpdaterMainWidget::CreateConnections()
+{
+    bool ok = true;
+    ok &= bool(connect(
+        m_pFileSelector, &ZYQCustomFolderSelectWidget::cSigSearchClicked, this, &FirmwareUpdaterMainWidget::OnBtnOpen));
+    ok &= bool(connect(m_pUpdateBtn, &QPushButton::clicked, this, &FirmwareUpdaterMainWidget::OnBtnUpgrade));
+    ok &= bool(
+        connect(m_pTable, &QTableWidget::itemSelectionChanged, this, &FirmwareUpdaterMainWidget::OnSelectItemChanged));
+    ok &= bool(connect(m_pBackBtn, &QPushButton::clicked, this, &FirmwareUpdaterMainWidget::onBackClicked));
+    return ok;
+}
+
+void FirmwareUpdaterMainWidget::CreateLayout()
+{
+    QWidget* filePage = new QWidget;
+    QHBoxLayout* fileLayout = new QHBoxLayout(filePage);
+    fileLayout->setContentsMargins(0, 0, 0, 0);
+    fileLayout->setSpacing(0);
+    fileLayout->addWidget(m_pFileLabel);
+    fileLayout->addWidget(m_pFileSelector, 1);
+    fileLayout->addSpacing(10);
+    fileLayout->addWidget(m_pUpdateBtn);
+    fileLayout->addSpacing(10);
+    fileLayout->addWidget(m_pCheckListBtn);
+
+    ZYQCustomLabel* const counts[] = {m_pUpdatingCount, m_pUpdatedCount, m_pFailedCount};
+    ZYQCustomLabel* const captions[] = {m_pUpdatingCaption, m_pUpdatedCaption, m_pFailedCaption};
+    m_pStack = commandStack(filePage, counts, captions, m_pBackBtn);
+
+    QWidget* central = new QWidget(this);
+    QVBoxLayout* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(20, 0, 25, 0);
+    layout->setSpacing(0);
+    layout->addSpacing(10);
+    layout->addWidget(m_pStack);
+    layout->addLayout(deviceListsLayout());
+    layout->addSpacing(10);
+    QHBoxLayout* hint = new QHBoxLayout;
+    hint->setSpacing(6);
+    hint->addWidget(m_pHintIcon);
+    hint->addWidget(m_pHintText, 1);
+    layout->addLayout(hint);
+    layout->addSpacing(10);
+    cSetCentralWidget(central);
+}
+
+void FirmwareUpdaterMainWidget::Retranslate()
+{
+    setTitle(tr("Firmware Updater"));
+    m_pTable->setHorizontalHeaderLabels(
+        {QString(), tr("PortID"), tr("Model Name"), tr("Device User ID"), tr("Serial Number"), tr("Interface Type"),
+            tr("MAC Address"), tr("Status"), tr("Firmware Version"), tr("Update Status")});
+    m_pFileLabel->setText(tr("Update File:"));
+    m_pUpdateBtn->setText(tr("Update"));
+    m_pHintText->setText(tr("During firmware update, please do not disconnect camera(s) or switch power off."));
+    m_pBackBtn->setText(tr("Back"));
+    m_pUpdatingCaption->setText(tr(" Updating"));
+    m_pUpdatedCaption->setText(tr(" Updated"));
+    m_pFailedCaption->setText(tr(" Failed"));
+}
+
+bool FirmwareUpdaterMainWidget::portColumnAllowed() const
+{
+    return currentItemType() == kPortItemType;
+}
+
+bool FirmwareUpdaterMainWidget::portColumnAllowedForAll() const
+{
+    return portColumnAllowed() || currentItemType() == YVSDeviceTree::ItemAllDevices;
+}
+
+void FirmwareUpdaterMainWidget::deviceRowRemoved(long lDeviceId)
+{
+    // Waits for a run of the camera; its end report still reaches the window.
+    delete m_mapWorkers.take(lDeviceId);
+    BatchMainWidget::deviceRowRemoved(lDeviceId);
+}
+
+void FirmwareUpdaterMainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent)
+{
+    setDeviceId(nRow, info.nCameraID);
+    const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(info);
+    auto setText = [this, nRow](int column, const QString& text) {
+        if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+            item->setText(text);
+    };
+    if (info.transportLayer() == int(YV_CAMERALINK_DEVICE))
+        setText(ColPortId, names.strPortId);
+    setText(ColModel, names.strModel);
+    setText(ColUserId, names.strUserId);
+    setText(ColSerial, names.strSerial);
+    setText(ColInterface, strParent);
+    if (info.transportLayer() == int(YV_GIGE_DEVICE))
+        setText(ColMac, names.strMac);
+
+    applyDeviceState(nRow, info.nDeviceState);
+    const YV_CC_DEVICE_INFO& b = info.stDevInfo;
+    QString version;
+    auto utf8 = [](const char* field, size_t width) { return QString::fromUtf8(field, int(strnlen(field, width))); };
+    if (b.nTLayerType == YV_GIGE_DEVICE)
+        version = utf8(b.SpecialInfo.stGigEInfo.chDeviceVersion, sizeof b.SpecialInfo.stGigEInfo.chDeviceVersion);
+    else if (b.nTLayerType == YV_USB_DEVICE)
+        version = utf8(b.SpecialInfo.stUsb3VInfo.chDeviceVersion, sizeof b.SpecialInfo.stUsb3VInfo.chDeviceVersion);
+    else if (b.nTLayerType == YV_CAMERALINK_DEVICE)
+        version = utf8(b.SpecialInfo.stCamLInfo.chDeviceVersion, sizeof b.SpecialInfo.stCamLInfo.chDeviceVersion);
+    setText(ColVersion, version);
+}
+
+void FirmwareUpdaterMainWidget::OnSelectItemChanged()
+{
+}
+
+void FirmwareUpdaterMainWidget::OnBtnOpen()
+{
+    const QString folder = LocalConfig::value(kFolderKey, QString()).toString();
+    const QString file = YVSInterface::getOpenFileName(
+        this, tr("Select Update File"), folder, tr("Update File(*.dav *.bin)"), nullptr, QFileDialog::Options());
+    if (!file.isEmpty())
+        m_pFileSelector->setText(file);
+}
+
+void FirmwareUpdaterMainWidget::OnShowMsg(QString strTitle, QString strContent, QString strDetail)
+{
+    ZYQCustomMessageBox::simple(this, strContent, strDetail, strTitle.isEmpty() ? tr("Prompt") : strTitle, 0, false);
+}
+
+void FirmwareUpdaterMainWidget::updateCommands()
+{
+    SetControlsEnabled(visibleCheckedCount() > 0);
+}
+
+void FirmwareUpdaterMainWidget::SetControlsEnabled(bool bEnabled)
+{
+    m_pFileSelector->setEnabled(bEnabled);
+    m_pUpdateBtn->setEnabled(bEnabled);
+}
+
+void FirmwareUpdaterMainWidget::SetRowBoxesEnabled(bool bEnabled)
+{
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        if (!m_pTable->IsHaveCheckBox(row, ColCheck))
+            continue;
+        // Only a free camera's box comes back: one in use or out of reach stays off.
+        const QTableWidgetItem* status = m_pTable->item(row, ColStatus);
+        const bool free = status && status->data(BatchDeviceTable::kSortKeyRole).toInt() == BatchDeviceTable::StateFree;
+        m_pTable->setCheckBoxEnable(row, ColCheck, bEnabled && free);
+    }
+    m_pHeader->setEnabled(bEnabled);
+    m_pTree->setEnabled(bEnabled);
+    m_pBackBtn->setEnabled(bEnabled);
+}
+
+void FirmwareUpdaterMainWidget::OnBtnUpgrade()
+{
+    const QString path = m_pFileSelector->text();
+    if (path.isEmpty()) {
+        OnShowMsg(tr("Error"), tr("Please select the update file."), QString());
+        return;
+    }
+    LocalConfig::setValue(kFolderKey, path.left(path.lastIndexOf(QLatin1Char('/'))));
+    const int answer = ZYQCustomMessageBox::information(this,
+        tr("Firmware update is irrevocable. Confirm to continue?"), tr("Prompt"), kConfirmButtons, QString(), false);
+    if (answer == kConfirmed)
+        StartUpgrade();
+}
+
+void FirmwareUpdaterMainWidget::StartUpgrade()
+{
+    const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(m_pTable, m_pTree);
+    if (devices.isEmpty())
+        return;
+    SetControlsEnabled(false);
+    SetRowBoxesEnabled(false);
+    const QString path = m_pFileSelector->text();
+    m_nUpdating = m_nUpdated = m_nFailed = 0;
+    m_mapRunFailed.clear();
+    m_pUpdatingCount->setText(QStringLiteral("0"));
+    m_pUpdatedCount->setText(QStringLiteral("0"));
+    m_pFailedCount->setText(QStringLiteral("0"));
+    m_pStack->setCurrentIndex(1);
+    for (const StructDeviceInfo& info : devices) {
+        QUpgradeThread* worker = GetOrCreateWorker(info.nCameraID);
+        worker->SetUpgradeInfo(info, path);
+        worker->start(QThread::InheritPriority);
+    }
+    ClearResultColumn();
+}
+
+QUpgradeThread* FirmwareUpdaterMainWidget::GetOrCreateWorker(long lDeviceId)
+{
+    if (QUpgradeThread* worker = m_mapWorkers.value(lDeviceId))
+        return worker;
+    QUpgradeThread* worker = new QUpgradeThread(this);
+    m_mapWorkers.insert(lDeviceId, worker);
+    connect(worker, &QUpgradeThread::SigDeviceBeginUpgarde, this, &FirmwareUpdaterMainWidget::onDeviceBeginUpdate);
+    connect(worker, &QUpgradeThread::SigDeviceEndUpgrade, this, &FirmwareUpdaterMainWidget::onDeviceEndUpdate);
+    connect(worker, &QUpgradeThread::SigDeviceUpgradeInfo, this, &FirmwareUpdaterMainWidget::onDeviceUpgradeInfo);
+    connect(
+        worker, &QUpgradeThread::SigDeviceUpgradeProgress, this, &FirmwareUpdaterMainWidget::onDeviceUpdateProgress);
+    return worker;
+}
+
+void FirmwareUpdaterMainWidget::ClearResultColumn()
+{
+    BatchDeviceTable::clearColumn(m_pTable, ColUpdateStatus);
+}
+
+void FirmwareUpdaterMainWidget::onDeviceBeginUpdate(long lCamerID)
+{
+    // Kept apart from the rows: a camera whose row goes during its run still ends it.
+    m_mapRunFailed.insert(lCamerID, false);
+    m_pUpdatingCount->setText(QString::number(++m_nUpdating));
+    const int row = findDeviceRow(lCamerID);
+    if (QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr)
+        item->setData(kSuccessRole, true);
+}
+
+void FirmwareUpdaterMainWidget::onDeviceUpdateProgress(long nDeviceID, int nPercent)
+{
+    const int row = findDeviceRow(nDeviceID);
+    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr;
+    if (!item)
+        return;
+    item->setText(QString());
+    m_pTable->setProgressBarVisible(row, ColUpdateStatus, true, 0, 100);
+    m_pTable->updateProgressBarValue(row, ColUpdateStatus, nPercent);
+}
+
+void FirmwareUpdaterMainWidget::onDeviceUpgradeInfo(long nDeviceID, QString strMsg, bool bFailed)
+{
+    if (bFailed && m_mapRunFailed.contains(nDeviceID))
+        m_mapRunFailed[nDeviceID] = true;
+    const int row = findDeviceRow(nDeviceID);
+    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr;
+    if (!item)
+        return;
+    item->setData(kSuccessRole, !bFailed);
+    if (bFailed) {
+        item->setText(QString(strMsg).remove(QStringLiteral("\r\n")));
+        item->setForeground(QBrush(QColor(QLatin1String(BatchWindowParts::kFailureTextColour))));
+        m_pTable->setDetailTip(row, ColUpdateStatus, tr("The Reasons of failure :") + QStringLiteral("\r\n") + strMsg);
+    } else {
+        item->setText(strMsg);
+        item->setForeground(QBrush(Qt::black));
+    }
+    m_pTable->setProgressBarVisible(row, ColUpdateStatus, false, 0, 100);
+}
+
+void FirmwareUpdaterMainWidget::onDeviceEndUpdate(long lCameraID)
+{
+    if (!m_mapRunFailed.contains(lCameraID))
+        return; // not a camera of this run
+    const bool failed = m_mapRunFailed.take(lCameraID);
+    --m_nUpdating;
+    if (m_nUpdating == 0) {
+        SetControlsEnabled(true);
+        SetRowBoxesEnabled(true);
+    }
+    m_pUpdatingCount->setText(QString::number(m_nUpdating));
+    const int row = findDeviceRow(lCameraID);
+    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr;
+    if (!failed) {
+        if (item) {
+            item->setText(tr("Upgraded."));
+            item->setForeground(QBrush(Qt::black));
+        }
+        m_pUpdatedCount->setText(QString::number(++m_nUpdated));
+    } else {
+        m_pFailedCount->setText(QString::number(++m_nFailed));
+    }
+    if (item)
+        m_pTable->setProgressBarVisible(row, ColUpdateStatus, false, 0, 100);
+    if (m_nUpdating != 0)
+        return;
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < kSettleMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kSettleMs - int(settle.elapsed()));
+    m_pTree->updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, true);
+}
+
+void FirmwareUpdaterMainWidget::onBackClicked()
+{
+    m_pStack->setCurrentIndex(0);
+}
+
+bool FirmwareUpdaterMainWidget::IsAnyWorkerRunning() const
+{
+    for (QUpgradeThread* worker : m_mapWorkers)
+        if (worker->isRunning())
+            return true;
+    return false;
+}
+
+void FirmwareUpdaterMainWidget::customEvent(QEvent* event)
+{
+    ToolAppShell::handleCustomEvent(event);
+}
+
+void FirmwareUpdaterMainWidget::closeEvent(QCloseEvent* event)
+{
+    if (m_nUpdating != 0 && IsAnyWorkerRunning()) {
+        event->ignore();
+        return;
+    }
+    ZYQCustomMainWindow::closeEvent(event);
+}
+
+void FirmwareUpdaterMainWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_pTable)
+        Retranslate();
+    ZYQCustomMainWindow::changeEvent(event);
+}
