@@ -279,7 +279,10 @@ void MainWidget::onNewDevice(QTreeWidgetItem* pItem)
     StructDeviceInfo info;
     if (!BatchDeviceTable::recordOf(pItem, &info))
         return;
-    const int row = BatchDeviceTable::addDeviceRow(m_pTable);
+    // A camera whose failed row stayed comes back into that row.
+    int row = BatchDeviceTable::findDeviceRow(m_pTable, info.nCameraID);
+    if (row < 0)
+        row = BatchDeviceTable::addDeviceRow(m_pTable);
     fillDeviceRow(row, info, BatchDeviceTable::parentText(pItem));
     if (row == 0)
         m_pTable->selectRow(0);
@@ -304,10 +307,36 @@ void MainWidget::onDeleteDevice(QTreeWidgetItem* pItem)
     const int row = BatchDeviceTable::findDeviceRow(m_pTable, info.nCameraID);
     if (row < 0)
         return;
+    if (keepFailedRow(row))
+        return;
     BatchDeviceTable::removeDeviceRow(m_pTable, row);
     if (unsigned(BatchDeviceTable::checkedCount(m_pTable)) < m_nDeviceLimit)
         m_pHeader->setCheckState(0, Qt::Unchecked, false);
     m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable) && !m_pSaveThread->isRunning());
+}
+
+bool MainWidget::keepFailedRow(int nRow)
+{
+    // A camera lost after its change failed keeps its row and the failure, unreachable and
+    // no longer checkable, until it answers again or the next "Modify IP".
+    const QTableWidgetItem* result = m_pTable->item(nRow, ColConfigStatus);
+    if (!result || result->text().isEmpty() || result->data(kSuccessRole).toBool())
+        return false;
+    m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, true);
+    m_pTable->setCheckBoxEnable(nRow, ColCheck, false);
+    if (QTableWidgetItem* status = m_pTable->item(nRow, ColStatus)) {
+        status->setIcon(QIcon(BatchDeviceTable::stateIcon(BatchDeviceTable::StateUnreachable)));
+        status->setData(BatchDeviceTable::kSortKeyRole, int(BatchDeviceTable::StateUnreachable));
+    }
+    m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable) && !m_pSaveThread->isRunning());
+    return true;
+}
+
+void MainWidget::removeLostRows()
+{
+    for (int row = BatchDeviceTable::rowsWithCheckbox(m_pTable) - 1; row >= 0; --row)
+        if (!m_pTree->findCameraItem(BatchDeviceTable::deviceId(m_pTable, row)))
+            BatchDeviceTable::removeDeviceRow(m_pTable, row);
 }
 
 void MainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent)
@@ -477,6 +506,7 @@ void MainWidget::openSingleDialog(long lCamID)
 
 void MainWidget::OnForceIpBtn()
 {
+    removeLostRows();
     clearConfigStatus();
     const int row = firstCheckedRow();
     if (row < 0)

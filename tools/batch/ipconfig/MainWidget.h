@@ -90,6 +90,8 @@ private:
     void applyShowFlags();
     void updateResizeModes();
     void fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent);
+    bool keepFailedRow(int nRow);
+    void removeLostRows();
     void filterRow(int nRow);
     int firstCheckedRow() const;
     StructDeviceInfo getDeviceInfo(long lCamID) const;
