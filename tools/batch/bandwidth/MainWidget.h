@@ -5,6 +5,7 @@
 #include "ZYQCustomMainWindow.h"
 
 #include <QQueue>
+#include <QSet>
 #include <QTimer>
 #include <QVector>
 
@@ -137,6 +138,8 @@ private:
     bool anyVisibleChecked() const;
     void updateSelectionButtons(bool bOptimize);
     void removeRow(long lCameraId, bool bLost);
+    // Logs and shows the failure of a camera that went while connected or connecting.
+    void reportLost(const StructDeviceInfo& info);
     void ConnectDevice(int nRow);
     void DisconnectDevice(int nRow);
     void ClearStatisticsCells(int nRow);
@@ -175,6 +178,7 @@ private:
     BandWidthManagerSelectedWidget* m_pPopup = nullptr;
     bool m_bAnalysing = false;
     QQueue<Command> m_commands;
+    QSet<long> m_lostReported; // lost cameras whose failure is shown
 };
 
 #endif // BANDWIDTH_MAINWIDGET_H
