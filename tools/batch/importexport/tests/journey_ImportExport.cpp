@@ -55,6 +55,19 @@ bool selectAnEvent(const YV_CC_DEVICE_INFO& block)
     return ok;
 }
 
+// The tool on a display of its own at the host end, with no virtual camera.
+bool launchTool(JourneyDriver& driver, const NetnsPair& pair, const QTemporaryDir& root, QString* why)
+{
+    if (!driver.startDisplay(why, QSize(1280, 800)))
+        return false;
+    driver.joinNamespace(pair.host());
+    QProcessEnvironment env = driver.baseEnvironment();
+    env.insert("TQLV_ROOT", root.path());
+    env.insert("TQLV_VIRTUAL_CAMERA", "0");
+    env.insert("TQLV_DEVICE_SCAN_MS", "2000");
+    return driver.launch("TQ_Import_Export_Features", {}, env, why) == 0;
+}
+
 } // namespace
 
 void journey_ImportExport::exportsAndImportsACamera()
@@ -69,13 +82,7 @@ void journey_ImportExport::exportsAndImportsACamera()
     QVERIFY(selectAnEvent(block));
 
     JourneyDriver driver("import-export-features");
-    QVERIFY2(driver.startDisplay(&why, QSize(1280, 800)), qPrintable(why));
-    driver.joinNamespace(pair.host());
-    QProcessEnvironment env = driver.baseEnvironment();
-    env.insert("TQLV_ROOT", root.path());
-    env.insert("TQLV_VIRTUAL_CAMERA", "0");
-    env.insert("TQLV_DEVICE_SCAN_MS", "2000");
-    QCOMPARE(driver.launch("TQ_Import_Export_Features", {}, env, &why), 0);
+    QVERIFY2(launchTool(driver, pair, root, &why), qPrintable(why));
 
     driver.step("the window opens");
     const quint64 window = driver.waitForWindow("^Import/Export Features$");
@@ -152,13 +159,7 @@ void journey_ImportExport::exportsThreeCamerasAtOnceTenTimes()
     }
 
     JourneyDriver driver("import-export-three-at-once");
-    QVERIFY2(driver.startDisplay(&why, QSize(1280, 800)), qPrintable(why));
-    driver.joinNamespace(pair.host());
-    QProcessEnvironment env = driver.baseEnvironment();
-    env.insert("TQLV_ROOT", root.path());
-    env.insert("TQLV_VIRTUAL_CAMERA", "0");
-    env.insert("TQLV_DEVICE_SCAN_MS", "2000");
-    QCOMPARE(driver.launch("TQ_Import_Export_Features", {}, env, &why), 0);
+    QVERIFY2(launchTool(driver, pair, root, &why), qPrintable(why));
     const quint64 window = driver.waitForWindow("^Import/Export Features$");
     JOURNEY_CHECK(driver, window != 0, "no window");
     const QPoint origin = driver.windowRect(window).topLeft();
