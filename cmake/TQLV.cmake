@@ -197,6 +197,11 @@ function(tqlv_add_test name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${A_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TQLV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TQLV_SOURCE_DIR=${CMAKE_SOURCE_DIR};TQLV_LOG_PORT=9")
+    if(TQLV_TSAN)
+        # GSlice hands memory between threads under locks ThreadSanitizer cannot see.
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+            "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp" "G_SLICE=always-malloc")
+    endif()
     if(A_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
     endif()

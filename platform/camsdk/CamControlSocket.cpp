@@ -7,17 +7,20 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <map>
 
 namespace {
 
 std::mutex g_openLock;
 
-// Whether fd is a UDP socket bound to ip; its port in *port.
-bool boundUdp(int fd, uint32_t ip, uint16_t* port)
+// Whether fd is a UDP socket bound to ip; its port in *port, its inode in *inode.
+bool boundUdp(int fd, uint32_t ip, uint16_t* port, ino_t* inode = nullptr)
 {
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode))
         return false;
+    if (inode)
+        *inode = st.st_ino;
     int type = 0;
     socklen_t len = sizeof type;
     if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &len) != 0 || type != SOCK_DGRAM)
@@ -33,9 +36,10 @@ bool boundUdp(int fd, uint32_t ip, uint16_t* port)
     return true;
 }
 
-std::set<int> udpSockets(uint32_t ip)
+// By fd, each with its socket's inode.
+std::map<int, ino_t> udpSockets(uint32_t ip)
 {
-    std::set<int> fds;
+    std::map<int, ino_t> fds;
     DIR* dir = opendir("/proc/self/fd");
     if (!dir)
         return fds;
@@ -45,8 +49,9 @@ std::set<int> udpSockets(uint32_t ip)
         const long fd = std::strtol(e->d_name, &end, 10);
         if (end == e->d_name || *end || fd == own)
             continue;
-        if (boundUdp(int(fd), ip, nullptr))
-            fds.insert(int(fd));
+        ino_t inode = 0;
+        if (boundUdp(int(fd), ip, nullptr, &inode))
+            fds.emplace(int(fd), inode);
     }
     closedir(dir);
     return fds;
@@ -57,21 +62,25 @@ std::set<int> udpSockets(uint32_t ip)
 CamControlSocket::Watch::Watch(uint32_t localIp)
     : m_lock(g_openLock)
     , m_ip(localIp)
-    , m_before(udpSockets(localIp))
 {
+    for (const auto& socket : udpSockets(localIp))
+        m_before.insert(socket.second);
 }
 
 int CamControlSocket::Watch::newSocket(uint16_t* port) const
 {
     int found = -1;
-    for (int fd : udpSockets(m_ip)) {
-        if (m_before.count(fd))
+    ino_t foundInode = 0;
+    for (const auto& socket : udpSockets(m_ip)) {
+        if (m_before.count(socket.second))
             continue;
         if (found >= 0)
             return -1;
-        found = fd;
+        found = socket.first;
+        foundInode = socket.second;
     }
-    if (found >= 0 && !boundUdp(found, m_ip, port))
+    ino_t inode = 0;
+    if (found >= 0 && (!boundUdp(found, m_ip, port, &inode) || inode != foundInode))
         return -1;
     return found;
 }

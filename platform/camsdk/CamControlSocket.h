@@ -11,6 +11,8 @@
 #include <mutex>
 #include <set>
 
+#include <sys/types.h>
+
 class CamControlSocket
 {
 public:
@@ -21,13 +23,15 @@ public:
     public:
         explicit Watch(uint32_t localIp);
         // The one UDP socket bound to the local address that appeared since, or -1
-        // when none or several did (then nothing is cut later).
+        // when none or several did (then nothing is cut later). Other threads make
+        // and close sockets meanwhile (other cameras' streams, events, closes), and
+        // a closed socket's number comes back at once: sockets count by inode.
         int newSocket(uint16_t* port) const;
 
     private:
         std::lock_guard<std::mutex> m_lock;
         uint32_t m_ip;
-        std::set<int> m_before;
+        std::set<ino_t> m_before; // socket inodes
     };
 
     void set(int fd, uint32_t localIp, uint16_t port);

@@ -308,6 +308,12 @@ CamRef camUnregister(void* handle)
     return h;
 }
 
+std::mutex& camDescriptionMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
 ArvDevice* camDevice(CamHandle* h)
 {
     return h ? h->device : nullptr;
@@ -464,7 +470,10 @@ static int openDevice(CamHandle* h, unsigned int nAccessMode)
         watchControlTimeouts();
         {
             const CamControlSocket::Watch watch(local);
-            device = arv_gv_device_new(ifAddr, devAddr, &error);
+            {
+                std::lock_guard<std::mutex> parse(camDescriptionMutex());
+                device = arv_gv_device_new(ifAddr, devAddr, &error);
+            }
             uint16_t port = 0;
             const int fd = device ? watch.newSocket(&port) : -1;
             h->controlSocket.set(fd, local, port);
@@ -490,6 +499,7 @@ static int openDevice(CamHandle* h, unsigned int nAccessMode)
             return YV_E_HANDLE;
         {
             std::lock_guard<std::mutex> enumLock(camEnumMutex());
+            std::lock_guard<std::mutex> parse(camDescriptionMutex());
             device = arv_open_device(id, &error);
         }
         if (!device)

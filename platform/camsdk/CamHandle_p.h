@@ -122,6 +122,10 @@ void camStreamRelease(CamHandle* h);
 uint32_t camTransport(const YV_CC_DEVICE_INFO* info);
 // Held while Aravis's device list changes or is looked up to open a device.
 std::mutex& camEnumMutex();
+// Held around every Aravis call that builds a device object: each one parses the
+// device's GenICam description, and Aravis's parser keeps its state in statics,
+// so two parses at once build one camera's nodes into the other's document.
+std::mutex& camDescriptionMutex();
 
 // Copies a text into a fixed field; not terminated when it fills the field.
 void camCopyField(char* dst, size_t size, const char* src);

@@ -259,7 +259,10 @@ bool VirtualCamera::create(int* code)
         return false;
     }
     arv_set_fake_camera_genicam_filename(path.c_str());
-    m_device = arv_fake_device_new(kSerial, &error);
+    {
+        std::lock_guard<std::mutex> parse(camDescriptionMutex());
+        m_device = arv_fake_device_new(kSerial, &error);
+    }
     g_unlink(path.c_str());
     if (!m_device) {
         *code = camErrorCode(&error, YV_E_RESOURCE);
