@@ -3,6 +3,7 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
+#include "YVSLog.h"
 
 #include <cmath>
 
@@ -119,6 +120,7 @@ void YVSBandWidthAnalysisThread::close(QCameraBasicTask* pEntry)
 
 void YVSBandWidthAnalysisThread::fail(QCameraBasicTask* pEntry, long lCameraId)
 {
+    YVS_LOG_CRITICAL(QStringLiteral("Camera %1 could not be connected and measured.").arg(lCameraId));
     emit SigUpdateBandwidth(false, -1, -1, -1, lCameraId);
     close(pEntry);
 }
