@@ -4,6 +4,7 @@
 #include <vector>
 #include "CamEventDispatcher.h"
 #include "CamLogSender.h"
+#include "CamLossWatch.h"
 #include "GvcpClient.h"
 #include "VirtualCamera.h"
 
@@ -43,6 +44,18 @@ void reportLoss(void* key)
     }
     if (cb)
         cb(YV_EXCEPTION_DEV_DISCONNECT, cbUser);
+}
+
+// The watch found the device silent; on the watch's thread, which a close joins:
+// the report, which may close the handle, runs on a thread of its own.
+void onWatchLost(void* key)
+{
+    {
+        const CamRef h = camLookup(key);
+        if (!h || !markLost(h))
+            return;
+    }
+    std::thread(reportLoss, key).detach();
 }
 
 void onControlLost(ArvDevice*, gpointer user)
@@ -111,6 +124,19 @@ struct GvControlCalls {
 };
 GvControlCalls g_gvCalls;
 
+// A lost device is asked nothing more: Aravis would send (or, its socket cut,
+// fail to) only after its heartbeat let go of the control channel, which takes
+// up to one of its command timeouts.
+bool refuseLost(ArvDevice* device, GError** error)
+{
+    void* key = g_object_get_qdata(G_OBJECT(device), handleQuark());
+    const CamRef h = key ? camLookup(key) : CamRef();
+    if (!h || !h->lost)
+        return false;
+    g_set_error(error, ARV_DEVICE_ERROR, ARV_DEVICE_ERROR_NOT_CONNECTED, "The device is lost");
+    return true;
+}
+
 gboolean weighed(ArvDevice* device, gboolean ok, GError* local, GError** error)
 {
     if (!ok && timedOut(local))
@@ -122,6 +148,8 @@ gboolean weighed(ArvDevice* device, gboolean ok, GError* local, GError** error)
 
 gboolean gvReadMemory(ArvDevice* device, guint64 address, guint32 size, void* buffer, GError** error)
 {
+    if (refuseLost(device, error))
+        return FALSE;
     GError* local = nullptr;
     const gboolean ok = g_gvCalls.readMemory(device, address, size, buffer, &local);
     return weighed(device, ok, local, error);
@@ -129,6 +157,8 @@ gboolean gvReadMemory(ArvDevice* device, guint64 address, guint32 size, void* bu
 
 gboolean gvWriteMemory(ArvDevice* device, guint64 address, guint32 size, void* buffer, GError** error)
 {
+    if (refuseLost(device, error))
+        return FALSE;
     GError* local = nullptr;
     const gboolean ok = g_gvCalls.writeMemory(device, address, size, buffer, &local);
     return weighed(device, ok, local, error);
@@ -136,6 +166,8 @@ gboolean gvWriteMemory(ArvDevice* device, guint64 address, guint32 size, void* b
 
 gboolean gvReadRegister(ArvDevice* device, guint64 address, guint32* value, GError** error)
 {
+    if (refuseLost(device, error))
+        return FALSE;
     GError* local = nullptr;
     const gboolean ok = g_gvCalls.readRegister(device, address, value, &local);
     return weighed(device, ok, local, error);
@@ -143,6 +175,8 @@ gboolean gvReadRegister(ArvDevice* device, guint64 address, guint32* value, GErr
 
 gboolean gvWriteRegister(ArvDevice* device, guint64 address, guint32 value, GError** error)
 {
+    if (refuseLost(device, error))
+        return FALSE;
     GError* local = nullptr;
     const gboolean ok = g_gvCalls.writeRegister(device, address, value, &local);
     return weighed(device, ok, local, error);
@@ -510,6 +544,9 @@ static int openDevice(CamHandle* h, unsigned int nAccessMode)
             h->lossProbe.reset(new GvcpClient(g.nCurrentIp, uint16_t(g.nGvcpPort), kProbeTimeoutMs, kProbeRetries));
             h->probeControls = nAccessMode != YV_ACCESS_Monitor;
             g_object_set_qdata(G_OBJECT(device), handleQuark(), h);
+            void* key = h;
+            h->lossWatch.reset(new CamLossWatch(
+                g.nCurrentIp, uint16_t(g.nGvcpPort), h->probeControls, [key] { onWatchLost(key); }));
         }
         h->optimalPacketSize = nAccessMode == YV_ACCESS_Monitor ? YV_E_SUPPORT : probeOptimalPacketSize(device);
     } else {
@@ -536,6 +573,7 @@ static int closeDevice(CamHandle* h)
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
     if (!h->device)
         return YV_E_CALLORDER;
+    h->lossWatch.reset();
     camEventsClose(h);
     camStreamRelease(h);
     const bool watched = h->controlLostId != 0;
@@ -549,7 +587,12 @@ static int closeDevice(CamHandle* h)
         h->lossProbe.reset();
     }
     h->controlSocket.clear();
-    if (watched)
+    if (watched && h->lost) {
+        // Its finalizer waits for Aravis's heartbeat to let go of the control
+        // channel, up to one command timeout: a lost device goes on a thread of ours.
+        ArvDevice* device = h->device;
+        std::thread([device] { releaseDevice(device); }).detach();
+    } else if (watched)
         releaseDevice(h->device);
     else
         g_object_unref(h->device);

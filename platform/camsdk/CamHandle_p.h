@@ -13,6 +13,7 @@
 #include <mutex>
 #include <map>
 
+class CamLossWatch;
 class GvcpClient;
 class VirtualCamera;
 
@@ -62,6 +63,9 @@ struct CamHandle {
     std::mutex probeMutex;
     std::unique_ptr<GvcpClient> lossProbe;
     bool probeControls = false; // the handle holds the control privilege
+    // Asks an open GigE Vision device all the while, so that one that stops
+    // answering is lost within a second whatever the handle does.
+    std::unique_ptr<CamLossWatch> lossWatch;
 
     // Device file transfers: one at a time; the progress is polled from
     // other threads without any lock.

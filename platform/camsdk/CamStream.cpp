@@ -2,6 +2,7 @@
 #include "CamHandle_p.h"
 #include "VirtualCamera.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -12,6 +13,7 @@ const unsigned int kMaxNodes = 100;
 const int kSlotBuffer = 0; // two u32: the ArvBuffer pointer
 const int kSlotMagic = 2;
 const uint32_t kFrameMagic = 0x59564652; // "YVFR"
+const gint64 kLossSliceUs = 50000;
 
 ArvBuffer* heldBuffer(const YV_FRAME_OUT* f)
 {
@@ -219,9 +221,10 @@ int YV_CC_GetImageBuffer(void* handle, YV_FRAME_OUT* pstFrame, unsigned int nMse
         gint64 left = deadline - g_get_monotonic_time();
         if (left <= 0)
             break;
-        buffer = arv_stream_timeout_pop_buffer(stream, guint64(left));
+        // In slices, so that a wait ends soon after the device is lost.
+        buffer = arv_stream_timeout_pop_buffer(stream, guint64(std::min<gint64>(left, kLossSliceUs)));
         if (!buffer)
-            break;
+            continue;
         ArvBufferStatus status = arv_buffer_get_status(buffer);
         bool keep
             = status == ARV_BUFFER_STATUS_SUCCESS || (!throwAbnormal && status == ARV_BUFFER_STATUS_MISSING_PACKETS);
