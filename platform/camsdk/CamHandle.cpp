@@ -85,14 +85,19 @@ const unsigned int kProbeRetries = 1;
 // waits out the same retries; so the device is lost now when a question from our
 // own socket goes unanswered too, or shows that our control is gone. A device that
 // answers it (one dropped command, a slow moment) stays open.
-void weighTimeout(ArvDevice* device)
+// The handle an open GigE Vision device of the layer belongs to.
+CamRef handleOf(ArvDevice* device)
 {
     void* key = g_object_get_qdata(G_OBJECT(device), handleQuark());
-    if (!key)
-        return;
-    const CamRef h = camLookup(key);
+    return key ? camLookup(key) : CamRef();
+}
+
+void weighTimeout(ArvDevice* device)
+{
+    const CamRef h = handleOf(device);
     if (!h || h->lost)
         return;
+    void* key = h.get();
     {
         std::lock_guard<std::mutex> lock(h->probeMutex);
         if (h->lost || !h->lossProbe)
@@ -129,18 +134,21 @@ GvControlCalls g_gvCalls;
 // up to one of its command timeouts.
 bool refuseLost(ArvDevice* device, GError** error)
 {
-    void* key = g_object_get_qdata(G_OBJECT(device), handleQuark());
-    const CamRef h = key ? camLookup(key) : CamRef();
+    const CamRef h = handleOf(device);
     if (!h || !h->lost)
         return false;
     g_set_error(error, ARV_DEVICE_ERROR, ARV_DEVICE_ERROR_NOT_CONNECTED, "The device is lost");
     return true;
 }
 
-gboolean weighed(ArvDevice* device, gboolean ok, GError* local, GError** error)
+gboolean weighed(ArvDevice* device, gboolean ok, GError* local, GError** error, bool write = false)
 {
     if (!ok && timedOut(local))
         weighTimeout(device);
+    if (ok && write) {
+        if (const CamRef h = handleOf(device))
+            ++h->deviceWrites;
+    }
     if (local)
         g_propagate_error(error, local);
     return ok;
@@ -161,7 +169,7 @@ gboolean gvWriteMemory(ArvDevice* device, guint64 address, guint32 size, void* b
         return FALSE;
     GError* local = nullptr;
     const gboolean ok = g_gvCalls.writeMemory(device, address, size, buffer, &local);
-    return weighed(device, ok, local, error);
+    return weighed(device, ok, local, error, true);
 }
 
 gboolean gvReadRegister(ArvDevice* device, guint64 address, guint32* value, GError** error)
@@ -179,7 +187,7 @@ gboolean gvWriteRegister(ArvDevice* device, guint64 address, guint32 value, GErr
         return FALSE;
     GError* local = nullptr;
     const gboolean ok = g_gvCalls.writeRegister(device, address, value, &local);
-    return weighed(device, ok, local, error);
+    return weighed(device, ok, local, error, true);
 }
 
 // Aravis tells a timed-out command only to its caller, and most reads are made
