@@ -11,7 +11,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Asked again this long after an answer.
-const int kAskEveryMs = 150;
+const int kAskEveryMs = 100;
 // Each unanswered question is followed by the next after this.
 const int kAnswerMs = 100;
 // Lost: asked on for this long since the first unanswered question, with at
