@@ -76,6 +76,13 @@ GQuark handleQuark()
     return quark;
 }
 
+// The handle an open GigE Vision device of the layer belongs to.
+CamRef handleOf(ArvDevice* device)
+{
+    void* key = g_object_get_qdata(G_OBJECT(device), handleQuark());
+    return key ? camLookup(key) : CamRef();
+}
+
 // The probe: two short tries after Aravis's own five of 500 ms each.
 const unsigned int kProbeTimeoutMs = 200;
 const unsigned int kProbeRetries = 1;
@@ -85,13 +92,6 @@ const unsigned int kProbeRetries = 1;
 // waits out the same retries; so the device is lost now when a question from our
 // own socket goes unanswered too, or shows that our control is gone. A device that
 // answers it (one dropped command, a slow moment) stays open.
-// The handle an open GigE Vision device of the layer belongs to.
-CamRef handleOf(ArvDevice* device)
-{
-    void* key = g_object_get_qdata(G_OBJECT(device), handleQuark());
-    return key ? camLookup(key) : CamRef();
-}
-
 void weighTimeout(ArvDevice* device)
 {
     const CamRef h = handleOf(device);

@@ -51,6 +51,7 @@ struct CamHandle {
     guint32 streamFormat = 0;
     gint64 streamStartUs = 0; // real time
     unsigned int streamWrites = 0;
+    size_t streamPayload = 0; // bytes of each buffer
 
     std::mutex callbackMutex;
     YV_ExceptionCallBack exceptionCallback = nullptr;

@@ -34,14 +34,17 @@ void holdBuffer(YV_FRAME_OUT* f, ArvBuffer* b)
     f->nReserved[kSlotMagic] = b ? kFrameMagic : 0;
 }
 
-// Whether the image a frame's leader declares lies within what arrived of it.
-bool fitsBuffer(ArvBuffer* b)
+// Whether the image a frame's leader declares lies within what arrived of it, or
+// of an incomplete frame (whose length Aravis does not keep) within its buffer.
+bool fitsBuffer(ArvBuffer* b, size_t allocated)
 {
     const guint32 format = guint32(arv_buffer_get_image_pixel_format(b));
     if (format & 0x80000000u)
         return true; // compressed: its length varies from frame to frame
     size_t size = 0;
     arv_buffer_get_data(b, &size);
+    if (arv_buffer_get_status(b) != ARV_BUFFER_STATUS_SUCCESS)
+        size = allocated;
     const uint64_t bits = uint64_t(arv_buffer_get_image_width(b)) * uint64_t(arv_buffer_get_image_height(b))
         * ARV_PIXEL_FORMAT_BIT_PER_PIXEL(format);
     return (bits + 7) / 8 <= size;
@@ -117,6 +120,7 @@ int startStream(CamHandle* h, bool sendStart)
     }
     h->streamStartUs = g_get_real_time();
     h->streamWrites = h->deviceWrites;
+    h->streamPayload = size_t(payload);
     return YV_OK;
 }
 
@@ -222,6 +226,7 @@ int YV_CC_GetImageBuffer(void* handle, YV_FRAME_OUT* pstFrame, unsigned int nMse
     guint32 width = 0, height = 0, format = 0;
     gint64 startUs = 0;
     unsigned int startWrites = 0;
+    size_t payload = 0;
     std::shared_ptr<VirtualCamera> vc;
     {
         std::lock_guard<std::mutex> slock(h->streamMutex);
@@ -236,6 +241,7 @@ int YV_CC_GetImageBuffer(void* handle, YV_FRAME_OUT* pstFrame, unsigned int nMse
         format = h->streamFormat;
         startUs = h->streamStartUs;
         startWrites = h->streamWrites;
+        payload = h->streamPayload;
     }
     const gint64 deadline = g_get_monotonic_time() + gint64(nMsec) * 1000;
     ArvBuffer* buffer = nullptr;
@@ -262,7 +268,7 @@ int YV_CC_GetImageBuffer(void* handle, YV_FRAME_OUT* pstFrame, unsigned int nMse
                 && guint32(arv_buffer_get_image_pixel_format(buffer)) == format;
             const bool settled = h->deviceWrites != startWrites
                 || gint64(arv_buffer_get_system_timestamp(buffer) / 1000u) >= startUs + kForeignWindowUs;
-            keep = fitsBuffer(buffer) && (started || settled);
+            keep = fitsBuffer(buffer, payload) && (started || settled);
         }
         if (keep) {
             code = YV_OK;
