@@ -116,6 +116,13 @@ private slots:
         QVERIFY(!page.countLabel(2)->isVisible());
         QVERIFY(page.firstButton()->isEnabled());
         QCOMPARE(page.optimizeItems(), 0);
+        // Each pass fits the count's box to its text again, not to the last box.
+        const int width = page.countLabel(1)->width();
+        for (int pass = 0; pass < 2; ++pass) {
+            QTest::mouseClick(page.secondButton(), Qt::LeftButton);
+            waitForState(page, DTOneKeyWidget::DiagnosisCompleted);
+            QCOMPARE(page.countLabel(1)->width(), width);
+        }
         QTest::mouseClick(page.firstButton(), Qt::LeftButton);
         waitForState(page, DTOneKeyWidget::OptimizationCompleted);
         QCOMPARE(page.titleLabel()->text(), QString("Optimization completed."));
@@ -218,6 +225,8 @@ private slots:
         });
         QTest::mouseClick(page.firstButton(), Qt::LeftButton);
         QCOMPARE(page.state(), int(DTOneKeyWidget::Optimizing));
+        // The header names the first item before the thread reaches it.
+        QCOMPARE(page.titleLabel()->text(), QString("Optimization: GigE Vision Driver Status(0/2)"));
         QTRY_VERIFY_WITH_TIMEOUT(clicked, 30000);
         waitForState(page, outcome);
         QVERIFY(page.operateThread()->isRepairDone());
