@@ -8,10 +8,10 @@
 
 namespace {
 
-// Rows of the feature tree, from the main window's top: the Image Format Control
-// category and, opened, its PixelFormat.
-constexpr int kImageFormatRow = 309;
-constexpr int kPixelFormatRow = 560;
+// Rows of the feature dock, from the main window's top: the tree's search field
+// and, found by it, PixelFormat.
+constexpr int kSearchRow = 205;
+constexpr int kPixelFormatRow = 284;
 
 } // namespace
 
@@ -178,7 +178,8 @@ void journey_ImageTools::gaugeGoesWithMono8()
 
     driver.step("switch PixelFormat to BayerRG8 in the feature tree");
     const int dock = client.viewRight();
-    client.press(QPoint(dock + 14, kImageFormatRow));
+    client.press(QPoint(dock + 234, kSearchRow));
+    driver.typeText("Pixel Format");
     JourneyDriver::waitFor([] { return false; }, 1500);
     driver.screenshot("image-format");
     client.press(QPoint(dock + 356, kPixelFormatRow));
