@@ -172,11 +172,11 @@ private slots:
         QCOMPARE(plot->xAxis->range(), QCPRange(0, 255));
     }
 
-    // The plot draws the bins the table counts: a lone occupied bin is a spike, in
-    // linear and in logarithmic scale, and a bin of 3 counts shows next to 99997.
+    // The plot draws the bins the table counts: a uniform image is a spike, in linear
+    // and in logarithmic scale, and a bin of 3 counts shows next to 99997.
     void plotShowsEveryOccupiedBin()
     {
-        QVERIFY(compute(*m_pWindow, mono8(400, 250, [](unsigned x, unsigned y) { return x + y < 2 ? 50 : 128; })));
+        QVERIFY(compute(*m_pWindow, mono8(400, 250, [](unsigned, unsigned) { return 128; })));
         TipQCustomPlot* plot = m_pWindow->plot();
         // Rows of the plot's inside where the column at a key differs from the column at an empty key.
         const auto drawn = [plot](double key) {
@@ -194,6 +194,8 @@ private slots:
         QVERIFY2(drawn(128) > height * 3 / 4, qPrintable(QString::number(drawn(128))));
 
         m_pWindow->logBox()->setChecked(true);
+        QVERIFY2(drawn(128) > height * 3 / 4, qPrintable(QString::number(drawn(128))));
+        QVERIFY(compute(*m_pWindow, mono8(400, 250, [](unsigned x, unsigned y) { return x + y < 2 ? 50 : 128; })));
         QVERIFY(plot->yAxis->range().lower <= 3);
         QVERIFY(plot->yAxis->range().upper >= 99998);
         QVERIFY2(drawn(128) > height * 3 / 4, qPrintable(QString::number(drawn(128))));

@@ -119,6 +119,11 @@ private slots:
         JOURNEY_CHECK(driver, widths.size() == 3, QString("%1 count boxes").arg(widths.size()));
         for (int pass = 2; pass <= 3; ++pass) {
             driver.step(QString("diagnose again, pass %1").arg(pass));
+            // A healthy adapter first (fewer serious items), then the slow one again.
+            if (pass == 2)
+                simAdapter("eth0", 1, 1000, "9014", "Intel I210 eth0");
+            else
+                simAdapter("eth0", 1, 100, "1514", "Intel I210 eth0");
             const QImage before = driver.grab(r);
             driver.click(at(815, 92));
             JOURNEY_CHECK(driver, driver.waitForChange(r, before), "Diagnose Again did nothing");
@@ -130,7 +135,11 @@ private slots:
                     t << QString::number(v);
                 return t.join(" ");
             };
-            JOURNEY_CHECK(driver, again == widths, "the count boxes changed width: " + text(widths) + " -> " + text(again));
+            // The digit may differ by a pixel; a box that keeps its last width and adds to it does not.
+            bool same = again.size() == widths.size();
+            for (int i = 0; same && i < again.size(); ++i)
+                same = qAbs(again[i] - widths[i]) <= 2;
+            JOURNEY_CHECK(driver, same, "the count boxes changed width: " + text(widths) + " -> " + text(again));
         }
         driver.screenshot("again");
         driver.closeWindow(window);
