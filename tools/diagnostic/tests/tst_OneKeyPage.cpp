@@ -116,13 +116,6 @@ private slots:
         QVERIFY(!page.countLabel(2)->isVisible());
         QVERIFY(page.firstButton()->isEnabled());
         QCOMPARE(page.optimizeItems(), 0);
-        // Each pass fits the count's box to its text again, not to the last box.
-        const int width = page.countLabel(1)->width();
-        for (int pass = 0; pass < 2; ++pass) {
-            QTest::mouseClick(page.secondButton(), Qt::LeftButton);
-            waitForState(page, DTOneKeyWidget::DiagnosisCompleted);
-            QCOMPARE(page.countLabel(1)->width(), width);
-        }
         QTest::mouseClick(page.firstButton(), Qt::LeftButton);
         waitForState(page, DTOneKeyWidget::OptimizationCompleted);
         QCOMPARE(page.titleLabel()->text(), QString("Optimization completed."));

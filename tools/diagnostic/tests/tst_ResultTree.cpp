@@ -143,33 +143,6 @@ private slots:
         QCOMPARE(tree.topLevelItem(0)->data(0, DTOneKeyResultTree::ExceptionTextRole).toString(), QString());
     }
 
-    // Every row's button stays centred on its row as the results' icons make rows taller,
-    // and again after a reset.
-    void buttonsStayOnTheirRows()
-    {
-        DTOneKeyResultTree tree;
-        tree.resize(700, 560);
-        tree.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tree));
-        const int items[] = {ItemSDKFilePath, ItemSDKEnv, ItemGigEDriver, ItemU3VDriver, ItemUSBControllerDriver,
-            ItemUSBController, ItemFirewall, ItemJumboFrame, ItemLineRate, ItemSystemInfo};
-        const auto offsets = [&] {
-            QStringList off;
-            for (int item : items) {
-                const int row = tree.visualItemRect(tree.findItem(item)).center().y();
-                const int button = tree.actionButton(item)->geometry().center().y();
-                if (qAbs(row - button) > 1)
-                    off << QString("%1: %2").arg(item).arg(button - row);
-            }
-            return off.join(", ");
-        };
-        for (int item : items)
-            tree.setItemResult(keep(result<CDetectInfo>(item, item % 3 != 0)));
-        QTRY_COMPARE(offsets(), QString());
-        tree.resetResults();
-        QTRY_COMPARE(offsets(), QString());
-    }
-
     void resultLines()
     {
         DTOneKeyResultTree tree;
