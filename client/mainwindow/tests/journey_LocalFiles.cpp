@@ -68,6 +68,7 @@ void journey_LocalFiles::listedAndOpened()
     driver.key("Return");
     const quint64 information = driver.waitForWindow("^Edit File Information$", 15000);
     JOURNEY_CHECK(driver, information, "no file information dialog for the dump");
+    driver.waitForStill(driver.windowRect(information), 800);
     driver.screenshot("dump-information");
     driver.key("Escape");
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^Edit File Information$", 15000), "the dialog stays");
