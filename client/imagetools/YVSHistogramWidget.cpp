@@ -40,6 +40,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -759,8 +760,10 @@ void YVSHistogramWidget::scaleValueAxis()
 {
     if (!m_pPlot || !m_pLogBox)
         return;
+    // A logarithmic axis from 1 count up to above the peak: rescaling to the data put its
+    // bottom above most counts (and made no range of a single count).
     if (m_pLogBox->isChecked())
-        m_pPlot->yAxis->rescale(true);
+        m_pPlot->yAxis->setRange(1, std::max(10.0, m_nLastPeak * 1.5));
     else
         m_pPlot->yAxis->setRange(0, std::ceil(float(m_nLastPeak) / 10.0f) * 10);
 }
@@ -823,8 +826,10 @@ void YVSHistogramWidget::refreshGraph(int nRow, int nChannel, bool bHistogram)
         const unsigned int n = c.nEnd - c.nStart + 1;
         vx.reserve(int(n));
         vy.reserve(int(n));
+        // A histogram keeps its empty bins: an occupied bin between empty ones is a spike,
+        // not a lone point that a line never draws, and no line bridges a gap.
         for (unsigned int k = 0; k < n; ++k) {
-            if (c.pData[k] != 0) {
+            if (c.pData[k] != 0 || bHistogram) {
                 vx.append(double(c.nStart + k));
                 vy.append(double(c.pData[k]));
             }
@@ -845,13 +850,18 @@ double YVSHistogramWidget::graphValueAt(const QCPGraph* pGraph, double key, bool
 {
     *pFound = false;
     const QSharedPointer<QCPGraphDataContainer> data = pGraph->data();
-    for (auto it = data->constBegin(); it != data->constEnd(); ++it) {
+    // Empty bins are drawn, but values between occupied ones are read as before.
+    QVector<QCPGraphData> occupied;
+    for (auto it = data->constBegin(); it != data->constEnd(); ++it)
+        if (it->value != 0)
+            occupied.append(*it);
+    for (auto it = occupied.constBegin(); it != occupied.constEnd(); ++it) {
         if (it->key == key) {
             *pFound = true;
             return it->value;
         }
         auto next = it + 1;
-        if (bInterpolate && next != data->constEnd() && key > it->key && key < next->key) {
+        if (bInterpolate && next != occupied.constEnd() && key > it->key && key < next->key) {
             *pFound = true;
             const float slope = float((next->value - it->value) / (next->key - it->key));
             return it->value + slope * (key - it->key);

@@ -222,6 +222,10 @@ void QYvsCentralWindow::restoreWindowGeometry()
     restoreGeometry(store->value(QStringLiteral("geometry")).toByteArray());
     restoreState(store->value(QStringLiteral("state")).toByteArray(), 0);
     store->endGroup();
+    // The state brings back the dock's place; no camera is open yet, so it stays
+    // hidden until the first one opens, as at the first start.
+    if (m_pFeatureDock)
+        m_pFeatureDock->hide();
 }
 
 void QYvsCentralWindow::saveWindowGeometry()
