@@ -20,11 +20,16 @@ extern "C" {
 
 #include <QtTest>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +56,84 @@ public:
 private:
     mutable std::mutex m_lock; // a standard one: ThreadSanitizer follows it
     QList<YVSStopRecordInfo> m_notices;
+};
+
+// The reading end of a named pipe that a raw recording writes into: it reads only as much
+// as the test allows, so the writer, and the save loop behind it, is as slow as the test
+// wants while the camera goes on filling the pool.
+class PacedReader
+{
+public:
+    explicit PacedReader(const QString& path)
+        : m_path(QFile::encodeName(path))
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+    ~PacedReader()
+    {
+        release();
+        // A reader still waiting for a writer is let go by a writer that opens and closes.
+        const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        m_thread.join();
+    }
+    void allow(qint64 nBytes)
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        m_allowed += nBytes;
+        m_wake.notify_all();
+    }
+    // Reads everything from now on, up to the writer's close.
+    void release()
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        m_free = true;
+        m_wake.notify_all();
+    }
+    qint64 bytesRead() const
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        return m_read;
+    }
+    bool ended() const
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        return m_ended;
+    }
+
+private:
+    void run()
+    {
+        const int fd = ::open(m_path.constData(), O_RDONLY);
+        std::vector<char> buffer(65536);
+        while (fd >= 0) {
+            size_t nChunk = 0;
+            {
+                std::unique_lock<std::mutex> locker(m_lock);
+                m_wake.wait(locker, [this] { return m_free || m_allowed > m_read; });
+                nChunk = m_free ? buffer.size() : size_t(std::min<qint64>(qint64(buffer.size()), m_allowed - m_read));
+            }
+            const ssize_t n = ::read(fd, buffer.data(), nChunk);
+            if (n <= 0)
+                break;
+            std::lock_guard<std::mutex> locker(m_lock);
+            m_read += n;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        std::lock_guard<std::mutex> locker(m_lock);
+        m_ended = true;
+    }
+
+    const QByteArray m_path;
+    mutable std::mutex m_lock;
+    std::condition_variable m_wake;
+    qint64 m_allowed = 0;
+    qint64 m_read = 0;
+    bool m_free = false;
+    bool m_ended = false;
+    std::thread m_thread;
 };
 
 // Reads the export's text back: a line per row, every entry followed by ","; an RGB entry is
@@ -150,6 +233,20 @@ private:
         const unsigned nBefore = handled(task);
         return trigger(task) && waitFor([&] { return handled(task) > nBefore; });
     }
+    static constexpr int kHeldPool = 8;
+    static constexpr qint64 kFrameBytes = 320 * 240;
+    // A raw recording into the pipe of a grabbing task, whose writer then waits with two frames
+    // read while the camera fills the whole pool behind it.
+    bool recordWithAFullPool(QCameraTask& task, PacedReader& reader, const QString& pipe)
+    {
+        reader.allow(2 * kFrameBytes);
+        if (task.StartRecord(pipe, 2) != 0)
+            return false;
+        if (!waitFor([&] { return reader.bytesRead() == 2 * kFrameBytes; }))
+            return false;
+        const unsigned nPaused = task.GetFrameCount();
+        return waitFor([&] { return task.GetFrameCount() >= nPaused + kHeldPool + 6; });
+    }
     std::vector<unsigned char> currentFrame(QCameraTask& task, YV_FRAME_OUT_INFO* pInfo = nullptr)
     {
         // Room for the tests' largest frame decoded, and its record.
@@ -200,6 +297,8 @@ private slots:
     void pixelExport();
     void genICamXmlIsSavedAsTheCameraSentIt();
     void fullDiskStopsRecordingAndKeepsTheFiles();
+    void stoppingWritesTheFramesTheLoopHolds();
+    void aDiskFullWhileTheHeldFramesAreWrittenEndsTheStop();
 };
 
 void tst_QCameraTaskSave::initTestCase()
@@ -773,6 +872,77 @@ void tst_QCameraTaskSave::fullDiskStopsRecordingAndKeepsTheFiles()
     QVERIFY(recorded.clean);
     QVERIFY(recorded.frames > 5);
     QCOMPARE(recorded.width, 320);
+}
+
+void tst_QCameraTaskSave::stoppingWritesTheFramesTheLoopHolds()
+{
+    cfg()->SetImgSaveBufferSize(kHeldPool);
+    const QString pipe = m_out->path() + "/held.raw";
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    PacedReader reader(pipe);
+    QCameraTask task(9, deviceRecord());
+    QVERIFY(start(task, false));
+    QVERIFY(recordWithAFullPool(task, reader, pipe));
+
+    // The user's stop, on its own thread: it waits for the slow writer.
+    std::atomic<int> nStopped{1};
+    std::thread stopper([&] { nStopped = task.StopRecord(); });
+    reader.release();
+    stopper.join();
+    QCOMPARE(nStopped.load(), 0);
+    QVERIFY(waitFor([&] { return reader.ended(); }));
+    QCOMPARE(reader.bytesRead() % kFrameBytes, 0);
+    // The two read, the one in the writer's hands and the full pool.
+    const qint64 nFrames = reader.bytesRead() / kFrameBytes;
+    QVERIFY2(nFrames >= 2 + kHeldPool, qPrintable(QString::number(nFrames)));
+
+    // In two steps, as the central window stops: no frame is taken in after the first, and
+    // once the held frames are written the processed count is the file's.
+    const QString second = m_out->path() + "/held2.raw";
+    QCOMPARE(mkfifo(QFile::encodeName(second).constData(), 0600), 0);
+    PacedReader secondReader(second);
+    QVERIFY(recordWithAFullPool(task, secondReader, second));
+    task.FinishQueuedFrames(true);
+    QVERIFY(task.IsFinishingQueuedFrames(true));
+    QVERIFY(task.IsRecording());
+    secondReader.release();
+    QVERIFY(waitFor([&] { return !task.IsFinishingQueuedFrames(true); }, 30000));
+    FrameBufUsage usage{0, 0, 0};
+    task.GetRecordCounters(&usage);
+    QCOMPARE(task.StopRecord(), 0);
+    QVERIFY(waitFor([&] { return secondReader.ended(); }));
+    QCOMPARE(secondReader.bytesRead() / kFrameBytes, qint64(usage.nTaken));
+    QVERIFY(usage.nTaken >= 2 + kHeldPool);
+    QCOMPARE(task.StopGrabbing(), 0);
+}
+
+void tst_QCameraTaskSave::aDiskFullWhileTheHeldFramesAreWrittenEndsTheStop()
+{
+    SmallFileSystem disk(1024);
+    QVERIFY(disk.isMounted());
+    cfg()->SetImgSaveBufferSize(kHeldPool);
+    const QString pipe = disk.path("held.raw");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    PacedReader reader(pipe);
+    StopListener listener;
+    QCameraTask task(9, deviceRecord());
+    QVERIFY(start(task, false));
+    QVERIFY(recordWithAFullPool(task, reader, pipe));
+    task.FinishQueuedFrames(true);
+    QVERIFY(task.IsFinishingQueuedFrames(true));
+    // No room left for another frame: the loop stops the recording with the disk's code.
+    disk.fill();
+    reader.release();
+    QVERIFY(waitFor([&] { return !listener.notices().isEmpty(); }, 30000));
+    QVERIFY(!task.IsFinishingQueuedFrames(true));
+    QCOMPARE(task.StopRecord(), 0);
+    const YVSStopRecordInfo notice = listener.notices().first();
+    QCOMPARE(notice.nErrorCode, -25);
+    QVERIFY(notice.bFromRecording);
+    QVERIFY(!notice.bShowImg);
+    QVERIFY(waitFor([&] { return reader.ended(); }));
+    QVERIFY(reader.bytesRead() / kFrameBytes < 2 + kHeldPool);
+    QCOMPARE(task.StopGrabbing(), 0);
 }
 
 NETNS_TEST_MAIN(tst_QCameraTaskSave)
