@@ -2,6 +2,7 @@
 // camera layer's virtual camera, writing into temporary folders (and a small
 // tmpfs for the full disk).
 #include "NetnsProcess.h"
+#include "PacedPipeReader.h"
 #include <QDomDocument>
 #include "IYVSListen.h"
 #include "QCameraTask.h"
@@ -21,14 +22,12 @@ extern "C" {
 #include <QtTest>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,84 +55,6 @@ public:
 private:
     mutable std::mutex m_lock; // a standard one: ThreadSanitizer follows it
     QList<YVSStopRecordInfo> m_notices;
-};
-
-// The reading end of a named pipe that a raw recording writes into: it reads only as much
-// as the test allows, so the writer, and the save loop behind it, is as slow as the test
-// wants while the camera goes on filling the pool.
-class PacedReader
-{
-public:
-    explicit PacedReader(const QString& path)
-        : m_path(QFile::encodeName(path))
-    {
-        m_thread = std::thread([this] { run(); });
-    }
-    ~PacedReader()
-    {
-        release();
-        // A reader still waiting for a writer is let go by a writer that opens and closes.
-        const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            ::close(fd);
-        m_thread.join();
-    }
-    void allow(qint64 nBytes)
-    {
-        std::lock_guard<std::mutex> locker(m_lock);
-        m_allowed += nBytes;
-        m_wake.notify_all();
-    }
-    // Reads everything from now on, up to the writer's close.
-    void release()
-    {
-        std::lock_guard<std::mutex> locker(m_lock);
-        m_free = true;
-        m_wake.notify_all();
-    }
-    qint64 bytesRead() const
-    {
-        std::lock_guard<std::mutex> locker(m_lock);
-        return m_read;
-    }
-    bool ended() const
-    {
-        std::lock_guard<std::mutex> locker(m_lock);
-        return m_ended;
-    }
-
-private:
-    void run()
-    {
-        const int fd = ::open(m_path.constData(), O_RDONLY);
-        std::vector<char> buffer(65536);
-        while (fd >= 0) {
-            size_t nChunk = 0;
-            {
-                std::unique_lock<std::mutex> locker(m_lock);
-                m_wake.wait(locker, [this] { return m_free || m_allowed > m_read; });
-                nChunk = m_free ? buffer.size() : size_t(std::min<qint64>(qint64(buffer.size()), m_allowed - m_read));
-            }
-            const ssize_t n = ::read(fd, buffer.data(), nChunk);
-            if (n <= 0)
-                break;
-            std::lock_guard<std::mutex> locker(m_lock);
-            m_read += n;
-        }
-        if (fd >= 0)
-            ::close(fd);
-        std::lock_guard<std::mutex> locker(m_lock);
-        m_ended = true;
-    }
-
-    const QByteArray m_path;
-    mutable std::mutex m_lock;
-    std::condition_variable m_wake;
-    qint64 m_allowed = 0;
-    qint64 m_read = 0;
-    bool m_free = false;
-    bool m_ended = false;
-    std::thread m_thread;
 };
 
 // Reads the export's text back: a line per row, every entry followed by ","; an RGB entry is
@@ -237,7 +158,7 @@ private:
     static constexpr qint64 kFrameBytes = 320 * 240;
     // A raw recording into the pipe of a grabbing task, whose writer then waits with two frames
     // read while the camera fills the whole pool behind it.
-    bool recordWithAFullPool(QCameraTask& task, PacedReader& reader, const QString& pipe)
+    bool recordWithAFullPool(QCameraTask& task, PacedPipeReader& reader, const QString& pipe)
     {
         reader.allow(2 * kFrameBytes);
         if (task.StartRecord(pipe, 2) != 0)
@@ -879,7 +800,7 @@ void tst_QCameraTaskSave::stoppingWritesTheFramesTheLoopHolds()
     cfg()->SetImgSaveBufferSize(kHeldPool);
     const QString pipe = m_out->path() + "/held.raw";
     QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    PacedReader reader(pipe);
+    PacedPipeReader reader(pipe);
     QCameraTask task(9, deviceRecord());
     QVERIFY(start(task, false));
     QVERIFY(recordWithAFullPool(task, reader, pipe));
@@ -900,7 +821,7 @@ void tst_QCameraTaskSave::stoppingWritesTheFramesTheLoopHolds()
     // once the held frames are written the processed count is the file's.
     const QString second = m_out->path() + "/held2.raw";
     QCOMPARE(mkfifo(QFile::encodeName(second).constData(), 0600), 0);
-    PacedReader secondReader(second);
+    PacedPipeReader secondReader(second);
     QVERIFY(recordWithAFullPool(task, secondReader, second));
     task.FinishQueuedFrames(true);
     QVERIFY(task.IsFinishingQueuedFrames(true));
@@ -923,7 +844,7 @@ void tst_QCameraTaskSave::aDiskFullWhileTheHeldFramesAreWrittenEndsTheStop()
     cfg()->SetImgSaveBufferSize(kHeldPool);
     const QString pipe = disk.path("held.raw");
     QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    PacedReader reader(pipe);
+    PacedPipeReader reader(pipe);
     StopListener listener;
     QCameraTask task(9, deviceRecord());
     QVERIFY(start(task, false));
