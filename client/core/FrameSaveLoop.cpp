@@ -154,6 +154,9 @@ void FrameSaveLoop::ThreadFunc()
             m_wake.wait_for(locker, kIdleWait, [this] { return m_bStop || m_bAutoSave || m_bRecording; });
             continue;
         }
+        // A stop waiting to switch its job off goes first: this thread would take the lock again at once.
+        while (m_nSwitchOffWaiting > 0)
+            std::this_thread::sleep_for(kNothingPopped);
         std::unique_lock<std::mutex> handling(m_frameLock);
         bool bPopped = false;
         YV_FRAME_OUT_INFO stInfo;
@@ -335,9 +338,13 @@ void FrameSaveLoop::WaitQueued(bool bRecording)
 
 void FrameSaveLoop::SwitchOff(bool bRecording)
 {
-    std::lock_guard<std::mutex> handling(m_frameLock);
-    (bRecording ? m_bRecording : m_bAutoSave) = false;
-    Closing(bRecording) = false;
+    ++m_nSwitchOffWaiting;
+    {
+        std::lock_guard<std::mutex> handling(m_frameLock);
+        (bRecording ? m_bRecording : m_bAutoSave) = false;
+        Closing(bRecording) = false;
+    }
+    --m_nSwitchOffWaiting;
 }
 
 qint64 FrameSaveLoop::MemoryTextToBytes(const QString& strText)

@@ -135,6 +135,7 @@ private:
     // Held by the loop from a pop until that frame is handled: a stop switches its job off
     // between frames, never under a frame already taken.
     std::mutex m_frameLock;
+    std::atomic<int> m_nSwitchOffWaiting{0};
 
     // Under the pool lock.
     std::mutex m_poolLock;

@@ -163,7 +163,7 @@ private:
         reader.allow(2 * kFrameBytes);
         if (task.StartRecord(pipe, 2) != 0)
             return false;
-        if (!waitFor([&] { return reader.bytesRead() == 2 * kFrameBytes; }))
+        if (!waitFor([&] { return reader.bytesRead() >= 2 * kFrameBytes; }))
             return false;
         const unsigned nPaused = task.GetFrameCount();
         return waitFor([&] { return task.GetFrameCount() >= nPaused + kHeldPool + 6; });
@@ -220,6 +220,7 @@ private slots:
     void fullDiskStopsRecordingAndKeepsTheFiles();
     void stoppingWritesTheFramesTheLoopHolds();
     void aDiskFullWhileTheHeldFramesAreWrittenEndsTheStop();
+    void stoppingTheCaptureSavesItsHeldFramesWhileTheRecordingGoesOn();
 };
 
 void tst_QCameraTaskSave::initTestCase()
@@ -863,6 +864,55 @@ void tst_QCameraTaskSave::aDiskFullWhileTheHeldFramesAreWrittenEndsTheStop()
     QVERIFY(!notice.bShowImg);
     QVERIFY(waitFor([&] { return reader.ended(); }));
     QVERIFY(reader.bytesRead() / kFrameBytes < 2 + kHeldPool);
+    QCOMPARE(task.StopGrabbing(), 0);
+}
+
+// The writer is slower than the camera all along, so the pool never runs dry.
+void tst_QCameraTaskSave::stoppingTheCaptureSavesItsHeldFramesWhileTheRecordingGoesOn()
+{
+    cfg()->SetImgSaveBufferSize(kHeldPool);
+    const QString pipe = m_out->path() + "/paced.raw";
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    PacedPipeReader reader(pipe);
+    // A frame every 150 ms, while the camera sends one every 20 ms.
+    struct Pacer {
+        PacedPipeReader& reader;
+        std::atomic<bool> bOn{true};
+        std::thread thread{[this] {
+            while (bOn) {
+                reader.allow(kFrameBytes);
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            }
+        }};
+        ~Pacer()
+        {
+            bOn = false;
+            thread.join();
+            reader.release();
+        }
+    } pacer{reader};
+    QCameraTask task(9, deviceRecord());
+    QVERIFY(start(task, false));
+    QCOMPARE(task.SetAutoSave(true), 0);
+    QVERIFY(recordWithAFullPool(task, reader, pipe));
+    QVERIFY(waitFor([&] {
+        FrameBufUsage usage{0, 0, 0};
+        task.GetRecordCounters(&usage);
+        return usage.nPercent == 100 && task.GetSavedImageCount() >= 3;
+    }, 30000));
+    const unsigned nSavedBefore = task.GetSavedImageCount();
+    const int nSaved = task.SetAutoSave(false);
+    QVERIFY(!task.IsAutoSave());
+    QVERIFY(task.IsRecording());
+    // The images of the frames the pool held at the stop are there too.
+    QVERIFY2(nSaved >= int(nSavedBefore) + kHeldPool - 1,
+        qPrintable(QStringLiteral("%1 saved, %2 before the stop").arg(nSaved).arg(nSavedBefore)));
+    QCOMPARE(savedFiles().size(), nSaved);
+    // The recording still takes frames in.
+    const qint64 nRead = reader.bytesRead();
+    QVERIFY(waitFor([&] { return reader.bytesRead() >= nRead + 2 * kFrameBytes; }, 30000));
+    reader.release();
+    QCOMPARE(task.StopRecord(), 0);
     QCOMPARE(task.StopGrabbing(), 0);
 }
 
