@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QSettings>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <new>
 
@@ -242,6 +243,7 @@ void QYvsCentralWindow::tearDown()
     if (m_bTornDown)
         return;
     m_bTornDown = true;
+    m_pendingStopTimer.stop();
     COMMONINTERFACE::SetMultiRenderWidget(nullptr);
     COMMONINTERFACE::DeleteAllRenderWidgets();
     if (YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance())
@@ -378,6 +380,10 @@ bool QYvsCentralWindow::eventFilter(QObject* watched, QEvent* event)
 
 void QYvsCentralWindow::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == m_pendingStopTimer.timerId()) {
+        finishPendingStops();
+        return;
+    }
     QObject::timerEvent(event);
 }
 
