@@ -1,6 +1,7 @@
 // The save worker against cameras that take FORCEIP at the far end of a
 // namespace pair: what the cameras answer afterwards (discovery and their
 // persistent registers), and the texts and signals of each run.
+#include "FakeGvCamera.h"
 #include "IpConfigFixture.h"
 #include "NetnsPair.h"
 #include "QSaveThread.h"
@@ -20,6 +21,8 @@ const QString kReboot = QStringLiteral(
     "effect.");
 const QString kInvalid = QStringLiteral("Failed to force Ip address.Invaild ip address.");
 const QString kUsed = QStringLiteral("Prompt|The IP address has been used by other devices.");
+const QString kNoMac
+    = QStringLiteral("The device reports no MAC address (00:00:00:00:00:00), so its IP address cannot be changed.");
 
 bool readPersistent(const YV_CC_DEVICE_INFO& info, quint32 out[3])
 {
@@ -56,6 +59,8 @@ private slots:
     void singleSetsTheUserId();
     void singleTypeChangeRefusedByAnotherController();
     void singleWithoutPingRefusesANewAddress();
+    void aCameraWithoutMacIsLeftAsItWas_data();
+    void aCameraWithoutMacIsLeftAsItWas();
 
     void batchSkipsAddressesThatAnswer();
     void batchStopsAtTheEndOfTheSubnet();
@@ -262,6 +267,71 @@ void tst_QSaveThread::singleTypeChangeRefusedByAnotherController()
         qPrintable(run.messages.first()));
     QCOMPARE(run.results, QStringList());
     QCOMPARE(run.refreshes, 0);
+}
+
+void tst_QSaveThread::aCameraWithoutMacIsLeftAsItWas_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("single") << false;
+    QTest::newRow("batch") << true;
+}
+
+void tst_QSaveThread::aCameraWithoutMacIsLeftAsItWas()
+{
+    // Aravis's fake camera reports MAC 00:00:00:00:00:00 and takes no FORCEIP: a
+    // change of its address fails before its configuration or persistent address is written.
+    QFETCH(bool, batch);
+    FakeGvCamera camera;
+    camera.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
+    YV_CC_DEVICE_INFO block{};
+    QString why;
+    QVERIFY2(camera.start(QStringLiteral("TQNOMAC1"), &block, &why), qPrintable(why));
+    QCOMPARE(block.nMacAddrHigh | block.nMacAddrLow, 0u);
+    const unsigned config = block.SpecialInfo.stGigEInfo.nCurrentIpCfg & 7u;
+    quint32 before[3] = {};
+    QVERIFY(readPersistent(block, before));
+    const StructDeviceInfo current = recordOf(block, 15, 1);
+    QSaveThread worker;
+    if (batch) {
+        StructIpConfigParam param;
+        param.nIpCfgType = 5;
+        param.nIpAddr = ipOf("10.213.7.150");
+        param.nSubnetMask = ipOf("255.255.255.0");
+        param.nGateway = ipOf("10.213.7.1");
+        worker.SetBatchParam({current}, param);
+    } else {
+        StructDeviceInfo wanted = current;
+        YV_GIGE_DEVICE_INFO& g = wanted.stDevInfo.SpecialInfo.stGigEInfo;
+        g.nCurrentIpCfg = (config & YV_IP_CURRENT_STATIC) ? 6 : 5;
+        g.nCurrentIp = ipOf("10.213.7.44");
+        g.nCurrentSubNetMask = ipOf("255.255.255.0");
+        worker.SetSingleParam({current}, current, wanted);
+    }
+    const WorkerRun run = runWorker(worker);
+    if (batch) {
+        QCOMPARE(run.results, QStringList{"!15 " + kNoMac});
+    } else {
+        QCOMPARE(run.messages, QStringList{"Error|" + kNoMac});
+        QCOMPARE(run.results, QStringList());
+    }
+    // Still where it was, with the configuration it had.
+    YV_DEVICE_LIST list{};
+    QCOMPARE(YV_CC_EnumDevices(YV_GIGE_DEVICE, &list), YV_OK);
+    bool bListed = false;
+    for (unsigned i = 0; i < list.nDeviceNum; ++i) {
+        const YV_GIGE_DEVICE_INFO& g = list.pDeviceInfo[i]->SpecialInfo.stGigEInfo;
+        if (QByteArray(g.chSerialNumber, int(strnlen(g.chSerialNumber, 16))) == "TQNOMAC1") {
+            bListed = true;
+            QCOMPARE(g.nCurrentIpCfg & 7u, config);
+            QCOMPARE(g.nCurrentIp, block.SpecialInfo.stGigEInfo.nCurrentIp);
+        }
+    }
+    QVERIFY(bListed);
+    quint32 persistent[3] = {};
+    QVERIFY(readPersistent(block, persistent));
+    QCOMPARE(persistent[0], before[0]);
+    QCOMPARE(persistent[1], before[1]);
+    QCOMPARE(persistent[2], before[2]);
 }
 
 void tst_QSaveThread::singleWithoutPingRefusesANewAddress()
