@@ -1,7 +1,7 @@
 // The save worker against cameras that take FORCEIP at the far end of a
 // namespace pair: what the cameras answer afterwards (discovery and their
 // persistent registers), and the texts and signals of each run.
-#include "FakeGvCamera.h"
+#include "GvcpPeer.h"
 #include "IpConfigFixture.h"
 #include "NetnsPair.h"
 #include "QSaveThread.h"
@@ -278,18 +278,22 @@ void tst_QSaveThread::aCameraWithoutMacIsLeftAsItWas_data()
 
 void tst_QSaveThread::aCameraWithoutMacIsLeftAsItWas()
 {
-    // Aravis's fake camera reports MAC 00:00:00:00:00:00 and takes no FORCEIP: a
-    // change of its address fails before its configuration or persistent address is written.
+    // A DHCP camera that reports MAC 00:00:00:00:00:00 and mask 0.0.0.0, made static
+    // at a new address: nothing can be forced without a MAC address, so nothing is
+    // written to it at all, and the message says why.
     QFETCH(bool, batch);
-    FakeGvCamera camera;
-    camera.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
+    GvcpPeer peer;
+    peer.registers[0x0014] = 0x6;
+    peer.registers[0x0024] = NetnsPair::kCameraIp;
+    QVERIFY(peer.start(m_pair.camera()));
     YV_CC_DEVICE_INFO block{};
-    QString why;
-    QVERIFY2(camera.start(QStringLiteral("TQNOMAC1"), &block, &why), qPrintable(why));
-    QCOMPARE(block.nMacAddrHigh | block.nMacAddrLow, 0u);
-    const unsigned config = block.SpecialInfo.stGigEInfo.nCurrentIpCfg & 7u;
-    quint32 before[3] = {};
-    QVERIFY(readPersistent(block, before));
+    block.nTLayerType = YV_GIGE_DEVICE;
+    block.nTLayerTypeMirror = YV_GIGE_DEVICE;
+    YV_GIGE_DEVICE_INFO& cur = block.SpecialInfo.stGigEInfo;
+    cur.nCurrentIpCfg = 0x6;
+    cur.nCurrentIp = NetnsPair::kCameraIp;
+    cur.nNetExport = NetnsPair::kHostIp;
+    std::memcpy(cur.chSerialNumber, "TQNOMAC", 7);
     const StructDeviceInfo current = recordOf(block, 15, 1);
     QSaveThread worker;
     if (batch) {
@@ -297,12 +301,12 @@ void tst_QSaveThread::aCameraWithoutMacIsLeftAsItWas()
         param.nIpCfgType = 5;
         param.nIpAddr = ipOf("10.213.7.150");
         param.nSubnetMask = ipOf("255.255.255.0");
-        param.nGateway = ipOf("10.213.7.1");
+        param.nGateway = ipOf("10.213.7.254");
         worker.SetBatchParam({current}, param);
     } else {
         StructDeviceInfo wanted = current;
         YV_GIGE_DEVICE_INFO& g = wanted.stDevInfo.SpecialInfo.stGigEInfo;
-        g.nCurrentIpCfg = (config & YV_IP_CURRENT_STATIC) ? 6 : 5;
+        g.nCurrentIpCfg = 5;
         g.nCurrentIp = ipOf("10.213.7.44");
         g.nCurrentSubNetMask = ipOf("255.255.255.0");
         worker.SetSingleParam({current}, current, wanted);
@@ -314,24 +318,9 @@ void tst_QSaveThread::aCameraWithoutMacIsLeftAsItWas()
         QCOMPARE(run.messages, QStringList{"Error|" + kNoMac});
         QCOMPARE(run.results, QStringList());
     }
-    // Still where it was, with the configuration it had.
-    YV_DEVICE_LIST list{};
-    QCOMPARE(YV_CC_EnumDevices(YV_GIGE_DEVICE, &list), YV_OK);
-    bool bListed = false;
-    for (unsigned i = 0; i < list.nDeviceNum; ++i) {
-        const YV_GIGE_DEVICE_INFO& g = list.pDeviceInfo[i]->SpecialInfo.stGigEInfo;
-        if (QByteArray(g.chSerialNumber, int(strnlen(g.chSerialNumber, 16))) == "TQNOMAC1") {
-            bListed = true;
-            QCOMPARE(g.nCurrentIpCfg & 7u, config);
-            QCOMPARE(g.nCurrentIp, block.SpecialInfo.stGigEInfo.nCurrentIp);
-        }
-    }
-    QVERIFY(bListed);
-    quint32 persistent[3] = {};
-    QVERIFY(readPersistent(block, persistent));
-    QCOMPARE(persistent[0], before[0]);
-    QCOMPARE(persistent[1], before[1]);
-    QCOMPARE(persistent[2], before[2]);
+    for (const GvcpPeer::Command& c : peer.commands())
+        QVERIFY2(c.code() != GvcpPeer::kWriteReg && c.code() != GvcpPeer::kForceIp, qPrintable(QString::number(c.code(), 16)));
+    QCOMPARE(peer.reg(0x0014), 0x6u);
 }
 
 void tst_QSaveThread::singleWithoutPingRefusesANewAddress()
