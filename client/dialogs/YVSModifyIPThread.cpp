@@ -163,9 +163,12 @@ bool YVSModifyIPThread::prepareDHCP(QCameraBasicTask* pEntry)
 void YVSModifyIPThread::run()
 {
     QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
-    QCameraBasicTask* pEntry
-        = pRegistry && !pRegistry->IsCameraDeleting(m_nCameraID) ? pRegistry->FindCameraTask(m_nCameraID) : nullptr;
+    auto findEntry = [&] {
+        return pRegistry && !pRegistry->IsCameraDeleting(m_nCameraID) ? pRegistry->FindCameraTask(m_nCameraID)
+                                                                       : nullptr;
+    };
     // Before anything is written: an address that cannot be forced fails the whole change.
+    QCameraBasicTask* pEntry = findEntry();
     if (pEntry && m_request.bIPChanged && !canForce(pEntry)) {
         m_bSuccess = false;
         m_strMessage = text(kNoMac);
@@ -189,6 +192,7 @@ void YVSModifyIPThread::run()
         }
     }
 
+    pEntry = findEntry(); // again: the ping may have taken a minute
     if (!pEntry) {
         failFirstStep(m_bAvailable);
         return;
