@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -982,17 +983,25 @@ void YVSHistogramWidget::exportCsv()
         COMMONINTERFACE::GetMainWindow(), tr("Export"), QString(), strName, QStringLiteral("csv(*.csv)"));
     if (m_bCameraGone || !m_snapshot.bValid || !m_pTable || strPath.isEmpty())
         return;
-    bool bOk = writeCsv(strPath);
+    int nOpenError = 0;
+    bool bOk = writeCsv(strPath, &nOpenError);
+    const qint64 nFree = tqos::availableDiskBytes(QFileInfo(strPath).absolutePath());
+    const bool bSpaceShort = nFree >= 0 && nFree <= 1024;
     if (bOk) {
-        const qint64 nFree = tqos::availableDiskBytes(QFileInfo(strPath).absolutePath());
         const QFileInfo info(strPath);
-        if (!info.exists() || info.size() == 0 || (nFree >= 0 && nFree <= 1024)) {
+        if (!info.exists() || info.size() == 0 || bSpaceShort) {
             QFile::remove(strPath);
             bOk = false;
         }
     }
     if (!bOk) {
-        QFunction::ShowMessageBox(this, YVSInterface::GenerateYVSErrorDesc(kDiskFullCode), QString(), QString(), 3);
+        // A file that could not be opened says why, unless the disk is full.
+        QString strText = YVSInterface::GenerateYVSErrorDesc(kDiskFullCode);
+        if (!bSpaceShort && nOpenError == EROFS)
+            strText = tr("The file cannot be written: the disk is read-only.");
+        else if (!bSpaceShort && (nOpenError == EACCES || nOpenError == EPERM))
+            strText = tr("No write permission for the file or its folder.");
+        QFunction::ShowMessageBox(this, strText, QString(), QString(), 3);
         return;
     }
     ZYQCustomSaveDoneHintDlg dlg(this, QString(), QString());
@@ -1000,11 +1009,16 @@ void YVSHistogramWidget::exportCsv()
     dlg.exec();
 }
 
-bool YVSHistogramWidget::writeCsv(const QString& strPath)
+bool YVSHistogramWidget::writeCsv(const QString& strPath, int* pnOpenError)
 {
     QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        // QSaveFile refuses an existing read-only file itself, without a call that sets errno.
+        const QFileInfo existing(strPath);
+        *pnOpenError = errno ? errno : (existing.exists() && !existing.isWritable() ? EACCES : 0);
         return false;
+    }
     const bool bMono = !m_pTable->isRowHidden(0);
     QTextStream out(&file);
     auto stats = [&](int nRow) {

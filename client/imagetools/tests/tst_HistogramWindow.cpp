@@ -19,7 +19,10 @@
 #include <QtTest>
 
 #include <sched.h>
+#include <sys/fsuid.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace HistogramTest;
 
@@ -300,7 +303,26 @@ private slots:
             == 0);
         exportTo(fs.path("old.csv"));
         QCOMPARE(readAll(fs.path("old.csv")), QByteArray("previous export\n"));
-        QVERIFY(shownMessage(diskFullText()));
+        QVERIFY(shownMessage("The file cannot be written: the disk is read-only."));
+        QVERIFY(!shownMessage(diskFullText()));
+    }
+
+    void aFolderWithoutWriteRightsSaysSo()
+    {
+        QVERIFY(compute(*m_pWindow, mono8(4, 2, [](unsigned, unsigned) { return 1; })));
+        QTemporaryDir dir;
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
+        // The export runs on this thread; as root, its file accesses go as nobody.
+        const bool bRoot = geteuid() == 0;
+        if (bRoot)
+            setfsuid(65534);
+        exportTo(dir.filePath("denied.csv"));
+        if (bRoot)
+            setfsuid(0);
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        QVERIFY(!QFile::exists(dir.filePath("denied.csv")));
+        QVERIFY(shownMessage("No write permission for the file or its folder."));
+        QVERIFY(!shownMessage(diskFullText()));
     }
 
     void subPlotTakesTurnsWithTheWindow()
