@@ -456,8 +456,11 @@ YVPIX_AVX2 inline __m256i symmetricSum(const uint8_t* const* lines, int x, const
 }
 
 // Row pass of one source row into out (w bytes).
-YVPIX_AVX2 void fusedRow(const Fused& f, const uint8_t* s, uint8_t* out)
+YVPIX_AVX2 void fusedRow(const Fused& fIn, const uint8_t* s, uint8_t* out)
 {
+    // A local copy: the byte stores below could alias the caller's, so it would be
+    // read again on every step.
+    const Fused f = fIn;
     const int w = f.w, M = f.g.M;
     auto sample = [s](int i) { return int32_t(s[i]); };
     for (int j = 0; j < std::min(M, w); ++j)
@@ -521,8 +524,9 @@ inline uint8_t combineOne(int32_t s, int32_t m, const UnsharpParams& p)
 
 // Output rows y0 .. y1 - 1 of one band; ring holds `taps` row-pass rows.
 YVPIX_AVX2 void fusedBand(
-    const Fused& f, const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int y0, int y1, uint8_t* ring)
+    const Fused& fIn, const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int y0, int y1, uint8_t* ring)
 {
+    const Fused f = fIn; // as in fusedRow
     const int w = f.w, h = f.h, M = f.g.M, taps = f.taps;
     auto ringRow = [&](int r) { return ring + static_cast<size_t>(r % taps) * w; };
     int next = std::max(0, y0 + M - (taps - 1)); // next row-pass row to compute
