@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -137,18 +136,11 @@ void count8(const unsigned char* p, size_t stride, size_t step, unsigned int xs,
         const unsigned int n = xe - xs;
         unsigned int x = 0;
         if (step == 1) {
-            // Eight samples per load: the loads no longer compete with the counts' own.
-            for (; x + 8 <= n; x += 8) {
-                uint64_t v;
-                std::memcpy(&v, row + x, sizeof v);
-                ++part[0][v & 0xFF];
-                ++part[1][(v >> 8) & 0xFF];
-                ++part[2][(v >> 16) & 0xFF];
-                ++part[3][(v >> 24) & 0xFF];
-                ++part[0][(v >> 32) & 0xFF];
-                ++part[1][(v >> 40) & 0xFF];
-                ++part[2][(v >> 48) & 0xFF];
-                ++part[3][v >> 56];
+            for (; x + 4 <= n; x += 4) {
+                ++part[0][row[x]];
+                ++part[1][row[x + 1]];
+                ++part[2][row[x + 2]];
+                ++part[3][row[x + 3]];
             }
         }
         for (; x < n; ++x)
