@@ -68,10 +68,10 @@ public:
         return 500 + y;
     }
     QPoint viewStart() const { return QPoint(viewLeft() + 29, 133); }
-    QPoint zoomOut() const { return QPoint(viewRight() - 137, 133); }
-    QPoint zoomIn() const { return QPoint(viewRight() - 58, 133); }
-    QPoint fitSwitch() const { return QPoint(viewRight() - 17, 133); }
-    QRect zoomReadout() const { return QRect(viewRight() - 114, 122, 43, 24); }
+    QPoint zoomOut() const { return QPoint(viewRight() - 157, 133); }
+    QPoint zoomIn() const { return QPoint(viewRight() - 59, 133); }
+    QPoint fitSwitch() const { return QPoint(viewRight() - 20, 133); }
+    QRect zoomReadout() const { return QRect(viewRight() - 138, 122, 52, 24); }
     // The preview below the tool bar, above the status bar.
     QRect picture() const
     {
@@ -244,6 +244,17 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // Opens the first camera and starts it from the device list, as the steps
+    // of a journey; empty, or what failed.
+    QString openAndStart()
+    {
+        driver.step("open the virtual camera and start");
+        if (!openCamera(kFirstCamera))
+            return "the camera did not open";
+        press(kListStart);
+        return pictureMoves() ? QString() : "the picture does not move";
     }
 
     // The packet-loss note: its panel (#F2F3F5) over the view, found on the
