@@ -80,8 +80,10 @@ public:
     }
     static QRect featureDock() { return QRect(1040, 90, 320, 650); }
 
-    explicit ClientJourney(const QString& name)
+    // The screen: 1920 x 1080 unless a journey asks for another.
+    explicit ClientJourney(const QString& name, const QSize& screen = QSize(1920, 1080))
         : driver(name)
+        , m_screen(screen)
     {
     }
 
@@ -100,7 +102,7 @@ public:
             *why = "no temporary folder";
             return false;
         }
-        if (!driver.startDisplay(why))
+        if (!driver.startDisplay(why, m_screen))
             return false;
         if (joinNamespace.isEmpty()) {
             if (!driver.createNamespace(why)) {
@@ -138,9 +140,10 @@ public:
             return false;
         }
         // The window is shown, then centred.
+        const QPoint centred(qMax(0, (m_screen.width() - 1367) / 2), qMax(0, (m_screen.height() - 769) / 2));
         JourneyDriver::waitFor([&] {
             const QRect rect = driver.windowRect(main);
-            return rect.size() == QSize(1367, 769) && rect.topLeft() == QPoint(276, 155);
+            return rect.size() == QSize(1367, 769) && rect.topLeft() == centred;
         }, 15000);
         origin = driver.windowRect(main).topLeft();
         if (waitForCamera(kFirstCamera, 30000))
@@ -340,6 +343,9 @@ public:
     int program = -1;
     quint64 main = 0;
     QPoint origin;
+
+private:
+    QSize m_screen;
 };
 
 // Starts the client (or only its X server and namespace) for a journey, or skips or fails the test.

@@ -235,6 +235,9 @@ void ZYQCustomMainWindow::cSetWindowLever(int level)
 void ZYQCustomMainWindow::cSetProgramWindow(bool program)
 {
     m_programWindow = program;
+    // Without a window manager the window stays inactive once a pop-up or dialog has
+    // come and gone; its buttons still explain themselves.
+    setAttribute(Qt::WA_AlwaysShowToolTips, program);
 }
 
 void ZYQCustomMainWindow::cShowMaximized()

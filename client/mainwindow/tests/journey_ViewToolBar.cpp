@@ -1,7 +1,8 @@
 // The view's tool bar and status bar as a user meets them: the status bar keeps
 // its rows while the image number grows, the zoom read-out stands clear of the
 // zoom buttons, every pop-up of the tool bars closes on a click outside and on
-// Escape and leaves the menus working, and the buttons show their tool tips.
+// Escape and leaves the menus working, and the buttons show their tool tips
+// after a pop-up has been open.
 #include "ClientJourney.h"
 
 class journey_ViewToolBar : public QObject
@@ -9,8 +10,10 @@ class journey_ViewToolBar : public QObject
     Q_OBJECT
 
 private slots:
+    void statusRowsAndZoomReadout_data();
     void statusRowsAndZoomReadout();
-    void popUpsCloseAndToolTips();
+    void popUpsClose();
+    void toolTipsAfterAPopUp();
 };
 
 namespace {
@@ -36,9 +39,17 @@ int inkGroups(const QImage& strip, int minGap)
 
 } // namespace
 
+void journey_ViewToolBar::statusRowsAndZoomReadout_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+}
+
 void journey_ViewToolBar::statusRowsAndZoomReadout()
 {
-    ClientJourney client("client-status-rows");
+    QFETCH(QSize, screen);
+    ClientJourney client(QString("client-status-rows-%1").arg(screen.width()), screen);
     START_CLIENT_JOURNEY(client);
     JourneyDriver& driver = client.driver;
     const QString started = client.openAndStart();
@@ -77,7 +88,7 @@ void journey_ViewToolBar::statusRowsAndZoomReadout()
     JOURNEY_CHECK_WIRING(driver);
 }
 
-void journey_ViewToolBar::popUpsCloseAndToolTips()
+void journey_ViewToolBar::popUpsClose()
 {
     ClientJourney client("client-view-popups");
     START_CLIENT_JOURNEY(client);
@@ -137,6 +148,30 @@ void journey_ViewToolBar::popUpsCloseAndToolTips()
     JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] {
         return JourneyDriver::differingPixels(driver.grab(menu), noMenu, 8) < 10;
     }), "the File menu stays");
+
+    CLOSE_CLIENT_JOURNEY(client);
+    JOURNEY_CHECK_WIRING(driver);
+}
+
+void journey_ViewToolBar::toolTipsAfterAPopUp()
+{
+    ClientJourney client("client-view-tooltips");
+    START_CLIENT_JOURNEY(client);
+    JourneyDriver& driver = client.driver;
+    const QString started = client.openAndStart();
+    JOURNEY_CHECK(driver, started.isEmpty(), started);
+    driver.step("stop, so that only the tip changes the screen");
+    client.press(ClientJourney::kListStart);
+    JOURNEY_CHECK(driver, client.pictureStill(), "the picture keeps moving");
+    driver.step("the crosshair pop-up, closed by Escape");
+    const QRect area = client.at(QRect(560, 170, 300, 100));
+    const QImage closed = driver.grab(area);
+    client.press(QPoint(511, 132));
+    JOURNEY_CHECK(driver, driver.waitForChange(area, closed, 10000, 50), "the pop-up did not open");
+    driver.key("Escape");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] {
+        return JourneyDriver::differingPixels(driver.grab(area), closed, 8) < 10;
+    }), "Escape left the pop-up open");
 
     driver.step("the record button's tool tip");
     const QPoint record = client.at(QPoint(424, 132));
