@@ -83,6 +83,9 @@ void tst_GigELoss::waitingGrabEndsAtTheLoss()
     QElapsedTimer clock;
     QFuture<Herror> grab;
     bool waiting = false;
+    // A frame taken first puts the next one 2 s away, so a frame on its way cannot end the
+    // waiting grab on a busy machine that answers it late.
+    QCOMPARE(host().grab(i, &images), H_MSG_TRUE);
     // The grab waits for a frame that does not come (a single frame may still slip through
     // as the trigger takes effect: then the next grab waits).
     for (int tries = 0; tries < 5 && !waiting; ++tries) {
