@@ -462,10 +462,10 @@ void tst_MainWidget::cameraFrozenDuringABatchKeepsItsFailure()
     QTest::qWait(500);
     const int row = BatchDeviceTable::findDeviceRow(table, frozenId);
     QVERIFY(row >= 0);
-    QTableWidgetItem* result = table->item(row, MainWidget::ColConfigStatus);
+    QTableWidgetItem* result = table->item(row, IPConfiguratorMainWidget::ColConfigStatus);
     QVERIFY2(result->text().startsWith("Failed to"), qPrintable(result->text()));
     QCOMPARE(result->foreground().color(), QColor("#D01F1F"));
-    QCOMPARE(table->item(row, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 2);
+    QCOMPARE(table->item(row, IPConfiguratorMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 2);
     QCOMPARE(table->cellCheckState(row, 0), int(Qt::Unchecked));
     QVERIFY(!table->cellCheckEnable(row, 0));
 
