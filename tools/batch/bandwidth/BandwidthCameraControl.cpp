@@ -1,4 +1,4 @@
-#include "QCameraControl.h"
+#include "BandwidthCameraControl.h"
 
 #include "YVSInterface.h"
 
@@ -10,12 +10,12 @@
 
 namespace bwm {
 
-QCameraControl::QCameraControl(const YV_CC_DEVICE_INFO& info)
+BandwidthCameraControl::BandwidthCameraControl(const YV_CC_DEVICE_INFO& info)
     : m_info(info)
 {
 }
 
-QCameraControl::~QCameraControl()
+BandwidthCameraControl::~BandwidthCameraControl()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_handle)
@@ -23,7 +23,7 @@ QCameraControl::~QCameraControl()
     m_handle = nullptr;
 }
 
-int QCameraControl::ConnectCamera(unsigned int nAccessMode)
+int BandwidthCameraControl::ConnectCamera(unsigned int nAccessMode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_handle) {
@@ -64,7 +64,7 @@ int QCameraControl::ConnectCamera(unsigned int nAccessMode)
     return status;
 }
 
-int QCameraControl::DisConnectCamera(bool bForce)
+int BandwidthCameraControl::DisConnectCamera(bool bForce)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const int status = YV_CC_CloseDevice(m_handle);
@@ -76,13 +76,13 @@ int QCameraControl::DisConnectCamera(bool bForce)
     return status;
 }
 
-bool QCameraControl::hasHandle() const
+bool BandwidthCameraControl::hasHandle() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_handle != nullptr;
 }
 
-bool QCameraControl::checkNode(const QString& strName, int code, int* pnCode) const
+bool BandwidthCameraControl::checkNode(const QString& strName, int code, int* pnCode) const
 {
     if (pnCode)
         *pnCode = code;
@@ -93,7 +93,7 @@ bool QCameraControl::checkNode(const QString& strName, int code, int* pnCode) co
     return false;
 }
 
-bool QCameraControl::GetIntegerNodeValue(const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pnCode)
+bool BandwidthCameraControl::GetIntegerNodeValue(const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pnCode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (strName.isEmpty() || !m_handle || !pValue)
@@ -102,7 +102,7 @@ bool QCameraControl::GetIntegerNodeValue(const QString& strName, _YVCC_INTVALUE_
     return checkNode(strName, YV_CC_GetIntValueEx(m_handle, strName.toLocal8Bit().constData(), pValue), pnCode);
 }
 
-bool QCameraControl::SetIntegerNodeValue(const QString& strName, qint64 nValue, int* pnCode)
+bool BandwidthCameraControl::SetIntegerNodeValue(const QString& strName, qint64 nValue, int* pnCode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (strName.isEmpty() || !m_handle)
@@ -110,7 +110,7 @@ bool QCameraControl::SetIntegerNodeValue(const QString& strName, qint64 nValue, 
     return checkNode(strName, YV_CC_SetIntValueEx(m_handle, strName.toLocal8Bit().constData(), nValue), pnCode);
 }
 
-bool QCameraControl::GetEnumNodeValue(const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pnCode)
+bool BandwidthCameraControl::GetEnumNodeValue(const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pnCode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (strName.isEmpty() || !m_handle || !pValue)
@@ -119,7 +119,7 @@ bool QCameraControl::GetEnumNodeValue(const QString& strName, _YVCC_ENUMVALUE_T*
     return checkNode(strName, YV_CC_GetEnumValue(m_handle, strName.toLocal8Bit().constData(), pValue), pnCode);
 }
 
-bool QCameraControl::SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pnCode)
+bool BandwidthCameraControl::SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pnCode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (strName.isEmpty() || !m_handle)
@@ -127,7 +127,7 @@ bool QCameraControl::SetEnumNodeValue(const QString& strName, unsigned int nValu
     return checkNode(strName, YV_CC_SetEnumValue(m_handle, strName.toLocal8Bit().constData(), nValue), pnCode);
 }
 
-bool QCameraControl::GetFloatNodeValue(const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pnCode)
+bool BandwidthCameraControl::GetFloatNodeValue(const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pnCode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (strName.isEmpty() || !m_handle || !pValue)
@@ -136,43 +136,43 @@ bool QCameraControl::GetFloatNodeValue(const QString& strName, _YVCC_FLOATVALUE_
     return checkNode(strName, YV_CC_GetFloatValue(m_handle, strName.toLocal8Bit().constData(), pValue), pnCode);
 }
 
-int QCameraControl::GetAllMatchInfo(_YV_ALL_MATCH_INFO_* pstInfo)
+int BandwidthCameraControl::GetAllMatchInfo(_YV_ALL_MATCH_INFO_* pstInfo)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return YV_CC_GetAllMatchInfo(m_handle, pstInfo);
 }
 
-int QCameraControl::GetOptimalPacketSize()
+int BandwidthCameraControl::GetOptimalPacketSize()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return YV_CC_GetOptimalPacketSize(m_handle);
 }
 
-int QCameraControl::SetImageNodeNum(unsigned int nNum)
+int BandwidthCameraControl::SetImageNodeNum(unsigned int nNum)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return YV_CC_SetImageNodeNum(m_handle, nNum < 2 ? 2 : nNum);
 }
 
-int QCameraControl::SetThrowAbnormalImage(bool bThrow)
+int BandwidthCameraControl::SetThrowAbnormalImage(bool bThrow)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return YV_CC_SetThrowAbnormalImage(m_handle, bThrow);
 }
 
-int QCameraControl::StartGrabbing()
+int BandwidthCameraControl::StartGrabbing()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return YV_CC_StartGrabbing(m_handle);
 }
 
-int QCameraControl::StopGrabbing()
+int BandwidthCameraControl::StopGrabbing()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return YV_CC_StopGrabbing(m_handle);
 }
 
-int QCameraControl::GetImageBuffer(YV_FRAME_OUT* pstFrame, unsigned int nMsec)
+int BandwidthCameraControl::GetImageBuffer(YV_FRAME_OUT* pstFrame, unsigned int nMsec)
 {
     void* handle = nullptr;
     {
@@ -182,7 +182,7 @@ int QCameraControl::GetImageBuffer(YV_FRAME_OUT* pstFrame, unsigned int nMsec)
     return YV_CC_GetImageBuffer(handle, pstFrame, nMsec);
 }
 
-int QCameraControl::FreeImageBuffer(YV_FRAME_OUT* pstFrame)
+int BandwidthCameraControl::FreeImageBuffer(YV_FRAME_OUT* pstFrame)
 {
     void* handle = nullptr;
     {
@@ -192,19 +192,19 @@ int QCameraControl::FreeImageBuffer(YV_FRAME_OUT* pstFrame)
     return YV_CC_FreeImageBuffer(handle, pstFrame);
 }
 
-int QCameraControl::RegisterExceptionCallBack(YV_ExceptionCallBack cb, void* pUser)
+int BandwidthCameraControl::RegisterExceptionCallBack(YV_ExceptionCallBack cb, void* pUser)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return YV_CC_RegisterExceptionCallBack(m_handle, cb, pUser);
 }
 
-int QCameraControl::RegisterAllEventCallBack(YV_EventCallBack cb, void* pUser)
+int BandwidthCameraControl::RegisterAllEventCallBack(YV_EventCallBack cb, void* pUser)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return YV_CC_RegisterAllEventCallBack(m_handle, cb, pUser);
 }
 
-int QCameraControl::SetResend(bool bEnable, unsigned int nPercent, unsigned int nTime)
+int BandwidthCameraControl::SetResend(bool bEnable, unsigned int nPercent, unsigned int nTime)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return YV_GIGE_SetResend(m_handle, bEnable ? 1 : 0, nPercent, nTime);

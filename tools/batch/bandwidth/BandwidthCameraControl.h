@@ -1,5 +1,5 @@
-#ifndef BWM_QCAMERACONTROL_H
-#define BWM_QCAMERACONTROL_H
+#ifndef BWM_BANDWIDTHCAMERACONTROL_H
+#define BWM_BANDWIDTHCAMERACONTROL_H
 
 #include "YVCameraControl.h"
 
@@ -13,15 +13,15 @@ namespace bwm {
 // The bandwidth manager's one caller of the camera SDK for an open camera:
 // the handle, the device's GenICam document and the node accessors, which log
 // what fails.
-class QCameraControl
+class BandwidthCameraControl
 {
 public:
     static const unsigned int kXmlBufferSize = 0x300000;
 
-    explicit QCameraControl(const YV_CC_DEVICE_INFO& info);
-    ~QCameraControl();
-    QCameraControl(const QCameraControl&) = delete;
-    QCameraControl& operator=(const QCameraControl&) = delete;
+    explicit BandwidthCameraControl(const YV_CC_DEVICE_INFO& info);
+    ~BandwidthCameraControl();
+    BandwidthCameraControl(const BandwidthCameraControl&) = delete;
+    BandwidthCameraControl& operator=(const BandwidthCameraControl&) = delete;
 
     int ConnectCamera(unsigned int nAccessMode);
     int DisConnectCamera(bool bForce);
@@ -60,4 +60,4 @@ private:
 
 } // namespace bwm
 
-#endif // BWM_QCAMERACONTROL_H
+#endif // BWM_BANDWIDTHCAMERACONTROL_H

@@ -1,5 +1,5 @@
-#ifndef BWM_QCAMERATASKMANAGER_H
-#define BWM_QCAMERATASKMANAGER_H
+#ifndef BWM_BANDWIDTHCAMERAMANAGER_H
+#define BWM_BANDWIDTHCAMERAMANAGER_H
 
 #include <QMutex>
 
@@ -7,27 +7,27 @@
 
 namespace bwm {
 
-class QCameraBasicTask;
+class BandwidthCameraEntry;
 
 // The process-wide registry of the cameras the bandwidth manager has opened.
 // Only the analysis thread adds and removes; the window finds.
-class QCameraTaskManager
+class BandwidthCameraManager
 {
 public:
-    static QCameraTaskManager* GetInstance();
+    static BandwidthCameraManager* GetInstance();
 
-    QCameraBasicTask* FindCameraTask(int nCameraId);
-    QCameraBasicTask* AddCameraTask(int nCameraId);
-    void RemoveCameraTask(QCameraBasicTask* pEntry);
+    BandwidthCameraEntry* FindCameraTask(int nCameraId);
+    BandwidthCameraEntry* AddCameraTask(int nCameraId);
+    void RemoveCameraTask(BandwidthCameraEntry* pEntry);
     int count();
 
 private:
-    QCameraTaskManager() = default;
+    BandwidthCameraManager() = default;
 
-    std::vector<QCameraBasicTask*> m_entries;
+    std::vector<BandwidthCameraEntry*> m_entries;
     QMutex m_lock;
 };
 
 } // namespace bwm
 
-#endif // BWM_QCAMERATASKMANAGER_H
+#endif // BWM_BANDWIDTHCAMERAMANAGER_H
