@@ -1,7 +1,5 @@
 #include "BandwidthCameraControl.h"
 
-#include "YVSInterface.h"
-
 #include <QDebug>
 
 #include <cstring>
@@ -18,22 +16,22 @@ BandwidthCameraControl::BandwidthCameraControl(const YV_CC_DEVICE_INFO& info)
 BandwidthCameraControl::~BandwidthCameraControl()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_handle)
-        YV_CC_DestroyHandle(m_handle);
-    m_handle = nullptr;
+    if (m_access.handle())
+        YV_CC_DestroyHandle(m_access.handle());
+    m_access.setHandle(nullptr);
 }
 
 int BandwidthCameraControl::ConnectCamera(unsigned int nAccessMode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_handle) {
-        const int code = YV_CC_CreateHandle(&m_handle, &m_info);
-        if (code != YV_OK) {
-            m_handle = nullptr;
+    if (!m_access.handle()) {
+        void* created = nullptr;
+        const int code = YV_CC_CreateHandle(&created, &m_info);
+        if (code != YV_OK)
             return code;
-        }
+        m_access.setHandle(created);
     }
-    int status = YV_CC_OpenDevice(m_handle, nAccessMode, 0);
+    int status = YV_CC_OpenDevice(m_access.handle(), nAccessMode, 0);
     if (status != YV_OK)
         return status;
 
@@ -45,7 +43,7 @@ int BandwidthCameraControl::ConnectCamera(unsigned int nAccessMode)
         return int(0x80000006);
     }
     unsigned int length = 0;
-    status = YV_XML_GetGenICamXML(m_handle, buffer.data(), kXmlBufferSize, &length);
+    status = YV_XML_GetGenICamXML(m_access.handle(), buffer.data(), kXmlBufferSize, &length);
     if (length >= kXmlBufferSize) {
         // A larger description: fetched again whole into a buffer of its length.
         try {
@@ -56,7 +54,7 @@ int BandwidthCameraControl::ConnectCamera(unsigned int nAccessMode)
             return int(0x80000006);
         }
         unsigned int again = 0;
-        status = YV_XML_GetGenICamXML(m_handle, buffer.data(), length, &again);
+        status = YV_XML_GetGenICamXML(m_access.handle(), buffer.data(), length, &again);
     }
     const size_t text = strnlen(reinterpret_cast<const char*>(buffer.data()), buffer.size());
     if (!m_document.setContent(QByteArray(reinterpret_cast<const char*>(buffer.data()), int(text))))
@@ -67,109 +65,85 @@ int BandwidthCameraControl::ConnectCamera(unsigned int nAccessMode)
 int BandwidthCameraControl::DisConnectCamera(bool bForce)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const int status = YV_CC_CloseDevice(m_handle);
+    const int status = YV_CC_CloseDevice(m_access.handle());
     if (status != YV_OK && !bForce)
         return status;
-    if (m_handle)
-        YV_CC_DestroyHandle(m_handle);
-    m_handle = nullptr;
+    if (m_access.handle())
+        YV_CC_DestroyHandle(m_access.handle());
+    m_access.setHandle(nullptr);
     return status;
 }
 
 bool BandwidthCameraControl::hasHandle() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_handle != nullptr;
-}
-
-bool BandwidthCameraControl::checkNode(const QString& strName, int code, int* pnCode) const
-{
-    if (pnCode)
-        *pnCode = code;
-    if (code == YV_OK)
-        return true;
-    qInfo().noquote() << QStringLiteral("Operate Feature Failed; NodeName : %1;  ErrorCode : %2")
-                             .arg(strName, YVSInterface::toHexadecimalString(quint32(code), 0, 8));
-    return false;
+    return m_access.handle() != nullptr;
 }
 
 bool BandwidthCameraControl::GetIntegerNodeValue(const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pnCode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (strName.isEmpty() || !m_handle || !pValue)
-        return false;
-    std::memset(pValue, 0, sizeof(*pValue));
-    return checkNode(strName, YV_CC_GetIntValueEx(m_handle, strName.toLocal8Bit().constData(), pValue), pnCode);
+    return m_access.getInteger(strName, pValue, pnCode, false);
 }
 
 bool BandwidthCameraControl::SetIntegerNodeValue(const QString& strName, qint64 nValue, int* pnCode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (strName.isEmpty() || !m_handle)
-        return false;
-    return checkNode(strName, YV_CC_SetIntValueEx(m_handle, strName.toLocal8Bit().constData(), nValue), pnCode);
+    return m_access.setInteger(strName, nValue, pnCode);
 }
 
 bool BandwidthCameraControl::GetEnumNodeValue(const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pnCode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (strName.isEmpty() || !m_handle || !pValue)
-        return false;
-    std::memset(pValue, 0, sizeof(*pValue));
-    return checkNode(strName, YV_CC_GetEnumValue(m_handle, strName.toLocal8Bit().constData(), pValue), pnCode);
+    return m_access.getEnum(strName, pValue, pnCode, false);
 }
 
 bool BandwidthCameraControl::SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pnCode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (strName.isEmpty() || !m_handle)
-        return false;
-    return checkNode(strName, YV_CC_SetEnumValue(m_handle, strName.toLocal8Bit().constData(), nValue), pnCode);
+    return m_access.setEnum(strName, nValue, pnCode);
 }
 
 bool BandwidthCameraControl::GetFloatNodeValue(const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pnCode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (strName.isEmpty() || !m_handle || !pValue)
-        return false;
-    std::memset(pValue, 0, sizeof(*pValue));
-    return checkNode(strName, YV_CC_GetFloatValue(m_handle, strName.toLocal8Bit().constData(), pValue), pnCode);
+    return m_access.getFloat(strName, pValue, pnCode, false);
 }
 
 int BandwidthCameraControl::GetAllMatchInfo(_YV_ALL_MATCH_INFO_* pstInfo)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return YV_CC_GetAllMatchInfo(m_handle, pstInfo);
+    return YV_CC_GetAllMatchInfo(m_access.handle(), pstInfo);
 }
 
 int BandwidthCameraControl::GetOptimalPacketSize()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return YV_CC_GetOptimalPacketSize(m_handle);
+    return YV_CC_GetOptimalPacketSize(m_access.handle());
 }
 
 int BandwidthCameraControl::SetImageNodeNum(unsigned int nNum)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return YV_CC_SetImageNodeNum(m_handle, nNum < 2 ? 2 : nNum);
+    return YV_CC_SetImageNodeNum(m_access.handle(), nNum < 2 ? 2 : nNum);
 }
 
 int BandwidthCameraControl::SetThrowAbnormalImage(bool bThrow)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return YV_CC_SetThrowAbnormalImage(m_handle, bThrow);
+    return YV_CC_SetThrowAbnormalImage(m_access.handle(), bThrow);
 }
 
 int BandwidthCameraControl::StartGrabbing()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return YV_CC_StartGrabbing(m_handle);
+    return YV_CC_StartGrabbing(m_access.handle());
 }
 
 int BandwidthCameraControl::StopGrabbing()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return YV_CC_StopGrabbing(m_handle);
+    return YV_CC_StopGrabbing(m_access.handle());
 }
 
 int BandwidthCameraControl::GetImageBuffer(YV_FRAME_OUT* pstFrame, unsigned int nMsec)
@@ -177,7 +151,7 @@ int BandwidthCameraControl::GetImageBuffer(YV_FRAME_OUT* pstFrame, unsigned int 
     void* handle = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        handle = m_handle;
+        handle = m_access.handle();
     }
     return YV_CC_GetImageBuffer(handle, pstFrame, nMsec);
 }
@@ -187,7 +161,7 @@ int BandwidthCameraControl::FreeImageBuffer(YV_FRAME_OUT* pstFrame)
     void* handle = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        handle = m_handle;
+        handle = m_access.handle();
     }
     return YV_CC_FreeImageBuffer(handle, pstFrame);
 }
@@ -195,19 +169,19 @@ int BandwidthCameraControl::FreeImageBuffer(YV_FRAME_OUT* pstFrame)
 int BandwidthCameraControl::RegisterExceptionCallBack(YV_ExceptionCallBack cb, void* pUser)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return YV_CC_RegisterExceptionCallBack(m_handle, cb, pUser);
+    return YV_CC_RegisterExceptionCallBack(m_access.handle(), cb, pUser);
 }
 
 int BandwidthCameraControl::RegisterAllEventCallBack(YV_EventCallBack cb, void* pUser)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return YV_CC_RegisterAllEventCallBack(m_handle, cb, pUser);
+    return YV_CC_RegisterAllEventCallBack(m_access.handle(), cb, pUser);
 }
 
 int BandwidthCameraControl::SetResend(bool bEnable, unsigned int nPercent, unsigned int nTime)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return YV_GIGE_SetResend(m_handle, bEnable ? 1 : 0, nPercent, nTime);
+    return YV_GIGE_SetResend(m_access.handle(), bEnable ? 1 : 0, nPercent, nTime);
 }
 
 } // namespace bwm

@@ -1,6 +1,7 @@
 #ifndef BWM_BANDWIDTHCAMERACONTROL_H
 #define BWM_BANDWIDTHCAMERACONTROL_H
 
+#include "SdkHandleNodeAccess.h"
 #include "YVCameraControl.h"
 
 #include <QDomDocument>
@@ -11,8 +12,8 @@
 namespace bwm {
 
 // The bandwidth manager's one caller of the camera SDK for an open camera:
-// the handle, the device's GenICam document and the node accessors, which log
-// what fails.
+// the handle, the device's GenICam document and the node accessors, which go
+// through the suite's one node access on the handle.
 class BandwidthCameraControl
 {
 public:
@@ -50,10 +51,8 @@ public:
     const QDomDocument& document() const { return m_document; }
 
 private:
-    bool checkNode(const QString& strName, int code, int* pnCode) const;
-
     YV_CC_DEVICE_INFO m_info;
-    void* m_handle = nullptr;
+    SdkHandleNodeAccess m_access; // holds the SDK handle
     mutable std::mutex m_mutex; // the SDK's thread closes on a loss while the GUI reads
     QDomDocument m_document;
 };

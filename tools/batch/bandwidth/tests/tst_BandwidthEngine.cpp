@@ -226,6 +226,12 @@ void tst_BandwidthEngine::connectAlignsPacketSizeAndMeasures()
     QCOMPARE(nodeValue(task, "GevSCPD"), qint64(0));
     // The camera stays open for the window, and the document was read.
     QVERIFY(!task->control()->document().documentElement().isNull());
+    // A failed node call gives its code and the suite's one critical line.
+    int code = 0;
+    _YVCC_INTVALUE_EX_T none{};
+    QTest::ignoreMessage(QtCriticalMsg, "Operate Feature Failed; NodeName : NoSuchNode;  ErrorCode : -7fffff00");
+    QVERIFY(!task->GetIntegerNodeValue("NoSuchNode", &none, &code));
+    QCOMPARE(code, YV_E_GC_NODE_NOT_FOUND);
 }
 
 void tst_BandwidthEngine::connectSwitchesTriggerModeOff()
