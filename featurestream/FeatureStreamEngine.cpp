@@ -16,6 +16,14 @@ namespace {
 
 const QString kName = QStringLiteral("Name");
 
+// The node types the export reads as plain values.
+bool hasPlainRead(const QString& tag)
+{
+    static const QStringList types = {QStringLiteral("Boolean"), QStringLiteral("Integer"), QStringLiteral("IntReg"),
+        QStringLiteral("Enumeration"), QStringLiteral("Float"), QStringLiteral("StringReg")};
+    return types.contains(tag);
+}
+
 // A register word of a file: a decimal or 0x-hexadecimal number, nothing else.
 bool parseWord(const QString& text, quint32* word)
 {
@@ -175,6 +183,13 @@ bool FeatureStreamEngine::exportDocument(
     _YVCC_INTVALUE_EX_T board{};
     int boardCode = 0;
     const bool hasBoard = access.getInteger(QStringLiteral("BoardDeviceType"), &board, &boardCode) && boardCode == 0;
+    if (!hasBoard && m_bStrictExport) {
+        const QDomElement element = m_mapElements.value(QStringLiteral("BoardDeviceType"));
+        if (!isToleratedCode(boardCode) || (!element.isNull() && !unreadableByDesign(access, element, boardCode))) {
+            YVS_LOG_CRITICAL(QStringLiteral("The camera could not be asked for BoardDeviceType."));
+            return false;
+        }
+    }
     QString document
         = FeatureStreamFile::header(YVSInterface::softwareVersion(), firmware, model, hasBoard, board.nCurValue);
 
@@ -217,6 +232,10 @@ bool FeatureStreamEngine::exportDocument(
         }
         if (!isToleratedCode(code))
             return false;
+        if (m_bStrictExport && hasPlainRead(tag) && !unreadableByDesign(access, element, code)) {
+            YVS_LOG_CRITICAL(QStringLiteral("The camera could not be asked for %1: the export ends.").arg(name));
+            return false;
+        }
         if (exportRegisterFeature(evaluator, name, &block))
             document += block;
         else
@@ -229,6 +248,50 @@ bool FeatureStreamEngine::exportDocument(
     document += FeatureStreamFile::footer();
     *out = document;
     return true;
+}
+
+bool FeatureStreamEngine::readCondition(FeatureNodeAccess& access, const QString& name, qint64* value)
+{
+    _YVCC_INTVALUE_EX_T number{};
+    int code = 0;
+    if (access.getInteger(name, &number, &code)) {
+        *value = number.nCurValue;
+        return true;
+    }
+    bool flag = false;
+    if (code != YV_E_GC_WRONG_TYPE || !access.getBool(name, &flag, &code))
+        return false;
+    *value = flag ? 1 : 0;
+    return true;
+}
+
+bool FeatureStreamEngine::unreadableByDesign(FeatureNodeAccess& access, const QDomElement& element, int nCode)
+{
+    int code = nCode;
+    if (code == 0) {
+        // The read was refused before it was made: the access mode says why.
+        const YV_XML_AccessMode mode = access.accessMode(element.attribute(kName), &code);
+        if (code != 0)
+            return false;
+        if (mode == YV_AM_NI || mode == YV_AM_WO)
+            return true;
+        if (mode != YV_AM_NA)
+            return false;
+    } else if (code != YV_E_GC_NOT_AVAILABLE) {
+        return isToleratedCode(code);
+    }
+    // Not available: only a condition of the node's own that reads false now says so.
+    for (const QString& tag : {QStringLiteral("pIsImplemented"), QStringLiteral("pIsAvailable")}) {
+        for (QDomElement condition = element.firstChildElement(tag); !condition.isNull();
+             condition = condition.nextSiblingElement(tag)) {
+            qint64 value = 0;
+            if (!readCondition(access, condition.text().trimmed(), &value))
+                return false;
+            if (value == 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool FeatureStreamEngine::readValueText(
@@ -278,9 +341,7 @@ int FeatureStreamEngine::checkOrImportValue(const QString& strName, const QStrin
 {
     if (strName.isEmpty() || strType.isEmpty() || strValue.isEmpty())
         return 0;
-    static const QStringList types = {QStringLiteral("Boolean"), QStringLiteral("Integer"), QStringLiteral("IntReg"),
-        QStringLiteral("Enumeration"), QStringLiteral("Float"), QStringLiteral("StringReg")};
-    if (!types.contains(strType))
+    if (!hasPlainRead(strType))
         return 0;
     QString camera;
     int code = 0;

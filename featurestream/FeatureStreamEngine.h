@@ -41,6 +41,9 @@ public:
     const QMap<QString, QDomElement>& elements() const { return m_mapElements; }
     // Checked between features: a stop ends the export or the import.
     void setStopFlag(const std::atomic<bool>* stop) { m_pStop = stop; }
+    // A strict export leaves a feature out only when the camera says so by
+    // design; one the camera could not be asked for ends it without a document.
+    void setStrictExport(bool bStrict) { m_bStrictExport = bStrict; }
 
     // Reads "<program data>/Streamable/<key>.filter" once it has found any.
     void loadStreamableFilters();
@@ -99,6 +102,11 @@ private:
 
     bool stopped() const { return m_pStop && m_pStop->load(); }
     bool exportRegisterFeature(FeatureNodeEvaluator& evaluator, const QString& name, QString* block);
+    // Whether a node the walk could not read (code of the read) is left out by
+    // the camera's design: not implemented, not readable, or not available as
+    // its own conditions read now.
+    static bool unreadableByDesign(FeatureNodeAccess& access, const QDomElement& element, int nCode);
+    static bool readCondition(FeatureNodeAccess& access, const QString& name, qint64* value);
     int checkOrImportValue(const QString& name, const QString& type, const QString& value, FeatureNodeAccess& access,
         PassState& state);
     bool compareValueByReg(const QString& name, const QString& type, const QString& value, FeatureNodeAccess& access,
@@ -111,6 +119,7 @@ private:
     bool isImportSkipped(const QString& name, const QStringList& skipList) const;
 
     const std::atomic<bool>* m_pStop = nullptr;
+    bool m_bStrictExport = false;
     QMap<QString, QDomElement> m_mapElements;
     QMap<QString, QString> m_mapCategories;
     QList<FeatureSelectorEntry> m_listSelectors;

@@ -22,6 +22,8 @@
 
 #include <cstring>
 
+#include <signal.h>
+
 class ForceIpFakeCamera
 {
 public:
@@ -146,6 +148,23 @@ public:
     {
         const QStringList moves = forceIps();
         return moves.isEmpty() ? m_setup.address : moves.last().section(' ', 0, 0);
+    }
+
+    // Freezes the camera (SIGSTOP) or lets it go on (SIGCONT): this program
+    // and the fake camera it runs as its child.
+    void freeze(bool bFrozen) const
+    {
+        const qint64 pid = m_process.processId();
+        if (pid <= 0)
+            return;
+        QFile children(QString("/proc/%1/task/%1/children").arg(pid));
+        QList<qint64> pids{pid};
+        if (children.open(QIODevice::ReadOnly))
+            for (const QByteArray& child : children.readAll().split(' '))
+                if (child.trimmed().toLongLong() > 0)
+                    pids << child.trimmed().toLongLong();
+        for (qint64 p : pids)
+            ::kill(pid_t(p), bFrozen ? SIGSTOP : SIGCONT);
     }
 
     // A camera that goes away answers no ping any more: its address leaves the camera end.

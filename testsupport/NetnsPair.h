@@ -121,6 +121,34 @@ public:
         return true;
     }
 
+    // Replaces the camera end's own nftables rules (empty: none), for a camera
+    // that stops answering some of its requests.
+    bool setCameraRules(const QString& rules, QString* why)
+    {
+        QProcess nft;
+        nft.setProcessChannelMode(QProcess::MergedChannels);
+        nft.start("ip", {"netns", "exec", m_camera, "nft", "-f", "-"});
+        if (!nft.waitForStarted(10000)) {
+            *why = "nft did not start";
+            return false;
+        }
+        nft.write(("flush ruleset\n" + rules + "\n").toUtf8());
+        nft.closeWriteChannel();
+        if (nft.waitForFinished(10000) && nft.exitStatus() == QProcess::NormalExit && nft.exitCode() == 0)
+            return true;
+        *why = "nft: " + QString::fromLocal8Bit(nft.readAll());
+        return false;
+    }
+
+    // A rule for setCameraRules: GVCP reads of one address get no answer.
+    static QString unansweredReadRule(quint32 address)
+    {
+        // The address is the first word after the UDP and GVCP headers (bit 128 of the transport header).
+        return QString("table inet tqlv_drop {\n chain in {\n  type filter hook input priority 0;\n"
+                       "  udp dport 3956 @th,128,32 0x%1 drop\n }\n}")
+            .arg(address, 8, 16, QLatin1Char('0'));
+    }
+
     void destroy()
     {
         m_inside.reset();

@@ -10,6 +10,7 @@
 #include "YVSBandWidthAnalysisThread.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
+#include "YVSLog.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomCheckBox.h"
 #include "ZYQCustomCheckHeaderView.h"
@@ -417,17 +418,40 @@ void BandWidthManagerMainWidget::removeRow(long lCameraId, bool bLost)
     const int row = FindRow(lCameraId);
     if (row < 0)
         return;
-    if (m_bAnalysing && m_pTable->cellCheckState(row, ColCheck) == Qt::Checked)
-        OnAnalysisBtn();
+    const bool checked = m_pTable->cellCheckState(row, ColCheck) == Qt::Checked;
+    // Connected or connecting: the camera went while in use.
+    const bool inUse = m_pTable->cellCheckState(row, ColConnect) == Qt::Checked;
+    StructDeviceInfo info;
+    recordOfRow(row, &info);
     if (bLost)
         m_pTable->setCellCheckState(row, ColCheck, Qt::Unchecked, true);
     BatchDeviceTable::removeDeviceRow(m_pTable, row);
+    // The other cameras' analysis goes on; it ends with the last of them.
+    if (m_bAnalysing && checked && !anyVisibleChecked())
+        OnAnalysisBtn();
     if (bLost && m_pSlider->isVisible())
         m_pSlider->hide();
+    if (inUse) {
+        sendCommand(Thread::CmdClose, CollectDeviceRows(), lCameraId);
+        reportLost(info);
+    }
     if (!bLost)
         sendCommand(Thread::CmdLoad, CollectDeviceRows());
     m_pHeader->setCheckState(0, IsAllChecked() ? Qt::Checked : Qt::Unchecked, false);
     updateSelectionButtons(!bLost);
+}
+
+void BandWidthManagerMainWidget::reportLost(const StructDeviceInfo& info)
+{
+    const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(info);
+    YVS_LOG_CRITICAL(QStringLiteral("Camera %1 %2 was lost while connected.").arg(names.strModel, names.strSerial));
+    // A connect still under way reports no second failure for it.
+    m_lostReported.insert(info.nCameraID);
+    // Not from inside the tree's signal: the box runs an event loop of its own.
+    const QString detail = tr2("The camera %1 (%2) was lost.").arg(names.strModel, names.strSerial);
+    QMetaObject::invokeMethod(this, [this, detail] {
+        ZYQCustomMessageBox::information(this, tr2("Operation Failed."), tr2("Prompt"), 1, detail, false);
+    }, Qt::QueuedConnection);
 }
 
 void BandWidthManagerMainWidget::filterRow(int nRow)
@@ -517,6 +541,7 @@ void BandWidthManagerMainWidget::ConnectDevice(int nRow)
     StructDeviceInfo info;
     if (!recordOfRow(nRow, &info))
         return;
+    m_lostReported.remove(info.nCameraID);
     showLoading();
     sendCommand(Thread::CmdConnect, CollectDeviceRows(), info.nCameraID);
 }
@@ -545,6 +570,12 @@ void BandWidthManagerMainWidget::DisconnectDevice(int nRow)
 void BandWidthManagerMainWidget::OnSigUpdateBandwidth(
     bool bNormal, int nBandwidth, int nBandwidthMin, int nBandwidthMax, long lDevID)
 {
+    // A camera whose row has gone meanwhile still has its failure shown, once.
+    if (FindRow(lDevID) < 0) {
+        if (!m_lostReported.remove(lDevID) && !bNormal)
+            ZYQCustomMessageBox::information(this, tr2("Operation Failed."), tr2("Prompt"), 1, QString(), false);
+        return;
+    }
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
         StructDeviceInfo info;
         if (!m_pTable->IsHaveCheckBox(row, ColCheck) || m_pTable->isRowHidden(row) || !recordOfRow(row, &info)

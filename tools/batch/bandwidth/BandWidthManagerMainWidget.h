@@ -4,6 +4,7 @@
 #include "BatchMainWidget.h"
 
 #include <QQueue>
+#include <QSet>
 #include <QTimer>
 #include <QVector>
 
@@ -123,6 +124,8 @@ private:
     bool anyVisibleChecked() const;
     void updateSelectionButtons(bool bOptimize);
     void removeRow(long lCameraId, bool bLost);
+    // Logs and shows the failure of a camera that went while connected or connecting.
+    void reportLost(const StructDeviceInfo& info);
     void ConnectDevice(int nRow);
     void DisconnectDevice(int nRow);
     void ClearStatisticsCells(int nRow);
@@ -156,6 +159,7 @@ private:
     YVSBandWidthAnalysisThread* m_pThread = nullptr;
     bool m_bAnalysing = false;
     QQueue<Command> m_commands;
+    QSet<long> m_lostReported; // lost cameras whose failure is shown
 };
 
 #endif // BANDWIDTHMANAGERMAINWIDGET_H

@@ -3,6 +3,7 @@
 #include "BandwidthCameraEntry.h"
 #include "BandwidthCameraManager.h"
 #include "BandwidthCameraTask.h"
+#include "YVSLog.h"
 
 #include <cmath>
 
@@ -119,6 +120,7 @@ void YVSBandWidthAnalysisThread::close(BandwidthCameraEntry* pEntry)
 
 void YVSBandWidthAnalysisThread::fail(BandwidthCameraEntry* pEntry, long lCameraId)
 {
+    YVS_LOG_CRITICAL(QStringLiteral("Camera %1 could not be connected and measured.").arg(lCameraId));
     emit SigUpdateBandwidth(false, -1, -1, -1, lCameraId);
     close(pEntry);
 }

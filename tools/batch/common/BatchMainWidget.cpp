@@ -195,7 +195,10 @@ void BatchMainWidget::onNewDevice(QTreeWidgetItem* pItem)
     StructDeviceInfo info;
     if (!BatchDeviceTable::recordOf(pItem, &info))
         return;
-    const int row = BatchDeviceTable::addDeviceRow(m_pTable);
+    // A camera whose row the tool kept when it went comes back into that row.
+    int row = findDeviceRow(info.nCameraID);
+    if (row < 0)
+        row = BatchDeviceTable::addDeviceRow(m_pTable);
     fillDeviceRow(row, info, BatchDeviceTable::parentText(pItem));
     if (row == 0)
         m_pTable->selectRow(0);

@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -267,6 +268,7 @@ void ImportExportFeaturesMainWidget::startOperate(int nOperation, const QString&
     setEnabled(false);
     m_nRunning = m_nSucceeded = m_nFailed = 0;
     m_bAnySuccess = false;
+    m_strLastWritten.clear();
     showCount(m_pRunningCount, 0);
     showCount(m_pSucceededCount, 0);
     showCount(m_pFailedCount, 0);
@@ -349,6 +351,8 @@ void ImportExportFeaturesMainWidget::onEndThread(long lCameraID, unsigned int nT
                                                  : QString());
         item->setForeground(greyBrush());
         showCount(m_pSucceededCount, ++m_nSucceeded);
+        if (isExport(int(nThreadType)))
+            m_strLastWritten = strFilePath;
     } else {
         // A device whose row has gone counts as failed.
         showCount(m_pFailedCount, ++m_nFailed);
@@ -361,8 +365,10 @@ void ImportExportFeaturesMainWidget::onEndThread(long lCameraID, unsigned int nT
     if (isImport(int(nThreadType))) {
         ZYQCustomMessageBox::simple(this, tr("Importing process is over."), QString(), QString(), 0, false);
     } else if (isExport(int(nThreadType))) {
+        // The worker that ended last may have failed: name a file that was written, else the folder.
+        const QString shown = QFileInfo::exists(m_strLastWritten) ? m_strLastWritten : QFileInfo(strFilePath).path();
         ZYQCustomSaveDoneHintDlg dialog(this, QString(), QString());
-        dialog.SetMsgText(tr("Exporting process is over."), QDir::toNativeSeparators(strFilePath), false);
+        dialog.SetMsgText(tr("Exporting process is over."), QDir::toNativeSeparators(shown), false);
         dialog.exec();
     }
 }

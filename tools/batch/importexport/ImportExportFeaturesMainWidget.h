@@ -97,6 +97,7 @@ private:
     int m_nSucceeded = 0;
     int m_nFailed = 0;
     bool m_bAnySuccess = false;
+    QString m_strLastWritten; // the file of the command's latest successful export
     int m_nOperation = -1;
 };
 

@@ -29,6 +29,8 @@ QString tr(const char* text)
 QOperateThread::QOperateThread(QObject* parent)
     : QThread(parent)
 {
+    // A file never lacks a feature the camera could not be asked for.
+    m_engine.setStrictExport(true);
 }
 
 QOperateThread::~QOperateThread()

@@ -188,6 +188,38 @@ const BatchDeviceTable::StateClasses& IPConfiguratorMainWidget::stateClasses() c
     return BatchDeviceTable::ipConfiguratorStates();
 }
 
+void IPConfiguratorMainWidget::removeDevice(long lDeviceId)
+{
+    const int row = BatchDeviceTable::findDeviceRow(m_pTable, lDeviceId);
+    if (row >= 0 && keepFailedRow(row))
+        return;
+    BatchMainWidget::removeDevice(lDeviceId);
+}
+
+bool IPConfiguratorMainWidget::keepFailedRow(int nRow)
+{
+    // A camera lost after its change failed keeps its row and the failure, unreachable and
+    // no longer checkable, until it answers again or the next "Modify IP".
+    const QTableWidgetItem* result = m_pTable->item(nRow, ColConfigStatus);
+    if (!result || result->text().isEmpty() || result->data(kSuccessRole).toBool())
+        return false;
+    m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, true);
+    m_pTable->setCheckBoxEnable(nRow, ColCheck, false);
+    if (QTableWidgetItem* status = m_pTable->item(nRow, ColStatus)) {
+        status->setIcon(QIcon(BatchDeviceTable::stateIcon(BatchDeviceTable::StateUnreachable)));
+        status->setData(BatchDeviceTable::kSortKeyRole, int(BatchDeviceTable::StateUnreachable));
+    }
+    m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable) && !m_pSaveThread->isRunning());
+    return true;
+}
+
+void IPConfiguratorMainWidget::removeLostRows()
+{
+    for (int row = BatchDeviceTable::rowsWithCheckbox(m_pTable) - 1; row >= 0; --row)
+        if (!m_pTree->findCameraItem(BatchDeviceTable::deviceId(m_pTable, row)))
+            BatchDeviceTable::removeDeviceRow(m_pTable, row);
+}
+
 void IPConfiguratorMainWidget::deviceRowRemoved(long lDeviceId)
 {
     Q_UNUSED(lDeviceId)
@@ -309,6 +341,7 @@ void IPConfiguratorMainWidget::openSingleDialog(long lCamID)
 
 void IPConfiguratorMainWidget::OnForceIpBtn()
 {
+    removeLostRows();
     clearConfigStatus();
     const int row = firstCheckedRow();
     if (row < 0)

@@ -65,6 +65,7 @@ protected:
 
     void fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent) override;
     void updateCommands() override;
+    void removeDevice(long lDeviceId) override;
     void deviceRowRemoved(long lDeviceId) override;
     const BatchDeviceTable::StateClasses& stateClasses() const override;
 
@@ -73,6 +74,8 @@ private:
     bool initConnections();
     void initLayout();
     void retranslateTexts();
+    bool keepFailedRow(int nRow);
+    void removeLostRows();
     int firstCheckedRow() const;
     StructDeviceInfo getDeviceInfo(long lCamID) const;
     void clearConfigStatus(bool bSuccessOnly = false);

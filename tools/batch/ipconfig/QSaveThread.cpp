@@ -240,12 +240,22 @@ void QSaveThread::runBatch()
 {
     quint32 address = stBatchParam.nIpAddr;
     const quint32 third = (stBatchParam.nIpAddr >> 8) & 0xFF;
+    int done = 0;
+    QStringList failed;
     for (const StructDeviceInfo& device : listBatchDevices) {
         if (m_bStop)
             break;
-        runBatchCamera(device, &address, third);
+        if (runBatchCamera(device, &address, third))
+            ++done;
+        else if (!m_bStop)
+            failed << QString::fromLatin1(gige(device).chSerialNumber, int(strnlen(gige(device).chSerialNumber, 16)));
         DestroyDevice();
     }
+    // The log keeps which cameras failed after their rows have gone with a rescan.
+    YVS_LOG_INFO(QStringLiteral("Batch IP change: %1 succeeded, %2 failed%3")
+                     .arg(done)
+                     .arg(failed.size())
+                     .arg(failed.isEmpty() ? QString() : QStringLiteral(" (") + failed.join(QStringLiteral(", ")) + ")"));
     endRun(true);
 }
 

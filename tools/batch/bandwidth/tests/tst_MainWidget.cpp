@@ -110,6 +110,8 @@ private slots:
     void limitKeepsTheSelectionSmall();
     void optimizeSharesTheAdapter();
     void lostCameraDuringAnalysisLeavesTheTable();
+    void cameraDyingWhileConnectingIsReported();
+    void lostCameraStopsOnlyItsOwnAnalysis();
 
 private:
     bool startFake(int i);
@@ -503,6 +505,51 @@ void tst_MainWidget::lostCameraDuringAnalysisLeavesTheTable()
     window.durationBox()->click();
     QVERIFY(window.durationValue()->isEnabled());
     m_fakes[0].reset();
+    closeWindow(window);
+}
+
+// The camera dies as its connect starts; the rescans lose it meanwhile.
+void tst_MainWidget::cameraDyingWhileConnectingIsReported()
+{
+    BandWidthManagerMainWidget window;
+    openWindow(window, 2);
+    ZYQCustomTableWidget* table = window.table();
+    const int row = rowOfSerial(table, fakeSerial(0));
+    const long id = cameraId(table, row);
+    table->cellCheckBox(row, BandWidthManagerMainWidget::ColConnect)->click();
+    m_fakes[0]->kill();
+    m_fakes[0].reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && rowOfSerial(table, fakeSerial(0)) == -1, 90000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages(), QStringList{"Operation Failed./Prompt"}, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && !bwm::BandwidthCameraManager::GetInstance()->FindCameraTask(int(id)), 30000);
+    closeWindow(window);
+}
+
+// Two cameras in an analysis, one of them lost: its failure shows, and the
+// other camera's statistics go on.
+void tst_MainWidget::lostCameraStopsOnlyItsOwnAnalysis()
+{
+    BandWidthManagerMainWidget window;
+    openWindow(window, 2);
+    ZYQCustomTableWidget* table = window.table();
+    const int lost = rowOfSerial(table, fakeSerial(0));
+    QVERIFY(connectRow(window, lost));
+    QVERIFY(connectRow(window, rowOfSerial(table, kVirtualSerial)));
+    table->cellCheckBox(lost, BandWidthManagerMainWidget::ColCheck)->click();
+    table->cellCheckBox(rowOfSerial(table, kVirtualSerial), BandWidthManagerMainWidget::ColCheck)->click();
+    window.startButton()->click();
+    QVERIFY(window.isAnalysing());
+    QTRY_VERIFY_WITH_TIMEOUT(cell(table, lost, BandWidthManagerMainWidget::ColImages).toInt() > 0, 30000);
+    m_fakes[0]->kill();
+    m_fakes[0].reset();
+    QTRY_COMPARE_WITH_TIMEOUT(rowOfSerial(table, fakeSerial(0)), -1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages(), QStringList{"Operation Failed./Prompt"}, 30000);
+    QVERIFY(window.isAnalysing());
+    const int kept = rowOfSerial(table, kVirtualSerial);
+    const int images = cell(table, kept, BandWidthManagerMainWidget::ColImages).toInt();
+    QTRY_VERIFY_WITH_TIMEOUT(cell(table, kept, BandWidthManagerMainWidget::ColImages).toInt() > images, 30000);
+    window.startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 30000);
     closeWindow(window);
 }
 

@@ -30,6 +30,7 @@
     <message><source>Lost Frames</source><translation>丢帧数</translation></message>
     <message><source>Operation Failed.</source><translation>操作失败。</translation></message>
     <message><source>Prompt</source><translation>提示</translation></message>
+    <message><source>The camera %1 (%2) was lost.</source><translation>相机 %1 (%2) 已断开。</translation></message>
 </context>
 <context>
     <name>BandWidthManagerMainWidget</name>

@@ -7,6 +7,10 @@
 #include "JourneyDriver.h"
 
 #include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,7 +22,53 @@ class journey_ImportExport : public QObject
 
 private slots:
     void exportsAndImportsACamera();
+    void exportsThreeCamerasAtOnceTenTimes();
 };
+
+namespace {
+
+// The features a stream file holds: the names of its Feature and ComplexFeature entries.
+QStringList featureNames(const QString& path)
+{
+    QFile file(path);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return {};
+    QStringList names;
+    const QDomElement features = document.documentElement().firstChildElement(QStringLiteral("Features"));
+    for (QDomElement e = features.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        names << (e.tagName() == QLatin1String("ComplexFeature") ? e.attribute(QStringLiteral("name"))
+                                                                 : e.firstChildElement(QStringLiteral("Name")).text());
+    names.sort();
+    return names;
+}
+
+// The fake's event selector starts at no event of its document: reads behind it time out.
+bool selectAnEvent(const YV_CC_DEVICE_INFO& block)
+{
+    void* handle = nullptr;
+    if (YV_CC_CreateHandle(&handle, &block) != YV_OK)
+        return false;
+    const bool ok = YV_CC_OpenDevice(handle, 1, 0) == YV_OK && YV_CC_SetEnumValue(handle, "EventSelector", 0x9000) == YV_OK;
+    YV_CC_CloseDevice(handle);
+    YV_CC_DestroyHandle(handle);
+    return ok;
+}
+
+// The tool on a display of its own at the host end, with no virtual camera.
+bool launchTool(JourneyDriver& driver, const NetnsPair& pair, const QTemporaryDir& root, QString* why)
+{
+    if (!driver.startDisplay(why, QSize(1280, 800)))
+        return false;
+    driver.joinNamespace(pair.host());
+    QProcessEnvironment env = driver.baseEnvironment();
+    env.insert("TQLV_ROOT", root.path());
+    env.insert("TQLV_VIRTUAL_CAMERA", "0");
+    env.insert("TQLV_DEVICE_SCAN_MS", "2000");
+    return driver.launch("TQ_Import_Export_Features", {}, env, why) == 0;
+}
+
+} // namespace
 
 void journey_ImportExport::exportsAndImportsACamera()
 {
@@ -29,24 +79,10 @@ void journey_ImportExport::exportsAndImportsACamera()
     fake.setNamespace(pair.camera(), NetnsPair::kCameraAddress);
     YV_CC_DEVICE_INFO block{};
     QVERIFY2(fake.start(QStringLiteral("TQJRN001"), &block, &why), qPrintable(why));
-    {
-        // The fake's event selector starts at no event of its document: reads behind it time out.
-        void* handle = nullptr;
-        QCOMPARE(YV_CC_CreateHandle(&handle, &block), YV_OK);
-        QCOMPARE(YV_CC_OpenDevice(handle, 1, 0), YV_OK);
-        QCOMPARE(YV_CC_SetEnumValue(handle, "EventSelector", 0x9000), YV_OK);
-        YV_CC_CloseDevice(handle);
-        YV_CC_DestroyHandle(handle);
-    }
+    QVERIFY(selectAnEvent(block));
 
     JourneyDriver driver("import-export-features");
-    QVERIFY2(driver.startDisplay(&why, QSize(1280, 800)), qPrintable(why));
-    driver.joinNamespace(pair.host());
-    QProcessEnvironment env = driver.baseEnvironment();
-    env.insert("TQLV_ROOT", root.path());
-    env.insert("TQLV_VIRTUAL_CAMERA", "0");
-    env.insert("TQLV_DEVICE_SCAN_MS", "2000");
-    QCOMPARE(driver.launch("TQ_Import_Export_Features", {}, env, &why), 0);
+    QVERIFY2(launchTool(driver, pair, root, &why), qPrintable(why));
 
     driver.step("the window opens");
     const quint64 window = driver.waitForWindow("^Import/Export Features$");
@@ -101,6 +137,91 @@ void journey_ImportExport::exportsAndImportsACamera()
     QTest::qWait(500);
     driver.screenshot("end");
     JOURNEY_CHECK(driver, driver.isRunning(), "the program ended: " + driver.output());
+    JOURNEY_CHECK_WIRING(driver);
+}
+
+// Three cameras exported at once, ten times over: every run writes every file,
+// and each holds the features its camera gave when it was exported alone.
+void journey_ImportExport::exportsThreeCamerasAtOnceTenTimes()
+{
+    QTemporaryDir root;
+    QString why;
+    NetnsPair& pair = *NetnsPair::processPair();
+    FakeGvCamera fakes[3];
+    const QStringList serials{"TQJRN011", "TQJRN012", "TQJRN013"};
+    for (int i = 0; i < 3; ++i) {
+        const QString address = QStringLiteral("10.213.7.%1").arg(11 + i);
+        QVERIFY2(pair.addCameraAddress(address, &why), qPrintable(why));
+        fakes[i].setNamespace(pair.camera(), address);
+        YV_CC_DEVICE_INFO block{};
+        QVERIFY2(fakes[i].start(serials.at(i), &block, &why), qPrintable(why));
+        QVERIFY(selectAnEvent(block));
+    }
+
+    JourneyDriver driver("import-export-three-at-once");
+    QVERIFY2(launchTool(driver, pair, root, &why), qPrintable(why));
+    const quint64 window = driver.waitForWindow("^Import/Export Features$");
+    JOURNEY_CHECK(driver, window != 0, "no window");
+    const QPoint origin = driver.windowRect(window).topLeft();
+    const QRect table(origin + QPoint(215, 98), QSize(814, 510));
+    const auto rowBox = [&](int row) { return origin + QPoint(229, 149 + 38 * row); };
+
+    driver.step("the three cameras are listed");
+    const QRect thirdRow(origin + QPoint(300, 130 + 38 * 2), QSize(400, 38));
+    const QImage blank = driver.grab(QRect(origin + QPoint(300, 130 + 38 * 8), QSize(400, 38)));
+    JOURNEY_CHECK(driver,
+        QTest::qWaitFor([&] { return JourneyDriver::differingPixels(driver.grab(thirdRow), blank, 16) > 200; }, 90000),
+        "fewer than three rows");
+    JOURNEY_CHECK(driver, driver.waitForStill(table, 2500, 60000), "the table keeps changing");
+    driver.screenshot("listed");
+
+    // One export into a fresh folder, the hint closed and the command page back.
+    const auto exportInto = [&](const QString& folder, int files) {
+        driver.click(origin + QPoint(143, 69));
+        QTest::qWait(1500);
+        driver.typeText(folder);
+        driver.key("Return");
+        const bool hinted = driver.waitForWindow("^Saved$", 120000) != 0;
+        const bool written
+            = QTest::qWaitFor([&] { return QDir(folder).entryList(QDir::Files).size() == files; }, 10000);
+        driver.screenshot(QFileInfo(folder).fileName());
+        driver.key("Return");
+        driver.waitForNoWindow("^Saved$", 15000);
+        driver.click(origin + QPoint(985, 69));
+        QTest::qWait(500);
+        return hinted && written;
+    };
+
+    QTemporaryDir folders;
+    QMap<QString, QStringList> alone;
+    for (int row = 0; row < 3; ++row) {
+        driver.step(QStringLiteral("export row %1 alone").arg(row));
+        driver.click(rowBox(row));
+        QTest::qWait(300);
+        const QString folder = folders.filePath(QStringLiteral("alone-%1").arg(row));
+        QDir().mkpath(folder);
+        JOURNEY_CHECK(driver, exportInto(folder, 1), "the export of one camera gave no file");
+        const QString file = QDir(folder).entryList(QDir::Files).value(0);
+        alone.insert(file, featureNames(QDir(folder).filePath(file)));
+        JOURNEY_CHECK(driver, alone.value(file).size() > 50, "few features in " + file);
+        driver.click(rowBox(row));
+        QTest::qWait(300);
+    }
+    JOURNEY_CHECK(driver, alone.size() == 3, "the cameras' files: " + QStringList(alone.keys()).join(','));
+
+    driver.step("check all three");
+    driver.click(origin + QPoint(229, 114));
+    QTest::qWait(500);
+    for (int run = 1; run <= 10; ++run) {
+        driver.step(QStringLiteral("export all three, run %1").arg(run));
+        const QString folder = folders.filePath(QStringLiteral("run-%1").arg(run));
+        QDir().mkpath(folder);
+        JOURNEY_CHECK(driver, exportInto(folder, 3), "not every camera's file was written");
+        for (auto it = alone.cbegin(); it != alone.cend(); ++it)
+            JOURNEY_CHECK(driver, featureNames(QDir(folder).filePath(it.key())) == it.value(),
+                it.key() + " differs from the camera's export alone");
+        JOURNEY_CHECK(driver, driver.isRunning(), "the program ended: " + driver.output());
+    }
     JOURNEY_CHECK_WIRING(driver);
 }
 

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -98,6 +99,7 @@ private slots:
     void cameraOutsideTheSubnetAndAHeldOneAreUnreachableAfterFree();
     void elevenCamerasGrowTheTableAndARemovalKeepsTen();
     void cameraKilledMidExportCountsFailedAndLeaves();
+    void closingHintNamesAWrittenFile();
     void closeIsRefusedWhileWorkersRun();
     void limitHoldsOverEveryAdapter();
 
@@ -212,7 +214,7 @@ void tst_MainWidget::exportsCheckedCamerasAndCountsAnOpenOneFailed()
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     QCOMPARE(files, QStringList({"Fake_TQWIN001.yfs", "Fake_TQWIN003.yfs"}));
 
-    // The closing hint names the file of the worker that ended last, whichever it was.
+    // The closing hint names a file that was written.
     QString hintPath;
     for (const ZYQCustom::Test::Request& r : ZYQCustom::Test::log())
         if (r.kind == ZYQCustom::Test::SaveDoneHint && r.call == QLatin1String("exec"))
@@ -476,6 +478,45 @@ void tst_MainWidget::cameraKilledMidExportCountsFailedAndLeaves()
     QVERIFY(waitForRows(window, 2));
     QCOMPARE(rowOfSerial(table, kSerials[2]), -1);
     QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Two cameras ticked, one frozen as the export starts and killed once the
+// other's file is written: the frozen one ends last, and the closing hint
+// names the file that was written, never the one that was not.
+void tst_MainWidget::closingHintNamesAWrittenFile()
+{
+    ImportExportFeaturesMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, kSerials[0]), 0), Qt::LeftButton);
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, kSerials[1]), 0), Qt::LeftButton);
+    QTemporaryDir folder;
+    ZYQCustom::Test::pushAnswer(folder.path());
+    const qint64 frozen = m_fakes[1]->pid();
+    whenRunning(window, [&] {
+        ::kill(pid_t(frozen), SIGSTOP);
+        auto* poll = new QTimer(&window);
+        QObject::connect(poll, &QTimer::timeout, &window, [&, poll] {
+            if (window.succeededCount() + window.failedCount() == 0)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            m_fakes[1]->kill();
+        });
+        poll->start(20);
+    });
+    QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    m_fakes[1].reset();
+    QCOMPARE(window.succeededCount(), 1);
+    QCOMPARE(window.failedCount(), 1);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"Fake_TQWIN001.yfs"});
+    QString hintPath;
+    for (const ZYQCustom::Test::Request& r : ZYQCustom::Test::log())
+        if (r.kind == ZYQCustom::Test::SaveDoneHint && r.call == QLatin1String("exec"))
+            hintPath = r.name;
+    QCOMPARE(QFileInfo(hintPath).absoluteFilePath(), QDir(folder.path()).absoluteFilePath("Fake_TQWIN001.yfs"));
 }
 
 void tst_MainWidget::closeIsRefusedWhileWorkersRun()

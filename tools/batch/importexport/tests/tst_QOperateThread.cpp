@@ -11,6 +11,8 @@
 #include "YVSInterface.h"
 
 #include <QDir>
+#include <QSet>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,11 +80,15 @@ private slots:
     void failedWriteKeepsTheOlderFile();
     void offGridWordIsNeverWritten_data();
     void offGridWordIsNeverWritten();
+    void availabilityTheCameraCannotTellFailsTheExport_data();
+    void availabilityTheCameraCannotTellFailsTheExport();
 
 private:
     QString exportVirtual();
     // The fake keeps its registers between connections, the virtual camera does not.
     QString exportFake(const QString& folder);
+    // A fake with a description of the test's own at 10.213.7.<n>, serial TQIE00<n>.
+    bool startCraftedFake(FakeGvCamera& fake, const QString& xml, int n, YV_CC_DEVICE_INFO* block, QString* why);
 
     QTemporaryDir m_root;
     QTemporaryDir m_out;
@@ -131,6 +137,21 @@ QString tst_QOperateThread::exportFake(const QString& folder)
     if (!run.messages.isEmpty() || !run.ended)
         return QString();
     return run.endPath;
+}
+
+bool tst_QOperateThread::startCraftedFake(
+    FakeGvCamera& fake, const QString& xml, int n, YV_CC_DEVICE_INFO* block, QString* why)
+{
+    static QSet<int> added;
+    const QString address = QStringLiteral("10.213.7.%1").arg(n);
+    if (!added.contains(n)) {
+        if (!m_pair.addCameraAddress(address, why))
+            return false;
+        added.insert(n);
+    }
+    fake.setXml(xml);
+    fake.setNamespace(m_pair.camera(), address);
+    return fake.start(QStringLiteral("TQIE%1").arg(n, 4, 10, QLatin1Char('0')), block, why);
 }
 
 void tst_QOperateThread::exportWritesOneStreamFileByTheCamerasNames()
@@ -360,15 +381,10 @@ void tst_QOperateThread::offGridWordIsNeverWritten()
     QFETCH(QString, message);
     const QString xml = m_out.filePath(QStringLiteral("offgrid.xml"));
     QVERIFY(FakeGvCamera::writeXmlWith(FakeGvCamera::offGridNodes(), xml));
-    static bool addressAdded = false;
-    QString why;
-    if (!addressAdded)
-        QVERIFY2(addressAdded = m_pair.addCameraAddress(QStringLiteral("10.213.7.21"), &why), qPrintable(why));
     FakeGvCamera fake;
-    fake.setXml(xml);
-    fake.setNamespace(m_pair.camera(), QStringLiteral("10.213.7.21"));
     YV_CC_DEVICE_INFO block{};
-    QVERIFY2(fake.start(QStringLiteral("TQIE0021"), &block, &why), qPrintable(why));
+    QString why;
+    QVERIFY2(startCraftedFake(fake, xml, 21, &block, &why), qPrintable(why));
 
     QOperateThread exporter;
     exporter.SetExportParam(recordOf(block, 21), m_out.path());
@@ -397,6 +413,75 @@ void tst_QOperateThread::offGridWordIsNeverWritten()
     QByteArray after(8, '\0');
     QCOMPARE(YV_CC_ReadMemory(own.handle(), after.data(), 0x8400, after.size()), YV_OK);
     QCOMPARE(after.toHex(), bytes.toHex());
+}
+
+void tst_QOperateThread::availabilityTheCameraCannotTellFailsTheExport_data()
+{
+    QTest::addColumn<quint32>("available");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("hasGain");
+    QTest::newRow("available") << 1u << true << true << true;
+    QTest::newRow("not available by design") << 0u << true << true << false;
+    QTest::newRow("availability read unanswered") << 1u << false << false << false;
+}
+
+// A camera whose Gain depends on an availability register: a register that
+// reads 0 leaves Gain out by design, one the camera never answers is an error
+// that no file may hide, and the older file stays.
+void tst_QOperateThread::availabilityTheCameraCannotTellFailsTheExport()
+{
+    QFETCH(quint32, available);
+    QFETCH(bool, answered);
+    QFETCH(bool, written);
+    QFETCH(bool, hasGain);
+    const quint32 address = 0x8500;
+    const QString xml = m_out.filePath(QStringLiteral("available.xml"));
+    QVERIFY(FakeGvCamera::writeXmlWith(
+        QStringLiteral("  <IntReg Name=\"GainAvailable\"><Address>0x%1</Address><Length>4</Length>"
+                       "<AccessMode>RO</AccessMode><pPort>Device</pPort><Cachable>NoCache</Cachable>"
+                       "<Sign>Unsigned</Sign><Endianess>BigEndian</Endianess></IntReg>\n")
+            .arg(address, 0, 16),
+        xml));
+    QString text = QString::fromUtf8(readAll(xml));
+    const QString gain = QStringLiteral("<Float Name=\"Gain\" NameSpace=\"Standard\">");
+    QVERIFY(text.contains(gain));
+    QVERIFY(writeAll(xml, text.replace(gain, gain + "<pIsAvailable>GainAvailable</pIsAvailable>").toUtf8()));
+    FakeGvCamera fake;
+    YV_CC_DEVICE_INFO block{};
+    QString why;
+    QVERIFY2(startCraftedFake(fake, xml, 22, &block, &why), qPrintable(why));
+    {
+        OwnHandle own(block);
+        QVERIFY(own.open());
+        const quint32 word = qToBigEndian(available);
+        QCOMPARE(YV_CC_WriteMemory(own.handle(), &word, address, 4), YV_OK);
+    }
+    struct Rules {
+        NetnsPair& pair;
+        ~Rules()
+        {
+            QString ignored;
+            pair.setCameraRules(QString(), &ignored);
+        }
+    } rules{m_pair};
+    if (!answered)
+        QVERIFY2(m_pair.setCameraRules(NetnsPair::unansweredReadRule(address), &why), qPrintable(why));
+
+    QTemporaryDir folder;
+    const QString older
+        = folder.filePath(QString::fromLatin1(block.SpecialInfo.stGigEInfo.chModelName) + "_TQIE0022.yfs");
+    QVERIFY(writeAll(older, "older file"));
+    QOperateThread worker;
+    worker.SetExportParam(recordOf(block, 22), folder.path());
+    const WorkerRun run = runWorker(worker);
+    QVERIFY(run.ended);
+    QCOMPARE(run.messages, written ? QStringList() : QStringList{"Failed to save feature."});
+    const QByteArray bytes = readAll(older);
+    QCOMPARE(bytes == "older file", !written);
+    QCOMPARE(bytes.contains("<Name>Gain</Name>"), hasGain);
+    if (written)
+        QVERIFY(bytes.contains("<Name>ExposureTime</Name>"));
 }
 
 NETNS_PAIR_TEST_GUILESS_MAIN(tst_QOperateThread)

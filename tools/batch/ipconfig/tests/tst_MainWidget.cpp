@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -87,11 +88,15 @@ private slots:
     void resultsShowRedAndSuccessesGo();
     void batchRenumbersTheCheckedCameras();
     void closeDuringARunWaitsForItsEnd();
+    void cameraFrozenDuringABatchKeepsItsFailure();
 
 private:
     bool waitForRows(IPConfiguratorMainWidget& window, int count);
     void restartCameras();
     long idOf(IPConfiguratorMainWidget& window, int nCamera);
+    // Checks the first two cameras and runs a static batch from 10.213.7.40;
+    // beforeOk runs as the batch dialog is confirmed.
+    void batchFirstTwo(IPConfiguratorMainWidget& window, std::function<void()> beforeOk);
 
     QTemporaryDir m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
@@ -160,6 +165,24 @@ long tst_MainWidget::idOf(IPConfiguratorMainWidget& window, int nCamera)
 {
     const int row = rowOfSerial(window.table(), m_setups[nCamera].serial);
     return row < 0 ? -1 : BatchDeviceTable::deviceId(window.table(), row);
+}
+
+void tst_MainWidget::batchFirstTwo(IPConfiguratorMainWidget& window, std::function<void()> beforeOk)
+{
+    ZYQCustomTableWidget* table = window.table();
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[0].serial), 0), Qt::LeftButton);
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[1].serial), 0), Qt::LeftButton);
+    ZYQCustom::Test::setHandler([beforeOk](const ZYQCustom::Test::Request& r) -> QVariant {
+        auto* dialog = qobject_cast<QBatchSettingDlg*>(r.widget.data());
+        if (r.kind != ZYQCustom::Test::Exec || !dialog)
+            return QVariant();
+        dialog->findChild<ZYQCustomLineEdit*>("IpAddrEdit")->setText("10.213.7.40");
+        if (beforeOk)
+            beforeOk();
+        dialog->cOnOKClicked();
+        return QVariant();
+    });
+    QTest::mouseClick(modifyButton(window), Qt::LeftButton);
 }
 
 void tst_MainWidget::listsCamerasWithTheirAddresses()
@@ -379,17 +402,7 @@ void tst_MainWidget::batchRenumbersTheCheckedCameras()
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
-    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[0].serial), 0), Qt::LeftButton);
-    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[1].serial), 0), Qt::LeftButton);
-    ZYQCustom::Test::setHandler([](const ZYQCustom::Test::Request& r) -> QVariant {
-        auto* dialog = qobject_cast<QBatchSettingDlg*>(r.widget.data());
-        if (r.kind != ZYQCustom::Test::Exec || !dialog)
-            return QVariant();
-        dialog->findChild<ZYQCustomLineEdit*>("IpAddrEdit")->setText("10.213.7.40");
-        dialog->cOnOKClicked();
-        return QVariant();
-    });
-    QTest::mouseClick(modifyButton(window), Qt::LeftButton);
+    batchFirstTwo(window, nullptr);
     QTRY_VERIFY(!window.worker()->isRunning());
     // Table order: the static camera first, then the DHCP one, made static.
     // A retry of a slow FORCEIP counts once: the addresses they hold are what matters.
@@ -411,29 +424,62 @@ void tst_MainWidget::closeDuringARunWaitsForItsEnd()
     IPConfiguratorMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
-    ZYQCustomTableWidget* table = window.table();
-    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[0].serial), 0), Qt::LeftButton);
-    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[1].serial), 0), Qt::LeftButton);
     bool visibleAfterClose = false;
-    ZYQCustom::Test::setHandler([&window, &visibleAfterClose](const ZYQCustom::Test::Request& r) -> QVariant {
-        auto* dialog = qobject_cast<QBatchSettingDlg*>(r.widget.data());
-        if (r.kind != ZYQCustom::Test::Exec || !dialog)
-            return QVariant();
-        dialog->findChild<ZYQCustomLineEdit*>("IpAddrEdit")->setText("10.213.7.40");
+    batchFirstTwo(window, [&window, &visibleAfterClose] {
         // The client's CLOSE while the first free address is still being probed.
         QTimer::singleShot(300, &window, [&window, &visibleAfterClose] {
             window.close();
             visibleAfterClose = window.isVisible();
         });
-        dialog->cOnOKClicked();
-        return QVariant();
     });
-    QTest::mouseClick(modifyButton(window), Qt::LeftButton);
     QVERIFY(visibleAfterClose);
     QTRY_VERIFY(!window.worker()->isRunning());
     QTRY_VERIFY(!window.isVisible());
     QCOMPARE(m_cameras[0]->forceIps(), QStringList());
     QCOMPARE(m_cameras[1]->forceIps(), QStringList());
+}
+
+// A camera that freezes as a batch starts: its change fails, and its row keeps
+// the failure after the next scans have lost it, no longer checkable, until
+// the camera answers again or the next "Modify IP".
+void tst_MainWidget::cameraFrozenDuringABatchKeepsItsFailure()
+{
+    IPConfiguratorMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    const long frozenId = idOf(window, 1);
+    const ForceIpFakeCamera* frozen = m_cameras[1].get();
+    struct Thaw {
+        const ForceIpFakeCamera* camera;
+        ~Thaw() { camera->freeze(false); }
+    } thaw{frozen};
+    batchFirstTwo(window, [frozen] { frozen->freeze(true); });
+    QTRY_VERIFY_WITH_TIMEOUT(!window.worker()->isRunning(), 120000);
+    QCOMPARE(m_cameras[0]->currentAddress(), QString("10.213.7.40"));
+    // The scans go on without the frozen camera.
+    QTRY_VERIFY_WITH_TIMEOUT(!window.deviceTree()->findCameraItem(frozenId), 90000);
+    QTest::qWait(500);
+    const int row = BatchDeviceTable::findDeviceRow(table, frozenId);
+    QVERIFY(row >= 0);
+    QTableWidgetItem* result = table->item(row, MainWidget::ColConfigStatus);
+    QVERIFY2(result->text().startsWith("Failed to"), qPrintable(result->text()));
+    QCOMPARE(result->foreground().color(), QColor("#D01F1F"));
+    QCOMPARE(table->item(row, MainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 2);
+    QCOMPARE(table->cellCheckState(row, 0), int(Qt::Unchecked));
+    QVERIFY(!table->cellCheckEnable(row, 0));
+
+    // Answering again, the camera takes its row back; lost again, the next "Modify IP" lets it go.
+    frozen->freeze(false);
+    QTRY_VERIFY_WITH_TIMEOUT(window.deviceTree()->findCameraItem(frozenId), 90000);
+    QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 3);
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, frozenId), row);
+    frozen->freeze(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.deviceTree()->findCameraItem(frozenId), 90000);
+    QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 3);
+    window.OnForceIpBtn();
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, frozenId), -1);
+    QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 2);
 }
 
 NETNS_PAIR_TEST_MAIN(tst_MainWidget)
