@@ -1,6 +1,6 @@
 // Paired rounds: our path and a reference run back to back in alternating order,
 // so both see the same machine load. Counters: ratio (ours / reference) with its
-// quartiles over the rounds, and the median times.
+// quartiles over the rounds, the goal for the ratio, and the median times.
 #ifndef PAIREDROUNDS_H
 #define PAIREDROUNDS_H
 
@@ -15,6 +15,14 @@
 #include <vector>
 
 namespace PairedRounds {
+
+// Debian's libbenchmark is built without NDEBUG and warns "Library was built as
+// DEBUG" on every run; that touches only its own loop, not the timed rounds.
+inline void noteLibraryBuild()
+{
+    benchmark::AddCustomContext("library_build_note",
+        "the DEBUG warning is about Debian's libbenchmark package; paired rounds time our code and the reference alike");
+}
 
 inline std::vector<uint8_t> noise(size_t n, uint32_t seed = 7)
 {
@@ -44,7 +52,7 @@ inline double quantile(std::vector<double> v, double q)
 // Runs the pair once to warm up, then one round per iteration; the reference's
 // median time goes into the counter named by reference ("opencv" gives "opencv_ms").
 inline void run(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& theirs,
-    const std::string& reference = "opencv")
+    const std::string& reference = "opencv", double goal = 1.0)
 {
     ours();
     theirs();
@@ -65,6 +73,7 @@ inline void run(benchmark::State& state, const std::function<void()>& ours, cons
         oursTimes.push_back(a);
         theirTimes.push_back(b);
     }
+    state.counters["goal"] = goal;
     state.counters["ratio"] = quantile(ratios, 0.5);
     state.counters["ratio_q1"] = quantile(ratios, 0.25);
     state.counters["ratio_q3"] = quantile(ratios, 0.75);

@@ -91,19 +91,28 @@ void BM_CycleBayerRG8(benchmark::State& state)
     converter.DestroyHandle();
 }
 
-void BM_IntakeMono8(benchmark::State& state)
+// The window's intake of one displayed frame, its loop stopped so only the intake is timed.
+void intake(benchmark::State& state, int pixelType)
 {
     std::vector<uint8_t> frame = PairedRounds::noise(size_t(kWidth) * kHeight), copy(frame.size());
     YVSHistogramWidget window(-1);
     window.show();
     QCoreApplication::processEvents();
-    // Only the intake is timed: the window is open, its loop stopped.
     window.worker()->stop();
     PairedRounds::run(
-        state,
-        [&] { window.pushData(frame.data(), unsigned(frame.size()), kWidth, kHeight, 0, kMono8); },
-        [&] { std::memcpy(copy.data(), frame.data(), frame.size()); }, "memcpy");
+        state, [&] { window.pushData(frame.data(), unsigned(frame.size()), kWidth, kHeight, 0, pixelType); },
+        [&] { std::memcpy(copy.data(), frame.data(), frame.size()); }, "memcpy", 1.2);
     benchmark::DoNotOptimize(copy.data());
+}
+
+void BM_IntakeMono8(benchmark::State& state)
+{
+    intake(state, kMono8);
+}
+
+void BM_IntakeBayerRG8(benchmark::State& state)
+{
+    intake(state, kBayerRG8);
 }
 
 } // namespace
@@ -111,12 +120,14 @@ void BM_IntakeMono8(benchmark::State& state)
 BENCHMARK(BM_CycleMono8)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CycleBayerRG8)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntakeMono8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntakeBayerRG8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    PairedRounds::noteLibraryBuild();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

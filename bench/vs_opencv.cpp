@@ -228,4 +228,11 @@ BENCHMARK(BM_ApplyLut8)->Apply(args);
 BENCHMARK(BM_Unsharp)->Apply(args);
 BENCHMARK(BM_Contrast)->Apply(args);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    PairedRounds::noteLibraryBuild();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -356,7 +356,31 @@ struct Fused {
     int shift; // log2 of the weight when a power of two, else -1
     int32_t w, h;
     UnsharpParams p;
+    // |diff| x amount / 100 as mulhi(|diff| << 8, scale) >> scaleShift where that
+    // equals the quotient for every |diff| <= 255 (scaleShift < 0: it does not).
+    uint16_t scale;
+    int scaleShift;
 };
+
+// The integer form of the amount's quotient, checked over every difference.
+void findScale(Fused& f)
+{
+    f.scaleShift = -1;
+    const int64_t a = f.p.amount;
+    for (int t = 8; t >= 0; --t) {
+        const int64_t m = (a * (int64_t(1) << (8 + t)) + 99) / 100;
+        if (m > 0xFFFF)
+            continue;
+        bool exact = true;
+        for (int64_t d = 0; d <= 255 && exact; ++d)
+            exact = ((((d << 8) * m) >> 16) >> t) == d * a / 100;
+        if (exact) {
+            f.scale = uint16_t(m);
+            f.scaleShift = t;
+            return;
+        }
+    }
+}
 
 // Weights of the box cubed.
 void boxCubed(int u, int16_t* c)
@@ -432,8 +456,11 @@ YVPIX_AVX2 inline __m256i symmetricSum(const uint8_t* const* lines, int x, const
 }
 
 // Row pass of one source row into out (w bytes).
-YVPIX_AVX2 void fusedRow(const Fused& f, const uint8_t* s, uint8_t* out)
+YVPIX_AVX2 void fusedRow(const Fused& fIn, const uint8_t* s, uint8_t* out)
 {
+    // A local copy: the byte stores below could alias the caller's, so it would be
+    // read again on every step.
+    const Fused f = fIn;
     const int w = f.w, M = f.g.M;
     auto sample = [s](int i) { return int32_t(s[i]); };
     for (int j = 0; j < std::min(M, w); ++j)
@@ -470,8 +497,15 @@ YVPIX_AVX2 inline __m128i combine16(__m128i s8, __m128i m8, const Fused& f)
 {
     const __m256i s = _mm256_cvtepu8_epi16(s8), m = _mm256_cvtepu8_epi16(m8);
     const __m256i diff = _mm256_sub_epi16(s, m);
-    const __m256i keep
-        = _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(f.p.threshold + 1)), _mm256_abs_epi16(diff));
+    const __m256i mag = _mm256_abs_epi16(diff);
+    const __m256i keep = _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<int16_t>(f.p.threshold + 1)), mag);
+    if (f.scaleShift >= 0) {
+        // Sixteen-bit lanes throughout: the quotient of |diff|, given diff's sign.
+        const __m256i q = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(mag, 8), _mm256_set1_epi16(int16_t(f.scale))),
+            _mm_cvtsi32_si128(f.scaleShift));
+        const __m256i sharpened = _mm256_blendv_epi8(_mm256_add_epi16(s, _mm256_sign_epi16(q, diff)), s, keep);
+        return _mm_packus_epi16(_mm256_castsi256_si128(sharpened), _mm256_extracti128_si256(sharpened, 1));
+    }
     const __m256i lo = sharpen8(_mm256_castsi256_si128(diff), _mm256_castsi256_si128(s), f.p.amount);
     const __m256i hi = sharpen8(_mm256_extracti128_si256(diff, 1), _mm256_extracti128_si256(s, 1), f.p.amount);
     // packus clamps to 0..65535, then to 0..255.
@@ -490,8 +524,9 @@ inline uint8_t combineOne(int32_t s, int32_t m, const UnsharpParams& p)
 
 // Output rows y0 .. y1 - 1 of one band; ring holds `taps` row-pass rows.
 YVPIX_AVX2 void fusedBand(
-    const Fused& f, const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int y0, int y1, uint8_t* ring)
+    const Fused& fIn, const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int y0, int y1, uint8_t* ring)
 {
+    const Fused f = fIn; // as in fusedRow
     const int w = f.w, h = f.h, M = f.g.M, taps = f.taps;
     auto ringRow = [&](int r) { return ring + static_cast<size_t>(r % taps) * w; };
     int next = std::max(0, y0 + M - (taps - 1)); // next row-pass row to compute
@@ -558,6 +593,7 @@ bool unsharpFused(const uint8_t* src, int32_t ss, uint8_t* dst, int32_t ds, int3
     f.w = w;
     f.h = h;
     f.p = p;
+    findScale(f);
     forBands(
         w, h,
         [&](int band, int32_t y0, int32_t y1) {

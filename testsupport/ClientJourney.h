@@ -68,10 +68,10 @@ public:
         return 500 + y;
     }
     QPoint viewStart() const { return QPoint(viewLeft() + 29, 133); }
-    QPoint zoomOut() const { return QPoint(viewRight() - 137, 133); }
-    QPoint zoomIn() const { return QPoint(viewRight() - 58, 133); }
-    QPoint fitSwitch() const { return QPoint(viewRight() - 17, 133); }
-    QRect zoomReadout() const { return QRect(viewRight() - 114, 122, 43, 24); }
+    QPoint zoomOut() const { return QPoint(viewRight() - 157, 133); }
+    QPoint zoomIn() const { return QPoint(viewRight() - 59, 133); }
+    QPoint fitSwitch() const { return QPoint(viewRight() - 20, 133); }
+    QRect zoomReadout() const { return QRect(viewRight() - 138, 122, 52, 24); }
     // The preview below the tool bar, above the status bar.
     QRect picture() const
     {
@@ -80,8 +80,10 @@ public:
     }
     static QRect featureDock() { return QRect(1040, 90, 320, 650); }
 
-    explicit ClientJourney(const QString& name)
+    // The screen: 1920 x 1080 unless a journey asks for another.
+    explicit ClientJourney(const QString& name, const QSize& screen = QSize(1920, 1080))
         : driver(name)
+        , m_screen(screen)
     {
     }
 
@@ -100,7 +102,7 @@ public:
             *why = "no temporary folder";
             return false;
         }
-        if (!driver.startDisplay(why))
+        if (!driver.startDisplay(why, m_screen))
             return false;
         if (joinNamespace.isEmpty()) {
             if (!driver.createNamespace(why)) {
@@ -138,9 +140,10 @@ public:
             return false;
         }
         // The window is shown, then centred.
+        const QPoint centred(qMax(0, (m_screen.width() - 1367) / 2), qMax(0, (m_screen.height() - 769) / 2));
         JourneyDriver::waitFor([&] {
             const QRect rect = driver.windowRect(main);
-            return rect.size() == QSize(1367, 769) && rect.topLeft() == QPoint(276, 155);
+            return rect.size() == QSize(1367, 769) && rect.topLeft() == centred;
         }, 15000);
         origin = driver.windowRect(main).topLeft();
         if (waitForCamera(kFirstCamera, 30000))
@@ -246,6 +249,17 @@ public:
         return false;
     }
 
+    // Opens the first camera and starts it from the device list, as the steps
+    // of a journey; empty, or what failed.
+    QString openAndStart()
+    {
+        driver.step("open the virtual camera and start");
+        if (!openCamera(kFirstCamera))
+            return "the camera did not open";
+        press(kListStart);
+        return pictureMoves() ? QString() : "the picture does not move";
+    }
+
     // The packet-loss note: its panel (#F2F3F5) over the view, found on the
     // screen. A camera's grey picture never has that tint, however light it is.
     QRect lossNotice() const
@@ -329,6 +343,9 @@ public:
     int program = -1;
     quint64 main = 0;
     QPoint origin;
+
+private:
+    QSize m_screen;
 };
 
 // Starts the client (or only its X server and namespace) for a journey, or skips or fails the test.

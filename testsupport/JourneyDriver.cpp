@@ -421,6 +421,27 @@ void JourneyDriver::closeWindow(quint64 window)
     XCloseDisplay(x);
 }
 
+void JourneyDriver::destroyWindow(quint64 window)
+{
+    Display* x = XOpenDisplay(m_display.toLatin1().constData());
+    if (!x)
+        return;
+    XDestroyWindow(x, Window(window));
+    XFlush(x);
+    XCloseDisplay(x);
+}
+
+bool JourneyDriver::keysLeaveRunning(const QString& keys, quint64 window, int program, int watchMs)
+{
+    const auto shown = [&] {
+        QByteArray out;
+        return xdotool({"search", "--onlyvisible", "--name", "."}, &out)
+            && out.split('\n').contains(QByteArray::number(window));
+    };
+    key(keys);
+    return !waitFor([&] { return !isRunning(program) || !shown(); }, watchMs, 200);
+}
+
 void JourneyDriver::move(const QPoint& at)
 {
     xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});

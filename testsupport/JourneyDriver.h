@@ -79,6 +79,11 @@ public:
     QString windowTitle(quint64 window) const;
     // Asks the window to close, as a window manager's close button does.
     void closeWindow(quint64 window);
+    // Destroys the X window from outside, as `xdotool windowclose` does.
+    void destroyWindow(quint64 window);
+    // Presses keys and watches for a while: true when the program still runs
+    // with the window shown, so the keys ended nothing.
+    bool keysLeaveRunning(const QString& keys, quint64 window, int program = 0, int watchMs = 3000);
 
     // Input at screen coordinates; keys in xdotool's names ("F2", "ctrl+s").
     void move(const QPoint& at);

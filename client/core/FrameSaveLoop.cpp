@@ -26,6 +26,7 @@ const qint64 kPoolHeadroomBytes = 104857600;
 const unsigned int kJpegPadding = 1024;
 const auto kIdleWait = std::chrono::seconds(1);
 const auto kNothingPopped = std::chrono::milliseconds(1);
+const auto kQueuedPoll = std::chrono::milliseconds(5);
 
 // "Recording/ImgFormat", "Recording/ImgSaveMode" and "Recording/ImgSaveFileNameIndex" values.
 enum ImgFormat { FormatBmp = 0, FormatJpeg = 1, FormatRaw = 2, FormatPng = 3, FormatTiff = 4 };
@@ -123,6 +124,7 @@ void FrameSaveLoop::Start()
     if (m_thread.isRunning())
         return;
     m_bStop = false;
+    m_bLoopRunning = true;
     m_thread = QtConcurrent::run(QThreadPool::globalInstance(), [this] { ThreadFunc(); });
 }
 
@@ -142,16 +144,25 @@ void FrameSaveLoop::Wake()
 
 void FrameSaveLoop::ThreadFunc()
 {
+    struct Running {
+        std::atomic<bool>& flag;
+        ~Running() { flag = false; }
+    } running{m_bLoopRunning};
     while (!m_bStop) {
         if (!m_bAutoSave && !m_bRecording) {
             std::unique_lock<std::mutex> locker(m_idleLock);
             m_wake.wait_for(locker, kIdleWait, [this] { return m_bStop || m_bAutoSave || m_bRecording; });
             continue;
         }
+        // A stop waiting to switch its job off goes first: this thread would take the lock again at once.
+        while (m_nSwitchOffWaiting > 0)
+            std::this_thread::sleep_for(kNothingPopped);
+        std::unique_lock<std::mutex> handling(m_frameLock);
         bool bPopped = false;
         YV_FRAME_OUT_INFO stInfo;
         {
             std::lock_guard<std::mutex> locker(m_recordLock);
+            std::lock_guard<std::mutex> poolLocker(m_poolLock);
             if (m_pPool && m_pRecordBuffer && m_nPoolFrameSize > kFrameInfoSize) {
                 bPopped = m_pPool->PopFrame(m_pRecordBuffer, m_nPoolFrameSize);
                 if (bPopped)
@@ -161,6 +172,7 @@ void FrameSaveLoop::ThreadFunc()
         }
         // Every popped frame is handled: the pool already counted it as taken.
         if (!bPopped) {
+            handling.unlock();
             std::this_thread::sleep_for(kNothingPopped);
             continue;
         }
@@ -182,7 +194,7 @@ void FrameSaveLoop::ThreadFunc()
             RunSchedule();
         if (m_bRecording)
             SaveRecord();
-        std::lock_guard<std::mutex> locker(m_recordLock);
+        std::lock_guard<std::mutex> locker(m_poolLock);
         if (m_pPool)
             m_pPool->GetUsage(&m_stUsage);
     }
@@ -190,30 +202,38 @@ void FrameSaveLoop::ThreadFunc()
 
 // ------------------------------------------------------------ the pool
 
+bool FrameSaveLoop::IsTakingFrames() const
+{
+    return (m_bAutoSave && !m_bAutoSaveClosing) || (m_bRecording && !m_bRecordClosing);
+}
+
 bool FrameSaveLoop::Feed(unsigned int nFrameCapacity, const CopyNewest& copy)
 {
-    if (!m_bAutoSave && !m_bRecording)
+    if (!IsTakingFrames())
         return true;
     const unsigned int nFrameSize = nFrameCapacity + kFrameInfoSize;
-    {
+    // The record buffer and its size change only here: this thread reads them without the
+    // record lock, which a slow write holds, and takes it only for a change.
+    if (!m_pRecordBuffer || m_nPoolFrameSize != nFrameSize) {
         std::lock_guard<std::mutex> locker(m_recordLock);
-        if (m_pPool && m_nPoolFrameSize != nFrameSize) {
+        {
             // Larger frames than the pool holds: start over with a pool of their size.
-            delete m_pPool;
-            m_pPool = nullptr;
-            m_bPoolTried = false;
+            std::lock_guard<std::mutex> poolLocker(m_poolLock);
+            if (m_pPool) {
+                delete m_pPool;
+                m_pPool = nullptr;
+                m_bPoolTried = false;
+            }
         }
-        if (!m_pRecordBuffer || m_nPoolFrameSize != nFrameSize) {
-            delete[] m_pRecordBuffer;
-            m_pRecordBuffer = new (std::nothrow) unsigned char[nFrameSize];
-            m_nPoolFrameSize = m_pRecordBuffer ? nFrameSize : 0;
-            if (!m_pRecordBuffer)
-                return false;
-        }
+        delete[] m_pRecordBuffer;
+        m_pRecordBuffer = new (std::nothrow) unsigned char[nFrameSize];
+        m_nPoolFrameSize = m_pRecordBuffer ? nFrameSize : 0;
+        if (!m_pRecordBuffer)
+            return false;
     }
     bool bHasPool;
     {
-        std::lock_guard<std::mutex> locker(m_recordLock);
+        std::lock_guard<std::mutex> locker(m_poolLock);
         bHasPool = m_pPool != nullptr;
     }
     // One try per job: a refused pool is not asked for again on every frame.
@@ -229,7 +249,7 @@ bool FrameSaveLoop::Feed(unsigned int nFrameCapacity, const CopyNewest& copy)
     std::memset(m_pFeedBuffer + nFrameSize - kFrameInfoSize, 0, kFrameInfoSize);
     if (!copy(m_pFeedBuffer, nFrameSize))
         return true;
-    std::lock_guard<std::mutex> locker(m_recordLock);
+    std::lock_guard<std::mutex> locker(m_poolLock);
     if (m_pPool)
         m_pPool->PushFrame(m_pFeedBuffer, nFrameSize);
     return true;
@@ -247,7 +267,7 @@ void FrameSaveLoop::CreatePool(unsigned int nFrameSize)
         = nCount < 1 || fNeed >= fFree * 0.9 || fFree - fNeed <= double(kPoolHeadroomBytes) || 2.0 * fNeed > fTotal;
     if (!bRefused) {
         if (QFrameBufManager* pPool = QFrameBufManager::Create(uint32_t(nCount), nFrameSize)) {
-            std::lock_guard<std::mutex> locker(m_recordLock);
+            std::lock_guard<std::mutex> locker(m_poolLock);
             m_pPool = pPool;
             return;
         }
@@ -257,7 +277,7 @@ void FrameSaveLoop::CreatePool(unsigned int nFrameSize)
 
 void FrameSaveLoop::DropPool()
 {
-    std::lock_guard<std::mutex> locker(m_recordLock);
+    std::lock_guard<std::mutex> locker(m_poolLock);
     delete m_pPool;
     m_pPool = nullptr;
     m_bPoolTried = false;
@@ -268,6 +288,8 @@ void FrameSaveLoop::EndJobs()
     DropPool();
     m_bRecording = false;
     m_bAutoSave = false;
+    m_bRecordClosing = false;
+    m_bAutoSaveClosing = false;
     m_nSavedImageCount = 0;
     ResetSchedule();
 }
@@ -276,6 +298,53 @@ void FrameSaveLoop::ResetSchedule()
 {
     m_nStepCount = 0;
     m_nFileIndex = 0;
+}
+
+void FrameSaveLoop::FinishQueued(bool bRecording)
+{
+    std::lock_guard<std::mutex> locker(m_poolLock);
+    if (Closing(bRecording).exchange(true))
+        return;
+    int& nTarget = bRecording ? m_nRecordTarget : m_nAutoSaveTarget;
+    nTarget = -1;
+    if (m_pPool) {
+        FrameBufUsage stUsage{0, 0, 0};
+        m_pPool->GetUsage(&stUsage);
+        nTarget = stUsage.nTaken + int(m_pPool->QueuedCount());
+    }
+}
+
+bool FrameSaveLoop::IsFinishingQueued(bool bRecording)
+{
+    const bool bOn = bRecording ? m_bRecording : m_bAutoSave;
+    if (!Closing(bRecording) || !bOn || m_bStop || !m_bLoopRunning)
+        return false;
+    std::lock_guard<std::mutex> locker(m_poolLock);
+    const int nTarget = bRecording ? m_nRecordTarget : m_nAutoSaveTarget;
+    // An emptied pool (also one reset or dropped meanwhile) holds nothing more for the job.
+    if (!m_pPool || nTarget < 0 || m_pPool->QueuedCount() == 0)
+        return false;
+    FrameBufUsage stUsage{0, 0, 0};
+    m_pPool->GetUsage(&stUsage);
+    return stUsage.nTaken < nTarget;
+}
+
+void FrameSaveLoop::WaitQueued(bool bRecording)
+{
+    FinishQueued(bRecording);
+    while (IsFinishingQueued(bRecording))
+        std::this_thread::sleep_for(kQueuedPoll);
+}
+
+void FrameSaveLoop::SwitchOff(bool bRecording)
+{
+    ++m_nSwitchOffWaiting;
+    {
+        std::lock_guard<std::mutex> handling(m_frameLock);
+        (bRecording ? m_bRecording : m_bAutoSave) = false;
+        Closing(bRecording) = false;
+    }
+    --m_nSwitchOffWaiting;
 }
 
 qint64 FrameSaveLoop::MemoryTextToBytes(const QString& strText)
@@ -300,13 +369,13 @@ void FrameSaveLoop::GetUsage(FrameBufUsage* pUsage)
 {
     if (!pUsage)
         return;
-    std::lock_guard<std::mutex> locker(m_recordLock);
+    std::lock_guard<std::mutex> locker(m_poolLock);
     *pUsage = m_stUsage;
 }
 
 void FrameSaveLoop::ResetUsage()
 {
-    std::lock_guard<std::mutex> locker(m_recordLock);
+    std::lock_guard<std::mutex> locker(m_poolLock);
     if (m_pPool)
         m_pPool->Reset();
     m_stUsage = FrameBufUsage{0, 0, 0};
@@ -351,6 +420,7 @@ int FrameSaveLoop::StartAutoSave(const QString& strFolder)
         m_strImageFolder = strPath;
     }
     SetDrivePath(strPath);
+    m_bAutoSaveClosing = false;
     if (!m_bAutoSave) {
         // A schedule that ended by itself starts over, not at its old count.
         m_nSavedImageCount = 0;
@@ -363,10 +433,13 @@ int FrameSaveLoop::StartAutoSave(const QString& strFolder)
 
 int FrameSaveLoop::StopAutoSave()
 {
-    m_bAutoSave = false;
+    WaitQueued(false);
+    SwitchOff(false);
     const unsigned int nSaved = m_nSavedImageCount.exchange(0);
     m_nStepCount = 0;
-    ResetUsage();
+    // A recording that goes on keeps its queued frames.
+    if (!m_bRecording)
+        ResetUsage();
     return int(nSaved);
 }
 
@@ -528,13 +601,16 @@ void FrameSaveLoop::BeginRecording(const QString& strPath)
     }
     SetDrivePath(strPath);
     ResetUsage();
+    m_bRecordClosing = false;
     m_bRecording = true;
     Wake();
 }
 
 int FrameSaveLoop::StopRecording(int* pMediaCode)
 {
-    m_bRecording = false;
+    // The frames taken in before the stop belong to the recording: they are written first.
+    WaitQueued(true);
+    SwitchOff(true);
     const int nCode = m_writer.StopRecord();
     if (pMediaCode)
         *pMediaCode = nCode;
@@ -550,7 +626,8 @@ int FrameSaveLoop::StopRecording(int* pMediaCode)
     const bool bEmpty = m_nRecordedFrames == 0;
     if (nCode == 0 && bStarted && bEmpty && !strPath.isEmpty())
         QFile::remove(strPath);
-    ResetUsage();
+    if (!m_bAutoSave)
+        ResetUsage();
     if (nCode != 0)
         return YVSErrorCode::Failed;
     return bEmpty ? YVSErrorCode::NoFrame : YVSErrorCode::Ok;

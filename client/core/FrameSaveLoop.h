@@ -23,8 +23,10 @@ class QDataProcessManager;
 // feeds it by a callback that copies its newest frame; what differs between the
 // sources comes through the hooks.
 //
-// Locks: the record lock (pool, record buffer and its frame information) and the
-// path lock are each taken alone; the feed's copy callback runs under neither.
+// Locks: the record lock (record buffer and its frame information, held through every
+// write), the pool lock (the pool, its usage and the stop targets) and the path lock.
+// The pool lock nests inside the record lock only; the source's feed never waits for a
+// write, and its copy callback runs under none of them.
 class FrameSaveLoop
 {
 public:
@@ -62,6 +64,12 @@ public:
     // The schedule and the index names start over.
     void ResetSchedule();
 
+    // The first step of stopping a job: no frame is taken in for it any more, and the frames
+    // the pool holds now are still handled by it. Later calls keep the first moment.
+    void FinishQueued(bool bRecording);
+    // True while frames taken in before FinishQueued still wait for the job.
+    bool IsFinishingQueued(bool bRecording);
+
     // Automatic saving.
     bool IsAutoSave() const { return m_bAutoSave; }
     // 0, or NotWritable when the folder cannot be written.
@@ -92,6 +100,12 @@ public:
 
 private:
     void ThreadFunc();
+    // Until the frames taken in before the stop are handled, or the job or the loop has ended.
+    void WaitQueued(bool bRecording);
+    // Switches the job off between two frames of the loop.
+    void SwitchOff(bool bRecording);
+    bool IsTakingFrames() const;
+    std::atomic<bool>& Closing(bool bRecording) { return bRecording ? m_bRecordClosing : m_bAutoSaveClosing; }
     void CreatePool(unsigned int nFrameSize);
     void RunSchedule();
     void SetDrivePath(const QString& strPath);
@@ -104,6 +118,10 @@ private:
     std::atomic<bool> m_bAutoSave{false};
     std::atomic<bool> m_bRecording{false};
     std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bLoopRunning{false};
+    // A stop is waiting for the frames queued before it (FinishQueued).
+    std::atomic<bool> m_bAutoSaveClosing{false};
+    std::atomic<bool> m_bRecordClosing{false};
     std::atomic<bool> m_bPoolTried{false};
     std::atomic<bool> m_bRecordStarted{false}; // the media library holds a recording
     std::atomic<unsigned int> m_nSavedImageCount{0};
@@ -114,13 +132,24 @@ private:
     std::mutex m_idleLock;
     std::condition_variable m_wake; // ends the thread's idle wait
 
-    // Under the record lock.
-    std::mutex m_recordLock;
+    // Held by the loop from a pop until that frame is handled: a stop switches its job off
+    // between frames, never under a frame already taken.
+    std::mutex m_frameLock;
+    std::atomic<int> m_nSwitchOffWaiting{0};
+
+    // Under the pool lock.
+    std::mutex m_poolLock;
     QFrameBufManager* m_pPool = nullptr;
+    FrameBufUsage m_stUsage = {0, 0, 0};
+    // Frames taken from the pool once the frames queued at a job's stop are handled; -1 none.
+    int m_nAutoSaveTarget = -1;
+    int m_nRecordTarget = -1;
+
+    // Under the record lock (changed by the feed only).
+    std::mutex m_recordLock;
     unsigned int m_nPoolFrameSize = 0; // frame capacity + 256, also the record buffer's size
     unsigned char* m_pRecordBuffer = nullptr;
     YV_FRAME_OUT_INFO m_stRecordInfo{};
-    FrameBufUsage m_stUsage = {0, 0, 0};
     unsigned char* m_pConvertBuffer = nullptr;
     unsigned int m_nConvertBufferSize = 0;
     // The feed's staging copy, on the source's frame thread only.

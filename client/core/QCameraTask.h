@@ -89,6 +89,8 @@ public:
     int GetRecordMode() override;
     int StartRecord(QString strPath, int nType) override;
     QString GetRawFileSuffix(bool bWithFrameRate) override;
+    void FinishQueuedFrames(bool bRecording) override;
+    bool IsFinishingQueuedFrames(bool bRecording) override;
 
     // Connection, callbacks and device loss.
     int ConnectCamera(unsigned int nAccessMode);

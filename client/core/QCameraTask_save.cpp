@@ -195,6 +195,16 @@ void QCameraTask::SaveRecord()
     m_pSaveLoop->SaveRecord();
 }
 
+void QCameraTask::FinishQueuedFrames(bool bRecording)
+{
+    m_pSaveLoop->FinishQueued(bRecording);
+}
+
+bool QCameraTask::IsFinishingQueuedFrames(bool bRecording)
+{
+    return m_pSaveLoop->IsFinishingQueued(bRecording);
+}
+
 // ------------------------------------------- saving the current frame
 
 int QCameraTask::SaveCurrentFrame(const QString& strPath, int nImageType, bool bTestPermission)

@@ -102,6 +102,14 @@ void QFrameBufManager::GetUsage(FrameBufUsage* pUsage)
     pUsage->nOverwritten = m_nOverwritten.loadRelaxed();
 }
 
+uint32_t QFrameBufManager::QueuedCount()
+{
+    if (!m_pSample || !m_pLock)
+        return 0;
+    std::lock_guard<std::mutex> locker(*m_pLock);
+    return m_pSample->GetFullCount();
+}
+
 void QFrameBufManager::Reset()
 {
     if (!m_pSample || !m_pLock)

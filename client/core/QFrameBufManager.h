@@ -30,6 +30,8 @@ public:
     // Copies the oldest frame to the start of pDest and zero-fills the rest of it.
     bool PopFrame(void* pDest, uint32_t nDestSize);
     void GetUsage(FrameBufUsage* pUsage);
+    // Frames waiting to be popped.
+    uint32_t QueuedCount();
     // Empties the pool and zeroes both counters.
     void Reset();
     void Release();

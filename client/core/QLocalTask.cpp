@@ -199,7 +199,8 @@ bool QLocalTask::OpenLocalFile(const QString& strPath)
         if (!GetImageData())
             return false;
         m_nPlayState = PlayImage;
-    } else if (ext == QLatin1String("raw") || ext == QLatin1String("RAW")) {
+    } else if (ext == QLatin1String("raw") || ext == QLatin1String("RAW") || ext.isEmpty()) {
+        // A dump without an extension is raw data too: the information dialog asks what it holds.
         if (!GetRawDate())
             return false;
     }

@@ -83,6 +83,8 @@ public:
     int GetRecordMode() override;
     int StartRecord(QString strPath, int nType) override;
     QString GetRawFileSuffix(bool bWithFrameRate) override;
+    void FinishQueuedFrames(bool bRecording) override;
+    bool IsFinishingQueuedFrames(bool bRecording) override;
 
     // Files and playback.
     bool OpenLocalFile(const QString& strPath);

@@ -137,6 +137,16 @@ int QLocalTask::StopRecord()
     return nResult;
 }
 
+void QLocalTask::FinishQueuedFrames(bool bRecording)
+{
+    m_pSaveLoop->FinishQueued(bRecording);
+}
+
+bool QLocalTask::IsFinishingQueuedFrames(bool bRecording)
+{
+    return m_pSaveLoop->IsFinishingQueued(bRecording);
+}
+
 // ---- saving the shown frame and exporting it
 
 int QLocalTask::OnLocalFrameSaveAs(const QString& strPath, int nType)

@@ -4,7 +4,7 @@
 #include <QString>
 
 // What the record and capture commands need of an image source, a live camera
-// or a local file. The nine operations keep this slot order. Owners delete the
+// or a local file. The operations keep this slot order. Owners delete the
 // concrete class, never through this interface, so the destructor is protected.
 class RecordInterface
 {
@@ -23,6 +23,12 @@ public:
     virtual int StartRecord(QString strPath, int nType) = 0;
     // "_w%1_h%2_p%3", with "_f%1" of the frame rate when asked.
     virtual QString GetRawFileSuffix(bool bWithFrameRate) = 0;
+    // A stop in two steps, so that the caller can show the frames still being written before
+    // it calls StopRecord or SetAutoSave(false), which otherwise wait for them: the first takes
+    // no further frame in for the recording (true) or the automatic saving (false), and
+    // IsFinishingQueuedFrames stays true while frames taken in before still wait for it.
+    virtual void FinishQueuedFrames(bool bRecording) = 0;
+    virtual bool IsFinishingQueuedFrames(bool bRecording) = 0;
 
     // Names the live view and the tools use for the same operations.
     bool IsRecordEnabled() { return IsAutoSave(); }

@@ -76,6 +76,32 @@ int dataOf(const QComboBox* pCombo)
     return pCombo->currentData().toInt();
 }
 
+// Digits only, and nothing above the top can be typed: Qt's own validator lets a number
+// of the top's length through as intermediate (10001 under 10000), and OK would store it.
+class SpeedValidator : public QIntValidator
+{
+public:
+    SpeedValidator(int nTop, QObject* parent)
+        : QIntValidator(0, nTop, parent)
+    {
+    }
+
+    State validate(QString& strInput, int& nPos) const override
+    {
+        if (strInput.isEmpty())
+            return Intermediate;
+        for (const QChar c : strInput) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return Invalid;
+        }
+        bool bOk = false;
+        const qlonglong nValue = strInput.toLongLong(&bOk);
+        if (!bOk || nValue > top())
+            return Invalid;
+        return QIntValidator::validate(strInput, nPos);
+    }
+};
+
 } // namespace
 
 QRecordingCfg::QRecordingCfg(QWidget* parent)
@@ -164,7 +190,7 @@ void QRecordingCfg::buildControls()
     m_pSpeed->setFixedSize(100, kRowHeight);
     m_pSpeed->setToolTip(QStringLiteral("0~10000"));
     m_pSpeed->setMaxLength(5);
-    m_pSpeedValidator = new QIntValidator(0, kSpeedMax, this);
+    m_pSpeedValidator = new SpeedValidator(kSpeedMax, this);
     m_pSpeed->setValidator(m_pSpeedValidator);
     m_pFps = label(this, 14, 2);
     m_pVideoPrefix = prefix("videoPrefixEdit", QStringLiteral("Video_"), &m_pVideoPrefixValidator);

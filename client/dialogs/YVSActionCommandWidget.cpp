@@ -47,9 +47,6 @@ const char* const kLabelTexts[9] = {QT_TRANSLATE_NOOP("YVSActionCommandWidget", 
     QT_TRANSLATE_NOOP("YVSActionCommandWidget", "Sending Interval(ms)"),
     QT_TRANSLATE_NOOP("YVSActionCommandWidget", "Request Acknowledgement")};
 
-const quint32 kBadKey = 0x80000104;
-const quint32 kNoCamera = 0x80000003;
-const quint32 kNoAddress = 0x80000008;
 const int kEnumerationWaitMs = 10000;
 
 QString codeText(quint32 nCode)
@@ -371,13 +368,18 @@ void YVSActionCommandWidget::applySendingState()
 
 void YVSActionCommandWidget::showFailure(quint32 nCode)
 {
+    showFailureText(tr("Failed to send action command.%1").arg(codeText(nCode)));
+}
+
+void YVSActionCommandWidget::showFailureText(const QString& strText)
+{
     // A periodic run stops first: else every tick would stack one more box.
     if (m_pTimer->isActive()) {
         m_pTimer->stop();
         m_bSending = false;
         applySendingState();
     }
-    QFunction::ShowMessageBox(this, tr("Failed to send action command.%1").arg(codeText(nCode)), QString(), QString(), 3);
+    QFunction::ShowMessageBox(this, strText, QString(), QString(), 3);
 }
 
 bool YVSActionCommandWidget::readKeys(quint32* pKeys)
@@ -392,24 +394,29 @@ bool YVSActionCommandWidget::readKeys(quint32* pKeys)
     return true;
 }
 
-bool YVSActionCommandWidget::scheduledTime(qint64* pTime, quint32* pCode)
+bool YVSActionCommandWidget::scheduledTime(qint64* pTime, QString* pWhy)
 {
     QCameraTaskManager* pManager = QCameraTaskManager::GetInstance();
     QCameraBasicTask* pEntry = pManager ? pManager->FindCameraTask(m_benchmark.nCameraID) : nullptr;
     QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
-    *pCode = kNoCamera;
-    if (!pTask || pTask->GetCameraState() < 1)
+    if (!pTask || pTask->GetCameraState() < 1) {
+        *pWhy = tr("Failed to send action command. A scheduled command needs the benchmark camera open, "
+                   "to read its time stamp.");
         return false;
+    }
+    // A failed read says the camera's own code; one without a code says what was not read.
+    auto failed = [&](int nErr) {
+        *pWhy = nErr ? tr("Failed to send action command.%1").arg(codeText(quint32(nErr)))
+                     : tr("Failed to send action command. The time stamp of the benchmark camera could not be "
+                          "read.");
+        return false;
+    };
     int nErr = 0;
-    if (!pTask->SetCommandNodeValue(QStringLiteral("GevTimestampControlLatch"), &nErr)) {
-        *pCode = nErr ? quint32(nErr) : kNoCamera;
-        return false;
-    }
+    if (!pTask->SetCommandNodeValue(QStringLiteral("GevTimestampControlLatch"), &nErr))
+        return failed(nErr);
     _YVCC_INTVALUE_EX_T value{};
-    if (!pTask->GetIntegerNodeValue(QStringLiteral("GevTimestampValue"), &value, &nErr, true)) {
-        *pCode = nErr ? quint32(nErr) : kNoCamera;
-        return false;
-    }
+    if (!pTask->GetIntegerNodeValue(QStringLiteral("GevTimestampValue"), &value, &nErr, true))
+        return failed(nErr);
     *pTime = m_pDelay->text().toLongLong() + value.nCurValue;
     return true;
 }
@@ -446,15 +453,16 @@ bool YVSActionCommandWidget::sendOnce()
 {
     quint32 nKeys[3] = {};
     if (!readKeys(nKeys)) {
-        showFailure(kBadKey);
+        showFailureText(tr("Failed to send action command. The keys and the mask must be hexadecimal numbers "
+                           "of up to 8 digits."));
         return false;
     }
     const bool bScheduled = m_pScheduled->isChecked();
     qint64 nTime = 0;
     if (bScheduled) {
-        quint32 nCode = 0;
-        if (!scheduledTime(&nTime, &nCode)) {
-            showFailure(nCode);
+        QString strWhy;
+        if (!scheduledTime(&nTime, &strWhy)) {
+            showFailureText(strWhy);
             return false;
         }
     }
@@ -474,7 +482,8 @@ bool YVSActionCommandWidget::sendOnce()
     for (QListWidgetItem* pItem : ticked) {
         const StructNetWork net = pItem->data(kNetworkRole).value<StructNetWork>();
         if (net.vecAddress.isEmpty()) {
-            showFailure(kNoAddress);
+            showFailureText(
+                tr("Failed to send action command. The network interface %1 has no IPv4 address.").arg(net.strName));
             bAllSent = false;
             if (!m_bSending && m_pPeriodic->isChecked())
                 return false;

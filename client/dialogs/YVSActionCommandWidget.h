@@ -62,10 +62,12 @@ private:
     // Sends once; false after a failure was shown.
     bool sendOnce();
     bool readKeys(quint32* pKeys);
-    bool scheduledTime(qint64* pTime, quint32* pCode);
+    // pWhy: the whole failure text when no time could be had.
+    bool scheduledTime(qint64* pTime, QString* pWhy);
     bool issue(const QByteArray& destination, bool bOneCard, quint32 nCardIp, quint32 nTimeout, quint32 nKeys[3],
         bool bScheduled, qint64 nTime);
     void showFailure(quint32 nCode);
+    void showFailureText(const QString& strText);
     void appendStatus(const QString& strLine);
 
     ZYQCustomLabel* m_pCardLabel = nullptr;

@@ -14,6 +14,8 @@ const char kInUse[] = QT_TRANSLATE_NOOP("YVSModifyIPThread", "The IP address is 
 const char kNoPing[] = QT_TRANSLATE_NOOP("YVSModifyIPThread", "The ping program is not available.");
 const char kTypeFailed[] = QT_TRANSLATE_NOOP("YVSModifyIPThread", "Failed to change the IP configuration type.");
 const char kIPFailed[] = QT_TRANSLATE_NOOP("YVSModifyIPThread", "Failed to edit IP address. The device may be \nin use.");
+const char kNoMac[] = QT_TRANSLATE_NOOP("YVSModifyIPThread",
+    "The device reports no MAC address (00:00:00:00:00:00), so its IP address cannot be changed.");
 const char kReboot[] = QT_TRANSLATE_NOOP("YVSModifyIPThread",
     "It is recommended to reboot the device to ensure the change of IP configuration type take effect.");
 const int kNoEntry = -1;
@@ -127,8 +129,18 @@ void YVSModifyIPThread::storeType(QCameraBasicTask* pEntry)
     pEntry->UpdateDeviceInfo(info);
 }
 
+bool YVSModifyIPThread::canForce(QCameraBasicTask* pEntry)
+{
+    // A forced address reaches the camera by its MAC address.
+    YV_CC_DEVICE_INFO info{};
+    pEntry->GetDeviceInfo(&info);
+    return info.nMacAddrHigh != 0 || info.nMacAddrLow != 0;
+}
+
 bool YVSModifyIPThread::prepareDHCP(QCameraBasicTask* pEntry)
 {
+    if (!canForce(pEntry))
+        return true; // no address can be forced: only the type is left to try
     if (forceIP(pEntry, 0, m_request.nSubnetMask, m_request.nGateway, false))
         return !forceType(pEntry, false);
 
@@ -150,6 +162,20 @@ bool YVSModifyIPThread::prepareDHCP(QCameraBasicTask* pEntry)
 
 void YVSModifyIPThread::run()
 {
+    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+    auto findEntry = [&] {
+        return pRegistry && !pRegistry->IsCameraDeleting(m_nCameraID) ? pRegistry->FindCameraTask(m_nCameraID)
+                                                                       : nullptr;
+    };
+    // Before anything is written: an address that cannot be forced fails the whole change.
+    QCameraBasicTask* pEntry = findEntry();
+    if (pEntry && m_request.bIPChanged && !canForce(pEntry)) {
+        m_bSuccess = false;
+        m_strMessage = text(kNoMac);
+        m_nMessageType = 3;
+        return;
+    }
+
     if (m_request.nIPCfg == kStatic && m_request.nIP != m_device.nIP) {
         if (!YVSInterface::pingAvailable()) {
             m_bSuccess = false;
@@ -166,9 +192,7 @@ void YVSModifyIPThread::run()
         }
     }
 
-    QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
-    QCameraBasicTask* pEntry
-        = pRegistry && !pRegistry->IsCameraDeleting(m_nCameraID) ? pRegistry->FindCameraTask(m_nCameraID) : nullptr;
+    pEntry = findEntry(); // again: the ping may have taken a minute
     if (!pEntry) {
         failFirstStep(m_bAvailable);
         return;

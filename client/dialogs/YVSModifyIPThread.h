@@ -36,6 +36,7 @@ private:
     void storeAddress(QCameraBasicTask* pEntry, quint32 nIP);
     void storeType(QCameraBasicTask* pEntry);
     // Whether the type still has to be set.
+    static bool canForce(QCameraBasicTask* pEntry);
     bool prepareDHCP(QCameraBasicTask* pEntry);
     void fail(const QString& strMessage, int nCode);
     // The first failure text of a change that cannot start.

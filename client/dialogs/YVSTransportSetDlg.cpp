@@ -85,6 +85,8 @@ void YVSTransportSetDlg::initUI()
         row.pLabel->cSetFontColor(ZYQCustom::fontColor(1));
         row.pSpin = new ZYQCustomSpinBox(pCentral, 1);
         row.pSpin->setFixedSize(157, 32);
+        // A typed number outside the range is raised or lowered to the nearest bound, not dropped.
+        row.pSpin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
         pLayout->addWidget(row.pLabel, nFirst + i, 0);
         pLayout->addWidget(row.pSpin, nFirst + i, 1);
         if (row.field.unit) {
@@ -131,6 +133,9 @@ void YVSTransportSetDlg::cOnOKClicked()
     if (!pTask)
         return;
     if (!pTask->IsGrabbing()) {
+        // OK may come while a typed text is not yet taken (still in the editor).
+        for (const Row& row : m_rows)
+            row.pSpin->interpretText();
         for (const Row& row : m_rows) {
             const int nRet = (pTask->*row.field.set)(cameraValue(row.pSpin->value(), row.field));
             if (nRet != 0) {

@@ -60,7 +60,13 @@ bool QPropertyLineEdit::commitValue(QVariant* pOut)
             strText = m_strLastValue;
             setText(strText);
         }
-        float fValue = strText.toFloat();
+        // No editor sets a validator: a text that is no number is refused, never read as 0.
+        bool bNumber = false;
+        float fValue = strText.toFloat(&bNumber);
+        if (!bNumber) {
+            restoreText();
+            return false;
+        }
         if (fValue > m_fMax)
             fValue = m_fMax;
         if (fValue < m_fMin)
@@ -71,7 +77,12 @@ bool QPropertyLineEdit::commitValue(QVariant* pOut)
     case TypeInteger: {
         if (strText.isEmpty())
             strText = m_strLastValue;
-        qint64 nValue = strText.toLongLong(nullptr, 10);
+        bool bNumber = false;
+        qint64 nValue = strText.toLongLong(&bNumber, 10);
+        if (!bNumber) {
+            restoreText();
+            return false;
+        }
         if (nValue > m_nMax)
             nValue = m_nMax;
         if (nValue < m_nMin)

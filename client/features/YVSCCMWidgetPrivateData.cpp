@@ -133,11 +133,14 @@ void YVSCCMWidgetPrivateData::onValueEdited(QPropertyLineEdit* pEdit)
     const float fValue = qBound(-4.0f, value.toFloat(), 4.0f);
     const int nStored = qRound(fValue * 1024.0f);
     m_pJob->m_nMatrix[nIndex] = nStored;
-    if (QSettings* pSettings = *m_ppSettings)
-        pSettings->setValue(QStringLiteral("Common/CCMValue%1").arg(nIndex), nStored);
-    else
+    // The whole matrix: a file of a few cells would read back the identity for the rest.
+    if (QSettings* pSettings = *m_ppSettings) {
+        for (int i = 0; i < 9; ++i)
+            pSettings->setValue(QStringLiteral("Common/CCMValue%1").arg(i), m_pJob->m_nMatrix[i]);
+    } else {
         YVS_LOG_CRITICAL(QStringLiteral("The colour correction of camera %1 is not stored: its list file is not open.")
                              .arg(m_nCameraID));
+    }
     pEdit->setValueText(cellText(fValue), QPropertyLineEdit::TypeFloat);
     applyMatrix(true);
 }

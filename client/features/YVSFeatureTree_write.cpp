@@ -4,6 +4,8 @@
 
 #include "CTreeItemValue.h"
 #include "QCameraTask.h"
+#include "QRenderWidget.h"
+#include "RenderViewRegistry.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
@@ -137,7 +139,12 @@ bool YVSFeatureTree::OnEnumerationNodeValueChanged(const QString& strName, int n
         QThread::msleep(500);
         syncTriggerMode(1);
     }
-    return writeResult(bOk, strName, QString::number(static_cast<unsigned int>(nValue)), nErr);
+    const bool bWritten = writeResult(bOk, strName, QString::number(static_cast<unsigned int>(nValue)), nErr);
+    // While stopped no frame tells the view of the new format.
+    if (bWritten && (strName == QLatin1String("PixelFormat") || strName == QLatin1String("ImageCompressionMode")))
+        if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(m_lCameraID)))
+            pView->OnPixelFormatWritten();
+    return bWritten;
 }
 
 void YVSFeatureTree::syncTriggerMode(int nMode)

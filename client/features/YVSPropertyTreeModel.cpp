@@ -192,7 +192,12 @@ QVariant YVSPropertyTreeModel::data(const QModelIndex& index, int role) const
     CTreeItemValue* pValue = pItem->value();
     const bool bWatermark = pItem->type() == QLatin1String("CustomTagNameWatermark");
     const auto displayText = [&]() {
-        return featureLanguage(m_nTreeId) == QLatin1String("CH") ? pValue->displayNameAlt() : pValue->displayName();
+        if (featureLanguage(m_nTreeId) != QLatin1String("CH"))
+            return pValue->displayName();
+        // The favourites category reads in Chinese where Features.xml names it not.
+        if (pItem->itemKind() == YVSPropertyTreeItem::KindFavorites && pValue->m_strDisplayNameCn.isEmpty())
+            return tr("Favorites");
+        return pValue->displayNameAlt();
     };
     switch (role) {
     case Qt::DisplayRole:

@@ -40,6 +40,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -759,8 +761,10 @@ void YVSHistogramWidget::scaleValueAxis()
 {
     if (!m_pPlot || !m_pLogBox)
         return;
+    // A logarithmic axis from 1 count up to above the peak: rescaling to the data put its
+    // bottom above most counts (and made no range of a single count).
     if (m_pLogBox->isChecked())
-        m_pPlot->yAxis->rescale(true);
+        m_pPlot->yAxis->setRange(1, std::max(10.0, m_nLastPeak * 1.5));
     else
         m_pPlot->yAxis->setRange(0, std::ceil(float(m_nLastPeak) / 10.0f) * 10);
 }
@@ -823,8 +827,10 @@ void YVSHistogramWidget::refreshGraph(int nRow, int nChannel, bool bHistogram)
         const unsigned int n = c.nEnd - c.nStart + 1;
         vx.reserve(int(n));
         vy.reserve(int(n));
+        // A histogram keeps its empty bins: an occupied bin between empty ones is a spike,
+        // not a lone point that a line never draws, and no line bridges a gap.
         for (unsigned int k = 0; k < n; ++k) {
-            if (c.pData[k] != 0) {
+            if (c.pData[k] != 0 || bHistogram) {
                 vx.append(double(c.nStart + k));
                 vy.append(double(c.pData[k]));
             }
@@ -845,13 +851,18 @@ double YVSHistogramWidget::graphValueAt(const QCPGraph* pGraph, double key, bool
 {
     *pFound = false;
     const QSharedPointer<QCPGraphDataContainer> data = pGraph->data();
-    for (auto it = data->constBegin(); it != data->constEnd(); ++it) {
+    // Empty bins are drawn, but values between occupied ones are read as before.
+    QVector<QCPGraphData> occupied;
+    for (auto it = data->constBegin(); it != data->constEnd(); ++it)
+        if (it->value != 0)
+            occupied.append(*it);
+    for (auto it = occupied.constBegin(); it != occupied.constEnd(); ++it) {
         if (it->key == key) {
             *pFound = true;
             return it->value;
         }
         auto next = it + 1;
-        if (bInterpolate && next != data->constEnd() && key > it->key && key < next->key) {
+        if (bInterpolate && next != occupied.constEnd() && key > it->key && key < next->key) {
             *pFound = true;
             const float slope = float((next->value - it->value) / (next->key - it->key));
             return it->value + slope * (key - it->key);
@@ -972,17 +983,25 @@ void YVSHistogramWidget::exportCsv()
         COMMONINTERFACE::GetMainWindow(), tr("Export"), QString(), strName, QStringLiteral("csv(*.csv)"));
     if (m_bCameraGone || !m_snapshot.bValid || !m_pTable || strPath.isEmpty())
         return;
-    bool bOk = writeCsv(strPath);
+    int nOpenError = 0;
+    bool bOk = writeCsv(strPath, &nOpenError);
+    const qint64 nFree = tqos::availableDiskBytes(QFileInfo(strPath).absolutePath());
+    const bool bSpaceShort = nFree >= 0 && nFree <= 1024;
     if (bOk) {
-        const qint64 nFree = tqos::availableDiskBytes(QFileInfo(strPath).absolutePath());
         const QFileInfo info(strPath);
-        if (!info.exists() || info.size() == 0 || (nFree >= 0 && nFree <= 1024)) {
+        if (!info.exists() || info.size() == 0 || bSpaceShort) {
             QFile::remove(strPath);
             bOk = false;
         }
     }
     if (!bOk) {
-        QFunction::ShowMessageBox(this, YVSInterface::GenerateYVSErrorDesc(kDiskFullCode), QString(), QString(), 3);
+        // A file that could not be opened says why, unless the disk is full.
+        QString strText = YVSInterface::GenerateYVSErrorDesc(kDiskFullCode);
+        if (!bSpaceShort && nOpenError == EROFS)
+            strText = tr("The file cannot be written: the disk is read-only.");
+        else if (!bSpaceShort && (nOpenError == EACCES || nOpenError == EPERM))
+            strText = tr("No write permission for the file or its folder.");
+        QFunction::ShowMessageBox(this, strText, QString(), QString(), 3);
         return;
     }
     ZYQCustomSaveDoneHintDlg dlg(this, QString(), QString());
@@ -990,11 +1009,16 @@ void YVSHistogramWidget::exportCsv()
     dlg.exec();
 }
 
-bool YVSHistogramWidget::writeCsv(const QString& strPath)
+bool YVSHistogramWidget::writeCsv(const QString& strPath, int* pnOpenError)
 {
     QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        // QSaveFile refuses an existing read-only file itself, without a call that sets errno.
+        const QFileInfo existing(strPath);
+        *pnOpenError = errno ? errno : (existing.exists() && !existing.isWritable() ? EACCES : 0);
         return false;
+    }
     const bool bMono = !m_pTable->isRowHidden(0);
     QTextStream out(&file);
     auto stats = [&](int nRow) {

@@ -142,7 +142,8 @@ private:
     void resetRangeControls();
     void takeSnapshot();
     void copyControls();
-    bool writeCsv(const QString& strPath);
+    // pnOpenError: the errno of a failed open, else untouched.
+    bool writeCsv(const QString& strPath, int* pnOpenError);
     void setRangeTip(ZYQCustomSpinBox* pBox, int nMin, int nMax);
     static double graphValueAt(const QCPGraph* pGraph, double key, bool bInterpolate, bool* pFound);
 

@@ -32,7 +32,7 @@ const int kSubViewSpacing = 10; // right of the overview button
 // The selector button, the item labels in order and the overview button. The
 // labels stand in one row as far as it holds them; an item whose text does not
 // fit goes to the next row, so every item can be read however narrow the view
-// is. A label may widen up to its maximum width, and to its text beyond that.
+// is. A label takes its maximum width, and its text's width beyond that.
 class StatusItemLayout : public QLayout
 {
 public:
@@ -93,12 +93,15 @@ private:
     {
         return buttonWidth(selector()) + buttonWidth(subView()) + (subView() && shown(subView()) ? kSubViewSpacing : 0);
     }
+    // A label keeps room for its maximum width whatever its text, so a value
+    // that grows (the image number while grabbing) never moves the rows.
     static int needed(QWidget* pLabel)
     {
         if (pLabel->minimumWidth() == pLabel->maximumWidth())
             return pLabel->minimumWidth();
         pLabel->ensurePolished();
-        return pLabel->minimumSizeHint().width() + kTextPadding;
+        const int nText = pLabel->minimumSizeHint().width() + kTextPadding;
+        return pLabel->maximumWidth() < QWIDGETSIZE_MAX ? std::max(nText, pLabel->maximumWidth()) : nText;
     }
     // The width that one row of every shown label takes.
     int oneRowWidth() const

@@ -63,6 +63,8 @@ QRenderToolBar::QRenderToolBar(int nCameraID, QWidget* parent)
     cSetCentralWidget(m_pToolBar);
     cSetWindowLever(2);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    // The floating bar never becomes active itself: its tool tips show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowTitle(tr("ToolBar"));
 }
 

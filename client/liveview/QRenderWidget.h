@@ -90,6 +90,9 @@ public:
     void RotateBack90();
     void ToggleHistogram();
     void ToggleSharpness();
+    // The camera's pixel format was written while no frame tells of it: without Mono8
+    // the focus value goes at once, not at the next frame.
+    void OnPixelFormatWritten();
     void SetRecordingState(bool bRecording, bool bRunning);
 
     // Read-outs.
@@ -163,6 +166,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void SetSharpnessAvailable(bool bMono8);
     // Status bar, pinned and floating bars after a render-area state change.
     void OnRenderViewStateChanged(int nNamedId, bool bNamed);
     void BuildChildren();

@@ -302,12 +302,25 @@ void QRenderWidget::OnFrameSizeChanged(int nWidth, int nHeight)
             return;
         bMono8 = pTask->IsMono8Image();
     }
+    SetSharpnessAvailable(bMono8);
+}
+
+void QRenderWidget::SetSharpnessAvailable(bool bMono8)
+{
     for (QRenderToolBar* pBar : {m_pFloatToolBar.data(), m_pDockToolBar})
         if (pBar)
             pBar->SetSharpnessEnabled(bMono8);
     // The focus-value bar needs Mono8; it goes off with the controls' toggle.
     if (!bMono8 && m_pRecordingTip && m_pRecordingTip->isSharpnessShown())
-        m_pRecordingTip->toggleSharpness();
+        ToggleSharpness();
+}
+
+void QRenderWidget::OnPixelFormatWritten()
+{
+    QCameraTask* pTask = m_pLocalTask ? nullptr : CameraTask();
+    unsigned int nType = 0;
+    if (pTask && pTask->GetPixelFormat(nType) && nType != YV_PIXEL_Mono8)
+        SetSharpnessAvailable(false);
 }
 
 void QRenderWidget::RefreshWidgetInfo()

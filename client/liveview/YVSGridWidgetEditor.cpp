@@ -10,7 +10,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -165,13 +164,6 @@ bool YVSGridWidgetEditor::eventFilter(QObject* pWatched, QEvent* event)
         }
     }
     return ZYQCustomMainWindow::eventFilter(pWatched, event);
-}
-
-void YVSGridWidgetEditor::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape)
-        return;
-    ZYQCustomMainWindow::keyPressEvent(event);
 }
 
 void YVSGridWidgetEditor::changeEvent(QEvent* event)

@@ -35,7 +35,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -22,6 +22,7 @@
 namespace {
 
 const int kSequenceRole = Qt::UserRole + 1;
+const int kLevelRole = Qt::UserRole + 2; // the level, for its text in another language
 const int kRowHeight = 38;
 const int kColumnCount = 4;
 const int kLevelColumn = 0;
@@ -156,6 +157,7 @@ void QMessageLogMngWidget::InsertMsgLog(int nMsgLogLevel, QString strSource, QSt
     for (int column = 0; column < kColumnCount; ++column)
         m_pTable->setItem(row, column, new QTableWidgetItem);
     m_pTable->item(row, kLevelColumn)->setData(kSequenceRole, m_nSequence);
+    m_pTable->item(row, kLevelColumn)->setData(kLevelRole, nMsgLogLevel);
     m_pTable->item(row, kLevelColumn)->setText(levelText(nMsgLogLevel));
     m_pTable->item(row, kDateColumn)->setText(dateText(QDateTime::currentDateTime()));
     m_pTable->item(row, kContentColumn)->setText(strMsg.remove(QStringLiteral("\r\n")));
@@ -266,4 +268,10 @@ void QMessageLogMngWidget::retranslateUi()
     m_pClearButton->ensurePolished();
     m_pClearButton->setFixedWidth(qMax(80, m_pClearButton->sizeHint().width()));
     m_pTable->setHorizontalHeaderLabels({tr("Level"), tr("Date"), tr("Content"), tr("Source")});
+    // Messages that came in before the language changed read in the new one too.
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        QTableWidgetItem* pLevel = m_pTable->item(row, kLevelColumn);
+        if (pLevel && pLevel->data(kLevelRole).isValid())
+            pLevel->setText(levelText(pLevel->data(kLevelRole).toInt()));
+    }
 }

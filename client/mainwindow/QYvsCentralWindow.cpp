@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QSettings>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <new>
 
@@ -222,6 +223,10 @@ void QYvsCentralWindow::restoreWindowGeometry()
     restoreGeometry(store->value(QStringLiteral("geometry")).toByteArray());
     restoreState(store->value(QStringLiteral("state")).toByteArray(), 0);
     store->endGroup();
+    // The state brings back the dock's place; no camera is open yet, so it stays
+    // hidden until the first one opens, as at the first start.
+    if (m_pFeatureDock)
+        m_pFeatureDock->hide();
 }
 
 void QYvsCentralWindow::saveWindowGeometry()
@@ -238,6 +243,7 @@ void QYvsCentralWindow::tearDown()
     if (m_bTornDown)
         return;
     m_bTornDown = true;
+    m_pendingStopTimer.stop();
     COMMONINTERFACE::SetMultiRenderWidget(nullptr);
     COMMONINTERFACE::DeleteAllRenderWidgets();
     if (YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance())
@@ -374,6 +380,10 @@ bool QYvsCentralWindow::eventFilter(QObject* watched, QEvent* event)
 
 void QYvsCentralWindow::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == m_pendingStopTimer.timerId()) {
+        finishPendingStops();
+        return;
+    }
     QObject::timerEvent(event);
 }
 

@@ -4,7 +4,10 @@
 #include "IYVSListen.h"
 #include "IYVSPacketLossPrompt.h"
 
+#include <QBasicTimer>
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QMainWindow>
 #include <QFrame>
 #include <QPointer>
@@ -183,6 +186,12 @@ private:
     // Saving: the source of a command and its render view.
     RecordInterface* recordSource(long lCameraID, QString* pSourceName);
     void showSaveNotice(long lCameraID, const QString& strMessage, const QString& strPath);
+    // A stop of a recording (bRecording) or continuous capture waits for the frames taken in
+    // before it: true when it was left to the poll (or is already waiting there).
+    bool deferStop(
+        long lCameraID, RecordInterface* pSource, bool bRecording, bool bShowMsg, bool bFromLoop, int nErrorCode);
+    void finishPendingStops();
+    void finishStop(long lCameraID, RecordInterface* pSource, bool bRecording, bool bShowMsg, int nErrorCode);
 
     // The feature tree's project jobs report to the end slots.
     void connectFeatureJobs(YVSFeatureTree* pTree);
@@ -216,6 +225,16 @@ private:
     ZYQCustomCheckBox* m_pNoticeCheck = nullptr;
     ZYQCustomPushButton* m_pIgnoreBtn = nullptr;
     ZYQCustomPushButton* m_pAdjustBtn = nullptr;
+    struct PendingStop {
+        bool bShowMsg;
+        int nErrorCode;
+    };
+    static constexpr int kPendingStopPollMs = 50;
+    // Stops waiting for their queued frames, by camera and job (true: recording).
+    QMap<QPair<long, bool>, PendingStop> m_pendingStops;
+    QBasicTimer m_pendingStopTimer;
+    // Closing or stopping the camera: its stops wait in place, before grabbing ends.
+    bool m_bStopInPlace = false;
     int m_nImageCounter = 1;
     int m_nRecordCounter = 1;
     bool m_bTornDown = false;

@@ -153,12 +153,15 @@ void QYvsCentralWindow::OnStopGrabbing(long lCameraID, bool bIsUpdateTool, bool 
 
 void QYvsCentralWindow::stopSaving(long lCameraID)
 {
+    const bool bWasInPlace = m_bStopInPlace;
+    m_bStopInPlace = true;
     QCameraTask* pTask = taskOf(lCameraID);
     if (pTask && pTask->IsRecording())
         OnActionRecord(lCameraID, true, true, false, 0);
     pTask = taskOf(lCameraID);
     if (pTask && pTask->IsAutoSave())
         OnActionRecord(lCameraID, true, true, false, 0);
+    m_bStopInPlace = bWasInPlace;
 }
 
 void QYvsCentralWindow::OnSingleStopRander()

@@ -210,54 +210,17 @@ void QYvsCentralWindow::OnActionRecord(
     if (!pCfg || !pSource)
         return;
     const QString strFolder = outputFolder(pCfg);
-    const QString strBufferDetail
-        = tr("The number of the buffers for capture and recording is too large or the system memory is insufficient. "
-             "It is recommended to decrease the number of buffers.");
 
+    // A stop from the loop (bForceStop) ends a wait for queued frames; another click does not.
     if (pSource->IsRecording() || (bFromRecording && bForceStop)) {
-        const QString strPath = pSource->GetRecordPath();
-        setRecordingTip(lCameraID, true, false);
-        const int nRet = pSource->StopRecord();
-        if (nErrorCode == YVSErrorCode::NoPoolMemory) {
-            failureBox(this, tr("Recording failed."), strBufferDetail);
-            return;
-        }
-        if (nErrorCode == YVSErrorCode::DiskFull) {
-            failureBox(this, tr("Recording failed."), errorText(nErrorCode));
-            return;
-        }
-        if (nErrorCode == YVSErrorCode::PathTooLong) {
-            QFunction::ShowMessageBox(this, YVSInterface::GenerateYVSErrorDesc(nErrorCode), QString(), QString(), 3);
-            return;
-        }
-        if (!QFileInfo::exists(strPath))
-            failureBox(this, tr("Recording failed."), errorText(YVSErrorCode::NoFrame));
-        else if (nRet == 0 && bShowMsg)
-            showSaveNotice(lCameraID, tr("Video files saved."), strPath);
-        else
-            failureBox(this, tr("Recording failed."), errorText(nRet));
-        notifyRecordingState(lCameraID);
+        if (!deferStop(lCameraID, pSource, true, bShowMsg, bForceStop, nErrorCode))
+            finishStop(lCameraID, pSource, true, bShowMsg, nErrorCode);
         return;
     }
 
     if (pSource->IsAutoSave() || (!bFromRecording && bForceStop)) {
-        setRecordingTip(lCameraID, false, false);
-        const int nSaved = pSource->SetAutoSave(false);
-        if (nErrorCode == YVSErrorCode::NoPoolMemory) {
-            failureBox(this, tr("Capture failed."), strBufferDetail);
-            return;
-        }
-        if (nSaved != 0 || !bShowMsg) {
-            const QString strImages = QStringLiteral("%1/%2").arg(strFolder, pSource->GetSourceName());
-            if (bShowMsg)
-                showSaveNotice(lCameraID, tr("Picture saved."), strImages);
-            else
-                QFunction::ShowMessageBox(
-                    this, YVSInterface::GenerateYVSErrorDesc(nErrorCode), QString(), QString(), 3);
-            notifyRecordingState(lCameraID);
-        } else {
-            failureBox(this, tr("No picture saved."), errorText(YVSErrorCode::NoFrame));
-        }
+        if (!deferStop(lCameraID, pSource, false, bShowMsg, bForceStop, nErrorCode))
+            finishStop(lCameraID, pSource, false, bShowMsg, nErrorCode);
         return;
     }
 
@@ -334,6 +297,98 @@ void QYvsCentralWindow::OnActionRecord(
     failureBox(this, tr("Recording failed."), strDetail);
     logLine(strSource, tr("Recording failed. (%1)").arg(strDetail));
     QDir().rmdir(strSourceFolder);
+}
+
+bool QYvsCentralWindow::deferStop(
+    long lCameraID, RecordInterface* pSource, bool bRecording, bool bShowMsg, bool bFromLoop, int nErrorCode)
+{
+    const QPair<long, bool> key(lCameraID, bRecording);
+    if (m_pendingStops.contains(key)) {
+        if (!bFromLoop && !m_bStopInPlace)
+            return true;
+        m_pendingStops.remove(key);
+        return false;
+    }
+    if (m_bStopInPlace)
+        return false;
+    // The frames taken in before the stop still go to the file; the view's tip panel keeps
+    // counting them until they are written, then the stop ends as usual.
+    pSource->FinishQueuedFrames(bRecording);
+    if (!pSource->IsFinishingQueuedFrames(bRecording))
+        return false;
+    m_pendingStops.insert(key, PendingStop{bShowMsg, nErrorCode});
+    if (!m_pendingStopTimer.isActive())
+        m_pendingStopTimer.start(kPendingStopPollMs, this);
+    return true;
+}
+
+void QYvsCentralWindow::finishPendingStops()
+{
+    const QList<QPair<long, bool>> keys = m_pendingStops.keys();
+    for (const QPair<long, bool>& key : keys) {
+        RecordInterface* pSource = recordSource(key.first, nullptr);
+        if (!m_pendingStops.contains(key) || (pSource && pSource->IsFinishingQueuedFrames(key.second)))
+            continue;
+        const PendingStop stop = m_pendingStops.take(key);
+        if (pSource)
+            finishStop(key.first, pSource, key.second, stop.bShowMsg, stop.nErrorCode);
+        else
+            setRecordingTip(key.first, key.second, false);
+    }
+    if (m_pendingStops.isEmpty())
+        m_pendingStopTimer.stop();
+}
+
+void QYvsCentralWindow::finishStop(
+    long lCameraID, RecordInterface* pSource, bool bRecording, bool bShowMsg, int nErrorCode)
+{
+    const QString strBufferDetail
+        = tr("The number of the buffers for capture and recording is too large or the system memory is insufficient. "
+             "It is recommended to decrease the number of buffers.");
+    if (bRecording) {
+        const QString strPath = pSource->GetRecordPath();
+        setRecordingTip(lCameraID, true, false);
+        const int nRet = pSource->StopRecord();
+        if (nErrorCode == YVSErrorCode::NoPoolMemory) {
+            failureBox(this, tr("Recording failed."), strBufferDetail);
+            return;
+        }
+        if (nErrorCode == YVSErrorCode::DiskFull) {
+            failureBox(this, tr("Recording failed."), errorText(nErrorCode));
+            return;
+        }
+        if (nErrorCode == YVSErrorCode::PathTooLong) {
+            QFunction::ShowMessageBox(this, YVSInterface::GenerateYVSErrorDesc(nErrorCode), QString(), QString(), 3);
+            return;
+        }
+        if (!QFileInfo::exists(strPath))
+            failureBox(this, tr("Recording failed."), errorText(YVSErrorCode::NoFrame));
+        else if (nRet == 0 && bShowMsg)
+            showSaveNotice(lCameraID, tr("Video files saved."), strPath);
+        else
+            failureBox(this, tr("Recording failed."), errorText(nRet));
+        notifyRecordingState(lCameraID);
+        return;
+    }
+
+    setRecordingTip(lCameraID, false, false);
+    const int nSaved = pSource->SetAutoSave(false);
+    if (nErrorCode == YVSErrorCode::NoPoolMemory) {
+        failureBox(this, tr("Capture failed."), strBufferDetail);
+        return;
+    }
+    if (nSaved != 0 || !bShowMsg) {
+        const QLocalCfg* pCfg = QLocalCfg::GetInstance();
+        const QString strImages
+            = QStringLiteral("%1/%2").arg(pCfg ? outputFolder(pCfg) : QString(), pSource->GetSourceName());
+        if (bShowMsg)
+            showSaveNotice(lCameraID, tr("Picture saved."), strImages);
+        else
+            QFunction::ShowMessageBox(this, YVSInterface::GenerateYVSErrorDesc(nErrorCode), QString(), QString(), 3);
+        notifyRecordingState(lCameraID);
+    } else {
+        failureBox(this, tr("No picture saved."), errorText(YVSErrorCode::NoFrame));
+    }
 }
 
 void QYvsCentralWindow::OnActionRGBExport(long lCameraID)

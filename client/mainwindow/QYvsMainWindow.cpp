@@ -9,6 +9,7 @@
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
+#include "YVSNativeEventFilter.h"
 #include "YVSOperatePresenter.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomMenu.h"
@@ -66,6 +67,7 @@ QYvsMainWindow::QYvsMainWindow(QWidget* parent)
     connect(pSignals, &ClientSignals::fullScreenRequested, this, &QYvsMainWindow::setFullScreenState);
     connect(pSignals, &ClientSignals::openLocalEnabled, this, &QYvsMainWindow::setOpenLocalActionEnabled);
     ZYQCustom::setMainDialog(this);
+    cSetProgramWindow(true);
     setWindowTitle(QStringLiteral("TQLV"));
     cSetBackgroundColor(QStringLiteral("#353535"), ZYQCustom::StatusNormal);
     cSetBorderWidth(0, ZYQCustom::EdgeAll);
@@ -243,7 +245,9 @@ void QYvsMainWindow::closeEvent(QCloseEvent* event)
         ZYQCustomMainWindow::closeEvent(event);
         return;
     }
-    if (ZYQCustomMessageBox::ask(this, tr("Exit the client?"), tr("Prompt"), 3, QString()) != 1) {
+    // A window destroyed from outside has no one left to answer the question.
+    const bool bWindowLost = property(YVSNativeEventFilter::WindowLostProperty).toBool();
+    if (!bWindowLost && ZYQCustomMessageBox::ask(this, tr("Exit the client?"), tr("Prompt"), 3, QString()) != 1) {
         event->ignore();
         return;
     }

@@ -74,6 +74,13 @@ QMap<int, QHash<QDataProcessManager*, bool>>& registry()
     return map;
 }
 
+// Camera id -> the colour correction set last, for handles made after it (registryLock).
+QMap<int, YV_MP_CCM_PARAM>& lastCcm()
+{
+    static QMap<int, YV_MP_CCM_PARAM> map;
+    return map;
+}
+
 void closeFile(QFile*& pFile)
 {
     if (!pFile)
@@ -110,8 +117,13 @@ QDataProcessManager::~QDataProcessManager()
 void QDataProcessManager::CreateHandle()
 {
     std::lock_guard<std::mutex> locker(registryLock());
-    if (!m_hMedia)
-        m_hMedia = YV_MP_CreateHandle();
+    if (m_hMedia)
+        return;
+    m_hMedia = YV_MP_CreateHandle();
+    // A handle made anew keeps the camera's colour correction.
+    auto it = lastCcm().find(m_nCameraId);
+    if (m_hMedia && it != lastCcm().end())
+        YV_MP_SetBayerCCMParam(m_hMedia, &it.value());
 }
 
 void QDataProcessManager::DestroyHandle()
@@ -225,6 +237,7 @@ void QDataProcessManager::SetBayerCCMParam(int nCameraId, bool bEnable, const in
     for (int i = 0; i < 9; ++i)
         param.nMatrix[i] = nMatrix ? nMatrix[i] : 0;
     std::lock_guard<std::mutex> locker(registryLock());
+    lastCcm()[nCameraId] = param;
     const auto it = registry().constFind(nCameraId);
     if (it == registry().constEnd())
         return;

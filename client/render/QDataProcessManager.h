@@ -41,7 +41,8 @@ public:
     int SaveRecord(const void* pData, unsigned int nLength);
     int StopRecord();
 
-    // Hands the matrix (row-major, 1024 = 1.0) to every instance of the camera.
+    // Hands the matrix (row-major, 1024 = 1.0) to every instance of the camera, and to
+    // every handle the camera's instances create later.
     static void SetBayerCCMParam(int nCameraId, bool bEnable, const int nMatrix[9]);
 
     // GenICam pixel format -> library pixel type; -1 for a format the library does not take.

@@ -2,8 +2,8 @@
 // namespace pair of its own, killed while a synchronous grab waits. The waiting grab ends
 // at the loss (or its grab_timeout), a grab on the lost camera answers at once, and the
 // close releases everything without waiting on the camera. A grab or close in the
-// first seconds after the kill, before the heartbeat tells, pays for one unanswered
-// command at most.
+// first moments after the kill, before the camera layer tells, pays for one
+// unanswered command at most.
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
 #include "HAcqTestSupport.h"
@@ -98,8 +98,8 @@ void tst_GigELoss::waitingGrabEndsAtTheLoss()
     const qint64 waited = clock.elapsed();
     const Herror first = grab.result();
 
-    // Once the camera layer reports the loss (its heartbeat, some seconds after the kill),
-    // calls on the camera fail at once.
+    // Once the camera layer reports the loss (about a second after the kill), calls on
+    // the camera fail at once.
     QTRY_VERIFY_WITH_TIMEOUT(intValue(i, "Width") < 0, 30000);
     clock.restart();
     const Herror second = host().grab(i, &images);

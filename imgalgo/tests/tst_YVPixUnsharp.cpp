@@ -304,3 +304,27 @@ TEST(YVPixUnsharp, OnePassFormAgreesWithPlain)
         }
     }
 }
+
+// The one-pass form's quotient of the amount is integer arithmetic where that is exact:
+// every amount must still match the plain division, on differences of either sign up
+// to the full range (noise, and single 0 and 255 samples on flat grey).
+TEST(YVPixUnsharp, OnePassFormAgreesWithPlainForEveryAmount)
+{
+    const int w = 70, h = 24, stride = w;
+    Image8 src(1, w, h, stride), x(1, w, h, stride), y(1, w, h, stride);
+    src.randomise(11, 255);
+    for (int row = h / 2; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            src.data[0][size_t(row * stride + col)] = (row * 7 + col * 3) % 11 == 0 ? ((row + col) % 2 ? 255 : 0) : 128;
+    std::vector<uint8_t> work = workFor(w);
+    for (int amount = 0; amount <= 500; ++amount) {
+        const UnsharpParams q{amount, 2, 0};
+        ASSERT_EQ(ENHANCE_UnsharpMask8(
+                      src.data[0].data(), stride, x.data[0].data(), stride, w, h, q, work.data(), Form::Plain),
+            0);
+        ASSERT_EQ(ENHANCE_UnsharpMask8(
+                      src.data[0].data(), stride, y.data[0].data(), stride, w, h, q, work.data(), Form::Vector),
+            0);
+        ASSERT_TRUE(x == y) << "amount " << amount;
+    }
+}

@@ -58,6 +58,21 @@ std::string LogServerConfig::ReadRoot(const std::string& strAppFolder)
     return root;
 }
 
+std::string LogServerConfig::RootProblem(const std::string& strAppFolder)
+{
+    const std::string path = strAppFolder + "/" + kPathFile;
+    const std::string root = ReadRoot(strAppFolder);
+    if (root.empty()) {
+        if (::access(path.c_str(), R_OK) != 0)
+            return "no readable " + path + ": its first line names the folder of the logs";
+        return path + " names no folder on its first line";
+    }
+    struct stat st;
+    if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return "the log folder " + root + " named by " + path + " does not exist";
+    return std::string();
+}
+
 bool LogServerConfig::ReadLimits(const std::string& strAppFolder, int& nFileSize, int& nLogLevel)
 {
     const std::string root = ReadRoot(strAppFolder);

@@ -25,6 +25,9 @@ public:
 
     // The log root named by the first line of Path.ini in strAppFolder; empty when unreadable.
     static std::string ReadRoot(const std::string& strAppFolder);
+    // Why no log root can be had from strAppFolder, as one line for the service's
+    // stderr; empty when Path.ini names an existing folder.
+    static std::string RootProblem(const std::string& strAppFolder);
     // FileSize and LogLevel as LogServer.ini below the root holds them; false (values
     // unchanged) when Path.ini or LogServer.ini cannot be read.
     static bool ReadLimits(const std::string& strAppFolder, int& nFileSize, int& nLogLevel);

@@ -3,6 +3,7 @@
 #include "ServiceInstaller.h"
 
 #include <signal.h>
+#include <sysexits.h>
 
 #include <cstdio>
 #include <cstring>
@@ -25,9 +26,16 @@ int main(int argc, char* argv[])
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    LogService service(LogServerConfig::FolderOf(executable), LogServerConfig::Port());
-    if (!service.Start())
-        return 0;
+    const std::string folder = LogServerConfig::FolderOf(executable);
+    LogService service(folder, LogServerConfig::Port());
+    if (!service.Start()) {
+        // A service manager sees the failure; the reason goes to its journal.
+        std::string why = LogServerConfig::RootProblem(folder);
+        if (why.empty())
+            why = "the log folder cannot be used";
+        std::fprintf(stderr, "TQLogServer: not started: %s\n", why.c_str());
+        return EX_CONFIG;
+    }
 
     int signalNumber = 0;
     while (sigwait(&stopSignals, &signalNumber) != 0) { }

@@ -4,6 +4,7 @@
 #include <vector>
 #include "CamEventDispatcher.h"
 #include "CamLogSender.h"
+#include "CamLossWatch.h"
 #include "GvcpClient.h"
 #include "VirtualCamera.h"
 
@@ -45,6 +46,18 @@ void reportLoss(void* key)
         cb(YV_EXCEPTION_DEV_DISCONNECT, cbUser);
 }
 
+// The watch found the device silent; on the watch's thread, which a close joins:
+// the report, which may close the handle, runs on a thread of its own.
+void onWatchLost(void* key)
+{
+    {
+        const CamRef h = camLookup(key);
+        if (!h || !markLost(h))
+            return;
+    }
+    std::thread(reportLoss, key).detach();
+}
+
 void onControlLost(ArvDevice*, gpointer user)
 {
     // Runs on Aravis's heartbeat thread; the handle may be going away.
@@ -63,6 +76,13 @@ GQuark handleQuark()
     return quark;
 }
 
+// The handle an open GigE Vision device of the layer belongs to.
+CamRef handleOf(ArvDevice* device)
+{
+    void* key = g_object_get_qdata(G_OBJECT(device), handleQuark());
+    return key ? camLookup(key) : CamRef();
+}
+
 // The probe: two short tries after Aravis's own five of 500 ms each.
 const unsigned int kProbeTimeoutMs = 200;
 const unsigned int kProbeRetries = 1;
@@ -74,12 +94,10 @@ const unsigned int kProbeRetries = 1;
 // answers it (one dropped command, a slow moment) stays open.
 void weighTimeout(ArvDevice* device)
 {
-    void* key = g_object_get_qdata(G_OBJECT(device), handleQuark());
-    if (!key)
-        return;
-    const CamRef h = camLookup(key);
+    const CamRef h = handleOf(device);
     if (!h || h->lost)
         return;
+    void* key = h.get();
     {
         std::lock_guard<std::mutex> lock(h->probeMutex);
         if (h->lost || !h->lossProbe)
@@ -111,10 +129,26 @@ struct GvControlCalls {
 };
 GvControlCalls g_gvCalls;
 
-gboolean weighed(ArvDevice* device, gboolean ok, GError* local, GError** error)
+// A lost device is asked nothing more: Aravis would send (or, its socket cut,
+// fail to) only after its heartbeat let go of the control channel, which takes
+// up to one of its command timeouts.
+bool refuseLost(ArvDevice* device, GError** error)
+{
+    const CamRef h = handleOf(device);
+    if (!h || !h->lost)
+        return false;
+    g_set_error(error, ARV_DEVICE_ERROR, ARV_DEVICE_ERROR_NOT_CONNECTED, "The device is lost");
+    return true;
+}
+
+gboolean weighed(ArvDevice* device, gboolean ok, GError* local, GError** error, bool write = false)
 {
     if (!ok && timedOut(local))
         weighTimeout(device);
+    if (ok && write) {
+        if (const CamRef h = handleOf(device))
+            ++h->deviceWrites;
+    }
     if (local)
         g_propagate_error(error, local);
     return ok;
@@ -122,6 +156,8 @@ gboolean weighed(ArvDevice* device, gboolean ok, GError* local, GError** error)
 
 gboolean gvReadMemory(ArvDevice* device, guint64 address, guint32 size, void* buffer, GError** error)
 {
+    if (refuseLost(device, error))
+        return FALSE;
     GError* local = nullptr;
     const gboolean ok = g_gvCalls.readMemory(device, address, size, buffer, &local);
     return weighed(device, ok, local, error);
@@ -129,13 +165,17 @@ gboolean gvReadMemory(ArvDevice* device, guint64 address, guint32 size, void* bu
 
 gboolean gvWriteMemory(ArvDevice* device, guint64 address, guint32 size, void* buffer, GError** error)
 {
+    if (refuseLost(device, error))
+        return FALSE;
     GError* local = nullptr;
     const gboolean ok = g_gvCalls.writeMemory(device, address, size, buffer, &local);
-    return weighed(device, ok, local, error);
+    return weighed(device, ok, local, error, true);
 }
 
 gboolean gvReadRegister(ArvDevice* device, guint64 address, guint32* value, GError** error)
 {
+    if (refuseLost(device, error))
+        return FALSE;
     GError* local = nullptr;
     const gboolean ok = g_gvCalls.readRegister(device, address, value, &local);
     return weighed(device, ok, local, error);
@@ -143,9 +183,11 @@ gboolean gvReadRegister(ArvDevice* device, guint64 address, guint32* value, GErr
 
 gboolean gvWriteRegister(ArvDevice* device, guint64 address, guint32 value, GError** error)
 {
+    if (refuseLost(device, error))
+        return FALSE;
     GError* local = nullptr;
     const gboolean ok = g_gvCalls.writeRegister(device, address, value, &local);
-    return weighed(device, ok, local, error);
+    return weighed(device, ok, local, error, true);
 }
 
 // Aravis tells a timed-out command only to its caller, and most reads are made
@@ -520,6 +562,9 @@ static int openDevice(CamHandle* h, unsigned int nAccessMode)
             h->lossProbe.reset(new GvcpClient(g.nCurrentIp, uint16_t(g.nGvcpPort), kProbeTimeoutMs, kProbeRetries));
             h->probeControls = nAccessMode != YV_ACCESS_Monitor;
             g_object_set_qdata(G_OBJECT(device), handleQuark(), h);
+            void* key = h;
+            h->lossWatch.reset(new CamLossWatch(
+                g.nCurrentIp, uint16_t(g.nGvcpPort), h->probeControls, [key] { onWatchLost(key); }));
         }
         h->optimalPacketSize = nAccessMode == YV_ACCESS_Monitor ? YV_E_SUPPORT : probeOptimalPacketSize(device);
     } else {
@@ -546,6 +591,7 @@ static int closeDevice(CamHandle* h)
     std::lock_guard<std::recursive_mutex> lock(h->mutex);
     if (!h->device)
         return YV_E_CALLORDER;
+    h->lossWatch.reset();
     camEventsClose(h);
     camStreamRelease(h);
     const bool watched = h->controlLostId != 0;
@@ -559,7 +605,12 @@ static int closeDevice(CamHandle* h)
         h->lossProbe.reset();
     }
     h->controlSocket.clear();
-    if (watched)
+    if (watched && h->lost) {
+        // Its finalizer waits for Aravis's heartbeat to let go of the control
+        // channel, up to one command timeout: a lost device goes on a thread of ours.
+        ArvDevice* device = h->device;
+        std::thread([device] { releaseDevice(device); }).detach();
+    } else if (watched)
         releaseDevice(h->device);
     else
         g_object_unref(h->device);

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <map>
 
+class CamLossWatch;
 class GvcpClient;
 class VirtualCamera;
 
@@ -42,11 +43,15 @@ struct CamHandle {
     guint64 lastHostTimeUs = 0;
     // What a GigE Vision stream was started for: Aravis's packet socket takes every
     // packet of the host until its filter is in place, so a stream starting beside
-    // another camera's could build that camera's frame; one of another size or pixel
-    // format is dropped. Zero: not checked.
+    // another camera's could build that camera's frame. In its first moments a frame
+    // of another size or pixel format is dropped, unless a write through the layer
+    // since the start may have changed them. Zero: not checked.
     guint32 streamWidth = 0;
     guint32 streamHeight = 0;
     guint32 streamFormat = 0;
+    gint64 streamStartUs = 0; // real time
+    unsigned int streamWrites = 0;
+    size_t streamPayload = 0; // bytes of each buffer
 
     std::mutex callbackMutex;
     YV_ExceptionCallBack exceptionCallback = nullptr;
@@ -54,6 +59,8 @@ struct CamHandle {
     YV_EventCallBack eventCallback = nullptr;
     void* eventUser = nullptr;
     std::atomic<bool> lost{false};
+    // Writes to a GigE Vision device that it acknowledged.
+    std::atomic<unsigned int> deviceWrites{0};
     // Cut once the device is lost, so that stop and close send nothing more to it.
     CamControlSocket controlSocket;
     // A GigE Vision device's second control socket, made at open beside Aravis's
@@ -62,6 +69,9 @@ struct CamHandle {
     std::mutex probeMutex;
     std::unique_ptr<GvcpClient> lossProbe;
     bool probeControls = false; // the handle holds the control privilege
+    // Asks an open GigE Vision device all the while, so that one that stops
+    // answering is lost within a second whatever the handle does.
+    std::unique_ptr<CamLossWatch> lossWatch;
 
     // Device file transfers: one at a time; the progress is polled from
     // other threads without any lock.

@@ -2,6 +2,7 @@
 #include "CamHandle_p.h"
 #include "VirtualCamera.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -12,6 +13,11 @@ const unsigned int kMaxNodes = 100;
 const int kSlotBuffer = 0; // two u32: the ArvBuffer pointer
 const int kSlotMagic = 2;
 const uint32_t kFrameMagic = 0x59564652; // "YVFR"
+const gint64 kLossSliceUs = 50000;
+// How long after its start a stream may still be handed frames of another camera
+// (taken in before its packet filter was set): Aravis builds them within
+// milliseconds, this leaves room for a busy machine.
+const gint64 kForeignWindowUs = 500000;
 
 ArvBuffer* heldBuffer(const YV_FRAME_OUT* f)
 {
@@ -26,6 +32,22 @@ void holdBuffer(YV_FRAME_OUT* f, ArvBuffer* b)
 {
     std::memcpy(&f->nReserved[kSlotBuffer], &b, sizeof b);
     f->nReserved[kSlotMagic] = b ? kFrameMagic : 0;
+}
+
+// Whether the image a frame's leader declares lies within what arrived of it, or
+// of an incomplete frame (whose length Aravis does not keep) within its buffer.
+bool fitsBuffer(ArvBuffer* b, size_t allocated)
+{
+    const guint32 format = guint32(arv_buffer_get_image_pixel_format(b));
+    if (format & 0x80000000u)
+        return true; // compressed: its length varies from frame to frame
+    size_t size = 0;
+    arv_buffer_get_data(b, &size);
+    if (arv_buffer_get_status(b) != ARV_BUFFER_STATUS_SUCCESS)
+        size = allocated;
+    const uint64_t bits = uint64_t(arv_buffer_get_image_width(b)) * uint64_t(arv_buffer_get_image_height(b))
+        * ARV_PIXEL_FORMAT_BIT_PER_PIXEL(format);
+    return (bits + 7) / 8 <= size;
 }
 
 // A GigE camera whose last controller died while grabbing is still acquiring
@@ -96,6 +118,9 @@ int startStream(CamHandle* h, bool sendStart)
         if (h->virtualCamera)
             h->virtualCamera->onCommand("AcquisitionStart");
     }
+    h->streamStartUs = g_get_real_time();
+    h->streamWrites = h->deviceWrites;
+    h->streamPayload = size_t(payload);
     return YV_OK;
 }
 
@@ -199,6 +224,9 @@ int YV_CC_GetImageBuffer(void* handle, YV_FRAME_OUT* pstFrame, unsigned int nMse
     bool throwAbnormal = true;
     unsigned int generation = 0;
     guint32 width = 0, height = 0, format = 0;
+    gint64 startUs = 0;
+    unsigned int startWrites = 0;
+    size_t payload = 0;
     std::shared_ptr<VirtualCamera> vc;
     {
         std::lock_guard<std::mutex> slock(h->streamMutex);
@@ -211,6 +239,9 @@ int YV_CC_GetImageBuffer(void* handle, YV_FRAME_OUT* pstFrame, unsigned int nMse
         width = h->streamWidth;
         height = h->streamHeight;
         format = h->streamFormat;
+        startUs = h->streamStartUs;
+        startWrites = h->streamWrites;
+        payload = h->streamPayload;
     }
     const gint64 deadline = g_get_monotonic_time() + gint64(nMsec) * 1000;
     ArvBuffer* buffer = nullptr;
@@ -219,20 +250,26 @@ int YV_CC_GetImageBuffer(void* handle, YV_FRAME_OUT* pstFrame, unsigned int nMse
         gint64 left = deadline - g_get_monotonic_time();
         if (left <= 0)
             break;
-        buffer = arv_stream_timeout_pop_buffer(stream, guint64(left));
+        // In slices, so that a wait ends soon after the device is lost.
+        buffer = arv_stream_timeout_pop_buffer(stream, guint64(std::min<gint64>(left, kLossSliceUs)));
         if (!buffer)
-            break;
+            continue;
         ArvBufferStatus status = arv_buffer_get_status(buffer);
         bool keep
             = status == ARV_BUFFER_STATUS_SUCCESS || (!throwAbnormal && status == ARV_BUFFER_STATUS_MISSING_PACKETS);
         if (keep && vc && !vc->acceptFrame())
             keep = false;
-        // Another camera's frame, taken in before the stream's packet filter was set.
-        if (keep && width
-            && (guint32(arv_buffer_get_image_width(buffer)) != width
-                || guint32(arv_buffer_get_image_height(buffer)) != height
-                || guint32(arv_buffer_get_image_pixel_format(buffer)) != format))
-            keep = false;
+        // A new geometry is followed once it can be the camera's own: after a write
+        // through the layer, or past the first moments in which another camera's
+        // frame may still come. What does not fit what arrived is never handed out.
+        if (keep && width) {
+            const bool started = guint32(arv_buffer_get_image_width(buffer)) == width
+                && guint32(arv_buffer_get_image_height(buffer)) == height
+                && guint32(arv_buffer_get_image_pixel_format(buffer)) == format;
+            const bool settled = h->deviceWrites != startWrites
+                || gint64(arv_buffer_get_system_timestamp(buffer) / 1000u) >= startUs + kForeignWindowUs;
+            keep = fitsBuffer(buffer, payload) && (started || settled);
+        }
         if (keep) {
             code = YV_OK;
             break;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,6 +30,7 @@ const unsigned int kCamlSupported = 0xFFu | YV_CAML_BAUDRATE_AUTOMAX;
 // Stream channel 0 bootstrap registers: host port (low 16 bits), destination.
 const uint32_t kRegScp = 0x0D00;
 const uint32_t kRegScda = 0x0D18;
+const int64_t kLossSliceMs = 50;
 
 // What the caller of a transport call gets: the handle, or the code to return.
 struct Call {
@@ -308,7 +310,14 @@ bool camTransportPopFrame(CamHandle* h, YV_FRAME_OUT* frame, unsigned int timeou
     }
     if (!receiver)
         return false;
-    *code = receiver->pop(frame, timeoutMs);
+    // In slices, so that a wait ends soon after the device is lost.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        *code = receiver->pop(frame, unsigned(std::max<int64_t>(0, std::min<int64_t>(left.count(), kLossSliceMs))));
+    } while (*code == YV_E_TIMEOUT && !h->lost && std::chrono::steady_clock::now() < deadline);
+    if (*code == YV_E_TIMEOUT && h->lost)
+        *code = YV_E_NETER;
     return true;
 }
 

@@ -256,6 +256,38 @@ int GvcpClient::readRegister(uint32_t address, uint32_t* value)
     return code;
 }
 
+uint16_t GvcpClient::sendReadRegister(uint32_t address)
+{
+    if (m_fd < 0)
+        return 0;
+    uint8_t cmd[12];
+    const uint16_t id = nextId();
+    putHeader(cmd, kFlagAck, kReadRegCmd, 4, id);
+    put32(cmd + 8, address);
+    return sendVia(m_fd, cmd, sizeof cmd, m_deviceIp, m_port, 0, 0) ? id : 0;
+}
+
+bool GvcpClient::answer(uint16_t* id, int* code, uint32_t* value)
+{
+    uint8_t ack[64];
+    for (;;) {
+        sockaddr_in from{};
+        socklen_t fromLen = sizeof from;
+        const ssize_t n
+            = recvfrom(m_fd, ack, sizeof ack, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLen);
+        if (n < 0)
+            return false;
+        if (n < 8 || ntohl(from.sin_addr.s_addr) != m_deviceIp || be16(ack + 2) != kReadRegAck)
+            continue;
+        *id = be16(ack + 6);
+        *code = statusCode(be16(ack));
+        *value = n >= 12 ? be32(ack + 8) : 0;
+        if (*code == YV_OK && n < 12)
+            *code = YV_E_PROTOCOL;
+        return true;
+    }
+}
+
 int GvcpClient::writeRegister(uint32_t address, uint32_t value)
 {
     uint8_t cmd[16];

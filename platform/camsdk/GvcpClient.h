@@ -38,6 +38,14 @@ public:
     int readRegister(uint32_t address, uint32_t* value);
     int writeRegister(uint32_t address, uint32_t value);
 
+    // A question that does not wait: READREG sent once; its request id, 0 when
+    // it could not be sent. Answers come on fd(); answer() reads one that
+    // is there, without waiting: true for a READREG answer of this device, of
+    // any request (a late one too), with its layer code and value.
+    uint16_t sendReadRegister(uint32_t address);
+    bool answer(uint16_t* id, int* code, uint32_t* value);
+    int fd() const { return m_fd; }
+
     // Asks one device (unicast) for its discovery answer and fills the GigE
     // part of a block from it. False when nothing answered.
     static bool discover(uint32_t deviceIp, YV_CC_DEVICE_INFO* info, unsigned int timeoutMs = 300);

@@ -101,6 +101,13 @@ const Range kUserSetRanges[] = {{0x100, 0x140}, {0x1020, 0x1300}, {R_LUT, R_LUT 
 
 std::mutex g_instanceMutex;
 std::weak_ptr<VirtualCamera> g_instance;
+// Instances made and not yet gone; a new one waits for the last to go, so
+// that it starts from the memory the last one left.
+int g_instances = 0;
+std::condition_variable g_instanceGone;
+// The user ID is kept in the device's own memory: it outlives an instance,
+// as a camera keeps it across opens (g_instanceMutex guards it).
+char g_userName[16] = {};
 std::atomic<int> g_enabled{-1};
 
 void putBe32(uint8_t* p, uint32_t v)
@@ -165,15 +172,21 @@ void VirtualCamera::fillDeviceInfo(YV_CC_DEVICE_INFO* info)
     camCopyField(g.chSerialNumber, sizeof g.chSerialNumber, kSerial);
     g.nNetExport = kAdapterIp;
     g.nReserved[0] = kMarker;
+    fillUserName(g.chUserDefinedName);
+}
 
-    // A live instance reports the name the user gave it.
+void VirtualCamera::fillUserName(char* field)
+{
+    // A live instance reports the name in its register, otherwise the one kept.
     std::shared_ptr<VirtualCamera> vc;
     {
         std::lock_guard<std::mutex> lock(g_instanceMutex);
         vc = g_instance.lock();
+        if (!vc)
+            std::memcpy(field, g_userName, sizeof g_userName);
     }
     if (vc)
-        vc->readUserName(g.chUserDefinedName);
+        vc->readUserName(field);
 }
 
 void VirtualCamera::fillUsbInfo(YV_CC_DEVICE_INFO* info)
@@ -193,13 +206,7 @@ void VirtualCamera::fillUsbInfo(YV_CC_DEVICE_INFO* info)
     camCopyField(u.chSerialNumber, sizeof u.chSerialNumber, kSerial);
     u.nbcdUSB = 0x0300;
     u.nReserved[0] = kMarker;
-    std::shared_ptr<VirtualCamera> vc;
-    {
-        std::lock_guard<std::mutex> lock(g_instanceMutex);
-        vc = g_instance.lock();
-    }
-    if (vc)
-        vc->readUserName(u.chUserDefinedName);
+    fillUserName(u.chUserDefinedName);
 }
 
 void VirtualCamera::readUserName(char* field) const
@@ -226,13 +233,30 @@ bool VirtualCamera::isVirtual(const YV_CC_DEVICE_INFO* info)
 
 std::shared_ptr<VirtualCamera> VirtualCamera::acquire(int* code)
 {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    std::shared_ptr<VirtualCamera> vc = g_instance.lock();
-    if (vc)
-        return vc;
-    vc.reset(new VirtualCamera);
-    if (!vc->create(code))
+    std::unique_lock<std::mutex> lock(g_instanceMutex);
+    for (;;) {
+        std::shared_ptr<VirtualCamera> vc = g_instance.lock();
+        if (vc)
+            return vc;
+        if (g_instances == 0)
+            break;
+        g_instanceGone.wait(lock);
+    }
+    std::unique_ptr<VirtualCamera> made(new VirtualCamera);
+    if (!made->create(code))
         return nullptr;
+    ++g_instances;
+    // The last handle to go leaves the user ID in the kept memory.
+    std::shared_ptr<VirtualCamera> vc(made.release(), [](VirtualCamera* gone) {
+        {
+            std::lock_guard<std::mutex> keep(g_instanceMutex);
+            gone->readUserName(g_userName);
+        }
+        delete gone;
+        std::lock_guard<std::mutex> keep(g_instanceMutex);
+        --g_instances;
+        g_instanceGone.notify_all();
+    });
     g_instance = vc;
     return vc;
 }
@@ -308,7 +332,8 @@ void VirtualCamera::initRegisters()
     putText(R_MODEL, 32, kModel);
     putText(R_INFO, 48, kInfo);
     putText(R_SERIAL, 16, kSerial);
-    putText(R_USER_NAME, 16, "");
+    // Called while acquire() holds g_instanceMutex.
+    arv_fake_camera_write_memory(m_fake, R_USER_NAME, sizeof g_userName, g_userName);
     writeVersions();
     setReg(R_MAC_HIGH, kMacHigh);
     setReg(R_MAC_LOW, kMacLow);

@@ -68,6 +68,7 @@ private:
     bool create(int* code);
     void initRegisters();
     static void fillUsbInfo(YV_CC_DEVICE_INFO* info);
+    static void fillUserName(char* field);
     void readUserName(char* field) const;
     // The stream's frame period: the requested one, longer when the packet
     // delay or the throughput limit cannot carry a frame in it.

@@ -165,6 +165,12 @@ bool hasAvx2()
     return yes;
 }
 
+// The vector forms sum in 32 bits: exact for entries of 16 bits, which any real matrix has.
+bool fitsWords(const int32_t m[9])
+{
+    return std::all_of(m, m + 9, [](int32_t k) { return k >= -32768 && k <= 32767; });
+}
+
 // Shuffle masks that split 48 RGB bytes into 16 red, 16 green and 16 blue bytes:
 // m[c][j] picks channel c's bytes out of input register j.
 struct DeinterleaveMasks {
@@ -230,8 +236,19 @@ __attribute__((target("avx2"))) int matrixAvx2(const int32_t m[9], uint8_t* rgb,
 
 } // namespace
 
-void MpDemosaic::interpolate(uint32_t method, const Row& row, uint8_t* out)
+void MpDemosaic::interpolate(uint32_t method, const Row& row, uint8_t* out, const int32_t* matrix)
 {
+    int done = 0; // columns the vector kernel has already multiplied by the matrix
+#ifdef MP_X86
+    // The vector kernels apply a matrix of 16-bit entries before they store; any other
+    // matrix, and the scalar columns, follow below.
+    const int32_t* fused = matrix && fitsWords(matrix) ? matrix : nullptr;
+    auto wide = [&](auto kernel, int x) {
+        runKernel<decltype(kernel)>(row, out, x);
+        if (fused)
+            done = x;
+    };
+#endif
     switch (method) {
     case YV_MP_INTERPOLATION_QUICK:
 #ifdef MP_X86
@@ -245,11 +262,11 @@ void MpDemosaic::interpolate(uint32_t method, const Row& row, uint8_t* out)
     case YV_MP_INTERPOLATION_OPTIMAL:
 #ifdef MP_X86
         if (hasAvx2()) {
-            runKernel<Optimal>(row, out, mpOptimalAvx2(row, out));
+            wide(Optimal{}, mpOptimalAvx2(row, out, fused));
             break;
         }
         if (hasSsse3()) {
-            runKernel<Optimal>(row, out, wideRun<Lanes128, OptimalWide>(row, out));
+            wide(Optimal{}, wideRun<Lanes128, OptimalWide>(row, out, fused));
             break;
         }
 #endif
@@ -258,17 +275,19 @@ void MpDemosaic::interpolate(uint32_t method, const Row& row, uint8_t* out)
     default:
 #ifdef MP_X86
         if (hasAvx2()) {
-            runKernel<Balance>(row, out, mpBalanceAvx2(row, out));
+            wide(Balance{}, mpBalanceAvx2(row, out, fused));
             break;
         }
         if (hasSsse3()) {
-            runKernel<Balance>(row, out, wideRun<Lanes128, BalanceWide>(row, out));
+            wide(Balance{}, wideRun<Lanes128, BalanceWide>(row, out, fused));
             break;
         }
 #endif
         runKernel<Balance>(row, out);
         break;
     }
+    if (matrix && done < row.width)
+        applyMatrix(matrix, out + 3 * done, row.width - done);
 }
 
 void MpDemosaic::applyMatrix(const int32_t m[9], uint8_t* rgb, int width)
@@ -280,8 +299,7 @@ void MpDemosaic::applyMatrix(const int32_t m[9], uint8_t* rgb, int width)
     };
     int x = 0;
 #ifdef MP_X86
-    // The vector form sums in 32 bits: exact for entries of 16 bits, which any real matrix has.
-    if (hasAvx2() && std::all_of(m, m + 9, [](int32_t k) { return k >= -32768 && k <= 32767; }))
+    if (hasAvx2() && fitsWords(m))
         x = matrixAvx2(m, rgb, width);
 #endif
     for (; x < width; ++x) {

@@ -19,8 +19,8 @@ public:
         bool evenOwnColour; // column 0 holds the row's red or blue site (else green)
     };
 
-    // Writes width RGB8 pixels to out.
-    static void interpolate(uint32_t method, const Row& row, uint8_t* out);
+    // Writes width RGB8 pixels to out, multiplied by matrix (as applyMatrix) when one is given.
+    static void interpolate(uint32_t method, const Row& row, uint8_t* out, const int32_t* matrix = nullptr);
 
     // Multiplies width RGB8 pixels in place by a row-major matrix, 1024 = 1.0.
     static void applyMatrix(const int32_t m[9], uint8_t* rgb, int width);

@@ -2,11 +2,11 @@
 // runs only where the processor has it.
 #include "MpDemosaic_p.h"
 
-int mpBalanceAvx2(const MpDemosaic::Row& r, uint8_t* out)
+int mpBalanceAvx2(const MpDemosaic::Row& r, uint8_t* out, const int32_t* matrix)
 {
-    return wideRun<Lanes256, BalanceWide>(r, out);
+    return wideRun<Lanes256, BalanceWide>(r, out, matrix);
 }
-int mpOptimalAvx2(const MpDemosaic::Row& r, uint8_t* out)
+int mpOptimalAvx2(const MpDemosaic::Row& r, uint8_t* out, const int32_t* matrix)
 {
-    return wideRun<Lanes256, OptimalWide>(r, out);
+    return wideRun<Lanes256, OptimalWide>(r, out, matrix);
 }

@@ -10,14 +10,19 @@
 #include <immintrin.h>
 
 // Entry points of the AVX2 file; each returns the first column left for the scalar loop.
-int mpBalanceAvx2(const MpDemosaic::Row& r, uint8_t* out);
-int mpOptimalAvx2(const MpDemosaic::Row& r, uint8_t* out);
+// A matrix given (entries of 16 bits) is applied to the pixels before they are stored.
+int mpBalanceAvx2(const MpDemosaic::Row& r, uint8_t* out, const int32_t* matrix);
+int mpOptimalAvx2(const MpDemosaic::Row& r, uint8_t* out, const int32_t* matrix);
 
 #ifdef __AVX2__
 #define MP_WIDE_TARGET __attribute__((target("avx2")))
 #else
 #define MP_WIDE_TARGET __attribute__((target("ssse3")))
 #endif
+
+// The loop bodies must be inlined whole: at -O2 the compiler otherwise calls the
+// kernels out of line and leaves the store's loop rolled, at a third of the speed.
+#define MP_INLINE inline __attribute__((always_inline))
 
 namespace {
 
@@ -45,8 +50,9 @@ struct RgbStore {
         for (int i = 0; i < 9; ++i)
             m[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(kInterleave.m) + i);
     }
-    MP_WIDE_TARGET inline void operator()(uint8_t* out, __m128i r, __m128i g, __m128i b) const
+    MP_WIDE_TARGET MP_INLINE void operator()(uint8_t* out, __m128i r, __m128i g, __m128i b) const
     {
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j) {
             const __m128i v
                 = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(r, m[3 * j]), _mm_shuffle_epi8(g, m[3 * j + 1])),
@@ -91,7 +97,18 @@ struct Lanes128 {
     {
         return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
     }
-    MP_WIDE_TARGET static void store(const RgbStore& s, uint8_t* out, Bytes r, Bytes g, Bytes b) { s(out, r, g, b); }
+    MP_WIDE_TARGET MP_INLINE static void store(const RgbStore& s, uint8_t* out, Bytes r, Bytes g, Bytes b) { s(out, r, g, b); }
+    // 32-bit arithmetic for the colour matrix.
+    static Bytes set32(uint32_t v) { return _mm_set1_epi32(int32_t(v)); }
+    static Bytes set8(int v) { return _mm_set1_epi8(char(v)); }
+    static Bytes zero() { return _mm_setzero_si128(); }
+    static Bytes lo8(Bytes a, Bytes b) { return _mm_unpacklo_epi8(a, b); }
+    static Bytes hi8(Bytes a, Bytes b) { return _mm_unpackhi_epi8(a, b); }
+    static Bytes madd(Bytes a, Bytes b) { return _mm_madd_epi16(a, b); }
+    static Bytes add32(Bytes a, Bytes b) { return _mm_add_epi32(a, b); }
+    static Bytes sra32(Bytes a, int n) { return _mm_srai_epi32(a, n); }
+    static Bytes packs32(Bytes a, Bytes b) { return _mm_packs_epi32(a, b); }
+    static Bytes packus16(Bytes a, Bytes b) { return _mm_packus_epi16(a, b); }
 };
 
 #ifdef __AVX2__
@@ -127,11 +144,21 @@ struct Lanes256 {
     }
     static Bytes evenLanes(bool even) { return even ? _mm256_set1_epi16(0x00FF) : _mm256_set1_epi16(int16_t(0xFF00)); }
     static Bytes select(Bytes mask, Bytes a, Bytes b) { return _mm256_blendv_epi8(b, a, mask); }
-    static void store(const RgbStore& s, uint8_t* out, Bytes r, Bytes g, Bytes b)
+    MP_INLINE static void store(const RgbStore& s, uint8_t* out, Bytes r, Bytes g, Bytes b)
     {
         s(out, _mm256_castsi256_si128(r), _mm256_castsi256_si128(g), _mm256_castsi256_si128(b));
         s(out + 48, _mm256_extracti128_si256(r, 1), _mm256_extracti128_si256(g, 1), _mm256_extracti128_si256(b, 1));
     }
+    static Bytes set32(uint32_t v) { return _mm256_set1_epi32(int32_t(v)); }
+    static Bytes set8(int v) { return _mm256_set1_epi8(char(v)); }
+    static Bytes zero() { return _mm256_setzero_si256(); }
+    static Bytes lo8(Bytes a, Bytes b) { return _mm256_unpacklo_epi8(a, b); }
+    static Bytes hi8(Bytes a, Bytes b) { return _mm256_unpackhi_epi8(a, b); }
+    static Bytes madd(Bytes a, Bytes b) { return _mm256_madd_epi16(a, b); }
+    static Bytes add32(Bytes a, Bytes b) { return _mm256_add_epi32(a, b); }
+    static Bytes sra32(Bytes a, int n) { return _mm256_srai_epi32(a, n); }
+    static Bytes packs32(Bytes a, Bytes b) { return _mm256_packs_epi32(a, b); }
+    static Bytes packus16(Bytes a, Bytes b) { return _mm256_packus_epi16(a, b); }
 };
 #endif
 
@@ -170,7 +197,7 @@ template <class V> struct Sites {
 };
 
 template <class V> struct BalanceWide {
-    static Sites<V> at(const MpDemosaic::Row& r, int x)
+    MP_INLINE static Sites<V> at(const MpDemosaic::Row& r, int x)
     {
         const uint8_t *u = r.rows[MpDemosaic::kReach - 1], *c = r.rows[MpDemosaic::kReach],
                       *d = r.rows[MpDemosaic::kReach + 1];
@@ -183,7 +210,7 @@ template <class V> struct BalanceWide {
 };
 
 template <class V> struct OptimalWide {
-    static Sites<V> at(const MpDemosaic::Row& r, int x)
+    MP_INLINE static Sites<V> at(const MpDemosaic::Row& r, int x)
     {
         const uint8_t *uu = r.rows[0], *u = r.rows[1], *c = r.rows[2], *d = r.rows[3], *dd = r.rows[4];
         const typename V::Bytes centre8 = V::bytes(c + x);
@@ -199,24 +226,72 @@ template <class V> struct OptimalWide {
     }
 };
 
+// The colour matrix on planar bytes: (k0 r + k1 g + k2 b + 512) >> 10 per channel,
+// saturated to 0..255. Interleaving r with g and b with 1 as 16-bit pairs lets one
+// multiply-add take two terms; the sums are exact in 32 bits for 16-bit entries.
+// Unpack and pack keep the pixel order within each 128-bit half.
+template <class V> struct MatrixWide {
+    using B = typename V::Bytes;
+    B rg[3], b1[3];
+    explicit MatrixWide(const int32_t* k)
+    {
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t k0 = k ? uint32_t(k[3 * c]) : 0, k1 = k ? uint32_t(k[3 * c + 1]) : 0,
+                           k2 = k ? uint32_t(k[3 * c + 2]) : 0;
+            rg[c] = V::set32(k1 << 16 | (k0 & 0xFFFFu));
+            b1[c] = V::set32(512u << 16 | (k2 & 0xFFFFu));
+        }
+    }
+    MP_INLINE void apply(B& r, B& g, B& b) const
+    {
+        const B zero = V::zero();
+        const B rgLo = V::lo8(r, g), rgHi = V::hi8(r, g);
+        const B one = V::set8(1);
+        const B b1Lo = V::lo8(b, one), b1Hi = V::hi8(b, one);
+        // Pixels 0-3, 4-7, 8-11, 12-15 of each half as 16-bit pairs; written out, as
+        // loops over them stay loops through the stack.
+        const B rg0 = V::lo8(rgLo, zero), rg1 = V::hi8(rgLo, zero), rg2 = V::lo8(rgHi, zero), rg3 = V::hi8(rgHi, zero);
+        const B b10 = V::lo8(b1Lo, zero), b11 = V::hi8(b1Lo, zero), b12 = V::lo8(b1Hi, zero), b13 = V::hi8(b1Hi, zero);
+        auto channel = [&](int c) {
+            auto quarter = [&](B p, B q) { return V::sra32(V::add32(V::madd(p, rg[c]), V::madd(q, b1[c])), 10); };
+            return V::packus16(
+                V::packs32(quarter(rg0, b10), quarter(rg1, b11)), V::packs32(quarter(rg2, b12), quarter(rg3, b13)));
+        };
+        r = channel(0);
+        g = channel(1);
+        b = channel(2);
+    }
+};
+
 // A kernel over a row, one lane set's step at a time; returns the first column left
-// for the scalar loop.
-template <class V, template <class> class K> MP_WIDE_TARGET int wideRun(const MpDemosaic::Row& r, uint8_t* out)
+// for the scalar loop. The row's colour is a template argument, so the loop has no branch.
+template <class V, template <class> class K, bool RedRow, bool Matrix>
+MP_WIDE_TARGET int wideLoop(const MpDemosaic::Row& r, uint8_t* out, const int32_t* m)
 {
-    const typename V::Bytes siteA = V::evenLanes(r.evenOwnColour);
+    using B = typename V::Bytes;
+    const B siteA = V::evenLanes(r.evenOwnColour);
     const RgbStore storeRgb;
+    const MatrixWide<V> matrix(m);
     int x = 0;
     for (; x + V::kStep <= r.width; x += V::kStep) {
         const Sites<V> s = K<V>::at(r, x);
-        const typename V::Bytes own = V::select(siteA, s.ownA, s.ownG);
-        const typename V::Bytes g = V::select(siteA, s.gA, s.gG);
-        const typename V::Bytes other = V::select(siteA, s.otherA, s.otherG);
-        if (r.redRow)
-            V::store(storeRgb, out + 3 * x, own, g, other);
-        else
-            V::store(storeRgb, out + 3 * x, other, g, own);
+        const B own = V::select(siteA, s.ownA, s.ownG);
+        B g = V::select(siteA, s.gA, s.gG);
+        const B other = V::select(siteA, s.otherA, s.otherG);
+        B red = RedRow ? own : other, blue = RedRow ? other : own;
+        if (Matrix)
+            matrix.apply(red, g, blue);
+        V::store(storeRgb, out + 3 * x, red, g, blue);
     }
     return x;
+}
+
+template <class V, template <class> class K>
+MP_WIDE_TARGET int wideRun(const MpDemosaic::Row& r, uint8_t* out, const int32_t* m)
+{
+    if (m)
+        return r.redRow ? wideLoop<V, K, true, true>(r, out, m) : wideLoop<V, K, false, true>(r, out, m);
+    return r.redRow ? wideLoop<V, K, true, false>(r, out, m) : wideLoop<V, K, false, false>(r, out, m);
 }
 
 } // namespace

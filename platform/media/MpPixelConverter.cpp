@@ -285,9 +285,7 @@ void MpPixelConverter::toColour(const Job& job, const MpPixelFormat& src, Band& 
             // row when the red column is 1.
             row.evenOwnColour = row.redRow ? src.redX == 0 : src.redX == 1;
             uint8_t* rgb = (Bpp == 3 && R == 0) ? out : band.rgbRow.data();
-            MpDemosaic::interpolate(job.interpolation, row, rgb);
-            if (job.matrix)
-                MpDemosaic::applyMatrix(job.matrix, rgb, int(w));
+            MpDemosaic::interpolate(job.interpolation, row, rgb, job.matrix);
             if (rgb != out) {
                 for (uint32_t x = 0; x < w; ++x) {
                     uint8_t* p = out + Bpp * x;

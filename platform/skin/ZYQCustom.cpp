@@ -4,6 +4,8 @@
 #include "ZYQCustomQssHelper.h"
 #include "ZYQCustomTest_p.h"
 
+#include "YVSFileDialog.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -307,7 +309,10 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
         path = outcome.answer.toString();
     } else {
         Test::Internal::ModalGuard guard;
-        path = QFileDialog::getSaveFileName(dialogParent(parent), caption, proposal, filter, selectedFilter, options);
+        QFileDialog dialog(dialogParent(parent), caption, proposal, filter);
+        dialog.setOptions(options);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        path = YVSInterface::execFileDialog(dialog, selectedFilter);
     }
     if (path.isEmpty())
         return QString();

@@ -167,7 +167,8 @@ int ZYQCustomMainWindow::exec()
 
 int ZYQCustomMainWindow::cPopup()
 {
-    if (!(windowFlags() & Qt::Popup)) {
+    // windowFlags() & Qt::Popup holds for every window (the flag shares Qt::Window's bit).
+    if (windowType() != Qt::Popup) {
         setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     }
     adjustSize();
@@ -182,7 +183,7 @@ int ZYQCustomMainWindow::cPopup()
 
 int ZYQCustomMainWindow::cPopup(const QPoint& topLeft)
 {
-    if (!(windowFlags() & Qt::Popup)) {
+    if (windowType() != Qt::Popup) {
         setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     }
     adjustSize();
@@ -229,6 +230,14 @@ void ZYQCustomMainWindow::cAddStretchIgnoreWidget(QWidget* widget)
 void ZYQCustomMainWindow::cSetWindowLever(int level)
 {
     m_level = level;
+}
+
+void ZYQCustomMainWindow::cSetProgramWindow(bool program)
+{
+    m_programWindow = program;
+    // Without a window manager the window stays inactive once a pop-up or dialog has
+    // come and gone; its buttons still explain themselves.
+    setAttribute(Qt::WA_AlwaysShowToolTips, program);
 }
 
 void ZYQCustomMainWindow::cShowMaximized()
@@ -400,7 +409,8 @@ void ZYQCustomMainWindow::closeEvent(QCloseEvent* event)
 void ZYQCustomMainWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cOnCancelCliked();
+        if (!m_programWindow || cIsInModal())
+            cOnCancelCliked();
         event->accept();
         return;
     }
@@ -432,6 +442,11 @@ Qt::Edges ZYQCustomMainWindow::edgesAt(const QPoint& pos) const
 
 void ZYQCustomMainWindow::mousePressEvent(QMouseEvent* event)
 {
+    // A press outside a pop-up closes it (Qt's own handling), never resizes it.
+    if (windowType() == Qt::Popup && !rect().contains(event->pos())) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
     const Qt::Edges edges = edgesAt(event->pos());
     if (event->button() == Qt::LeftButton && edges) {
         if (windowHandle() && windowHandle()->startSystemResize(edges))

@@ -61,6 +61,11 @@ public:
     void cSetWindowLever(int level);
     int cWindowLever() const { return m_level; }
 
+    // A program's main window: Escape leaves it alone, only its close ends it. Kit dialogs keep
+    // Escape as Cancel, and so does this window while it runs modal.
+    void cSetProgramWindow(bool program);
+    bool cIsProgramWindow() const { return m_programWindow; }
+
     void cShowMaximized();
     void cShowNormal();
 
@@ -126,6 +131,7 @@ private:
     int m_modalDepth = 0;
     quint64 m_modalSerial = 0;
     bool m_shadow = false;
+    bool m_programWindow = false;
     // Manual resize when the window manager cannot do it (offscreen, no WM).
     Qt::Edges m_resizeEdges;
     QRect m_resizeStartGeometry;

@@ -59,7 +59,8 @@ void ZYQCustomToolBar::cAddWidget(QWidget* widget)
 
 void ZYQCustomToolBar::cAddSpacing(int size)
 {
-    m_layout->addSpacing(size);
+    // A spacing gives way where the strip is narrower than its content, before widgets overlap.
+    m_layout->addSpacerItem(new QSpacerItem(size, 0, QSizePolicy::Maximum, QSizePolicy::Minimum));
 }
 
 void ZYQCustomToolBar::cAddSeparator()

@@ -21,6 +21,7 @@ public:
     QLabel* cAddLabel();
     void cAddLabel(QLabel* label);
     void cAddWidget(QWidget* widget);
+    // Shrinks where the strip lacks room.
     void cAddSpacing(int size);
     void cAddSeparator();
     // What follows goes to the far end.

@@ -4,6 +4,22 @@
 <context>
     <name>UtilKit</name>
     <message>
+        <source>Invalid handle or parameter.</source>
+        <translation>无效的句柄或参数。</translation>
+    </message>
+    <message>
+        <source>Not supported by this device.</source>
+        <translation>此设备不支持。</translation>
+    </message>
+    <message>
+        <source>The device is in use by another application.</source>
+        <translation>设备正被其他应用程序使用。</translation>
+    </message>
+    <message>
+        <source>The device is not in the state this operation needs.</source>
+        <translation>设备不处于此操作所需的状态。</translation>
+    </message>
+    <message>
         <source>Success.</source>
         <translation>成功。</translation>
     </message>

@@ -46,6 +46,11 @@ const CodeText kTexts[] = {
     {YVSErrorCode::PathTooLong, QT_TRANSLATE_NOOP("UtilKit", "The file path is too long.")},
     {YVSErrorCode::BadVideoSize, QT_TRANSLATE_NOOP("UtilKit", "Invalid resolution.")},
     {YVSErrorCode::NetworkError, QT_TRANSLATE_NOOP("UtilKit", "Network error.")},
+    // SDK codes that keep their own value.
+    {int(0x80000000u), QT_TRANSLATE_NOOP("UtilKit", "Invalid handle or parameter.")},
+    {int(0x80000001u), QT_TRANSLATE_NOOP("UtilKit", "Not supported by this device.")},
+    {int(0x80000002u), QT_TRANSLATE_NOOP("UtilKit", "The device is in use by another application.")},
+    {int(0x80000003u), QT_TRANSLATE_NOOP("UtilKit", "The device is not in the state this operation needs.")},
 };
 const char kUnknownText[] = QT_TRANSLATE_NOOP("UtilKit", "Unknown error.");
 

@@ -1,13 +1,17 @@
 // File dialogs with a remembered folder and an answer seam for headless runs.
 
+#include "YVSFileDialog.h"
 #include "YVSInterface.h"
 #include "YVSInterface_p.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 namespace YVSInterface {
 
@@ -75,8 +79,12 @@ QString getOpenFileName(QWidget* parent, const QString& caption, const QString& 
     req.dir = startFolder(dir);
     req.filter = filter;
     QString chosen;
-    if (!Internal::nextFileAnswer(req, &chosen) && !envAnswer("OpenFile", &chosen) && !headless())
-        chosen = QFileDialog::getOpenFileName(parent, caption, req.dir, filter, selectedFilter, options);
+    if (!Internal::nextFileAnswer(req, &chosen) && !envAnswer("OpenFile", &chosen) && !headless()) {
+        QFileDialog dialog(parent, caption, req.dir, filter);
+        dialog.setOptions(options);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        chosen = execFileDialog(dialog, selectedFilter);
+    }
     remember(chosen);
     return chosen;
 }
@@ -95,7 +103,9 @@ QString getSaveFileName(
         QString start = req.dir;
         if (!defaultName.isEmpty())
             start = start.isEmpty() ? defaultName : start + QLatin1Char('/') + defaultName;
-        chosen = QFileDialog::getSaveFileName(parent, caption, start, filter);
+        QFileDialog dialog(parent, caption, start, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        chosen = execFileDialog(dialog);
     }
     remember(chosen);
     return chosen;
@@ -111,6 +121,37 @@ QString getExistingDirectory(QWidget* parent, const QString& caption, const QStr
     if (!Internal::nextFileAnswer(req, &chosen) && !envAnswer("Directory", &chosen) && !headless())
         chosen = QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
     return chosen;
+}
+
+QStringList nameFilterPatterns(const QString& filter)
+{
+    QString patterns = filter;
+    const int open = filter.indexOf(QLatin1Char('('));
+    const int close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open >= 0 && close > open)
+        patterns = filter.mid(open + 1, close - open - 1);
+    return patterns.split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
+}
+
+QString execFileDialog(QFileDialog& dialog, QString* selectedFilter)
+{
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    // A native dialog reads the filters itself; Qt's own one lists what its model's patterns match.
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (model && !dialog.nameFilters().isEmpty()) {
+        const auto follow = [&dialog, model] { model->setNameFilters(nameFilterPatterns(dialog.selectedNameFilter())); };
+        follow();
+        // Runs after the dialog's own handler, which sets Qt's reading of the filter.
+        if (types)
+            QObject::connect(types, QOverload<int>::of(&QComboBox::activated), &dialog, follow);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().value(0);
 }
 
 void setFileDialogDefaultPath(const QString& path)

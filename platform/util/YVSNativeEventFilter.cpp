@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <xcb/xproto.h>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -136,9 +138,22 @@ YVSNativeEventFilter::~YVSNativeEventFilter()
     delete d;
 }
 
-bool YVSNativeEventFilter::nativeEventFilter(const QByteArray&, void*, long*)
+bool YVSNativeEventFilter::nativeEventFilter(const QByteArray& eventType, void* message, long*)
 {
-    // No window messages on this platform; they arrive over the socket.
+    // No window messages on this platform; they arrive over the socket. The
+    // one X event looked at is the main window's destruction by someone else.
+    if (eventType != "xcb_generic_event_t" || !message || !d->window)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+        return false;
+    const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+    QWidget* window = d->window;
+    if (!window->isVisible() || !window->testAttribute(Qt::WA_WState_Created)
+        || destroyed->window != xcb_window_t(window->internalWinId()))
+        return false;
+    window->setProperty(WindowLostProperty, true);
+    QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
     return false;
 }
 

@@ -11,12 +11,17 @@ class YVSNativeEventFilterPrivate;
 // them to the main window: the language change becomes the custom event 1100,
 // the close message closes the window. On Linux the messages come over a
 // per-user local socket named after the program; window messages do not exist.
+// A main window whose X window another program destroys is closed as by its
+// close button, marked with WindowLostProperty, so the program does not run on
+// without a window.
 class YVSNativeEventFilter : public QAbstractNativeEventFilter
 {
 public:
     static const int LanguageChangeMessage = 2048;
     static const int CloseMessage = 16; // WM_CLOSE
     static const int LanguageChangeEventType = 1100;
+    // Set (true) on the main window before the close that follows its X window's loss.
+    static constexpr const char* WindowLostProperty = "tqlvWindowLost";
 
     explicit YVSNativeEventFilter(QWidget* mainWindow);
     // serverName: the socket name (default: the program's base name).

@@ -3,6 +3,7 @@
 #include <YVSInterface.h>
 #include <YVSNativeEventFilter.h>
 #include <ZYQCustom.h>
+#include <ZYQCustomMainWindow.h>
 #include <ZYQCustomMessageBox.h>
 #include <tqos/crashreport.h>
 #include <tqos/services.h>
@@ -134,6 +135,8 @@ int ToolAppShell::run(int& argc, char** argv, const WindowFactory& createWindow,
         delete window;
         return 0;
     }
+    if (auto* kitWindow = qobject_cast<ZYQCustomMainWindow*>(window))
+        kitWindow->cSetProgramWindow(true);
     window->show();
     if (afterShow)
         afterShow(window);

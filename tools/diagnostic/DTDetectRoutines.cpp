@@ -177,6 +177,10 @@ void detectSdkEnv(CEnvDetectInfo* info)
 
 void repairSdkEnv(CEnvDetectInfo* info)
 {
+    // Every entry goes to the drop-in in one write, so that its backup is the file
+    // as it stood before the repair; this process takes the values once it is written.
+    tqos::EnvEntries writes;
+    QMap<QString, QString> processValues;
     for (auto it = info->mapEnvNeeded.cbegin(); it != info->mapEnvNeeded.cend(); ++it) {
         const QString& name = it.key();
         const bool list = isListVariable(name);
@@ -197,18 +201,20 @@ void repairSdkEnv(CEnvDetectInfo* info)
                 else
                     text = stored;
             }
-            if (text != stored || !list) {
-                if (!DTPrivileged::writeEnv(name, text))
-                    continue;
-            }
+            if (text != stored || !list)
+                writes.append({name, text});
             if (list) {
                 stored = text;
                 process = value + process;
-                qputenv(name.toLatin1().constData(), process.toLocal8Bit());
+                processValues[name] = process;
             } else {
-                qputenv(name.toLatin1().constData(), value.toLocal8Bit());
+                processValues[name] = value;
             }
         }
+    }
+    if (writes.isEmpty() || DTPrivileged::writeEnv(writes)) {
+        for (auto it = processValues.cbegin(); it != processValues.cend(); ++it)
+            qputenv(it.key().toLatin1().constData(), it.value().toLocal8Bit());
     }
     info->status = true;
     info->mapEnvNeeded.clear();
@@ -224,12 +230,12 @@ QString u3vDriverScript()
     return QDir::cleanPath(dtDetector().runtimeFolder() + QStringLiteral("/Drivers/Usb3.0/install.sh"));
 }
 
-bool installGigEDriver()
+DTPrivileged::ScriptRun installGigEDriver()
 {
     return DTPrivileged::runDriverScript(gigeDriverScript());
 }
 
-bool installU3VDriver()
+DTPrivileged::ScriptRun installU3VDriver()
 {
     return DTPrivileged::runDriverScript(u3vDriverScript());
 }

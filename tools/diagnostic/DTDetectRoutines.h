@@ -3,6 +3,8 @@
 // nothing and report only through the status of the result object they are handed.
 // The host detector and its adapter list are process-wide; dtDetectorLock() guards them.
 
+#include "DTPrivileged.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,11 +30,11 @@ void removeSdkFiles(CSDKPathDetectInfo* info);
 void detectSdkEnv(CEnvDetectInfo* info);
 void repairSdkEnv(CEnvDetectInfo* info);
 
-// The install scripts; false when the script was not run (missing, refused, no rights).
+// The install scripts, run through the helper.
 QString gigeDriverScript();
 QString u3vDriverScript();
-bool installGigEDriver();
-bool installU3VDriver();
+DTPrivileged::ScriptRun installGigEDriver();
+DTPrivileged::ScriptRun installU3VDriver();
 
 void repairJumboFrame(CJumboPacketDetectInfo* info);
 void releaseUsbRootItem(void* rootItem);

@@ -248,6 +248,8 @@ void DTOneKeyResultTree::setItemResult(CDetectInfo* pInfo)
     row->setData(0, SeverityRole, severity);
     row->setIcon(0, QIcon(QLatin1String(kIcons[severity])));
     updateCategoryCount(row->parent());
+    // The icon makes the row taller; the view moves no item widget for that itself.
+    updateEditorGeometries();
 }
 
 void DTOneKeyResultTree::updateCategoryCount(QTreeWidgetItem* pCategory)
@@ -280,6 +282,7 @@ void DTOneKeyResultTree::resetResults()
         setButtonActive(false, button);
         button->cSetUserData(QStringLiteral("0"));
     }
+    updateEditorGeometries();
 }
 
 void DTOneKeyResultTree::setCategoriesVisible(int nCategories)

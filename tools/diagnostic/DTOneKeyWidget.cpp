@@ -41,6 +41,18 @@ void styleCount(ZYQCustomLabel* label, const char* colour)
     label->cSetFontColor(colour);
 }
 
+// A label's size hint never falls below its minimum width, so the width the last
+// pass fixed is let go (and the cached hint with it) before the hint is read.
+void fitWidth(ZYQCustomLabel* label)
+{
+    const QString text = label->text();
+    label->setMinimumWidth(0);
+    label->setMaximumWidth(QWIDGETSIZE_MAX);
+    label->clear();
+    label->setText(text);
+    label->setFixedWidth(label->sizeHint().width() + 10);
+}
+
 } // namespace
 
 DTOneKeyWidget::DTOneKeyWidget(QWidget* parent)
@@ -254,7 +266,15 @@ void DTOneKeyWidget::startOptimization()
     nOptimizeDone = 0;
     m_pProgress->setRange(0, nOptimizeTotal);
     m_pProgress->setValue(0);
-    strTitle = tr("Optimization: %1(%2/%3)").arg(QString()).arg(0).arg(nOptimizeTotal);
+    // The thread waits a moment before its first item: the header names that item from the start.
+    QString strFirst;
+    for (int nItem : DTOperateThread::kRepairOrder) {
+        if (nOptimizeItems & nItem) {
+            strFirst = DTOneKeyResultTree::itemName(nItem);
+            break;
+        }
+    }
+    strTitle = tr("Optimization: %1(%2/%3)").arg(strFirst).arg(0).arg(nOptimizeTotal);
     setState(Optimizing);
     nTargetState = OptimizationCompleted;
     m_pThread->startRepair(nOptimizeItems);
@@ -428,7 +448,7 @@ void DTOneKeyWidget::setState(int state)
             m_pSerious->setVisible(serious > 0);
             m_pFatal->setVisible(fatal > 0);
             for (ZYQCustomLabel* l : {m_pNormal, m_pSerious, m_pFatal})
-                l->setFixedWidth(l->sizeHint().width() + 10);
+                fitWidth(l);
         }
         const bool diagnosis = state == DiagnosisStopped || state == DiagnosisCompleted;
         m_pFirstBtn->setVisible(diagnosis);

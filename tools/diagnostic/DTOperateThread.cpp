@@ -17,7 +17,9 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QPointer>
 
@@ -346,11 +348,20 @@ void DTOperateThread::detectPass()
 
 bool DTOperateThread::repairDriver(int nItem, CDetectInfo* info)
 {
-    const bool ran = nItem == ItemGigEDriver ? installGigEDriver() : installU3VDriver();
+    const DTPrivileged::ScriptRun run = nItem == ItemGigEDriver ? installGigEDriver() : installU3VDriver();
     if (info->status)
         return true;
-    if (!ran) {
-        emit sigWarning(tr("Installation of the driver has time out."));
+    if (run != DTPrivileged::ScriptRun::Ran) {
+        // Nothing was started, so nothing is waited for: say why at once.
+        const QString script = QDir::toNativeSeparators(nItem == ItemGigEDriver ? gigeDriverScript() : u3vDriverScript());
+        if (run == DTPrivileged::ScriptRun::NoHelper)
+            emit sigWarning(tr("The driver installation could not be started: the privileged helper is not available."));
+        else if (!QFileInfo::exists(script))
+            emit sigWarning(tr("The driver installation script %1 was not found.").arg(script));
+        else
+            emit sigWarning(tr("The driver installation script %1 was not run: it and its folders must belong to "
+                               "root and be writable by root only.")
+                                .arg(script));
         return false;
     }
     QElapsedTimer timer;

@@ -25,9 +25,12 @@ QStringList existing(const QStringList& paths)
 
 } // namespace
 
-bool writeEnv(const QString& name, const QString& value)
+bool writeEnv(const tqos::EnvEntries& entries)
 {
-    return tqos::PrivilegedRunner::run({QStringLiteral("write-env"), name, value}).ok();
+    QStringList args{QStringLiteral("write-env")};
+    for (const auto& entry : entries)
+        args << entry.first << entry.second;
+    return tqos::PrivilegedRunner::run(args).ok();
 }
 
 QStringList removeSdkFiles(const QStringList& paths)
@@ -40,10 +43,12 @@ QStringList removeSdkFiles(const QStringList& paths)
     return existing(present);
 }
 
-bool runDriverScript(const QString& path)
+ScriptRun runDriverScript(const QString& path)
 {
     const tqos::RunResult r = tqos::PrivilegedRunner::run({QStringLiteral("run-driver-script"), path}, kScriptTimeoutMs);
-    return r.started && r.exitCode != tqos::PrivilegedRunner::kRefused;
+    if (!r.started)
+        return ScriptRun::NoHelper;
+    return r.exitCode == tqos::PrivilegedRunner::kRefused ? ScriptRun::Refused : ScriptRun::Ran;
 }
 
 } // namespace DTPrivileged

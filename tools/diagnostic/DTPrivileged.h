@@ -3,16 +3,24 @@
 // which checks its arguments. Without root or an answered password prompt nothing is
 // written and the call fails.
 
+#include <tqos/sysenv.h>
+
 #include <QString>
 #include <QStringList>
 
 namespace DTPrivileged {
 
-// One entry of the system environment drop-in.
-bool writeEnv(const QString& name, const QString& value);
+// Entries of the system environment drop-in, in one write (a name given twice: the last holds).
+bool writeEnv(const tqos::EnvEntries& entries);
 // Deletes stray copies of the suite's libraries; returns the paths that remain.
 QStringList removeSdkFiles(const QStringList& paths);
-// Runs a driver install script of the runtime; false when it was not run.
-bool runDriverScript(const QString& path);
+// Whether a driver script ran, or why not.
+enum class ScriptRun {
+    Ran,
+    NoHelper, // neither the helper nor pkexec could be started
+    Refused, // the helper did not run it: missing, or open to others than root
+};
+// Runs a driver install script of the runtime.
+ScriptRun runDriverScript(const QString& path);
 
 } // namespace DTPrivileged

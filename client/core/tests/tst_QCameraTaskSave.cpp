@@ -2,6 +2,7 @@
 // camera layer's virtual camera, writing into temporary folders (and a small
 // tmpfs for the full disk).
 #include "NetnsProcess.h"
+#include "PacedPipeReader.h"
 #include <QDomDocument>
 #include "IYVSListen.h"
 #include "QCameraTask.h"
@@ -20,11 +21,14 @@ extern "C" {
 
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -150,6 +154,20 @@ private:
         const unsigned nBefore = handled(task);
         return trigger(task) && waitFor([&] { return handled(task) > nBefore; });
     }
+    static constexpr int kHeldPool = 8;
+    static constexpr qint64 kFrameBytes = 320 * 240;
+    // A raw recording into the pipe of a grabbing task, whose writer then waits with two frames
+    // read while the camera fills the whole pool behind it.
+    bool recordWithAFullPool(QCameraTask& task, PacedPipeReader& reader, const QString& pipe)
+    {
+        reader.allow(2 * kFrameBytes);
+        if (task.StartRecord(pipe, 2) != 0)
+            return false;
+        if (!waitFor([&] { return reader.bytesRead() >= 2 * kFrameBytes; }))
+            return false;
+        const unsigned nPaused = task.GetFrameCount();
+        return waitFor([&] { return task.GetFrameCount() >= nPaused + kHeldPool + 6; });
+    }
     std::vector<unsigned char> currentFrame(QCameraTask& task, YV_FRAME_OUT_INFO* pInfo = nullptr)
     {
         // Room for the tests' largest frame decoded, and its record.
@@ -200,6 +218,9 @@ private slots:
     void pixelExport();
     void genICamXmlIsSavedAsTheCameraSentIt();
     void fullDiskStopsRecordingAndKeepsTheFiles();
+    void stoppingWritesTheFramesTheLoopHolds();
+    void aDiskFullWhileTheHeldFramesAreWrittenEndsTheStop();
+    void stoppingTheCaptureSavesItsHeldFramesWhileTheRecordingGoesOn();
 };
 
 void tst_QCameraTaskSave::initTestCase()
@@ -773,6 +794,126 @@ void tst_QCameraTaskSave::fullDiskStopsRecordingAndKeepsTheFiles()
     QVERIFY(recorded.clean);
     QVERIFY(recorded.frames > 5);
     QCOMPARE(recorded.width, 320);
+}
+
+void tst_QCameraTaskSave::stoppingWritesTheFramesTheLoopHolds()
+{
+    cfg()->SetImgSaveBufferSize(kHeldPool);
+    const QString pipe = m_out->path() + "/held.raw";
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    PacedPipeReader reader(pipe);
+    QCameraTask task(9, deviceRecord());
+    QVERIFY(start(task, false));
+    QVERIFY(recordWithAFullPool(task, reader, pipe));
+
+    // The user's stop, on its own thread: it waits for the slow writer.
+    std::atomic<int> nStopped{1};
+    std::thread stopper([&] { nStopped = task.StopRecord(); });
+    reader.release();
+    stopper.join();
+    QCOMPARE(nStopped.load(), 0);
+    QVERIFY(waitFor([&] { return reader.ended(); }));
+    QCOMPARE(reader.bytesRead() % kFrameBytes, 0);
+    // The two read, the one in the writer's hands and the full pool.
+    const qint64 nFrames = reader.bytesRead() / kFrameBytes;
+    QVERIFY2(nFrames >= 2 + kHeldPool, qPrintable(QString::number(nFrames)));
+
+    // In two steps, as the central window stops: no frame is taken in after the first, and
+    // once the held frames are written the processed count is the file's.
+    const QString second = m_out->path() + "/held2.raw";
+    QCOMPARE(mkfifo(QFile::encodeName(second).constData(), 0600), 0);
+    PacedPipeReader secondReader(second);
+    QVERIFY(recordWithAFullPool(task, secondReader, second));
+    task.FinishQueuedFrames(true);
+    QVERIFY(task.IsFinishingQueuedFrames(true));
+    QVERIFY(task.IsRecording());
+    secondReader.release();
+    QVERIFY(waitFor([&] { return !task.IsFinishingQueuedFrames(true); }, 30000));
+    FrameBufUsage usage{0, 0, 0};
+    task.GetRecordCounters(&usage);
+    QCOMPARE(task.StopRecord(), 0);
+    QVERIFY(waitFor([&] { return secondReader.ended(); }));
+    QCOMPARE(secondReader.bytesRead() / kFrameBytes, qint64(usage.nTaken));
+    QVERIFY(usage.nTaken >= 2 + kHeldPool);
+    QCOMPARE(task.StopGrabbing(), 0);
+}
+
+void tst_QCameraTaskSave::aDiskFullWhileTheHeldFramesAreWrittenEndsTheStop()
+{
+    SmallFileSystem disk(1024);
+    QVERIFY(disk.isMounted());
+    cfg()->SetImgSaveBufferSize(kHeldPool);
+    const QString pipe = disk.path("held.raw");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    PacedPipeReader reader(pipe);
+    StopListener listener;
+    QCameraTask task(9, deviceRecord());
+    QVERIFY(start(task, false));
+    QVERIFY(recordWithAFullPool(task, reader, pipe));
+    task.FinishQueuedFrames(true);
+    QVERIFY(task.IsFinishingQueuedFrames(true));
+    // No room left for another frame: the loop stops the recording with the disk's code.
+    disk.fill();
+    reader.release();
+    QVERIFY(waitFor([&] { return !listener.notices().isEmpty(); }, 30000));
+    QVERIFY(!task.IsFinishingQueuedFrames(true));
+    QCOMPARE(task.StopRecord(), 0);
+    const YVSStopRecordInfo notice = listener.notices().first();
+    QCOMPARE(notice.nErrorCode, -25);
+    QVERIFY(notice.bFromRecording);
+    QVERIFY(!notice.bShowImg);
+    QVERIFY(waitFor([&] { return reader.ended(); }));
+    QVERIFY(reader.bytesRead() / kFrameBytes < 2 + kHeldPool);
+    QCOMPARE(task.StopGrabbing(), 0);
+}
+
+// The writer is slower than the camera all along, so the pool never runs dry.
+void tst_QCameraTaskSave::stoppingTheCaptureSavesItsHeldFramesWhileTheRecordingGoesOn()
+{
+    cfg()->SetImgSaveBufferSize(kHeldPool);
+    const QString pipe = m_out->path() + "/paced.raw";
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    PacedPipeReader reader(pipe);
+    // A frame every 150 ms, while the camera sends one every 20 ms.
+    struct Pacer {
+        PacedPipeReader& reader;
+        std::atomic<bool> bOn{true};
+        std::thread thread{[this] {
+            while (bOn) {
+                reader.allow(kFrameBytes);
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            }
+        }};
+        ~Pacer()
+        {
+            bOn = false;
+            thread.join();
+            reader.release();
+        }
+    } pacer{reader};
+    QCameraTask task(9, deviceRecord());
+    QVERIFY(start(task, false));
+    QCOMPARE(task.SetAutoSave(true), 0);
+    QVERIFY(recordWithAFullPool(task, reader, pipe));
+    QVERIFY(waitFor([&] {
+        FrameBufUsage usage{0, 0, 0};
+        task.GetRecordCounters(&usage);
+        return usage.nPercent == 100 && task.GetSavedImageCount() >= 3;
+    }, 30000));
+    const unsigned nSavedBefore = task.GetSavedImageCount();
+    const int nSaved = task.SetAutoSave(false);
+    QVERIFY(!task.IsAutoSave());
+    QVERIFY(task.IsRecording());
+    // The images of the frames the pool held at the stop are there too.
+    QVERIFY2(nSaved >= int(nSavedBefore) + kHeldPool - 1,
+        qPrintable(QStringLiteral("%1 saved, %2 before the stop").arg(nSaved).arg(nSavedBefore)));
+    QCOMPARE(savedFiles().size(), nSaved);
+    // The recording still takes frames in.
+    const qint64 nRead = reader.bytesRead();
+    QVERIFY(waitFor([&] { return reader.bytesRead() >= nRead + 2 * kFrameBytes; }, 30000));
+    reader.release();
+    QCOMPARE(task.StopRecord(), 0);
+    QCOMPARE(task.StopGrabbing(), 0);
 }
 
 NETNS_TEST_MAIN(tst_QCameraTaskSave)

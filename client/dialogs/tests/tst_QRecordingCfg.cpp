@@ -48,6 +48,8 @@ private slots:
     void checks_data();
     void checks();
     void captureModeOutsideTheChoices();
+    void customSpeedTakesNothingAboveTheTop_data();
+    void customSpeedTakesNothingAboveTheTop();
 };
 
 void tst_QRecordingCfg::comboBoxesByStoredValue_data()
@@ -285,3 +287,35 @@ void tst_QRecordingCfg::captureModeOutsideTheChoices()
 
 QTEST_MAIN(tst_QRecordingCfg)
 #include "tst_QRecordingCfg.moc"
+
+void tst_QRecordingCfg::customSpeedTakesNothingAboveTheTop_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("10000") << "10000" << "10000";
+    QTest::newRow("10001") << "10001" << "1000";
+    QTest::newRow("99999") << "99999" << "9999";
+    QTest::newRow("sign and separator") << "+1,5" << "15";
+}
+
+// Typed key by key, as the user does: what the field refuses never reaches the settings file.
+void tst_QRecordingCfg::customSpeedTakesNothingAboveTheTop()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    SettingsFixture store(SettingsFixture::Keys{{"Recording/OutputFolder", folder.path()},
+        {"Recording/EnableSetFixedPlaybackSpeed", true}, {"Recording/FixedPlaybackSpeed", 25.0}});
+    QVERIFY(store.valid());
+    QRecordingCfg page;
+    page.show();
+    auto* pSpeed = part<ZYQCustomLineEdit>(page, "playbackSpeedEdit");
+    pSpeed->clear();
+    pSpeed->setFocus();
+    QTest::keyClicks(pSpeed, typed);
+    QCOMPARE(pSpeed->text(), shown);
+    QVERIFY(page.CheckSettings());
+    page.ApplySettings();
+    store.cfg()->SaveConfig();
+    QCOMPARE(store.fileValue("Recording/FixedPlaybackSpeed").toDouble(), shown.toDouble());
+}

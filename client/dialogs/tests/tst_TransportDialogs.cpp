@@ -82,6 +82,24 @@ private slots:
         QVERIFY(m_boxes.isEmpty());
     }
 
+    void aTypedTimeoutBelowTheFloorIsRaisedToIt()
+    {
+        QCOMPARE(task()->SetGigeGvspTimeout(300), 0);
+        YVSGVSPSetDlg gvsp(kCamera);
+        gvsp.show();
+        QSpinBox* pSpin = gvsp.spinBox(0);
+        pSpin->setFocus();
+        pSpin->selectAll();
+        QTest::keyClicks(pSpin, "5");
+        gvsp.cOnOKClicked();
+        QCOMPARE(gvsp.result(), 1);
+        QCOMPARE(pSpin->value(), 10);
+        unsigned int nTimeout = 0;
+        QCOMPARE(task()->GetGigeGvspTimeout(nTimeout), 0);
+        QCOMPARE(nTimeout, 10u);
+        QVERIFY(m_boxes.isEmpty());
+    }
+
     void whileGrabbingNothingIsWritten()
     {
         QCOMPARE(task()->StartGrabbing(), 0);

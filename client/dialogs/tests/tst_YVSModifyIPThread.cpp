@@ -50,14 +50,14 @@ private:
         st.nNicSubnetMask = kMask;
         return st;
     }
-    void addEntry(quint32 nCfg)
+    void addEntry(quint32 nCfg, bool bMac = true)
     {
         QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->AddCameraTask(kCamera);
         StructDeviceInfo st;
         st.stDevInfo.nTLayerType = YV_GIGE_DEVICE;
         st.setTransportLayer(YV_GIGE_DEVICE);
-        st.stDevInfo.nMacAddrHigh = 0x0011;
-        st.stDevInfo.nMacAddrLow = 0x1C000042;
+        st.stDevInfo.nMacAddrHigh = bMac ? 0x0011 : 0;
+        st.stDevInfo.nMacAddrLow = bMac ? 0x1C000042 : 0;
         YV_GIGE_DEVICE_INFO& g = st.stDevInfo.SpecialInfo.stGigEInfo;
         g.nCurrentIp = NetnsPair::kCameraIp;
         g.nCurrentSubNetMask = kMask;
@@ -270,6 +270,33 @@ private slots:
         QCOMPARE(detail.size(), 2);
         QVERIFY2(!detail[0].isEmpty() && !detail[1].isEmpty(), qPrintable(r.strDetail));
         QVERIFY(!commands(GvcpPeer::kForceIp).isEmpty());
+    }
+
+    void aCameraWithoutMacIsLeftAsItWas_data()
+    {
+        QTest::addColumn<bool>("available");
+        QTest::newRow("type first") << true;
+        QTest::newRow("address first") << false;
+    }
+    void aCameraWithoutMacIsLeftAsItWas()
+    {
+        // A DHCP camera made static at a new address: nothing can be forced on a
+        // camera without a MAC address, so nothing is written at all.
+        QFETCH(bool, available);
+        startPeer();
+        m_peer->registers[0x0034] = 0;
+        addEntry(YV_IP_CURRENT_DHCP | YV_IP_CURRENT_LLA, false);
+        StructIPConfig request = staticRequest("10.213.7.50");
+        request.bIPCfgChanged = 1;
+        const Result r = run(available, request, device(2));
+        QVERIFY(!r.bSuccess);
+        QCOMPARE(r.strMessage,
+            QStringLiteral("The device reports no MAC address (00:00:00:00:00:00), so its IP address cannot be changed."));
+        QCOMPARE(r.strDetail, QString());
+        QCOMPARE(r.nType, 3);
+        QVERIFY(commands(GvcpPeer::kWriteReg).isEmpty());
+        QVERIFY(commands(GvcpPeer::kForceIp).isEmpty());
+        QVERIFY(pings().isEmpty());
     }
 
     void withoutAnEntryTheFirstStepFails_data()

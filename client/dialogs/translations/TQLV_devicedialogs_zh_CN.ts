@@ -199,6 +199,10 @@
 <context>
     <name>YVSModifyIPThread</name>
     <message>
+        <source>The device reports no MAC address (00:00:00:00:00:00), so its IP address cannot be changed.</source>
+        <translation>设备未报告 MAC 地址（00:00:00:00:00:00），因此无法修改其 IP 地址。</translation>
+    </message>
+    <message>
         <source>The IP address is in use.</source>
         <translation>该IP地址已被占用。</translation>
     </message>

@@ -53,6 +53,22 @@
 <context>
     <name>YVSActionCommandWidget</name>
     <message>
+        <source>Failed to send action command. A scheduled command needs the benchmark camera open, to read its time stamp.</source>
+        <translation>发送动作命令失败。定时命令需要打开基准相机以读取其时间戳。</translation>
+    </message>
+    <message>
+        <source>Failed to send action command. The time stamp of the benchmark camera could not be read.</source>
+        <translation>发送动作命令失败。无法读取基准相机的时间戳。</translation>
+    </message>
+    <message>
+        <source>Failed to send action command. The keys and the mask must be hexadecimal numbers of up to 8 digits.</source>
+        <translation>发送动作命令失败。密钥和掩码必须是最多 8 位的十六进制数。</translation>
+    </message>
+    <message>
+        <source>Failed to send action command. The network interface %1 has no IPv4 address.</source>
+        <translation>发送动作命令失败。网络接口 %1 没有 IPv4 地址。</translation>
+    </message>
+    <message>
         <source>GigE Vision Action Command</source>
         <translation>GigE Vision 动作命令</translation>
     </message>

@@ -47,8 +47,12 @@ private slots:
             << QString::fromUtf8("中").repeated(170);
         QTest::newRow("unchanged text") << 2 << "15"
                                         << "15" << false << QVariant(QString("15")) << "15";
-        QTest::newRow("letters in 10..20") << 2 << "15"
-                                           << "abc" << true << QVariant(qint64(10)) << "10";
+        QTest::newRow("letters in an integer refused") << 2 << "15"
+                                                       << "abc" << false << QVariant() << "15";
+        QTest::newRow("digits and letters in an integer refused") << 2 << "15"
+                                                                  << "12abc" << false << QVariant() << "15";
+        QTest::newRow("letters in a float refused") << 1 << "0.5"
+                                                    << "abc" << false << QVariant() << "0.5";
         QTest::newRow("25 in 10..20") << 2 << "15"
                                       << "25" << true << QVariant(qint64(20)) << "20";
         QTest::newRow("cleared integer commits the last") << 2 << "15"
@@ -144,6 +148,12 @@ private slots:
         emit pLine->editingFinished();
         QCOMPARE(spy.size(), 2);
         QCOMPARE(spy.at(1).at(0).toInt(), 48);
+        // Letters move nothing: the last value is shown again.
+        pLine->setText("abc");
+        emit pLine->editingFinished();
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(ctrl.value(), 48);
+        QCOMPARE(pLine->text(), QString("48"));
     }
 
     void drawEditorClicks_data()

@@ -212,9 +212,13 @@ private slots:
         QCOMPARE(cell(pEditor, 5)->text(), QStringLiteral("0.0000"));
         m_page.reset();
         std::unique_ptr<QSettings> stored(list(listPath()));
-        QCOMPARE(stored->value("Common/CCMValue1").toInt(), 4096);
-        QCOMPARE(stored->value("Common/CCMValue3").toInt(), -341);
-        QVERIFY(!stored->contains("Common/CCMValue5"));
+        // Every cell is stored, the untouched ones with their shown values.
+        const int expected[9] = {1024, 4096, 0, -341, 1024, 0, 0, 0, 1024};
+        for (int i = 0; i < 9; ++i) {
+            const QString strKey = QStringLiteral("Common/CCMValue%1").arg(i);
+            QVERIFY2(stored->contains(strKey), qPrintable(strKey));
+            QCOMPARE(stored->value(strKey).toInt(), expected[i]);
+        }
         pEditor = openPage();
         QVERIFY(pEditor);
         QCOMPARE(cell(pEditor, 3)->text(), QStringLiteral("-0.3330"));

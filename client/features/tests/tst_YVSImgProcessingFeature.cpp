@@ -11,7 +11,9 @@
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
 #include "MyYVSCustomScrollArea.h"
+#include "TextContrast.h"
 #include "YVSInterface.h"
+#include "ZYQCustomPushButton.h"
 #include "ZYQCustomTest.h"
 
 #include <QTemporaryDir>
@@ -137,6 +139,43 @@ private slots:
         QVERIFY(commit("LUTEnable", false));
         for (const char* name : kLUTItems)
             QVERIFY2(item(name)->isReadOnly(), name);
+    }
+
+    // A command that cannot run while "LUT Enable" is off must not look like a live link.
+    void theLUTCommandsLookDisabledWhileLUTIsOff()
+    {
+        m_page->setStyleSheet(ZYQCustom::themeStyleSheet());
+        m_page->setWindowFlags(Qt::Window);
+        m_page->resize(400, 1200);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        YVSFeatureTreeView* pView = m_page->treeView();
+        const auto textColour = [&](const char* name, bool* pEnabled) {
+            auto* pButton = qobject_cast<ZYQCustomPushButton*>(
+                pView->indexWidget(pView->propertyModel()->indexForItem(item(name), 1)));
+            if (!pButton)
+                return QRgb(0);
+            *pEnabled = pButton->isEnabled();
+            QRgb text = 0;
+            TextContrast::controlText(pButton->grab().toImage(), &text);
+            return text;
+        };
+        const char* const commands[] = {"Custom_LUTLoadFromCamera", "Custom_LUTSetToCamera", "Custom_LUTLoadFromFile",
+            "Custom_LUTSetToFile", "Custom_LUTClear"};
+        QVERIFY(commit("LUTEnable", true));
+        QHash<QString, QRgb> live;
+        for (const char* name : commands) {
+            bool bEnabled = false;
+            live[name] = textColour(name, &bEnabled);
+            QVERIFY2(bEnabled && live[name] != 0, name);
+        }
+        QVERIFY(commit("LUTEnable", false));
+        for (const char* name : commands) {
+            bool bEnabled = true;
+            const QRgb off = textColour(name, &bEnabled);
+            QVERIFY2(!bEnabled, name);
+            QVERIFY2(off != live[name], qPrintable(QStringLiteral("%1 stays %2").arg(name, QColor(off).name())));
+        }
     }
 
     void adaptiveLineTypeShowsItsParametersAndClearResetsThem()

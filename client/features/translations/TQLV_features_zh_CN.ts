@@ -853,4 +853,12 @@ camera later.</source>
         <translation>数字 IO 控制</translation>
     </message>
 </context>
+<context>
+    <name>YVSPropertyTreeModel</name>
+    <message>
+        <location filename="../YVSPropertyTreeModel.cpp"/>
+        <source>Favorites</source>
+        <translation>收藏夹</translation>
+    </message>
+</context>
 </TS>

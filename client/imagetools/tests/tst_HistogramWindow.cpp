@@ -19,7 +19,10 @@
 #include <QtTest>
 
 #include <sched.h>
+#include <sys/fsuid.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace HistogramTest;
 
@@ -164,12 +167,42 @@ private slots:
         plot->layer("crossline")->replot();
         QTRY_VERIFY(plot->valueTip()->isHidden());
 
-        // Logarithmic scale rescales to the data; Restore X brings the key range back.
+        // Logarithmic scale; Restore X brings the key range back.
         m_pWindow->logBox()->setChecked(true);
         QCOMPARE(plot->yAxis->scaleType(), QCPAxis::stLogarithmic);
         plot->xAxis->setRange(10, 20);
         m_pWindow->restoreButton()->click();
         QCOMPARE(plot->xAxis->range(), QCPRange(0, 255));
+    }
+
+    // The plot draws the bins the table counts: a uniform image is a spike, in linear
+    // and in logarithmic scale, and a bin of 3 counts shows next to 99997.
+    void plotShowsEveryOccupiedBin()
+    {
+        QVERIFY(compute(*m_pWindow, mono8(400, 250, [](unsigned, unsigned) { return 128; })));
+        TipQCustomPlot* plot = m_pWindow->plot();
+        // Rows of the plot's inside where the column at a key differs from the column at an empty key.
+        const auto drawn = [plot](double key) {
+            plot->replot();
+            const QImage image = plot->grab().toImage();
+            const QRect inside = plot->xAxis->axisRect()->rect().adjusted(1, 1, -1, -1);
+            const int x = int(plot->xAxis->coordToPixel(key));
+            const int empty = int(plot->xAxis->coordToPixel(90));
+            int rows = 0;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                rows += image.pixel(x, y) != image.pixel(empty, y) ? 1 : 0;
+            return rows;
+        };
+        const int height = plot->xAxis->axisRect()->height();
+        QVERIFY2(drawn(128) > height * 3 / 4, qPrintable(QString::number(drawn(128))));
+
+        m_pWindow->logBox()->setChecked(true);
+        QVERIFY2(drawn(128) > height * 3 / 4, qPrintable(QString::number(drawn(128))));
+        QVERIFY(compute(*m_pWindow, mono8(400, 250, [](unsigned x, unsigned y) { return x + y < 2 ? 50 : 128; })));
+        QVERIFY(plot->yAxis->range().lower <= 3);
+        QVERIFY(plot->yAxis->range().upper >= 99998);
+        QVERIFY2(drawn(128) > height * 3 / 4, qPrintable(QString::number(drawn(128))));
+        QVERIFY2(drawn(50) > 3, qPrintable(QString::number(drawn(50))));
     }
 
     void buttonsWaitForTheFirstResult()
@@ -270,7 +303,26 @@ private slots:
             == 0);
         exportTo(fs.path("old.csv"));
         QCOMPARE(readAll(fs.path("old.csv")), QByteArray("previous export\n"));
-        QVERIFY(shownMessage(diskFullText()));
+        QVERIFY(shownMessage("The file cannot be written: the disk is read-only."));
+        QVERIFY(!shownMessage(diskFullText()));
+    }
+
+    void aFolderWithoutWriteRightsSaysSo()
+    {
+        QVERIFY(compute(*m_pWindow, mono8(4, 2, [](unsigned, unsigned) { return 1; })));
+        QTemporaryDir dir;
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
+        // The export runs on this thread; as root, its file accesses go as nobody.
+        const bool bRoot = geteuid() == 0;
+        if (bRoot)
+            setfsuid(65534);
+        exportTo(dir.filePath("denied.csv"));
+        if (bRoot)
+            setfsuid(0);
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        QVERIFY(!QFile::exists(dir.filePath("denied.csv")));
+        QVERIFY(shownMessage("No write permission for the file or its folder."));
+        QVERIFY(!shownMessage(diskFullText()));
     }
 
     void subPlotTakesTurnsWithTheWindow()

@@ -83,6 +83,16 @@
     <name>YVSHistogramWidget</name>
     <message>
         <location filename="../YVSHistogramWidget.cpp"/>
+        <source>The file cannot be written: the disk is read-only.</source>
+        <translation>无法写入文件：磁盘为只读。</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
+        <source>No write permission for the file or its folder.</source>
+        <translation>没有该文件或其文件夹的写入权限。</translation>
+    </message>
+    <message>
+        <location filename="../YVSHistogramWidget.cpp"/>
         <source>Histogram</source>
         <translation>直方图</translation>
     </message>

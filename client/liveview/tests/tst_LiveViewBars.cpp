@@ -60,6 +60,7 @@ private slots:
     void checkingItemsStoresTheFlagWord();
     void singleFrameLocalFileOffersFourItems();
     void resetTextsShowPlaceholders();
+    void growingNumberKeepsTheRows();
     void titleBarFollowsTheRenderAreaState_data();
     void titleBarFollowsTheRenderAreaState();
     void toolBarClicksBecomeIds();
@@ -134,6 +135,28 @@ void tst_LiveViewBars::singleFrameLocalFileOffersFourItems()
     const int nLocalBits = 8 | (1 << 10) | (1 << 11) | (1 << 12) | (1 << 15);
     QCOMPARE(QLocalCfg::GetInstance()->GetLocalFileStatusShowFlag() & nLocalBits, 8 | (1 << 10) | (1 << 15));
     QCOMPARE(QLocalCfg::GetInstance()->GetStatusShowFlag(), 638);
+}
+
+void tst_LiveViewBars::growingNumberKeepsTheRows()
+{
+    // At every width the bar has as many rows for image 1 as for image 999999.
+    QPrevStatusBar bar;
+    bar.show();
+    const auto rowsAt = [&](int nWidth, unsigned nImage) {
+        bar.SetImageNumber(nImage);
+        bar.resize(nWidth, bar.height());
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        return bar.height();
+    };
+    QStringList moved;
+    for (int nWidth = 300; nWidth <= 1800; nWidth += 5) {
+        const int nFirst = rowsAt(nWidth, 1);
+        const int nLater = rowsAt(nWidth, 999999);
+        if (nFirst != nLater)
+            moved << QString("%1 px: %2 -> %3").arg(nWidth).arg(nFirst).arg(nLater);
+    }
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(", ")));
 }
 
 void tst_LiveViewBars::resetTextsShowPlaceholders()

@@ -141,11 +141,10 @@ private slots:
         QCOMPARE(changed.count(), 3);
         QCOMPARE(pEditor->height(), 90);
 
-        // Escape never closes the editor.
+        // Escape closes the editor, as it does every pop-up.
         pEditor->show();
         QTest::keyClick(pEditor, Qt::Key_Escape);
-        QVERIFY(pEditor->isVisible());
-        pEditor->hide();
+        QVERIFY(!pEditor->isVisible());
     }
 
     void storedSpacingOutsideThePresets_data()

@@ -11,6 +11,7 @@ class journey_Features : public QObject
 
 private slots:
     void exportChangeImport();
+    void restartWithoutCamera();
 };
 
 void journey_Features::exportChangeImport()
@@ -66,6 +67,34 @@ void journey_Features::exportChangeImport()
         return JourneyDriver::differingPixels(driver.grab(frameRateText), exported, 16) < 10;
     }, 30000), "the tree does not show the exported value");
 
+    CLOSE_CLIENT_JOURNEY(client);
+    JOURNEY_CHECK_WIRING(driver);
+}
+
+// The dock's place is restored at the next start, but with no camera open the dock
+// stays hidden, as at the first start, until a camera opens.
+void journey_Features::restartWithoutCamera()
+{
+    ClientJourney client("client-features-restart");
+    START_CLIENT_JOURNEY(client);
+    JourneyDriver& driver = client.driver;
+    const int noDock = client.viewRight();
+    driver.step("open the virtual camera: the dock comes");
+    JOURNEY_CHECK(driver, client.openCamera(ClientJourney::kFirstCamera), "the camera did not open");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return client.viewRight() < noDock - 200; }),
+        "no feature dock");
+    CLOSE_CLIENT_JOURNEY(client);
+
+    driver.step("start again with no camera open");
+    QString why;
+    JOURNEY_CHECK(driver, client.launchClient(&why), why);
+    JourneyDriver::waitFor([] { return false; }, 1500);
+    driver.screenshot("restarted");
+    JOURNEY_CHECK(driver, client.viewRight() == noDock, "the feature dock is shown with no camera open");
+    driver.step("open the camera again: the dock comes back");
+    JOURNEY_CHECK(driver, client.openCamera(ClientJourney::kFirstCamera), "the camera did not open");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return client.viewRight() < noDock - 200; }),
+        "no feature dock after the restart");
     CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
 }

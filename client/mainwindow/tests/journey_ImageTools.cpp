@@ -6,12 +6,22 @@
 
 #include <QDirIterator>
 
+namespace {
+
+// Rows of the feature dock, from the main window's top: the tree's search field
+// and, found by it, PixelFormat.
+constexpr int kSearchRow = 205;
+constexpr int kPixelFormatRow = 284;
+
+} // namespace
+
 class journey_ImageTools : public QObject
 {
     Q_OBJECT
 
 private slots:
     void histogramAndPanels();
+    void gaugeGoesWithMono8();
 };
 
 void journey_ImageTools::histogramAndPanels()
@@ -118,14 +128,14 @@ void journey_ImageTools::histogramAndPanels()
     driver.screenshot("gauge");
 
     driver.step("the record-mode pop-up offers the other mode");
-    const QRect recordButton = client.at(QRect(427, 124, 20, 20));
-    const QRect popupArea = client.at(QRect(462, 148, 34, 34));
+    const QRect recordButton = client.at(QRect(414, 124, 20, 20));
+    const QRect popupArea = client.at(QRect(451, 148, 34, 34));
     const QImage recordFace = driver.grab(recordButton);
     const QImage noPopup = driver.grab(popupArea);
-    client.press(QPoint(464, 134));
+    client.press(QPoint(453, 134));
     JOURNEY_CHECK(driver, driver.waitForChange(popupArea, noPopup, 10000, 100), "no pop-up under the button");
     driver.screenshot("record-mode");
-    driver.click(client.at(QPoint(479, 151)));
+    driver.click(client.at(QPoint(468, 151)));
     driver.move(client.at(ClientJourney::kRest));
     JOURNEY_CHECK(driver, driver.waitForChange(recordButton, recordFace, 10000, 20),
         "the record button did not change its mode");
@@ -136,6 +146,51 @@ void journey_ImageTools::histogramAndPanels()
     const QImage withGauge = driver.grab(gaugeArea);
     client.press(QPoint(643, 134));
     JOURNEY_CHECK(driver, driver.waitForChange(gaugeArea, withGauge, 15000, 200), "the gauge stays");
+
+    CLOSE_CLIENT_JOURNEY(client);
+    JOURNEY_CHECK_WIRING(driver);
+}
+
+// The focus gauge is for Mono8 only: a pixel format switched while stopped takes
+// it and its button away at once, not at the next start.
+void journey_ImageTools::gaugeGoesWithMono8()
+{
+    ClientJourney client("client-gauge-format");
+    START_CLIENT_JOURNEY(client);
+    JourneyDriver& driver = client.driver;
+    driver.step("open the virtual camera, start, show the focus gauge");
+    JOURNEY_CHECK(driver, client.openCamera(ClientJourney::kFirstCamera), "the camera did not open");
+    client.press(ClientJourney::kListStart);
+    JOURNEY_CHECK(driver, client.pictureMoves(), "the picture does not move");
+    const QPoint gaugeButton(643, 134);
+    const QRect gaugeArea = client.at(QRect(680, 160, 190, 50));
+    const QImage noGauge = driver.grab(gaugeArea);
+    client.press(gaugeButton);
+    JOURNEY_CHECK(driver, driver.waitForChange(gaugeArea, noGauge, 15000, 200), "no gauge over the view");
+    driver.step("stop");
+    client.press(ClientJourney::kListStart);
+    JOURNEY_CHECK(driver, client.pictureStill(), "the picture keeps moving");
+    driver.waitForStill(gaugeArea, 1000);
+    const QImage withGauge = driver.grab(gaugeArea);
+    const QRect buttonFace = client.at(QRect(gaugeButton - QPoint(10, 10), QSize(20, 20)));
+    const QImage enabledFace = driver.grab(buttonFace);
+    driver.screenshot("gauge-stopped");
+
+    driver.step("switch PixelFormat to BayerRG8 in the feature tree");
+    const int dock = client.viewRight();
+    client.press(QPoint(dock + 234, kSearchRow));
+    driver.typeText("Pixel Format");
+    JourneyDriver::waitFor([] { return false; }, 1500);
+    driver.screenshot("image-format");
+    client.press(QPoint(dock + 356, kPixelFormatRow));
+    JourneyDriver::waitFor([] { return false; }, 800);
+    driver.screenshot("pixel-format-editor");
+    driver.typeText("BayerRG8");
+    driver.key("Return");
+    driver.move(client.at(ClientJourney::kRest));
+    JOURNEY_CHECK(driver, driver.waitForChange(gaugeArea, withGauge, 15000, 200), "the gauge stays");
+    JOURNEY_CHECK(driver, driver.waitForChange(buttonFace, enabledFace, 15000, 20), "the gauge's button stays enabled");
+    driver.screenshot("gauge-gone");
 
     CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);

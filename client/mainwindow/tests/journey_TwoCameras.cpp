@@ -72,9 +72,14 @@ void journey_TwoCameras::lossWhileGrabbing()
     JOURNEY_CHECK(driver, client.pictureMoves(), "the GigE camera's picture does not move");
 
     driver.step("lose the GigE camera");
+    QElapsedTimer sinceKill;
+    sinceKill.start();
     m_camera->kill();
-    JOURNEY_CHECK(driver, client.waitForNoCamera(ClientJourney::kSecondCamera, 60000),
+    // The offline note comes as the camera leaves the list, about a second after the
+    // kill; the deadline is for a busy machine.
+    JOURNEY_CHECK(driver, client.waitForNoCamera(ClientJourney::kSecondCamera, 15000),
         "the lost camera is still listed");
+    qInfo("the lost camera left the list %lld ms after the kill", sinceKill.elapsed()); // reported, not asserted
     // The frames cut off mid-way may raise the packet-loss note over the view; a user ignores it.
     const QRect notice = client.lossNotice();
     if (!notice.isEmpty()) {

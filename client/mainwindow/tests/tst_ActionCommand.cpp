@@ -253,7 +253,7 @@ private slots:
         clickStart();
         QCOMPARE(m_boxes,
             QStringList({"Failed to send action command.(Error Code : 0x80000008)",
-                "Failed to send action command.(Error Code : 0x80000008)"}));
+                "Failed to send action command. The network interface bare0 has no IPv4 address."}));
         QTest::qWait(200);
         QCOMPARE(actions().size(), nBefore);
     }
@@ -297,7 +297,9 @@ private slots:
             QVERIFY(actions().size() > nBefore);
             QCOMPARE(actions().last().word(12), YVSInterface::HexNumberQString2Int(shown));
         } else {
-            QCOMPARE(m_boxes, QStringList({"Failed to send action command.(Error Code : 0x80000104)"}));
+            QCOMPARE(m_boxes,
+                QStringList({"Failed to send action command. The keys and the mask must be hexadecimal numbers of "
+                             "up to 8 digits."}));
             QCOMPARE(actions().size(), nBefore);
         }
         pEdit->setText(QStringLiteral("0x0"));
@@ -438,7 +440,9 @@ private slots:
         // Closed: nothing goes out.
         int nBefore = actions().size();
         clickStart();
-        QCOMPARE(m_boxes, QStringList({"Failed to send action command.(Error Code : 0x80000003)"}));
+        QCOMPARE(m_boxes,
+            QStringList({"Failed to send action command. A scheduled command needs the benchmark camera open, to read "
+                         "its time stamp."}));
         QTest::qWait(200);
         QCOMPARE(actions().size(), nBefore);
         m_boxes.clear();

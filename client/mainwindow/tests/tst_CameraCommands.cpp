@@ -2,6 +2,7 @@
 // closing, grabbing, the command dispatch, saving and recording with the kit's
 // answer hook and real files, and the packet-loss notice.
 #include "NetnsProcess.h"
+#include "PacedPipeReader.h"
 #include "DeviceListFixture.h"
 #include "CommonInterface.h"
 #include "QCameraBasicTask.h"
@@ -39,8 +40,10 @@
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomTest.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -579,7 +582,8 @@ private slots:
         // Frames the record loop has written, not only grabbed.
         QTRY_VERIFY(recordedFrames(kCamera) >= 3);
         m_window->OnToolBarBtnClicked(71, kCamera);
-        QVERIFY(!taskOf(kCamera)->IsRecording());
+        // The stop may first write the frames still held.
+        QTRY_VERIFY(!taskOf(kCamera)->IsRecording());
         QFile avi(strPath);
         QVERIFY(avi.open(QIODevice::ReadOnly));
         const QByteArray head = avi.read(12);
@@ -621,7 +625,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pTip->timeLabel()->text(), QStringLiteral("00:00:01"), 10000);
         QTRY_VERIFY(pTip->processedValue()->text().toInt() > 0);
         QTest::mouseClick(pRecord, Qt::LeftButton);
-        QVERIFY(!taskOf(kCamera)->IsRecording());
+        QTRY_VERIFY(!taskOf(kCamera)->IsRecording());
         QVERIFY(pTip->isHidden());
         const QList<ZYQCustom::Test::Request> hints = requestsOf(ZYQCustom::Test::SaveDoneHint);
         QVERIFY(!hints.isEmpty());
@@ -636,8 +640,59 @@ private slots:
         QCOMPARE(pTip->countLabel()->text(), QStringLiteral("0"));
         QTRY_VERIFY_WITH_TIMEOUT(pTip->countLabel()->text().toInt() >= 3, 20000);
         QTest::mouseClick(pRecord, Qt::LeftButton);
-        QVERIFY(!taskOf(kCamera)->IsAutoSave());
+        QTRY_VERIFY(!taskOf(kCamera)->IsAutoSave());
         QVERIFY(pTip->isHidden());
+        QVERIFY(requestsOf(ZYQCustom::Test::MessageBox).isEmpty());
+    }
+
+    // A stop with frames still held waits for them under the tip panel, then ends as usual.
+    void aStopWaitsForTheHeldFramesUnderTheTip()
+    {
+        const int nPool = 8;
+        QLocalCfg* pCfg = QLocalCfg::GetInstance();
+        pCfg->SetAutoSave(false);
+        pCfg->SetRecordVideoFormat(2);
+        pCfg->SetImgSaveBufferSize(nPool);
+        build();
+        m_window->resize(1200, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        openCamera();
+        startGrabbing();
+        QCameraTask* pTask = taskOf(kCamera);
+        pTask->SetRecordMode(0);
+        QTRY_VERIFY_WITH_TIMEOUT(pTask->GetActualFrameRate() > 0.0f, 20000);
+        const QRegularExpressionMatch size
+            = QRegularExpression(QStringLiteral("_w(\\d+)_h(\\d+)_pMono8$")).match(pTask->GetRawFileSuffix(false));
+        QVERIFY2(size.hasMatch(), qPrintable(pTask->GetRawFileSuffix(false)));
+        const qint64 nFrameBytes = size.captured(1).toLongLong() * size.captured(2).toLongLong();
+        const QString strPipe = m_output.path() + QStringLiteral("/held.raw");
+        QCOMPARE(mkfifo(QFile::encodeName(strPipe).constData(), 0600), 0);
+        PacedPipeReader reader(strPipe);
+        ZYQCustom::Test::pushAnswer(strPipe);
+        m_window->OnToolBarBtnClicked(71, kCamera);
+        QVERIFY(pTask->IsRecording());
+        // Nothing is read: the writer waits on the pipe while the camera fills the pool.
+        const unsigned nStarted = pTask->GetFrameCount();
+        QTRY_VERIFY_WITH_TIMEOUT(pTask->GetFrameCount() >= nStarted + nPool + 8, 20000);
+        YVSRecordingTipWidget* pTip = COMMONINTERFACE::GetRenderWidget(int(kCamera))->GetRecordingTip();
+        QVERIFY(pTip->isVisible());
+        m_window->OnToolBarBtnClicked(71, kCamera);
+        QVERIFY(pTask->IsRecording());
+        QVERIFY(pTip->isVisible());
+        // Another click while it waits changes nothing.
+        m_window->OnToolBarBtnClicked(71, kCamera);
+        QVERIFY(pTask->IsRecording());
+        QVERIFY(requestsOf(ZYQCustom::Test::SaveDoneHint).isEmpty());
+        reader.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!pTask->IsRecording(), 20000);
+        QVERIFY(pTip->isHidden());
+        QTRY_VERIFY(reader.ended());
+        QCOMPARE(reader.bytesRead() % nFrameBytes, 0);
+        QVERIFY2(reader.bytesRead() / nFrameBytes >= nPool, qPrintable(QString::number(reader.bytesRead() / nFrameBytes)));
+        const QList<ZYQCustom::Test::Request> hints = requestsOf(ZYQCustom::Test::SaveDoneHint);
+        QVERIFY(!hints.isEmpty());
+        QCOMPARE(hints.last().text, QStringLiteral("Video files saved."));
         QVERIFY(requestsOf(ZYQCustom::Test::MessageBox).isEmpty());
     }
 

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QtTest>
 
 class tst_QMessageLogMngWidget : public QObject
@@ -104,6 +105,17 @@ private slots:
         m_log->InsertMsgLog(level, QStringLiteral("S"), message);
         QTEST(cell(0, 0), "levelText");
         QTEST(cell(0, 2), "content");
+    }
+
+    void levelsReadInTheNewLanguage()
+    {
+        m_log->InsertMsgLog(0, QStringLiteral("S"), QStringLiteral("before"));
+        QTranslator translator;
+        QVERIFY(translator.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Client_zh_CN.qm"));
+        QCoreApplication::installTranslator(&translator);
+        QTRY_COMPARE(cell(0, 0), QString::fromUtf8("信息"));
+        QCoreApplication::removeTranslator(&translator);
+        QTRY_COMPARE(cell(0, 0), QString("Information"));
     }
 
     void emptyTextOrSourceIsDropped()

@@ -130,14 +130,16 @@ private slots:
         build();
         QVERIFY(m_window->featureDock()->isHidden());
         m_window->featureDock()->show();
+        m_window->resize(900, 640);
         m_window.reset();
 
         QLocalCfg::GetInstance()->SaveConfig();
         restartSettingsStore();
         QVERIFY(!QLocalCfg::GetInstance()->GetFirstStartClient());
         build();
-        QVERIFY(!m_window->featureDock()->isHidden());
-        m_window->featureDock()->hide();
+        QCOMPARE(m_window->size(), QSize(900, 640));
+        // No camera is open yet: the feature dock waits for the first one, as at the first start.
+        QVERIFY(m_window->featureDock()->isHidden());
     }
 
     void languageChangeRetitlesTheDeviceDock()

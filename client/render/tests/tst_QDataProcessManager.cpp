@@ -220,7 +220,16 @@ void tst_QDataProcessManager::colourCorrectionPerCamera()
     }
     QDataProcessManager::SetBayerCCMParam(5, true, kSwap);
     QCOMPARE(centreRgb(view1, bayer), (Bytes{40, 100, 200}));
-    QDataProcessManager::SetBayerCCMParam(77, true, kSwap); // no such camera: nothing happens
+    // A manager made anew, as after the media manager is recreated, keeps the correction.
+    QDataProcessManager later(5);
+    later.CreateHandle();
+    QCOMPARE(centreRgb(later, bayer), (Bytes{40, 100, 200}));
+    // One set before any manager of its camera exists reaches the first one.
+    QDataProcessManager::SetBayerCCMParam(77, true, kSwap);
+    QDataProcessManager first(77);
+    first.CreateHandle();
+    QCOMPARE(centreRgb(first, bayer), (Bytes{40, 100, 200}));
+    QCOMPARE(centreRgb(other, bayer), (Bytes{200, 100, 40}));
 }
 
 // Managers come and go on worker threads while the GUI thread sets matrices.

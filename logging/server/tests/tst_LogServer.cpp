@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sysexits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,22 +60,29 @@ private slots:
 void TestLogServer::noLogRootExitsAtOnce_data()
 {
     QTest::addColumn<QByteArray>("pathIni"); // null: no Path.ini at all
-    QTest::newRow("no Path.ini") << QByteArray();
-    QTest::newRow("empty Path.ini") << QByteArray("");
-    QTest::newRow("empty first line") << QByteArray("\n/tmp\n");
-    QTest::newRow("missing folder") << QByteArray("/nonexistent/tqlv/root\n");
+    QTest::addColumn<QString>("reason"); // %P Path.ini's path
+    QTest::newRow("no Path.ini") << QByteArray() << "no readable %P: its first line names the folder of the logs";
+    QTest::newRow("empty Path.ini") << QByteArray("") << "%P names no folder on its first line";
+    QTest::newRow("empty first line") << QByteArray("\n/tmp\n") << "%P names no folder on its first line";
+    QTest::newRow("missing folder") << QByteArray("/nonexistent/tqlv/root\n")
+                                    << "the log folder /nonexistent/tqlv/root named by %P does not exist";
 }
 
 void TestLogServer::noLogRootExitsAtOnce()
 {
     QFETCH(QByteArray, pathIni);
+    QFETCH(QString, reason);
     LogServerRun run;
     if (!pathIni.isNull())
         run.writePathIni(pathIni);
     QVERIFY(run.start({}, false));
     QVERIFY(run.process().waitForFinished(10000));
     QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.process().exitCode(), 0);
+    // A service manager sees a failed start, and its journal the reason.
+    QCOMPARE(run.process().exitCode(), int(EX_CONFIG));
+    const QString pathIniFile = QFileInfo(run.program()).canonicalPath() + QStringLiteral("/Path.ini");
+    QCOMPARE(QString::fromLocal8Bit(run.process().readAllStandardError()).trimmed(),
+        QStringLiteral("TQLogServer: not started: ") + reason.replace(QStringLiteral("%P"), pathIniFile));
     QVERIFY(!QFileInfo::exists(run.logRoot() + QStringLiteral("/TQSdkLog")));
 }
 
@@ -401,10 +409,10 @@ void TestLogServer::installNeedsExactArgument()
 {
     QFETCH(QStringList, arguments);
     LogServerRun run;
-    // Anything else runs the service, which finds no Path.ini and exits.
+    // Anything else runs the service, which finds no Path.ini and fails.
     QVERIFY(run.start(arguments, false));
     QVERIFY(run.process().waitForFinished());
-    QCOMPARE(run.process().exitCode(), 0);
+    QCOMPARE(run.process().exitCode(), int(EX_CONFIG));
     QVERIFY(!QFileInfo::exists(run.root() + QStringLiteral("/etc")));
 }
 

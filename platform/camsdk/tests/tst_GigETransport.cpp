@@ -1,7 +1,7 @@
 // GigE Vision transport settings against the fake camera process, run in a
 // network namespace pair of its own so that no other test's fake camera
 // answers: packet loss and resend statistics, packet size bounds, monitor
-// access, two cameras streaming at once.
+// access, two cameras streaming at once, a size changed while grabbing.
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
 #include "YVCameraControl.h"
@@ -40,6 +40,7 @@ private:
     QString m_fakeXml;
     QString m_fakeRatio;
     YV_CC_DEVICE_INFO m_info{};
+    bool m_ownXmlAddress = false;
 
     bool ensureFake(const QString& xml, const QString& lostPerThousand, QString* why);
     QString xmlWithPacketSizeIncrement(const QString& inc);
@@ -54,6 +55,8 @@ private slots:
     void monitorOpensWhileAnotherHandleHoldsControl();
     void debugHeartbeatIsWrittenAtOpen();
     void twoCamerasStreamAtOnce();
+    void newSizeWhileGrabbing_data();
+    void newSizeWhileGrabbing();
 };
 
 void tst_GigETransport::initTestCase()
@@ -300,6 +303,64 @@ void tst_GigETransport::twoCamerasStreamAtOnce()
         QCOMPARE(YV_CC_StopGrabbing(h), YV_OK);
         QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
     }
+}
+
+void tst_GigETransport::newSizeWhileGrabbing_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<bool>("keepAbnormal");
+    // Smaller frames fit the stream's buffers: they arrive at their new width.
+    QTest::newRow("width halved") << 50 << false;
+    // Larger ones do not, even where incomplete frames are handed out.
+    QTest::newRow("width doubled, incomplete frames kept") << 200 << true;
+}
+
+// Aravis's own fake camera description locks no size during acquisition: a
+// width written while grabbing takes effect at once.
+void tst_GigETransport::newSizeWhileGrabbing()
+{
+    QFETCH(int, percent);
+    QFETCH(bool, keepAbnormal);
+    const char* const address = "10.213.7.23";
+    QString why;
+    if (!m_ownXmlAddress)
+        QVERIFY2(m_ownXmlAddress = m_pair.addCameraAddress(address, &why), qPrintable(why));
+    FakeGvCamera fake;
+    fake.setNamespace(m_pair.camera(), address);
+    fake.setOwnXml(true);
+    YV_CC_DEVICE_INFO info{};
+    QVERIFY2(fake.start("TQOWNXML", &info, &why), qPrintable(why));
+    void* h = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&h, &info), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
+    QCOMPARE(YV_CC_SetThrowAbnormalImage(h, !keepAbnormal), YV_OK);
+    const int64_t width = intValue(h, "Width");
+    QVERIFY(width > 0);
+    QCOMPARE(YV_CC_StartGrabbing(h), YV_OK);
+    YV_FRAME_OUT frame{};
+    QCOMPARE(YV_CC_GetImageBuffer(h, &frame, 10000), YV_OK);
+    QCOMPARE(int64_t(frame.stFrameInfo.nWidth), width);
+    QCOMPARE(YV_CC_FreeImageBuffer(h, &frame), YV_OK);
+
+    const int64_t newWidth = width * percent / 100;
+    QCOMPARE(YV_CC_SetIntValueEx(h, "Width", newWidth), YV_OK);
+    int ofNewWidth = 0;
+    for (int n = 0; n < 20 && (percent > 100 || ofNewWidth < 3); ++n) {
+        if (YV_CC_GetImageBuffer(h, &frame, 2000) != YV_OK)
+            continue;
+        const YV_FRAME_OUT_INFO& f = frame.stFrameInfo;
+        // Mono8: a frame handed out holds every pixel its size says.
+        QVERIFY2(uint64_t(f.nWidth) * f.nHeight <= f.nFrameLen,
+            qPrintable(QString("%1 x %2 in %3 bytes").arg(f.nWidth).arg(f.nHeight).arg(f.nFrameLen)));
+        ofNewWidth += f.nWidth == newWidth;
+        QCOMPARE(YV_CC_FreeImageBuffer(h, &frame), YV_OK);
+    }
+    if (percent < 100)
+        QCOMPARE(ofNewWidth, 3);
+    else
+        QCOMPARE(ofNewWidth, 0);
+    QCOMPARE(YV_CC_StopGrabbing(h), YV_OK);
+    QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
 }
 
 NETNS_PAIR_TEST_GUILESS_MAIN(tst_GigETransport)

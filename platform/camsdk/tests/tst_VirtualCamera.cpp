@@ -43,6 +43,7 @@ private slots:
 
     void enumerationFillsTheBlock();
     void userNameFillsItsFieldUnterminated();
+    void userIdOutlivesTheClose();
     void switchedOffCameraIsNotListed();
     void xmlReadReportsLengthWithTheNul();
     void interfaceKinds_data();
@@ -118,6 +119,28 @@ void tst_VirtualCamera::userNameFillsItsFieldUnterminated()
     QVERIFY(info);
     // 16 bytes fill the field; the next field follows without a terminator.
     QCOMPARE(QByteArray(info->SpecialInfo.stGigEInfo.chUserDefinedName, 16), QByteArray("ABCDEFGHIJKLMNOP"));
+    QCOMPARE(YV_CC_SetStringValue(m_h, "DeviceUserID", ""), YV_OK);
+}
+
+void tst_VirtualCamera::userIdOutlivesTheClose()
+{
+    const QByteArray name = QStringLiteral("一二三四五").toUtf8();
+    QCOMPARE(YV_CC_SetStringValue(m_h, "DeviceUserID", name.constData()), YV_OK);
+    QCOMPARE(YV_CC_DestroyHandle(m_h), YV_OK);
+    m_h = nullptr;
+
+    // Closed: the list still shows the name the camera was given.
+    YV_DEVICE_LIST list{};
+    const YV_CC_DEVICE_INFO* info = findVirtual(list);
+    QVERIFY(info);
+    QCOMPARE(QByteArray(info->SpecialInfo.stGigEInfo.chUserDefinedName, 16).left(name.size()), name);
+
+    // Opened again: the device reads it back.
+    QCOMPARE(YV_CC_CreateHandle(&m_h, info), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(m_h, YV_ACCESS_Control, 0), YV_OK);
+    _YVCC_STRINGVALUE_T s{};
+    QCOMPARE(YV_CC_GetStringValue(m_h, "DeviceUserID", &s), YV_OK);
+    QCOMPARE(QByteArray(s.chCurValue), name);
     QCOMPARE(YV_CC_SetStringValue(m_h, "DeviceUserID", ""), YV_OK);
 }
 

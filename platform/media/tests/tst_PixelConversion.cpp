@@ -440,32 +440,42 @@ void tst_PixelConversion::colourCorrection()
     QCOMPARE(show(at(rgb, w, 0, 0)), show(colour));
 }
 
-// Rows wide enough for the vector form, checked against the rule in 64-bit integers:
-// extreme 16-bit entries, and entries beyond 16 bits.
+// Rows wide enough for the vector forms (with columns left for the scalar loop), in
+// each interpolation, checked against the rule in 64-bit integers: extreme 16-bit
+// entries, and entries beyond 16 bits.
 void tst_PixelConversion::colourCorrectionOnNoise()
 {
-    const int w = 53, h = 5;
+    const int w = 101, h = 5;
     const Bytes bayer = MediaTestHandle::noise(size_t(w) * h, 5);
-    Handle hd;
-    Bytes plain;
-    QCOMPARE(hd.convert(YV_MP_PIXEL_BAYRG8, bayer, w, h, YV_MP_PIXEL_RGB8, plain, YV_MP_INTERPOLATION_BALANCE),
-        int(YV_MP_OK));
     const std::array<int32_t, 9> matrices[] = {
         {1300, -200, -76, -90, 1200, -86, -40, -300, 1364},
         {32767, -32768, 0, -32768, 32767, 32767, 1, -1, 0},
         {70000, -50000, 3, 0, 1024, 0, -100000, 0, 200000},
     };
-    for (const auto& m : matrices) {
-        hd.setMatrix(true, m);
-        Bytes rgb;
-        QCOMPARE(hd.convert(YV_MP_PIXEL_BAYRG8, bayer, w, h, YV_MP_PIXEL_RGB8, rgb, YV_MP_INTERPOLATION_BALANCE),
-            int(YV_MP_OK));
-        for (size_t i = 0; i < plain.size(); i += 3) {
-            for (int c = 0; c < 3; ++c) {
-                const int64_t v = (int64_t(m[size_t(3 * c)]) * plain[i] + int64_t(m[size_t(3 * c + 1)]) * plain[i + 1]
-                                      + int64_t(m[size_t(3 * c + 2)]) * plain[i + 2] + 512)
-                    >> 10;
-                QCOMPARE(int(rgb[i + size_t(c)]), int(std::clamp<int64_t>(v, 0, 255)));
+    for (const uint32_t interpolation :
+        {YV_MP_INTERPOLATION_QUICK, YV_MP_INTERPOLATION_BALANCE, YV_MP_INTERPOLATION_OPTIMAL}) {
+        Handle hd;
+        Bytes plain;
+        QCOMPARE(hd.convert(YV_MP_PIXEL_BAYRG8, bayer, w, h, YV_MP_PIXEL_RGB8, plain, interpolation), int(YV_MP_OK));
+        for (const auto& m : matrices) {
+            hd.setMatrix(true, m);
+            Bytes rgb;
+            QCOMPARE(hd.convert(YV_MP_PIXEL_BAYRG8, bayer, w, h, YV_MP_PIXEL_RGB8, rgb, interpolation), int(YV_MP_OK));
+            for (size_t i = 0; i < plain.size(); i += 3) {
+                for (int c = 0; c < 3; ++c) {
+                    const int64_t v = (int64_t(m[size_t(3 * c)]) * plain[i]
+                                          + int64_t(m[size_t(3 * c + 1)]) * plain[i + 1]
+                                          + int64_t(m[size_t(3 * c + 2)]) * plain[i + 2] + 512)
+                        >> 10;
+                    const int want = int(std::clamp<int64_t>(v, 0, 255));
+                    if (int(rgb[i + size_t(c)]) != want)
+                        QFAIL(qPrintable(QString("interpolation %1, pixel %2, channel %3: %4, not %5")
+                                             .arg(interpolation)
+                                             .arg(i / 3)
+                                             .arg(c)
+                                             .arg(rgb[i + size_t(c)])
+                                             .arg(want)));
+                }
             }
         }
     }

@@ -38,7 +38,7 @@ bool trustedPath(const std::string& path, bool wantFile, std::string* why);
 int setMtu(const Args& args); // set-mtu <interface> <mtu>
 int setRings(const Args& args); // set-rings <interface> <rx|-> <tx|->
 int runDriverScript(const Args& args); // run-driver-script <path>
-int writeEnv(const Args& args); // write-env <name> <value>
+int writeEnv(const Args& args); // write-env <name> <value> [<name> <value>]...
 int removeSdkFiles(const Args& args); // remove-sdk-files <path>...
 
 } // namespace hosthelper

@@ -187,15 +187,17 @@ bool packageOwned(const std::string& root, const std::string& canonicalFile, con
 
 int writeEnv(const Args& args)
 {
-    if (args.size() != 2)
-        return refuse("usage: write-env <name> <value>");
-    bool known = false;
-    for (const char* name : kEnvNames)
-        known = known || args[0] == name;
-    if (!known)
-        return refuse(args[0] + ": not a variable of the suite");
-    if (args[1].find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
-        return refuse("the value must keep to one line");
+    if (args.empty() || args.size() % 2 != 0)
+        return refuse("usage: write-env <name> <value> [<name> <value>]...");
+    for (size_t i = 0; i < args.size(); i += 2) {
+        bool known = false;
+        for (const char* name : kEnvNames)
+            known = known || args[i] == name;
+        if (!known)
+            return refuse(args[i] + ": not a variable of the suite");
+        if (args[i + 1].find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
+            return refuse("the value must keep to one line");
+    }
     const std::string root = sysroot();
     const std::string folder = root + kDropInFolder;
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
@@ -206,9 +208,13 @@ int writeEnv(const Args& args)
         return refuse(path + ": not a regular file");
     std::string old, why;
     const bool existed = readFile(path, &old);
+    // All entries in one write, so that the backup is the file as it was before.
     if (existed && !writeWhole(path + ".bak", old, &why))
         return fail(why);
-    if (!writeWhole(path, withEntry(old, args[0], args[1]), &why))
+    std::string text = old;
+    for (size_t i = 0; i < args.size(); i += 2)
+        text = withEntry(text, args[i], args[i + 1]);
+    if (!writeWhole(path, text, &why))
         return fail(why);
     return 0;
 }

@@ -376,6 +376,8 @@ void tst_YVSInterface::errorTexts_data()
     QTest::newRow("-31") << -31 << "The file path is too long.";
     QTest::newRow("-32") << -32 << "Invalid resolution.";
     QTest::newRow("-106") << -106 << "Network error.";
+    QTest::newRow("SDK call order") << int(0x80000003) << "The device is not in the state this operation needs.";
+    QTest::newRow("SDK handle") << int(0x80000000) << "Invalid handle or parameter.";
     QTest::newRow("unknown") << int(0x80000123) << "Unknown error.";
 }
 

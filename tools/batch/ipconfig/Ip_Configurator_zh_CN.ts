@@ -134,6 +134,10 @@
 <context>
     <name>QSaveThread</name>
     <message>
+        <source>The device reports no MAC address (00:00:00:00:00:00), so its IP address cannot be changed.</source>
+        <translation>设备未报告 MAC 地址（00:00:00:00:00:00），因此无法修改其 IP 地址。</translation>
+    </message>
+    <message>
         <source>Modifying succeeded.It is recommended to reboot the device to ensure the change of IP configuration type take effect.</source>
         <translation>修改成功。建议重启设备，以确保IP配置方式的修改生效。</translation>
     </message>

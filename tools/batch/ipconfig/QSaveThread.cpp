@@ -19,9 +19,25 @@ const char* const kRebootText = QT_TRANSLATE_NOOP("QSaveThread",
     "effect.");
 const char* const kSucceededText = QT_TRANSLATE_NOOP("QSaveThread", "Modifying succeeded.");
 const char* const kNoPingText = QT_TRANSLATE_NOOP("QSaveThread", "The ping program is not available.");
+const char* const kNoMacText = QT_TRANSLATE_NOOP(
+    "QSaveThread", "The device reports no MAC address (00:00:00:00:00:00), so its IP address cannot be changed.");
 
 YV_GIGE_DEVICE_INFO& gige(StructDeviceInfo& info) { return info.stDevInfo.SpecialInfo.stGigEInfo; }
 const YV_GIGE_DEVICE_INFO& gige(const StructDeviceInfo& info) { return info.stDevInfo.SpecialInfo.stGigEInfo; }
+
+bool addressChanges(const StructDeviceInfo& current, const StructDeviceInfo& wanted)
+{
+    const YV_GIGE_DEVICE_INFO& cur = gige(current);
+    const YV_GIGE_DEVICE_INFO& want = gige(wanted);
+    return cur.nCurrentIp != want.nCurrentIp || cur.nCurrentSubNetMask != want.nCurrentSubNetMask
+        || cur.nDefultGateWay != want.nDefultGateWay;
+}
+
+// A forced address reaches the camera by its MAC address.
+bool canForce(const StructDeviceInfo& info)
+{
+    return info.stDevInfo.nMacAddrHigh != 0 || info.stDevInfo.nMacAddrLow != 0;
+}
 
 bool sameName(const StructDeviceInfo& a, const StructDeviceInfo& b)
 {
@@ -123,6 +139,13 @@ void QSaveThread::DestroyDevice()
 
 void QSaveThread::runSingle()
 {
+    // Before anything is written: an address that cannot be forced fails the whole change.
+    if (addressChanges(stCurDeviceInfo, stNewDeviceInfo) && !canForce(stCurDeviceInfo)) {
+        emit SigShowMsg(QCoreApplication::translate("QSaveThread", "Error"),
+            QCoreApplication::translate("QSaveThread", kNoMacText));
+        endRun(false);
+        return;
+    }
     if (!CreateDevice()) {
         endRun(false);
         return;
@@ -194,8 +217,7 @@ bool QSaveThread::SetIPAddrSubMaskAndGateWay()
 {
     const YV_GIGE_DEVICE_INFO& cur = gige(stCurDeviceInfo);
     const YV_GIGE_DEVICE_INFO& want = gige(stNewDeviceInfo);
-    if (cur.nCurrentIp == want.nCurrentIp && cur.nCurrentSubNetMask == want.nCurrentSubNetMask
-        && cur.nDefultGateWay == want.nDefultGateWay)
+    if (!addressChanges(stCurDeviceInfo, stNewDeviceInfo))
         return true;
     if (cur.nCurrentIp != want.nCurrentIp) {
         bool cannotProbe = false;
@@ -268,6 +290,10 @@ bool QSaveThread::runBatchCamera(const StructDeviceInfo& device, quint32* pAddre
         emit SigShowBatchInfo(id, failureText(text, logText, status), true);
         return false;
     };
+    if (stBatchParam.nIpCfgType == StructIpConfigParam::TypeStatic && !canForce(device)) {
+        emit SigShowBatchInfo(id, QCoreApplication::translate("QSaveThread", kNoMacText), true);
+        return false;
+    }
     const char* const typeText = QT_TRANSLATE_NOOP("QSaveThread", "Failed to change the IP configuration type.%1");
     const char* const typeLog = "YV_GIGE_SetIpConfig failed.%1";
     const char* const handleText = QT_TRANSLATE_NOOP("QSaveThread", "Failed to create handle.%1");

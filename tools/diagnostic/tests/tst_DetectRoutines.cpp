@@ -226,9 +226,8 @@ private slots:
         QVERIFY2(!info.mapEnvNeeded.contains("PATH"), qPrintable(info.mapEnvNeeded.keys().join(',')));
         QVERIFY(!info.mapEnvNeeded.contains("YVCAM_GIGE_DEBUG_HEARTBEAT"));
         QCOMPARE(QString::fromUtf8(processPath), runtime + "/x86_64:" + longPath);
-        // The .bak holds the drop-in as it was before its last change.
-        QVERIFY(readAll(dropIn + ".bak").startsWith("# the suite\nFOREIGN_KEY=keep me\nPATH="));
-        QVERIFY(readAll(dropIn + ".bak") != readAll(dropIn));
+        // The .bak holds the drop-in as it was before the repair, not a step of it.
+        QCOMPARE(readAll(dropIn + ".bak"), old);
         QString stored;
         QVERIFY(tqos::systemEnvironmentValue("PATH", &stored));
         QCOMPARE(stored, runtime + "/x86_64:/stored/bin:${PATH}");
@@ -245,6 +244,27 @@ private slots:
         qputenv("PATH", savedPath);
         QVERIFY(tqos::systemEnvironmentValue("PATH", &stored));
         QCOMPARE(stored, runtime + "/x86_64:/stored/bin:${PATH}");
+    }
+
+    void envRepairWithoutDropInMakesNoBackup()
+    {
+        if (geteuid() != 0)
+            QSKIP("the drop-in is written by root only");
+        const QString dropIn = m_sys + "/etc/environment.d/60-tqlv.conf";
+        QVERIFY(QDir().mkpath(m_sys + "/etc"));
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("YVCAM_GIGE_DEBUG_HEARTBEAT", "x");
+        qputenv("PATH", "/usr/bin");
+        CEnvDetectInfo info;
+        detectSdkEnv(&info);
+        QVERIFY(info.mapEnvNeeded.size() > 1);
+        repairSdkEnv(&info);
+        qputenv("PATH", savedPath);
+        QVERIFY(QFile::exists(dropIn));
+        QVERIFY(!QFile::exists(dropIn + ".bak"));
+        QString stored;
+        QVERIFY(tqos::systemEnvironmentValue("YVCAM_GIGE_DEBUG_HEARTBEAT", &stored));
+        QCOMPARE(stored, QString("60000"));
     }
 
     void jumboOnStore()

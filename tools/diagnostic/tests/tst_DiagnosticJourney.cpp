@@ -35,7 +35,119 @@ class tst_DiagnosticJourney : public QObject
         simAdapter("eth0", 1, 100, "1514", "Intel I210 eth0");
     }
 
+    // Centres of the runs of rows that hold dark pixels (text) or coloured ones (icons)
+    // between left and right; a row dark almost all along is a border, not text.
+    static QList<int> darkRuns(
+        const QImage& image, int left, int right, int top, int bottom, int level, bool skipBorders = true)
+    {
+        QList<int> centres;
+        int start = -1;
+        for (int y = top; y <= bottom + 1; ++y) {
+            int dark = 0;
+            for (int x = left; y <= bottom && x <= right; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                // A level of 0 asks for colour (the icons) rather than darkness.
+                const int spread = qMax(c.red(), qMax(c.green(), c.blue())) - qMin(c.red(), qMin(c.green(), c.blue()));
+                dark += (level > 0 ? qGray(c.rgb()) < level : spread > 80) ? 1 : 0;
+            }
+            const bool marked = dark > 0 && (!skipBorders || dark < (right - left + 1) * 7 / 10);
+            if (marked && start < 0)
+                start = y;
+            if (!marked && start >= 0) {
+                centres << (start + y - 1) / 2;
+                start = -1;
+            }
+        }
+        return centres;
+    }
+    // Widths of the count boxes below the title: runs unlike the header along their row.
+    static QList<int> boxWidths(const QImage& image)
+    {
+        const QRgb header = image.pixel(20, 111);
+        QList<int> widths;
+        int start = -1;
+        for (int x = 105; x <= 600; ++x) {
+            const bool box = image.pixel(x, 111) != header;
+            if (box && start < 0)
+                start = x;
+            if (!box && start >= 0) {
+                widths << x - start;
+                start = -1;
+            }
+        }
+        return widths;
+    }
+
 private slots:
+    // Each item's button sits on its row, and a second diagnosis keeps the count boxes' widths.
+    void resultRowsAndCounts()
+    {
+        JourneyDriver driver("diagnostic_tool_rows");
+        QString why;
+        if (!driver.startDisplay(&why) || !driver.createNamespace(&why))
+            QSKIP(qPrintable(why));
+        m_env = driver.baseEnvironment();
+        makeFixture();
+        QCOMPARE(driver.launch("TQ_Diagnostic_Tool", {"ENG"}, m_env, &why), 0);
+        const quint64 window = driver.waitForWindow(kTitle);
+        JOURNEY_CHECK(driver, window != 0, "no window titled Diagnostic Tool");
+        const QRect r = driver.windowRect(window);
+        JOURNEY_CHECK(driver, driver.waitForStill(r), "the home page keeps changing");
+        driver.step("Diagnose");
+        const QImage home = driver.grab(r);
+        driver.click(QPoint(r.center().x(), r.top() + 393));
+        JOURNEY_CHECK(driver, driver.waitForChange(r, home), "Diagnose did not open the one-key page");
+        JOURNEY_CHECK(driver, driver.waitForStill(r, 3000, 90000), "the diagnosis does not end");
+        driver.screenshot("completed");
+
+        driver.step("every button on its row");
+        const QImage page = driver.grab(r);
+        // The severity icons' left edges, clear of their glyphs, and the buttons' texts.
+        const QList<int> icons = darkRuns(page, 72, 75, 180, 500, 0, false);
+        const QList<int> buttons = darkRuns(page, 760, 850, 180, 500, 170);
+        QStringList off;
+        for (int i = 0; i < qMin(icons.size(), buttons.size()); ++i) {
+            if (qAbs(buttons[i] - icons[i]) > 4)
+                off << QString("row %1: %2 px").arg(i + 1).arg(buttons[i] - icons[i]);
+        }
+        JOURNEY_CHECK(driver, icons.size() == 10 && buttons.size() == 10,
+            QString("%1 icons, %2 buttons").arg(icons.size()).arg(buttons.size()));
+        JOURNEY_CHECK(driver, off.isEmpty(), "buttons off their rows: " + off.join(", "));
+
+        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
+        const QList<int> widths = boxWidths(page);
+        JOURNEY_CHECK(driver, widths.size() == 3, QString("%1 count boxes").arg(widths.size()));
+        for (int pass = 2; pass <= 3; ++pass) {
+            driver.step(QString("diagnose again, pass %1").arg(pass));
+            // A healthy adapter first (fewer serious items), then the slow one again.
+            if (pass == 2)
+                simAdapter("eth0", 1, 1000, "9014", "Intel I210 eth0");
+            else
+                simAdapter("eth0", 1, 100, "1514", "Intel I210 eth0");
+            const QImage before = driver.grab(r);
+            driver.click(at(815, 92));
+            JOURNEY_CHECK(driver, driver.waitForChange(r, before), "Diagnose Again did nothing");
+            JOURNEY_CHECK(driver, driver.waitForStill(r, 3000, 90000), "the diagnosis does not end");
+            const QList<int> again = boxWidths(driver.grab(r));
+            auto text = [](const QList<int>& w) {
+                QStringList t;
+                for (int v : w)
+                    t << QString::number(v);
+                return t.join(" ");
+            };
+            // The digit may differ by a pixel; a box that keeps its last width and adds to it does not.
+            bool same = again.size() == widths.size();
+            for (int i = 0; same && i < again.size(); ++i)
+                same = qAbs(again[i] - widths[i]) <= 2;
+            JOURNEY_CHECK(driver, same, "the count boxes changed width: " + text(widths) + " -> " + text(again));
+        }
+        driver.screenshot("again");
+        driver.closeWindow(window);
+        int code = -1;
+        JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0) && code == 0, "the tool did not end on close");
+        JOURNEY_CHECK_WIRING(driver);
+    }
+
     void homeDiagnoseExportAndLineRate()
     {
         JourneyDriver driver("diagnostic_tool");

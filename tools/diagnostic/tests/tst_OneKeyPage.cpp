@@ -218,6 +218,8 @@ private slots:
         });
         QTest::mouseClick(page.firstButton(), Qt::LeftButton);
         QCOMPARE(page.state(), int(DTOneKeyWidget::Optimizing));
+        // The header names the first item before the thread reaches it.
+        QCOMPARE(page.titleLabel()->text(), QString("Optimization: GigE Vision Driver Status(0/2)"));
         QTRY_VERIFY_WITH_TIMEOUT(clicked, 30000);
         waitForState(page, outcome);
         QVERIFY(page.operateThread()->isRepairDone());

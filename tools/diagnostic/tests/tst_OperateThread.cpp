@@ -196,21 +196,25 @@ private slots:
         QTest::addColumn<QByteArray>("body"); // empty: no script
         QTest::addColumn<int>("perms");
         QTest::addColumn<bool>("normal");
-        QTest::addColumn<bool>("warned");
+        QTest::addColumn<QString>("warning"); // empty: none; %S the script
+        const QString timeOut = "Installation of the driver has time out.";
         QTest::newRow("ready after 2 s")
             << QByteArray("(sleep 2; echo 33554432 > \"$TQLV_SYSROOT/proc/sys/net/core/rmem_max\") >/dev/null 2>&1 &\n")
-            << 0x6644 << true << false;
-        QTest::newRow("never: warning at the limit") << QByteArray("true\n") << 0x6644 << false << true;
-        QTest::newRow("no script: at once") << QByteArray() << 0 << false << true;
-        QTest::newRow("group-writable: not run")
-            << QByteArray("echo 33554432 > \"$TQLV_SYSROOT/proc/sys/net/core/rmem_max\"\n") << 0x6664 << false << true;
+            << 0x6644 << true << QString();
+        QTest::newRow("never: warning at the limit") << QByteArray("true\n") << 0x6644 << false << timeOut;
+        QTest::newRow("no script: at once, saying so") << QByteArray() << 0 << false
+                                                       << "The driver installation script %S was not found.";
+        QTest::newRow("group-writable: not run, saying why")
+            << QByteArray("echo 33554432 > \"$TQLV_SYSROOT/proc/sys/net/core/rmem_max\"\n") << 0x6664 << false
+            << "The driver installation script %S was not run: it and its folders must belong to root and be "
+               "writable by root only.";
     }
     void driverWait()
     {
         QFETCH(QByteArray, body);
         QFETCH(int, perms);
         QFETCH(bool, normal);
-        QFETCH(bool, warned);
+        QFETCH(QString, warning);
         if (!body.isEmpty())
             write(script("GigE"), body, QFile::Permissions(perms));
         DTOperateThread::setDriverWaitLimit(body.isEmpty() || perms != 0x6644 ? 600000 : 4000);
@@ -224,9 +228,9 @@ private slots:
         QCOMPARE(repaired.count(), 1);
         QCOMPARE(thread.detectInfo(ItemGigEDriver)->status, normal);
         QCOMPARE(thread.isRepairDone(), normal);
-        QCOMPARE(warn.count(), warned ? 1 : 0);
-        if (warned)
-            QCOMPARE(warn.at(0).at(0).toString(), QString("Installation of the driver has time out."));
+        QCOMPARE(warn.count(), warning.isEmpty() ? 0 : 1);
+        if (!warning.isEmpty())
+            QCOMPARE(warn.at(0).at(0).toString(), warning.replace("%S", QDir::toNativeSeparators(script("GigE"))));
     }
 
     // The scripts the driver tool ships, run by the helper over the sysroot, are

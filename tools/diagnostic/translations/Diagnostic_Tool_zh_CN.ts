@@ -329,6 +329,18 @@
 <context>
     <name>DTOperateThread</name>
     <message>
+        <source>The driver installation could not be started: the privileged helper is not available.</source>
+        <translation>无法启动驱动安装：特权辅助程序不可用。</translation>
+    </message>
+    <message>
+        <source>The driver installation script %1 was not found.</source>
+        <translation>未找到驱动安装脚本 %1。</translation>
+    </message>
+    <message>
+        <source>The driver installation script %1 was not run: it and its folders must belong to root and be writable by root only.</source>
+        <translation>未运行驱动安装脚本 %1：该脚本及其所在文件夹必须属于 root，且只能由 root 写入。</translation>
+    </message>
+    <message>
         <source>Promt</source>
         <translation>提示</translation>
     </message>

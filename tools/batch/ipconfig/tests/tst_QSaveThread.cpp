@@ -1,6 +1,7 @@
 // The save worker against cameras that take FORCEIP at the far end of a
 // namespace pair: what the cameras answer afterwards (discovery and their
 // persistent registers), and the texts and signals of each run.
+#include "GvcpPeer.h"
 #include "IpConfigFixture.h"
 #include "NetnsPair.h"
 #include "QSaveThread.h"
@@ -20,6 +21,8 @@ const QString kReboot = QStringLiteral(
     "effect.");
 const QString kInvalid = QStringLiteral("Failed to force Ip address.Invaild ip address.");
 const QString kUsed = QStringLiteral("Prompt|The IP address has been used by other devices.");
+const QString kNoMac
+    = QStringLiteral("The device reports no MAC address (00:00:00:00:00:00), so its IP address cannot be changed.");
 
 bool readPersistent(const YV_CC_DEVICE_INFO& info, quint32 out[3])
 {
@@ -56,6 +59,8 @@ private slots:
     void singleSetsTheUserId();
     void singleTypeChangeRefusedByAnotherController();
     void singleWithoutPingRefusesANewAddress();
+    void aCameraWithoutMacIsLeftAsItWas_data();
+    void aCameraWithoutMacIsLeftAsItWas();
 
     void batchSkipsAddressesThatAnswer();
     void batchStopsAtTheEndOfTheSubnet();
@@ -262,6 +267,60 @@ void tst_QSaveThread::singleTypeChangeRefusedByAnotherController()
         qPrintable(run.messages.first()));
     QCOMPARE(run.results, QStringList());
     QCOMPARE(run.refreshes, 0);
+}
+
+void tst_QSaveThread::aCameraWithoutMacIsLeftAsItWas_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("single") << false;
+    QTest::newRow("batch") << true;
+}
+
+void tst_QSaveThread::aCameraWithoutMacIsLeftAsItWas()
+{
+    // A DHCP camera that reports MAC 00:00:00:00:00:00 and mask 0.0.0.0, made static
+    // at a new address: nothing can be forced without a MAC address, so nothing is
+    // written to it at all, and the message says why.
+    QFETCH(bool, batch);
+    GvcpPeer peer;
+    peer.registers[0x0014] = 0x6;
+    peer.registers[0x0024] = NetnsPair::kCameraIp;
+    QVERIFY(peer.start(m_pair.camera()));
+    YV_CC_DEVICE_INFO block{};
+    block.nTLayerType = YV_GIGE_DEVICE;
+    block.nTLayerTypeMirror = YV_GIGE_DEVICE;
+    YV_GIGE_DEVICE_INFO& cur = block.SpecialInfo.stGigEInfo;
+    cur.nCurrentIpCfg = 0x6;
+    cur.nCurrentIp = NetnsPair::kCameraIp;
+    cur.nNetExport = NetnsPair::kHostIp;
+    std::memcpy(cur.chSerialNumber, "TQNOMAC", 7);
+    const StructDeviceInfo current = recordOf(block, 15, 1);
+    QSaveThread worker;
+    if (batch) {
+        StructIpConfigParam param;
+        param.nIpCfgType = 5;
+        param.nIpAddr = ipOf("10.213.7.150");
+        param.nSubnetMask = ipOf("255.255.255.0");
+        param.nGateway = ipOf("10.213.7.254");
+        worker.SetBatchParam({current}, param);
+    } else {
+        StructDeviceInfo wanted = current;
+        YV_GIGE_DEVICE_INFO& g = wanted.stDevInfo.SpecialInfo.stGigEInfo;
+        g.nCurrentIpCfg = 5;
+        g.nCurrentIp = ipOf("10.213.7.44");
+        g.nCurrentSubNetMask = ipOf("255.255.255.0");
+        worker.SetSingleParam({current}, current, wanted);
+    }
+    const WorkerRun run = runWorker(worker);
+    if (batch) {
+        QCOMPARE(run.results, QStringList{"!15 " + kNoMac});
+    } else {
+        QCOMPARE(run.messages, QStringList{"Error|" + kNoMac});
+        QCOMPARE(run.results, QStringList());
+    }
+    for (const GvcpPeer::Command& c : peer.commands())
+        QVERIFY2(c.code() != GvcpPeer::kWriteReg && c.code() != GvcpPeer::kForceIp, qPrintable(QString::number(c.code(), 16)));
+    QCOMPARE(peer.reg(0x0014), 0x6u);
 }
 
 void tst_QSaveThread::singleWithoutPingRefusesANewAddress()

@@ -1,0 +1,122 @@
+#include "CamLossWatch.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Asked again this long after an answer.
+const int kAskEveryMs = 100;
+// Each unanswered question is followed by the next after this.
+const int kAnswerMs = 100;
+// Lost: asked on for this long since the first unanswered question, with at
+// least kUnansweredMin questions left without an answer.
+const int kSilentMs = 500;
+const int kUnansweredMin = 4;
+
+int msLeft(Clock::time_point end)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    return left > 0 ? int(left) : 0;
+}
+
+} // namespace
+
+CamLossWatch::CamLossWatch(uint32_t deviceIp, uint16_t port, bool controls, std::function<void()> onLost)
+    : m_gvcp(deviceIp, port)
+    , m_controls(controls)
+    , m_onLost(std::move(onLost))
+    , m_stopFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+    if (m_gvcp.fd() >= 0 && m_stopFd >= 0)
+        m_thread = std::thread(&CamLossWatch::run, this);
+}
+
+CamLossWatch::~CamLossWatch()
+{
+    if (m_thread.joinable()) {
+        const uint64_t one = 1;
+        if (write(m_stopFd, &one, sizeof one) != ssize_t(sizeof one))
+            m_thread.detach(); // cannot happen with an eventfd; never hang a close on it
+        else
+            m_thread.join();
+    }
+    if (m_stopFd >= 0)
+        close(m_stopFd);
+}
+
+bool CamLossWatch::takeAnswers(bool* controlGone)
+{
+    bool any = false;
+    uint16_t id = 0;
+    int code = 0;
+    uint32_t ccp = 0;
+    while (m_gvcp.answer(&id, &code, &ccp)) {
+        any = true;
+        if (code == YV_OK)
+            *controlGone = m_controls && (ccp & (GvcpClient::kCcpControl | GvcpClient::kCcpExclusive)) == 0;
+    }
+    return any;
+}
+
+CamLossWatch::Wait CamLossWatch::wait(int ms, bool answers, bool* controlGone)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        pollfd p[2] = {{m_stopFd, POLLIN, 0}, {m_gvcp.fd(), POLLIN, 0}};
+        const int n = poll(p, 2, msLeft(end));
+        if (n > 0 && (p[0].revents & POLLIN))
+            return Wait::Stopped;
+        // Answers that come while no question waits are taken too: each is a sign of life.
+        if (n > 0 && (p[1].revents & POLLIN) && takeAnswers(controlGone) && answers)
+            return Wait::Answered;
+        if (msLeft(end) == 0)
+            return Wait::Silent;
+    }
+}
+
+void CamLossWatch::run()
+{
+    bool silent = false;
+    Clock::time_point silentSince;
+    int unanswered = 0;
+    for (;;) {
+        const Clock::time_point asked = Clock::now();
+        m_gvcp.sendReadRegister(GvcpClient::kRegCcp); // not sent: as good as unanswered
+        if (!silent) {
+            silent = true;
+            silentSince = asked;
+            unanswered = 0;
+        }
+        bool controlGone = false;
+        const Wait answer = wait(kAnswerMs, true, &controlGone);
+        if (answer == Wait::Stopped)
+            return;
+        if (answer == Wait::Answered) {
+            if (controlGone)
+                break;
+            silent = false;
+            if (wait(kAskEveryMs, false, &controlGone) == Wait::Stopped)
+                return;
+            if (controlGone)
+                break;
+            continue;
+        }
+        ++unanswered;
+        if (unanswered < kUnansweredMin
+            || Clock::now() - silentSince < std::chrono::milliseconds(kSilentMs))
+            continue;
+        // The last look: an answer may have come while this thread did not run.
+        if (takeAnswers(&controlGone) && !controlGone) {
+            silent = false;
+            continue;
+        }
+        break;
+    }
+    m_onLost();
+}

@@ -1,0 +1,43 @@
+// Watches an open GigE Vision device for silence. Aravis's heartbeat calls a
+// device lost only after 5 s without an answer, and each control call meanwhile
+// waits out its retries; so a thread of the handle's own asks the device a
+// question (a read of its control privilege register) on a socket of its own
+// every little while, and calls the device lost once it has asked on without
+// any answer for half a second. Any answer counts, a late one too, and the
+// socket is read once more before the verdict, so a camera that answers is
+// never lost however late this thread runs.
+#ifndef CAMLOSSWATCH_H
+#define CAMLOSSWATCH_H
+
+#include "GvcpClient.h"
+
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+class CamLossWatch
+{
+public:
+    // Made on the opening thread: the socket belongs to that thread's network
+    // namespace. With controls set, an answer that shows the control privilege
+    // gone is a loss too. onLost runs once, on the watch's thread.
+    CamLossWatch(uint32_t deviceIp, uint16_t port, bool controls, std::function<void()> onLost);
+    ~CamLossWatch();
+    CamLossWatch(const CamLossWatch&) = delete;
+    CamLossWatch& operator=(const CamLossWatch&) = delete;
+
+private:
+    enum class Wait { Answered, Silent, Stopped };
+    void run();
+    // Waits up to ms for an answer (answers=true) or for the stop (answers=false).
+    Wait wait(int ms, bool answers, bool* controlGone);
+    bool takeAnswers(bool* controlGone);
+
+    GvcpClient m_gvcp;
+    bool m_controls;
+    std::function<void()> m_onLost;
+    int m_stopFd = -1;
+    std::thread m_thread;
+};
+
+#endif // CAMLOSSWATCH_H
