@@ -6,7 +6,7 @@
 // GLib's headers name struct members "signals": they go before Qt's keywords.
 #include "GrabComparison.h"
 
-#include "QCameraTask.h"
+#include "BandwidthCameraTask.h"
 #include "VirtualCamera.h"
 
 #include <QCoreApplication>
@@ -24,7 +24,7 @@ const std::vector<Format> kFormats = {{"1920x1080_Mono8", 1920, 1080, YV_PIXEL_M
 // the next pass); with two more buffers the camera has as many free as the baseline.
 const unsigned kTaskHeldFrames = 2;
 
-bwm::QCameraTask* g_task = nullptr;
+bwm::BandwidthCameraTask* g_task = nullptr;
 void* g_side = nullptr; // monitor handle that configures the camera
 std::shared_ptr<VirtualCamera> g_camera;
 
@@ -51,7 +51,7 @@ bool openCamera()
 {
     YV_CC_DEVICE_INFO block{};
     VirtualCamera::fillDeviceInfo(&block);
-    g_task = new bwm::QCameraTask(1, block);
+    g_task = new bwm::BandwidthCameraTask(1, block);
     int code = YV_OK;
     return g_task->ConnectCamera(YV_ACCESS_Exclusive) == 0 && g_task->SetImageNodeNum(kBuffers + kTaskHeldFrames) == 0
         && YV_CC_CreateHandle(&g_side, &block) == YV_OK && YV_CC_OpenDevice(g_side, YV_ACCESS_Monitor, 0) == YV_OK

@@ -1,130 +1,181 @@
 #include "SdkHandleNodeAccess.h"
 
+#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
 
 #include <cstring>
 
-static const int kStringBuffer = 256;
+namespace {
 
-bool SdkHandleNodeAccess::finish(const QString& name, int result, int* code, const char* signature)
+const int kStringBuffer = 256;
+
+// A bool has no record to clear: the caller's value stays until the SDK writes it.
+template <typename Record>
+void clearRecord(Record* value)
+{
+    std::memset(value, 0, sizeof *value);
+}
+void clearRecord(bool*) {}
+
+int* cleared(int* code)
+{
+    if (code)
+        *code = 0;
+    return code;
+}
+
+} // namespace
+
+bool SdkHandleNodeAccess::finish(const QString& name, int result, int* code)
 {
     if (code)
         *code = result;
     if (result == YV_OK)
         return true;
-    YVS_LOG_CRITICAL(QStringLiteral("Operate Feature Failed; NodeName : %1;  ErrorCode : %2 (%3)")
-                         .arg(name, QString::number(quint32(result), 16), QLatin1String(signature)));
+    YVS_LOG_CRITICAL(QStringLiteral("Operate Feature Failed; NodeName : %1;  ErrorCode : %2")
+                         .arg(name, YVSErrorCode::hex(result)));
     return false;
 }
 
-bool SdkHandleNodeAccess::readable(const QString& name)
+bool SdkHandleNodeAccess::reachable(const QString& name, bool checkAccess) const
 {
+    if (name.isEmpty() || !m_hHandle)
+        return false;
+    if (!checkAccess)
+        return true;
     YV_XML_AccessMode mode = YV_AM_NI;
     if (YV_XML_GetNodeAccessMode(m_hHandle, name.toLocal8Bit().constData(), &mode) != YV_OK)
         return true; // the read itself reports the code
-    return mode == YV_AM_RO || mode == YV_AM_RW || mode == YV_AM_WO;
+    return mode == YV_AM_WO || mode == YV_AM_RO || mode == YV_AM_RW;
 }
 
 template <typename Record, typename Call>
-bool SdkHandleNodeAccess::readNode(const QString& name, Record* value, int* code, Call call, const char* signature)
+bool SdkHandleNodeAccess::readNode(const QString& name, Record* value, int* code, bool checkAccess, Call call)
 {
-    if (code)
-        *code = 0;
-    if (name.isEmpty() || !m_hHandle || !value || !readable(name))
+    if (!value || !reachable(name, checkAccess))
         return false;
-    return finish(name, call(m_hHandle, name.toLocal8Bit().constData(), value), code, signature);
+    clearRecord(value);
+    return finish(name, call(m_hHandle, name.toLocal8Bit().constData(), value), code);
+}
+
+template <typename Value, typename Call>
+bool SdkHandleNodeAccess::writeNode(const QString& name, Value value, int* code, Call call)
+{
+    if (!reachable(name, false))
+        return false;
+    return finish(name, call(m_hHandle, name.toLocal8Bit().constData(), value), code);
+}
+
+bool SdkHandleNodeAccess::getBool(const QString& name, bool* value, int* code, bool checkAccess)
+{
+    return readNode(name, value, code, checkAccess, YV_CC_GetBoolValue);
+}
+
+bool SdkHandleNodeAccess::getInteger(const QString& name, _YVCC_INTVALUE_EX_T* value, int* code, bool checkAccess)
+{
+    return readNode(name, value, code, checkAccess, YV_CC_GetIntValueEx);
+}
+
+bool SdkHandleNodeAccess::getEnum(const QString& name, _YVCC_ENUMVALUE_T* value, int* code, bool checkAccess)
+{
+    return readNode(name, value, code, checkAccess, YV_CC_GetEnumValue);
+}
+
+bool SdkHandleNodeAccess::getFloat(const QString& name, _YVCC_FLOATVALUE_T* value, int* code, bool checkAccess)
+{
+    return readNode(name, value, code, checkAccess, YV_CC_GetFloatValue);
+}
+
+bool SdkHandleNodeAccess::getString(
+    const QString& name, QString* value, int64_t* maxLength, int* code, bool checkAccess)
+{
+    if (!value || !reachable(name, checkAccess))
+        return false;
+    _YVCC_STRINGVALUE_T record{};
+    if (!finish(name, YV_CC_GetStringValue(m_hHandle, name.toLocal8Bit().constData(), &record), code)) {
+        value->clear();
+        return false;
+    }
+    if (maxLength)
+        *maxLength = record.nMaxLength;
+    *value = YVSInterface::GetEncodeQStringFromChar(
+        record.chCurValue, int(qstrnlen(record.chCurValue, sizeof record.chCurValue)));
+    return true;
 }
 
 bool SdkHandleNodeAccess::getBool(const QString& name, bool* value, int* code)
 {
-    return readNode(name, value, code, YV_CC_GetBoolValue, "GetBooleanNodePropertyValue");
+    return getBool(name, value, cleared(code), true);
 }
 
 bool SdkHandleNodeAccess::getInteger(const QString& name, _YVCC_INTVALUE_EX_T* value, int* code)
 {
-    return readNode(name, value, code, YV_CC_GetIntValueEx, "GetIntegerNodePropertyValue");
+    return getInteger(name, value, cleared(code), true);
 }
 
 bool SdkHandleNodeAccess::getEnum(const QString& name, _YVCC_ENUMVALUE_T* value, int* code)
 {
-    return readNode(name, value, code, YV_CC_GetEnumValue, "GetEnumerationNodePropertyValue");
+    return getEnum(name, value, cleared(code), true);
 }
 
 bool SdkHandleNodeAccess::getFloat(const QString& name, _YVCC_FLOATVALUE_T* value, int* code)
 {
-    return readNode(name, value, code, YV_CC_GetFloatValue, "GetFloatNodePropertyValue");
+    return getFloat(name, value, cleared(code), true);
 }
 
 bool SdkHandleNodeAccess::getString(const QString& name, QString* value, int* code)
 {
-    if (code)
-        *code = 0;
     if (value)
         value->clear();
-    if (!m_hHandle || !value || name.isEmpty() || !readable(name))
-        return false;
-    _YVCC_STRINGVALUE_T record{};
-    if (!finish(name, YV_CC_GetStringValue(m_hHandle, name.toLocal8Bit().constData(), &record), code,
-            "GetStringRegNodePropertyValue"))
-        return false;
-    *value = YVSInterface::char2QStringLocale(record.chCurValue, int(qstrnlen(record.chCurValue, sizeof record.chCurValue)));
-    return true;
+    return getString(name, value, nullptr, cleared(code), true);
 }
 
 bool SdkHandleNodeAccess::setBool(const QString& name, bool value, int* code)
 {
-    if (name.isEmpty() || !m_hHandle)
-        return false;
-    return finish(name, YV_CC_SetBoolValue(m_hHandle, name.toLocal8Bit().constData(), value), code,
-        "SetBooleanNodePropertyValue");
+    return writeNode(name, value, code, YV_CC_SetBoolValue);
 }
 
 bool SdkHandleNodeAccess::setInteger(const QString& name, qint64 value, int* code)
 {
-    if (name.isEmpty() || !m_hHandle)
-        return false;
-    return finish(name, YV_CC_SetIntValueEx(m_hHandle, name.toLocal8Bit().constData(), value), code,
-        "SetIntegerNodePropertyValue");
+    return writeNode(name, int64_t(value), code, YV_CC_SetIntValueEx);
 }
 
 bool SdkHandleNodeAccess::setEnum(const QString& name, quint32 value, int* code)
 {
-    if (name.isEmpty() || !m_hHandle)
-        return false;
-    return finish(name, YV_CC_SetEnumValue(m_hHandle, name.toLocal8Bit().constData(), value), code,
-        "SetEnumerationNodePropertyValue");
+    return writeNode(name, value, code, YV_CC_SetEnumValue);
 }
 
 bool SdkHandleNodeAccess::setFloat(const QString& name, float value, int* code)
 {
-    if (name.isEmpty() || !m_hHandle)
-        return false;
-    return finish(name, YV_CC_SetFloatValue(m_hHandle, name.toLocal8Bit().constData(), value), code,
-        "SetFloatNodePropertyValue");
+    return writeNode(name, value, code, YV_CC_SetFloatValue);
 }
 
 bool SdkHandleNodeAccess::setString(const QString& name, const QString& value, int* code)
 {
-    if (name.isEmpty() || !m_hHandle)
-        return false;
     char buffer[kStringBuffer];
     std::memset(buffer, 0, sizeof buffer);
     YVSInterface::CovertEncodeCharFromQString(value, buffer, kStringBuffer - 1);
-    buffer[kStringBuffer - 1] = '\0';
-    return finish(name, YV_CC_SetStringValue(m_hHandle, name.toLocal8Bit().constData(), buffer), code,
-        "SetStringRegNodePropertyValue");
+    return writeNode(name, static_cast<const char*>(buffer), code, YV_CC_SetStringValue);
+}
+
+bool SdkHandleNodeAccess::setCommand(const QString& name, int* code)
+{
+    if (!reachable(name, false))
+        return false;
+    return finish(name, YV_CC_SetCommandValue(m_hHandle, name.toLocal8Bit().constData()), code);
 }
 
 YV_XML_AccessMode SdkHandleNodeAccess::accessMode(const QString& name, int* code)
 {
-    if (code)
-        *code = 0;
-    if (name.isEmpty() || !m_hHandle)
-        return YV_AM_NI;
+    cleared(code);
+    return reachable(name, false) ? queryAccessMode(name, code) : YV_AM_NI;
+}
+
+YV_XML_AccessMode SdkHandleNodeAccess::queryAccessMode(const QString& name, int* code)
+{
     YV_XML_AccessMode mode = YV_AM_NI;
-    if (!finish(name, YV_XML_GetNodeAccessMode(m_hHandle, name.toLocal8Bit().constData(), &mode), code,
-            "GetNodeAccessMode"))
+    if (!finish(name, YV_XML_GetNodeAccessMode(m_hHandle, name.toLocal8Bit().constData(), &mode), code))
         return YV_AM_NI;
     return mode;
 }

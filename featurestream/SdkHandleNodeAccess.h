@@ -3,9 +3,13 @@
 
 #include "FeatureNodeAccess.h"
 
-// The engine's access on one camera SDK handle that its caller opened and
-// closes: names go to the SDK as 8-bit text, texts are decoded and encoded by
-// the utility library, and every failing call is logged with its node and code.
+#include <cstdint>
+
+// The suite's one access to the GenICam nodes of a camera SDK handle that its
+// caller opened and closes; the client's and the bandwidth manager's camera
+// controls hold one too. Names go to the SDK as 8-bit text, texts are decoded
+// and encoded in the settings' text encoding of the utility library, and every
+// failing SDK call is logged as one critical line with its node and code.
 class SdkHandleNodeAccess : public FeatureNodeAccess
 {
 public:
@@ -13,27 +17,46 @@ public:
     void setHandle(void* handle) { m_hHandle = handle; }
     void* handle() const { return m_hHandle; }
 
+    // The engine's reads: always with the access test, and code 0 when no SDK call is made.
     bool getBool(const QString& name, bool* value, int* code = nullptr) override;
     bool getInteger(const QString& name, _YVCC_INTVALUE_EX_T* value, int* code = nullptr) override;
     bool getEnum(const QString& name, _YVCC_ENUMVALUE_T* value, int* code = nullptr) override;
     bool getFloat(const QString& name, _YVCC_FLOATVALUE_T* value, int* code = nullptr) override;
     bool getString(const QString& name, QString* value, int* code = nullptr) override;
 
+    // False without an SDK call for an empty name, a null value or no handle;
+    // with checkAccess also for a node that is neither write-only, read-only nor
+    // read-write (no log line then). The code is written only by an SDK call.
+    // Records are zeroed before the read; a failed string read empties the text.
+    bool getBool(const QString& name, bool* value, int* code, bool checkAccess);
+    bool getInteger(const QString& name, _YVCC_INTVALUE_EX_T* value, int* code, bool checkAccess);
+    bool getEnum(const QString& name, _YVCC_ENUMVALUE_T* value, int* code, bool checkAccess);
+    bool getFloat(const QString& name, _YVCC_FLOATVALUE_T* value, int* code, bool checkAccess);
+    bool getString(const QString& name, QString* value, int64_t* maxLength, int* code, bool checkAccess);
+
+    // False without an SDK call for an empty name or no handle.
     bool setBool(const QString& name, bool value, int* code = nullptr) override;
     bool setInteger(const QString& name, qint64 value, int* code = nullptr) override;
     bool setEnum(const QString& name, quint32 value, int* code = nullptr) override;
     bool setFloat(const QString& name, float value, int* code = nullptr) override;
+    // At most 255 bytes of the encoded text.
     bool setString(const QString& name, const QString& value, int* code = nullptr) override;
+    bool setCommand(const QString& name, int* code = nullptr);
 
+    // Not implemented, with code 0, for an empty name or no handle.
     YV_XML_AccessMode accessMode(const QString& name, int* code = nullptr) override;
+    // Asked of the SDK whatever the name and handle: its code says why it fails.
+    YV_XML_AccessMode queryAccessMode(const QString& name, int* code = nullptr);
     bool readMemory(qint64 address, void* buffer, qint64 length) override;
     bool writeMemory(qint64 address, const void* buffer, qint64 length) override;
 
 private:
-    bool readable(const QString& name);
+    bool reachable(const QString& name, bool checkAccess) const;
     template <typename Record, typename Call>
-    bool readNode(const QString& name, Record* value, int* code, Call call, const char* signature);
-    static bool finish(const QString& name, int result, int* code, const char* signature);
+    bool readNode(const QString& name, Record* value, int* code, bool checkAccess, Call call);
+    template <typename Value, typename Call>
+    bool writeNode(const QString& name, Value value, int* code, Call call);
+    static bool finish(const QString& name, int result, int* code);
 
     void* m_hHandle;
 };

@@ -2,7 +2,6 @@
 
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
-#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
 
@@ -13,12 +12,6 @@ namespace {
 
 const int BUFFER_FAILED = int(0x80000006);
 const int EMPTY_ARGUMENT = int(0x80000000);
-const int STRING_BUFFER_SIZE = 256;
-const int STRING_MAX_BYTES = 255;
-bool isAccessible(YV_XML_AccessMode mode)
-{
-    return mode == YV_AM_WO || mode == YV_AM_RO || mode == YV_AM_RW;
-}
 
 } // namespace
 
@@ -35,24 +28,24 @@ QCameraControl::QCameraControl(const StructDeviceInfo& stDeviceInfo)
 QCameraControl::~QCameraControl()
 {
     // The task closes the device first (DisConnectCamera); here only the handle goes.
-    if (m_hHandle) {
-        YV_CC_DestroyHandle(m_hHandle);
-        m_hHandle = nullptr;
+    if (void* handle = m_access.handle()) {
+        YV_CC_DestroyHandle(handle);
+        m_access.setHandle(nullptr);
     }
 }
 
 int QCameraControl::ConnectCamera(unsigned int nAccessMode)
 {
     int nRet = YV_OK;
-    if (!m_hHandle) {
-        nRet = m_stDevInfo.nTLayerType == int(YV_GENTL_DEVICE) ? YV_CC_CreateHandleByGenTL(&m_hHandle, &m_stDevInfo)
-                                                               : YV_CC_CreateHandle(&m_hHandle, &m_stDevInfo);
-        if (nRet != YV_OK) {
-            m_hHandle = nullptr;
+    if (!handle()) {
+        void* created = nullptr;
+        nRet = m_stDevInfo.nTLayerType == int(YV_GENTL_DEVICE) ? YV_CC_CreateHandleByGenTL(&created, &m_stDevInfo)
+                                                               : YV_CC_CreateHandle(&created, &m_stDevInfo);
+        if (nRet != YV_OK)
             return nRet;
-        }
+        m_access.setHandle(created);
     }
-    nRet = YV_CC_OpenDevice(m_hHandle, nAccessMode, 0);
+    nRet = YV_CC_OpenDevice(handle(), nAccessMode, 0);
     if (nRet != YV_OK)
         return nRet; // the handle stays for the next try
 
@@ -65,7 +58,7 @@ int QCameraControl::ConnectCamera(unsigned int nAccessMode)
         return BUFFER_FAILED;
     }
     unsigned int nLen = 0;
-    nRet = YV_XML_GetGenICamXML(m_hHandle, reinterpret_cast<unsigned char*>(buffer.data()), nSize, &nLen);
+    nRet = YV_XML_GetGenICamXML(handle(), reinterpret_cast<unsigned char*>(buffer.data()), nSize, &nLen);
     if (nLen > XML_FIRST_BUFFER - 1) {
         nSize = nLen;
         try {
@@ -76,7 +69,7 @@ int QCameraControl::ConnectCamera(unsigned int nAccessMode)
             return BUFFER_FAILED;
         }
         nLen = 0;
-        nRet = YV_XML_GetGenICamXML(m_hHandle, reinterpret_cast<unsigned char*>(buffer.data()), nSize, &nLen);
+        nRet = YV_XML_GetGenICamXML(handle(), reinterpret_cast<unsigned char*>(buffer.data()), nSize, &nLen);
     }
     const QString text = QString::fromUtf8(buffer.constData(), int(strnlen(buffer.constData(), size_t(buffer.size()))));
     if (!m_domDocument.setContent(text, false))
@@ -87,141 +80,87 @@ int QCameraControl::ConnectCamera(unsigned int nAccessMode)
 int QCameraControl::DisConnectCamera(bool bForce)
 {
     YVS_LOG_INFO("YV_CC_CloseDevice In");
-    const int nRet = YV_CC_CloseDevice(m_hHandle);
+    const int nRet = YV_CC_CloseDevice(handle());
     YVS_LOG_INFO("YV_CC_CloseDevice out");
-    if ((nRet != YV_OK && !bForce) || !m_hHandle)
+    if ((nRet != YV_OK && !bForce) || !handle())
         return nRet;
     YVS_LOG_INFO("YV_CC_DestroyHandle In");
-    YV_CC_DestroyHandle(m_hHandle);
+    YV_CC_DestroyHandle(handle());
     YVS_LOG_INFO("YV_CC_DestroyHandle out");
-    m_hHandle = nullptr;
+    m_access.setHandle(nullptr);
     // A forced disconnect may report the close failure although the handle is gone.
     return nRet;
-}
-
-bool QCameraControl::finishNodeCall(const QString& strName, int nCode, int* pErrCode)
-{
-    if (pErrCode)
-        *pErrCode = nCode;
-    if (nCode == YV_OK)
-        return true;
-    YVS_LOG_CRITICAL(
-        QString("Operate Feature Failed; NodeName : %1;  ErrorCode : %2").arg(strName, YVSErrorCode::hex(nCode)));
-    return false;
-}
-
-bool QCameraControl::readable(const QString& strName, bool bCheckAccess)
-{
-    return !bCheckAccess || isAccessible(GetNodeAccessMode(strName));
 }
 
 bool QCameraControl::GetIntegerNodeValue(
     const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode, bool bCheckAccess)
 {
-    return getNodeValue(strName, pValue, pErrCode, bCheckAccess, YV_CC_GetIntValueEx);
+    return m_access.getInteger(strName, pValue, pErrCode, bCheckAccess);
 }
 
 bool QCameraControl::GetFloatNodeValue(
     const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode, bool bCheckAccess)
 {
-    return getNodeValue(strName, pValue, pErrCode, bCheckAccess, YV_CC_GetFloatValue);
+    return m_access.getFloat(strName, pValue, pErrCode, bCheckAccess);
 }
 
 bool QCameraControl::GetEnumNodeValue(
     const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode, bool bCheckAccess)
 {
-    return getNodeValue(strName, pValue, pErrCode, bCheckAccess, YV_CC_GetEnumValue);
+    return m_access.getEnum(strName, pValue, pErrCode, bCheckAccess);
 }
 
 bool QCameraControl::GetBoolNodeValue(const QString& strName, bool* pValue, int* pErrCode, bool bCheckAccess)
 {
-    if (strName.isEmpty() || !pValue || !m_hHandle || !readable(strName, bCheckAccess))
-        return false;
-    return finishNodeCall(strName, YV_CC_GetBoolValue(m_hHandle, strName.toLocal8Bit().constData(), pValue), pErrCode);
+    return m_access.getBool(strName, pValue, pErrCode, bCheckAccess);
 }
 
 bool QCameraControl::GetStringNodeValue(
     const QString& strName, QString& strValue, int64_t* pMaxLength, int* pErrCode, bool bCheckAccess)
 {
-    if (strName.isEmpty() || !m_hHandle || !readable(strName, bCheckAccess))
-        return false;
-    _YVCC_STRINGVALUE_T value;
-    std::memset(&value, 0, sizeof value);
-    const bool ok
-        = finishNodeCall(strName, YV_CC_GetStringValue(m_hHandle, strName.toLocal8Bit().constData(), &value), pErrCode);
-    if (!ok) {
-        strValue.clear();
-        return false;
-    }
-    if (pMaxLength)
-        *pMaxLength = value.nMaxLength;
     QLocalCfg::GetInstance(); // the text encoding comes from the settings
-    strValue = YVSInterface::GetEncodeQStringFromChar(value.chCurValue, -1);
-    return true;
+    return m_access.getString(strName, &strValue, pMaxLength, pErrCode, bCheckAccess);
 }
 
 bool QCameraControl::SetIntegerNodeValue(const QString& strName, int64_t nValue, int* pErrCode)
 {
-    if (strName.isEmpty() || !m_hHandle)
-        return false;
-    return finishNodeCall(strName, YV_CC_SetIntValueEx(m_hHandle, strName.toLocal8Bit().constData(), nValue), pErrCode);
+    return m_access.setInteger(strName, nValue, pErrCode);
 }
 
 bool QCameraControl::SetFloatNodeValue(const QString& strName, float fValue, int* pErrCode)
 {
-    if (strName.isEmpty() || !m_hHandle)
-        return false;
-    return finishNodeCall(strName, YV_CC_SetFloatValue(m_hHandle, strName.toLocal8Bit().constData(), fValue), pErrCode);
+    return m_access.setFloat(strName, fValue, pErrCode);
 }
 
 bool QCameraControl::SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pErrCode)
 {
-    if (strName.isEmpty() || !m_hHandle)
-        return false;
-    return finishNodeCall(strName, YV_CC_SetEnumValue(m_hHandle, strName.toLocal8Bit().constData(), nValue), pErrCode);
+    return m_access.setEnum(strName, nValue, pErrCode);
 }
 
 bool QCameraControl::SetBoolNodeValue(const QString& strName, bool bValue, int* pErrCode)
 {
-    if (strName.isEmpty() || !m_hHandle)
-        return false;
-    return finishNodeCall(strName, YV_CC_SetBoolValue(m_hHandle, strName.toLocal8Bit().constData(), bValue), pErrCode);
+    return m_access.setBool(strName, bValue, pErrCode);
 }
 
 bool QCameraControl::SetStringNodeValue(const QString& strName, const QString& strValue, int* pErrCode)
 {
-    if (strName.isEmpty() || !m_hHandle)
-        return false;
-    char* buffer = new (std::nothrow) char[STRING_BUFFER_SIZE];
-    if (!buffer)
-        return false;
-    std::memset(buffer, 0, STRING_BUFFER_SIZE);
     QLocalCfg::GetInstance();
-    YVSInterface::CovertEncodeCharFromQString(strValue, buffer, STRING_MAX_BYTES);
-    const int nRet = YV_CC_SetStringValue(m_hHandle, strName.toLocal8Bit().constData(), buffer);
-    delete[] buffer;
-    return finishNodeCall(strName, nRet, pErrCode);
+    return m_access.setString(strName, strValue, pErrCode);
 }
 
 bool QCameraControl::SetCommandNodeValue(const QString& strName, int* pErrCode)
 {
-    if (strName.isEmpty() || !m_hHandle)
-        return false;
-    return finishNodeCall(strName, YV_CC_SetCommandValue(m_hHandle, strName.toLocal8Bit().constData()), pErrCode);
+    return m_access.setCommand(strName, pErrCode);
 }
 
 YV_XML_AccessMode QCameraControl::GetNodeAccessMode(const QString& strName, int* pErrCode)
 {
-    YV_XML_AccessMode mode = YV_AM_NI;
-    const int nRet = YV_XML_GetNodeAccessMode(m_hHandle, strName.toLocal8Bit().constData(), &mode);
-    if (!finishNodeCall(strName, nRet, pErrCode))
-        return YV_AM_NI;
-    return mode;
+    return m_access.queryAccessMode(strName, pErrCode);
 }
 
 int QCameraControl::InvalidateNodes()
 {
-    return YV_CC_InvalidateNodes(m_hHandle);
+    return YV_CC_InvalidateNodes(handle());
 }
 
 QDomDocument& QCameraControl::GetXmlDocument()
@@ -231,33 +170,33 @@ QDomDocument& QCameraControl::GetXmlDocument()
 
 int QCameraControl::FileAccessRead(const QString& strLocalFile, const QString& strDeviceFile)
 {
-    if (strLocalFile.isEmpty() || strDeviceFile.isEmpty() || !m_hHandle)
+    if (strLocalFile.isEmpty() || strDeviceFile.isEmpty() || !handle())
         return EMPTY_ARGUMENT;
     const QByteArray local = strLocalFile.toLocal8Bit(), device = strDeviceFile.toLocal8Bit();
     YV_CC_FILE_ACCESS access;
     std::memset(&access, 0, sizeof access);
     access.pUserFileName = local.constData();
     access.pDevFileName = device.constData();
-    return YV_CC_FileAccessRead(m_hHandle, &access);
+    return YV_CC_FileAccessRead(handle(), &access);
 }
 
 int QCameraControl::FileAccessWrite(const QString& strLocalFile, const QString& strDeviceFile)
 {
-    if (strLocalFile.isEmpty() || strDeviceFile.isEmpty() || !m_hHandle)
+    if (strLocalFile.isEmpty() || strDeviceFile.isEmpty() || !handle())
         return EMPTY_ARGUMENT;
     const QByteArray local = strLocalFile.toLocal8Bit(), device = strDeviceFile.toLocal8Bit();
     YV_CC_FILE_ACCESS access;
     std::memset(&access, 0, sizeof access);
     access.pUserFileName = local.constData();
     access.pDevFileName = device.constData();
-    return YV_CC_FileAccessWrite(m_hHandle, &access);
+    return YV_CC_FileAccessWrite(handle(), &access);
 }
 
 int QCameraControl::FileAccessProgress(int64_t& nTotal, int64_t& nCompleted)
 {
     YV_CC_FILE_ACCESS_PROGRESS progress;
     std::memset(&progress, 0, sizeof progress);
-    const int nRet = YV_CC_GetFileAccessProgress(m_hHandle, &progress);
+    const int nRet = YV_CC_GetFileAccessProgress(handle(), &progress);
     nTotal = nRet == YV_OK ? progress.nTotal : 0;
     nCompleted = nRet == YV_OK ? progress.nCompleted : 0;
     return nRet;
@@ -265,9 +204,9 @@ int QCameraControl::FileAccessProgress(int64_t& nTotal, int64_t& nCompleted)
 
 bool QCameraControl::ReadMemory(const int64_t* pAddress, void* pBuffer, int64_t nLength, int* pErrCode)
 {
-    if (!pBuffer || !pAddress || !m_hHandle)
+    if (!pBuffer || !pAddress || !handle())
         return false;
-    const int nRet = YV_CC_ReadMemory(m_hHandle, pBuffer, *pAddress, nLength);
+    const int nRet = YV_CC_ReadMemory(handle(), pBuffer, *pAddress, nLength);
     if (pErrCode)
         *pErrCode = nRet;
     return nRet == YV_OK;
@@ -275,9 +214,9 @@ bool QCameraControl::ReadMemory(const int64_t* pAddress, void* pBuffer, int64_t 
 
 bool QCameraControl::WriteMemory(const int64_t* pAddress, const void* pBuffer, int64_t nLength, int* pErrCode)
 {
-    if (!pBuffer || !pAddress || !m_hHandle)
+    if (!pBuffer || !pAddress || !handle())
         return false;
-    const int nRet = YV_CC_WriteMemory(m_hHandle, pBuffer, *pAddress, nLength);
+    const int nRet = YV_CC_WriteMemory(handle(), pBuffer, *pAddress, nLength);
     if (pErrCode)
         *pErrCode = nRet;
     return nRet == YV_OK;
@@ -286,18 +225,18 @@ bool QCameraControl::WriteMemory(const int64_t* pAddress, const void* pBuffer, i
 int QCameraControl::forceIpCall(
     int (*call)(void*, unsigned int, unsigned int, unsigned int), unsigned int a, unsigned int b, unsigned int c)
 {
-    if (!m_hHandle) {
-        const int nRet = YV_CC_CreateHandleWithoutLog(&m_hHandle, &m_stDevInfo);
-        if (nRet != YV_OK) {
-            m_hHandle = nullptr;
+    if (!handle()) {
+        void* created = nullptr;
+        const int nRet = YV_CC_CreateHandleWithoutLog(&created, &m_stDevInfo);
+        if (nRet != YV_OK)
             return nRet;
-        }
+        m_access.setHandle(created);
     }
-    const int nRet = call(m_hHandle, a, b, c);
+    const int nRet = call(handle(), a, b, c);
     if (nRet != YV_OK)
         return nRet;
-    const int nDestroy = YV_CC_DestroyHandle(m_hHandle);
-    m_hHandle = nullptr;
+    const int nDestroy = YV_CC_DestroyHandle(handle());
+    m_access.setHandle(nullptr);
     return nDestroy;
 }
 
@@ -315,131 +254,131 @@ int QCameraControl::ForceIPType(unsigned int nType)
 
 int QCameraControl::GetImageBuffer(YV_FRAME_OUT* pstFrame, unsigned int nMsec)
 {
-    return YV_CC_GetImageBuffer(m_hHandle, pstFrame, nMsec);
+    return YV_CC_GetImageBuffer(handle(), pstFrame, nMsec);
 }
 
 int QCameraControl::FreeImageBuffer(YV_FRAME_OUT* pstFrame)
 {
-    return YV_CC_FreeImageBuffer(m_hHandle, pstFrame);
+    return YV_CC_FreeImageBuffer(handle(), pstFrame);
 }
 
 int QCameraControl::HB_Decode(YV_CC_HB_DECODE_PARAM* pstDecodeParam)
 {
-    return YV_CC_HB_Decode(m_hHandle, pstDecodeParam);
+    return YV_CC_HB_Decode(handle(), pstDecodeParam);
 }
 
 int QCameraControl::StartGrabbing()
 {
-    return YV_CC_StartGrabbing(m_hHandle);
+    return YV_CC_StartGrabbing(handle());
 }
 
 int QCameraControl::StopGrabbing()
 {
-    return YV_CC_StopGrabbing(m_hHandle);
+    return YV_CC_StopGrabbing(handle());
 }
 
 int QCameraControl::SetImageNodeNum(unsigned int nNum)
 {
-    return YV_CC_SetImageNodeNum(m_hHandle, nNum < MIN_IMAGE_NODE_NUM ? MIN_IMAGE_NODE_NUM : nNum);
+    return YV_CC_SetImageNodeNum(handle(), nNum < MIN_IMAGE_NODE_NUM ? MIN_IMAGE_NODE_NUM : nNum);
 }
 
 int QCameraControl::SetThrowAbnormalImage(bool bThrow)
 {
-    return YV_CC_SetThrowAbnormalImage(m_hHandle, bThrow);
+    return YV_CC_SetThrowAbnormalImage(handle(), bThrow);
 }
 
 int QCameraControl::FeatureLoad(const QString& strFile)
 {
-    return YV_CC_FeatureLoad(m_hHandle, strFile.toLocal8Bit().constData());
+    return YV_CC_FeatureLoad(handle(), strFile.toLocal8Bit().constData());
 }
 
 int QCameraControl::FeatureSave(const QString& strFile)
 {
-    return YV_CC_FeatureSave(m_hHandle, strFile.toLocal8Bit().constData());
+    return YV_CC_FeatureSave(handle(), strFile.toLocal8Bit().constData());
 }
 
 int QCameraControl::GetAllMatchInfo(_YV_ALL_MATCH_INFO_* pstInfo)
 {
-    return YV_CC_GetAllMatchInfo(m_hHandle, pstInfo);
+    return YV_CC_GetAllMatchInfo(handle(), pstInfo);
 }
 
 bool QCameraControl::IsDriverWorking()
 {
-    return YV_CC_IsDriverWorking(m_hHandle);
+    return YV_CC_IsDriverWorking(handle());
 }
 
 unsigned int QCameraControl::GetOptimalPacketSize()
 {
-    return static_cast<unsigned int>(YV_CC_GetOptimalPacketSize(m_hHandle));
+    return static_cast<unsigned int>(YV_CC_GetOptimalPacketSize(handle()));
 }
 
 int QCameraControl::GetGvcpTimeout(unsigned int& nMillisec)
 {
-    return YV_GIGE_GetGvcpTimeout(m_hHandle, &nMillisec);
+    return YV_GIGE_GetGvcpTimeout(handle(), &nMillisec);
 }
 int QCameraControl::SetGvcpTimeout(unsigned int nMillisec)
 {
-    return YV_GIGE_SetGvcpTimeout(m_hHandle, nMillisec);
+    return YV_GIGE_SetGvcpTimeout(handle(), nMillisec);
 }
 int QCameraControl::GetGvspTimeout(unsigned int& nMillisec)
 {
-    return YV_GIGE_GetGvspTimeout(m_hHandle, &nMillisec);
+    return YV_GIGE_GetGvspTimeout(handle(), &nMillisec);
 }
 int QCameraControl::SetGvspTimeout(unsigned int nMillisec)
 {
-    return YV_GIGE_SetGvspTimeout(m_hHandle, nMillisec);
+    return YV_GIGE_SetGvspTimeout(handle(), nMillisec);
 }
 int QCameraControl::GetRetryGvcpTimes(unsigned int& nTimes)
 {
-    return YV_GIGE_GetRetryGvcpTimes(m_hHandle, &nTimes);
+    return YV_GIGE_GetRetryGvcpTimes(handle(), &nTimes);
 }
 int QCameraControl::SetRetryGvcpTimes(unsigned int nTimes)
 {
-    return YV_GIGE_SetRetryGvcpTimes(m_hHandle, nTimes);
+    return YV_GIGE_SetRetryGvcpTimes(handle(), nTimes);
 }
 
 int QCameraControl::SetResend(unsigned int bEnable, unsigned int nPercent, unsigned int nTimeout)
 {
-    return YV_GIGE_SetResend(m_hHandle, bEnable, nPercent, nTimeout);
+    return YV_GIGE_SetResend(handle(), bEnable, nPercent, nTimeout);
 }
 
 int QCameraControl::SetTransmissionType(_YV_TRANSMISSION_TYPE_T* pstType)
 {
-    return YV_GIGE_SetTransmissionType(m_hHandle, pstType);
+    return YV_GIGE_SetTransmissionType(handle(), pstType);
 }
 
 int QCameraControl::GetTransferSize(unsigned int& nSize)
 {
-    return YV_USB_GetTransferSize(m_hHandle, &nSize);
+    return YV_USB_GetTransferSize(handle(), &nSize);
 }
 int QCameraControl::SetTransferSize(unsigned int nSize)
 {
-    return YV_USB_SetTransferSize(m_hHandle, nSize);
+    return YV_USB_SetTransferSize(handle(), nSize);
 }
 int QCameraControl::GetTransferWays(unsigned int& nWays)
 {
-    return YV_USB_GetTransferWays(m_hHandle, &nWays);
+    return YV_USB_GetTransferWays(handle(), &nWays);
 }
 int QCameraControl::SetTransferWays(unsigned int nWays)
 {
-    return YV_USB_SetTransferWays(m_hHandle, nWays);
+    return YV_USB_SetTransferWays(handle(), nWays);
 }
 
 int QCameraControl::GetDeviceBauderate(unsigned int& nBaudrate)
 {
     nBaudrate = 0;
-    return YV_CAML_GetDeviceBauderate(m_hHandle, &nBaudrate);
+    return YV_CAML_GetDeviceBauderate(handle(), &nBaudrate);
 }
 
 int QCameraControl::SetDeviceBauderate(unsigned int nBaudrate)
 {
-    return YV_CAML_SetDeviceBauderate(m_hHandle, nBaudrate);
+    return YV_CAML_SetDeviceBauderate(handle(), nBaudrate);
 }
 
 int QCameraControl::GetSupportBauderates(unsigned int& nBaudrates)
 {
     nBaudrates = 0;
-    return YV_CAML_GetSupportBauderates(m_hHandle, &nBaudrates);
+    return YV_CAML_GetSupportBauderates(handle(), &nBaudrates);
 }
 
 int QCameraControl::RegisterExceptionCallBack(YV_ExceptionCallBack cbException, void* pUser)
@@ -447,10 +386,10 @@ int QCameraControl::RegisterExceptionCallBack(YV_ExceptionCallBack cbException, 
     // GenTL devices report no loss through this path.
     if (m_stDevInfo.nTLayerType == int(YV_GENTL_DEVICE))
         return YV_OK;
-    return YV_CC_RegisterExceptionCallBack(m_hHandle, cbException, pUser);
+    return YV_CC_RegisterExceptionCallBack(handle(), cbException, pUser);
 }
 
 int QCameraControl::RegisterAllEventCallBack(YV_EventCallBack cbEvent, void* pUser)
 {
-    return YV_CC_RegisterAllEventCallBack(m_hHandle, cbEvent, pUser);
+    return YV_CC_RegisterAllEventCallBack(handle(), cbEvent, pUser);
 }

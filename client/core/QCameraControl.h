@@ -1,6 +1,7 @@
 #ifndef QCAMERACONTROL_H
 #define QCAMERACONTROL_H
 
+#include "SdkHandleNodeAccess.h"
 #include "YVCameraControl.h"
 
 #include <cstring>
@@ -11,7 +12,8 @@
 struct StructDeviceInfo;
 
 // Owner of one camera's SDK handle and GenICam document. A thin synchronous
-// layer: each call forwards to the camera SDK and hands back its code.
+// layer: each call forwards to the camera SDK and hands back its code; the
+// node calls go through the suite's one node access on the handle.
 // No lock of its own: the SDK serves concurrent calls on one handle.
 class QCameraControl
 {
@@ -98,22 +100,12 @@ public:
     static const unsigned int XML_FIRST_BUFFER = 3145728;
 
 private:
-    bool finishNodeCall(const QString& strName, int nCode, int* pErrCode);
-    bool readable(const QString& strName, bool bCheckAccess);
-    // Shared path of the typed getters: checks, zeroes the record, calls the SDK getter.
-    template <typename T, typename Getter>
-    bool getNodeValue(const QString& strName, T* pValue, int* pErrCode, bool bCheckAccess, Getter fnGet)
-    {
-        if (strName.isEmpty() || !pValue || !m_hHandle || !readable(strName, bCheckAccess))
-            return false;
-        std::memset(pValue, 0, sizeof(*pValue));
-        return finishNodeCall(strName, fnGet(m_hHandle, strName.toLocal8Bit().constData(), pValue), pErrCode);
-    }
+    void* handle() const { return m_access.handle(); }
     int forceIpCall(
         int (*call)(void*, unsigned int, unsigned int, unsigned int), unsigned int a, unsigned int b, unsigned int c);
 
     YV_CC_DEVICE_INFO m_stDevInfo;
-    void* m_hHandle = nullptr;
+    SdkHandleNodeAccess m_access; // holds the SDK handle
     QDomDocument m_domDocument;
 };
 

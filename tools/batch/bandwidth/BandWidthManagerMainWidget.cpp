@@ -1,10 +1,10 @@
 #include "BandWidthManagerMainWidget.h"
 
+#include "BandwidthCameraEntry.h"
+#include "BandwidthCameraManager.h"
+#include "BandwidthCameraTask.h"
 #include "BandWidthManagerSelectedWidget.h"
 #include "BatchWindowParts.h"
-#include "QCameraBasicTask.h"
-#include "QCameraTask.h"
-#include "QCameraTaskManager.h"
 #include "StructStatisticsInfo.h"
 #include "ToolAppShell.h"
 #include "YVSBandWidthAnalysisThread.h"
@@ -31,9 +31,9 @@
 
 #include <new>
 
-using bwm::QCameraBasicTask;
-using bwm::QCameraTask;
-using bwm::QCameraTaskManager;
+using bwm::BandwidthCameraEntry;
+using bwm::BandwidthCameraManager;
+using bwm::BandwidthCameraTask;
 using Thread = YVSBandWidthAnalysisThread;
 
 namespace {
@@ -67,10 +67,10 @@ bool connectable(int nDeviceState)
     return nDeviceState == 1 || nDeviceState == 8;
 }
 
-QCameraTask* taskOf(long lCameraId)
+BandwidthCameraTask* taskOf(long lCameraId)
 {
-    QCameraTaskManager* registry = QCameraTaskManager::GetInstance();
-    QCameraBasicTask* entry = registry ? registry->FindCameraTask(int(lCameraId)) : nullptr;
+    BandwidthCameraManager* registry = BandwidthCameraManager::GetInstance();
+    BandwidthCameraEntry* entry = registry ? registry->FindCameraTask(int(lCameraId)) : nullptr;
     return entry ? entry->GetCameraTask() : nullptr;
 }
 
@@ -614,7 +614,7 @@ void BandWidthManagerMainWidget::OnSigUpdateBandwidth(
                 item->setText(QStringLiteral("--"));
         }
     }
-    if (QCameraTask* task = taskOf(lDevID))
+    if (BandwidthCameraTask* task = taskOf(lDevID))
         task->SetDisconnectCallback(&BandWidthManagerMainWidget::DeviceLostCallback, this);
 }
 
@@ -642,7 +642,7 @@ void BandWidthManagerMainWidget::OnBandwidthValueChanged(int nValue)
     StructDeviceInfo info;
     if (row < 0 || !recordOfRow(row, &info))
         return;
-    QCameraTask* task = taskOf(info.nCameraID);
+    BandwidthCameraTask* task = taskOf(info.nCameraID);
     if (!task)
         return;
     bool written = false;
@@ -796,7 +796,7 @@ void BandWidthManagerMainWidget::OnDataUpdateTimer()
         StructDeviceInfo info;
         if (!isCheckedCameraRow(row, &info))
             continue;
-        QCameraTask* task = taskOf(info.nCameraID);
+        BandwidthCameraTask* task = taskOf(info.nCameraID);
         if (!task)
             return;
         bwm::StructStatisticsInfo stats;
@@ -849,7 +849,7 @@ void BandWidthManagerMainWidget::ResetAllStatistics(bool bAnalysing)
         StructDeviceInfo info;
         if (!isCheckedCameraRow(row, &info))
             continue;
-        QCameraTask* task = taskOf(info.nCameraID);
+        BandwidthCameraTask* task = taskOf(info.nCameraID);
         if (!task)
             return;
         task->ResetStatistics(bAnalysing);

@@ -1,15 +1,15 @@
 #include "YVSBandWidthAnalysisThread.h"
 
-#include "QCameraBasicTask.h"
-#include "QCameraTask.h"
-#include "QCameraTaskManager.h"
+#include "BandwidthCameraEntry.h"
+#include "BandwidthCameraManager.h"
+#include "BandwidthCameraTask.h"
 #include "YVSLog.h"
 
 #include <cmath>
 
-using bwm::QCameraBasicTask;
-using bwm::QCameraTask;
-using bwm::QCameraTaskManager;
+using bwm::BandwidthCameraEntry;
+using bwm::BandwidthCameraManager;
+using bwm::BandwidthCameraTask;
 
 namespace {
 
@@ -59,7 +59,7 @@ qint64 YVSBandWidthAnalysisThread::DelayForShare(qint64 nPacketSize, int nShareM
 
 void YVSBandWidthAnalysisThread::run()
 {
-    if (!QCameraTaskManager::GetInstance())
+    if (!BandwidthCameraManager::GetInstance())
         return;
     switch (m_nCommand) {
     case CmdLoad:
@@ -89,10 +89,10 @@ void YVSBandWidthAnalysisThread::run()
     emit SigEndThread();
 }
 
-QCameraTask* YVSBandWidthAnalysisThread::open(const StructDeviceInfo& info, QCameraBasicTask** ppEntry, int* pnConnect)
+BandwidthCameraTask* YVSBandWidthAnalysisThread::open(const StructDeviceInfo& info, BandwidthCameraEntry** ppEntry, int* pnConnect)
 {
-    QCameraTaskManager* registry = QCameraTaskManager::GetInstance();
-    QCameraBasicTask* entry = registry->FindCameraTask(info.nCameraID);
+    BandwidthCameraManager* registry = BandwidthCameraManager::GetInstance();
+    BandwidthCameraEntry* entry = registry->FindCameraTask(info.nCameraID);
     if (!entry) {
         entry = registry->AddCameraTask(info.nCameraID);
         if (!entry)
@@ -101,24 +101,24 @@ QCameraTask* YVSBandWidthAnalysisThread::open(const StructDeviceInfo& info, QCam
     }
     *ppEntry = entry;
     *pnConnect = YV_OK;
-    QCameraTask* task = entry->GetCameraTask();
+    BandwidthCameraTask* task = entry->GetCameraTask();
     // A task the device loss closed connects again as a new one would.
-    if (!task || task->state() == QCameraTask::StateClosed) {
+    if (!task || task->state() == BandwidthCameraTask::StateClosed) {
         *pnConnect = entry->_ConnectCamera(0);
         task = entry->GetCameraTask();
     }
     return task;
 }
 
-void YVSBandWidthAnalysisThread::close(QCameraBasicTask* pEntry)
+void YVSBandWidthAnalysisThread::close(BandwidthCameraEntry* pEntry)
 {
     if (!pEntry)
         return;
     pEntry->_DisConnectCamera();
-    QCameraTaskManager::GetInstance()->RemoveCameraTask(pEntry);
+    BandwidthCameraManager::GetInstance()->RemoveCameraTask(pEntry);
 }
 
-void YVSBandWidthAnalysisThread::fail(QCameraBasicTask* pEntry, long lCameraId)
+void YVSBandWidthAnalysisThread::fail(BandwidthCameraEntry* pEntry, long lCameraId)
 {
     YVS_LOG_CRITICAL(QStringLiteral("Camera %1 could not be connected and measured.").arg(lCameraId));
     emit SigUpdateBandwidth(false, -1, -1, -1, lCameraId);
@@ -140,13 +140,13 @@ void YVSBandWidthAnalysisThread::connectAndMeasure()
         return;
     const StructDeviceInfo info = device->info;
     const long id = info.nCameraID;
-    QCameraBasicTask* entry = nullptr;
+    BandwidthCameraEntry* entry = nullptr;
     int connect = YV_OK;
-    QCameraTask* task = open(info, &entry, &connect);
+    BandwidthCameraTask* task = open(info, &entry, &connect);
     if (!entry)
         return;
     // A refused connect, and one that left no task, fail alike.
-    if (connect != YV_OK || !task || task->state() == QCameraTask::StateClosed) {
+    if (connect != YV_OK || !task || task->state() == BandwidthCameraTask::StateClosed) {
         fail(entry, id);
         return;
     }
@@ -188,12 +188,12 @@ void YVSBandWidthAnalysisThread::closeOne()
     const AnalysisDevice* device = findLoaded(m_lCameraId);
     if (!device || !device->bCloseAllowed)
         return;
-    close(QCameraTaskManager::GetInstance()->FindCameraTask(device->info.nCameraID));
+    close(BandwidthCameraManager::GetInstance()->FindCameraTask(device->info.nCameraID));
 }
 
 void YVSBandWidthAnalysisThread::closeAll()
 {
-    QCameraTaskManager* registry = QCameraTaskManager::GetInstance();
+    BandwidthCameraManager* registry = BandwidthCameraManager::GetInstance();
     for (const AnalysisDevice& device : m_loaded)
         if (device.bCloseAllowed)
             close(registry->FindCameraTask(device.info.nCameraID));
@@ -201,10 +201,10 @@ void YVSBandWidthAnalysisThread::closeAll()
 
 void YVSBandWidthAnalysisThread::grab(bool bStart)
 {
-    QCameraTaskManager* registry = QCameraTaskManager::GetInstance();
+    BandwidthCameraManager* registry = BandwidthCameraManager::GetInstance();
     for (const StructDeviceInfo& info : m_devices) {
-        QCameraBasicTask* entry = registry->FindCameraTask(info.nCameraID);
-        QCameraTask* task = entry ? entry->GetCameraTask() : nullptr;
+        BandwidthCameraEntry* entry = registry->FindCameraTask(info.nCameraID);
+        BandwidthCameraTask* task = entry ? entry->GetCameraTask() : nullptr;
         if (!task)
             continue;
         bStart ? task->StartGrabbing() : task->StopGrabbing();
@@ -218,9 +218,9 @@ void YVSBandWidthAnalysisThread::optimize()
         return;
     const int share = kTotalMbps / n;
     for (const StructDeviceInfo& info : m_devices) {
-        QCameraBasicTask* entry = nullptr;
+        BandwidthCameraEntry* entry = nullptr;
         int connect = YV_OK;
-        QCameraTask* task = open(info, &entry, &connect);
+        BandwidthCameraTask* task = open(info, &entry, &connect);
         if (!task)
             continue;
         _YVCC_INTVALUE_EX_T packet{}, delay{};

@@ -7,8 +7,8 @@
 #include <QVector>
 
 namespace bwm {
-class QCameraBasicTask;
-class QCameraTask;
+class BandwidthCameraEntry;
+class BandwidthCameraTask;
 } // namespace bwm
 
 // The bandwidth manager's worker: each start runs one numbered command on the
@@ -53,15 +53,15 @@ protected:
 
 private:
     // The registry entry of the record, made and connected when needed.
-    bwm::QCameraTask* open(const StructDeviceInfo& info, bwm::QCameraBasicTask** ppEntry, int* pnConnect);
-    void close(bwm::QCameraBasicTask* pEntry);
+    bwm::BandwidthCameraTask* open(const StructDeviceInfo& info, bwm::BandwidthCameraEntry** ppEntry, int* pnConnect);
+    void close(bwm::BandwidthCameraEntry* pEntry);
     const AnalysisDevice* findLoaded(long lCameraId) const;
     void connectAndMeasure();
     void closeOne();
     void closeAll();
     void grab(bool bStart);
     void optimize();
-    void fail(bwm::QCameraBasicTask* pEntry, long lCameraId);
+    void fail(bwm::BandwidthCameraEntry* pEntry, long lCameraId);
 
     QVector<StructDeviceInfo> m_devices;
     QVector<AnalysisDevice> m_loaded;

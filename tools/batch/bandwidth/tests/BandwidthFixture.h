@@ -4,9 +4,9 @@
 #ifndef BANDWIDTHFIXTURE_H
 #define BANDWIDTHFIXTURE_H
 
-#include "QCameraBasicTask.h"
-#include "QCameraTask.h"
-#include "QCameraTaskManager.h"
+#include "BandwidthCameraEntry.h"
+#include "BandwidthCameraManager.h"
+#include "BandwidthCameraTask.h"
 #include "StructDeviceInfo.h"
 #include "YVSBandWidthAnalysisThread.h"
 
@@ -57,13 +57,13 @@ inline QList<BandwidthReport> connectCamera(
     return runCommand(thread, devices, YVSBandWidthAnalysisThread::CmdConnect, lCameraId);
 }
 
-inline bwm::QCameraTask* taskOf(long lCameraId)
+inline bwm::BandwidthCameraTask* taskOf(long lCameraId)
 {
-    bwm::QCameraBasicTask* entry = bwm::QCameraTaskManager::GetInstance()->FindCameraTask(int(lCameraId));
+    bwm::BandwidthCameraEntry* entry = bwm::BandwidthCameraManager::GetInstance()->FindCameraTask(int(lCameraId));
     return entry ? entry->GetCameraTask() : nullptr;
 }
 
-inline qint64 nodeValue(bwm::QCameraTask* task, const char* name)
+inline qint64 nodeValue(bwm::BandwidthCameraTask* task, const char* name)
 {
     _YVCC_INTVALUE_EX_T v{};
     return task && task->GetIntegerNodeValue(QString::fromLatin1(name), &v) ? v.nCurValue : -1;

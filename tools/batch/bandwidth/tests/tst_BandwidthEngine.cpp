@@ -1,10 +1,10 @@
 // The bandwidth manager's engine (control, task, registry, analysis thread)
 // against the virtual camera and GigE Vision fake camera processes at the far
 // end of a namespace pair.
+#include "BandwidthCameraControl.h"
 #include "BandwidthFixture.h"
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
-#include "QCameraControl.h"
 #include "YVSInterface.h"
 
 #include <QFile>
@@ -15,10 +15,10 @@
 #include <atomic>
 #include <memory>
 
-using bwm::QCameraBasicTask;
-using bwm::QCameraControl;
-using bwm::QCameraTask;
-using bwm::QCameraTaskManager;
+using bwm::BandwidthCameraControl;
+using bwm::BandwidthCameraEntry;
+using bwm::BandwidthCameraManager;
+using bwm::BandwidthCameraTask;
 using Thread = YVSBandWidthAnalysisThread;
 
 namespace {
@@ -185,14 +185,14 @@ void tst_BandwidthEngine::packetAlignment()
     QFETCH(qint64, min);
     QFETCH(qint64, inc);
     QFETCH(qint64, aligned);
-    QCOMPARE(QCameraBasicTask::AlignPacketSize(optimal, min, 9000, inc), aligned);
+    QCOMPARE(BandwidthCameraEntry::AlignPacketSize(optimal, min, 9000, inc), aligned);
 }
 
 void tst_BandwidthEngine::registryKeysById()
 {
-    QCameraTaskManager* registry = QCameraTaskManager::GetInstance();
+    BandwidthCameraManager* registry = BandwidthCameraManager::GetInstance();
     QVERIFY(registry);
-    QCameraBasicTask* unset = registry->AddCameraTask(900);
+    BandwidthCameraEntry* unset = registry->AddCameraTask(900);
     QVERIFY(unset);
     // Its id is -1 until set, and -1 finds nothing.
     QCOMPARE(unset->GetCameraId(), -1);
@@ -219,13 +219,19 @@ void tst_BandwidthEngine::connectAlignsPacketSizeAndMeasures()
     QCOMPARE(r.nMin, 14);
     QCOMPARE(r.nMax, 964);
     QCOMPARE(r.lId, long(kVirtualId));
-    QCameraTask* task = taskOf(kVirtualId);
+    BandwidthCameraTask* task = taskOf(kVirtualId);
     QVERIFY(task);
-    QCOMPARE(task->state(), int(QCameraTask::StateOpen));
+    QCOMPARE(task->state(), int(BandwidthCameraTask::StateOpen));
     QCOMPARE(nodeValue(task, "GevSCPSPacketSize"), qint64(1496));
     QCOMPARE(nodeValue(task, "GevSCPD"), qint64(0));
     // The camera stays open for the window, and the document was read.
     QVERIFY(!task->control()->document().documentElement().isNull());
+    // A failed node call gives its code and the suite's one critical line.
+    int code = 0;
+    _YVCC_INTVALUE_EX_T none{};
+    QTest::ignoreMessage(QtCriticalMsg, "Operate Feature Failed; NodeName : NoSuchNode;  ErrorCode : -7fffff00");
+    QVERIFY(!task->GetIntegerNodeValue("NoSuchNode", &none, &code));
+    QCOMPARE(code, YV_E_GC_NODE_NOT_FOUND);
 }
 
 void tst_BandwidthEngine::connectSwitchesTriggerModeOff()
@@ -241,7 +247,7 @@ void tst_BandwidthEngine::connectSwitchesTriggerModeOff()
     const QList<BandwidthReport> reports = connectCamera(thread, {m_virtual, m_fakeInfo}, kFakeId);
     QCOMPARE(reports.size(), 1);
     QVERIFY(reports.first().bOk);
-    QCameraTask* task = taskOf(kFakeId);
+    BandwidthCameraTask* task = taskOf(kFakeId);
     QVERIFY(task);
     QCOMPARE(task->GetTriggerMode(), 0);
     // The fake's packet delay node gives the range: its maximum is the lower limit.
@@ -259,7 +265,7 @@ void tst_BandwidthEngine::settingsChooseWhatConnectApplies()
         settings.setValue("NetWorkCfg/AutoCheckNetwork", false);
         settings.setValue("Buffers/SDKBufferSize", 1);
     }
-    QCameraBasicTask* entry = QCameraBasicTask::Create();
+    BandwidthCameraEntry* entry = BandwidthCameraEntry::Create();
     QVERIFY(entry);
     entry->SetDeviceInfo(kVirtualId, &m_virtual);
     QCOMPARE(entry->settingsPath(), settingsPath());
@@ -267,7 +273,7 @@ void tst_BandwidthEngine::settingsChooseWhatConnectApplies()
     QCOMPARE(nodeValue(entry->GetCameraTask(), "GevSCPSPacketSize"), qint64(1500));
     QCOMPARE(entry->_DisConnectCamera(), YV_OK);
     QVERIFY(!entry->GetCameraTask());
-    QCOMPARE(entry->_DisConnectCamera(), int(QCameraBasicTask::kNoTask));
+    QCOMPARE(entry->_DisConnectCamera(), int(BandwidthCameraEntry::kNoTask));
 
     // No file: the defaults, with the packet size optimised.
     QVERIFY(QFile::remove(settingsPath()));
@@ -287,7 +293,7 @@ void tst_BandwidthEngine::connectToAnUnknownIdOnlyEnds()
     bool ended = false;
     QVERIFY(runCommand(thread, {m_virtual}, Thread::CmdConnect, 77, &ended).isEmpty());
     QVERIFY(ended);
-    QVERIFY(!QCameraTaskManager::GetInstance()->FindCameraTask(77));
+    QVERIFY(!BandwidthCameraManager::GetInstance()->FindCameraTask(77));
     // A command past the last does nothing but end.
     QVERIFY(runCommand(thread, {m_virtual}, 9, -1, &ended).isEmpty());
     QVERIFY(ended);
@@ -299,7 +305,7 @@ void tst_BandwidthEngine::optimizeSharesTheLink()
     const QList<BandwidthReport> reports = runCommand(thread, {m_virtual, m_fakeInfo}, Thread::CmdOptimize);
     QCOMPARE(reports.size(), 2);
     for (const BandwidthReport& r : reports) {
-        QCameraTask* task = taskOf(r.lId);
+        BandwidthCameraTask* task = taskOf(r.lId);
         QVERIFY(task);
         _YVCC_INTVALUE_EX_T packet{}, delay{};
         QVERIFY(task->GetIntegerNodeValue("GevSCPSPacketSize", &packet));
@@ -328,7 +334,7 @@ void tst_BandwidthEngine::taskCountsFramesAndStatistics()
 {
     Thread thread;
     QCOMPARE(connectCamera(thread, {m_virtual}, kVirtualId).size(), 1);
-    QCameraTask* task = taskOf(kVirtualId);
+    BandwidthCameraTask* task = taskOf(kVirtualId);
     QVERIFY(task);
     bwm::StructStatisticsInfo stats;
     stats.fFramesSent = 5;
@@ -336,11 +342,11 @@ void tst_BandwidthEngine::taskCountsFramesAndStatistics()
     QVERIFY(!task->GetStatistics(&stats));
     QCOMPARE(stats.fFramesSent, 0.0f);
     QCOMPARE(stats.nImages, 0u);
-    QCOMPARE(task->StopGrabbing(), int(QCameraTask::kNotGrabbing));
-    QCOMPARE(task->state(), int(QCameraTask::StateOpen));
+    QCOMPARE(task->StopGrabbing(), int(BandwidthCameraTask::kNotGrabbing));
+    QCOMPARE(task->state(), int(BandwidthCameraTask::StateOpen));
 
     runCommand(thread, {m_virtual}, Thread::CmdStartGrab);
-    QCOMPARE(task->state(), int(QCameraTask::StateGrabbing));
+    QCOMPARE(task->state(), int(BandwidthCameraTask::StateGrabbing));
     // Over three seconds of grabbing the rate window has closed at least twice.
     QTRY_VERIFY_WITH_TIMEOUT(task->frameCount() >= 75 && task->measuredFrameRate() > 0, 20000);
     QVERIFY(task->GetStatistics(&stats));
@@ -366,12 +372,12 @@ void tst_BandwidthEngine::taskCountsFramesAndStatistics()
     task->SetTriggerMode(0);
 
     // Only a device loss with its task counts.
-    QCameraTask::ExceptionCallback(YV_EXCEPTION_DEV_DISCONNECT, nullptr);
-    QCameraTask::ExceptionCallback(0x1234, task);
-    QCOMPARE(task->state(), int(QCameraTask::StateGrabbing));
+    BandwidthCameraTask::ExceptionCallback(YV_EXCEPTION_DEV_DISCONNECT, nullptr);
+    BandwidthCameraTask::ExceptionCallback(0x1234, task);
+    QCOMPARE(task->state(), int(BandwidthCameraTask::StateGrabbing));
 
     runCommand(thread, {m_virtual}, Thread::CmdStopGrab);
-    QCOMPARE(task->state(), int(QCameraTask::StateOpen));
+    QCOMPARE(task->state(), int(BandwidthCameraTask::StateOpen));
     QVERIFY(!task->GetStatistics(&stats));
 }
 
@@ -381,7 +387,7 @@ void tst_BandwidthEngine::failedCloseKeepsTheHandleUnlessForced()
     void* holder = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&holder, &m_fakeInfo.stDevInfo), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(holder, YV_ACCESS_Exclusive, 0), YV_OK);
-    QCameraControl control(m_fakeInfo.stDevInfo);
+    BandwidthCameraControl control(m_fakeInfo.stDevInfo);
     QVERIFY(control.ConnectCamera(YV_ACCESS_Control) != YV_OK);
     QVERIFY(control.hasHandle());
     QVERIFY(control.DisConnectCamera(false) != YV_OK);
@@ -418,7 +424,7 @@ void tst_BandwidthEngine::largeDescriptionIsFetchedWhole()
     YV_CC_DEVICE_INFO block{};
     QString why;
     QVERIFY2(big.start("TQBWMBIG", &block, &why), qPrintable(why));
-    QCameraControl control(block);
+    BandwidthCameraControl control(block);
     QCOMPARE(control.ConnectCamera(YV_ACCESS_Control), YV_OK);
     const QDomDocument& doc = control.document();
     QCOMPARE(doc.documentElement().tagName(), QString("RegisterDescription"));
@@ -436,7 +442,7 @@ void tst_BandwidthEngine::lossClosesAndTheCameraComesBack()
 {
     Thread thread;
     QCOMPARE(connectCamera(thread, {m_fakeInfo}, kFakeId).size(), 1);
-    QCameraTask* task = taskOf(kFakeId);
+    BandwidthCameraTask* task = taskOf(kFakeId);
     QVERIFY(task);
     LossWatch watch;
     task->SetDisconnectCallback(&LossWatch::onLost, &watch);
@@ -446,7 +452,7 @@ void tst_BandwidthEngine::lossClosesAndTheCameraComesBack()
     m_fake.kill();
     QTRY_COMPARE_WITH_TIMEOUT(watch.nCalls.load(), 1, 30000);
     QCOMPARE(watch.nId.load(), kFakeId);
-    QCOMPARE(task->state(), int(QCameraTask::StateClosed));
+    QCOMPARE(task->state(), int(BandwidthCameraTask::StateClosed));
     QVERIFY(!task->control()->hasHandle());
 
     YV_CC_DEVICE_INFO block{};
@@ -455,7 +461,7 @@ void tst_BandwidthEngine::lossClosesAndTheCameraComesBack()
     const QList<BandwidthReport> reports = connectCamera(thread, {m_fakeInfo}, kFakeId);
     QCOMPARE(reports.size(), 1);
     QVERIFY(reports.first().bOk);
-    QCOMPARE(taskOf(kFakeId)->state(), int(QCameraTask::StateOpen));
+    QCOMPARE(taskOf(kFakeId)->state(), int(BandwidthCameraTask::StateOpen));
 }
 
 NETNS_PAIR_TEST_GUILESS_MAIN(tst_BandwidthEngine)

@@ -1,13 +1,13 @@
 // The bandwidth manager's engine against the virtual camera listed as a
 // USB3 Vision device (TQLV_VIRTUAL_CAMERA=usb3).
+#include "BandwidthCameraControl.h"
 #include "BandwidthFixture.h"
 #include "NetnsPair.h"
-#include "QCameraControl.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
-using bwm::QCameraTask;
+using bwm::BandwidthCameraTask;
 using Thread = YVSBandWidthAnalysisThread;
 
 class tst_BandwidthEngineUsb : public QObject
@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(r.nValue, 1000);
         QCOMPARE(r.nMin, 8);
         QCOMPARE(r.nMax, 8000);
-        QCameraTask* task = taskOf(5);
+        BandwidthCameraTask* task = taskOf(5);
         QVERIFY(task);
         _YVCC_ENUMVALUE_T mode{};
         QVERIFY(task->control() && task->control()->GetEnumNodeValue("DeviceLinkThroughputLimitMode", &mode));
@@ -57,14 +57,14 @@ private slots:
         QCOMPARE(runCommand(thread, {m_usb}, Thread::CmdConnect, 5).size(), 1);
         QCOMPARE(task->GetTriggerMode(), 0);
         runCommand(thread, {m_usb}, Thread::CmdClose, 5);
-        QVERIFY(!bwm::QCameraTaskManager::GetInstance()->FindCameraTask(5));
+        QVERIFY(!bwm::BandwidthCameraManager::GetInstance()->FindCameraTask(5));
     }
 
     void statisticsOfAUsbCameraHaveNoLostPackets()
     {
         Thread thread;
         QCOMPARE(connectCamera(thread, {m_usb}, 5).size(), 1);
-        QCameraTask* task = taskOf(5);
+        BandwidthCameraTask* task = taskOf(5);
         QVERIFY(task);
         QVERIFY(task->SetIntegerNodeValue("DeviceLinkThroughputLimit", 50000000));
         runCommand(thread, {m_usb}, Thread::CmdStartGrab);

@@ -2,14 +2,14 @@
 // the process, GigE Vision fake cameras at the far end of a namespace pair
 // (one on the host end's loopback), listed by the window's own tree,
 // connected, set, analysed and closed through its widgets.
+#include "BandwidthCameraEntry.h"
+#include "BandwidthCameraManager.h"
+#include "BandwidthCameraTask.h"
+#include "BandWidthManagerMainWidget.h"
 #include "BatchDeviceTable.h"
 #include "FakeGvCamera.h"
-#include "BandWidthManagerMainWidget.h"
 #include "NetnsPair.h"
 #include "PeerProcess.h"
-#include "QCameraBasicTask.h"
-#include "QCameraTask.h"
-#include "QCameraTaskManager.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "ZYQCustomCheckBox.h"
@@ -65,16 +65,16 @@ long cameraId(ZYQCustomTableWidget* table, int row)
     return BatchDeviceTable::deviceId(table, row);
 }
 
-bwm::QCameraTask* taskOf(long id)
+bwm::BandwidthCameraTask* taskOf(long id)
 {
-    bwm::QCameraBasicTask* entry = bwm::QCameraTaskManager::GetInstance()->FindCameraTask(int(id));
+    bwm::BandwidthCameraEntry* entry = bwm::BandwidthCameraManager::GetInstance()->FindCameraTask(int(id));
     return entry ? entry->GetCameraTask() : nullptr;
 }
 
 qint64 nodeValue(long id, const char* name)
 {
     _YVCC_INTVALUE_EX_T v{};
-    bwm::QCameraTask* task = taskOf(id);
+    bwm::BandwidthCameraTask* task = taskOf(id);
     return task && task->GetIntegerNodeValue(QString::fromLatin1(name), &v) ? v.nCurValue : -1;
 }
 
@@ -331,7 +331,7 @@ void tst_MainWidget::failedConnectShowsDashesAndNoEntry()
     QCOMPARE(messages(), QStringList{"Operation Failed./Prompt"});
     QCOMPARE(table->cellCheckState(row, BandWidthManagerMainWidget::ColConnect), int(Qt::Unchecked));
     QVERIFY(!table->cellCheckEnable(row, BandWidthManagerMainWidget::ColCheck));
-    QVERIFY(!bwm::QCameraTaskManager::GetInstance()->FindCameraTask(int(id)));
+    QVERIFY(!bwm::BandwidthCameraManager::GetInstance()->FindCameraTask(int(id)));
     closeWindow(window);
 }
 
@@ -399,7 +399,7 @@ void tst_MainWidget::analysisShowsStatisticsForItsDuration()
     QCOMPARE(window.startButton()->text(), QString("Start Analysis"));
     QVERIFY(window.deviceTree()->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 30000);
-    QCOMPARE(taskOf(cameraId(table, row))->state(), int(bwm::QCameraTask::StateOpen));
+    QCOMPARE(taskOf(cameraId(table, row))->state(), int(bwm::BandwidthCameraTask::StateOpen));
     QVERIFY(cell(table, row, BandWidthManagerMainWidget::ColImages).toInt() > 0);
 
     window.resetButton()->click();
@@ -521,7 +521,7 @@ void tst_MainWidget::cameraDyingWhileConnectingIsReported()
     m_fakes[0].reset();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && rowOfSerial(table, fakeSerial(0)) == -1, 90000);
     QTRY_COMPARE_WITH_TIMEOUT(messages(), QStringList{"Operation Failed./Prompt"}, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && !bwm::QCameraTaskManager::GetInstance()->FindCameraTask(int(id)), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy() && !bwm::BandwidthCameraManager::GetInstance()->FindCameraTask(int(id)), 30000);
     closeWindow(window);
 }
 

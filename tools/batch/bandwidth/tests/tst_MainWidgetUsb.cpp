@@ -1,12 +1,12 @@
 // The bandwidth manager's window with the virtual camera listed as a USB3
 // Vision device (TQLV_VIRTUAL_CAMERA=usb3): the throughput limit is what a
 // bandwidth writes, and lost packets are never shown.
-#include "BatchDeviceTable.h"
+#include "BandwidthCameraEntry.h"
+#include "BandwidthCameraManager.h"
+#include "BandwidthCameraTask.h"
 #include "BandWidthManagerMainWidget.h"
+#include "BatchDeviceTable.h"
 #include "NetnsPair.h"
-#include "QCameraBasicTask.h"
-#include "QCameraTask.h"
-#include "QCameraTaskManager.h"
 #include "ZYQCustomCheckBox.h"
 #include "ZYQCustomLoadingDialog.h"
 #include "ZYQCustomPushButton.h"
@@ -49,8 +49,8 @@ private slots:
         QCOMPARE(box->minimum(), 8);
         QCOMPARE(box->maximum(), 8000);
         box->setValue(400);
-        bwm::QCameraTask* task
-            = bwm::QCameraTaskManager::GetInstance()->FindCameraTask(int(BatchDeviceTable::deviceId(table, 0)))->GetCameraTask();
+        bwm::BandwidthCameraTask* task
+            = bwm::BandwidthCameraManager::GetInstance()->FindCameraTask(int(BatchDeviceTable::deviceId(table, 0)))->GetCameraTask();
         _YVCC_INTVALUE_EX_T limit{};
         QVERIFY(task->GetIntegerNodeValue("DeviceLinkThroughputLimit", &limit));
         QCOMPARE(limit.nCurValue, qint64(50000000));
@@ -64,7 +64,7 @@ private slots:
         window.startButton()->click();
         window.close();
         QVERIFY(!window.isBusy());
-        QVERIFY(!bwm::QCameraTaskManager::GetInstance()->FindCameraTask(int(BatchDeviceTable::deviceId(table, 0))));
+        QVERIFY(!bwm::BandwidthCameraManager::GetInstance()->FindCameraTask(int(BatchDeviceTable::deviceId(table, 0))));
     }
 };
 

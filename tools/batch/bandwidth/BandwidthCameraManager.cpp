@@ -1,34 +1,34 @@
-#include "QCameraTaskManager.h"
+#include "BandwidthCameraManager.h"
 
-#include "QCameraBasicTask.h"
+#include "BandwidthCameraEntry.h"
 
 #include <new>
 
 namespace bwm {
 
-QCameraTaskManager* QCameraTaskManager::GetInstance()
+BandwidthCameraManager* BandwidthCameraManager::GetInstance()
 {
     // Never destroyed: the window closes the cameras before the process ends.
-    static QCameraTaskManager* instance = new (std::nothrow) QCameraTaskManager;
+    static BandwidthCameraManager* instance = new (std::nothrow) BandwidthCameraManager;
     return instance;
 }
 
-QCameraBasicTask* QCameraTaskManager::FindCameraTask(int nCameraId)
+BandwidthCameraEntry* BandwidthCameraManager::FindCameraTask(int nCameraId)
 {
     if (nCameraId < 0)
         return nullptr;
     QMutexLocker lock(&m_lock);
-    for (QCameraBasicTask* entry : m_entries)
+    for (BandwidthCameraEntry* entry : m_entries)
         if (entry->GetCameraId() == nCameraId)
             return entry;
     return nullptr;
 }
 
-QCameraBasicTask* QCameraTaskManager::AddCameraTask(int nCameraId)
+BandwidthCameraEntry* BandwidthCameraManager::AddCameraTask(int nCameraId)
 {
     if (FindCameraTask(nCameraId))
         return nullptr;
-    QCameraBasicTask* entry = QCameraBasicTask::Create();
+    BandwidthCameraEntry* entry = BandwidthCameraEntry::Create();
     if (!entry)
         return nullptr;
     QMutexLocker lock(&m_lock);
@@ -36,11 +36,11 @@ QCameraBasicTask* QCameraTaskManager::AddCameraTask(int nCameraId)
     return entry;
 }
 
-void QCameraTaskManager::RemoveCameraTask(QCameraBasicTask* pEntry)
+void BandwidthCameraManager::RemoveCameraTask(BandwidthCameraEntry* pEntry)
 {
     if (!pEntry)
         return;
-    QCameraBasicTask* gone = nullptr;
+    BandwidthCameraEntry* gone = nullptr;
     {
         QMutexLocker lock(&m_lock);
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
@@ -55,7 +55,7 @@ void QCameraTaskManager::RemoveCameraTask(QCameraBasicTask* pEntry)
     delete gone;
 }
 
-int QCameraTaskManager::count()
+int BandwidthCameraManager::count()
 {
     QMutexLocker lock(&m_lock);
     return int(m_entries.size());

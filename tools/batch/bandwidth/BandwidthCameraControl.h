@@ -1,6 +1,7 @@
-#ifndef BWM_QCAMERACONTROL_H
-#define BWM_QCAMERACONTROL_H
+#ifndef BWM_BANDWIDTHCAMERACONTROL_H
+#define BWM_BANDWIDTHCAMERACONTROL_H
 
+#include "SdkHandleNodeAccess.h"
 #include "YVCameraControl.h"
 
 #include <QDomDocument>
@@ -11,17 +12,17 @@
 namespace bwm {
 
 // The bandwidth manager's one caller of the camera SDK for an open camera:
-// the handle, the device's GenICam document and the node accessors, which log
-// what fails.
-class QCameraControl
+// the handle, the device's GenICam document and the node accessors, which go
+// through the suite's one node access on the handle.
+class BandwidthCameraControl
 {
 public:
     static const unsigned int kXmlBufferSize = 0x300000;
 
-    explicit QCameraControl(const YV_CC_DEVICE_INFO& info);
-    ~QCameraControl();
-    QCameraControl(const QCameraControl&) = delete;
-    QCameraControl& operator=(const QCameraControl&) = delete;
+    explicit BandwidthCameraControl(const YV_CC_DEVICE_INFO& info);
+    ~BandwidthCameraControl();
+    BandwidthCameraControl(const BandwidthCameraControl&) = delete;
+    BandwidthCameraControl& operator=(const BandwidthCameraControl&) = delete;
 
     int ConnectCamera(unsigned int nAccessMode);
     int DisConnectCamera(bool bForce);
@@ -50,14 +51,12 @@ public:
     const QDomDocument& document() const { return m_document; }
 
 private:
-    bool checkNode(const QString& strName, int code, int* pnCode) const;
-
     YV_CC_DEVICE_INFO m_info;
-    void* m_handle = nullptr;
+    SdkHandleNodeAccess m_access; // holds the SDK handle
     mutable std::mutex m_mutex; // the SDK's thread closes on a loss while the GUI reads
     QDomDocument m_document;
 };
 
 } // namespace bwm
 
-#endif // BWM_QCAMERACONTROL_H
+#endif // BWM_BANDWIDTHCAMERACONTROL_H

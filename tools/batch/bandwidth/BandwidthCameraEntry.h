@@ -1,5 +1,5 @@
-#ifndef BWM_QCAMERABASICTASK_H
-#define BWM_QCAMERABASICTASK_H
+#ifndef BWM_BANDWIDTHCAMERAENTRY_H
+#define BWM_BANDWIDTHCAMERAENTRY_H
 
 #include "StructDeviceInfo.h"
 
@@ -9,23 +9,23 @@
 
 namespace bwm {
 
-class QCameraTask;
+class BandwidthCameraTask;
 
 // A camera's entry in the registry: its device record and its task, and the
 // program's buffer, packet and resend settings, applied after each connect.
-class QCameraBasicTask
+class BandwidthCameraEntry
 {
 public:
     static const int kCreateFailed = -2;
     static const int kNoTask = -4;
 
-    static QCameraBasicTask* Create();
-    ~QCameraBasicTask();
-    QCameraBasicTask(const QCameraBasicTask&) = delete;
-    QCameraBasicTask& operator=(const QCameraBasicTask&) = delete;
+    static BandwidthCameraEntry* Create();
+    ~BandwidthCameraEntry();
+    BandwidthCameraEntry(const BandwidthCameraEntry&) = delete;
+    BandwidthCameraEntry& operator=(const BandwidthCameraEntry&) = delete;
 
     void SetDeviceInfo(int nCameraId, const StructDeviceInfo* pInfo);
-    QCameraTask* GetCameraTask() const { return m_pTask.load(); }
+    BandwidthCameraTask* GetCameraTask() const { return m_pTask.load(); }
     int GetCameraId() const { return m_nCameraId; }
     const YV_CC_DEVICE_INFO& deviceInfo() const { return m_info; }
     QString settingsPath() const { return m_strSettingsPath; }
@@ -41,14 +41,14 @@ public:
     static qint64 AlignPacketSize(qint64 nSize, qint64 nMin, qint64 nMax, qint64 nInc);
 
 private:
-    QCameraBasicTask();
+    BandwidthCameraEntry();
 
     int m_nCameraId = -1;
     YV_CC_DEVICE_INFO m_info;
-    std::atomic<QCameraTask*> m_pTask{nullptr};
+    std::atomic<BandwidthCameraTask*> m_pTask{nullptr};
     QString m_strSettingsPath;
 };
 
 } // namespace bwm
 
-#endif // BWM_QCAMERABASICTASK_H
+#endif // BWM_BANDWIDTHCAMERAENTRY_H

@@ -1,6 +1,6 @@
-#include "QCameraTask.h"
+#include "BandwidthCameraTask.h"
 
-#include "QCameraControl.h"
+#include "BandwidthCameraControl.h"
 #include "YVSInterface.h"
 
 #include <QDebug>
@@ -26,8 +26,8 @@ quint32 word(const unsigned char* record, quint32 at)
 
 } // namespace
 
-QCameraTask::QCameraTask(int nCameraId, const YV_CC_DEVICE_INFO& info)
-    : m_pControl(new QCameraControl(info))
+BandwidthCameraTask::BandwidthCameraTask(int nCameraId, const YV_CC_DEVICE_INFO& info)
+    : m_pControl(new BandwidthCameraControl(info))
     , m_nCameraId(nCameraId)
     , m_info(info)
 {
@@ -35,7 +35,7 @@ QCameraTask::QCameraTask(int nCameraId, const YV_CC_DEVICE_INFO& info)
     std::memset(&m_pending, 0, sizeof m_pending);
 }
 
-QCameraTask::~QCameraTask()
+BandwidthCameraTask::~BandwidthCameraTask()
 {
     m_bStop = true;
     DisConnectCamera();
@@ -44,12 +44,12 @@ QCameraTask::~QCameraTask()
     m_pControl.reset();
 }
 
-int QCameraTask::transport() const
+int BandwidthCameraTask::transport() const
 {
     return m_info.nTLayerType != 0 ? int(m_info.nTLayerType) : int(m_info.nTLayerTypeMirror);
 }
 
-int QCameraTask::ConnectCamera(unsigned int nAccessMode)
+int BandwidthCameraTask::ConnectCamera(unsigned int nAccessMode)
 {
     if (m_nState.load() != StateClosed)
         return YV_OK;
@@ -57,10 +57,10 @@ int QCameraTask::ConnectCamera(unsigned int nAccessMode)
     if (code != YV_OK)
         return code;
     m_nState = StateOpen;
-    return m_pControl->RegisterExceptionCallBack(&QCameraTask::ExceptionCallback, this);
+    return m_pControl->RegisterExceptionCallBack(&BandwidthCameraTask::ExceptionCallback, this);
 }
 
-int QCameraTask::DisConnectCamera()
+int BandwidthCameraTask::DisConnectCamera()
 {
     m_pControl->RegisterAllEventCallBack(nullptr, nullptr);
     if (m_nState.load() == StateGrabbing) {
@@ -74,7 +74,7 @@ int QCameraTask::DisConnectCamera()
     return code;
 }
 
-int QCameraTask::StartGrabbing()
+int BandwidthCameraTask::StartGrabbing()
 {
     if (m_nState.load() == StateGrabbing)
         return YV_OK;
@@ -99,13 +99,13 @@ int QCameraTask::StartGrabbing()
     return YV_OK;
 }
 
-void QCameraTask::waitForGrabLoop()
+void BandwidthCameraTask::waitForGrabLoop()
 {
     m_bStop = true;
     m_grabLoop.waitForFinished();
 }
 
-int QCameraTask::StopGrabbing()
+int BandwidthCameraTask::StopGrabbing()
 {
     waitForGrabLoop();
     if (m_nState.load() != StateGrabbing)
@@ -118,7 +118,7 @@ int QCameraTask::StopGrabbing()
     return YV_OK;
 }
 
-void QCameraTask::GrabLoop()
+void BandwidthCameraTask::GrabLoop()
 {
     if (!m_pControl)
         return;
@@ -158,7 +158,7 @@ void QCameraTask::GrabLoop()
     std::memset(&m_latest, 0, sizeof m_latest);
 }
 
-bool QCameraTask::readMatchInfo(quint32* pnLostPackets, quint32* pnLostFrames)
+bool BandwidthCameraTask::readMatchInfo(quint32* pnLostPackets, quint32* pnLostFrames)
 {
     const int type = transport();
     unsigned char record[40] = {};
@@ -178,7 +178,7 @@ bool QCameraTask::readMatchInfo(quint32* pnLostPackets, quint32* pnLostFrames)
     return true;
 }
 
-bool QCameraTask::GetStatistics(StructStatisticsInfo* pInfo)
+bool BandwidthCameraTask::GetStatistics(StructStatisticsInfo* pInfo)
 {
     if (!pInfo)
         return false;
@@ -210,7 +210,7 @@ bool QCameraTask::GetStatistics(StructStatisticsInfo* pInfo)
     return true;
 }
 
-void QCameraTask::ResetStatistics(bool bKeepCurrent)
+void BandwidthCameraTask::ResetStatistics(bool bKeepCurrent)
 {
     const int type = transport();
     quint32 lostPackets = 0, lostFrames = 0;
@@ -225,28 +225,28 @@ void QCameraTask::ResetStatistics(bool bKeepCurrent)
     m_nLostFramesBase = lostFrames;
 }
 
-void QCameraTask::SetDisconnectCallback(DisconnectCallback callback, void* pReceiver)
+void BandwidthCameraTask::SetDisconnectCallback(DisconnectCallback callback, void* pReceiver)
 {
     m_pReceiver = pReceiver;
     m_callback = callback;
 }
 
-bool QCameraTask::GetIntegerNodeValue(const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pnCode)
+bool BandwidthCameraTask::GetIntegerNodeValue(const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pnCode)
 {
     return m_pControl && m_pControl->GetIntegerNodeValue(strName, pValue, pnCode);
 }
 
-bool QCameraTask::SetIntegerNodeValue(const QString& strName, qint64 nValue, int* pnCode)
+bool BandwidthCameraTask::SetIntegerNodeValue(const QString& strName, qint64 nValue, int* pnCode)
 {
     return m_pControl && m_pControl->SetIntegerNodeValue(strName, nValue, pnCode);
 }
 
-bool QCameraTask::SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pnCode)
+bool BandwidthCameraTask::SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pnCode)
 {
     return m_pControl && m_pControl->SetEnumNodeValue(strName, nValue, pnCode);
 }
 
-int QCameraTask::GetTriggerMode()
+int BandwidthCameraTask::GetTriggerMode()
 {
     _YVCC_ENUMVALUE_T value{};
     if (!m_pControl->GetEnumNodeValue(QStringLiteral("TriggerMode"), &value)) {
@@ -256,33 +256,33 @@ int QCameraTask::GetTriggerMode()
     return int(value.nCurValue);
 }
 
-void QCameraTask::SetTriggerMode(unsigned int nValue)
+void BandwidthCameraTask::SetTriggerMode(unsigned int nValue)
 {
     if (!m_pControl->SetEnumNodeValue(QStringLiteral("TriggerMode"), nValue))
         qCritical() << "SetTriggerMode failed.";
 }
 
-int QCameraTask::GetMatchInfoDetect(_YV_ALL_MATCH_INFO_* pstInfo)
+int BandwidthCameraTask::GetMatchInfoDetect(_YV_ALL_MATCH_INFO_* pstInfo)
 {
     return m_pControl->GetAllMatchInfo(pstInfo);
 }
 
-int QCameraTask::GetOptimalPacketSize()
+int BandwidthCameraTask::GetOptimalPacketSize()
 {
     return m_pControl->GetOptimalPacketSize();
 }
 
-int QCameraTask::SetImageNodeNum(unsigned int nNum)
+int BandwidthCameraTask::SetImageNodeNum(unsigned int nNum)
 {
     return m_pControl->SetImageNodeNum(nNum);
 }
 
-int QCameraTask::OnSetThrowAbnormalImage(bool bThrow)
+int BandwidthCameraTask::OnSetThrowAbnormalImage(bool bThrow)
 {
     return m_pControl->SetThrowAbnormalImage(bThrow);
 }
 
-int QCameraTask::setResendInfo(bool bEnable, int nPercent, int nTime)
+int BandwidthCameraTask::setResendInfo(bool bEnable, int nPercent, int nTime)
 {
     const int code = m_pControl->SetResend(bEnable, unsigned(nPercent), unsigned(nTime));
     if (code != YV_OK)
@@ -291,15 +291,15 @@ int QCameraTask::setResendInfo(bool bEnable, int nPercent, int nTime)
     return code;
 }
 
-int QCameraTask::XML_TLParamsLock(bool bLock)
+int BandwidthCameraTask::XML_TLParamsLock(bool bLock)
 {
     m_pControl->SetIntegerNodeValue(QStringLiteral("TLParamsLocked"), bLock ? 1 : 0);
     return YV_OK;
 }
 
-void QCameraTask::ExceptionCallback(unsigned int nMsgType, void* pUser)
+void BandwidthCameraTask::ExceptionCallback(unsigned int nMsgType, void* pUser)
 {
-    QCameraTask* task = static_cast<QCameraTask*>(pUser);
+    BandwidthCameraTask* task = static_cast<BandwidthCameraTask*>(pUser);
     if (!task || nMsgType != YV_EXCEPTION_DEV_DISCONNECT)
         return;
     task->waitForGrabLoop();

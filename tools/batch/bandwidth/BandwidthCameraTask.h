@@ -1,5 +1,5 @@
-#ifndef BWM_QCAMERATASK_H
-#define BWM_QCAMERATASK_H
+#ifndef BWM_BANDWIDTHCAMERATASK_H
+#define BWM_BANDWIDTHCAMERATASK_H
 
 #include "StructStatisticsInfo.h"
 #include "YVCameraControl.h"
@@ -14,11 +14,11 @@
 
 namespace bwm {
 
-class QCameraControl;
+class BandwidthCameraControl;
 
 // One camera of the bandwidth manager: open, close, grab with a loop that
 // only counts frames, and the transfer statistics of a grabbing camera.
-class QCameraTask
+class BandwidthCameraTask
 {
 public:
     using DisconnectCallback = void (*)(void* pReceiver, int nCameraId);
@@ -26,10 +26,10 @@ public:
     static const int kNoControl = -4;
     static const int kNotGrabbing = -17;
 
-    QCameraTask(int nCameraId, const YV_CC_DEVICE_INFO& info);
-    ~QCameraTask();
-    QCameraTask(const QCameraTask&) = delete;
-    QCameraTask& operator=(const QCameraTask&) = delete;
+    BandwidthCameraTask(int nCameraId, const YV_CC_DEVICE_INFO& info);
+    ~BandwidthCameraTask();
+    BandwidthCameraTask(const BandwidthCameraTask&) = delete;
+    BandwidthCameraTask& operator=(const BandwidthCameraTask&) = delete;
 
     int ConnectCamera(unsigned int nAccessMode);
     int DisConnectCamera();
@@ -54,7 +54,7 @@ public:
     int state() const { return m_nState.load(); }
     int cameraId() const { return m_nCameraId; }
     int transport() const;
-    QCameraControl* control() const { return m_pControl.get(); }
+    BandwidthCameraControl* control() const { return m_pControl.get(); }
     float measuredFrameRate() const { return m_fFrameRate.load(); }
     quint32 frameCount() const { return m_nFrameCount.load(); }
 
@@ -71,7 +71,7 @@ private:
     std::atomic<quint32> m_nFrameCount{0};
     std::atomic<quint32> m_nWindowStart{0};
     std::atomic<quint32> m_nLastSeen{0};
-    std::unique_ptr<QCameraControl> m_pControl;
+    std::unique_ptr<BandwidthCameraControl> m_pControl;
     std::atomic<int> m_nState{StateClosed};
     QFuture<void> m_grabLoop;
     QElapsedTimer m_rateTimer;
@@ -90,4 +90,4 @@ private:
 
 } // namespace bwm
 
-#endif // BWM_QCAMERATASK_H
+#endif // BWM_BANDWIDTHCAMERATASK_H

@@ -1,7 +1,7 @@
-#include "QCameraBasicTask.h"
+#include "BandwidthCameraEntry.h"
 
+#include "BandwidthCameraTask.h"
 #include "LocalConfig.h"
-#include "QCameraTask.h"
 #include "YVSInterface.h"
 
 #include <QDebug>
@@ -12,34 +12,34 @@
 
 namespace bwm {
 
-QCameraBasicTask::QCameraBasicTask()
+BandwidthCameraEntry::BandwidthCameraEntry()
     : m_strSettingsPath(LocalConfig::filePath())
 {
     std::memset(&m_info, 0, sizeof m_info);
 }
 
-QCameraBasicTask* QCameraBasicTask::Create()
+BandwidthCameraEntry* BandwidthCameraEntry::Create()
 {
-    return new (std::nothrow) QCameraBasicTask;
+    return new (std::nothrow) BandwidthCameraEntry;
 }
 
-QCameraBasicTask::~QCameraBasicTask()
+BandwidthCameraEntry::~BandwidthCameraEntry()
 {
     delete m_pTask.exchange(nullptr);
 }
 
-void QCameraBasicTask::SetDeviceInfo(int nCameraId, const StructDeviceInfo* pInfo)
+void BandwidthCameraEntry::SetDeviceInfo(int nCameraId, const StructDeviceInfo* pInfo)
 {
     m_nCameraId = nCameraId;
     if (pInfo)
         m_info = pInfo->stDevInfo;
 }
 
-int QCameraBasicTask::_ConnectCamera(unsigned int nAccess)
+int BandwidthCameraEntry::_ConnectCamera(unsigned int nAccess)
 {
-    QCameraTask* task = m_pTask.load();
+    BandwidthCameraTask* task = m_pTask.load();
     if (!task) {
-        task = new (std::nothrow) QCameraTask(m_nCameraId, m_info);
+        task = new (std::nothrow) BandwidthCameraTask(m_nCameraId, m_info);
         if (!task)
             return kCreateFailed;
         m_pTask = task;
@@ -70,9 +70,9 @@ int QCameraBasicTask::_ConnectCamera(unsigned int nAccess)
     return YV_OK;
 }
 
-int QCameraBasicTask::_DisConnectCamera()
+int BandwidthCameraEntry::_DisConnectCamera()
 {
-    QCameraTask* task = m_pTask.load();
+    BandwidthCameraTask* task = m_pTask.load();
     if (!task) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
         return kNoTask;
@@ -84,7 +84,7 @@ int QCameraBasicTask::_DisConnectCamera()
     return YV_OK;
 }
 
-qint64 QCameraBasicTask::AlignPacketSize(qint64 nSize, qint64 nMin, qint64 nMax, qint64 nInc)
+qint64 BandwidthCameraEntry::AlignPacketSize(qint64 nSize, qint64 nMin, qint64 nMax, qint64 nInc)
 {
     if (nSize < nMin)
         nSize = nMin;
@@ -95,9 +95,9 @@ qint64 QCameraBasicTask::AlignPacketSize(qint64 nSize, qint64 nMin, qint64 nMax,
     return nMin + nInc * ((nSize - nMin) / nInc);
 }
 
-void QCameraBasicTask::_OnAutoSetPacketSize()
+void BandwidthCameraEntry::_OnAutoSetPacketSize()
 {
-    QCameraTask* task = m_pTask.load();
+    BandwidthCameraTask* task = m_pTask.load();
     if (!task) {
         qCritical() << "CAMERA_POINT_NULL_RETURN";
         return;
