@@ -177,6 +177,11 @@ void journey_ViewToolBar::toolTipsAfterAPopUp()
     const QPoint record = client.at(QPoint(424, 132));
     const QRect tip(record + QPoint(-10, 18), QSize(200, 30));
     const QImage noTip = driver.grab(tip);
+    // A hand's pointer comes in over several motions, not in one jump.
+    driver.move(record + QPoint(-8, 6));
+    QTest::qWait(150);
+    driver.move(record + QPoint(-3, 2));
+    QTest::qWait(150);
     driver.move(record);
     JOURNEY_CHECK(driver, driver.waitForChange(tip, noTip, 4500, 100), "no tool tip after 4.5 s");
     driver.screenshot("tool-tip");
