@@ -30,9 +30,9 @@ QStringList filtersIn(const QString& source)
         const QString literal = it.next().captured(1);
         if (!literal.contains(QLatin1String("(*.")))
             continue;
-        for (const QString& piece : literal.split(QStringLiteral(";;"))) {
-            if (piece.contains(QLatin1String("*.")))
-                filters.append(piece);
+        for (const QString& entry : literal.split(QStringLiteral(";;"))) {
+            if (entry.contains(QLatin1String("*.")))
+                filters.append(entry);
         }
     }
     return filters;

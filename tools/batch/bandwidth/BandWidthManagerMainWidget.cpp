@@ -107,20 +107,20 @@ bool BandWidthManagerMainWidget::createWidgets()
     // The kit darkens a hovered button: the batch tools' buttons keep their text readable on it.
     const auto button
         = [this](const char* name, int width) { return BatchWindowParts::commandButton(this, name, width); };
-    TableSpec spec;
-    spec.widths = QVector<int>(std::begin(kColumnWidths), std::end(kColumnWidths));
+    TableShape shape;
+    shape.widths = QVector<int>(std::begin(kColumnWidths), std::end(kColumnWidths));
     for (int column = ColModel; column < ColumnCount; ++column)
-        spec.popupColumns << column;
-    spec.sortable = {ColModel, ColUserId, ColSerial, ColInterface};
-    spec.treeItemTypes = {YVSDeviceTree::ItemAllDevices, YVSDeviceTree::ItemNoCamera, YVSDeviceTree::ItemNetwork,
+        shape.popupColumns << column;
+    shape.sortable = {ColModel, ColUserId, ColSerial, ColInterface};
+    shape.treeItemTypes = {YVSDeviceTree::ItemAllDevices, YVSDeviceTree::ItemNoCamera, YVSDeviceTree::ItemNetwork,
         YVSDeviceTree::ItemGenTLInterface, YVSDeviceTree::ItemUSBController, YVSDeviceTree::ItemGigECamera,
         YVSDeviceTree::ItemUSBCamera};
-    spec.nEnumLayers = YV_ENUM_MASK_GIGE_USB;
-    spec.fixedColumns = {ColCheck, ColConnect};
-    spec.nFirstResizable = ColModel;
-    spec.bWordWrap = false;
-    spec.headerAlignment = Qt::AlignVCenter;
-    setUpDeviceTable(spec, new BandWidthManagerSelectedWidget(this));
+    shape.nEnumLayers = YV_ENUM_MASK_GIGE_USB;
+    shape.fixedColumns = {ColCheck, ColConnect};
+    shape.nFirstResizable = ColModel;
+    shape.bWordWrap = false;
+    shape.headerAlignment = Qt::AlignVCenter;
+    setUpDeviceTable(shape, new BandWidthManagerSelectedWidget(this));
 
     m_pDurationBox = new ZYQCustomCheckBox(this, 1);
     m_pDurationBox->cSetFontColor("#1F2329", ZYQCustom::StatusNormal);

@@ -25,42 +25,42 @@ BatchMainWidget::BatchMainWidget(QWidget* parent)
 
 BatchMainWidget::~BatchMainWidget() = default;
 
-void BatchMainWidget::setUpDeviceTable(const TableSpec& spec, ToolColumnSelectedWidget* popup)
+void BatchMainWidget::setUpDeviceTable(const TableShape& shape, ToolColumnSelectedWidget* popup)
 {
-    m_spec = spec;
+    m_shape = shape;
     m_pPopup = popup;
     m_pPopup->hide();
-    const int columns = spec.widths.size();
+    const int columns = shape.widths.size();
     m_pTable = new ZYQCustomTableWidget(0, columns, this);
     m_pTree = new YVSDeviceTree(this);
     m_pTree->setRightBtnVisible(false);
     m_pCheckListBtn = BatchWindowParts::columnListButton(this);
     m_pCheckListBtn->cSetControlClickEvent(true);
 
-    m_pHeader = BatchDeviceTable::setUpTable(m_pTable, spec.nHeaderHeight);
-    m_pTable->setWordWrap(spec.bWordWrap);
+    m_pHeader = BatchDeviceTable::setUpTable(m_pTable, shape.nHeaderHeight);
+    m_pTable->setWordWrap(shape.bWordWrap);
     for (int column = 0; column < columns; ++column)
-        if (spec.widths.at(column) > 0)
-            m_pTable->setColumnWidth(column, spec.widths.at(column));
-    for (int column : spec.fixedColumns)
+        if (shape.widths.at(column) > 0)
+            m_pTable->setColumnWidth(column, shape.widths.at(column));
+    for (int column : shape.fixedColumns)
         m_pHeader->setSectionResizeMode(column, QHeaderView::Fixed);
-    if (spec.nStatusColumn >= 0)
-        m_pHeader->setSectionResizeMode(spec.nStatusColumn, QHeaderView::Fixed);
-    if (spec.nStretchColumn >= 0)
-        m_pHeader->setSectionResizeMode(spec.nStretchColumn, QHeaderView::Stretch);
-    if (spec.nInterfaceColumn >= 0)
-        m_pTable->setColumnHidden(spec.nInterfaceColumn, true);
-    m_pHeader->enableSort(spec.sortable);
+    if (shape.nStatusColumn >= 0)
+        m_pHeader->setSectionResizeMode(shape.nStatusColumn, QHeaderView::Fixed);
+    if (shape.nStretchColumn >= 0)
+        m_pHeader->setSectionResizeMode(shape.nStretchColumn, QHeaderView::Stretch);
+    if (shape.nInterfaceColumn >= 0)
+        m_pTable->setColumnHidden(shape.nInterfaceColumn, true);
+    m_pHeader->enableSort(shape.sortable);
     m_pTable->setSortingEnabled(false);
     BatchDeviceTable::appendPlaceholderRows(m_pTable);
 
-    m_pTree->setVisibleItemTypes(spec.treeItemTypes);
+    m_pTree->setVisibleItemTypes(shape.treeItemTypes);
     m_pTree->cSetStyleSelector(QStringLiteral("ToolTree"));
-    m_pTree->setFixedWidth(spec.nTreeWidth);
+    m_pTree->setFixedWidth(shape.nTreeWidth);
     m_pTree->setItemsExpandable(false);
     // The all-devices item is current from the start: every camera shows at once.
     m_pTree->setCurrentItem(m_pTree->findItem(YVSDeviceTree::ItemAllDevices, -1), 0);
-    m_pTree->updateDeviceTypes(spec.nEnumLayers, true);
+    m_pTree->updateDeviceTypes(shape.nEnumLayers, true);
     applyShowFlags();
     updateResizeModes();
 
@@ -137,26 +137,26 @@ int BatchMainWidget::showFlags() const
 void BatchMainWidget::applyShowFlags()
 {
     const int flags = showFlags();
-    for (int i = 0; i < m_spec.popupColumns.size(); ++i) {
-        const int column = m_spec.popupColumns.at(i);
-        const bool allowed = column != m_spec.nPortColumn || portColumnAllowed();
+    for (int i = 0; i < m_shape.popupColumns.size(); ++i) {
+        const int column = m_shape.popupColumns.at(i);
+        const bool allowed = column != m_shape.nPortColumn || portColumnAllowed();
         m_pTable->setColumnHidden(column, !(allowed && (flags & (1 << i))));
     }
-    if (m_spec.nInterfaceColumn >= 0)
-        m_pTable->setColumnHidden(m_spec.nInterfaceColumn, true);
+    if (m_shape.nInterfaceColumn >= 0)
+        m_pTable->setColumnHidden(m_shape.nInterfaceColumn, true);
 }
 
 void BatchMainWidget::updateResizeModes()
 {
-    BatchDeviceTable::updateResizeModes(m_pTable, m_pHeader, m_spec.nFirstResizable, m_spec.nStatusColumn);
+    BatchDeviceTable::updateResizeModes(m_pTable, m_pHeader, m_shape.nFirstResizable, m_shape.nStatusColumn);
 }
 
 void BatchMainWidget::resetColumnWidths()
 {
     // A stretching column keeps the width the stretch gives it.
-    for (int column : m_spec.popupColumns)
-        if (m_pHeader->sectionResizeMode(column) != QHeaderView::Stretch && m_spec.widths.at(column) > 0)
-            m_pTable->setColumnWidth(column, m_spec.widths.at(column));
+    for (int column : m_shape.popupColumns)
+        if (m_pHeader->sectionResizeMode(column) != QHeaderView::Stretch && m_shape.widths.at(column) > 0)
+            m_pTable->setColumnWidth(column, m_shape.widths.at(column));
 }
 
 int BatchMainWidget::currentItemType() const
@@ -181,8 +181,8 @@ BatchDeviceTable::State BatchMainWidget::applyDeviceState(int nRow, int nDeviceS
     const BatchDeviceTable::State state
         = BatchDeviceTable::applyDeviceState(m_pTable, m_pHeader, nRow, stateClasses(), nDeviceState);
     onCellCheckStateChanged(nRow, 0);
-    if (m_spec.nStatusColumn >= 0) {
-        if (QTableWidgetItem* item = m_pTable->item(nRow, m_spec.nStatusColumn)) {
+    if (m_shape.nStatusColumn >= 0) {
+        if (QTableWidgetItem* item = m_pTable->item(nRow, m_shape.nStatusColumn)) {
             item->setIcon(QIcon(BatchDeviceTable::stateIcon(state)));
             item->setData(BatchDeviceTable::kSortKeyRole, int(state));
         }
@@ -260,10 +260,10 @@ void BatchMainWidget::OnTreeSelectesChanged()
 {
     for (int row = 0; row < m_pTable->rowCount(); ++row)
         filterRow(row);
-    if (m_spec.nPortColumn >= 0) {
+    if (m_shape.nPortColumn >= 0) {
         const bool allowed = portColumnAllowed();
         m_pPopup->setPortIdBoxVisible(allowed);
-        m_pTable->setColumnHidden(m_spec.nPortColumn, !(allowed && (showFlags() & 1)));
+        m_pTable->setColumnHidden(m_shape.nPortColumn, !(allowed && (showFlags() & 1)));
     }
     onCellCheckStateChanged(0, 0);
     m_pTable->viewport()->update();
@@ -356,16 +356,16 @@ void BatchMainWidget::OnCheckListBtn()
 
 void BatchMainWidget::OnSelectedChecked(int nIndex, bool bChecked)
 {
-    const int boxes = m_spec.popupColumns.size();
+    const int boxes = m_shape.popupColumns.size();
     if (nIndex >= 0 && nIndex < boxes) {
-        m_pTable->setColumnHidden(m_spec.popupColumns.at(nIndex), !bChecked);
+        m_pTable->setColumnHidden(m_shape.popupColumns.at(nIndex), !bChecked);
     } else if (nIndex == boxes) {
-        for (int column : m_spec.popupColumns) {
-            const bool allowed = column != m_spec.nPortColumn || portColumnAllowedForAll();
+        for (int column : m_shape.popupColumns) {
+            const bool allowed = column != m_shape.nPortColumn || portColumnAllowedForAll();
             m_pTable->setColumnHidden(column, !(bChecked && allowed));
         }
     }
     updateResizeModes();
     resetColumnWidths();
-    m_pHeader->setDefaultAlignment(m_spec.headerAlignment);
+    m_pHeader->setDefaultAlignment(m_shape.headerAlignment);
 }

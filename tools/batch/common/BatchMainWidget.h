@@ -45,7 +45,7 @@ public slots:
 
 protected:
     // What a tool's table and tree are.
-    struct TableSpec {
+    struct TableShape {
         QVector<int> widths; // one per column; 0 keeps Qt's width
         QVector<int> popupColumns; // column of popup box i
         QList<int> sortable;
@@ -67,7 +67,7 @@ protected:
 
     // Builds the tree, the table, the column button and its popup (which the
     // tool made), and connects them; the tool's constructor calls it once.
-    void setUpDeviceTable(const TableSpec& spec, ToolColumnSelectedWidget* popup);
+    void setUpDeviceTable(const TableShape& shape, ToolColumnSelectedWidget* popup);
 
     // The kit window's frame every batch tool has: title bar icon and height, 1058 x 632.
     bool setUpFrame(const QString& strIcon, int nBarHeight);
@@ -113,7 +113,7 @@ protected:
     void resetColumnWidths();
     int currentItemType() const;
     int showFlags() const;
-    const TableSpec& spec() const { return m_spec; }
+    const TableShape& shape() const { return m_shape; }
 
     YVSDeviceTree* m_pTree = nullptr;
     ZYQCustomTableWidget* m_pTable = nullptr;
@@ -126,7 +126,7 @@ private:
     void applyShowFlags();
     void updateHeaderBox();
 
-    TableSpec m_spec;
+    TableShape m_shape;
 };
 
 #endif // BATCHMAINWIDGET_H

@@ -74,22 +74,22 @@ bool FirmwareUpdaterMainWidget::Init()
 
 void FirmwareUpdaterMainWidget::CreateWidgets()
 {
-    TableSpec spec;
-    spec.widths = {38, 100, 149, 110, 160, 0, 115, 54, 155, 163};
-    spec.popupColumns = {ColPortId, ColModel, ColUserId, ColSerial, ColMac, ColStatus, ColVersion, ColUpdateStatus};
-    spec.sortable = {1, 2, 3, 4, 5, 6, 7, 8};
-    spec.treeItemTypes = {YVSDeviceTree::ItemAllDevices, YVSDeviceTree::ItemNoCamera, YVSDeviceTree::ItemNetwork,
+    TableShape shape;
+    shape.widths = {38, 100, 149, 110, 160, 0, 115, 54, 155, 163};
+    shape.popupColumns = {ColPortId, ColModel, ColUserId, ColSerial, ColMac, ColStatus, ColVersion, ColUpdateStatus};
+    shape.sortable = {1, 2, 3, 4, 5, 6, 7, 8};
+    shape.treeItemTypes = {YVSDeviceTree::ItemAllDevices, YVSDeviceTree::ItemNoCamera, YVSDeviceTree::ItemNetwork,
         YVSDeviceTree::ItemGenTLInterface, YVSDeviceTree::ItemUSBController, YVSDeviceTree::ItemGigECamera,
         YVSDeviceTree::ItemUSBCamera, YVSDeviceTree::ItemCameraLinkCamera};
-    spec.nEnumLayers = YV_ENUM_MASK_GIGE_USB;
-    spec.nStatusColumn = ColStatus;
-    spec.nStretchColumn = ColUpdateStatus;
-    spec.nInterfaceColumn = ColInterface;
-    spec.nPortColumn = ColPortId;
-    spec.nHeaderHeight = 34;
-    spec.nTreeWidth = 210;
-    spec.bWordWrap = false;
-    setUpDeviceTable(spec, new FirmwareUpdaterSelectedWidget(this));
+    shape.nEnumLayers = YV_ENUM_MASK_GIGE_USB;
+    shape.nStatusColumn = ColStatus;
+    shape.nStretchColumn = ColUpdateStatus;
+    shape.nInterfaceColumn = ColInterface;
+    shape.nPortColumn = ColPortId;
+    shape.nHeaderHeight = 34;
+    shape.nTreeWidth = 210;
+    shape.bWordWrap = false;
+    setUpDeviceTable(shape, new FirmwareUpdaterSelectedWidget(this));
 
     m_pFileLabel = new ZYQCustomLabel(this);
     m_pFileLabel->setStyleSheet(QStringLiteral("color: #1F2329;"));

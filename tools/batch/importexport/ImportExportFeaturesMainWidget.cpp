@@ -73,19 +73,19 @@ bool ImportExportFeaturesMainWidget::initUI()
 
 bool ImportExportFeaturesMainWidget::createWidgets()
 {
-    TableSpec spec;
-    spec.widths = {38, 130, 170, 130, 162, 100, 137, 54, 131};
-    spec.popupColumns = {ColPortId, ColModel, ColUserId, ColSerial, ColMac, ColStatus, ColOperation};
-    spec.sortable = {1, 2, 3, 4, 5, 6, 7, 8};
-    spec.treeItemTypes = {YVSDeviceTree::ItemNoCamera, YVSDeviceTree::ItemNetwork, YVSDeviceTree::ItemAllDevices,
+    TableShape shape;
+    shape.widths = {38, 130, 170, 130, 162, 100, 137, 54, 131};
+    shape.popupColumns = {ColPortId, ColModel, ColUserId, ColSerial, ColMac, ColStatus, ColOperation};
+    shape.sortable = {1, 2, 3, 4, 5, 6, 7, 8};
+    shape.treeItemTypes = {YVSDeviceTree::ItemNoCamera, YVSDeviceTree::ItemNetwork, YVSDeviceTree::ItemAllDevices,
         YVSDeviceTree::ItemUSBController, YVSDeviceTree::ItemGenTLInterface, YVSDeviceTree::ItemGigECamera,
         YVSDeviceTree::ItemUSBCamera, YVSDeviceTree::ItemCameraLinkCamera};
-    spec.nEnumLayers = YV_ENUM_MASK_GIGE_USB;
-    spec.nStatusColumn = ColStatus;
-    spec.nStretchColumn = ColOperation;
-    spec.nInterfaceColumn = ColInterface;
-    spec.nPortColumn = ColPortId;
-    setUpDeviceTable(spec, new ImportExportFeaturesSelectedWidget(this));
+    shape.nEnumLayers = YV_ENUM_MASK_GIGE_USB;
+    shape.nStatusColumn = ColStatus;
+    shape.nStretchColumn = ColOperation;
+    shape.nInterfaceColumn = ColInterface;
+    shape.nPortColumn = ColPortId;
+    setUpDeviceTable(shape, new ImportExportFeaturesSelectedWidget(this));
 
     m_pImportBtn = BatchWindowParts::commandButton(this, "ImportBtn", 70);
     m_pExportBtn = BatchWindowParts::commandButton(this, "ExportBtn", 70);

@@ -72,19 +72,19 @@ bool IPConfiguratorMainWidget::initUI()
     if (!setUpFrame(QStringLiteral(":/YVS/AppIcon/IPConfig.png"), 38))
         return false;
 
-    TableSpec spec;
+    TableShape shape;
     // "IP Configuration" needs more than its 90 pixels to show whole.
-    spec.widths = {38, 140, 70, 115, 0, 115, 55, 122, 105, 115, 100, 105};
-    spec.popupColumns = {ColModel, ColUserId, ColSerial, ColMac, ColStatus, ColIpConfig, ColIpAddress, ColMask,
+    shape.widths = {38, 140, 70, 115, 0, 115, 55, 122, 105, 115, 100, 105};
+    shape.popupColumns = {ColModel, ColUserId, ColSerial, ColMac, ColStatus, ColIpConfig, ColIpAddress, ColMask,
         ColGateway, ColConfigStatus};
-    spec.sortable = {1, 2, 3, 4, 5, 6, 7, 8};
-    spec.treeItemTypes = {YVSDeviceTree::ItemAllDevices, YVSDeviceTree::ItemNoCamera, YVSDeviceTree::ItemNetwork,
+    shape.sortable = {1, 2, 3, 4, 5, 6, 7, 8};
+    shape.treeItemTypes = {YVSDeviceTree::ItemAllDevices, YVSDeviceTree::ItemNoCamera, YVSDeviceTree::ItemNetwork,
         YVSDeviceTree::ItemGigECamera};
-    spec.nEnumLayers = YV_GIGE_DEVICE;
-    spec.nStatusColumn = ColStatus;
-    spec.nStretchColumn = ColConfigStatus;
-    spec.nInterfaceColumn = ColInterface;
-    setUpDeviceTable(spec, new IPConfiguratorSelectedWidget(this));
+    shape.nEnumLayers = YV_GIGE_DEVICE;
+    shape.nStatusColumn = ColStatus;
+    shape.nStretchColumn = ColConfigStatus;
+    shape.nInterfaceColumn = ColInterface;
+    setUpDeviceTable(shape, new IPConfiguratorSelectedWidget(this));
     m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
 
     m_pForceIpBtn = new ZYQCustomPushButton(this, 1);
