@@ -2,9 +2,27 @@
 # would be skipped wherever both are included, which shows as a missing class.
 # Run as: cmake -DROOT=<source dir> -DBUILD=<build dir> -P CheckIncludeGuards.cmake
 file(GLOB_RECURSE headers LIST_DIRECTORIES false "${ROOT}/*.h")
+# Build trees mirror the headers they export: this one, and any other build
+# folder inside the source folder (the fuzz build's).
+file(GLOB caches "${ROOT}/*/CMakeCache.txt")
+set(build_dirs ${BUILD})
+foreach(cache IN LISTS caches)
+    get_filename_component(dir "${cache}" DIRECTORY)
+    list(APPEND build_dirs "${dir}")
+endforeach()
 set(failed FALSE)
 foreach(header IN LISTS headers)
-    if(header MATCHES "/\\.git/" OR (BUILD AND header MATCHES "^${BUILD}/"))
+    if(header MATCHES "/\\.git/")
+        continue()
+    endif()
+    set(in_build FALSE)
+    foreach(dir IN LISTS build_dirs)
+        string(FIND "${header}" "${dir}/" at)
+        if(at EQUAL 0)
+            set(in_build TRUE)
+        endif()
+    endforeach()
+    if(in_build)
         continue()
     endif()
     file(STRINGS "${header}" guard REGEX "^#ifndef [A-Za-z0-9_]+$" LIMIT_COUNT 1)
