@@ -4,7 +4,8 @@
 file(GLOB_RECURSE headers LIST_DIRECTORIES false "${ROOT}/*.h")
 set(failed FALSE)
 foreach(header IN LISTS headers)
-    if(header MATCHES "/\\.git/" OR (BUILD AND header MATCHES "^${BUILD}/"))
+    # Build folders in the tree (build/, build-fuzz/ ...) hold copies of the suite's headers.
+    if(header MATCHES "/\\.git/" OR (BUILD AND header MATCHES "^${BUILD}/") OR header MATCHES "^${ROOT}/build[^/]*/")
         continue()
     endif()
     file(STRINGS "${header}" guard REGEX "^#ifndef [A-Za-z0-9_]+$" LIMIT_COUNT 1)
