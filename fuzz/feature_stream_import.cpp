@@ -4,13 +4,13 @@
 // Aravis before Qt: glib names a member "signals".
 #include "VirtualCamera.h"
 
+#include "CameraDescription.h"
 #include "FeatureStreamEngine.h"
 #include "FeatureStreamFile.h"
 #include "FeatureTables.h"
 #include "FuzzRoot.h"
 #include "SdkHandleNodeAccess.h"
 
-#include <QByteArray>
 #include <QDomDocument>
 #include <QRegularExpression>
 
@@ -44,14 +44,10 @@ struct Camera {
         VirtualCamera::fillDeviceInfo(&info);
         if (YV_CC_CreateHandle(&handle, &info) != YV_OK || YV_CC_OpenDevice(handle, 1, 0) != YV_OK)
             std::abort();
-        QByteArray xml(4 * 1024 * 1024, '\0');
-        unsigned int length = 0;
-        if (YV_XML_GetGenICamXML(handle, reinterpret_cast<unsigned char*>(xml.data()), unsigned(xml.size()), &length)
-            != YV_OK)
+        const CameraDescription description = CameraDescription::fetch(handle);
+        if (description.status() != YV_OK || !description.parsed())
             std::abort();
-        QDomDocument document;
-        if (!document.setContent(QString::fromUtf8(xml.constData()), false))
-            std::abort();
+        const QDomDocument document = description.document();
         tables = FeatureTables::fromDocument(document);
         access.setHandle(handle);
         // The highest register end of the document's literal addresses.

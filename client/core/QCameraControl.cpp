@@ -1,12 +1,12 @@
 #include "QCameraControl.h"
 
+#include "CameraDescription.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
 
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -49,32 +49,15 @@ int QCameraControl::ConnectCamera(unsigned int nAccessMode)
     if (nRet != YV_OK)
         return nRet; // the handle stays for the next try
 
-    unsigned int nSize = XML_FIRST_BUFFER;
-    QByteArray buffer;
-    try {
-        buffer.fill('\0', int(nSize));
-    } catch (const std::bad_alloc&) {
+    const CameraDescription description = CameraDescription::fetch(handle());
+    if (description.outOfMemory()) {
         YVS_LOG_CRITICAL("CAMEAR_CREAT_BUF_FAILED");
         return BUFFER_FAILED;
     }
-    unsigned int nLen = 0;
-    nRet = YV_XML_GetGenICamXML(handle(), reinterpret_cast<unsigned char*>(buffer.data()), nSize, &nLen);
-    if (nLen > XML_FIRST_BUFFER - 1) {
-        nSize = nLen;
-        try {
-            buffer = QByteArray();
-            buffer.fill('\0', int(nSize));
-        } catch (const std::bad_alloc&) {
-            YVS_LOG_CRITICAL("CAMEAR_CREAT_BUF_FAILED");
-            return BUFFER_FAILED;
-        }
-        nLen = 0;
-        nRet = YV_XML_GetGenICamXML(handle(), reinterpret_cast<unsigned char*>(buffer.data()), nSize, &nLen);
-    }
-    const QString text = QString::fromUtf8(buffer.constData(), int(strnlen(buffer.constData(), size_t(buffer.size()))));
-    if (!m_domDocument.setContent(text, false))
+    m_domDocument = description.document();
+    if (!description.parsed())
         YVS_LOG_CRITICAL("Create XML DomDocument Failed");
-    return nRet;
+    return description.status();
 }
 
 int QCameraControl::DisConnectCamera(bool bForce)

@@ -96,8 +96,6 @@ public:
 
     // Smallest SDK frame buffer count.
     static const unsigned int MIN_IMAGE_NODE_NUM = 2;
-    // First XML read; a longer description is read again with its exact size.
-    static const unsigned int XML_FIRST_BUFFER = 3145728;
 
 private:
     void* handle() const { return m_access.handle(); }

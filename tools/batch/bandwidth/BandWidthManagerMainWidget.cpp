@@ -1,13 +1,9 @@
 #include "BandWidthManagerMainWidget.h"
+#include "BandWidthManagerMainWidget_p.h"
 
-#include "BandwidthCameraEntry.h"
-#include "BandwidthCameraManager.h"
-#include "BandwidthCameraTask.h"
 #include "BandWidthManagerSelectedWidget.h"
 #include "BatchWindowParts.h"
-#include "StructStatisticsInfo.h"
 #include "ToolAppShell.h"
-#include "YVSBandWidthAnalysisThread.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
@@ -31,10 +27,10 @@
 
 #include <new>
 
-using bwm::BandwidthCameraEntry;
-using bwm::BandwidthCameraManager;
+using BandwidthWindowPrivate::taskOf;
+using BandwidthWindowPrivate::Thread;
+using BandwidthWindowPrivate::tr2;
 using bwm::BandwidthCameraTask;
-using Thread = YVSBandWidthAnalysisThread;
 
 namespace {
 
@@ -55,23 +51,10 @@ const char* const kHeaders[BandWidthManagerMainWidget::ColumnCount] = {"",
 const char* const kUnits[]
     = {QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Second(s)"), QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Minute(m)"),
         QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Hour(h)"), QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Day(d)")};
-const int kUnitSeconds[] = {1, 60, 3600, 86400};
-
-QString tr2(const char* text)
-{
-    return QCoreApplication::translate("YVSBandwidthMngWidget", text);
-}
 
 bool connectable(int nDeviceState)
 {
     return nDeviceState == 1 || nDeviceState == 8;
-}
-
-BandwidthCameraTask* taskOf(long lCameraId)
-{
-    BandwidthCameraManager* registry = BandwidthCameraManager::GetInstance();
-    BandwidthCameraEntry* entry = registry ? registry->FindCameraTask(int(lCameraId)) : nullptr;
-    return entry ? entry->GetCameraTask() : nullptr;
 }
 
 } // namespace
@@ -712,158 +695,6 @@ void BandWidthManagerMainWidget::OnBandWidthSliderForceOut()
     ZYQCustomSpinBox* box = bandwidthBox(row);
     if (box && !box->hasFocus())
         m_pSlider->hide();
-}
-
-// ---- analysis ------------------------------------------------------------
-
-void BandWidthManagerMainWidget::OnTimeChecked(int nState)
-{
-    m_pDurationValue->setEnabled(nState != 0);
-    m_pDurationUnit->setEnabled(nState != 0);
-}
-
-void BandWidthManagerMainWidget::OnTimeUnitChanged(int nIndex)
-{
-    const bool long_ = nIndex >= 2;
-    m_pDurationValue->setRange(1, long_ ? 24 : 60);
-    m_pDurationValue->setToolTip(long_ ? QStringLiteral("1~24") : QStringLiteral("1~60"));
-}
-
-void BandWidthManagerMainWidget::OnAnalysisBtn()
-{
-    m_bAnalysing = !m_bAnalysing;
-    SetControlsState(m_bAnalysing);
-    if (m_bAnalysing) {
-        ResetAllStatistics(false);
-        if (m_pDurationBox->isChecked()) {
-            const int unit = qBound(0, m_pDurationUnit->currentData().toInt(), 3);
-            m_durationTimer.start(m_pDurationValue->value() * kUnitSeconds[unit] * 1000);
-        }
-        SendGrabCommand(true);
-        m_refreshTimer.start(500);
-    } else {
-        if (m_pDurationBox->isChecked())
-            m_durationTimer.stop();
-        SendGrabCommand(false);
-        m_refreshTimer.stop();
-    }
-}
-
-void BandWidthManagerMainWidget::OnAnalysisTimer()
-{
-    m_bAnalysing = false;
-    SendGrabCommand(false);
-    m_durationTimer.stop();
-    m_refreshTimer.stop();
-    SetControlsState(false);
-}
-
-void BandWidthManagerMainWidget::SendGrabCommand(bool bStart)
-{
-    sendCommand(bStart ? Thread::CmdStartGrab : Thread::CmdStopGrab, CollectCheckedRows());
-}
-
-void BandWidthManagerMainWidget::SetControlsState(bool bAnalysing)
-{
-    m_pStartBtn->setText(bAnalysing ? tr2("Stop Analysis") : tr2("Start Analysis"));
-    m_pTree->setEnabled(!bAnalysing);
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        ZYQCustomSpinBox* box = bandwidthBox(row);
-        if (!m_pTable->isRowHidden(row) && m_pTable->IsHaveCheckBox(row, ColCheck) && box && box->isEnabled())
-            m_pTable->setCheckBoxEnable(row, ColCheck, !bAnalysing);
-    }
-    m_pHeader->setEnabled(!bAnalysing);
-    m_pDurationBox->setEnabled(!bAnalysing);
-    const bool timed = !bAnalysing && m_pDurationBox->isChecked();
-    m_pDurationValue->setEnabled(timed);
-    m_pDurationUnit->setEnabled(timed);
-    m_pResetBtn->setEnabled(true);
-    const bool any = anyVisibleChecked();
-    m_pStartBtn->setEnabled(any);
-    m_pOptimizeBtn->setEnabled(!bAnalysing && IsAdapterSelected() && any);
-}
-
-bool BandWidthManagerMainWidget::isCheckedCameraRow(int nRow, StructDeviceInfo* pInfo) const
-{
-    return !m_pTable->isRowHidden(nRow) && m_pTable->IsHaveCheckBox(nRow, ColCheck)
-        && m_pTable->cellCheckState(nRow, ColCheck) == Qt::Checked && recordOfRow(nRow, pInfo)
-        && pInfo->nCameraID != -1;
-}
-
-void BandWidthManagerMainWidget::OnDataUpdateTimer()
-{
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        StructDeviceInfo info;
-        if (!isCheckedCameraRow(row, &info))
-            continue;
-        BandwidthCameraTask* task = taskOf(info.nCameraID);
-        if (!task)
-            return;
-        bwm::StructStatisticsInfo stats;
-        if (task->GetStatistics(&stats))
-            FillRowStatistics(row, stats, info.transportLayer() == YV_GIGE_DEVICE);
-    }
-}
-
-void BandWidthManagerMainWidget::FillRowStatistics(int nRow, const bwm::StructStatisticsInfo& info, bool bGigE)
-{
-    auto setFloat = [this, nRow](int column, float value) {
-        if (value > 0)
-            if (QTableWidgetItem* item = m_pTable->item(nRow, column))
-                item->setText(QStringLiteral("%1").arg(double(value)));
-    };
-    auto setCount = [this, nRow](int column, quint32 value) {
-        if (value != 0)
-            if (QTableWidgetItem* item = m_pTable->item(nRow, column))
-                item->setText(QString::number(value));
-    };
-    setFloat(ColPayloadSent, info.fPayloadSent);
-    setFloat(ColPayloadReceived, info.fPayloadReceived);
-    setFloat(ColFramesSent, info.fFramesSent);
-    setFloat(ColFramesReceived, info.fFramesReceived);
-    setCount(ColImages, info.nImages);
-    if (bGigE)
-        setCount(ColLostPackets, info.nLostPackets);
-    setCount(ColLostFrames, info.nLostFrames);
-}
-
-void BandWidthManagerMainWidget::ClearStatisticsCells(int nRow)
-{
-    StructDeviceInfo info;
-    const bool gige = recordOfRow(nRow, &info) && info.transportLayer() == YV_GIGE_DEVICE;
-    for (int column = ColPayloadSent; column <= ColLostFrames; ++column)
-        if (QTableWidgetItem* item = m_pTable->item(nRow, column))
-            item->setText(column == ColLostPackets && !gige ? QStringLiteral("--") : QStringLiteral("0"));
-}
-
-void BandWidthManagerMainWidget::ClearAllStatisticsCells()
-{
-    for (int row = 0; row < m_pTable->rowCount() && m_pTable->item(row, ColCheck); ++row)
-        ClearStatisticsCells(row);
-}
-
-void BandWidthManagerMainWidget::ResetAllStatistics(bool bAnalysing)
-{
-    ClearAllStatisticsCells();
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        StructDeviceInfo info;
-        if (!isCheckedCameraRow(row, &info))
-            continue;
-        BandwidthCameraTask* task = taskOf(info.nCameraID);
-        if (!task)
-            return;
-        task->ResetStatistics(bAnalysing);
-    }
-}
-
-void BandWidthManagerMainWidget::OnResetStatisticBtn()
-{
-    ResetAllStatistics(m_bAnalysing);
-}
-
-void BandWidthManagerMainWidget::OnOptimizeBtn()
-{
-    sendCommand(Thread::CmdOptimize, CollectCheckedRows());
 }
 
 // ---- window --------------------------------------------------------------

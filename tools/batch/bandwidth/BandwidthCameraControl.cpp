@@ -1,10 +1,8 @@
 #include "BandwidthCameraControl.h"
 
-#include <QDebug>
+#include "CameraDescription.h"
 
-#include <cstring>
-#include <new>
-#include <vector>
+#include <QDebug>
 
 namespace bwm {
 
@@ -35,31 +33,15 @@ int BandwidthCameraControl::ConnectCamera(unsigned int nAccessMode)
     if (status != YV_OK)
         return status;
 
-    std::vector<unsigned char> buffer;
-    try {
-        buffer.assign(kXmlBufferSize, 0);
-    } catch (const std::bad_alloc&) {
+    const CameraDescription description = CameraDescription::fetch(m_access.handle());
+    if (description.outOfMemory()) {
         qCritical() << "CAMEAR_CREAT_BUF_FAILED";
         return int(0x80000006);
     }
-    unsigned int length = 0;
-    status = YV_XML_GetGenICamXML(m_access.handle(), buffer.data(), kXmlBufferSize, &length);
-    if (length >= kXmlBufferSize) {
-        // A larger description: fetched again whole into a buffer of its length.
-        try {
-            std::vector<unsigned char>().swap(buffer);
-            buffer.assign(length, 0);
-        } catch (const std::bad_alloc&) {
-            qCritical() << "CAMEAR_CREAT_BUF_FAILED";
-            return int(0x80000006);
-        }
-        unsigned int again = 0;
-        status = YV_XML_GetGenICamXML(m_access.handle(), buffer.data(), length, &again);
-    }
-    const size_t text = strnlen(reinterpret_cast<const char*>(buffer.data()), buffer.size());
-    if (!m_document.setContent(QByteArray(reinterpret_cast<const char*>(buffer.data()), int(text))))
+    m_document = description.document();
+    if (!description.parsed())
         qCritical() << "Create XML DomDocument Failed";
-    return status;
+    return description.status();
 }
 
 int BandwidthCameraControl::DisConnectCamera(bool bForce)

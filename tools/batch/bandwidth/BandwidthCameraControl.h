@@ -17,8 +17,6 @@ namespace bwm {
 class BandwidthCameraControl
 {
 public:
-    static const unsigned int kXmlBufferSize = 0x300000;
-
     explicit BandwidthCameraControl(const YV_CC_DEVICE_INFO& info);
     ~BandwidthCameraControl();
     BandwidthCameraControl(const BandwidthCameraControl&) = delete;

@@ -1,6 +1,7 @@
 #include "QOperateThread.h"
 
 #include "BatchDeviceTable.h"
+#include "CameraDescription.h"
 #include "FeatureStreamFile.h"
 #include "FeatureTables.h"
 #include "YVSInterface.h"
@@ -12,12 +13,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cstring>
-#include <new>
-
 namespace {
-
-const unsigned int kFirstBuffer = 0x300000u;
 
 QString tr(const char* text)
 {
@@ -107,34 +103,17 @@ void QOperateThread::fail(const char* text)
 
 bool QOperateThread::GenerateFeatureXmlMap()
 {
-    QByteArray buffer;
-    unsigned int length = 0xFFFFFFFFu;
-    int code = YV_OK;
-    try {
-        buffer.fill('\0', int(kFirstBuffer));
-        code = YV_XML_GetGenICamXML(m_hDevHandle, reinterpret_cast<unsigned char*>(buffer.data()), kFirstBuffer, &length);
-        if (code == YV_OK && length >= kFirstBuffer && length <= kMaxDescription) {
-            buffer = QByteArray();
-            buffer.fill('\0', int(length));
-            const unsigned int size = length;
-            code = YV_XML_GetGenICamXML(m_hDevHandle, reinterpret_cast<unsigned char*>(buffer.data()), size, &length);
-        }
-    } catch (const std::bad_alloc&) {
+    const CameraDescription description = CameraDescription::fetch(m_hDevHandle);
+    if (description.outOfMemory()) {
         YVS_LOG_CRITICAL(QStringLiteral("CAMEAR_CREAT_BUF_FAILED"));
         return false;
     }
     // A camera that gives no description, or one beyond reason, has no features to walk.
-    if (code != YV_OK || length == 0 || length > kMaxDescription) {
+    if (!description.parsed()) {
         YVS_LOG_CRITICAL(QStringLiteral("Load xml failed."));
         return false;
     }
-    const int end = int(qstrnlen(buffer.constData(), size_t(buffer.size())));
-    QDomDocument document;
-    if (!document.setContent(QString::fromUtf8(buffer.constData(), end), false)) {
-        YVS_LOG_CRITICAL(QStringLiteral("Load xml failed."));
-        return false;
-    }
-    m_docGenICam = document;
+    m_docGenICam = description.document();
     m_engine.setTables(FeatureTables::fromDocument(m_docGenICam));
     return true;
 }

@@ -20,8 +20,6 @@ class QOperateThread : public QThread
 public:
     static const unsigned int kImport = 2;
     static const unsigned int kExport = 3;
-    // The largest GenICam description a camera may report.
-    static const unsigned int kMaxDescription = 64u * 1024u * 1024u;
 
     explicit QOperateThread(QObject* parent = nullptr);
     // Waits for a run to end; never cuts one off.

@@ -82,6 +82,7 @@ private slots:
     void offGridWordIsNeverWritten();
     void availabilityTheCameraCannotTellFailsTheExport_data();
     void availabilityTheCameraCannotTellFailsTheExport();
+    void descriptionLongerThanTheFirstReadIsExported();
 
 private:
     QString exportVirtual();
@@ -482,6 +483,29 @@ void tst_QOperateThread::availabilityTheCameraCannotTellFailsTheExport()
     QCOMPARE(bytes.contains("<Name>Gain</Name>"), hasGain);
     if (written)
         QVERIFY(bytes.contains("<Name>ExposureTime</Name>"));
+}
+
+// A description past the first 3 MiB read: the camera answers that read with
+// "buffer too small" and its length, and the export reads it again whole.
+void tst_QOperateThread::descriptionLongerThanTheFirstReadIsExported()
+{
+    const QString xml = m_out.filePath(QStringLiteral("long.xml"));
+    const QString padding = QStringLiteral("  <!-- %1 -->\n").arg(QString(0x300000 + 4096, QLatin1Char('x')));
+    QVERIFY(FakeGvCamera::writeXmlWith(padding, xml));
+    QVERIFY(QFileInfo(xml).size() > 0x300000);
+    FakeGvCamera fake;
+    YV_CC_DEVICE_INFO block{};
+    QString why;
+    QVERIFY2(startCraftedFake(fake, xml, 23, &block, &why), qPrintable(why));
+    QTemporaryDir folder;
+    QOperateThread worker;
+    worker.SetExportParam(recordOf(block, 23), folder.path());
+    const WorkerRun run = runWorker(worker);
+    QVERIFY(run.ended);
+    QCOMPARE(run.messages, QStringList());
+    const QByteArray bytes = readAll(run.endPath);
+    QVERIFY(bytes.contains("<Name>Gain</Name>"));
+    QVERIFY(bytes.contains("<Name>ExposureTime</Name>"));
 }
 
 NETNS_PAIR_TEST_GUILESS_MAIN(tst_QOperateThread)
