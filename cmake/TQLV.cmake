@@ -240,8 +240,8 @@ function(tqlv_add_test name)
                     message(FATAL_ERROR "${name}: ${src} is already a source of another test of ${target}")
                 endif()
                 set_property(TARGET ${target} APPEND PROPERTY TQLV_TEST_SOURCES ${abs})
-                # GCC refuses a precompiled header in which a name defined on the
-                # command line appears, as main does in QtTest's macros.
+                # GCC refuses any precompiled header once main is defined on the
+                # command line, so these sources compile without it.
                 set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS main=tqlvEntry_${name})
                 set_property(SOURCE ${src} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
             endif()
