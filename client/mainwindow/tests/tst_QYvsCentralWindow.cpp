@@ -11,6 +11,7 @@
 #include "QRenderWidget.h"
 #include "QYvsCentralWindow.h"
 #include "RenderViewRegistry.h"
+#include "TestRoot.h"
 #include "TextContrast.h"
 #include "YVSListenManager.h"
 #include "YVSMainFeatureWidget.h"
@@ -29,7 +30,7 @@ class tst_QYvsCentralWindow : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::unique_ptr<QYvsCentralWindow> m_window;
 
     void build()
@@ -49,7 +50,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     }
     void cleanup() { m_window.reset(); }
 
