@@ -51,74 +51,26 @@ public:
     bool create(QString* why)
     {
         removeStale();
-        const QList<QStringList> steps = {
-            {"netns", "add", m_camera},
-            {"netns", "add", m_host},
-            // Made inside the camera side, so no interface ever shows in the machine's own namespace.
-            {"-n", m_camera, "link", "add", "veth0", "type", "veth", "peer", "name", "veth1", "netns", m_host},
-            {"-n", m_camera, "addr", "add", QString(kCameraAddress) + "/24", "broadcast", "10.213.7.255", "dev",
-                "veth0"},
-            {"-n", m_host, "addr", "add", QString(kHostAddress) + "/24", "broadcast", "10.213.7.255", "dev", "veth1"},
-            {"-n", m_camera, "link", "set", "lo", "up"},
-            {"-n", m_host, "link", "set", "lo", "up"},
-            {"-n", m_camera, "link", "set", "veth0", "up"},
-            {"-n", m_host, "link", "set", "veth1", "up"},
-            // The camera side's multicast leaves by its only link.
-            {"-n", m_camera, "route", "add", "224.0.0.0/4", "dev", "veth0"},
-        };
         m_made = true;
-        for (const QStringList& step : steps) {
-            QProcess ip;
-            ip.setProcessChannelMode(QProcess::MergedChannels);
-            ip.start("ip", step);
-            if (!ip.waitForFinished(10000) || ip.exitStatus() != QProcess::NormalExit || ip.exitCode() != 0) {
-                *why = "ip " + step.join(' ') + ": " + QString::fromLocal8Bit(ip.readAll());
-                destroy();
-                return false;
-            }
-        }
-        return true;
+        const QList<QStringList> host = {{"netns", "add", m_host}, {"-n", m_host, "link", "set", "lo", "up"}};
+        if (runIp(host + linkSteps(m_camera, "veth0", "veth1", kCameraAddress, kHostAddress), why))
+            return true;
+        destroy();
+        return false;
     }
 
     // One more address at the camera end, for a further camera process there.
     bool addCameraAddress(const QString& address, QString* why)
     {
-        QProcess ip;
-        ip.setProcessChannelMode(QProcess::MergedChannels);
-        ip.start("ip", {"-n", m_camera, "addr", "add", address + "/24", "dev", "veth0"});
-        if (ip.waitForFinished(10000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0)
-            return true;
-        *why = "ip addr add " + address + ": " + QString::fromLocal8Bit(ip.readAll());
-        return false;
+        return runIp({{"-n", m_camera, "addr", "add", address + "/24", "dev", "veth0"}}, why);
     }
 
     // A second adapter at the host end, to a camera namespace of its own:
     // cameras there list under another adapter than the first link's.
     bool addSecondLink(QString* why)
     {
-        const QList<QStringList> steps = {
-            {"netns", "add", m_secondCamera},
-            {"-n", m_secondCamera, "link", "add", "veth2", "type", "veth", "peer", "name", "veth3", "netns", m_host},
-            {"-n", m_secondCamera, "addr", "add", QString(kSecondCameraAddress) + "/24", "broadcast", "10.213.8.255",
-                "dev", "veth2"},
-            {"-n", m_host, "addr", "add", QString(kSecondHostAddress) + "/24", "broadcast", "10.213.8.255", "dev",
-                "veth3"},
-            {"-n", m_secondCamera, "link", "set", "lo", "up"},
-            {"-n", m_secondCamera, "link", "set", "veth2", "up"},
-            {"-n", m_host, "link", "set", "veth3", "up"},
-            {"-n", m_secondCamera, "route", "add", "224.0.0.0/4", "dev", "veth2"},
-        };
         m_second = true;
-        for (const QStringList& step : steps) {
-            QProcess ip;
-            ip.setProcessChannelMode(QProcess::MergedChannels);
-            ip.start("ip", step);
-            if (!ip.waitForFinished(10000) || ip.exitStatus() != QProcess::NormalExit || ip.exitCode() != 0) {
-                *why = "ip " + step.join(' ') + ": " + QString::fromLocal8Bit(ip.readAll());
-                return false;
-            }
-        }
-        return true;
+        return runIp(linkSteps(m_secondCamera, "veth2", "veth3", kSecondCameraAddress, kSecondHostAddress), why);
     }
 
     // Replaces the camera end's own nftables rules (empty: none), for a camera
@@ -224,6 +176,40 @@ public:
     }
 
 private:
+    // A camera namespace joined to the host end by a veth pair on a /24 of the camera's address.
+    QList<QStringList> linkSteps(const QString& ns, const QString& cameraLink, const QString& hostLink,
+        const QString& cameraAddress, const QString& hostAddress) const
+    {
+        const QString broadcast = cameraAddress.section('.', 0, 2) + ".255";
+        return {
+            {"netns", "add", ns},
+            // Made inside the camera side, so no interface ever shows in the machine's own namespace.
+            {"-n", ns, "link", "add", cameraLink, "type", "veth", "peer", "name", hostLink, "netns", m_host},
+            {"-n", ns, "addr", "add", cameraAddress + "/24", "broadcast", broadcast, "dev", cameraLink},
+            {"-n", m_host, "addr", "add", hostAddress + "/24", "broadcast", broadcast, "dev", hostLink},
+            {"-n", ns, "link", "set", "lo", "up"},
+            {"-n", ns, "link", "set", cameraLink, "up"},
+            {"-n", m_host, "link", "set", hostLink, "up"},
+            // The camera side's multicast leaves by its only link.
+            {"-n", ns, "route", "add", "224.0.0.0/4", "dev", cameraLink},
+        };
+    }
+
+    // Runs the ip steps in order; false with the failed step and its output.
+    static bool runIp(const QList<QStringList>& steps, QString* why)
+    {
+        for (const QStringList& step : steps) {
+            QProcess ip;
+            ip.setProcessChannelMode(QProcess::MergedChannels);
+            ip.start("ip", step);
+            if (!ip.waitForFinished(10000) || ip.exitStatus() != QProcess::NormalExit || ip.exitCode() != 0) {
+                *why = "ip " + step.join(' ') + ": " + QString::fromLocal8Bit(ip.readAll());
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Pairs of a test process that died before its clean-up (a crash, a kill
     // at a time-out) go with the next pair made.
     static void removeStale()

@@ -4,9 +4,9 @@
 #include "FeatureStreamEngine.h"
 #include "FeatureStreamFile.h"
 #include "MapNodeAccess.h"
+#include "TestRoot.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -58,7 +58,7 @@ class tst_FeatureNodeEvaluator : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     MapNodeAccess m_access;
     FeatureTables m_tables;
     QDomDocument m_document;
@@ -100,7 +100,6 @@ private slots:
 void tst_FeatureNodeEvaluator::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     m_access.memoryBase = 0x8000;
     m_access.memory = QByteArray(0x600, '\0');
     m_access.setEnumEntries(QStringLiteral("BalanceRatioSelector"), 0, {0, 1, 2});

@@ -5,9 +5,9 @@
 #include "FeatureStreamFile.h"
 #include "FeatureTables.h"
 #include "MapNodeAccess.h"
+#include "TestRoot.h"
 #include "YVSInterface.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -49,7 +49,7 @@ class tst_FeatureStreamEngine : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     FeatureTables m_tables;
 
     QString exported(MapNodeAccess& access, bool* ok)
@@ -73,7 +73,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QDomDocument document;
         QVERIFY(document.setContent(QString::fromUtf8(kDescription)));
         m_tables = FeatureTables::fromDocument(document);

@@ -2,6 +2,7 @@
 #include "NetnsProcess.h"
 #include "SdkHandleNodeAccess.h"
 #include "TestCameras.h"
+#include "TestRoot.h"
 #include "YVSInterface.h"
 
 #include <QTextCodec>
@@ -26,14 +27,13 @@ class tst_SdkHandleNodeAccess : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     void* m_handle = nullptr;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         YV_CC_DEVICE_INFO info = TestCameras::virtualCamera();
         QCOMPARE(info.nTLayerType, int32_t(YV_GIGE_DEVICE));
         QCOMPARE(YV_CC_CreateHandle(&m_handle, &info), YV_OK);

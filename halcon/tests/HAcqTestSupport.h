@@ -4,8 +4,8 @@
 
 #include "HAcqHost.h"
 #include "HAcqServiceState.h"
+#include "TestRoot.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -25,11 +25,10 @@ inline void setText(char* field, size_t size, const char* text)
 #define SET_TEXT(field, text) setText((field), sizeof(field), (text))
 
 // One root folder per test process, as every suite test has.
-inline QTemporaryDir& testRoot()
+inline TestRoot& testRoot()
 {
-    static QTemporaryDir dir;
-    qputenv("TQLV_ROOT", dir.path().toLocal8Bit());
-    return dir;
+    static TestRoot root;
+    return root;
 }
 
 // One host per process: the plug-in stays loaded for the process.

@@ -1,6 +1,7 @@
 #include "FrameFileWriter.h"
 
 #include "QDataProcessManager.h"
+#include "TestRoot.h"
 #include "YVSErrorCode.h"
 
 #include <QDir>
@@ -59,14 +60,13 @@ private:
     QString path(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
     QStringList entries() const { return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden); }
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void tst_FrameFileWriter::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toUtf8());
 }
 
 void tst_FrameFileWriter::init()

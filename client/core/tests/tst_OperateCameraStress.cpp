@@ -10,6 +10,7 @@
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
 #include "QFunction.h"
+#include "TestRoot.h"
 #include "YVSListenManager.h"
 #include "YVSOperateCameraThread.h"
 #include "ZYQCustomLoadingDialog.h"
@@ -116,7 +117,7 @@ class tst_OperateCameraStress : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     FakeGvCamera m_fake;
     DeviceListFixture m_devices;
     CentralStandIn m_central;
@@ -138,7 +139,6 @@ private slots:
 void tst_OperateCameraStress::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     m_devices.add(kVirtual, DeviceListFixture::virtualCamera(), QStringLiteral("VC"));
     startFake();
     YVSOperateCameraThread::setListen(&m_central);

@@ -4,6 +4,7 @@
 #include "TestCameras.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
+#include "TestRoot.h"
 
 #include <QtTest>
 
@@ -34,7 +35,7 @@ class tst_QCameraControl : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     YV_CC_DEVICE_INFO m_info{};
 
 private slots:
@@ -58,7 +59,6 @@ private slots:
 void tst_QCameraControl::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     m_info = virtualCamera();
     QCOMPARE(m_info.nTLayerType, int32_t(YV_GIGE_DEVICE));
     g_previous = qInstallMessageHandler(captureLog);

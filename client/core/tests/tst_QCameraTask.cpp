@@ -5,6 +5,7 @@
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
 #include "TestCameras.h"
+#include "TestRoot.h"
 
 #include <QDomDocument>
 #include <QThreadPool>
@@ -69,7 +70,7 @@ class tst_QCameraTask : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     YV_CC_DEVICE_INFO m_info{};
     // A monitor handle: sets the camera up and keeps its registers alive between tasks.
     void* m_side = nullptr;
@@ -124,7 +125,6 @@ void tst_QCameraTask::initTestCase()
     // thread while it runs, and the default of one per core starves the render loop.
     QThreadPool::globalInstance()->setMaxThreadCount(200);
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     m_info = virtualCamera();
     QCOMPARE(m_info.nTLayerType, int32_t(YV_GIGE_DEVICE));
     QCOMPARE(YV_CC_CreateHandle(&m_side, &m_info), YV_OK);

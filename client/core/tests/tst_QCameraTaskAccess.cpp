@@ -5,6 +5,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
+#include "TestRoot.h"
 #include "VirtualCameraSide.h"
 #include "YVSInterface.h"
 
@@ -77,7 +78,7 @@ class tst_QCameraTaskAccess : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     VirtualCameraSide m_side;
 
     StructDeviceInfo deviceRecord() const
@@ -130,7 +131,6 @@ void tst_QCameraTaskAccess::initTestCase()
     // thread while it runs, and the default of one per core starves the render loop.
     QThreadPool::globalInstance()->setMaxThreadCount(200);
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     QVERIFY(m_side.open());
 }
 

@@ -6,6 +6,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
+#include "TestRoot.h"
 
 #include <QtTest>
 
@@ -41,7 +42,7 @@ class tst_QCameraTaskGigE : public QObject
 
 private:
     static const int kCamera = 3;
-    QTemporaryDir m_root;
+    TestRoot m_root;
     FakeCameraEntry m_camera{kCamera};
 
     bool startFake(const QString& serial)
@@ -82,7 +83,6 @@ private slots:
 void tst_QCameraTaskGigE::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     YV_CC_SetVirtualCameraEnabled(false);
 }
 

@@ -6,6 +6,7 @@
 #include "QCameraTaskManager.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
+#include "TestRoot.h"
 
 #include <QtTest>
 
@@ -17,7 +18,7 @@ class tst_QCameraTaskManager : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     static QCameraTaskManager* registry() { return QCameraTaskManager::GetInstance(); }
 
     static StructDeviceInfo gigeRecord(int id, const char* serial)
@@ -58,7 +59,6 @@ private slots:
 void tst_QCameraTaskManager::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
 }
 
 void tst_QCameraTaskManager::cleanup()

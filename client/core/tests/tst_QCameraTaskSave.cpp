@@ -10,6 +10,7 @@
 #include "QLocalCfg.h"
 #include "SmallFileSystem.h"
 #include "StructDeviceInfo.h"
+#include "TestRoot.h"
 #include "VideoReadBack.h"
 #include "VirtualCameraSide.h"
 #include "YVSInterface.h"
@@ -97,7 +98,7 @@ class tst_QCameraTaskSave : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QScopedPointer<QTemporaryDir> m_out;
     YV_CC_DEVICE_INFO m_info{};
     // A monitor handle: sets the camera up and triggers its frames.
@@ -226,7 +227,6 @@ private slots:
 void tst_QCameraTaskSave::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     m_info = VirtualCameraSide::device();
     QCOMPARE(m_info.nTLayerType, int32_t(YV_GIGE_DEVICE));
     QCOMPARE(YV_CC_CreateHandle(&m_side, &m_info), YV_OK);

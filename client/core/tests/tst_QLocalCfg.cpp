@@ -1,4 +1,5 @@
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSInterface.h"
 
 #include <QtTest>
@@ -37,14 +38,13 @@ private:
     void writeIni(const QMap<QString, QVariant>& values);
     // Saves, releases and loads the store again from its file.
     static QLocalCfg* reload();
-    QScopedPointer<QTemporaryDir> m_root;
+    QScopedPointer<TestRoot> m_root;
 };
 
 void tst_QLocalCfg::init()
 {
-    m_root.reset(new QTemporaryDir);
+    m_root.reset(new TestRoot);
     QVERIFY(m_root->isValid());
-    qputenv("TQLV_ROOT", m_root->path().toUtf8());
 }
 
 void tst_QLocalCfg::cleanup()

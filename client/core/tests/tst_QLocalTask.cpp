@@ -4,6 +4,7 @@
 #include "IYVSListen.h"
 #include "QLocalCfg.h"
 #include "QLocalTask.h"
+#include "TestRoot.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "VideoReadBack.h"
@@ -197,7 +198,7 @@ private:
     // Opens a ten-frame recording, starts it and holds it after frame nHoldAt.
     void startHeldPlayback(QLocalTask& task, TestClock& clock, const QString& name, int nHoldAt);
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QTemporaryDir m_dir;
 };
 
@@ -207,7 +208,6 @@ void tst_QLocalTask::initTestCase()
     // thread while it runs, and the default of one per core starves the render loop.
     QThreadPool::globalInstance()->setMaxThreadCount(200);
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toUtf8());
     QVERIFY(QDir().mkpath(m_root.filePath("out")));
     QLocalCfg::GetInstance()->SetOutputFolder(m_root.filePath("out"));
 }

@@ -4,6 +4,7 @@
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
 #include "StructDeviceInfo.h"
+#include "TestRoot.h"
 #include "YVSFileAccessThread.h"
 #include "YVSInterface.h"
 
@@ -16,7 +17,7 @@ class tst_YVSFileAccessThread : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     const int m_nCameraId = 4;
 
     // Runs one transfer; the signal's arguments, or none when it sent none.
@@ -45,7 +46,6 @@ private slots:
 void tst_YVSFileAccessThread::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
 }
 
 void tst_YVSFileAccessThread::cleanup()

@@ -1,6 +1,7 @@
 // The add-camera dialog: the address check on OK and the remembered address.
 #include "QAddCameraWidget.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "ZYQCustomLineEdit.h"
 #include "ZYQCustomTest.h"
 
@@ -11,14 +12,13 @@ class tst_QAddCameraWidget : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QStringList m_boxes;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         ZYQCustom::Test::setHandler([this](const ZYQCustom::Test::Request& request) {
             if (request.kind == ZYQCustom::Test::MessageBox)
                 m_boxes << QString::number(request.iconStyle) + ":" + request.text;

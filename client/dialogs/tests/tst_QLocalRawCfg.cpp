@@ -4,6 +4,7 @@
 #include "QLocalCfg.h"
 #include "QLocalRawCfg.h"
 #include "QLocalTask.h"
+#include "TestRoot.h"
 #include "ZYQCustomComboBox.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomSpinBox.h"
@@ -71,13 +72,12 @@ private slots:
     void taskGivesUpOnCancel();
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 };
 
 void tst_QLocalRawCfg::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toUtf8());
     InstallLocalRawFileDialog(nullptr);
 }
 

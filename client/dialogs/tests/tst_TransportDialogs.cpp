@@ -7,6 +7,7 @@
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSGVCPSetDlg.h"
 #include "YVSGVSPSetDlg.h"
 #include "YVSUSBTransferSetDlg.h"
@@ -21,7 +22,7 @@ class tst_TransportDialogs : public QObject
 
 private:
     static constexpr long kCamera = 7;
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QStringList m_boxes;
 
     QCameraTask* task() const { return QCameraTaskManager::GetInstance()->FindCameraTask(kCamera)->GetCameraTask(); }
@@ -37,7 +38,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QCOMPARE(DeviceListFixture::connectVirtualEntry(kCamera), 0);
         ZYQCustom::Test::setHandler([this](const ZYQCustom::Test::Request& request) {
             if (request.kind == ZYQCustom::Test::MessageBox)

@@ -7,6 +7,7 @@
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSBandwidthAdjustWidget.h"
 #include "YVSListenManager.h"
 #include "ZYQCustomSlider.h"
@@ -21,7 +22,7 @@ class tst_YVSBandwidthAdjustWidget : public QObject
 
 private:
     static constexpr long kCamera = 7;
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
     static QCameraTask* task() { return QCameraTaskManager::GetInstance()->FindCameraTask(kCamera)->GetCameraTask(); }
     static qint64 node(const char* name)
@@ -34,7 +35,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QCOMPARE(DeviceListFixture::connectVirtualEntry(kCamera), 0);
         QVERIFY(task()->SetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), 1496));
         QCOMPARE(task()->StartGrabbing(), 0);

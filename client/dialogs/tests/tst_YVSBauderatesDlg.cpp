@@ -6,13 +6,13 @@
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
 #include "StructDeviceInfo.h"
+#include "TestRoot.h"
 #include "VirtualCameraSide.h"
 #include "YVSBauderatesDlg.h"
 #include "ZYQCustomComboBox.h"
 #include "ZYQCustomTest.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -50,13 +50,12 @@ class tst_YVSBauderatesDlg : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toUtf8());
     }
     void init()
     {

@@ -9,6 +9,7 @@
 #include "QCameraTaskManager.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
+#include "TestRoot.h"
 #include "YVCameraControl.h"
 #include "YVSInterface.h"
 #include "YVSModifyIPThread.h"
@@ -33,7 +34,7 @@ class tst_YVSModifyIPThread : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QTemporaryDir m_bin;
     QByteArray m_path;
     std::unique_ptr<GvcpPeer> m_peer;
@@ -149,7 +150,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid() && m_bin.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         // The real ping, logged, first on PATH.
         const QString strPing = QStandardPaths::findExecutable(QStringLiteral("ping"));
         QVERIFY2(!strPing.isEmpty(), "no ping program");

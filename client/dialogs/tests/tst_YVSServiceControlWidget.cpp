@@ -1,6 +1,7 @@
 // The service panel's lock (codes, answers, clipboard) and the panel's two pages
 // over the real UtilKit.ini and LocalConfig.ini.
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSInterface.h"
 #include "YVSServiceControlWidget.h"
 #include "ZYQCustomCheckBox.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -44,13 +44,12 @@ class tst_YVSServiceControlWidget : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toUtf8());
     }
     void init()
     {

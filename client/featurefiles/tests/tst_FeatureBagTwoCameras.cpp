@@ -6,8 +6,8 @@
 #include "FeatureStreamFile.h"
 #include "QLocalCfg.h"
 #include "QFunction.h"
+#include "TestRoot.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_FeatureBagTwoCameras : public QObject
@@ -15,7 +15,7 @@ class tst_FeatureBagTwoCameras : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     FakeCameraEntry m_fake{2};
     FeatureCamera m_virtual;
 
@@ -50,7 +50,6 @@ void keepLog(QtMsgType, const QMessageLogContext&, const QString& text)
 void tst_FeatureBagTwoCameras::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     QVERIFY(m_virtual.open(1));
 }
 

@@ -5,12 +5,12 @@
 #include "FeatureCamera.h"
 #include "FeatureStreamFile.h"
 #include "SmallFileSystem.h"
+#include "TestRoot.h"
 #include "YVSFeatureImExThread.h"
 #include "YVSInterface.h"
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sched.h>
@@ -45,7 +45,7 @@ class tst_FeatureJobs : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     FeatureCamera m_camera;
 
     QString path(const QString& name) const { return m_root.filePath(name); }
@@ -79,7 +79,6 @@ private slots:
 void tst_FeatureJobs::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     QVERIFY(m_camera.open(1));
 }
 

@@ -1,4 +1,5 @@
 #include "TextContrast.h"
+#include "TestRoot.h"
 #include "YVSFeatureDiff.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomPushButton.h"
@@ -8,7 +9,6 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -20,7 +20,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     }
 
     void cleanup()
@@ -121,7 +120,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 };
 
 QTEST_MAIN(tst_YVSFeatureDiff)

@@ -3,11 +3,11 @@
 #include "NetnsProcess.h"
 #include "FeatureCamera.h"
 #include "FeatureStreamFile.h"
+#include "TestRoot.h"
 #include "YVSFeatureImExThread.h"
 #include "YVSInterface.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_YVSFeatureImExThread : public QObject
@@ -15,7 +15,7 @@ class tst_YVSFeatureImExThread : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     FeatureCamera m_camera;
 
     QString path(const QString& name) const { return m_root.filePath(name); }
@@ -70,7 +70,6 @@ private slots:
 void tst_YVSFeatureImExThread::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     QVERIFY2(m_camera.open(1), "the virtual camera does not open through the registry");
 }
 

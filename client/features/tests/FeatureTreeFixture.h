@@ -11,6 +11,7 @@
 #include "QCameraTaskManager.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
+#include "TestRoot.h"
 #include "VirtualCameraSide.h"
 #include "YVSFeatureTree.h"
 #include "YVSMainFeatureWidget.h"
@@ -20,7 +21,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -53,14 +53,11 @@ inline QStringList takeLog()
     return lines;
 }
 
-// Points the client at a fresh folder and makes its settings store.
-inline bool useFreshRoot(const QTemporaryDir& root)
+// Makes the client's settings store below a fresh root.
+inline bool useFreshRoot(const TestRoot& root)
 {
     QThreadPool::globalInstance()->setMaxThreadCount(200);
-    if (!root.isValid())
-        return false;
-    qputenv("TQLV_ROOT", root.path().toLocal8Bit());
-    return QLocalCfg::GetInstance() != nullptr;
+    return root.isValid() && QLocalCfg::GetInstance() != nullptr;
 }
 
 // The camera's tree from the dock, built, after its first full pass; polling stopped.

@@ -2,6 +2,7 @@
 // the draw-ROI editor's buttons, the property combo box and spin box.
 #include "QIntegerParamSetCtrl.h"
 #include "QPropertyLineEdit.h"
+#include "TestRoot.h"
 #include "TextContrast.h"
 #include "YVSFeatureDrawWidget.h"
 #include "YVSInterface.h"
@@ -11,7 +12,6 @@
 #include "ZYQCustomSlider.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QWheelEvent>
 #include <QtTest>
@@ -20,13 +20,12 @@ class tst_EditControls : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     }
 
     void commitValue_data()

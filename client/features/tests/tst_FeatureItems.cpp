@@ -9,10 +9,10 @@
 #include "CommonInterface.h"
 #include "IYVSFeatureNotify.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSInterface.h"
 #include "YVSPropertyTreeItem.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -53,13 +53,12 @@ class tst_FeatureItems : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     }
     void cleanup() { COMMONINTERFACE::SetDrawRectMode(0); }
     void cleanupTestCase() { QLocalCfg::DestroyInstance(); }

@@ -2,17 +2,17 @@
 // clearing and reloading, and the language each panel shows.
 #include "FeatureTexts.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSInterface.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_FeatureTexts : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
     QString path() const { return YVSInterface::programDataPath() + "/Features.xml"; }
     void write(const QByteArray& body)
@@ -26,7 +26,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     }
     void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
 

@@ -4,12 +4,12 @@
 #include "TestFeaturePanel.h"
 
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSInterface.h"
 #include "YVSPropertyTreeDelegate.h"
 #include "YVSPropertyTreeModel.h"
 #include "ZYQCustomPushButton.h"
 
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -17,14 +17,13 @@ class tst_IYVSFeatureWidget : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
 private slots:
     void initTestCase()
     {
         QThreadPool::globalInstance()->setMaxThreadCount(200);
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QLocalCfg::GetInstance());
     }
     void cleanupTestCase() { QLocalCfg::DestroyInstance(); }

@@ -4,13 +4,13 @@
 #include "FeatureTreeFixture.h"
 
 #include "QPreviewWidget.h"
+#include "TestRoot.h"
 #include "YVSAWBWidget.h"
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomSpinBox.h"
 
 #include <QCheckBox>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace FeatureTreeFixture;
@@ -19,7 +19,7 @@ class tst_YVSAWBWidget : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     static constexpr int kId = 51;
     QCameraTask* m_pTask = nullptr;
 

@@ -6,6 +6,7 @@
 
 #include "QDataProcessManager.h"
 #include "QPropertyLineEdit.h"
+#include "TestRoot.h"
 #include "YVSCCMUpdateThread.h"
 #include "YVSCCMValueWidget.h"
 #include "YVSCCMWidget.h"
@@ -26,7 +27,7 @@ class tst_YVSCCMWidget : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::unique_ptr<QTemporaryDir> m_userData;
     static constexpr int kId = 61;
     QCameraTask* m_pTask = nullptr;

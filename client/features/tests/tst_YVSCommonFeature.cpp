@@ -8,13 +8,13 @@
 
 #include "CTreeEnumationItemValue.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSAWBWidget.h"
 #include "ZYQCustomComboBox.h"
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomSpinBox.h"
 #include "ZYQCustomTest.h"
 
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -27,7 +27,7 @@ class tst_YVSCommonFeature : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     static constexpr int kId = 46;
     QCameraTask* m_pTask = nullptr;
     YVSFeatureTree* m_pTree = nullptr;

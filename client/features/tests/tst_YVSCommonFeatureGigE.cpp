@@ -8,9 +8,9 @@
 
 #include "CTreeEnumationItemValue.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -22,7 +22,7 @@ class tst_YVSCommonFeatureGigE : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<FakeGvCamera> m_fake;
     static constexpr int kId = 47;

@@ -6,6 +6,7 @@
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
+#include "TestRoot.h"
 #include "TextContrast.h"
 #include "YVSFeatureSaveWidget.h"
 #include "YVSFileAccessDialog.h"
@@ -21,7 +22,6 @@
 
 #include <QSignalSpy>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTranslator>
 #include <QLabel>
@@ -58,7 +58,7 @@ class tst_YVSFeatureSaveWidget : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     const int m_nCameraId = 8;
     YVSFeatureTree* m_pTree = nullptr;
 
@@ -81,7 +81,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         FeatureTreeFixture::captureLog();
     }
 

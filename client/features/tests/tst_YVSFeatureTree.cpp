@@ -7,12 +7,12 @@
 #include "CTreeItemValue.h"
 #include "QGetFeaturesThread.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
@@ -23,7 +23,7 @@ class tst_YVSFeatureTree : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     static constexpr int kId = 41;
 
     static YVSFeatureTree* builtTree(int nRole = 0) { return FeatureTreeFixture::builtTree(kId, nRole); }

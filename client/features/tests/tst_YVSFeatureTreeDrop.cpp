@@ -8,6 +8,7 @@
 #include "CommonInterface.h"
 #include "FavoriteFeatures.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
@@ -15,7 +16,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDrag>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -30,7 +30,7 @@ class tst_YVSFeatureTreeDrop : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     static constexpr int kFirst = 45;
     static constexpr int kSecond = 46;
 

@@ -10,6 +10,7 @@
 #include "CTreeItemValue.h"
 #include "QGetFeaturesThread.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
@@ -50,7 +51,7 @@ class tst_YVSFeatureTreeFakeCamera : public QObject
 
     static constexpr int kId = 43;
     static constexpr int kMonitorId = 44;
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QTemporaryDir m_xmlDir;
     NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<FakeGvCamera> m_fake;

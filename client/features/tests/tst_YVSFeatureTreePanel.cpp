@@ -8,6 +8,7 @@
 #include "CommonInterface.h"
 #include "FavoriteFeatures.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSPropertyComboBox.h"
 #include "YVSPropertyTreeItem.h"
@@ -20,7 +21,6 @@
 
 #include <QAction>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThreadPool>
 #include <QtTest>
@@ -31,7 +31,7 @@ class tst_YVSFeatureTreePanel : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     static constexpr int kFirst = 43;
     static constexpr int kSecond = 44;
 

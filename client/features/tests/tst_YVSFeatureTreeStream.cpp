@@ -5,6 +5,7 @@
 
 #include "CTreeItemValue.h"
 #include "QFunction.h"
+#include "TestRoot.h"
 #include "YVSFeatureDiff.h"
 #include "YVSFeatureImExThread.h"
 #include "YVSInterface.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace FeatureTreeFixture;
@@ -25,7 +25,7 @@ class tst_YVSFeatureTreeStream : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     static constexpr int kId = 44;
     QCameraTask* m_pTask = nullptr;
     YVSFeatureTree* m_pTree = nullptr;

@@ -4,6 +4,7 @@
 #include "TestFeaturePanel.h"
 
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSPropertyTreeDelegate.h"
 #include "YVSPropertyTreeModel.h"
 
@@ -11,7 +12,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -77,13 +77,12 @@ class tst_YVSFeatureTreeView : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QLocalCfg::GetInstance());
     }
     void cleanupTestCase() { QLocalCfg::DestroyInstance(); }

@@ -8,12 +8,12 @@
 #include "CTreeStringItemValue.h"
 #include "QLocalCfg.h"
 #include "QPropertyLineEdit.h"
+#include "TestRoot.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
@@ -27,7 +27,7 @@ class tst_YVSFeatureTreeWrite : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     static constexpr int kId = 42;
     QCameraTask* m_pTask = nullptr;
     YVSFeatureTree* m_pTree = nullptr;

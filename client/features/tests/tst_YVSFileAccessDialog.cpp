@@ -1,5 +1,6 @@
 // The device file access dialog over the virtual camera's user sets and user data.
 #include "NetnsProcess.h"
+#include "TestRoot.h"
 #include "YVSFileAccessDialog.h"
 #include "YVSFileAccessProgress.h"
 #include "YVSFileAccessThread.h"
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTimer>
 #include <QTranslator>
@@ -53,7 +53,7 @@ class tst_YVSFileAccessDialog : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     const int m_nCameraId = 6;
     QList<ProgressSeen> m_progress;
     QString m_saveAnswer;
@@ -110,7 +110,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         // The camera layer takes local 8-bit paths; a desktop session's locale is UTF-8,
         // a test runner's often plain C.
         QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));

@@ -13,6 +13,7 @@
 #include "QRenderWidget.h"
 #include "RenderViewRegistry.h"
 #include "StructDrawRectInfo.h"
+#include "TestRoot.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSImgProcessingFeature.h"
 #include "YVSListenManager.h"
@@ -21,7 +22,6 @@
 #include "YVSPropertyTreeModel.h"
 #include "ZYQCustomDrawRectDialog.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -51,7 +51,7 @@ class tst_YVSImgProcessingDraw : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     static constexpr int kId = 32;
     QCameraTask* m_pTask = nullptr;
     YVSFeatureTree* m_pTree = nullptr;

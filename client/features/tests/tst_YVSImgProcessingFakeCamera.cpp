@@ -4,12 +4,12 @@
 #include "FeatureTreeFixture.h"
 
 #include "QLUTDrawWidget.h"
+#include "TestRoot.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSImgProcessingFeature.h"
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace FeatureTreeFixture;
@@ -18,7 +18,7 @@ class tst_YVSImgProcessingFakeCamera : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     static constexpr int kId = 33;
     FakeCameraEntry m_camera{kId};
 

@@ -5,6 +5,7 @@
 
 #include "CTreeFloatItemValue.h"
 #include "QLUTDrawWidget.h"
+#include "TestRoot.h"
 #include "YVSLUTThread.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSImgProcessingFeature.h"
@@ -16,7 +17,6 @@
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomTest.h"
 
-#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTranslator>
 #include <QWheelEvent>
@@ -38,7 +38,7 @@ class tst_YVSImgProcessingFeature : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     static constexpr int kId = 31;
     QCameraTask* m_pTask = nullptr;
     std::unique_ptr<YVSImgProcessingFeature> m_page;

@@ -7,6 +7,7 @@
 #include "CTreeItemValue.h"
 #include "CommonInterface.h"
 #include "IYVSListen.h"
+#include "TestRoot.h"
 #include "YVSFeatureToolBar.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSListenManager.h"
@@ -74,7 +75,7 @@ class tst_YVSMainFeatureWidget : public QObject
 
     static constexpr int kVirtual = 51;
     static constexpr int kFake = 52;
-    QTemporaryDir m_root;
+    TestRoot m_root;
     FakeCameraEntry m_fake{kFake};
 
     static YVSMainFeatureWidget* dock() { return YVSMainFeatureWidget::instance(); }

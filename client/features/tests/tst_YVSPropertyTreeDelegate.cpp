@@ -7,6 +7,7 @@
 #include "CTreeCustomWaterMarkItemValue.h"
 #include "QLocalCfg.h"
 #include "QPropertyLineEdit.h"
+#include "TestRoot.h"
 #include "YVSCCMWidget.h"
 #include "YVSFeatureDrawWidget.h"
 #include "YVSPropertySpinBox.h"
@@ -16,7 +17,6 @@
 #include "ZYQCustomComboBox.h"
 #include "ZYQCustomPushButton.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -66,13 +66,12 @@ class tst_YVSPropertyTreeDelegate : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QLocalCfg::GetInstance());
     }
     void cleanupTestCase() { QLocalCfg::DestroyInstance(); }

@@ -5,13 +5,13 @@
 
 #include "CTreeCustomWaterMarkItemValue.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSPropertyTreeModel.h"
 #include "ZYQCustom.h"
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -21,7 +21,7 @@ class tst_YVSPropertyTreeModel : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::unique_ptr<TestFeaturePanel> m_panel;
 
     YVSPropertyTreeModel* model() const { return m_panel->treeView()->propertyModel(); }
@@ -35,7 +35,6 @@ private slots:
     {
         QThreadPool::globalInstance()->setMaxThreadCount(200);
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         m_panel.reset(new TestFeaturePanel(1));
         QVERIFY(m_panel->openCamera());
         QVERIFY(m_panel->task()->SetIntegerNodeValue("Width", 320));

@@ -6,13 +6,13 @@
 #include "CTreeIntergerItemValue.h"
 #include "CTreeItemValue.h"
 #include "QGetFeaturesThread.h"
+#include "TestRoot.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
 #include "YVSTriggerFeature.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -22,7 +22,7 @@ class tst_YVSTriggerFeature : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     static constexpr int kId = 43;
 
     static QStringList childNames(YVSPropertyTreeItem* pItem)

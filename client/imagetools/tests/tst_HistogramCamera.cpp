@@ -7,6 +7,7 @@
 #include "QCameraTaskManager.h"
 #include "QFunction.h"
 #include "QSharpnessManager.h"
+#include "TestRoot.h"
 #include "VirtualCameraSide.h"
 #include "YVSHistogramWidget.h"
 #include "YVSHistogramWorker.h"
@@ -30,7 +31,7 @@ class tst_HistogramCamera : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     VirtualCameraSide m_side;
     QWidget* m_pDisplay = nullptr;
 
@@ -103,7 +104,7 @@ private slots:
     void initTestCase()
     {
         QThreadPool::globalInstance()->setMaxThreadCount(200);
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        QVERIFY(m_root.isValid());
         QFunction::GetInstance();
         QVERIFY(m_side.open());
         QVERIFY(m_side.setInt("Width", kWidth));

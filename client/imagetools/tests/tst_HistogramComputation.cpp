@@ -1,13 +1,13 @@
 // The histogram's intake and worker, fed frames through the window's intake.
 #include "HistogramTestFrames_p.h"
 #include "QFunction.h"
+#include "TestRoot.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomTableWidget.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -35,13 +35,13 @@ class tst_HistogramComputation : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     YVSHistogramWidget* m_pWindow = nullptr;
 
 private slots:
     void initTestCase()
     {
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        QVERIFY(m_root.isValid());
         QFunction::GetInstance();
     }
 

@@ -5,6 +5,7 @@
 #include "MyQCustomPlot.h"
 #include "QFunction.h"
 #include "SmallFileSystem.h"
+#include "TestRoot.h"
 #include "TipQCustomPlot.h"
 #include "YVSErrorCode.h"
 #include "YVSHistogramSubWidget.h"
@@ -64,7 +65,7 @@ class tst_HistogramWindow : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     YVSHistogramWidget* m_pWindow = nullptr;
 
     QString exportTo(const QString& path)
@@ -78,7 +79,7 @@ class tst_HistogramWindow : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        QVERIFY(m_root.isValid());
         QFunction::GetInstance();
     }
 
@@ -214,7 +215,6 @@ private slots:
         YVSInterface::Test::pushFileAnswer(m_root.filePath("never.csv"));
         m_pWindow->exportButton()->click();
         YVSInterface::Test::resetAll();
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(!QFile::exists(m_root.filePath("never.csv")));
     }
 

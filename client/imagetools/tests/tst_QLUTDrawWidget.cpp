@@ -5,6 +5,7 @@
 #include "NetnsPair.h"
 #include "QLUTDrawWidget.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "VirtualCameraTask.h"
 #include "SmallFileSystem.h"
 #include "YVSInterface.h"
@@ -67,7 +68,7 @@ class tst_QLUTDrawWidget : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QTemporaryDir m_files;
     static constexpr int kId = 43;
 
@@ -102,7 +103,7 @@ class tst_QLUTDrawWidget : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        QVERIFY(m_root.isValid());
         QVERIFY(QLocalCfg::GetInstance());
         QVERIFY(VirtualCameraTask::open(kId));
     }

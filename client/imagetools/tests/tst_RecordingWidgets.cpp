@@ -1,6 +1,7 @@
 // The recording tip panel, the record-mode pop-up and the focus gauge.
 #include "InterSharpnessWidget.h"
 #include "QSharpnessManager.h"
+#include "TestRoot.h"
 #include "YVSRecordModeWidget.h"
 #include "YVSRecordingTipWidget.h"
 #include "ZYQCustomLabel.h"
@@ -9,7 +10,6 @@
 
 #include <QSignalSpy>
 #include <QTranslator>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QtTest>
@@ -44,10 +44,10 @@ class tst_RecordingWidgets : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
 private slots:
-    void initTestCase() { qputenv("TQLV_ROOT", m_root.path().toLocal8Bit()); }
+    void initTestCase() { QVERIFY(m_root.isValid()); }
 
     void panelHeightsFollowItsParts()
     {

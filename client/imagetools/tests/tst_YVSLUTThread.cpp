@@ -1,12 +1,12 @@
 // The LUT thread against the virtual camera, whose table starts as 4 x index.
 #include "NetnsProcess.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "VirtualCameraTask.h"
 #include "YVSLUTThread.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <thread>
@@ -15,7 +15,7 @@ class tst_YVSLUTThread : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     static constexpr int kId = 41;
 
     QVector<QPoint> readBack(YVSLUTThread& thread)
@@ -31,7 +31,7 @@ class tst_YVSLUTThread : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
+        QVERIFY(m_root.isValid());
         QVERIFY(QLocalCfg::GetInstance());
         QVERIFY(VirtualCameraTask::open(kId));
     }

@@ -10,13 +10,13 @@
 #include "QPrevTitleBar.h"
 #include "QRenderToolBar.h"
 #include "QStatusItemSelectWidget.h"
+#include "TestRoot.h"
 #include "YVSListenManager.h"
 #include "YVSRecordModeWidget.h"
 #include "ZYQCustomCheckBox.h"
 #include "ZYQCustomPushButton.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -39,13 +39,12 @@ class tst_LiveViewBars : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QFunction::GetInstance());
     }
     void cleanup()

@@ -9,6 +9,7 @@
 #include "QPreviewWidget.h"
 #include "QSubPrevWidget.h"
 #include "StructDrawRectInfo.h"
+#include "TestRoot.h"
 #include "YVSHistogramWidget.h"
 #include "YVSListenManager.h"
 #include "ZYQCustomCheckBox.h"
@@ -17,7 +18,6 @@
 
 #include <QDialog>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -66,13 +66,12 @@ class tst_QPreviewWidget : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QFunction::GetInstance());
     }
     void cleanup()

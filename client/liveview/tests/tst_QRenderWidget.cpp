@@ -9,6 +9,7 @@
 #include "QPrevStatusBar.h"
 #include "QPreviewWidget.h"
 #include "QRenderToolBar.h"
+#include "TestRoot.h"
 #include "TextContrast.h"
 #include "YVSCollectionWidget.h"
 #include "YVSInterface.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -43,13 +43,12 @@ class tst_QRenderWidget : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QFunction::GetInstance());
     }
     void cleanup() { LiveViewFixture::closeCamera(kCamera); }

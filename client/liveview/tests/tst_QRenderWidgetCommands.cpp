@@ -11,6 +11,7 @@
 #include "QRenderToolBar.h"
 #include "QSubPrevWidget.h"
 #include "StructDrawRectInfo.h"
+#include "TestRoot.h"
 #include "YVSHistogramWidget.h"
 #include "YVSListenManager.h"
 #include "YVSRecordingTipWidget.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
@@ -37,7 +37,7 @@ class tst_QRenderWidgetCommands : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QWidget m_main;
     QCameraTask* m_pTask = nullptr;
     QRenderWidget* m_pView = nullptr;
@@ -89,7 +89,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QFunction::GetInstance());
         m_main.resize(800, 600);
         m_main.show();

@@ -7,10 +7,10 @@
 #include "QRenderToolBar.h"
 #include "QRenderWidget.h"
 #include "RenderViewRegistry.h"
+#include "TestRoot.h"
 #include "YVSListenManager.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_QRenderWidgetControls : public QObject
@@ -18,7 +18,7 @@ class tst_QRenderWidgetControls : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QWidget m_main;
 
     static void notifyState(int nState, const int* pNamed)
@@ -31,7 +31,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QFunction::GetInstance());
         m_main.resize(800, 600);
         m_main.show();

@@ -6,13 +6,13 @@
 #include "QEmbededdedImgInfoWidget.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSCollectionWidget.h"
 #include "YVSListenManager.h"
 #include "ZYQCustomCheckBox.h"
 #include "ZYQCustomTableWidget.h"
 
 #include <QHeaderView>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -26,13 +26,12 @@ class tst_YVSCameraTableWindow : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QFunction::GetInstance());
         QVERIFY(QCameraTaskManager::GetInstance()->AddCameraTask(kCamera));
     }

@@ -11,10 +11,10 @@
 #include "QRenderWidget.h"
 #include "RenderViewRegistry.h"
 #include "StructDeviceInfo.h"
+#include "TestRoot.h"
 #include "YVSCaptureInfoThread.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -37,14 +37,13 @@ class tst_YVSCaptureInfoThread : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     FakeCameraEntry m_lossy{kCamera};
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QFunction::GetInstance());
         YV_CC_SetVirtualCameraEnabled(false);
         QString why;

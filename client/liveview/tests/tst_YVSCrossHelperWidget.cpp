@@ -2,6 +2,7 @@
 // coordinates, hit zones, drags, the tip box, the lock and the menu, the editor's
 // controls and the store's two default sets.
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSCrossHelperWidget.h"
 #include "YVSCrossHelperWidgetEditor.h"
 #include "YVSInterface.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -32,7 +32,7 @@ class tst_YVSCrossHelperWidget : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QWidget m_area; // stands for the render area, the overlay's parent
 
     static QLocalCfg* cfg() { return QLocalCfg::GetInstance(); }
@@ -87,7 +87,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(cfg());
         YVSInterface::setLanguage(QStringLiteral("ENG"));
         m_area.show();

@@ -3,6 +3,7 @@
 #include "CAddDialog.h"
 #include "CCeilWidget.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "TextContrast.h"
 #include "YVSCustomRenderLayout.h"
 #include "ZYQCustomComboBox.h"
@@ -12,7 +13,6 @@
 #include "ZYQCustomTest.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -32,7 +32,7 @@ class tst_YVSCustomRenderLayout : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
     // Answers the name dialog with a typed name and its OK button; true when a page was added.
     static bool addPage(YVSCustomRenderLayout& editor, const QString& strName, QStringList* pBoxes = nullptr)
@@ -96,7 +96,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QLocalCfg::GetInstance());
     }
     void init() { storeLayouts({}); }

@@ -1,5 +1,6 @@
 // The embedded-information item choice: boxes from the stored mask, clicks back into it.
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSEmbeddedSelectedWidget.h"
 #include "ZYQCustomCheckBox.h"
 
@@ -10,7 +11,7 @@ class tst_YVSEmbeddedSelectedWidget : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
     static QCheckBox* box(YVSEmbeddedSelectedWidget& w, int i) { return w.box(i); }
     static int checkedMask(YVSEmbeddedSelectedWidget& w)
@@ -25,7 +26,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     }
 
     void itemsAndDefault()

@@ -2,6 +2,7 @@
 // presets and the custom size, the colour dialog, and widths by language.
 #include "CommonInterface.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSGridWidget.h"
 #include "YVSGridWidgetEditor.h"
 #include "YVSInterface.h"
@@ -12,7 +13,6 @@
 #include "ZYQCustomTest.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_YVSGridWidget : public QObject
@@ -20,7 +20,7 @@ class tst_YVSGridWidget : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QWidget m_area; // stands for the render area, the editor's parent
 
     static void resetStore()
@@ -41,7 +41,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QLocalCfg::GetInstance());
         YVSInterface::setLanguage(QStringLiteral("ENG"));
     }

@@ -1,9 +1,9 @@
 #include "YVSLocalTaskPresenter.h"
 
 #include "QLocalTask.h"
+#include "TestRoot.h"
 #include "ZYQCustomTest.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_YVSLocalTaskPresenter : public QObject
@@ -18,13 +18,12 @@ private slots:
     void loadingWhileCopying();
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 };
 
 void tst_YVSLocalTaskPresenter::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toUtf8());
 }
 
 void tst_YVSLocalTaskPresenter::errorBox_data()

@@ -2,11 +2,11 @@
 // offers and what a click or a close leaves to read.
 #include "CommonInterface.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSMultiFrameSelectWidget.h"
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomTest.h"
 
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -15,7 +15,7 @@ class tst_YVSMultiFrameSelectWidget : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
     static void storeLayouts(int nCount)
     {
@@ -37,7 +37,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QLocalCfg::GetInstance());
     }
     void cleanup()

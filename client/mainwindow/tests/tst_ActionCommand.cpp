@@ -12,6 +12,7 @@
 #include "QDevListWidget.h"
 #include "QLocalCfg.h"
 #include "QYvsCentralWindow.h"
+#include "TestRoot.h"
 #include "YVSActionCommandWidget.h"
 #include "YVSCamSelecteWidget.h"
 #include "YVSDeviceTree.h"
@@ -62,7 +63,7 @@ class tst_ActionCommand : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
     GvcpPeer m_peer;
     FakeGvCamera m_fake;
@@ -123,7 +124,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(runIp({"-n", m_pair.camera(), "link", "add", "veth2", "type", "veth", "peer", "name", "veth3", "netns",
             m_pair.host()}));
         QVERIFY(runIp({"-n", m_pair.camera(), "addr", "add", "10.213.9.1/24", "broadcast", "10.213.9.255", "dev", "veth2"}));

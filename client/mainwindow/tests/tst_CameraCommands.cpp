@@ -17,6 +17,7 @@
 #include "QYvsCentralWindow.h"
 #include "RenderViewRegistry.h"
 #include "SmallFileSystem.h"
+#include "TestRoot.h"
 #include "YVSActionCommandWidget.h"
 #include "YVSBauderatesDlg.h"
 #include "YVSInterface.h"
@@ -88,7 +89,7 @@ class tst_CameraCommands : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QTemporaryDir m_output;
     std::unique_ptr<QYvsCentralWindow> m_window;
     std::unique_ptr<DeviceListFixture> m_devices;
@@ -140,7 +141,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid() && m_output.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QFunction::GetInstance());
         QVERIFY(DeviceListFixture::virtualCamera().SpecialInfo.stGigEInfo.chModelName[0] != 0);
     }

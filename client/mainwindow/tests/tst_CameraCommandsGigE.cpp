@@ -12,6 +12,7 @@
 #include "QYvsCentralWindow.h"
 #include "QRenderWidget.h"
 #include "RenderViewRegistry.h"
+#include "TestRoot.h"
 #include "YVSMultiRenderWidget.h"
 #include "YVSDeviceTree.h"
 #include "YVSOperateCameraThread.h"
@@ -39,7 +40,7 @@ class tst_CameraCommandsGigE : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QTemporaryDir m_output;
     NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
@@ -70,7 +71,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid() && m_output.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         YV_CC_SetVirtualCameraEnabled(false);
         QString why;
         m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);

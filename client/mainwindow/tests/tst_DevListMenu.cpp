@@ -13,6 +13,7 @@
 #include "QMulitcastSettingDlg.h"
 #include "QYvsCentralWindow.h"
 #include "CTreeStringItemValue.h"
+#include "TestRoot.h"
 #include "YVSDeviceTree.h"
 #include "YVSFeatureTree.h"
 #include "YVSMainFeatureWidget.h"
@@ -48,7 +49,7 @@ class tst_DevListMenu : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::unique_ptr<QYvsCentralWindow> m_window;
     QDevListWidget* m_pPanel = nullptr;
     YVSDeviceTree* m_pTree = nullptr;
@@ -93,7 +94,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     }
     void init()
     {

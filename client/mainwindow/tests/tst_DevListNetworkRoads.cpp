@@ -14,6 +14,7 @@
 #include "QMulitcastSettingDlg.h"
 #include "QYvsCentralWindow.h"
 #include "StructMulticast.h"
+#include "TestRoot.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "YVSModifyIPThread.h"
@@ -45,7 +46,7 @@ class tst_DevListNetworkRoads : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<QYvsCentralWindow> m_window;
     QDevListWidget* m_pPanel = nullptr;
@@ -75,7 +76,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         YV_CC_SetVirtualCameraEnabled(false);
         QString why;
         QVERIFY2(ForceIpFakeCamera::prepareHost(m_pair.host(), &why), qPrintable(why));

@@ -11,10 +11,10 @@
 #include "QPreviewWidget.h"
 #include "RegistryEntry.h"
 #include "QYvsCentralWindow.h"
+#include "TestRoot.h"
 #include "YVSListenManager.h"
 #include "YVSMultiRenderWidget.h"
 
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -45,7 +45,7 @@ class tst_FourLiveCameras : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
     std::array<FakeGvCamera, kFakeCount> m_fakes;
 
@@ -53,7 +53,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         // As the program does: each live camera keeps its grab and display loops in the
         // global pool, and four cameras need more of them than a small machine has cores.
         QThreadPool::globalInstance()->setMaxThreadCount(200);

@@ -14,6 +14,7 @@
 #include "QYvsCentralWindow.h"
 #include "QYvsMainWindow.h"
 #include "QFunction.h"
+#include "TestRoot.h"
 #include "YVSFeatureDiff.h"
 #include "YVSFeatureImExThread.h"
 #include "YVSFeatureTree.h"
@@ -74,7 +75,7 @@ class tst_ProjectFiles : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QTemporaryDir m_files;
     NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
@@ -142,7 +143,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid() && m_files.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QDir().mkpath(YVSInterface::programDataPath());
         QString why;
         m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);

@@ -12,6 +12,7 @@
 #include "QDevListToolBar.h"
 #include "QDevListWidget.h"
 #include "QLocalCfg.h"
+#include "TestRoot.h"
 #include "YVSDeviceInfoTree.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
@@ -68,7 +69,7 @@ class tst_QDevListWidget : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::unique_ptr<QDevListWidget> m_panel;
     SelectionListener m_listener;
     long m_virtualId = -1;
@@ -92,7 +93,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         YVSInterface::setLanguage("ENG");
         m_panel = std::make_unique<QDevListWidget>();
         YVSListenManager::instance()->addListen(&m_listener, 1);

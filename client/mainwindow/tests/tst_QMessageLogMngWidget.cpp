@@ -1,6 +1,7 @@
 // The message log panel: the 50-message window, sorting, texts, copy and clear.
 #include "QFunction.h"
 #include "QMessageLogMngWidget.h"
+#include "TestRoot.h"
 #include "ZYQCustomTableWidget.h"
 
 #include <QAction>
@@ -16,7 +17,7 @@ class tst_QMessageLogMngWidget : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::unique_ptr<QMessageLogMngWidget> m_log;
 
     QTableWidget* table() const { return m_log->table(); }
@@ -38,7 +39,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     }
     void init() { m_log = std::make_unique<QMessageLogMngWidget>(); }
     void cleanup() { m_log.reset(); }

@@ -1,18 +1,25 @@
 // The central window: children, docks, the placeholder view, the listener's
-// current camera, the geometry store and the language change.
+// current camera, the geometry store, the language change, the device list's
+// caption and the tool bars of a placed view.
 #include "NetnsProcess.h"
 #include "CommonInterface.h"
+#include "LiveViewFixture.h"
 #include "QDevListWidget.h"
 #include "QLocalCfg.h"
 #include "QMessageLogMngWidget.h"
+#include "QRenderToolBar.h"
 #include "QRenderWidget.h"
 #include "QYvsCentralWindow.h"
 #include "RenderViewRegistry.h"
+#include "TestRoot.h"
+#include "TextContrast.h"
 #include "YVSListenManager.h"
 #include "YVSMainFeatureWidget.h"
 #include "YVSMultiRenderWidget.h"
+#include "ZYQCustom.h"
 #include "ZYQCustomDockTitleBar.h"
 #include "ZYQCustomDockWidget.h"
+#include "ZYQCustomPushButton.h"
 
 #include <QSettings>
 #include <QTranslator>
@@ -23,7 +30,7 @@ class tst_QYvsCentralWindow : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::unique_ptr<QYvsCentralWindow> m_window;
 
     void build()
@@ -43,7 +50,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     }
     void cleanup() { m_window.reset(); }
 
@@ -152,6 +158,48 @@ private slots:
         QCOMPARE(m_window->deviceDock()->windowTitle(), QStringLiteral("设备"));
         QCoreApplication::removeTranslator(&translator);
         QTRY_COMPARE(m_window->deviceDockTitleBar()->title(), QStringLiteral("Device List"));
+    }
+
+    // The device list's "No device information" reads on what it is drawn on.
+    void devicePlaceholderReadsItsCaption()
+    {
+        build();
+        m_window->resize(1000, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QWidget* pPlaceholder = m_window->devListWidget()->placeholder();
+        QTRY_VERIFY(pPlaceholder->isVisible());
+        const QImage place = m_window->grab().toImage().copy(
+            QRect(pPlaceholder->mapTo(m_window.get(), QPoint(0, 0)), pPlaceholder->size()));
+        const QRect caption = TextContrast::lowestBand(place);
+        const double ratio = TextContrast::shown(place, caption);
+        QVERIFY2(caption.height() >= 8 && ratio >= ZYQCustom::kReadableContrast,
+            qPrintable(QStringLiteral("%1 px high, %2:1").arg(caption.height()).arg(ratio)));
+    }
+
+    void placingTheCurrentCameraRefreshesItsToolBars()
+    {
+        // The area tells its central window of each placed view; for the current
+        // camera the window refreshes the view's tool bars to the camera's state.
+        const int kCamera = 0;
+        build();
+        YVSMultiRenderWidget* pArea = m_window->renderArea();
+        QVERIFY(LiveViewFixture::openVirtualCamera(kCamera));
+        COMMONINTERFACE::SetCurrentCameraId(kCamera);
+        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(kCamera);
+        ZYQCustomPushButton* pSave = pView->GetDockToolBar()->GetButton(QRenderToolBar::IdSaveImg);
+        QVERIFY(pSave->isEnabled());
+        QSignalSpy added(pArea, &YVSMultiRenderWidget::SigRenderViewAdded);
+        QSignalSpy requested(pArea, &YVSMultiRenderWidget::SigToolBarStateRequested);
+        pArea->addRenderWidget(pArea->ceilIndexs().first(), pView);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(requested.at(0).at(1).toInt(), kCamera);
+        // Open without a picture yet: nothing to save.
+        QVERIFY(!pSave->isEnabled());
+        QVERIFY(pView->GetDockToolBar()->GetButton(QRenderToolBar::IdGrabbing)->isEnabled());
+        LiveViewFixture::closeCamera(kCamera);
+        COMMONINTERFACE::SetCurrentCameraId(-1);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "QYvsCentralWindow.h"
 #include "QYvsMainWindow.h"
 #include "StructDeviceInfo.h"
+#include "TestRoot.h"
 #include "YVSFeatureTree.h"
 #include "YVSGlobalShortCut.h"
 #include "YVSInterface.h"
@@ -45,7 +46,7 @@ class tst_QYvsMainWindow : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::unique_ptr<QYvsMainWindow> m_window;
     std::unique_ptr<QProcess> m_tool;
 
@@ -108,7 +109,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         // The translators load from the program folder, as in bin/.
         copyTranslations();
         YVSInterface::setLanguage(QStringLiteral("ENG"));

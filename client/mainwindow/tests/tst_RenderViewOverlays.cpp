@@ -11,6 +11,7 @@
 #include "QRenderToolBar.h"
 #include "QRenderWidget.h"
 #include "QYvsCentralWindow.h"
+#include "TestRoot.h"
 #include "YVSCrossHelperWidget.h"
 #include "YVSCrossHelperWidgetEditor.h"
 #include "YVSGridWidget.h"
@@ -24,7 +25,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -53,7 +53,7 @@ class tst_RenderViewOverlays : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::unique_ptr<QYvsCentralWindow> m_window;
     YVSMultiRenderWidget* m_area = nullptr;
     QRenderWidget* m_pView = nullptr;
@@ -66,7 +66,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QFunction::GetInstance());
     }
     void init()

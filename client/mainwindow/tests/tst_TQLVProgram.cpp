@@ -1,6 +1,7 @@
 // The program TQLV under Xvfb: first geometry on two screen sizes, closing
 // through its own socket with the exit question answered, and what it leaves.
 #include "NetnsProcess.h"
+#include "TestRoot.h"
 #include "YVSInterface.h"
 
 #include <QSettings>
@@ -11,7 +12,7 @@ class tst_TQLVProgram : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
     // Runs TQLV on a virtual screen of that size until it is closed through its
     // socket; returns its window's xwininfo report.
@@ -75,7 +76,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
             QSKIP("xvfb-run and xwininfo are needed");

@@ -1,6 +1,7 @@
 // The tools launcher's messages to real tool processes on the per-user sockets,
 // the last-client rule and the crash dump filter.
 #include "ClientProcess.h"
+#include "TestRoot.h"
 #include "ToolPrograms.h"
 #include "YVSInterface.h"
 #include "ZYQCustomTest.h"
@@ -15,7 +16,7 @@ class tst_ToolPrograms : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::vector<std::unique_ptr<QProcess>> m_peers;
 
     QString recordFile() const { return m_root.filePath(QStringLiteral("record.txt")); }
@@ -57,7 +58,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     }
     void cleanup()
     {

@@ -8,6 +8,7 @@
 #include "QLocalCfg.h"
 #include "QYvsCentralWindow.h"
 #include "QYvsMainWindow.h"
+#include "TestRoot.h"
 #include "YVSCustomRenderLayout.h"
 #include "YVSListenManager.h"
 #include "YVSMultiFrameSelectWidget.h"
@@ -17,7 +18,6 @@
 #include "ZYQCustomTest.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -57,7 +57,7 @@ class tst_WindowDivision : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::unique_ptr<QYvsMainWindow> m_window;
 
     QYvsCentralWindow* central() const { return m_window->centralWindow(); }
@@ -89,7 +89,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QFunction::GetInstance());
         m_window = std::make_unique<QYvsMainWindow>();
         QVERIFY(m_window->InitWindow());

@@ -6,6 +6,7 @@
 #include "QCameraTaskManager.h"
 #include "QYvsCentralWindow.h"
 #include "StructDeviceInfo.h"
+#include "TestRoot.h"
 #include "VirtualCameraSide.h"
 #include "YVCameraControl.h"
 #include "YVSEventLogModel.h"
@@ -55,7 +56,7 @@ class tst_YVSEventLog : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::unique_ptr<QWidget> m_parent;
     VirtualCameraSide m_side;
 
@@ -87,7 +88,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QDir().mkpath(YVSInterface::userDataPath());
         QVERIFY(m_side.open());
         YVSEventLogWidget::installEventHandler(true);

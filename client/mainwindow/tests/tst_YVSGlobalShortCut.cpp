@@ -7,6 +7,7 @@
 #include "QCameraTaskManager.h"
 #include "QLocalCfg.h"
 #include "QYvsCentralWindow.h"
+#include "TestRoot.h"
 #include "YVSListenManager.h"
 #include "YVSOperateCameraThread.h"
 #include "QYvsMainWindow.h"
@@ -80,7 +81,7 @@ class tst_YVSGlobalShortCut : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     std::unique_ptr<HotKeyPeer> m_peer;
     QLocalCfg* cfg() { return QLocalCfg::GetInstance(); }
 
@@ -88,7 +89,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(tqos::hotKeysGrabbed());
     }
     void init()

@@ -1,5 +1,6 @@
 // Without X11 key grabs (here offscreen) the shortcuts are the application's own key presses.
 #include "YVSGlobalShortCut.h"
+#include "TestRoot.h"
 
 #include <tqos/hotkeys.h>
 
@@ -30,13 +31,12 @@ class tst_YVSGlobalShortCutKeyFilter : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(!tqos::hotKeysGrabbed());
     }
 

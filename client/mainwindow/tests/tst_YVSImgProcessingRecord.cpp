@@ -12,6 +12,7 @@
 #include "QLocalCfg.h"
 #include "QYvsCentralWindow.h"
 #include "QGetFeaturesThread.h"
+#include "TestRoot.h"
 #include "YVSFeatureTree.h"
 #include "YVSImgProcessingFeature.h"
 #include "YVSListenManager.h"
@@ -56,14 +57,13 @@ class tst_YVSImgProcessingRecord : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QTemporaryDir m_output;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid() && m_output.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QFunction::GetInstance());
     }
     void cleanupTestCase()

@@ -1,4 +1,5 @@
 #include "QDataProcessManager.h"
+#include "TestRoot.h"
 
 #include <QtTest>
 #include <QtConcurrent>
@@ -85,14 +86,13 @@ private slots:
     void noHandle();
 
 private:
-    QScopedPointer<QTemporaryDir> m_dir;
+    QScopedPointer<TestRoot> m_dir;
 };
 
 void tst_QDataProcessManager::init()
 {
-    m_dir.reset(new QTemporaryDir);
+    m_dir.reset(new TestRoot);
     QVERIFY(m_dir->isValid());
-    qputenv("TQLV_ROOT", m_dir->path().toUtf8());
 }
 
 void tst_QDataProcessManager::pixelTypes_data()

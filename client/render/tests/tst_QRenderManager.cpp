@@ -4,11 +4,11 @@
 #include "QRenderManager.h"
 #include "RenderHost.h"
 #include "RenderTarget.h"
+#include "TestRoot.h"
 #include "YVCameraControl.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <QWidget>
@@ -283,13 +283,12 @@ private slots:
     void notifications();
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
 };
 
 void tst_QRenderManager::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toUtf8());
     HostCalls::install();
 }
 

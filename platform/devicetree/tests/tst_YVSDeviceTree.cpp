@@ -2,6 +2,7 @@
 // on the loopback adapter, fixture sysfs trees for adapters and USB controllers,
 // and real folders of producer files.
 #include "NetnsProcess.h"
+#include "TestRoot.h"
 #include "YVSDeviceTree.h"
 
 #include "FakeGvCamera.h"
@@ -88,13 +89,13 @@ private slots:
     void filtersApplyAtTheNextScan();
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     FakeGvCamera m_fake;
 };
 
 void tst_YVSDeviceTree::init()
 {
-    qputenv("TQLV_ROOT", m_root.path().toUtf8());
+    QVERIFY(m_root.isValid());
     qunsetenv("TQLV_SYSROOT");
 }
 

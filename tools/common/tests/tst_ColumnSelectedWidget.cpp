@@ -3,6 +3,7 @@
 #include <IPConfiguratorSelectedWidget.h>
 #include <ImportExportFeaturesSelectedWidget.h>
 #include <LogViewerSelectedWidget.h>
+#include <TestRoot.h>
 #include <YVSInterface.h>
 #include <ZYQCustomCheckBox.h>
 #include <ZYQCustomTest.h>
@@ -12,7 +13,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -54,7 +54,7 @@ class TstColumnSelectedWidget : public QObject
     Q_OBJECT
 
 private:
-    QScopedPointer<QTemporaryDir> m_root;
+    QScopedPointer<TestRoot> m_root;
 
     static int storedFlags(const QString& key)
     {
@@ -104,8 +104,7 @@ private:
 private slots:
     void init()
     {
-        m_root.reset(new QTemporaryDir);
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
+        m_root.reset(new TestRoot);
     }
 
     void flagsAreReadIntoTheBoxes_data() { addClasses(); }

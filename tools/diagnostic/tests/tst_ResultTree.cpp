@@ -6,6 +6,7 @@
 #include "DTNetRateDlg.h"
 #include "DTOneKeyResultTree.h"
 #include "DTTipsWidget.h"
+#include "TestRoot.h"
 
 #include <CJumboPacketDetectInfo.h>
 #include <CNetworkSpeedDetectInfo.h>
@@ -48,7 +49,7 @@ class tst_ResultTree : public QObject
 {
     Q_OBJECT
 
-    QScopedPointer<QTemporaryDir> m_root;
+    QScopedPointer<TestRoot> m_root;
     QList<CDetectInfo*> m_owned;
 
     template <class T>
@@ -61,8 +62,7 @@ class tst_ResultTree : public QObject
 private slots:
     void init()
     {
-        m_root.reset(new QTemporaryDir);
-        qputenv("TQLV_ROOT", m_root->path().toUtf8());
+        m_root.reset(new TestRoot);
         ZYQCustom::Test::clearHandler();
         ZYQCustom::Test::clearLog();
     }

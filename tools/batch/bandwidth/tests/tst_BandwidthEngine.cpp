@@ -5,11 +5,11 @@
 #include "BandwidthFixture.h"
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
+#include "TestRoot.h"
 #include "YVSInterface.h"
 
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
@@ -81,7 +81,7 @@ private slots:
 private:
     QString settingsPath() const { return YVSInterface::programDataPath() + "/LocalConfig.ini"; }
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     StructDeviceInfo m_virtual;
@@ -91,7 +91,6 @@ private:
 void tst_BandwidthEngine::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toUtf8());
     QString why;
     QVERIFY2(m_pair.addCameraAddress(kFakeAddress, &why), qPrintable(why));
     QVERIFY2(m_pair.addCameraAddress(kBigAddress, &why), qPrintable(why));

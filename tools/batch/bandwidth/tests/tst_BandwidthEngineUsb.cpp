@@ -3,8 +3,8 @@
 #include "BandwidthCameraControl.h"
 #include "BandwidthFixture.h"
 #include "NetnsPair.h"
+#include "TestRoot.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using bwm::BandwidthCameraTask;
@@ -14,7 +14,7 @@ class tst_BandwidthEngineUsb : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
     StructDeviceInfo m_usb;
 
@@ -22,7 +22,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toUtf8());
         QCOMPARE(qgetenv("TQLV_VIRTUAL_CAMERA"), QByteArray("usb3"));
         QString why;
         YV_DEVICE_LIST list{};

@@ -10,6 +10,7 @@
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
 #include "PeerProcess.h"
+#include "TestRoot.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "ZYQCustomCheckBox.h"
@@ -24,7 +25,6 @@
 #include <QHeaderView>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -120,7 +120,7 @@ private:
     bool connectRow(BandWidthManagerMainWidget& window, int row);
     void closeWindow(BandWidthManagerMainWidget& window);
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<FakeGvCamera> m_fakes[kFakes];
     std::unique_ptr<FakeGvCamera> m_loop;
@@ -129,7 +129,6 @@ private:
 void tst_MainWidget::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toUtf8());
     QString why;
     for (int i = 0; i < kFakes; ++i)
         QVERIFY2(m_pair.addCameraAddress(fakeAddress(i), &why), qPrintable(why));

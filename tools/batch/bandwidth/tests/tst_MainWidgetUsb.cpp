@@ -7,27 +7,26 @@
 #include "BandWidthManagerMainWidget.h"
 #include "BatchDeviceTable.h"
 #include "NetnsPair.h"
+#include "TestRoot.h"
 #include "ZYQCustomCheckBox.h"
 #include "ZYQCustomLoadingDialog.h"
 #include "ZYQCustomPushButton.h"
 #include "ZYQCustomSpinBox.h"
 #include "ZYQCustomTableWidget.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_MainWidgetUsb : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     NetnsPair m_pair;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toUtf8());
         QCOMPARE(qgetenv("TQLV_VIRTUAL_CAMERA"), QByteArray("usb3"));
         QString why;
         QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));

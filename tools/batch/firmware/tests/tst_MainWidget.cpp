@@ -10,6 +10,7 @@
 #include "NetnsPair.h"
 #include "PeerProcess.h"
 #include "QUpgradeThread.h"
+#include "TestRoot.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "ZYQCustomCheckBox.h"
@@ -25,7 +26,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QTreeWidgetItem>
 #include <QtTest>
@@ -158,7 +158,7 @@ private:
     ZYQCustomLabel* updatingLabel(FirmwareUpdaterMainWidget& window);
     QString writeImage(const QByteArray& version);
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<FakeGvCamera> m_fakes[2];
     YV_CC_DEVICE_INFO m_blocks[2]{};
@@ -168,7 +168,6 @@ private:
 void tst_MainWidget::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toUtf8());
     QString why;
     for (const char* address : kAddresses)
         QVERIFY2(m_pair.addCameraAddress(address, &why), qPrintable(why));

@@ -7,6 +7,7 @@
 #include "FwBundler.h"
 #include "NetnsPair.h"
 #include "QUpgradeThread.h"
+#include "TestRoot.h"
 #include "YVSInterface.h"
 
 #include <QDir>
@@ -113,7 +114,7 @@ private slots:
 private:
     QStringList leftRepackFiles() const;
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QTemporaryDir m_files;
     NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
@@ -125,7 +126,6 @@ private:
 void tst_QUpgradeThread::initTestCase()
 {
     QVERIFY(m_root.isValid() && m_files.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toUtf8());
     qRegisterMetaType<QString>("QString");
     QString why;
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);

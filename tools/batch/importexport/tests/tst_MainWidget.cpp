@@ -9,6 +9,7 @@
 #include "ImportExportFixture.h"
 #include "ImportExportFeaturesMainWidget.h"
 #include "QOperateThread.h"
+#include "TestRoot.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "ZYQCustomCheckBox.h"
@@ -107,7 +108,7 @@ private:
     bool waitForRows(ImportExportFeaturesMainWidget& window, int count);
     bool startExtraFake(std::unique_ptr<FakeGvCamera>& fake, const QString& address, const QString& serial);
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<FakeGvCamera> m_fakes[3];
     YV_CC_DEVICE_INFO m_blocks[3]{};
@@ -116,7 +117,6 @@ private:
 void tst_MainWidget::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toUtf8());
     qputenv("TQLV_VIRTUAL_CAMERA", "0");
     QString why;
     for (int i = 0; i < 3; ++i)

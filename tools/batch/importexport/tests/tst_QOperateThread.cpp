@@ -8,6 +8,7 @@
 #include "QOperateThread.h"
 #include "StructDeviceInfo.h"
 #include "TestCameras.h"
+#include "TestRoot.h"
 #include "YVSInterface.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ private:
     // A fake with a description of the test's own at 10.213.7.<n>, serial TQIE00<n>.
     bool startCraftedFake(FakeGvCamera& fake, const QString& xml, int n, YV_CC_DEVICE_INFO* block, QString* why);
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QTemporaryDir m_out;
     NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
@@ -102,7 +103,6 @@ private:
 void tst_QOperateThread::initTestCase()
 {
     QVERIFY(m_root.isValid() && m_out.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toUtf8());
     QString why;
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);
     m_virtual = TestCameras::virtualCamera();

@@ -9,6 +9,7 @@
 #include "QBatchSettingDlg.h"
 #include "QSaveThread.h"
 #include "QSetIpAddrDlg.h"
+#include "TestRoot.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "ZYQCustomCheckBox.h"
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QTranslator>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -98,7 +98,7 @@ private:
     // beforeOk runs as the batch dialog is confirmed.
     void batchFirstTwo(IPConfiguratorMainWidget& window, std::function<void()> beforeOk);
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<ForceIpFakeCamera> m_cameras[3];
     ForceIpFakeCamera::Setup m_setups[3];
@@ -107,7 +107,6 @@ private:
 void tst_MainWidget::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toUtf8());
     qputenv("TQLV_VIRTUAL_CAMERA", "0");
     QString why;
     QVERIFY2(ForceIpFakeCamera::prepareHost(m_pair.host(), &why), qPrintable(why));

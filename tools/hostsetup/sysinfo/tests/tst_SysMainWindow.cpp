@@ -1,5 +1,6 @@
 // The system information window over fixed facts: what it shows, what it saves, its languages.
 #include <SysMainWindow.h>
+#include <TestRoot.h>
 #include <YVSInterface.h>
 #include <ZYQCustom.h>
 #include <ZYQCustomLabel.h>
@@ -7,7 +8,6 @@
 #include <ZYQCustomTitleBar.h>
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QResource>
 #include <QtTest>
@@ -44,7 +44,7 @@ class TstSysMainWindow : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    TestRoot m_dir;
     QTranslator m_chinese;
 
     void setChinese(bool on)
@@ -80,7 +80,7 @@ class TstSysMainWindow : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("TQLV_ROOT", m_dir.path().toUtf8());
+        QVERIFY(m_dir.isValid());
         // The pictures, as the program's shell registers them.
         QVERIFY(QResource::registerResource(qEnvironmentVariable("TQLV_BIN_DIR") + "/rcc/yvs.rcc"));
         for (const auto& fact : kFacts)

@@ -1,4 +1,4 @@
-// The render area in a real central window: placing views, window divisions, full
+// The render area in a window of its own: placing views, window divisions, full
 // screen and maximising, keys, camera drops, the context menu and local image files.
 #include "NetnsProcess.h"
 #include "CommonInterface.h"
@@ -8,16 +8,13 @@
 #include "QCameraTaskManager.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
-#include "QRenderToolBar.h"
 #include "QRenderWidget.h"
-#include "QYvsCentralWindow.h"
-#include "QDevListWidget.h"
 #include "RenderViewRegistry.h"
+#include "TestRoot.h"
 #include "TextContrast.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSMultiRenderWidget.h"
-#include "ZYQCustomPushButton.h"
 #include "ZYQCustomTest.h"
 
 #include <QAction>
@@ -27,8 +24,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
-#include <QSignalSpy>
-#include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -83,6 +79,22 @@ QMimeData* cameraDrag(int nId)
     return pMime;
 }
 
+// The area in a top-level window, torn down as the central window does: the
+// registry's views go before the area that shows them.
+class AreaWindow : public QWidget
+{
+public:
+    AreaWindow()
+        : area(new YVSMultiRenderWidget(this))
+    {
+        auto* pLayout = new QVBoxLayout(this);
+        pLayout->setContentsMargins(0, 0, 0, 0);
+        pLayout->addWidget(area);
+    }
+    ~AreaWindow() override { COMMONINTERFACE::DeleteAllRenderWidgets(); }
+    YVSMultiRenderWidget* area;
+};
+
 } // namespace
 
 class tst_YVSMultiRenderWidget : public QObject
@@ -90,16 +102,16 @@ class tst_YVSMultiRenderWidget : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-    std::unique_ptr<QYvsCentralWindow> m_window;
+    TestRoot m_root;
+    std::unique_ptr<AreaWindow> m_window;
     YVSMultiRenderWidget* m_area = nullptr;
 
     void build()
     {
-        m_window = std::make_unique<QYvsCentralWindow>();
-        QVERIFY(m_window->init());
-        m_area = m_window->renderArea();
-        QVERIFY(m_area);
+        m_window = std::make_unique<AreaWindow>();
+        m_area = m_window->area;
+        // The window that holds the area lays out the current division at its start.
+        YVSListenManager::instance()->notifyLayoutChanged();
         m_window->resize(1000, 800);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -141,7 +153,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         QVERIFY(QFunction::GetInstance());
     }
     void cleanup()
@@ -155,25 +166,15 @@ private slots:
         YVSInterface::Test::resetAll();
     }
 
-    // The captions of the empty places read on what they are drawn on: the empty
-    // cell's "NO CAMERA" and the device list's "No device information".
-    void emptyPlacesReadTheirCaptions()
+    // The empty cell's "NO CAMERA" reads on the area's background.
+    void emptyCellReadsItsCaption()
     {
         build();
-        const QImage window = m_window->grab().toImage();
-        QWidget* pPlaceholder = m_window->devListWidget()->placeholder();
-        QTRY_VERIFY(pPlaceholder->isVisible());
-        const QMap<QString, QWidget*> places{{"empty cell", m_area}, {"device placeholder", pPlaceholder}};
-        QStringList unreadable;
-        for (auto it = places.cbegin(); it != places.cend(); ++it) {
-            const QImage place
-                = window.copy(QRect(it.value()->mapTo(m_window.get(), QPoint(0, 0)), it.value()->size()));
-            const QRect caption = TextContrast::lowestBand(place);
-            const double ratio = TextContrast::shown(place, caption);
-            if (caption.height() < 8 || ratio < ZYQCustom::kReadableContrast)
-                unreadable << QStringLiteral("%1: %2 px high, %3:1").arg(it.key()).arg(caption.height()).arg(ratio);
-        }
-        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join("; ")));
+        const QImage place = m_area->grab().toImage();
+        const QRect caption = TextContrast::lowestBand(place);
+        const double ratio = TextContrast::shown(place, caption);
+        QVERIFY2(caption.height() >= 8 && ratio >= ZYQCustom::kReadableContrast,
+            qPrintable(QStringLiteral("%1 px high, %2:1").arg(caption.height()).arg(ratio)));
     }
 
     void placeholderAndForeignCellsAreRefused()
@@ -400,27 +401,6 @@ private slots:
         QVERIFY(!m_area->GetRenderWidget(0, 0));
         QCOMPARE(m_area->GetRenderWidget(1, 1), pCamera);
         QCOMPARE(m_area->currentIndex(), cells.at(3));
-    }
-
-    void placingTheCurrentCameraRefreshesItsToolBars()
-    {
-        // The area tells its central window of each placed view; for the current
-        // camera the window refreshes the view's tool bars to the camera's state.
-        build();
-        QVERIFY(LiveViewFixture::openVirtualCamera(kCamera));
-        COMMONINTERFACE::SetCurrentCameraId(kCamera);
-        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(kCamera);
-        ZYQCustomPushButton* pSave = pView->GetDockToolBar()->GetButton(QRenderToolBar::IdSaveImg);
-        QVERIFY(pSave->isEnabled());
-        QSignalSpy added(m_area, &YVSMultiRenderWidget::SigRenderViewAdded);
-        QSignalSpy requested(m_area, &YVSMultiRenderWidget::SigToolBarStateRequested);
-        m_area->addRenderWidget(m_area->ceilIndexs().first(), pView);
-        QCOMPARE(added.size(), 1);
-        QCOMPARE(requested.size(), 1);
-        QCOMPARE(requested.at(0).at(1).toInt(), kCamera);
-        // Open without a picture yet: nothing to save.
-        QVERIFY(!pSave->isEnabled());
-        QVERIFY(pView->GetDockToolBar()->GetButton(QRenderToolBar::IdGrabbing)->isEnabled());
     }
 
     void keysMoveTheCurrentCell()

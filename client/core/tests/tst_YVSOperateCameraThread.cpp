@@ -1,5 +1,5 @@
 // The operate-camera thread against the virtual camera: pick order, results,
-// boxes (through the presenter) and message-log lines, and the registry walks
+// what it asks a presenter to show, message-log lines, and the registry walks
 // of start all and stop all.
 #include "NetnsProcess.h"
 #include "DeviceListFixture.h"
@@ -11,9 +11,7 @@
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSOperateCameraThread.h"
-#include "YVSOperatePresenter.h"
-#include "ZYQCustomLoadingDialog.h"
-#include "ZYQCustomTest.h"
+#include "TestRoot.h"
 
 #include <QtTest>
 
@@ -51,14 +49,30 @@ public:
     QList<QPair<int, Result>> m_events;
 };
 
-QList<ZYQCustom::Test::Request> requests(ZYQCustom::Test::Kind kind)
+// What the worker asks the window layer's presenter to show: the loading
+// dialog per operation, whether it was hidden after the last, and the boxes.
+class ShowRecorder : public QObject
 {
-    QList<ZYQCustom::Test::Request> list;
-    for (const auto& r : ZYQCustom::Test::log())
-        if (r.kind == kind)
-            list << r;
-    return list;
-}
+public:
+    explicit ShowRecorder(YVSOperateCameraThread* pThread)
+    {
+        connect(pThread, &YVSOperateCameraThread::sigShowLoading, this, [this](int nOperate) {
+            loading << nOperate;
+            bEnded = false;
+        });
+        connect(pThread, &YVSOperateCameraThread::sigShowingEnded, this, [this] { bEnded = true; });
+        connect(pThread, &YVSOperateCameraThread::sigShowBox, this, [this](const Result& r) { boxes << r; });
+    }
+    void clear()
+    {
+        loading.clear();
+        bEnded = false;
+        boxes.clear();
+    }
+    QList<int> loading;
+    bool bEnded = false;
+    QList<Result> boxes;
+};
 
 } // namespace
 
@@ -67,11 +81,11 @@ class tst_YVSOperateCameraThread : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     DeviceListFixture m_devices;
     ResultRecorder m_recorder;
     QSignalSpy* m_messages = nullptr;
-    YVSOperatePresenter m_presenter{nullptr};
+    ShowRecorder m_shown{YVSOperateCameraThread::instance()};
 
     static void run(int nOperate, long id)
     {
@@ -109,7 +123,6 @@ private slots:
 void tst_YVSOperateCameraThread::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
     const YV_CC_DEVICE_INFO vc = DeviceListFixture::virtualCamera();
     QVERIFY2(vc.SpecialInfo.stGigEInfo.nCurrentIp != 0 || vc.SpecialInfo.stGigEInfo.chModelName[0],
         "the virtual camera is not listed");
@@ -125,7 +138,7 @@ void tst_YVSOperateCameraThread::init()
 {
     m_recorder.m_events.clear();
     m_messages->clear();
-    ZYQCustom::Test::clearLog();
+    m_shown.clear();
 }
 
 void tst_YVSOperateCameraThread::cleanup()
@@ -169,17 +182,15 @@ void tst_YVSOperateCameraThread::openingAnOpenCameraOnlyReportsTheStart()
     QCOMPARE(m_recorder.ids(YVSListenCode::OperateEnd), QList<int>{int(kVirtual)});
     m_recorder.m_events.clear();
     m_messages->clear();
-    ZYQCustom::Test::clearLog();
+    m_shown.clear();
 
     run(YVSOperateCameraThread::OperateConnect, kVirtual);
     QCOMPARE(m_recorder.ids(YVSListenCode::OperateStart), QList<int>{int(kVirtual)});
     QVERIFY(m_recorder.ids(YVSListenCode::OperateEnd).isEmpty());
     QCOMPARE(m_messages->count(), 0);
-    QVERIFY(requests(ZYQCustom::Test::MessageBox).isEmpty());
-    const auto shown = requests(ZYQCustom::Test::LoadingShow);
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown.first().text, QStringLiteral("Connecting camera..."));
-    QVERIFY(!ZYQCustomLoadingDialog::isLoading(2));
+    QVERIFY(m_shown.boxes.isEmpty());
+    QCOMPARE(m_shown.loading, QList<int>{YVSOperateCameraThread::OperateConnect});
+    QVERIFY(m_shown.bEnded);
     close(kVirtual);
 }
 
@@ -198,12 +209,9 @@ void tst_YVSOperateCameraThread::failedConnectShowsTheErrorAndLeavesNoEntry()
     QCOMPARE(parts.size(), 2);
     QVERIFY(!parts[0].isEmpty() && !parts[1].isEmpty());
 
-    const auto boxes = requests(ZYQCustom::Test::MessageBox);
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first().text, r.strBoxText);
-    QCOMPARE(boxes.first().detail, r.strBoxDetail);
-    QCOMPARE(boxes.first().title, QStringLiteral("Prompt"));
-    QCOMPARE(boxes.first().iconStyle, 3);
+    QCOMPARE(m_shown.boxes.size(), 1);
+    QCOMPARE(m_shown.boxes.first().strBoxText, r.strBoxText);
+    QCOMPARE(m_shown.boxes.first().strBoxDetail, r.strBoxDetail);
 
     QCOMPARE(m_messages->count(), 1);
     const QList<QVariant> line = m_messages->first();
@@ -227,7 +235,7 @@ void tst_YVSOperateCameraThread::multicastFailureStaysConnectedWithMulticastOff(
     QCOMPARE(ends.first().strBoxDetail,
         QStringLiteral("Failed to set multicast. The camera will be connected in non-multicast mode."));
     QVERIFY(!ends.first().strBoxText.isEmpty());
-    QCOMPARE(requests(ZYQCustom::Test::MessageBox).size(), 1);
+    QCOMPARE(m_shown.boxes.size(), 1);
     QVERIFY(task(kVirtual) && task(kVirtual)->IsConnected());
     const StructMulticast stored = m_devices.multicast(kVirtual);
     QVERIFY(!stored.bEnable);
@@ -242,14 +250,14 @@ void tst_YVSOperateCameraThread::failedStopWritesOneLineAndNoBox()
 {
     run(YVSOperateCameraThread::OperateConnect, kVirtual);
     m_messages->clear();
-    ZYQCustom::Test::clearLog();
+    m_shown.clear();
 
     run(YVSOperateCameraThread::OperateStopGrabbing, kVirtual); // not grabbing
 
     const QList<Result> ends = m_recorder.results(YVSListenCode::OperateEnd);
     QCOMPARE(ends.size(), 2);
     QVERIFY(ends.last().bFailed);
-    QVERIFY(requests(ZYQCustom::Test::MessageBox).isEmpty());
+    QVERIFY(m_shown.boxes.isEmpty());
     QCOMPARE(m_messages->count(), 1);
     QCOMPARE(m_messages->first()[0].toInt(), int(QFunction::MsgCritical));
     QCOMPARE(m_messages->first()[1].toString(), QStringLiteral("VC"));
@@ -316,12 +324,12 @@ void tst_YVSOperateCameraThread::showFlagsLastForOneRun()
     quiet.bSecond = 0;
     YVSOperateCameraThread::setShowFlags(quiet);
     run(YVSOperateCameraThread::OperateStopGrabbing, kGhost);
-    QVERIFY(requests(ZYQCustom::Test::LoadingShow).isEmpty());
+    QVERIFY(m_shown.loading.isEmpty());
     QCOMPARE(m_recorder.ids(YVSListenCode::OperateStart), QList<int>{int(kGhost)});
 
     run(YVSOperateCameraThread::OperateStopGrabbing, kGhost);
-    QCOMPARE(requests(ZYQCustom::Test::LoadingShow).size(), 1);
-    QVERIFY(!ZYQCustomLoadingDialog::isLoading(2));
+    QCOMPARE(m_shown.loading, QList<int>{YVSOperateCameraThread::OperateStopGrabbing});
+    QVERIFY(m_shown.bEnded);
 }
 
 NETNS_TEST_MAIN(tst_YVSOperateCameraThread)
