@@ -2,6 +2,7 @@
 #include "CameraDescription.h"
 #include "NetnsProcess.h"
 #include "TestCameras.h"
+#include "TestRoot.h"
 
 #include <QtTest>
 
@@ -9,7 +10,7 @@ class tst_CameraDescription : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    TestRoot m_root;
     void* m_handle = nullptr;
     unsigned int m_nLength = 0; // the whole description's, its zero included
 
@@ -17,7 +18,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("TQLV_ROOT", m_root.path().toLocal8Bit());
         YV_CC_DEVICE_INFO info = TestCameras::virtualCamera();
         QCOMPARE(YV_CC_CreateHandle(&m_handle, &info), YV_OK);
         QCOMPARE(YV_CC_OpenDevice(m_handle, YV_ACCESS_Control, 0), YV_OK);

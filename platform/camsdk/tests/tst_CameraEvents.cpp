@@ -2,6 +2,7 @@
 #include "NetnsProcess.h"
 #include "EventCollector.h"
 #include "TestCameras.h"
+#include "TestRoot.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -36,7 +37,7 @@ class tst_CameraEvents : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     YV_CC_DEVICE_INFO m_info{};
     void* m_h = nullptr;
     EventCollector m_events;
@@ -58,7 +59,6 @@ private slots:
 
 void tst_CameraEvents::initTestCase()
 {
-    qputenv("TQLV_ROOT", QFile::encodeName(m_root.path()));
     QVERIFY(TestCameras::find(TestCameras::kVirtualModel, &m_info));
 }
 

@@ -2,6 +2,7 @@
 // firmware updater calls them.
 #include "NetnsProcess.h"
 #include "TestCameras.h"
+#include "TestRoot.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -23,7 +24,7 @@ class tst_CameraFirmware : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     YV_CC_DEVICE_INFO m_info{};
     void* m_h = nullptr;
 
@@ -47,7 +48,6 @@ private slots:
 
 void tst_CameraFirmware::initTestCase()
 {
-    qputenv("TQLV_ROOT", QFile::encodeName(m_root.path()));
     QVERIFY(TestCameras::find(TestCameras::kVirtualModel, &m_info));
 }
 

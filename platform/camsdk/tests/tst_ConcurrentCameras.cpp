@@ -6,6 +6,7 @@
 // written to it reads back.
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
+#include "TestRoot.h"
 #include "TestCameras.h"
 #include "YVCameraControl.h"
 
@@ -183,7 +184,7 @@ public:
 
 private:
     NetnsPair& m_pair = *NetnsPair::processPair();
-    QTemporaryDir m_dir;
+    TestRoot m_dir;
     FakeGvCamera m_fakes[kCameras - 1];
     YV_CC_DEVICE_INFO m_infos[kCameras]{};
     Reading m_alone[kCameras];
@@ -202,7 +203,6 @@ Q_DECLARE_METATYPE(QVector<tst_ConcurrentCameras::Role>)
 void tst_ConcurrentCameras::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    qputenv("TQLV_ROOT", m_dir.path().toLocal8Bit());
     YV_CC_SetVirtualCameraEnabled(true);
     QVERIFY(TestCameras::find(TestCameras::kVirtualModel, &m_infos[0]));
     QString why;

@@ -2,6 +2,7 @@
 // test makes, a controller and a monitor receiving its group in the other.
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
+#include "TestRoot.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -57,7 +58,7 @@ class tst_GigEMulticast : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    TestRoot m_dir;
     NetnsPair& m_pair = *NetnsPair::processPair();
     FakeGvCamera m_fake;
     YV_CC_DEVICE_INFO m_info{};
@@ -77,7 +78,6 @@ private slots:
 void tst_GigEMulticast::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    qputenv("TQLV_ROOT", m_dir.path().toLocal8Bit());
     YV_CC_SetVirtualCameraEnabled(false);
     QString why;
     m_fake.setNamespace(m_pair.camera(), NetnsPair::kCameraAddress);

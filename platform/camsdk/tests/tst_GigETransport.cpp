@@ -4,6 +4,7 @@
 // access, two cameras streaming at once, a size changed while grabbing.
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
+#include "TestRoot.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -34,7 +35,7 @@ class tst_GigETransport : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    TestRoot m_dir;
     NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<FakeGvCamera> m_fake;
     QString m_fakeXml;
@@ -62,7 +63,6 @@ private slots:
 void tst_GigETransport::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    qputenv("TQLV_ROOT", m_dir.path().toLocal8Bit());
     YV_CC_SetVirtualCameraEnabled(false);
     QString why;
 }

@@ -4,6 +4,7 @@
 #include "NetnsProcess.h"
 #include "CamLogSender.h"
 #include "TestCameras.h"
+#include "TestRoot.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
@@ -50,7 +51,7 @@ class tst_SdkLogRecords : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
+    TestRoot m_root;
     QUdpSocket m_listener;
     YV_CC_DEVICE_INFO m_info{};
 
@@ -73,7 +74,6 @@ private slots:
 
 void tst_SdkLogRecords::initTestCase()
 {
-    qputenv("TQLV_ROOT", QFile::encodeName(m_root.path()));
     QVERIFY(m_listener.bind(QHostAddress(QHostAddress::LocalHost), 0));
     qputenv("TQLV_LOG_PORT", QByteArray::number(m_listener.localPort()));
     QVERIFY(TestCameras::find(TestCameras::kVirtualModel, &m_info));
