@@ -7,20 +7,10 @@
 #include "YVSInterface.h"
 #include "YVSLog.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QOperateThread", text);
-}
-
-} // namespace
 
 QOperateThread::QOperateThread(QObject* parent)
     : QThread(parent)
@@ -96,9 +86,17 @@ void QOperateThread::EndOperate()
         QStringLiteral("%1/%2").arg(m_strFilePath, fileNameFor(m_stDeviceInfo)));
 }
 
-void QOperateThread::fail(const char* text)
+void QOperateThread::fail(const char* text, const QString& detail)
 {
-    emit SigThreadInfo(m_stDeviceInfo.nCameraID, tr(text), true);
+    QString logged = QString::fromLatin1(text);
+    QString shown = tr(text);
+    if (logged.contains(QLatin1String("%1"))) {
+        logged = logged.arg(detail);
+        shown = shown.arg(detail);
+    }
+    const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(m_stDeviceInfo);
+    YVS_LOG_CRITICAL(QStringLiteral("%1 %2: %3").arg(names.strModel, names.strSerial, logged));
+    emit SigThreadInfo(m_stDeviceInfo.nCameraID, shown, true);
 }
 
 bool QOperateThread::GenerateFeatureXmlMap()
@@ -127,7 +125,7 @@ void QOperateThread::FeatureXmlExport()
         return;
     }
     if (!GenerateFeatureXmlMap() || !export_xml())
-        emit SigThreadInfo(m_stDeviceInfo.nCameraID, tr("Failed to save feature.%1").arg(QString()), true);
+        fail(QT_TRANSLATE_NOOP("QOperateThread", "Failed to save feature.%1"));
     CloseDevice();
     EndOperate();
 }
@@ -165,7 +163,6 @@ void QOperateThread::FeatureXmlImport()
 {
     m_nErrorCode = 0;
     if (!OpenDevice()) {
-        YVS_LOG_CRITICAL(QStringLiteral("OpenDevice failed."));
         fail(QT_TRANSLATE_NOOP("QOperateThread", "Failed to import features.Failed to open device."));
         CloseDevice();
         EndOperate();
@@ -175,29 +172,23 @@ void QOperateThread::FeatureXmlImport()
     const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     FeatureStreamFile stream;
     if (text.isEmpty()) {
-        YVS_LOG_CRITICAL(QStringLiteral("Open xml failed."));
         fail(QT_TRANSLATE_NOOP("QOperateThread", "Failed to import features.Failed to open xml."));
     } else if (!stream.read(text) || !GenerateFeatureXmlMap()) {
-        YVS_LOG_CRITICAL(QStringLiteral("Load xml failed."));
         fail(QT_TRANSLATE_NOOP("QOperateThread", "Failed to import features.Failed to load xml."));
     } else if (!import_feature_xml(stream)) {
         switch (unsigned(m_nErrorCode)) {
         case FeatureStreamEngine::kIncompatible:
-            YVS_LOG_CRITICAL(QStringLiteral("Failed to import features. Camera models mismatch."));
             fail(QT_TRANSLATE_NOOP("QOperateThread", "Failed to import features. Camera models mismatch."));
             break;
         case FeatureStreamEngine::kVersionDiffers:
-            YVS_LOG_CRITICAL(QStringLiteral("Failed to import features. Possible version incompatibility."));
             fail(QT_TRANSLATE_NOOP("QOperateThread", "Failed to import features. Possible version incompatibility."));
             break;
         case FeatureStreamEngine::kXmlError:
             fail(QT_TRANSLATE_NOOP("QOperateThread", "Failed to import features.Failed to load xml."));
             break;
         default:
-            emit SigThreadInfo(m_stDeviceInfo.nCameraID,
-                tr("Failed to import features. These features could not be set: %1")
-                    .arg(m_engine.failedFeatures().join(QStringLiteral(", "))),
-                true);
+            fail(QT_TRANSLATE_NOOP("QOperateThread", "Failed to import features. These features could not be set: %1"),
+                m_engine.failedFeatures().join(QStringLiteral(", ")));
             break;
         }
     }

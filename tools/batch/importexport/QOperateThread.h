@@ -53,7 +53,9 @@ private:
     bool GenerateFeatureXmlMap();
     bool export_xml();
     bool import_feature_xml(const FeatureStreamFile& stream);
-    void fail(const char* text);
+    // Shows the failure in the camera's row and logs it with the camera's names;
+    // a text with %1 takes detail there.
+    void fail(const char* text, const QString& detail = QString());
 
     unsigned int m_nThreadType = kImport;
     StructDeviceInfo m_stDeviceInfo;

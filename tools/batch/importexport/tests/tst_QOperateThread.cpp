@@ -249,6 +249,9 @@ void tst_QOperateThread::refusedFiles()
     QVERIFY(writeAll(crafted, text.toUtf8()));
     QOperateThread worker;
     worker.SetImportParam(recordOf(m_virtual, 1), crafted);
+    // Each refusal is logged with the camera's names.
+    if (!message.isEmpty())
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^TQ-VC5000 TQVC00001: " + QRegularExpression::escape(message) + "$"));
     const WorkerRun run = runWorker(worker);
     QVERIFY(run.ended);
     QCOMPARE(run.messages, message.isEmpty() ? QStringList() : QStringList{message});
@@ -313,6 +316,7 @@ void tst_QOperateThread::fakeCameraExportsAndAnOpenOneIsRefused()
         QVERIFY(holder.open());
         QOperateThread worker;
         worker.SetExportParam(recordOf(m_fakeBlock, 7), folder.path());
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(" TQIE0001: Failed to export features.Failed to open device.") + "$"));
         const WorkerRun run = runWorker(worker);
         QVERIFY(run.ended);
         QCOMPARE(run.messages, QStringList{"Failed to export features.Failed to open device."});
