@@ -4,6 +4,7 @@
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomTitleBar.h"
 
+#include <QRegularExpression>
 #include <QTranslator>
 #include <QtTest>
 
@@ -47,8 +48,12 @@ private slots:
         QCOMPARE(pTitle->font().pixelSize(), 36);
         QCOMPARE(pTitle->text(), YVSInterface::appName() + " " + YVSInterface::curExeVersion());
         QCOMPARE(pEdition->text(), QString("Standard Edition"));
-        QCOMPARE(pVersion->text(), "V1.2 build" + QAboutDlg::buildDate(__DATE__));
-        QCOMPARE(pVersion->text().size(), 18);
+        // The dialog's own compile date, which a build across midnight can put a day
+        // before this file's: the rule itself is covered by buildDate() above.
+        QVERIFY2(QRegularExpression("^V1\\.2 build20\\d{2}(0[1-9]|1[0-2])(0[1-9]|[12]\\d|3[01])$")
+                     .match(pVersion->text())
+                     .hasMatch(),
+                 qPrintable(pVersion->text()));
         // Nothing cut: each line gets its whole width.
         for (ZYQCustomLabel* pLabel : {pTitle, pEdition, pVersion})
             QVERIFY2(pLabel->width() >= pLabel->sizeHint().width(), qPrintable(pLabel->text()));
