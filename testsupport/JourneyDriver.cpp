@@ -1,4 +1,5 @@
 #include "JourneyDriver.h"
+#include "NetnsProcess.h"
 #include "PeerProcess.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,10 @@ JourneyDriver::~JourneyDriver() { endAll(); }
 
 bool JourneyDriver::startDisplay(QString* why, const QSize& size, int depth)
 {
+    if (!NetnsProcess::inHostNamespace()) {
+        *why = "an X server started inside a network namespace would take another server's display";
+        return false;
+    }
     int fds[2];
     if (pipe(fds) != 0) {
         *why = "pipe: " + QString::fromLocal8Bit(strerror(errno));

@@ -1,5 +1,6 @@
 // A private X server for tests of the X11 hot keys: started before the
-// application object, so that Qt's xcb platform connects to it.
+// application object, so that Qt's xcb platform connects to it, and before the
+// test enters a namespace of its own (see NetnsProcess::inHostNamespace).
 #ifndef XVFBDISPLAY_H
 #define XVFBDISPLAY_H
 
@@ -22,6 +23,10 @@ public:
     // Sets DISPLAY and the xcb platform on success.
     bool start()
     {
+        if (!NetnsProcess::inHostNamespace()) {
+            std::fprintf(stderr, "Xvfb started inside a network namespace would take another server's display\n");
+            return false;
+        }
         int fds[2];
         if (pipe(fds) != 0)
             return false;
@@ -72,12 +77,12 @@ private:
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         QString why;                                                                                                   \
-        const bool entered = (Enter);                                                                                  \
         XvfbDisplay server;                                                                                            \
-        if (entered && !server.start()) {                                                                              \
+        if (!server.start()) {                                                                                         \
             std::fprintf(stderr, "Xvfb did not start\n");                                                              \
             return 1;                                                                                                  \
         }                                                                                                              \
+        const bool entered = (Enter);                                                                                  \
         int status = 0;                                                                                                \
         {                                                                                                              \
             QApplication app(argc, argv);                                                                              \
@@ -89,7 +94,8 @@ private:
         return status;                                                                                                 \
     }
 #define XVFB_TEST_MAIN(TestObject) TQLV_XVFB_MAIN_(TestObject, true)
-// XVFB_TEST_MAIN in a fresh network namespace (see NetnsProcess.h), the X server too.
+// XVFB_TEST_MAIN in a fresh network namespace (see NetnsProcess.h); the X server
+// stays outside, reached through its file in /tmp/.X11-unix.
 #define XVFB_NETNS_TEST_MAIN(TestObject)                                                                               \
     TQLV_XVFB_MAIN_(TestObject, NetnsProcess::permitted(&why) && NetnsProcess::enterFresh(&why))
 
