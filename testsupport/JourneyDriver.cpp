@@ -1,5 +1,4 @@
 #include "JourneyDriver.h"
-#include "NetnsProcess.h"
 #include "PeerProcess.h"
 
 #include <QCoreApplication>
@@ -17,7 +16,6 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
@@ -112,54 +110,8 @@ JourneyDriver::~JourneyDriver() { endAll(); }
 
 bool JourneyDriver::startDisplay(QString* why, const QSize& size, int depth)
 {
-    if (!NetnsProcess::inHostNamespace()) {
-        *why = "an X server started inside a network namespace would take another server's display";
+    if (!m_xvfb.start(size, depth, m_folder + "/Xvfb.log", why))
         return false;
-    }
-    int fds[2];
-    if (pipe(fds) != 0) {
-        *why = "pipe: " + QString::fromLocal8Bit(strerror(errno));
-        return false;
-    }
-    const QByteArray screen = QString("%1x%2x%3").arg(size.width()).arg(size.height()).arg(depth).toLatin1();
-    const QByteArray log = QFile::encodeName(m_folder + "/Xvfb.log");
-    const QByteArray fd = QByteArray::number(fds[1]);
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        endWithParent();
-        if (getppid() != parent)
-            _exit(1);
-        close(fds[0]);
-        const int out = open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out >= 0) {
-            dup2(out, 1);
-            dup2(out, 2);
-        }
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", screen.constData(), "-nolisten", "tcp",
-            "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        *why = "fork: " + QString::fromLocal8Bit(strerror(errno));
-        return false;
-    }
-    m_xvfbPid = pid;
-    // The server writes its display number once it accepts clients.
-    QByteArray number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.isEmpty()) {
-        QFile text(m_folder + "/Xvfb.log");
-        text.open(QIODevice::ReadOnly);
-        *why = "Xvfb did not start: " + QString::fromLocal8Bit(text.readAll()).trimmed();
-        return false;
-    }
-    m_display = ":" + QString::fromLatin1(number);
     m_screenSize = size;
     return true;
 }
@@ -210,7 +162,7 @@ void JourneyDriver::removeStaleNamespaces() const
 QProcessEnvironment JourneyDriver::baseEnvironment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", m_display);
+    environment.insert("DISPLAY", display());
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.remove("WAYLAND_DISPLAY");
     environment.remove("XAUTHORITY");
@@ -324,11 +276,7 @@ void JourneyDriver::endAll()
     for (int i = m_programs.size() - 1; i >= 0; --i)
         stop(i);
     m_programs.clear();
-    if (m_xvfbPid > 0) {
-        ::kill(pid_t(m_xvfbPid), SIGTERM);
-        waitpid(pid_t(m_xvfbPid), nullptr, 0);
-        m_xvfbPid = -1;
-    }
+    m_xvfb.stop();
     if (m_ownNamespace)
         runIp({"netns", "del", m_namespace}, nullptr);
     m_ownNamespace = false;
@@ -338,7 +286,7 @@ bool JourneyDriver::xdotool(const QStringList& arguments, QByteArray* out) const
 {
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", m_display);
+    environment.insert("DISPLAY", display());
     tool.setProcessEnvironment(environment);
     tool.start("xdotool", arguments);
     if (!tool.waitForFinished(15000)) {
@@ -386,7 +334,7 @@ bool JourneyDriver::waitForNoWindow(const QString& titlePattern, int timeoutMs)
 
 QRect JourneyDriver::windowRect(quint64 window) const
 {
-    Display* x = XOpenDisplay(m_display.toLatin1().constData());
+    Display* x = XOpenDisplay(display().toLatin1().constData());
     if (!x)
         return QRect();
     QRect rect;
@@ -411,7 +359,7 @@ QString JourneyDriver::windowTitle(quint64 window) const
 
 void JourneyDriver::closeWindow(quint64 window)
 {
-    Display* x = XOpenDisplay(m_display.toLatin1().constData());
+    Display* x = XOpenDisplay(display().toLatin1().constData());
     if (!x)
         return;
     XEvent event{};
@@ -428,7 +376,7 @@ void JourneyDriver::closeWindow(quint64 window)
 
 void JourneyDriver::destroyWindow(quint64 window)
 {
-    Display* x = XOpenDisplay(m_display.toLatin1().constData());
+    Display* x = XOpenDisplay(display().toLatin1().constData());
     if (!x)
         return;
     XDestroyWindow(x, Window(window));
@@ -493,7 +441,7 @@ void JourneyDriver::typeText(const QString& text)
 
 QImage JourneyDriver::grab(const QRect& area) const
 {
-    Display* x = XOpenDisplay(m_display.toLatin1().constData());
+    Display* x = XOpenDisplay(display().toLatin1().constData());
     if (!x)
         return QImage();
     const QRect screen(QPoint(0, 0), m_screenSize);

@@ -5,6 +5,8 @@
 #ifndef JOURNEYDRIVER_H
 #define JOURNEYDRIVER_H
 
+#include "XvfbServer.h"
+
 #include <QImage>
 #include <QList>
 #include <QProcessEnvironment>
@@ -41,7 +43,7 @@ public:
 
     // The X server; on failure *why says what went wrong.
     bool startDisplay(QString* why, const QSize& size = QSize(1920, 1080), int depth = 24);
-    QString display() const { return m_display; }
+    QString display() const { return m_xvfb.display(); }
     QSize screenSize() const { return m_screenSize; }
 
     // A namespace of the driver's own with only lo, up. False without root or
@@ -121,9 +123,8 @@ private:
 
     QString m_journey;
     QString m_folder;
-    QString m_display;
     QSize m_screenSize;
-    qint64 m_xvfbPid = -1;
+    XvfbServer m_xvfb;
     QString m_namespace;
     bool m_ownNamespace = false;
     QList<std::shared_ptr<Program>> m_programs;

@@ -12,7 +12,6 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -82,15 +81,6 @@ bool NetnsProcess::remountSys(QString* why)
         return false;
     }
     return true;
-}
-
-bool NetnsProcess::inHostNamespace()
-{
-    struct stat own {};
-    struct stat host {};
-    if (stat("/proc/self/ns/net", &own) != 0 || stat("/proc/1/ns/net", &host) != 0)
-        return true;
-    return own.st_dev == host.st_dev && own.st_ino == host.st_ino;
 }
 
 bool NetnsProcess::enterFresh(QString* why)

@@ -17,11 +17,6 @@ public:
     static bool enterFresh(QString* why);
     // A private /sys of the process's current network namespace.
     static bool remountSys(QString* why);
-    // Whether the process is still in the machine's own network namespace (init's).
-    // An X server must start there: its abstract socket, which is what keeps two
-    // servers off one display number, is per namespace, while /tmp/.X11-unix is
-    // shared, so a server started in a namespace takes another's display file.
-    static bool inHostNamespace();
     // Runs the test program as "skipped" (not permitted) or failed (permitted,
     // yet the namespace could not be made), with the reason; needs the application.
     static int refuse(int argc, char** argv, const QString& why);
