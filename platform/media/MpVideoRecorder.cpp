@@ -11,6 +11,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -102,6 +103,10 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
         m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (codec->id == AV_CODEC_ID_H264)
         av_opt_set(m_encoder->priv_data, "preset", "veryfast", 0);
+    // FFmpeg encodes on one thread unless told: too slow for a 5-megapixel camera at
+    // 25 fps. 0 lets the encoder take one thread per processor this process may use.
+    m_encoder->thread_count = 0;
+    m_encoder->thread_type = FF_THREAD_SLICE | FF_THREAD_FRAME;
     if (avcodec_open2(m_encoder, codec, nullptr) < 0
         || avcodec_parameters_from_context(m_stream->codecpar, m_encoder) < 0) {
         release();
@@ -118,10 +123,8 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
         release();
         return YV_MP_E_NOMEM;
     }
-    const AVPixelFormat inFormat = p.nPixelType == YV_MP_PIXEL_MONO8 ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_RGB24;
-    m_scaler = sws_getContext(m_encoder->width, m_encoder->height, inFormat, m_encoder->width, m_encoder->height,
-        AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
-    if (!m_scaler) {
+    // Mono8 is the luma plane as it stands (grey chroma): no scaler for it.
+    if (p.nPixelType != YV_MP_PIXEL_MONO8 && !(m_scaler = makeScaler(m_encoder->width, m_encoder->height))) {
         release();
         return YV_MP_E_NOMEM;
     }
@@ -137,7 +140,7 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
     return YV_MP_OK;
 }
 
-int MpVideoRecorder::input(const uint8_t* data, uint32_t len, const int32_t* matrix)
+int MpVideoRecorder::input(const uint8_t* data, uint32_t len, const int32_t* matrix, int64_t index)
 {
     if (!isRunning())
         return YV_MP_E_STATE;
@@ -168,11 +171,67 @@ int MpVideoRecorder::input(const uint8_t* data, uint32_t len, const int32_t* mat
     }
     if (av_frame_make_writable(m_frame) < 0)
         return YV_MP_E_NOMEM;
-    const uint8_t* planes[4] = {plane, nullptr, nullptr, nullptr};
-    const int strides[4] = {stride, 0, 0, 0};
-    sws_scale(m_scaler, planes, strides, 0, m_encoder->height, m_frame->data, m_frame->linesize);
-    m_frame->pts = m_nextPts++;
+    if (m_pixelType == YV_MP_PIXEL_MONO8) {
+        copyMono(plane, stride);
+    } else {
+        m_rgbFrame->data[0] = const_cast<uint8_t*>(plane);
+        m_rgbFrame->linesize[0] = stride;
+        if (sws_scale_frame(m_scaler, m_frame, m_rgbFrame) < 0)
+            return YV_MP_E_ENCODE;
+    }
+    m_frame->pts = index >= m_nextPts ? index : m_nextPts;
+    m_nextPts = m_frame->pts + 1;
     return encode(m_frame);
+}
+
+SwsContext* MpVideoRecorder::makeScaler(int width, int height)
+{
+    m_rgbFrame = av_frame_alloc();
+    SwsContext* c = sws_alloc_context();
+    if (!m_rgbFrame || !c) {
+        sws_freeContext(c);
+        return nullptr;
+    }
+    m_rgbFrame->format = AV_PIX_FMT_RGB24;
+    m_rgbFrame->width = width;
+    m_rgbFrame->height = height;
+    av_opt_set_int(c, "srcw", width, 0);
+    av_opt_set_int(c, "srch", height, 0);
+    av_opt_set_int(c, "src_format", AV_PIX_FMT_RGB24, 0);
+    av_opt_set_int(c, "dstw", width, 0);
+    av_opt_set_int(c, "dsth", height, 0);
+    av_opt_set_int(c, "dst_format", AV_PIX_FMT_YUV420P, 0);
+    av_opt_set_int(c, "sws_flags", SWS_POINT, 0);
+    // Slices of the colour conversion on every processor, as the encoder does.
+    av_opt_set_int(c, "threads", 0, 0);
+    if (sws_init_context(c, nullptr, nullptr) < 0) {
+        sws_freeContext(c);
+        return nullptr;
+    }
+    return c;
+}
+
+void MpVideoRecorder::copyMono(const uint8_t* plane, int stride)
+{
+    // Full-range grey into the encoder's video range (16..235), rounded as swscale does.
+    static const auto videoRange = [] {
+        std::array<uint8_t, 256> t {};
+        for (int v = 0; v < 256; ++v)
+            t[size_t(v)] = uint8_t((v * 219 + 127) / 255 + 16);
+        return t;
+    }();
+    const int w = m_encoder->width;
+    const int h = m_encoder->height;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = plane + ptrdiff_t(y) * stride;
+        uint8_t* out = m_frame->data[0] + ptrdiff_t(y) * m_frame->linesize[0];
+        for (int x = 0; x < w; ++x)
+            out[x] = videoRange[in[x]];
+    }
+    // Grey: neutral chroma.
+    for (int c = 1; c <= 2; ++c)
+        for (int y = 0; y < h / 2; ++y)
+            std::memset(m_frame->data[c] + ptrdiff_t(y) * m_frame->linesize[c], 128, size_t(w / 2));
 }
 
 int MpVideoRecorder::encode(AVFrame* frame)
@@ -222,5 +281,10 @@ void MpVideoRecorder::release()
     av_packet_free(&m_packet);
     sws_freeContext(m_scaler);
     m_scaler = nullptr;
+    if (m_rgbFrame) {
+        // Its plane is the caller's or the converter's buffer, never its own.
+        m_rgbFrame->data[0] = nullptr;
+        av_frame_free(&m_rgbFrame);
+    }
     m_headerWritten = false;
 }

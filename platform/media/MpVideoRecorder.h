@@ -25,13 +25,16 @@ public:
     // Finishes a running recording first.
     int start(const YV_MP_RECORD_PARAM& p);
     // One frame of the pixel type given to start(); matrix: colour correction or null.
-    int input(const uint8_t* data, uint32_t len, const int32_t* matrix);
+    // index: the frame's place in frames from the first (see YV_MP_InputDataAt); -1 next.
+    int input(const uint8_t* data, uint32_t len, const int32_t* matrix, int64_t index = -1);
     // Flushes the encoder and closes the file; nothing to do when idle.
     int stop();
     bool isRunning() const { return m_format != nullptr; }
 
 private:
     int encode(AVFrame* frame);
+    SwsContext* makeScaler(int width, int height);
+    void copyMono(const uint8_t* plane, int stride);
     void release();
 
     AVFormatContext* m_format = nullptr;
@@ -39,7 +42,8 @@ private:
     AVStream* m_stream = nullptr;
     AVFrame* m_frame = nullptr;
     AVPacket* m_packet = nullptr;
-    SwsContext* m_scaler = nullptr;
+    SwsContext* m_scaler = nullptr; // RGB8 to the encoder's YUV; none for Mono8
+    AVFrame* m_rgbFrame = nullptr; // the scaler's source, pointing at the RGB8 plane
     bool m_headerWritten = false;
     long long m_nextPts = 0;
     uint32_t m_pixelType = 0;
