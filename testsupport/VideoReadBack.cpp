@@ -6,6 +6,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -65,8 +66,14 @@ VideoReadBack VideoReadBack::read(const QString& strPath)
                 out.centre = centreOf(frame);
         }
     };
+    int64_t first = AV_NOPTS_VALUE, end = AV_NOPTS_VALUE;
     while (dec && av_read_frame(fmt, pkt) >= 0) {
         if (pkt->stream_index == index) {
+            const int64_t stamp = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+            if (stamp != AV_NOPTS_VALUE) {
+                first = first == AV_NOPTS_VALUE ? stamp : std::min(first, stamp);
+                end = end == AV_NOPTS_VALUE ? stamp + pkt->duration : std::max(end, stamp + pkt->duration);
+            }
             out.clean = avcodec_send_packet(dec, pkt) >= 0 && out.clean;
             drain();
         }
@@ -76,6 +83,8 @@ VideoReadBack VideoReadBack::read(const QString& strPath)
         avcodec_send_packet(dec, nullptr);
         drain();
     }
+    if (first != AV_NOPTS_VALUE)
+        out.seconds = double(end - first) * av_q2d(fmt->streams[index]->time_base);
     av_frame_free(&frame);
     av_packet_free(&pkt);
     avcodec_free_context(&dec);

@@ -12,6 +12,7 @@ struct VideoReadBack {
     int width = 0;
     int height = 0;
     double rate = 0; // average frames per second
+    double seconds = 0; // from the first packet's time stamp to the end of the last
     int codec = 0; // AVCodecID
     QColor centre; // the first frame's centre pixel
 

@@ -281,12 +281,12 @@ int FrameFileWriter::DecodeJpeg(
     return m_pMedia->Decode(&stDecode);
 }
 
-int FrameFileWriter::SaveRecord(const unsigned char* pFrame, unsigned int nLength)
+int FrameFileWriter::SaveRecord(const unsigned char* pFrame, unsigned int nLength, qint64 nIndex)
 {
     if (!m_pMedia)
         return YVSErrorCode::NullObject;
     std::lock_guard<std::mutex> locker(m_mediaLock);
-    return m_pMedia->SaveRecord(pFrame, nLength);
+    return m_pMedia->SaveRecord(pFrame, nLength, nIndex);
 }
 
 int FrameFileWriter::StopRecord()

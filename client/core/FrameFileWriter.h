@@ -46,7 +46,7 @@ public:
     // A JPEG stream into RGB8; the media library's code.
     int DecodeJpeg(const unsigned char* pSrc, unsigned int nSrcLen, unsigned char* pDst, unsigned int nDstSize);
     // The media library's recording: one frame, and the end of the file.
-    int SaveRecord(const unsigned char* pFrame, unsigned int nLength);
+    int SaveRecord(const unsigned char* pFrame, unsigned int nLength, qint64 nIndex = -1);
     int StopRecord();
 
 private:

@@ -633,6 +633,28 @@ int FrameSaveLoop::StopRecording(int* pMediaCode)
     return bEmpty ? YVSErrorCode::NoFrame : YVSErrorCode::Ok;
 }
 
+qint64 FrameSaveLoop::NextVideoIndex(unsigned int nFrameNum)
+{
+    if (m_nRecordedFrames == 0)
+        m_nVideoIndex = 0;
+    else
+        m_nVideoIndex += FramesBetween(m_nLastFrameNum, nFrameNum);
+    m_nLastFrameNum = nFrameNum;
+    return m_nVideoIndex;
+}
+
+qint64 FrameSaveLoop::FramesBetween(unsigned int nBefore, unsigned int nAfter)
+{
+    // GigE Vision 1.x block ids are 16 bits and skip 0 when they wrap.
+    constexpr unsigned int kShortIdEnd = 0xFFFF;
+    // A larger jump is a restarted or unnumbered stream, not frames lost.
+    constexpr unsigned int kMaxGap = 1u << 20;
+    unsigned int nGap = nAfter - nBefore;
+    if (nAfter < nBefore && nBefore <= kShortIdEnd)
+        nGap = nAfter + kShortIdEnd - nBefore;
+    return nGap == 0 || nGap > kMaxGap ? 1 : qint64(nGap);
+}
+
 void FrameSaveLoop::SaveRecord()
 {
     int nRet = 0;
@@ -658,9 +680,9 @@ void FrameSaveLoop::SaveRecord()
                 YVS_LOG_CRITICAL("ParseJpg FAILED");
                 return;
             }
-            nRet = m_writer.SaveRecord(m_pConvertBuffer, m_nConvertBufferSize);
+            nRet = m_writer.SaveRecord(m_pConvertBuffer, m_nConvertBufferSize, NextVideoIndex(stInfo.nFrameNum));
         } else {
-            nRet = m_writer.SaveRecord(m_pRecordBuffer, stInfo.nFrameLen);
+            nRet = m_writer.SaveRecord(m_pRecordBuffer, stInfo.nFrameLen, NextVideoIndex(stInfo.nFrameNum));
         }
     }
     if (nRet != 0) {

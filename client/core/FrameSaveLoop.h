@@ -97,8 +97,11 @@ public:
     void SendStopNotify(bool bShowImg, bool bFromRecording, int nErrorCode);
     // "7 MB", "1.5 GB", "512 KB", "80 B" or a plain number of bytes; -1 without a number.
     static qint64 MemoryTextToBytes(const QString& strText);
+    // Frames from block id nBefore to nAfter (1 for the next frame, more after lost frames).
+    static qint64 FramesBetween(unsigned int nBefore, unsigned int nAfter);
 
 private:
+    qint64 NextVideoIndex(unsigned int nFrameNum);
     void ThreadFunc();
     // Until the frames taken in before the stop are handled, or the job or the loop has ended.
     void WaitQueued(bool bRecording);
@@ -127,6 +130,10 @@ private:
     std::atomic<unsigned int> m_nSavedImageCount{0};
     std::atomic<unsigned int> m_nStepCount{0};
     std::atomic<unsigned int> m_nRecordedFrames{0};
+    // The video's place of the last recorded frame and its block id: frames the pool dropped
+    // leave their places empty, so a video plays as long as it was recorded. Save/record loop only.
+    qint64 m_nVideoIndex = 0;
+    unsigned int m_nLastFrameNum = 0;
     QFuture<void> m_thread;
     std::mutex m_threadLock; // the future
     std::mutex m_idleLock;

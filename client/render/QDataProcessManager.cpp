@@ -194,7 +194,7 @@ int QDataProcessManager::SetRecordParam(YV_MP_RECORD_PARAM* pParam, int nRecordT
     return 0;
 }
 
-int QDataProcessManager::SaveRecord(const void* pData, unsigned int nLength)
+int QDataProcessManager::SaveRecord(const void* pData, unsigned int nLength, qint64 nIndex)
 {
     std::lock_guard<std::mutex> locker(m_lock);
     if (m_nRecordType == RecordRaw) {
@@ -208,7 +208,7 @@ int QDataProcessManager::SaveRecord(const void* pData, unsigned int nLength)
         return 0;
     }
     if (!m_bStopped) {
-        const int nCode = YV_MP_InputData(m_hMedia, static_cast<const uint8_t*>(pData), nLength);
+        const int nCode = YV_MP_InputDataAt(m_hMedia, static_cast<const uint8_t*>(pData), nLength, nIndex);
         if (nCode != 0) {
             YVS_LOG_DEBUG(QString("YV_MP_InputData : %1").arg(uint32_t(nCode), 0, 16));
             return YVSErrorCode::DiskFull;

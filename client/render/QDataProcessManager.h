@@ -38,7 +38,8 @@ public:
     // -4 without a path in the record, -25 when the raw file does not open.
     int SetRecordParam(YV_MP_RECORD_PARAM* pParam, int nRecordType, const QString& strPath);
     // One frame; any failure is -25 (a full disk to the callers). 0 once stopped.
-    int SaveRecord(const void* pData, unsigned int nLength);
+    // nIndex: the frame's place in the video, in frames from the first (-1: the next place).
+    int SaveRecord(const void* pData, unsigned int nLength, qint64 nIndex = -1);
     int StopRecord();
 
     // Hands the matrix (row-major, 1024 = 1.0) to every instance of the camera, and to

@@ -169,12 +169,17 @@ int YV_MP_SetRecordParam(YV_MP_HANDLE h, YV_MP_RECORD_PARAM* p)
 
 int YV_MP_InputData(YV_MP_HANDLE h, const uint8_t* pData, uint32_t nLen)
 {
+    return YV_MP_InputDataAt(h, pData, nLen, -1);
+}
+
+int YV_MP_InputDataAt(YV_MP_HANDLE h, const uint8_t* pData, uint32_t nLen, int64_t nIndex)
+{
     const std::shared_ptr<MpHandle> m = lookup(h);
     if (!m)
         return YV_MP_E_HANDLE;
     const MatrixCopy ccm = m->matrix();
     std::lock_guard<std::mutex> lock(m->recordLock);
-    return m->recorder.input(pData, nLen, ccm.get());
+    return m->recorder.input(pData, nLen, ccm.get(), nIndex);
 }
 
 int YV_MP_StopRecord(YV_MP_HANDLE h)

@@ -239,6 +239,10 @@ int YV_MP_SaveImageToFile(YV_MP_HANDLE h, YV_MP_SAVE_IMAGE_PARAM* p);
 
 int YV_MP_SetRecordParam(YV_MP_HANDLE h, YV_MP_RECORD_PARAM* p);
 int YV_MP_InputData(YV_MP_HANDLE h, const uint8_t* pData, uint32_t nLen);
+// A frame at its place in the recording: nIndex counts frames of the record rate from the
+// recording's first frame (0), so frames the caller lost leave a gap and the file plays as
+// long as it was recorded. An index not past the last frame's puts the frame right after it.
+int YV_MP_InputDataAt(YV_MP_HANDLE h, const uint8_t* pData, uint32_t nLen, int64_t nIndex);
 int YV_MP_StopRecord(YV_MP_HANDLE h);
 
 int YV_MP_SetBayerCCMParam(YV_MP_HANDLE h, YV_MP_CCM_PARAM* p);

@@ -4,6 +4,7 @@
 #include "NetnsProcess.h"
 #include "PacedPipeReader.h"
 #include <QDomDocument>
+#include "FrameSaveLoop.h"
 #include "IYVSListen.h"
 #include "QCameraTask.h"
 #include "QFunction.h"
@@ -222,6 +223,8 @@ private slots:
     void stoppingWritesTheFramesTheLoopHolds();
     void aDiskFullWhileTheHeldFramesAreWrittenEndsTheStop();
     void stoppingTheCaptureSavesItsHeldFramesWhileTheRecordingGoesOn();
+    void videoPlacesFollowTheBlockIds_data();
+    void videoPlacesFollowTheBlockIds();
 };
 
 void tst_QCameraTaskSave::initTestCase()
@@ -917,5 +920,29 @@ void tst_QCameraTaskSave::stoppingTheCaptureSavesItsHeldFramesWhileTheRecordingG
 }
 
 NETNS_TEST_MAIN(tst_QCameraTaskSave)
+
+// Frames the pool dropped leave their places in the video empty, so it plays as long as it
+// was recorded; the block ids the camera numbered its frames with tell how many went.
+void tst_QCameraTaskSave::videoPlacesFollowTheBlockIds_data()
+{
+    QTest::addColumn<unsigned>("before");
+    QTest::addColumn<unsigned>("after");
+    QTest::addColumn<qint64>("places");
+    QTest::newRow("next frame") << 41u << 42u << qint64(1);
+    QTest::newRow("three dropped") << 41u << 45u << qint64(4);
+    QTest::newRow("16-bit id wraps past 0") << 65534u << 2u << qint64(3);
+    QTest::newRow("16-bit id wraps to 1") << 65535u << 1u << qint64(1);
+    QTest::newRow("32-bit id goes on") << 65535u << 65536u << qint64(1);
+    QTest::newRow("same id (unnumbered frames)") << 0u << 0u << qint64(1);
+    QTest::newRow("restarted stream") << 90000u << 5u << qint64(1);
+}
+
+void tst_QCameraTaskSave::videoPlacesFollowTheBlockIds()
+{
+    QFETCH(unsigned, before);
+    QFETCH(unsigned, after);
+    QFETCH(qint64, places);
+    QCOMPARE(FrameSaveLoop::FramesBetween(before, after), places);
+}
 
 #include "tst_QCameraTaskSave.moc"

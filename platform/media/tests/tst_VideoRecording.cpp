@@ -76,6 +76,8 @@ private slots:
     void framesSizeAndRate_data();
     void framesSizeAndRate();
     void bitRate();
+    void lostFramesKeepTheirTime_data();
+    void lostFramesKeepTheirTime();
     void refusals();
 
 private:
@@ -166,6 +168,55 @@ void tst_VideoRecording::bitRate()
     // Two seconds: the high rate spends many times the low one's bytes, within its budget.
     QVERIFY2(sizes[1] < qint64(rates[1]) * 1000 / 8 * 2 * 3 / 2, qPrintable(QString::number(sizes[1])));
     QVERIFY2(sizes[1] > 4 * sizes[0], qPrintable(QString("%1 %2").arg(sizes[0]).arg(sizes[1])));
+}
+
+// The length of a file as ffprobe reads it, -1 when it cannot.
+static double probedSeconds(const QString& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+        QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double seconds = probe.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? seconds : -1;
+}
+
+void tst_VideoRecording::lostFramesKeepTheirTime_data()
+{
+    QTest::addColumn<uint32_t>("container");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("AVI") << uint32_t(YV_MP_CONTAINER_AVI) << "gaps.avi";
+    QTest::newRow("MP4") << uint32_t(YV_MP_CONTAINER_MP4) << "gaps.mp4";
+}
+
+// 20 frames at 25 fps with 10 lost between them were 1.2 s of recording: the file plays 1.2 s,
+// not the 0.8 s of the frames it holds.
+void tst_VideoRecording::lostFramesKeepTheirTime()
+{
+    QFETCH(uint32_t, container);
+    QFETCH(QString, file);
+    if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
+        QSKIP("ffprobe is not installed");
+    Handle hd;
+    const QString path = m_dir.filePath(file);
+    char pathBuffer[YV_MP_PATH_SIZE];
+    QCOMPARE(start(hd.h, YV_MP_PIXEL_MONO8, 64, 48, 25, 1000, container, path, pathBuffer), int(YV_MP_OK));
+    for (int i = 0; i < 20; ++i) {
+        const Bytes f = flatFrame(YV_MP_PIXEL_MONO8, 64, 48, QColor(90, 90, 90), i);
+        QCOMPARE(YV_MP_InputDataAt(hd.h, f.data(), uint32_t(f.size()), i < 10 ? i : i + 10), int(YV_MP_OK));
+    }
+    // A place already taken goes right after the last frame.
+    const Bytes f = flatFrame(YV_MP_PIXEL_MONO8, 64, 48, QColor(90, 90, 90), 99);
+    QCOMPARE(YV_MP_InputDataAt(hd.h, f.data(), uint32_t(f.size()), 3), int(YV_MP_OK));
+    QCOMPARE(YV_MP_StopRecord(hd.h), int(YV_MP_OK));
+    const double seconds = probedSeconds(path);
+    QVERIFY2(qAbs(seconds - 1.24) < 0.045, qPrintable(QString::number(seconds)));
+    const VideoReadBack r = VideoReadBack::read(path);
+    QVERIFY(r.clean);
+    QCOMPARE(r.frames, 21);
+    QVERIFY2(qAbs(r.seconds - 1.24) < 0.045, qPrintable(QString::number(r.seconds)));
 }
 
 void tst_VideoRecording::refusals()
