@@ -223,6 +223,7 @@ private slots:
     void stoppingWritesTheFramesTheLoopHolds();
     void aDiskFullWhileTheHeldFramesAreWrittenEndsTheStop();
     void stoppingTheCaptureSavesItsHeldFramesWhileTheRecordingGoesOn();
+    void aRecordingThatDropsFramesPlaysAsLongAsItWasRecorded();
     void videoPlacesFollowTheBlockIds_data();
     void videoPlacesFollowTheBlockIds();
 };
@@ -920,6 +921,38 @@ void tst_QCameraTaskSave::stoppingTheCaptureSavesItsHeldFramesWhileTheRecordingG
 }
 
 NETNS_TEST_MAIN(tst_QCameraTaskSave)
+
+// A camera faster than the encoder: the pool overflows and frames are dropped; the frames that
+// went keep their places, so the file plays for the time the recording ran.
+void tst_QCameraTaskSave::aRecordingThatDropsFramesPlaysAsLongAsItWasRecorded()
+{
+    setInt("Width", 2448);
+    setInt("Height", 2048);
+    setFloat("AcquisitionFrameRate", 100.0f);
+    cfg()->SetEnableSetFixedPlaybackSpeed(false);
+    cfg()->SetImgSaveBufferSize(6);
+    const QString path = m_out->path() + "/fast.avi";
+    QCameraTask task(9, deviceRecord());
+    QVERIFY(start(task, false));
+    QVERIFY(waitFor([&] { return task.GetActualFrameRate() > 0; }, 10000));
+    QCOMPARE(task.StartRecord(path, 0), 0);
+    QTest::qWait(3000);
+    task.FinishQueuedFrames(true);
+    QVERIFY(waitFor([&] { return !task.IsFinishingQueuedFrames(true); }, 30000));
+    FrameBufUsage usage{0, 0, 0};
+    task.GetRecordCounters(&usage);
+    QCOMPARE(task.StopRecord(), 0);
+    QCOMPARE(task.StopGrabbing(), 0);
+    const VideoReadBack video = VideoReadBack::read(path);
+    QVERIFY(video.clean);
+    if (usage.nOverwritten < 2)
+        QSKIP("the encoder kept up with the camera: no frame was dropped");
+    // Every frame the camera sent during the recording has its place: the written and the
+    // dropped ones (one may be counted while the loop still writes it).
+    const int nPlaces = qRound(video.seconds * video.rate);
+    QVERIFY2(nPlaces >= video.frames + usage.nOverwritten - 1,
+        qPrintable(QString("%1 places for %2 frames and %3 dropped").arg(nPlaces).arg(video.frames).arg(usage.nOverwritten)));
+}
 
 // Frames the pool dropped leave their places in the video empty, so it plays as long as it
 // was recorded; the block ids the camera numbered its frames with tell how many went.
