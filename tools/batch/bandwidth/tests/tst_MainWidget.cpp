@@ -322,6 +322,10 @@ void tst_MainWidget::failedConnectShowsDashesAndNoEntry()
     ZYQCustomTableWidget* table = window.table();
     const int row = rowOfSerial(table, fakeSerial(0));
     const long id = cameraId(table, row);
+    // The log names the camera as its row does: the row may be gone when it is read.
+    QTest::ignoreMessage(QtCriticalMsg,
+        qPrintable(QStringLiteral("Camera %1 %2 could not be connected and measured.")
+                       .arg(cell(table, row, BandWidthManagerMainWidget::ColModel), fakeSerial(0))));
     m_fakes[0]->kill();
     m_fakes[0].reset();
     ZYQCustom::Test::pushAnswer(1);
