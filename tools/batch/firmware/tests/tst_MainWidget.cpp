@@ -11,6 +11,7 @@
 #include "PeerProcess.h"
 #include "QUpgradeThread.h"
 #include "TestRoot.h"
+#include "TextContrast.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "ZYQCustomCheckBox.h"
@@ -282,6 +283,18 @@ void tst_MainWidget::runOfThreeUpdatesTheVirtualCamera()
         QCOMPARE(bad->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
         QCOMPARE(bad->toolTip(), QStringLiteral("The Reasons of failure :\r\n") + bad->text());
         QVERIFY(table->cellCheckEnable(rowOfSerial(table, serial), 0));
+    }
+    // Under the mouse, a failure still reads red.
+    {
+        const QModelIndex failure = table->model()->index(rowOfSerial(table, kSerials[0]), FirmwareUpdaterMainWidget::ColUpdateStatus);
+        QTest::mouseMove(table->viewport(), table->visualRect(failure).center());
+        QTRY_VERIFY(table->viewport()->underMouse());
+        QRgb text = 0, back = 0;
+        QTRY_COMPARE((TextContrast::cellText(table, failure, &text, &back), QColor(back).name()), QString("#eef0f3"));
+        const double contrast = TextContrast::cellText(table, failure, &text, &back);
+        const QString seen = QColor(text).name() + " on " + QColor(back).name();
+        QVERIFY2(TextContrast::isRed(text), qPrintable(seen));
+        QVERIFY2(contrast >= ZYQCustom::kReadableContrast, qPrintable(seen));
     }
     // The tree lists the cameras again: the new version shows.
     QTRY_COMPARE_WITH_TIMEOUT(

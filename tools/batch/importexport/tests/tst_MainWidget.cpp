@@ -10,6 +10,7 @@
 #include "ImportExportFeaturesMainWidget.h"
 #include "QOperateThread.h"
 #include "TestRoot.h"
+#include "TextContrast.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "ZYQCustomCheckBox.h"
@@ -210,6 +211,16 @@ void tst_MainWidget::exportsCheckedCamerasAndCountsAnOpenOneFailed()
     QCOMPARE(status->text(), QString("Failed to export features.Failed to open device."));
     QCOMPARE(status->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
     QCOMPARE(status->toolTip(), QString("The Reasons of Failure :\r\nFailed to export features.Failed to open device."));
+    // Clicked, the failed row is highlighted and its failure still reads red.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+        table->visualItemRect(table->item(failed, ImportExportFeaturesMainWidget::ColModel)).center());
+    QVERIFY(table->selectionModel()->isRowSelected(failed, QModelIndex()));
+    QRgb text = 0, back = 0;
+    const double contrast = TextContrast::cellText(table, table->model()->index(failed, ImportExportFeaturesMainWidget::ColOperation), &text, &back);
+    const QString seen = QColor(text).name() + " on " + QColor(back).name();
+    QCOMPARE(QColor(back).name(), QString("#d6e4fd"));
+    QVERIFY2(TextContrast::isRed(text), qPrintable(seen));
+    QVERIFY2(contrast >= ZYQCustom::kReadableContrast, qPrintable(seen));
     QCOMPARE(table->item(rowOfSerial(table, kSerials[0]), ImportExportFeaturesMainWidget::ColOperation)->text(), QString("Exported."));
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     QCOMPARE(files, QStringList({"Fake_TQWIN001.yfs", "Fake_TQWIN003.yfs"}));

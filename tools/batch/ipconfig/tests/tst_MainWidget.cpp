@@ -2,6 +2,7 @@
 // at the far end of a namespace pair, listed by the window's own device tree,
 // checked, double-clicked and renumbered, dialogs answered through the kit's hook.
 #include "BatchDeviceTable.h"
+#include "BatchWindowParts.h"
 #include "IpConfigFixture.h"
 #include "IPConfiguratorMainWidget.h"
 #include "NetnsPair.h"
@@ -394,7 +395,7 @@ void tst_MainWidget::resultsShowRedAndSuccessesGo()
     QTableWidgetItem* failed = table->item(rowOfSerial(table, m_setups[0].serial), IPConfiguratorMainWidget::ColConfigStatus);
     QTableWidgetItem* done = table->item(rowOfSerial(table, m_setups[1].serial), IPConfiguratorMainWidget::ColConfigStatus);
     QCOMPARE(failed->text(), QString("Failed to modify.No answer."));
-    QCOMPARE(failed->foreground().color(), QColor("#D01F1F"));
+    QCOMPARE(failed->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
     QCOMPARE(failed->toolTip(), QString("The Reasons of Failure :\r\nFailed to modify.\r\nNo answer."));
     QCOMPARE(done->foreground().color(), QColor(Qt::black));
     QTRY_COMPARE_WITH_TIMEOUT(done->text(), QString(), 8000);
@@ -469,7 +470,7 @@ void tst_MainWidget::cameraFrozenDuringABatchKeepsItsFailure()
     QVERIFY(row >= 0);
     QTableWidgetItem* result = table->item(row, IPConfiguratorMainWidget::ColConfigStatus);
     QVERIFY2(result->text().startsWith("Failed to"), qPrintable(result->text()));
-    QCOMPARE(result->foreground().color(), QColor("#D01F1F"));
+    QCOMPARE(result->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
     QCOMPARE(table->item(row, IPConfiguratorMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 2);
     QCOMPARE(table->cellCheckState(row, 0), int(Qt::Unchecked));
     QVERIFY(!table->cellCheckEnable(row, 0));
