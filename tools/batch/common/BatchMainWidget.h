@@ -101,6 +101,9 @@ protected:
     // Whether the port column may show under the tree's current item, and under "All".
     virtual bool portColumnAllowed() const { return false; }
     virtual bool portColumnAllowedForAll() const { return portColumnAllowed(); }
+    // Whether the header's box shows ticked: every visible row ticked, or the limit reached.
+    virtual bool headerShowsAll() const;
+    void updateHeaderBox();
 
     // The status column's icon and sort key, and the row's box, by the device state.
     BatchDeviceTable::State applyDeviceState(int nRow, int nDeviceState);
@@ -124,7 +127,6 @@ protected:
 
 private:
     void applyShowFlags();
-    void updateHeaderBox();
 
     TableShape m_shape;
 };

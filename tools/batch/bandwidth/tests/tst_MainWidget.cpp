@@ -540,6 +540,8 @@ void tst_MainWidget::lostCameraStopsOnlyItsOwnAnalysis()
     QVERIFY(connectRow(window, rowOfSerial(table, kVirtualSerial)));
     table->cellCheckBox(lost, BandWidthManagerMainWidget::ColCheck)->click();
     table->cellCheckBox(rowOfSerial(table, kVirtualSerial), BandWidthManagerMainWidget::ColCheck)->click();
+    auto* header = static_cast<ZYQCustomCheckHeaderView*>(table->horizontalHeader());
+    QCOMPARE(header->checkState(0), int(Qt::Checked));
     window.startButton()->click();
     QVERIFY(window.isAnalysing());
     QTRY_VERIFY_WITH_TIMEOUT(cell(table, lost, BandWidthManagerMainWidget::ColImages).toInt() > 0, 30000);
@@ -548,11 +550,14 @@ void tst_MainWidget::lostCameraStopsOnlyItsOwnAnalysis()
     QTRY_COMPARE_WITH_TIMEOUT(rowOfSerial(table, fakeSerial(0)), -1, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(messages(), QStringList{"Operation Failed./Prompt"}, 30000);
     QVERIFY(window.isAnalysing());
+    // The analysis greys the boxes out; the one row left is still ticked, and the header says so.
+    QCOMPARE(header->checkState(0), int(Qt::Checked));
     const int kept = rowOfSerial(table, kVirtualSerial);
     const int images = cell(table, kept, BandWidthManagerMainWidget::ColImages).toInt();
     QTRY_VERIFY_WITH_TIMEOUT(cell(table, kept, BandWidthManagerMainWidget::ColImages).toInt() > images, 30000);
     window.startButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 30000);
+    QCOMPARE(header->checkState(0), int(Qt::Checked));
     closeWindow(window);
 }
 

@@ -81,6 +81,11 @@ void whenRunning(ImportExportFeaturesMainWidget& window, std::function<void()> a
     poll->start();
 }
 
+int headerState(ZYQCustomTableWidget* table)
+{
+    return static_cast<ZYQCustomCheckHeaderView*>(table->horizontalHeader())->checkState(0);
+}
+
 } // namespace
 
 class tst_MainWidget : public QObject
@@ -104,6 +109,8 @@ private slots:
     void closingHintNamesAWrittenFile();
     void closeIsRefusedWhileWorkersRun();
     void limitHoldsOverEveryAdapter();
+    void headerCountsACameraOutOfReach();
+    void headerStaysTickedWhenARowLeavesMidRun();
 
 private:
     bool waitForRows(ImportExportFeaturesMainWidget& window, int count);
@@ -604,6 +611,85 @@ void tst_MainWidget::limitHoldsOverEveryAdapter()
     QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
     QCOMPARE(BatchDeviceTable::collectCheckedDevices(table, tree).size(), 2);
     QVERIFY(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn"))->isEnabled());
+}
+
+// In an adapter's view, a camera another program holds cannot be ticked: the
+// header shows ticked only once every row is, and a click with nothing left
+// to tick clears the rows.
+void tst_MainWidget::headerCountsACameraOutOfReach()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "2000");
+    PeerProcess streamer;
+    streamer.start("arv-camera-test-0.8", {"-n", kAddresses[0], "--duration", "120"});
+    QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
+    ImportExportFeaturesMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    QTRY_VERIFY_WITH_TIMEOUT(!table->cellCheckEnable(rowOfSerial(table, kSerials[0]), 0), 90000);
+    YVSDeviceTree* tree = window.deviceTree();
+    QTreeWidgetItem* camera = tree->findCameraItem(table->item(0, 0)->data(BatchDeviceTable::kIdRole).toInt());
+    QVERIFY(camera && camera->parent());
+    tree->setCurrentItem(camera->parent());
+    for (const char* serial : {kSerials[1], kSerials[2]}) {
+        const int row = rowOfSerial(table, serial);
+        QTRY_COMPARE(table->indexAt(table->cellWidget(row, 0)->geometry().center()).row(), row);
+        QTest::mouseClick(table->cellCheckBox(row, 0), Qt::LeftButton);
+    }
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QCOMPARE(headerState(table), int(Qt::Unchecked));
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 0);
+    QCOMPARE(headerState(table), int(Qt::Unchecked));
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QCOMPARE(headerState(table), int(Qt::Unchecked));
+    streamer.kill();
+    streamer.waitForFinished(5000);
+    // The fake keeps the dead program's control: a later test starts a fresh one.
+    m_fakes[0].reset();
+}
+
+// A camera frozen mid-export leaves the table while the window waits for its
+// worker: the header still shows the remaining rows all ticked.
+void tst_MainWidget::headerStaysTickedWhenARowLeavesMidRun()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "1000");
+    ImportExportFeaturesMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    // A camera a test before let go may still show out of reach for a scan or two.
+    QTRY_VERIFY_WITH_TIMEOUT(table->cellCheckEnable(0, 0) && table->cellCheckEnable(1, 0) && table->cellCheckEnable(2, 0), 30000);
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 3);
+    QCOMPARE(headerState(table), int(Qt::Checked));
+    QTemporaryDir folder;
+    ZYQCustom::Test::pushAnswer(folder.path());
+    const qint64 frozen = m_fakes[2]->pid();
+    bool leftMidRun = false;
+    whenRunning(window, [&] {
+        ::kill(pid_t(frozen), SIGSTOP);
+        auto* poll = new QTimer(&window);
+        QObject::connect(poll, &QTimer::timeout, &window, [&, poll] {
+            if (window.succeededCount() < 2 || rowOfSerial(table, kSerials[2]) >= 0)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            leftMidRun = !window.isEnabled();
+            m_fakes[2]->kill();
+        });
+        poll->start(20);
+    });
+    QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    m_fakes[2].reset();
+    if (!leftMidRun)
+        QSKIP("The frozen camera's worker gave up before the scans lost it");
+    QVERIFY(window.isEnabled());
+    QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 2);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QCOMPARE(headerState(table), int(Qt::Checked));
 }
 
 NETNS_PAIR_TEST_MAIN(tst_MainWidget)
