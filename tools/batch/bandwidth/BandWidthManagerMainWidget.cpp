@@ -218,6 +218,7 @@ void BandWidthManagerMainWidget::Retranslate()
     for (const char* header : kHeaders)
         labels << (header[0] ? tr2(header) : QString());
     m_pTable->setHorizontalHeaderLabels(labels);
+    fitColumnsToHeaders();
     m_pLoading->SetLabelText(tr("Please wait a moment..."));
     // The buttons keep their widths unless a translation needs more.
     auto fit = [](ZYQCustomPushButton* button, int width, const QStringList& texts) {

@@ -157,6 +157,17 @@ void BatchMainWidget::resetColumnWidths()
     for (int column : m_shape.popupColumns)
         if (m_pHeader->sectionResizeMode(column) != QHeaderView::Stretch && m_shape.widths.at(column) > 0)
             m_pTable->setColumnWidth(column, m_shape.widths.at(column));
+    fitColumnsToHeaders();
+}
+
+void BatchMainWidget::fitColumnsToHeaders()
+{
+    // A header text is never cut: a column narrower than its text grows to it,
+    // measured in the font and padding the header is drawn with.
+    m_pHeader->ensurePolished();
+    for (int column = 0; column < m_pTable->columnCount(); ++column)
+        if (m_pHeader->sectionResizeMode(column) != QHeaderView::Stretch)
+            m_pTable->setColumnWidth(column, qMax(m_pTable->columnWidth(column), m_pHeader->sectionSizeHint(column)));
 }
 
 int BatchMainWidget::currentItemType() const

@@ -114,6 +114,8 @@ protected:
     int visibleCheckedCount() const;
     void updateResizeModes();
     void resetColumnWidths();
+    // Widens every column whose header text would be cut; the tool calls it once its texts are set.
+    void fitColumnsToHeaders();
     int currentItemType() const;
     int showFlags() const;
     const TableShape& shape() const { return m_shape; }

@@ -11,6 +11,7 @@
 #include "NetnsPair.h"
 #include "PeerProcess.h"
 #include "TestRoot.h"
+#include "TextContrast.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "ZYQCustomCheckBox.h"
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QProcess>
 #include <QSettings>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -78,6 +80,32 @@ qint64 nodeValue(long id, const char* name)
     return task && task->GetIntegerNodeValue(QString::fromLatin1(name), &v) ? v.nCurValue : -1;
 }
 
+// How wide a header section's text is drawn: from its first to its last
+// column of pixels that stand out from the section's surface.
+int drawnTextWidth(ZYQCustomTableWidget* table, int nSection)
+{
+    QHeaderView* header = table->horizontalHeader();
+    table->scrollTo(table->model()->index(0, nSection));
+    QApplication::processEvents();
+    const QRect rect(header->sectionViewportPosition(nSection), 0, header->sectionSize(nSection), header->height());
+    const QImage image = header->viewport()->grab(rect).toImage();
+    // Inside the section's border lines.
+    const QRect inner = image.rect().adjusted(2, 2, -3, -2);
+    const QColor fill(TextContrast::surface(image, inner));
+    int left = -1, right = -1;
+    for (int x = inner.left(); x <= inner.right(); ++x) {
+        for (int y = inner.top(); y <= inner.bottom(); ++y) {
+            if (ZYQCustom::contrastRatio(QColor(image.pixel(x, y)), fill) > 1.5) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+        }
+    }
+    return left < 0 ? 0 : right - left + 1;
+}
+
 QStringList messages()
 {
     QStringList texts;
@@ -101,6 +129,7 @@ private slots:
 
     void noCameraLeavesTenEmptyRows();
     void columnFlags();
+    void headerTextsAreWhole();
     void elevenCamerasFillElevenRowsAndAllConnect();
     void connectPlacesTheBoxAndWritesTheDelay();
     void failedConnectShowsDashesAndNoEntry();
@@ -247,6 +276,41 @@ void tst_MainWidget::columnFlags()
         QCOMPARE(window.table()->isColumnHidden(c), c > BandWidthManagerMainWidget::ColConnect);
         QVERIFY(header->sectionResizeMode(c) != QHeaderView::Stretch);
     }
+    closeWindow(window);
+}
+
+// Each header text shows whole, in English and in Chinese: as wide as it is
+// drawn in a section with room to spare.
+void tst_MainWidget::headerTextsAreWhole()
+{
+    BandWidthManagerMainWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ZYQCustomTableWidget* table = window.table();
+    QHeaderView* header = table->horizontalHeader();
+    const auto check = [&] {
+        // The sortable columns draw their arrow at the section's end; the last one stretches.
+        for (int c = BandWidthManagerMainWidget::ColBandwidth; c < BandWidthManagerMainWidget::ColLostFrames; ++c) {
+            const QString text = table->horizontalHeaderItem(c)->text();
+            const int width = header->sectionSize(c);
+            const int shown = drawnTextWidth(table, c);
+            header->resizeSection(c, width + 300);
+            const int whole = drawnTextWidth(table, c);
+            header->resizeSection(c, width);
+            QVERIFY2(shown > 0 && shown == whole, qPrintable(QStringLiteral("%1: %2 of %3 pixels in a %4 section")
+                                                                  .arg(text).arg(shown).arg(whole).arg(width)));
+        }
+    };
+    check();
+    if (QTest::currentTestFailed())
+        return;
+    QTranslator chinese;
+    QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Bandwidth_Manager_zh_CN.qm"));
+    QCoreApplication::installTranslator(&chinese);
+    QTRY_VERIFY(table->horizontalHeaderItem(BandWidthManagerMainWidget::ColFramesReceived)->text()
+        != QStringLiteral("Frames Received(fps)"));
+    check();
+    QCoreApplication::removeTranslator(&chinese);
     closeWindow(window);
 }
 
