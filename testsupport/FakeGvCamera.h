@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <cstring>
@@ -58,6 +59,25 @@ public:
     void setXml(const QString& path) { m_xml = path; }
     // The fake camera's own built-in description in place of ours.
     void setOwnXml(bool bOwn) { m_bOwnXml = bOwn; }
+    // Every register and memory write the camera takes goes to this file, for
+    // writes(); set before start.
+    void setWriteLog(const QString& path) { m_writeLog = path; }
+    // The writes so far, as the camera logged them ("<address> -> <value>").
+    QStringList writes() const
+    {
+        QFile log(m_writeLog);
+        QStringList lines;
+        if (m_writeLog.isEmpty() || !log.open(QIODevice::ReadOnly))
+            return lines;
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            for (const char* kind : {"Write register command ", "Write memory command "}) {
+                const int at = line.indexOf(kind);
+                if (at >= 0)
+                    lines << QString::fromLatin1(line.mid(at + int(strlen(kind)))).trimmed();
+            }
+        }
+        return lines;
+    }
     void setNamespace(const QString& ns, const QString& address)
     {
         m_namespace = ns;
@@ -77,6 +97,10 @@ public:
         if (!m_bOwnXml)
             args << "-g" << (m_xml.isEmpty() ? xmlPath() : m_xml);
         args << m_arguments;
+        if (!m_writeLog.isEmpty()) {
+            args << "-d" << "device:2";
+            m_process.setStandardOutputFile(m_writeLog);
+        }
         if (!m_namespace.isEmpty())
             args = QStringList{"netns", "exec", m_namespace} + args;
         m_process.start(m_namespace.isEmpty() ? args.takeFirst() : QString("ip"), args);
@@ -132,6 +156,7 @@ private:
     PeerProcess m_process;
     QStringList m_arguments;
     QString m_xml;
+    QString m_writeLog;
     bool m_bOwnXml = false;
     QString m_namespace;
     QString m_address = "127.0.0.1";

@@ -6,6 +6,7 @@
 
 #include "ZYQCustom.h"
 
+#include <QAbstractItemView>
 #include <QHash>
 #include <QImage>
 
@@ -87,6 +88,20 @@ inline double controlText(const QImage& image, QRgb* text = nullptr, QRgb* back 
     if (back)
         *back = fill;
     return best;
+}
+
+// Whether a drawn colour reads as red: its red well above its green and blue.
+inline bool isRed(QRgb colour)
+{
+    return qRed(colour) > 2 * qGreen(colour) && qRed(colour) > 2 * qBlue(colour);
+}
+
+// A view's cell as the user sees it: the contrast of its text, the text's
+// colour and the colour it is drawn on, grabbed from the view's viewport.
+inline double cellText(QAbstractItemView* view, const QModelIndex& index, QRgb* text, QRgb* back)
+{
+    const QRect cell = view->visualRect(index).adjusted(2, 2, -2, -2);
+    return controlText(view->viewport()->grab(cell).toImage(), text, back);
 }
 
 } // namespace TextContrast

@@ -100,6 +100,11 @@ int YV_CC_ReadDebugInfo(void* handle, unsigned int nType, void* pBuffer, unsigne
     return YV_DEBUG_INFO_BOARD_LEN;
 }
 
+bool YV_CC_IsUpgradeSupported(const YV_CC_DEVICE_INFO* pstDevInfo)
+{
+    return pstDevInfo && VirtualCamera::isVirtual(pstDevInfo);
+}
+
 int YV_CC_LocalUpgrade(void* handle, const char* strFilePath)
 {
     const CamRef h = camLookup(handle);

@@ -663,6 +663,8 @@ int YV_CC_GetBoardDeviceType(void* handle, YV_CC_BOARD_DEVICE_TYPE* pstBoardType
 int YV_CC_ReadDebugInfo(void* handle, unsigned int nType, void* pBuffer, unsigned int nBufferSize);
 int YV_CC_LocalUpgrade(void* handle, const char* strFilePath);
 int YV_CC_GetUpgradeProcess(void* handle, unsigned int* pnProcess);
+/* Whether the listed device takes firmware at all; asks nothing of the device. */
+bool YV_CC_IsUpgradeSupported(const YV_CC_DEVICE_INFO* pstDevInfo);
 
 #ifdef __cplusplus
 }

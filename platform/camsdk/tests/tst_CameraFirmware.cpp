@@ -131,6 +131,7 @@ void tst_CameraFirmware::upgradeReachesHundredAndChangesTheVersion()
     const QByteArray before = stringValue(m_h, "DeviceFirmwareVersion");
     const QByteArray version = "V1.3.0 build 250301";
     QVERIFY(before != version);
+    QVERIFY(YV_CC_IsUpgradeSupported(&m_info));
     const QString path = writeFile("TQ-VC5000V1.3.0.dav", "TQVC-FW " + version + "\r\n" + QByteArray(300000, '\x5A'));
     QCOMPARE(YV_CC_LocalUpgrade(m_h, QFile::encodeName(path).constData()), YV_OK);
     QVERIFY(waitForHundred(m_h));

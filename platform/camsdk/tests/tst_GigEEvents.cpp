@@ -224,6 +224,7 @@ void tst_GigEEvents::otherSendersAreIgnored()
 void tst_GigEEvents::closeSwitchesTheChannelOff()
 {
     QCOMPARE(YV_CC_LocalUpgrade(m_h, "/nonexistent.dav"), YV_E_SUPPORT); // no upgrade path for real devices
+    QVERIFY(!YV_CC_IsUpgradeSupported(&m_info));
     QCOMPARE(YV_CC_CloseDevice(m_h), YV_OK);
     void* monitor = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&monitor, &m_info), YV_OK);

@@ -218,6 +218,7 @@ void BandWidthManagerMainWidget::Retranslate()
     for (const char* header : kHeaders)
         labels << (header[0] ? tr2(header) : QString());
     m_pTable->setHorizontalHeaderLabels(labels);
+    fitColumnsToHeaders();
     m_pLoading->SetLabelText(tr("Please wait a moment..."));
     // The buttons keep their widths unless a translation needs more.
     auto fit = [](ZYQCustomPushButton* button, int width, const QStringList& texts) {
@@ -314,14 +315,22 @@ bool BandWidthManagerMainWidget::IsAllChecked() const
 {
     int enabled = 0;
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, ColCheck)
-            || !m_pTable->cellCheckEnable(row, ColCheck))
+        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, ColCheck))
+            continue;
+        // A connected camera's box is greyed out only while the analysis runs: it still counts.
+        const ZYQCustomSpinBox* box = bandwidthBox(row);
+        if (!m_pTable->cellCheckEnable(row, ColCheck) && !(m_bAnalysing && box && box->isEnabled()))
             continue;
         ++enabled;
         if (m_pTable->cellCheckState(row, ColCheck) != Qt::Checked)
             return false;
     }
     return enabled > 0;
+}
+
+bool BandWidthManagerMainWidget::headerShowsAll() const
+{
+    return IsAllChecked() || unsigned(checkedRowCount()) == m_nDeviceLimit;
 }
 
 bool BandWidthManagerMainWidget::IsAdapterSelected() const
@@ -420,7 +429,7 @@ void BandWidthManagerMainWidget::removeRow(long lCameraId, bool bLost)
     }
     if (!bLost)
         sendCommand(Thread::CmdLoad, CollectDeviceRows());
-    m_pHeader->setCheckState(0, IsAllChecked() ? Qt::Checked : Qt::Unchecked, false);
+    updateHeaderBox();
     updateSelectionButtons(!bLost);
 }
 

@@ -102,6 +102,7 @@ protected:
     bool ownCheckBoxChanged(int nRow, int nColumn) override;
     // Too many ticks are undone without a word.
     void showLimitMessage() override { }
+    bool headerShowsAll() const override;
 
 private:
     struct Command {

@@ -3,6 +3,7 @@
 #include "BandwidthCameraEntry.h"
 #include "BandwidthCameraManager.h"
 #include "BandwidthCameraTask.h"
+#include "BatchDeviceTable.h"
 #include "YVSLog.h"
 
 #include <cmath>
@@ -118,10 +119,13 @@ void YVSBandWidthAnalysisThread::close(BandwidthCameraEntry* pEntry)
     BandwidthCameraManager::GetInstance()->RemoveCameraTask(pEntry);
 }
 
-void YVSBandWidthAnalysisThread::fail(BandwidthCameraEntry* pEntry, long lCameraId)
+void YVSBandWidthAnalysisThread::fail(BandwidthCameraEntry* pEntry, const StructDeviceInfo& info)
 {
-    YVS_LOG_CRITICAL(QStringLiteral("Camera %1 could not be connected and measured.").arg(lCameraId));
-    emit SigUpdateBandwidth(false, -1, -1, -1, lCameraId);
+    // Named as its row was: the row may have gone by the time the log is read.
+    const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(info);
+    YVS_LOG_CRITICAL(
+        QStringLiteral("Camera %1 %2 could not be connected and measured.").arg(names.strModel, names.strSerial));
+    emit SigUpdateBandwidth(false, -1, -1, -1, info.nCameraID);
     close(pEntry);
 }
 
@@ -147,7 +151,7 @@ void YVSBandWidthAnalysisThread::connectAndMeasure()
         return;
     // A refused connect, and one that left no task, fail alike.
     if (connect != YV_OK || !task || task->state() == BandwidthCameraTask::StateClosed) {
-        fail(entry, id);
+        fail(entry, info);
         return;
     }
     if (task->GetTriggerMode() == 1)
@@ -159,7 +163,7 @@ void YVSBandWidthAnalysisThread::connectAndMeasure()
         _YVCC_INTVALUE_EX_T packet{}, delay{};
         if (!task->GetIntegerNodeValue(kPacketSize, &packet) || !task->GetIntegerNodeValue(kPacketDelay, &delay)
             || packet.nCurValue < 0 || delay.nCurValue < 0) {
-            fail(entry, id);
+            fail(entry, info);
             return;
         }
         emit SigUpdateBandwidth(true, Mbps(packet.nCurValue, delay.nCurValue), Mbps(packet.nCurValue, delay.nMax),
@@ -169,7 +173,7 @@ void YVSBandWidthAnalysisThread::connectAndMeasure()
     case YV_USB_DEVICE: {
         _YVCC_INTVALUE_EX_T limit{};
         if (!task->SetEnumNodeValue(kLimitMode, 1) || !task->GetIntegerNodeValue(kLimit, &limit)) {
-            fail(entry, id);
+            fail(entry, info);
             return;
         }
         const qint64 current = limit.nCurValue * 8 / 1000 / 1000;

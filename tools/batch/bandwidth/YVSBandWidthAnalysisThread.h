@@ -61,7 +61,7 @@ private:
     void closeAll();
     void grab(bool bStart);
     void optimize();
-    void fail(bwm::BandwidthCameraEntry* pEntry, long lCameraId);
+    void fail(bwm::BandwidthCameraEntry* pEntry, const StructDeviceInfo& info);
 
     QVector<StructDeviceInfo> m_devices;
     QVector<AnalysisDevice> m_loaded;

@@ -7,6 +7,28 @@
 #include "ZYQCustomTableWidget.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// A selected row draws its text in the highlighted-text colour: a cell that has
+// a colour of its own (a failure's red) keeps it there too.
+class BatchItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        if (foreground.canConvert<QBrush>())
+            option->palette.setBrush(QPalette::HighlightedText, qvariant_cast<QBrush>(foreground));
+    }
+};
+
+} // namespace
 
 static void initBatchResources()
 {
@@ -291,11 +313,13 @@ void BatchDeviceTable::setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHea
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // No text colour for hovered and selected cells: it would cover a cell's own.
     table->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
-                                        " color: #1F2329; gridline-color: #DEE0E3; }"
-                                        " QTableWidget::item:hover { background: #EEF0F3; color: #1F2329; }"
-                                        " QTableWidget::item:selected { background: #D6E4FD; color: #1F2329; }"
+                                        " color: #1F2329; selection-color: #1F2329; gridline-color: #DEE0E3; }"
+                                        " QTableWidget::item:hover { background: #EEF0F3; }"
+                                        " QTableWidget::item:selected { background: #D6E4FD; }"
                                         " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
+    table->setItemDelegate(new BatchItemDelegate(table));
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 

@@ -157,6 +157,17 @@ void BatchMainWidget::resetColumnWidths()
     for (int column : m_shape.popupColumns)
         if (m_pHeader->sectionResizeMode(column) != QHeaderView::Stretch && m_shape.widths.at(column) > 0)
             m_pTable->setColumnWidth(column, m_shape.widths.at(column));
+    fitColumnsToHeaders();
+}
+
+void BatchMainWidget::fitColumnsToHeaders()
+{
+    // A header text is never cut: a column narrower than its text grows to it,
+    // measured in the font and padding the header is drawn with.
+    m_pHeader->ensurePolished();
+    for (int column = 0; column < m_pTable->columnCount(); ++column)
+        if (m_pHeader->sectionResizeMode(column) != QHeaderView::Stretch)
+            m_pTable->setColumnWidth(column, qMax(m_pTable->columnWidth(column), m_pHeader->sectionSizeHint(column)));
 }
 
 int BatchMainWidget::currentItemType() const
@@ -283,19 +294,25 @@ int BatchMainWidget::visibleCheckedCount() const
     return BatchDeviceTable::checkedCount(m_pTable);
 }
 
+bool BatchMainWidget::headerShowsAll() const
+{
+    // Every row the user sees counts, a camera out of reach too, and a box the
+    // window only greys out while it runs.
+    int rows = 0;
+    int checked = 0;
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, 0))
+            continue;
+        ++rows;
+        if (m_pTable->cellCheckState(row, 0) == Qt::Checked)
+            ++checked;
+    }
+    return rows >= 1 && (checked == rows || unsigned(checkedRowCount()) == m_nDeviceLimit);
+}
+
 void BatchMainWidget::updateHeaderBox()
 {
-    int enabled = 0;
-    int enabledChecked = 0;
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, 0) || !m_pTable->cellCheckEnable(row, 0))
-            continue;
-        ++enabled;
-        if (m_pTable->cellCheckState(row, 0) == Qt::Checked)
-            ++enabledChecked;
-    }
-    const bool all = enabled >= 1 && (enabledChecked == enabled || unsigned(checkedRowCount()) == m_nDeviceLimit);
-    m_pHeader->setCheckState(0, all ? Qt::Checked : Qt::Unchecked, false);
+    m_pHeader->setCheckState(0, headerShowsAll() ? Qt::Checked : Qt::Unchecked, false);
 }
 
 bool BatchMainWidget::ownCheckBoxChanged(int nRow, int nColumn)
@@ -327,9 +344,17 @@ void BatchMainWidget::showLimitMessage()
 
 void BatchMainWidget::onHeaderCheckStateChanged(int nColumn)
 {
-    const int state = m_pHeader->checkState(0);
+    int state = m_pHeader->checkState(0);
     if (state == Qt::PartiallyChecked)
         return;
+    // Unticked over rows that cannot all be ticked: a click with nothing left to tick clears them.
+    bool anyToTick = false;
+    for (int row = 0; row < m_pTable->rowCount(); ++row)
+        if (!m_pTable->isRowHidden(row) && m_pTable->IsHaveCheckBox(row, nColumn)
+            && m_pTable->cellCheckEnable(row, nColumn) && m_pTable->cellCheckState(row, nColumn) != Qt::Checked)
+            anyToTick = true;
+    if (state == Qt::Checked && !anyToTick)
+        state = Qt::Unchecked;
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
         if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, nColumn))
             continue;
@@ -341,6 +366,7 @@ void BatchMainWidget::onHeaderCheckStateChanged(int nColumn)
         }
         m_pTable->setCellCheckState(row, nColumn, state, false);
     }
+    updateHeaderBox();
     updateCommands();
 }
 

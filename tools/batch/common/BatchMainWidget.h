@@ -101,6 +101,9 @@ protected:
     // Whether the port column may show under the tree's current item, and under "All".
     virtual bool portColumnAllowed() const { return false; }
     virtual bool portColumnAllowedForAll() const { return portColumnAllowed(); }
+    // Whether the header's box shows ticked: every visible row ticked, or the limit reached.
+    virtual bool headerShowsAll() const;
+    void updateHeaderBox();
 
     // The status column's icon and sort key, and the row's box, by the device state.
     BatchDeviceTable::State applyDeviceState(int nRow, int nDeviceState);
@@ -111,6 +114,8 @@ protected:
     int visibleCheckedCount() const;
     void updateResizeModes();
     void resetColumnWidths();
+    // Widens every column whose header text would be cut; the tool calls it once its texts are set.
+    void fitColumnsToHeaders();
     int currentItemType() const;
     int showFlags() const;
     const TableShape& shape() const { return m_shape; }
@@ -124,7 +129,6 @@ protected:
 
 private:
     void applyShowFlags();
-    void updateHeaderBox();
 
     TableShape m_shape;
 };

@@ -14,11 +14,12 @@ class BatchWindowParts
 public:
     // Colours that read at 4.5:1 on the window (#F2F3F5) and on the table's
     // white and alternate rows: the running, done and failed counts, and a
-    // failure's text in the table.
+    // failure's text in the table, which reads on its hovered and selected
+    // rows too.
     static constexpr const char* kRunningColour = "#8A6100";
     static constexpr const char* kDoneColour = "#0A7A2F";
     static constexpr const char* kFailedColour = "#D01F1F";
-    static constexpr const char* kFailureTextColour = "#D01F1F";
+    static constexpr const char* kFailureTextColour = "#B42318";
 
     // A light button with dark text, readable in every state.
     static ZYQCustomPushButton* commandButton(QWidget* parent, const char* objectName, int width);

@@ -117,6 +117,13 @@ void QUpgradeThread::Report(const QString& strMsg)
     emit SigDeviceUpgradeInfo(m_stDeviceInfo.nCameraID, strMsg, true);
 }
 
+void QUpgradeThread::ReportUpgradeFailure(int nSdkCode)
+{
+    const int code = YVSInterface::SDKCode2YVSCode(nSdkCode);
+    YVS_LOG_CRITICAL(QStringLiteral("YV_CC_LocalUpgrade failed.%1").arg(YVSInterface::GenerateSDKCode(code)));
+    Report(ErrorText("Failed to Upgrade.%1", nSdkCode, QStringLiteral(" ")));
+}
+
 void QUpgradeThread::run()
 {
     m_nSavedBaudrate = -1;
@@ -143,6 +150,15 @@ void QUpgradeThread::Upgrade()
         return;
     }
     Progress(1);
+    // Opening a camera already writes to it (control, packet size): one that
+    // cannot take firmware is refused before that.
+    if (!YV_CC_IsUpgradeSupported(&m_stDeviceInfo.stDevInfo)) {
+        ReportUpgradeFailure(YV_E_SUPPORT);
+        YV_CC_DestroyHandle(handle);
+        m_bBusy = false;
+        emit SigDeviceEndUpgrade(m_stDeviceInfo.nCameraID);
+        return;
+    }
     SetCamlBaudrate(handle);
     const int opened = OpenDevice(handle);
     if (opened != YV_OK) {
@@ -179,9 +195,7 @@ void QUpgradeThread::Upgrade()
     const int upgraded = YV_CC_LocalUpgrade(handle, QFile::encodeName(fileToLoad).constData());
     Progress(10);
     if (upgraded != YV_OK) {
-        const int code = YVSInterface::SDKCode2YVSCode(upgraded);
-        YVS_LOG_CRITICAL(QStringLiteral("YV_CC_LocalUpgrade failed.%1").arg(YVSInterface::GenerateSDKCode(code)));
-        Report(ErrorText("Failed to Upgrade.%1", upgraded, QStringLiteral(" ")));
+        ReportUpgradeFailure(upgraded);
         CloseDevice(handle);
         return;
     }

@@ -60,6 +60,8 @@ private:
     void CloseDevice(void* handle);
     void Progress(int nPercent);
     void Report(const QString& strMsg);
+    // Logs and reports an upgrade the camera did not take.
+    void ReportUpgradeFailure(int nSdkCode);
     // The translated text, the printed code and, after the separator, the description.
     static QString ErrorText(const char* text, int nSdkCode, const QString& strSeparator);
 

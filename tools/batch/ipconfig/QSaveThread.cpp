@@ -346,6 +346,8 @@ bool QSaveThread::runBatchCamera(const StructDeviceInfo& device, quint32* pAddre
             return false;
         }
         status = YV_GIGE_ForceIpEx(hDevice, a, stBatchParam.nSubnetMask, stBatchParam.nGateway);
+        // A camera that did not confirm may still have taken the address: no other camera gets it.
+        *pAddress = a + 1;
         if (status != YV_OK)
             return fail(QT_TRANSLATE_NOOP("QSaveThread", "Failed to modify.%1"), "YV_GIGE_ForceIpEx failed.%1", status);
         if (!s && copy.nDeviceState != 1) {
@@ -361,7 +363,6 @@ bool QSaveThread::runBatchCamera(const StructDeviceInfo& device, quint32* pAddre
                 return fail(typeText, typeLog, status);
             reboot = true;
         }
-        *pAddress = a + 1;
         break;
     }
     default:

@@ -11,6 +11,7 @@
 #include "NetnsPair.h"
 #include "PeerProcess.h"
 #include "TestRoot.h"
+#include "TextContrast.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "ZYQCustomCheckBox.h"
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QProcess>
 #include <QSettings>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -78,6 +80,32 @@ qint64 nodeValue(long id, const char* name)
     return task && task->GetIntegerNodeValue(QString::fromLatin1(name), &v) ? v.nCurValue : -1;
 }
 
+// How wide a header section's text is drawn: from its first to its last
+// column of pixels that stand out from the section's surface.
+int drawnTextWidth(ZYQCustomTableWidget* table, int nSection)
+{
+    QHeaderView* header = table->horizontalHeader();
+    table->scrollTo(table->model()->index(0, nSection));
+    QApplication::processEvents();
+    const QRect rect(header->sectionViewportPosition(nSection), 0, header->sectionSize(nSection), header->height());
+    const QImage image = header->viewport()->grab(rect).toImage();
+    // Inside the section's border lines.
+    const QRect inner = image.rect().adjusted(2, 2, -3, -2);
+    const QColor fill(TextContrast::surface(image, inner));
+    int left = -1, right = -1;
+    for (int x = inner.left(); x <= inner.right(); ++x) {
+        for (int y = inner.top(); y <= inner.bottom(); ++y) {
+            if (ZYQCustom::contrastRatio(QColor(image.pixel(x, y)), fill) > 1.5) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+        }
+    }
+    return left < 0 ? 0 : right - left + 1;
+}
+
 QStringList messages()
 {
     QStringList texts;
@@ -101,6 +129,7 @@ private slots:
 
     void noCameraLeavesTenEmptyRows();
     void columnFlags();
+    void headerTextsAreWhole();
     void elevenCamerasFillElevenRowsAndAllConnect();
     void connectPlacesTheBoxAndWritesTheDelay();
     void failedConnectShowsDashesAndNoEntry();
@@ -250,6 +279,41 @@ void tst_MainWidget::columnFlags()
     closeWindow(window);
 }
 
+// Each header text shows whole, in English and in Chinese: as wide as it is
+// drawn in a section with room to spare.
+void tst_MainWidget::headerTextsAreWhole()
+{
+    BandWidthManagerMainWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ZYQCustomTableWidget* table = window.table();
+    QHeaderView* header = table->horizontalHeader();
+    const auto check = [&] {
+        // The sortable columns draw their arrow at the section's end; the last one stretches.
+        for (int c = BandWidthManagerMainWidget::ColBandwidth; c < BandWidthManagerMainWidget::ColLostFrames; ++c) {
+            const QString text = table->horizontalHeaderItem(c)->text();
+            const int width = header->sectionSize(c);
+            const int shown = drawnTextWidth(table, c);
+            header->resizeSection(c, width + 300);
+            const int whole = drawnTextWidth(table, c);
+            header->resizeSection(c, width);
+            QVERIFY2(shown > 0 && shown == whole, qPrintable(QStringLiteral("%1: %2 of %3 pixels in a %4 section")
+                                                                  .arg(text).arg(shown).arg(whole).arg(width)));
+        }
+    };
+    check();
+    if (QTest::currentTestFailed())
+        return;
+    QTranslator chinese;
+    QVERIFY(chinese.load(qEnvironmentVariable("TQLV_BIN_DIR") + "/Translation/Bandwidth_Manager_zh_CN.qm"));
+    QCoreApplication::installTranslator(&chinese);
+    QTRY_VERIFY(table->horizontalHeaderItem(BandWidthManagerMainWidget::ColFramesReceived)->text()
+        != QStringLiteral("Frames Received(fps)"));
+    check();
+    QCoreApplication::removeTranslator(&chinese);
+    closeWindow(window);
+}
+
 void tst_MainWidget::elevenCamerasFillElevenRowsAndAllConnect()
 {
     for (int i = 0; i < kFakes; ++i)
@@ -322,6 +386,10 @@ void tst_MainWidget::failedConnectShowsDashesAndNoEntry()
     ZYQCustomTableWidget* table = window.table();
     const int row = rowOfSerial(table, fakeSerial(0));
     const long id = cameraId(table, row);
+    // The log names the camera as its row does: the row may be gone when it is read.
+    QTest::ignoreMessage(QtCriticalMsg,
+        qPrintable(QStringLiteral("Camera %1 %2 could not be connected and measured.")
+                       .arg(cell(table, row, BandWidthManagerMainWidget::ColModel), fakeSerial(0))));
     m_fakes[0]->kill();
     m_fakes[0].reset();
     ZYQCustom::Test::pushAnswer(1);
@@ -536,6 +604,8 @@ void tst_MainWidget::lostCameraStopsOnlyItsOwnAnalysis()
     QVERIFY(connectRow(window, rowOfSerial(table, kVirtualSerial)));
     table->cellCheckBox(lost, BandWidthManagerMainWidget::ColCheck)->click();
     table->cellCheckBox(rowOfSerial(table, kVirtualSerial), BandWidthManagerMainWidget::ColCheck)->click();
+    auto* header = static_cast<ZYQCustomCheckHeaderView*>(table->horizontalHeader());
+    QCOMPARE(header->checkState(0), int(Qt::Checked));
     window.startButton()->click();
     QVERIFY(window.isAnalysing());
     QTRY_VERIFY_WITH_TIMEOUT(cell(table, lost, BandWidthManagerMainWidget::ColImages).toInt() > 0, 30000);
@@ -544,11 +614,14 @@ void tst_MainWidget::lostCameraStopsOnlyItsOwnAnalysis()
     QTRY_COMPARE_WITH_TIMEOUT(rowOfSerial(table, fakeSerial(0)), -1, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(messages(), QStringList{"Operation Failed./Prompt"}, 30000);
     QVERIFY(window.isAnalysing());
+    // The analysis greys the boxes out; the one row left is still ticked, and the header says so.
+    QCOMPARE(header->checkState(0), int(Qt::Checked));
     const int kept = rowOfSerial(table, kVirtualSerial);
     const int images = cell(table, kept, BandWidthManagerMainWidget::ColImages).toInt();
     QTRY_VERIFY_WITH_TIMEOUT(cell(table, kept, BandWidthManagerMainWidget::ColImages).toInt() > images, 30000);
     window.startButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 30000);
+    QCOMPARE(header->checkState(0), int(Qt::Checked));
     closeWindow(window);
 }
 

@@ -36,7 +36,8 @@ private slots:
     {
         QTest::addColumn<QString>("part");
         for (const char* part : {"running count", "done count", "failed count", "caption", "command button",
-                 "hovered command button", "failure on a white row", "failure on an alternate row"})
+                 "hovered command button", "failure on a white row", "failure on an alternate row",
+                 "failure on a selected row", "failure on a hovered row"})
             QTest::newRow(part) << part;
     }
     void textsRead()
@@ -82,11 +83,19 @@ private slots:
             table->item(row, 0)->setForeground(QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
             table->setCurrentCell(-1, -1);
             table->clearSelection();
+            if (part.contains("selected"))
+                table->selectRow(row);
             shown = table;
             layout->addWidget(table);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            area = table->visualItemRect(table->item(row, 0)).adjusted(2, 2, -2, -2);
+            const QRect cell = table->visualItemRect(table->item(row, 0));
+            if (part.contains("hovered")) {
+                QTest::mouseMove(table->viewport(), cell.center());
+                QTRY_VERIFY(table->viewport()->underMouse());
+                QTest::qWait(50);
+            }
+            area = cell.adjusted(2, 2, -2, -2);
             area.translate(table->viewport()->mapTo(page, QPoint(0, 0)));
         }
         if (!area.isValid()) {
@@ -104,8 +113,20 @@ private slots:
         }
         QApplication::processEvents();
         QString what;
-        const double ratio = drawnContrast(page->grab(area).toImage(), &what);
+        const QImage picture = page->grab(area).toImage();
+        const double ratio = drawnContrast(picture, &what);
         QVERIFY2(ratio >= ZYQCustom::kReadableContrast, qPrintable(what));
+        // A failure reads red whatever the row's state.
+        if (part.startsWith("failure")) {
+            QRgb text = 0;
+            QRgb surface = 0;
+            TextContrast::controlText(picture, &text, &surface);
+            QVERIFY2(TextContrast::isRed(text), qPrintable(what));
+            if (part.contains("selected"))
+                QCOMPARE(QColor(surface).name(), QString("#d6e4fd"));
+            if (part.contains("hovered"))
+                QCOMPARE(QColor(surface).name(), QString("#eef0f3"));
+        }
     }
 };
 

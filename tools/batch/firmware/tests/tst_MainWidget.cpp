@@ -11,6 +11,7 @@
 #include "PeerProcess.h"
 #include "QUpgradeThread.h"
 #include "TestRoot.h"
+#include "TextContrast.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "ZYQCustomCheckBox.h"
@@ -26,13 +27,12 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QTreeWidgetItem>
 #include <QtTest>
 
 #include <memory>
-
-#include <csignal>
 
 #include <unistd.h>
 
@@ -152,6 +152,7 @@ private slots:
     void heldFakeIsOutOfReachAndSortsLast();
     void outOfSubnetFakeIsUnreachable();
     void languageSwitchTakesEffectAtOnce();
+    void cameraThatTakesNoFirmwareIsNeverWritten();
 
 private:
     bool waitForRows(FirmwareUpdaterMainWidget& window, int count);
@@ -245,23 +246,22 @@ void tst_MainWidget::runOfThreeUpdatesTheVirtualCamera()
     ZYQCustomLabel* updating = updatingLabel(window);
     QVERIFY(updating);
     auto run = [&](RunWatcher& watcher) {
-        // The fakes answer only once all three runs have begun, however the threads are scheduled.
-        for (auto& fake : m_fakes)
-            ::kill(pid_t(fake->pid()), SIGSTOP);
         ZYQCustom::Test::pushAnswer(1);
         QTest::mouseClick(update, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(window.updatingCount(), 3, 30000);
-        for (auto& fake : m_fakes)
-            ::kill(pid_t(fake->pid()), SIGCONT);
         QTRY_VERIFY_WITH_TIMEOUT(window.updatingCount() == 0 && update->isEnabled(), 120000);
         watcher.sample();
     };
     {
         RunWatcher watcher(&window, updating, update);
         run(watcher);
-        QCOMPARE(watcher.counts.join(' '), QString("0 1 2 3 2 1 0"));
+        // Each begin counts up and each end down; the fakes are refused at once,
+        // so their runs may end before the virtual camera's begins.
+        QVERIFY2(watcher.counts.size() >= 3 && watcher.counts.last() == "0", qPrintable(watcher.counts.join(' ')));
+        for (const QString& count : watcher.counts)
+            QVERIFY2(count.toInt() >= 0 && count.toInt() <= 3, qPrintable(watcher.counts.join(' ')));
         // Locked until the last end.
-        QCOMPARE(watcher.enabledAt, QList<bool>({false, false, false, false, false, false, true}));
+        QCOMPARE(watcher.enabledAt.count(true), 1);
+        QVERIFY(watcher.enabledAt.last());
     }
     const QList<ZYQCustom::Test::Request> boxes = messages();
     QVERIFY(!boxes.isEmpty());
@@ -283,6 +283,18 @@ void tst_MainWidget::runOfThreeUpdatesTheVirtualCamera()
         QCOMPARE(bad->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
         QCOMPARE(bad->toolTip(), QStringLiteral("The Reasons of failure :\r\n") + bad->text());
         QVERIFY(table->cellCheckEnable(rowOfSerial(table, serial), 0));
+    }
+    // Under the mouse, a failure still reads red.
+    {
+        const QModelIndex failure = table->model()->index(rowOfSerial(table, kSerials[0]), FirmwareUpdaterMainWidget::ColUpdateStatus);
+        QTest::mouseMove(table->viewport(), table->visualRect(failure).center());
+        QTRY_VERIFY(table->viewport()->underMouse());
+        QRgb text = 0, back = 0;
+        QTRY_COMPARE((TextContrast::cellText(table, failure, &text, &back), QColor(back).name()), QString("#eef0f3"));
+        const double contrast = TextContrast::cellText(table, failure, &text, &back);
+        const QString seen = QColor(text).name() + " on " + QColor(back).name();
+        QVERIFY2(TextContrast::isRed(text), qPrintable(seen));
+        QVERIFY2(contrast >= ZYQCustom::kReadableContrast, qPrintable(seen));
     }
     // The tree lists the cameras again: the new version shows.
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -585,6 +597,41 @@ void tst_MainWidget::languageSwitchTakesEffectAtOnce()
     QCoreApplication::removeTranslator(&chinese);
     QTRY_COMPARE(window.windowTitle(), QString("Firmware Updater"));
     QCOMPARE(window.findChild<ZYQCustomPushButton*>(QStringLiteral("UpdateBtn"))->text(), QString("Update"));
+}
+
+// The fake camera has no way to take firmware: its update is refused before
+// the window's worker writes anything to it (control, packet size).
+void tst_MainWidget::cameraThatTakesNoFirmwareIsNeverWritten()
+{
+    QString why;
+    QVERIFY2(m_pair.addCameraAddress(QStringLiteral("10.213.7.13"), &why), qPrintable(why));
+    QTemporaryDir logs;
+    FakeGvCamera watched;
+    watched.setNamespace(m_pair.camera(), QStringLiteral("10.213.7.13"));
+    watched.setWriteLog(logs.filePath(QStringLiteral("writes.txt")));
+    YV_CC_DEVICE_INFO block{};
+    QVERIFY2(watched.start(QStringLiteral("TQFWWRIT"), &block, &why), qPrintable(why));
+    FirmwareUpdaterMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 4));
+    ZYQCustomTableWidget* table = window.table();
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, QStringLiteral("TQFWWRIT")), 0), Qt::LeftButton);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 1);
+    window.fileSelector()->setText(writeImage("TQ-NEVER"));
+    auto* update = window.findChild<ZYQCustomPushButton*>(QStringLiteral("UpdateBtn"));
+    ZYQCustom::Test::pushAnswer(1);
+    QTest::mouseClick(update, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(window.updatingCount() == 0 && update->isEnabled(), 60000);
+    QCOMPARE(window.failedCount(), 1);
+    const QString result
+        = table->item(rowOfSerial(table, QStringLiteral("TQFWWRIT")), FirmwareUpdaterMainWidget::ColUpdateStatus)->text();
+    QVERIFY2(result.startsWith(QStringLiteral("Failed to Upgrade.")), qPrintable(result));
+    QCOMPARE(watched.writes(), QStringList());
+    // The camera logs the writes it takes: opening it takes its control.
+    bool exclusive = false;
+    featureVersion(block, &exclusive);
+    QVERIFY(exclusive);
+    QTRY_VERIFY(!watched.writes().isEmpty());
 }
 
 NETNS_PAIR_TEST_MAIN(tst_MainWidget)

@@ -101,7 +101,7 @@ private slots:
     void badInputs_data();
     void badInputs();
     void fakeCameraTakesNoFirmware();
-    void lostFakeCannotBeOpened();
+    void heldCameraCannotBeOpened();
     void scriptedProgress_data();
     void scriptedProgress();
     void camlBaudrate_data();
@@ -230,25 +230,25 @@ void tst_QUpgradeThread::fakeCameraTakesNoFirmware()
     const Run run = runWorker(recordOf(m_fakeBlock, 7), path);
     QCOMPARE(run.reports, QStringList({errorText("Failed to Upgrade.", YV_E_SUPPORT, " ")}));
     QCOMPARE(run.ends, 1);
-    QCOMPARE(run.progress, QList<int>({0, 1, 2, 3, 5, 10}));
+    // Refused before the camera is opened.
+    QCOMPARE(run.progress, QList<int>({0, 1}));
     bool exclusive = false;
     featureVersion(m_fakeBlock, &exclusive);
     QVERIFY(exclusive);
     QCOMPARE(leftRepackFiles(), QStringList());
 }
 
-void tst_QUpgradeThread::lostFakeCannotBeOpened()
+void tst_QUpgradeThread::heldCameraCannotBeOpened()
 {
-    QString why;
-    QVERIFY2(m_pair.addCameraAddress(QStringLiteral("10.213.7.21"), &why), qPrintable(why));
-    FakeGvCamera lost;
-    lost.setNamespace(m_pair.camera(), QStringLiteral("10.213.7.21"));
-    YV_CC_DEVICE_INFO block{};
-    QVERIFY2(lost.start(QStringLiteral("TQFWLOST"), &block, &why), qPrintable(why));
-    lost.kill();
-    const QString path = m_files.filePath(QStringLiteral("lost.dav"));
-    QVERIFY(writeAll(path, cameraImage("TQ-LOST")));
-    const Run run = runWorker(recordOf(block, 8), path);
+    // Another program controls the camera.
+    void* holder = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&holder, &m_virtual), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(holder, YV_ACCESS_Exclusive, 0), YV_OK);
+    const QString path = m_files.filePath(QStringLiteral("held.dav"));
+    QVERIFY(writeAll(path, cameraImage("TQ-HELD")));
+    const Run run = runWorker(recordOf(m_virtual, 8), path);
+    YV_CC_CloseDevice(holder);
+    YV_CC_DestroyHandle(holder);
     QCOMPARE(run.reports.size(), 1);
     QCOMPARE(run.ends, 1);
     // The description follows the code with no space.

@@ -10,6 +10,7 @@
 #include "ImportExportFeaturesMainWidget.h"
 #include "QOperateThread.h"
 #include "TestRoot.h"
+#include "TextContrast.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "ZYQCustomCheckBox.h"
@@ -80,6 +81,11 @@ void whenRunning(ImportExportFeaturesMainWidget& window, std::function<void()> a
     poll->start();
 }
 
+int headerState(ZYQCustomTableWidget* table)
+{
+    return static_cast<ZYQCustomCheckHeaderView*>(table->horizontalHeader())->checkState(0);
+}
+
 } // namespace
 
 class tst_MainWidget : public QObject
@@ -103,6 +109,8 @@ private slots:
     void closingHintNamesAWrittenFile();
     void closeIsRefusedWhileWorkersRun();
     void limitHoldsOverEveryAdapter();
+    void headerCountsACameraOutOfReach();
+    void headerStaysTickedWhenARowLeavesMidRun();
 
 private:
     bool waitForRows(ImportExportFeaturesMainWidget& window, int count);
@@ -210,6 +218,16 @@ void tst_MainWidget::exportsCheckedCamerasAndCountsAnOpenOneFailed()
     QCOMPARE(status->text(), QString("Failed to export features.Failed to open device."));
     QCOMPARE(status->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
     QCOMPARE(status->toolTip(), QString("The Reasons of Failure :\r\nFailed to export features.Failed to open device."));
+    // Clicked, the failed row is highlighted and its failure still reads red.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+        table->visualItemRect(table->item(failed, ImportExportFeaturesMainWidget::ColModel)).center());
+    QVERIFY(table->selectionModel()->isRowSelected(failed, QModelIndex()));
+    QRgb text = 0, back = 0;
+    const double contrast = TextContrast::cellText(table, table->model()->index(failed, ImportExportFeaturesMainWidget::ColOperation), &text, &back);
+    const QString seen = QColor(text).name() + " on " + QColor(back).name();
+    QCOMPARE(QColor(back).name(), QString("#d6e4fd"));
+    QVERIFY2(TextContrast::isRed(text), qPrintable(seen));
+    QVERIFY2(contrast >= ZYQCustom::kReadableContrast, qPrintable(seen));
     QCOMPARE(table->item(rowOfSerial(table, kSerials[0]), ImportExportFeaturesMainWidget::ColOperation)->text(), QString("Exported."));
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     QCOMPARE(files, QStringList({"Fake_TQWIN001.yfs", "Fake_TQWIN003.yfs"}));
@@ -593,6 +611,85 @@ void tst_MainWidget::limitHoldsOverEveryAdapter()
     QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
     QCOMPARE(BatchDeviceTable::collectCheckedDevices(table, tree).size(), 2);
     QVERIFY(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn"))->isEnabled());
+}
+
+// In an adapter's view, a camera another program holds cannot be ticked: the
+// header shows ticked only once every row is, and a click with nothing left
+// to tick clears the rows.
+void tst_MainWidget::headerCountsACameraOutOfReach()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "2000");
+    PeerProcess streamer;
+    streamer.start("arv-camera-test-0.8", {"-n", kAddresses[0], "--duration", "120"});
+    QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
+    ImportExportFeaturesMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    QTRY_VERIFY_WITH_TIMEOUT(!table->cellCheckEnable(rowOfSerial(table, kSerials[0]), 0), 90000);
+    YVSDeviceTree* tree = window.deviceTree();
+    QTreeWidgetItem* camera = tree->findCameraItem(table->item(0, 0)->data(BatchDeviceTable::kIdRole).toInt());
+    QVERIFY(camera && camera->parent());
+    tree->setCurrentItem(camera->parent());
+    for (const char* serial : {kSerials[1], kSerials[2]}) {
+        const int row = rowOfSerial(table, serial);
+        QTRY_COMPARE(table->indexAt(table->cellWidget(row, 0)->geometry().center()).row(), row);
+        QTest::mouseClick(table->cellCheckBox(row, 0), Qt::LeftButton);
+    }
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QCOMPARE(headerState(table), int(Qt::Unchecked));
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 0);
+    QCOMPARE(headerState(table), int(Qt::Unchecked));
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QCOMPARE(headerState(table), int(Qt::Unchecked));
+    streamer.kill();
+    streamer.waitForFinished(5000);
+    // The fake keeps the dead program's control: a later test starts a fresh one.
+    m_fakes[0].reset();
+}
+
+// A camera frozen mid-export leaves the table while the window waits for its
+// worker: the header still shows the remaining rows all ticked.
+void tst_MainWidget::headerStaysTickedWhenARowLeavesMidRun()
+{
+    qputenv("TQLV_DEVICE_SCAN_MS", "1000");
+    ImportExportFeaturesMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    // A camera a test before let go may still show out of reach for a scan or two.
+    QTRY_VERIFY_WITH_TIMEOUT(table->cellCheckEnable(0, 0) && table->cellCheckEnable(1, 0) && table->cellCheckEnable(2, 0), 30000);
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 3);
+    QCOMPARE(headerState(table), int(Qt::Checked));
+    QTemporaryDir folder;
+    ZYQCustom::Test::pushAnswer(folder.path());
+    const qint64 frozen = m_fakes[2]->pid();
+    bool leftMidRun = false;
+    whenRunning(window, [&] {
+        ::kill(pid_t(frozen), SIGSTOP);
+        auto* poll = new QTimer(&window);
+        QObject::connect(poll, &QTimer::timeout, &window, [&, poll] {
+            if (window.succeededCount() < 2 || rowOfSerial(table, kSerials[2]) >= 0)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            leftMidRun = !window.isEnabled();
+            m_fakes[2]->kill();
+        });
+        poll->start(20);
+    });
+    QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    m_fakes[2].reset();
+    if (!leftMidRun)
+        QSKIP("The frozen camera's worker gave up before the scans lost it");
+    QVERIFY(window.isEnabled());
+    QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 2);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QCOMPARE(headerState(table), int(Qt::Checked));
 }
 
 NETNS_PAIR_TEST_MAIN(tst_MainWidget)

@@ -2,6 +2,7 @@
 // at the far end of a namespace pair, listed by the window's own device tree,
 // checked, double-clicked and renumbered, dialogs answered through the kit's hook.
 #include "BatchDeviceTable.h"
+#include "BatchWindowParts.h"
 #include "IpConfigFixture.h"
 #include "IPConfiguratorMainWidget.h"
 #include "NetnsPair.h"
@@ -89,14 +90,19 @@ private slots:
     void batchRenumbersTheCheckedCameras();
     void closeDuringARunWaitsForItsEnd();
     void cameraFrozenDuringABatchKeepsItsFailure();
+    void addressSentToAFrozenCameraGoesToNoOther();
 
 private:
     bool waitForRows(IPConfiguratorMainWidget& window, int count);
     void restartCameras();
     long idOf(IPConfiguratorMainWidget& window, int nCamera);
-    // Checks the first two cameras and runs a static batch from 10.213.7.40;
+    // Checks the given cameras and runs a static batch from 10.213.7.40;
     // beforeOk runs as the batch dialog is confirmed.
-    void batchFirstTwo(IPConfiguratorMainWidget& window, std::function<void()> beforeOk);
+    void batchCameras(IPConfiguratorMainWidget& window, const QList<int>& cameras, std::function<void()> beforeOk);
+    void batchFirstTwo(IPConfiguratorMainWidget& window, std::function<void()> beforeOk)
+    {
+        batchCameras(window, {0, 1}, beforeOk);
+    }
 
     TestRoot m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
@@ -166,11 +172,12 @@ long tst_MainWidget::idOf(IPConfiguratorMainWidget& window, int nCamera)
     return row < 0 ? -1 : BatchDeviceTable::deviceId(window.table(), row);
 }
 
-void tst_MainWidget::batchFirstTwo(IPConfiguratorMainWidget& window, std::function<void()> beforeOk)
+void tst_MainWidget::batchCameras(
+    IPConfiguratorMainWidget& window, const QList<int>& cameras, std::function<void()> beforeOk)
 {
     ZYQCustomTableWidget* table = window.table();
-    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[0].serial), 0), Qt::LeftButton);
-    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[1].serial), 0), Qt::LeftButton);
+    for (int camera : cameras)
+        QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[camera].serial), 0), Qt::LeftButton);
     ZYQCustom::Test::setHandler([beforeOk](const ZYQCustom::Test::Request& r) -> QVariant {
         auto* dialog = qobject_cast<QBatchSettingDlg*>(r.widget.data());
         if (r.kind != ZYQCustom::Test::Exec || !dialog)
@@ -388,7 +395,7 @@ void tst_MainWidget::resultsShowRedAndSuccessesGo()
     QTableWidgetItem* failed = table->item(rowOfSerial(table, m_setups[0].serial), IPConfiguratorMainWidget::ColConfigStatus);
     QTableWidgetItem* done = table->item(rowOfSerial(table, m_setups[1].serial), IPConfiguratorMainWidget::ColConfigStatus);
     QCOMPARE(failed->text(), QString("Failed to modify.No answer."));
-    QCOMPARE(failed->foreground().color(), QColor("#D01F1F"));
+    QCOMPARE(failed->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
     QCOMPARE(failed->toolTip(), QString("The Reasons of Failure :\r\nFailed to modify.\r\nNo answer."));
     QCOMPARE(done->foreground().color(), QColor(Qt::black));
     QTRY_COMPARE_WITH_TIMEOUT(done->text(), QString(), 8000);
@@ -463,7 +470,7 @@ void tst_MainWidget::cameraFrozenDuringABatchKeepsItsFailure()
     QVERIFY(row >= 0);
     QTableWidgetItem* result = table->item(row, IPConfiguratorMainWidget::ColConfigStatus);
     QVERIFY2(result->text().startsWith("Failed to"), qPrintable(result->text()));
-    QCOMPARE(result->foreground().color(), QColor("#D01F1F"));
+    QCOMPARE(result->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
     QCOMPARE(table->item(row, IPConfiguratorMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(), 2);
     QCOMPARE(table->cellCheckState(row, 0), int(Qt::Unchecked));
     QVERIFY(!table->cellCheckEnable(row, 0));
@@ -479,6 +486,39 @@ void tst_MainWidget::cameraFrozenDuringABatchKeepsItsFailure()
     window.OnForceIpBtn();
     QCOMPARE(BatchDeviceTable::findDeviceRow(table, frozenId), -1);
     QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 2);
+}
+
+// A camera that freezes as the batch reaches it was still sent its address:
+// should it come back, it comes back there, so the next camera gets the one after.
+void tst_MainWidget::addressSentToAFrozenCameraGoesToNoOther()
+{
+    IPConfiguratorMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    // The batch takes the cameras in table order: DHCP, then LLA outside the
+    // subnet (whose first write is its address), then static.
+    window.onSortTableWidget(IPConfiguratorMainWidget::ColIpConfig, true);
+    QCOMPARE(rowOfSerial(table, m_setups[1].serial), 0);
+    QCOMPARE(rowOfSerial(table, m_setups[2].serial), 1);
+    const ForceIpFakeCamera* frozen = m_cameras[2].get();
+    struct Thaw {
+        const ForceIpFakeCamera* camera;
+        ~Thaw() { camera->freeze(false); }
+    } thaw{frozen};
+    batchCameras(window, {0, 1, 2}, [frozen] { frozen->freeze(true); });
+    QTRY_VERIFY_WITH_TIMEOUT(!window.worker()->isRunning(), 120000);
+    // Every address a camera was sent (a retry counts once): no two cameras share one.
+    const auto sent = [](const ForceIpFakeCamera* camera) {
+        QStringList moves = camera->forceIps();
+        moves.removeDuplicates();
+        return moves;
+    };
+    QCOMPARE(sent(m_cameras[1].get()), QStringList{"10.213.7.40 255.255.255.0 10.213.7.254"});
+    QCOMPARE(sent(m_cameras[0].get()), QStringList{"10.213.7.42 255.255.255.0 10.213.7.254"});
+    // Let go, the frozen camera takes the address it was sent.
+    frozen->freeze(false);
+    QTRY_COMPARE_WITH_TIMEOUT(frozen->currentAddress(), QString("10.213.7.41"), 30000);
 }
 
 NETNS_PAIR_TEST_MAIN(tst_MainWidget)

@@ -66,7 +66,7 @@ private slots:
     void batchStopsAtTheEndOfTheSubnet();
     void batchWithNoFreeAddressForcesNothing();
     void batchLlaCallsOnlyWhereNeeded();
-    void batchFailedCameraLeavesItsAddressToTheNext();
+    void batchFailedCameraKeepsTheAddressItWasSent();
     void batchEmptyListOnlyRefreshes();
     void batchWithoutPingFailsEachStaticCamera();
 
@@ -440,14 +440,15 @@ void tst_QSaveThread::batchLlaCallsOnlyWhereNeeded()
     QCOMPARE(m_cameras[0]->forceIps(), QStringList());
 }
 
-void tst_QSaveThread::batchFailedCameraLeavesItsAddressToTheNext()
+void tst_QSaveThread::batchFailedCameraKeepsTheAddressItWasSent()
 {
     YV_CC_DEVICE_INFO first{}, second{};
     QString why = startCamera(fakeSetup(m_nNext++, "10.213.7.91", 0x5), &first);
     QVERIFY2(why.isEmpty(), qPrintable(why));
     why = startCamera(fakeSetup(m_nNext++, "10.213.7.92", 0x5), &second);
     QVERIFY2(why.isEmpty(), qPrintable(why));
-    // A camera nobody answers for: its FORCEIP times out.
+    // A camera nobody answers for: its FORCEIP times out, and the camera may
+    // still have taken the address, so the next camera gets the one after.
     StructDeviceInfo lost = recordOf(first, 60, 1);
     lost.stDevInfo.nMacAddrLow ^= 0x00FF0000u;
     StructIpConfigParam param;
@@ -461,7 +462,7 @@ void tst_QSaveThread::batchFailedCameraLeavesItsAddressToTheNext()
     QCOMPARE(run.results.size(), 2);
     QVERIFY2(run.results[0].startsWith("!60 Failed to modify."), qPrintable(run.results[0]));
     QCOMPARE(run.results[1], "61 " + kOk);
-    QCOMPARE(m_cameras[1]->currentAddress(), QString("10.213.7.140"));
+    QCOMPARE(m_cameras[1]->currentAddress(), QString("10.213.7.141"));
 }
 
 void tst_QSaveThread::batchEmptyListOnlyRefreshes()
