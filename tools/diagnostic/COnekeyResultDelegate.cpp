@@ -5,6 +5,13 @@
 #include <QApplication>
 #include <QPainter>
 
+namespace {
+
+// The action buttons' height, which is also that of a row with its result icon.
+const int kRowHeight = 24;
+
+} // namespace
+
 void COnekeyResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem opt(option);
@@ -27,4 +34,11 @@ void COnekeyResultDelegate::updateEditorGeometry(
     const QRect cell = option.rect;
     const QSize size = editor->size();
     editor->move(cell.left() + cell.width() - size.width() - 46, cell.top() + (cell.height() - size.height()) / 2);
+}
+
+QSize COnekeyResultDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(qMax(size.height(), kRowHeight));
+    return size;
 }
