@@ -285,13 +285,17 @@ void DTOneKeyWidget::onStartOperate(bool)
     m_pTree->setButtonsEnabled(false);
 }
 
-void DTOneKeyWidget::onEndOperate(bool)
+void DTOneKeyWidget::onEndOperate(bool bIsDetecting)
 {
     m_pTree->setButtonsEnabled(true);
     if (nTargetState == NoTargetState)
         return;
     if (nTargetState == OptimizationStopped && m_pThread->isRepairDone())
         nTargetState = OptimizationCompleted;
+    // A repair that failed keeps its item in the thread; the run is over all the same,
+    // and the page is no longer busy.
+    if (!bIsDetecting)
+        m_pThread->stopRepair();
     setState(nTargetState);
     setEnabled(true);
 }

@@ -1,0 +1,115 @@
+// TQ_Diagnostic_Tool from bin/ on a private X server, in a namespace of its own, over a
+// sysroot fixture: repairs that fail, as a user meets them. Whatever a repair returns,
+// the run ends and the tool can be closed.
+#include <JourneyDriver.h>
+#include <YVSInterface.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DiagnosticFixture.h"
+
+using namespace diagfixture;
+
+namespace {
+
+const QString kTitle = QStringLiteral("^Diagnostic Tool$");
+const QString kWarning = QStringLiteral("^Promt$");
+
+} // namespace
+
+class journey_FailedRepairs : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<QTemporaryDir> m_root;
+    QProcessEnvironment m_env;
+
+    // Neither driver is there (a small receive buffer, no udev rules) and no driver
+    // script either; the environment repair writes into the sysroot.
+    void makeFixture(JourneyDriver& driver)
+    {
+        m_env = driver.baseEnvironment();
+        const QProcessEnvironment fixture = useFixtureRoot(m_root->path());
+        for (const QString& name : fixture.keys())
+            m_env.insert(name, fixture.value(name));
+        write(m_root->path() + "/sys/proc/sys/net/core/rmem_max", "212992\n");
+        simAdapter("eth0", 1, 1000, "9014", "Intel I210 eth0");
+    }
+
+    // Starts the tool and runs the diagnosis of every category; the window's frame.
+    QRect startAndDiagnose(JourneyDriver& driver, quint64* window)
+    {
+        QString why;
+        if (driver.launch("TQ_Diagnostic_Tool", {"ENG"}, m_env, &why) < 0)
+            return QRect();
+        *window = driver.waitForWindow(kTitle);
+        if (!*window)
+            return QRect();
+        const QRect r = driver.windowRect(*window);
+        driver.waitForStill(r);
+        const QImage home = driver.grab(r);
+        driver.click(QPoint(r.center().x(), r.top() + 393));
+        if (!driver.waitForChange(r, home) || !driver.waitForStill(r, 3000, 90000))
+            return QRect();
+        return r;
+    }
+
+    // Answers each warning box that comes up within the time; their number.
+    int answerWarnings(JourneyDriver& driver, int timeoutMs)
+    {
+        int answered = 0;
+        while (quint64 box = driver.waitForWindow(kWarning, answered ? 5000 : timeoutMs)) {
+            driver.screenshot(QString("warning-%1").arg(answered + 1));
+            driver.click(driver.windowRect(box).center());
+            driver.key("Return");
+            driver.waitForNoWindow(kWarning, 3000);
+            ++answered;
+        }
+        return answered;
+    }
+
+private slots:
+    void init() { m_root.reset(new QTemporaryDir); }
+
+    // Both driver installations fail at once: the run ends, and the tool closes.
+    void missingDriverScripts()
+    {
+        JourneyDriver driver("diagnostic-missing-driver-scripts");
+        QString why;
+        if (!driver.startDisplay(&why) || !driver.createNamespace(&why))
+            QSKIP(qPrintable(why));
+        makeFixture(driver);
+
+        driver.step("diagnose");
+        quint64 window = 0;
+        const QRect r = startAndDiagnose(driver, &window);
+        JOURNEY_CHECK(driver, r.isValid(), "the diagnosis did not run: " + driver.output(0));
+        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
+
+        driver.step("Start Optimization");
+        driver.click(at(676, 92));
+        const int warnings = answerWarnings(driver, 30000);
+        JOURNEY_CHECK(driver, warnings == 2, QString("%1 warnings, not one per driver").arg(warnings));
+        JOURNEY_CHECK(driver, driver.waitForStill(r, 2000, 30000), "the optimization does not end");
+        driver.screenshot("optimized");
+
+        driver.step("Home");
+        driver.click(at(701, 18));
+        driver.waitForStill(r);
+        // The home page's dark body, not the one-key page's light header.
+        JOURNEY_CHECK(driver, qGray(driver.grab(r).pixel(20, 100)) < 100, "Home did not return to the home page");
+
+        driver.step("the client's close message");
+        const QString socket = YVSInterface::findToolWindow(QString::fromUtf8("诊断工具"), "Diagnostic Tool");
+        JOURNEY_CHECK(driver, !socket.isEmpty(), "the running tool is not found by its title");
+        JOURNEY_CHECK(driver, YVSInterface::sendWindowMessage(socket, 16, 0, 0), "the close message was not taken");
+        int code = -1;
+        JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0), "the tool did not end on its close message");
+        JOURNEY_CHECK(driver, code == 0, QString("exit code %1").arg(code));
+        JOURNEY_CHECK_WIRING(driver);
+    }
+};
+
+QTEST_GUILESS_MAIN(journey_FailedRepairs)
+#include "journey_FailedRepairs.moc"
