@@ -18,10 +18,10 @@ void COnekeyResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     initStyleOption(&opt, index);
     opt.state &= ~QStyle::State_MouseOver;
     opt.rect.setLeft(opt.rect.left() + 5);
-    if (!index.parent().isValid()) {
-        opt.text += index.data(DTOneKeyResultTree::ExceptionTextRole).toString();
+    // A category's exception count, or an item's failed repair.
+    opt.text += index.data(DTOneKeyResultTree::ExceptionTextRole).toString();
+    if (!index.parent().isValid())
         opt.font.setWeight(75);
-    }
     QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Paints the result tree's rows (no hover, bold categories with their exception count)
+// Paints the result tree's rows (no hover, bold categories with their exception count,
+// items with a failed repair's reason)
 // and places each item's action button at the right of its cell; all rows are of one height.
 
 #include <QStyledItemDelegate>

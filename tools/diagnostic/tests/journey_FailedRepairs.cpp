@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 #include "DiagnosticFixture.h"
 
 using namespace diagfixture;
@@ -34,6 +37,7 @@ class journey_FailedRepairs : public QObject
         for (const QString& name : fixture.keys())
             m_env.insert(name, fixture.value(name));
         write(m_root->path() + "/sys/proc/sys/net/core/rmem_max", "212992\n");
+        QVERIFY(QDir().mkpath(m_root->path() + "/sys/etc/environment.d"));
         simAdapter("eth0", 1, 1000, "9014", "Intel I210 eth0");
     }
 
@@ -107,6 +111,57 @@ private slots:
         int code = -1;
         JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0), "the tool did not end on its close message");
         JOURNEY_CHECK(driver, code == 0, QString("exit code %1").arg(code));
+        JOURNEY_CHECK_WIRING(driver);
+    }
+
+    // The helper cannot write the environment: the folder is read-only (a read-only bind
+    // mount in a mount namespace of this test's own, which the tool inherits).
+    void unwritableEnvironment()
+    {
+        JourneyDriver driver("diagnostic-unwritable-environment");
+        QString why;
+        if (!driver.startDisplay(&why) || !driver.createNamespace(&why))
+            QSKIP(qPrintable(why));
+        makeFixture(driver);
+        const QByteArray folder = QFile::encodeName(m_root->path() + "/sys/etc/environment.d");
+        if (unshare(CLONE_NEWNS) != 0 || mount("", "/", nullptr, MS_SLAVE | MS_REC, nullptr) != 0
+            || mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr) != 0
+            || mount(nullptr, folder.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            QSKIP("no read-only bind mount in a mount namespace of the test's own");
+
+        driver.step("diagnose");
+        quint64 window = 0;
+        const QRect r = startAndDiagnose(driver, &window);
+        JOURNEY_CHECK(driver, r.isValid(), "the diagnosis did not run: " + driver.output(0));
+        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
+
+        driver.step("Start Optimization");
+        driver.click(at(676, 92));
+        // The environment's and both drivers'.
+        const int warnings = answerWarnings(driver, 30000);
+        JOURNEY_CHECK(driver, warnings == 3, QString("%1 warnings, not three").arg(warnings));
+        JOURNEY_CHECK(driver, driver.waitForStill(r, 2000, 30000), "the optimization does not end");
+        driver.screenshot("optimized");
+        const QColor icon = driver.grab(r).pixelColor(40, 97);
+        JOURNEY_CHECK(driver, icon.red() > 150 && icon.green() < 100, "the page does not show the failure: " + icon.name());
+
+        driver.step("the Environment Variables dialog's Repair");
+        driver.click(at(803, 229));
+        const quint64 dialog = driver.waitForWindow("^Environment Variables$", 15000);
+        JOURNEY_CHECK(driver, dialog != 0, "Check and Repair opened no Environment Variables dialog");
+        const QRect d = driver.windowRect(dialog);
+        driver.waitForStill(d);
+        driver.screenshot("environment");
+        driver.click(d.topLeft() + QPoint(d.width() - 51, d.height() - 21));
+        JOURNEY_CHECK(driver, answerWarnings(driver, 30000) == 1, "Repair said nothing of the failed write");
+        JOURNEY_CHECK(driver, driver.findWindows("^Environment Variables$").size() == 1, "the dialog closed");
+        driver.waitForStill(d);
+        driver.screenshot("environment-after-repair");
+        driver.closeWindow(dialog);
+        JOURNEY_CHECK(driver, driver.waitForNoWindow("^Environment Variables$", 15000), "the dialog stays");
+        driver.closeWindow(window);
+        int code = -1;
+        JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0) && code == 0, "the tool did not end on close");
         JOURNEY_CHECK_WIRING(driver);
     }
 };
