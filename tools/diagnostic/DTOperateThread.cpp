@@ -365,6 +365,10 @@ QString DTOperateThread::repairDriver(int nItem, CDetectInfo* info)
         QString why;
         if (run == DTPrivileged::ScriptRun::NoHelper)
             why = tr("The driver installation could not be started: the privileged helper is not available.");
+        else if (run == DTPrivileged::ScriptRun::Dismissed)
+            why = tr("The driver was not installed: the administrator's authorization was dismissed.");
+        else if (run == DTPrivileged::ScriptRun::NotAuthorised)
+            why = tr("The driver was not installed: the administrator's authorization was refused.");
         else if (!QFileInfo::exists(script))
             why = tr("The driver installation script %1 was not found.").arg(script);
         else

@@ -41,6 +41,11 @@ QString failureReason(const tqos::RunResult& result)
         return text("the privileged helper is not available");
     if (!result.finished)
         return text("the privileged helper did not finish in time");
+    if (tqos::PrivilegedRunner::refusedByPkexec(result.exitCode)) {
+        return result.exitCode == tqos::PrivilegedRunner::kPkexecDismissed
+            ? text("the administrator's authorization was dismissed")
+            : text("the administrator's authorization was refused");
+    }
     // The helper's last word on stderr names the cause ("...: Read-only file system").
     const QList<QByteArray> lines = result.err.trimmed().split('\n');
     QString last = QString::fromLocal8Bit(lines.last().trimmed());
@@ -74,6 +79,10 @@ ScriptRun runDriverScript(const QString& path)
     const tqos::RunResult r = tqos::PrivilegedRunner::run({QStringLiteral("run-driver-script"), path}, kScriptTimeoutMs);
     if (!r.started)
         return ScriptRun::NoHelper;
+    if (tqos::PrivilegedRunner::refusedByPkexec(r.exitCode)) {
+        return r.exitCode == tqos::PrivilegedRunner::kPkexecDismissed ? ScriptRun::Dismissed
+                                                                       : ScriptRun::NotAuthorised;
+    }
     return r.exitCode == tqos::PrivilegedRunner::kRefused ? ScriptRun::Refused : ScriptRun::Ran;
 }
 

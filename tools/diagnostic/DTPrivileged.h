@@ -23,6 +23,8 @@ enum class ScriptRun {
     Ran,
     NoHelper, // neither the helper nor pkexec could be started
     Refused, // the helper did not run it: missing, or open to others than root
+    Dismissed, // pkexec's password prompt was dismissed
+    NotAuthorised, // pkexec refused: the user is not authorised, or no authority answered
 };
 // Runs a driver install script of the runtime.
 ScriptRun runDriverScript(const QString& path);

@@ -4,6 +4,7 @@
 #include <JourneyDriver.h>
 #include <YVSInterface.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,6 +74,30 @@ class journey_FailedRepairs : public QObject
         return answered;
     }
 
+    // Diagnoses, presses Start Optimization and answers the warnings of the run, until it
+    // ends; the number of warnings (-1: no diagnosis), the window and its frame.
+    int diagnoseAndOptimize(JourneyDriver& driver, quint64* window, QRect* frame)
+    {
+        driver.step("diagnose");
+        *frame = startAndDiagnose(driver, window);
+        if (!frame->isValid())
+            return -1;
+        driver.step("Start Optimization");
+        driver.click(frame->topLeft() + QPoint(676, 92));
+        // A refusal is told at once: no run here waits on a driver.
+        const int warnings = answerWarnings(driver, 30000);
+        driver.waitForStill(*frame, 2000, 30000);
+        driver.screenshot("optimized");
+        return warnings;
+    }
+
+    // The page's status icon is the failure's red, not the green of a completed run.
+    static bool failureShown(JourneyDriver& driver, const QRect& frame)
+    {
+        const QColor icon = driver.grab(frame).pixelColor(40, 97);
+        return icon.red() > 150 && icon.green() < 100;
+    }
+
 private slots:
     void init() { m_root.reset(new QTemporaryDir); }
 
@@ -85,18 +110,12 @@ private slots:
             QSKIP(qPrintable(why));
         makeFixture(driver);
 
-        driver.step("diagnose");
         quint64 window = 0;
-        const QRect r = startAndDiagnose(driver, &window);
-        JOURNEY_CHECK(driver, r.isValid(), "the diagnosis did not run: " + driver.output(0));
-        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
-
-        driver.step("Start Optimization");
-        driver.click(at(676, 92));
-        const int warnings = answerWarnings(driver, 30000);
+        QRect r;
+        const int warnings = diagnoseAndOptimize(driver, &window, &r);
+        JOURNEY_CHECK(driver, warnings >= 0, "the diagnosis did not run: " + driver.output(0));
         JOURNEY_CHECK(driver, warnings == 2, QString("%1 warnings, not one per driver").arg(warnings));
-        JOURNEY_CHECK(driver, driver.waitForStill(r, 2000, 30000), "the optimization does not end");
-        driver.screenshot("optimized");
+        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
 
         driver.step("Home");
         driver.click(at(701, 18));
@@ -129,21 +148,14 @@ private slots:
             || mount(nullptr, folder.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
             QSKIP("no read-only bind mount in a mount namespace of the test's own");
 
-        driver.step("diagnose");
         quint64 window = 0;
-        const QRect r = startAndDiagnose(driver, &window);
-        JOURNEY_CHECK(driver, r.isValid(), "the diagnosis did not run: " + driver.output(0));
-        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
-
-        driver.step("Start Optimization");
-        driver.click(at(676, 92));
+        QRect r;
+        const int warnings = diagnoseAndOptimize(driver, &window, &r);
+        JOURNEY_CHECK(driver, warnings >= 0, "the diagnosis did not run: " + driver.output(0));
         // The environment's and both drivers'.
-        const int warnings = answerWarnings(driver, 30000);
         JOURNEY_CHECK(driver, warnings == 3, QString("%1 warnings, not three").arg(warnings));
-        JOURNEY_CHECK(driver, driver.waitForStill(r, 2000, 30000), "the optimization does not end");
-        driver.screenshot("optimized");
-        const QColor icon = driver.grab(r).pixelColor(40, 97);
-        JOURNEY_CHECK(driver, icon.red() > 150 && icon.green() < 100, "the page does not show the failure: " + icon.name());
+        JOURNEY_CHECK(driver, failureShown(driver, r), "the page does not show the failure");
+        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
 
         driver.step("the Environment Variables dialog's Repair");
         driver.click(at(803, 229));
@@ -159,6 +171,40 @@ private slots:
         driver.screenshot("environment-after-repair");
         driver.closeWindow(dialog);
         JOURNEY_CHECK(driver, driver.waitForNoWindow("^Environment Variables$", 15000), "the dialog stays");
+        driver.closeWindow(window);
+        int code = -1;
+        JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0) && code == 0, "the tool did not end on close");
+        JOURNEY_CHECK_WIRING(driver);
+    }
+
+    // As a user without root whose pkexec refuses at once (no authority): every repair
+    // that needs the helper ends at once with that reason, none waits for a driver.
+    void refusedAuthorisation()
+    {
+        JourneyDriver driver("diagnostic-refused-authorisation");
+        QString why;
+        if (!driver.startDisplay(&why) || !driver.createNamespace(&why))
+            QSKIP(qPrintable(why));
+        makeFixture(driver);
+        const QString fake = m_root->path() + "/fake-bin";
+        write(fake + "/pkexec",
+            "#!/bin/sh\necho 'Error getting authority: Error initializing authority: Could not connect' >&2\nexit 127\n",
+            QFile::Permissions(0x7755));
+        m_env.insert("PATH", fake + ":" + m_env.value("PATH"));
+        m_env.insert("HOME", m_root->path());
+        // The fixture belongs to the user, as a user's own files do.
+        QProcess chown;
+        chown.start("chown", {"-R", "65534:65534", m_root->path()});
+        QVERIFY(chown.waitForFinished() && chown.exitCode() == 0);
+        driver.setUser(65534, 65534);
+
+        quint64 window = 0;
+        QRect r;
+        const int warnings = diagnoseAndOptimize(driver, &window, &r);
+        JOURNEY_CHECK(driver, warnings >= 0, "the diagnosis did not run: " + driver.output(0));
+        // The environment's and both drivers', each refused.
+        JOURNEY_CHECK(driver, warnings == 3, QString("%1 warnings, not three at once").arg(warnings));
+        JOURNEY_CHECK(driver, failureShown(driver, r), "the page does not show the failure");
         driver.closeWindow(window);
         int code = -1;
         JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0) && code == 0, "the tool did not end on close");

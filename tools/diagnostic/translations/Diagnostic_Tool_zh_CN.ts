@@ -368,6 +368,14 @@
         <source>The driver installation was stopped before the driver was there.</source>
         <translation>驱动就绪之前安装已被停止。</translation>
     </message>
+    <message>
+        <source>The driver was not installed: the administrator&apos;s authorization was dismissed.</source>
+        <translation>驱动未安装：管理员授权已被取消。</translation>
+    </message>
+    <message>
+        <source>The driver was not installed: the administrator&apos;s authorization was refused.</source>
+        <translation>驱动未安装：管理员授权被拒绝。</translation>
+    </message>
 </context>
 <context>
     <name>DTSDKFileClearDlg</name>
@@ -462,6 +470,14 @@
     <message>
         <source>the privileged helper ended with status %1</source>
         <translation>特权辅助程序以状态 %1 结束</translation>
+    </message>
+    <message>
+        <source>the administrator&apos;s authorization was dismissed</source>
+        <translation>管理员授权已被取消</translation>
+    </message>
+    <message>
+        <source>the administrator&apos;s authorization was refused</source>
+        <translation>管理员授权被拒绝</translation>
     </message>
 </context>
 <context>
