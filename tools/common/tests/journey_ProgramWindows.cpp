@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +18,7 @@ private slots:
     void escapeThenLostWindow_data();
     void escapeThenLostWindow();
     void lostWindowWhileBusy();
+    void toolBarProgramReaped();
 };
 
 namespace {
@@ -58,6 +60,9 @@ QString prepare(JourneyDriver& driver, const QTemporaryDir& root, QProcessEnviro
 }
 
 } // namespace
+
+// The home page's Log Viewer button: from the window's left, and up from its bottom.
+const QPoint kLogViewerButton(120, 30);
 
 // A failed display fails the journey; a missing namespace skips it.
 #define PREPARE_JOURNEY(driver, root, env)                                                                             \
@@ -163,6 +168,82 @@ void journey_ProgramWindows::lostWindowWhileBusy()
     JOURNEY_CHECK_WIRING(driver);
 }
 
+namespace {
+
+// The children of a process (its first thread's), from /proc.
+QList<qint64> childrenOf(qint64 pid)
+{
+    QFile file(QString("/proc/%1/task/%1/children").arg(pid));
+    QList<qint64> children;
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& id : file.readAll().simplified().split(' '))
+            if (id.toLongLong() > 0)
+                children << id.toLongLong();
+    }
+    return children;
+}
+
+// The children of a process that have ended and wait to be reaped.
+QList<qint64> defunctChildrenOf(qint64 pid)
+{
+    QList<qint64> defunct;
+    for (qint64 child : childrenOf(pid)) {
+        QFile stat(QString("/proc/%1/stat").arg(child));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray text = stat.readAll();
+            if (text.mid(text.lastIndexOf(')') + 2, 1) == "Z")
+                defunct << child;
+        }
+    }
+    return defunct;
+}
+
+} // namespace
+
+// A program started from the diagnostic tool's tool bar does not stay defunct when it
+// ends, also while the tool is the reaper of its orphans (here the first process of a
+// PID namespace, as in a container).
+void journey_ProgramWindows::toolBarProgramReaped()
+{
+    JourneyDriver driver("program-windows-tool-bar-reaped");
+    PREPARE_JOURNEY(driver, root, env);
+    QString why;
+
+    driver.step("start the diagnostic tool as a namespace's first process");
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (unshare.isEmpty())
+        QSKIP("no unshare");
+    const QString bin = qEnvironmentVariable("TQLV_BIN_DIR");
+    QCOMPARE(driver.launch(unshare, {"--pid", "--fork", "--kill-child", bin + "/TQ_Diagnostic_Tool", "ENG"}, env, &why), 0);
+    const quint64 window = driver.waitForWindow("^Diagnostic Tool$", 60000);
+    JOURNEY_CHECK(driver, window != 0, "no window: " + driver.output(0));
+    const QList<qint64> tool = childrenOf(driver.pid(0));
+    JOURNEY_CHECK(driver, tool.size() == 1, "the tool is not unshare's one child");
+    const QRect r = driver.windowRect(window);
+    driver.waitForStill(r);
+    driver.screenshot("home");
+
+    driver.step("Log Viewer on the tool bar");
+    driver.click(r.topLeft() + QPoint(kLogViewerButton.x(), r.height() - kLogViewerButton.y()));
+    const quint64 viewer = driver.waitForWindow("^Log Viewer$", 60000);
+    JOURNEY_CHECK(driver, viewer != 0, "the tool bar started no log viewer");
+    driver.screenshot("viewer");
+    // Its starter has ended: the viewer is the orphan the tool takes over.
+    const QList<qint64> started = childrenOf(tool.first());
+    JOURNEY_CHECK(driver, started.size() == 1, "the log viewer is not the tool's one child");
+    driver.closeWindow(viewer);
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Log Viewer$", 20000), "the log viewer did not close");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return !childrenOf(tool.first()).contains(started.first())
+                                                         || !defunctChildrenOf(tool.first()).isEmpty(); }, 20000),
+        "the log viewer does not end");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return defunctChildrenOf(tool.first()).isEmpty(); }, 10000),
+        "the log viewer stays a defunct child of the tool");
+
+    driver.closeWindow(window);
+    int code = -1;
+    JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0), "the tool did not end on close");
+    JOURNEY_CHECK_WIRING(driver);
+}
 
 QTEST_GUILESS_MAIN(journey_ProgramWindows)
 #include "journey_ProgramWindows.moc"
