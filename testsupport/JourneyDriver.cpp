@@ -14,6 +14,7 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -29,20 +30,28 @@ class JourneyProcess : public PeerProcess
 {
 public:
     int namespaceFd = -1;
+    int uid = -1;
+    int gid = -1;
 
 protected:
     void setupChildProcess() override
     {
         PeerProcess::setupChildProcess();
         setpgid(0, 0);
-        if (namespaceFd < 0)
-            return;
-        if (setns(namespaceFd, CLONE_NEWNET) != 0)
-            _exit(126);
-        // A /sys of the namespace, as ip netns exec mounts it: adapters are listed from there.
-        if (unshare(CLONE_NEWNS) == 0 && mount("", "/", nullptr, MS_SLAVE | MS_REC, nullptr) == 0) {
-            umount2("/sys", MNT_DETACH);
-            mount("sysfs", "/sys", "sysfs", 0, nullptr);
+        if (namespaceFd >= 0) {
+            if (setns(namespaceFd, CLONE_NEWNET) != 0)
+                _exit(126);
+            // A /sys of the namespace, as ip netns exec mounts it: adapters are listed from there.
+            if (unshare(CLONE_NEWNS) == 0 && mount("", "/", nullptr, MS_SLAVE | MS_REC, nullptr) == 0) {
+                umount2("/sys", MNT_DETACH);
+                mount("sysfs", "/sys", "sysfs", 0, nullptr);
+            }
+        }
+        if (uid >= 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(gid_t(gid)) != 0 || setuid(uid_t(uid)) != 0)
+                _exit(125);
+            // A change of user clears the death signal.
+            endWithParent();
         }
     }
 };
@@ -188,6 +197,8 @@ int JourneyDriver::launch(
             return -1;
         }
     }
+    started->process.uid = m_uid;
+    started->process.gid = m_gid;
     started->process.setProcessEnvironment(environment);
     started->process.setProcessChannelMode(QProcess::MergedChannels);
     started->process.setStandardOutputFile(started->logPath, QIODevice::Truncate);
@@ -202,6 +213,12 @@ int JourneyDriver::launch(
     }
     m_programs.append(started);
     return m_programs.size() - 1;
+}
+
+void JourneyDriver::setUser(int uid, int gid)
+{
+    m_uid = uid;
+    m_gid = gid;
 }
 
 qint64 JourneyDriver::pid(int program) const

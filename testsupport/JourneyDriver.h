@@ -62,6 +62,9 @@ public:
     // Returns the program's handle, or -1 with *why set.
     int launch(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
         QString* why);
+    // Runs the programs launched after this as that user and group (the test itself runs
+    // as root); -1 runs them as the test.
+    void setUser(int uid, int gid);
     qint64 pid(int program = 0) const;
     bool isRunning(int program = 0) const;
     bool waitForExit(int timeoutMs, int* exitCode, int program = 0);
@@ -127,6 +130,8 @@ private:
     XvfbServer m_xvfb;
     QString m_namespace;
     bool m_ownNamespace = false;
+    int m_uid = -1;
+    int m_gid = -1;
     QList<std::shared_ptr<Program>> m_programs;
     QString m_step;
     int m_shots = 0;

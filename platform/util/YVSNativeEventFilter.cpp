@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xproto.h>
 
@@ -153,7 +154,20 @@ bool YVSNativeEventFilter::nativeEventFilter(const QByteArray& eventType, void* 
         || destroyed->window != xcb_window_t(window->internalWinId()))
         return false;
     window->setProperty(WindowLostProperty, true);
-    QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(window, [window = QPointer<QWidget>(window)] {
+        if (!window)
+            return;
+        window->close();
+        // A busy program refused to close: it shows its window again, so that it never runs
+        // on without one and a second start can raise it.
+        if (!window || !window->isVisible())
+            return;
+        if (QWindow* handle = window->windowHandle())
+            handle->destroy();
+        window->hide();
+        window->show();
+        window->setProperty(WindowLostProperty, false);
+    }, Qt::QueuedConnection);
     return false;
 }
 

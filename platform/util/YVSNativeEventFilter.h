@@ -13,7 +13,8 @@ class YVSNativeEventFilterPrivate;
 // per-user local socket named after the program; window messages do not exist.
 // A main window whose X window another program destroys is closed as by its
 // close button, marked with WindowLostProperty, so the program does not run on
-// without a window.
+// without a window; a window whose close is refused (the program is busy) is
+// shown again.
 class YVSNativeEventFilter : public QAbstractNativeEventFilter
 {
 public:

@@ -5,16 +5,23 @@
 #include <QApplication>
 #include <QPainter>
 
+namespace {
+
+// The action buttons' height, which is also that of a row with its result icon.
+const int kRowHeight = 24;
+
+} // namespace
+
 void COnekeyResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
     opt.state &= ~QStyle::State_MouseOver;
     opt.rect.setLeft(opt.rect.left() + 5);
-    if (!index.parent().isValid()) {
-        opt.text += index.data(DTOneKeyResultTree::ExceptionTextRole).toString();
+    // A category's exception count, or an item's failed repair.
+    opt.text += index.data(DTOneKeyResultTree::ExceptionTextRole).toString();
+    if (!index.parent().isValid())
         opt.font.setWeight(75);
-    }
     QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
 }
@@ -27,4 +34,11 @@ void COnekeyResultDelegate::updateEditorGeometry(
     const QRect cell = option.rect;
     const QSize size = editor->size();
     editor->move(cell.left() + cell.width() - size.width() - 46, cell.top() + (cell.height() - size.height()) / 2);
+}
+
+QSize COnekeyResultDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(qMax(size.height(), kRowHeight));
+    return size;
 }

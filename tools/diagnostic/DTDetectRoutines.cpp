@@ -175,7 +175,7 @@ void detectSdkEnv(CEnvDetectInfo* info)
         fail(kGenTl64, platform + QLatin1Char(':'));
 }
 
-void repairSdkEnv(CEnvDetectInfo* info)
+QString repairSdkEnv(CEnvDetectInfo* info)
 {
     // Every entry goes to the drop-in in one write, so that its backup is the file
     // as it stood before the repair; this process takes the values once it is written.
@@ -212,12 +212,14 @@ void repairSdkEnv(CEnvDetectInfo* info)
             }
         }
     }
-    if (writes.isEmpty() || DTPrivileged::writeEnv(writes)) {
-        for (auto it = processValues.cbegin(); it != processValues.cend(); ++it)
-            qputenv(it.key().toLatin1().constData(), it.value().toLocal8Bit());
-    }
+    const QString why = writes.isEmpty() ? QString() : DTPrivileged::writeEnv(writes);
+    if (!why.isEmpty())
+        return why;
+    for (auto it = processValues.cbegin(); it != processValues.cend(); ++it)
+        qputenv(it.key().toLatin1().constData(), it.value().toLocal8Bit());
     info->status = true;
     info->mapEnvNeeded.clear();
+    return QString();
 }
 
 QString gigeDriverScript()

@@ -28,7 +28,8 @@ void detectSdkFiles(CSDKPathDetectInfo* info);
 // Copies that could not be deleted stay in the map and the status stays false.
 void removeSdkFiles(CSDKPathDetectInfo* info);
 void detectSdkEnv(CEnvDetectInfo* info);
-void repairSdkEnv(CEnvDetectInfo* info);
+// Empty when the values were written, else why not (the result is then left as it was).
+QString repairSdkEnv(CEnvDetectInfo* info);
 
 // The install scripts, run through the helper.
 QString gigeDriverScript();

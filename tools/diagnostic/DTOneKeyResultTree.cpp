@@ -239,6 +239,7 @@ void DTOneKeyResultTree::setItemResult(CDetectInfo* pInfo)
     if (!row)
         return;
     row->setData(0, DetectInfoRole, quint64(quintptr(pInfo)));
+    clearItemFailure(row);
     ZYQCustomPushButton* button = actionButton(pInfo->checkItem);
     bool flag = false;
     button->setText(actionName(pInfo->status, pInfo->checkItem, &flag));
@@ -250,6 +251,21 @@ void DTOneKeyResultTree::setItemResult(CDetectInfo* pInfo)
     updateCategoryCount(row->parent());
     // The icon makes the row taller; the view moves no item widget for that itself.
     updateEditorGeometries();
+}
+
+void DTOneKeyResultTree::setItemFailure(int nItem, const QString& strWhy)
+{
+    QTreeWidgetItem* row = findItem(nItem);
+    if (!row || row->data(0, CategoryRole).toInt() != -1)
+        return;
+    row->setData(0, ExceptionTextRole, tr(" (Repair failed: %1)").arg(strWhy));
+    row->setToolTip(0, strWhy);
+}
+
+void DTOneKeyResultTree::clearItemFailure(QTreeWidgetItem* pItem)
+{
+    pItem->setData(0, ExceptionTextRole, QString());
+    pItem->setToolTip(0, QString());
 }
 
 void DTOneKeyResultTree::updateCategoryCount(QTreeWidgetItem* pCategory)
@@ -273,6 +289,7 @@ void DTOneKeyResultTree::resetResults()
         (*it)->setData(0, DetectInfoRole, quint64(0));
         (*it)->setData(0, SeverityRole, -1);
         (*it)->setIcon(0, QIcon());
+        clearItemFailure(*it);
     }
     for (int i = 0; i < topLevelItemCount(); ++i)
         updateCategoryCount(topLevelItem(i));

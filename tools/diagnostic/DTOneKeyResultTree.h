@@ -34,6 +34,9 @@ public:
     static QString actionName(bool bIsNormal, int nItem, bool* pEnable);
 
     void setItemResult(CDetectInfo* pInfo);
+    // Marks an item whose repair failed, with why, after its name; a new result or a
+    // reset takes the mark away.
+    void setItemFailure(int nItem, const QString& strWhy);
     void resetResults();
     void setCategoriesVisible(int nCategories);
     void setButtonsEnabled(bool bEnable);
@@ -60,6 +63,7 @@ private:
     void initTree();
     CDetectInfo* itemDetectInfo(QTreeWidgetItem* pItem) const;
     void updateCategoryCount(QTreeWidgetItem* pCategory);
+    void clearItemFailure(QTreeWidgetItem* pItem);
     void setButtonActive(bool bActive, ZYQCustomPushButton* pButton);
     void retranslateItems();
     void retranslateItem(QTreeWidgetItem* pItem, int nItem);

@@ -285,15 +285,28 @@ void DTOneKeyWidget::onStartOperate(bool)
     m_pTree->setButtonsEnabled(false);
 }
 
-void DTOneKeyWidget::onEndOperate(bool)
+void DTOneKeyWidget::onEndOperate(bool bIsDetecting)
 {
     m_pTree->setButtonsEnabled(true);
     if (nTargetState == NoTargetState)
         return;
     if (nTargetState == OptimizationStopped && m_pThread->isRepairDone())
         nTargetState = OptimizationCompleted;
+    if (!bIsDetecting)
+        nTargetState = endRepairRun(nTargetState);
     setState(nTargetState);
     setEnabled(true);
+}
+
+int DTOneKeyWidget::endRepairRun(int nState)
+{
+    const QMap<int, QString> failures = m_pThread->repairFailures();
+    for (auto it = failures.cbegin(); it != failures.cend(); ++it)
+        m_pTree->setItemFailure(it.key(), it.value());
+    // A failed repair keeps its item in the thread; the run is over all the same, and the
+    // page is no longer busy.
+    m_pThread->stopRepair();
+    return nState == OptimizationCompleted && !failures.isEmpty() ? OptimizationFailed : nState;
 }
 
 void DTOneKeyWidget::onStartDetectItem(CDetectInfo* pInfo)
@@ -366,10 +379,13 @@ void DTOneKeyWidget::onSecondBtnClicked()
         nTargetState = NoTargetState;
         m_pThread->pauseOperateAndWait();
         QCoreApplication::processEvents();
-        const bool done = m_pThread->isRepairDone();
-        m_pThread->stopRepair();
+        // Items a failed repair keeps were reached; only the others make the run stopped.
+        int left = m_pThread->repairItems();
+        for (int nItem : m_pThread->repairFailures().keys())
+            left &= ~nItem;
+        const int outcome = endRepairRun(left == 0 ? OptimizationCompleted : OptimizationStopped);
         m_pTree->setButtonsEnabled(true);
-        setState(done ? OptimizationCompleted : OptimizationStopped);
+        setState(outcome);
         setEnabled(true);
         break;
     }
@@ -435,6 +451,7 @@ void DTOneKeyWidget::setState(int state)
         case DiagnosisStopped: m_pTitle->setText(tr("Diagnosis stopped.")); break;
         case DiagnosisCompleted: m_pTitle->setText(tr("Diagnosis completed.")); break;
         case OptimizationStopped: m_pTitle->setText(tr("Optimization stopped.")); break;
+        case OptimizationFailed: m_pTitle->setText(tr("Optimization failed.")); break;
         default: m_pTitle->setText(tr("Optimization completed.")); break;
         }
         m_pSubtitle->setVisible(stopped);
@@ -458,8 +475,9 @@ void DTOneKeyWidget::setState(int state)
         }
         m_pSecondBtn->setText(tr("Diagnose Again"));
         m_pIcon->setMovie(nullptr);
-        m_pIcon->setPixmap(QPixmap(stopped ? QStringLiteral(":/DT/DiagnosticTool/DetectStop.png")
-                                           : QStringLiteral(":/DT/DiagnosticTool/DetectFinish.png")));
+        m_pIcon->setPixmap(QPixmap(stopped                        ? QStringLiteral(":/DT/DiagnosticTool/DetectStop.png")
+                : state == OptimizationFailed ? QStringLiteral(":/DT/DiagnosticTool/ResultSerious.png")
+                                              : QStringLiteral(":/DT/DiagnosticTool/DetectFinish.png")));
         m_pExportBtn->setVisible(state == DiagnosisCompleted);
     }
     updateInfoRow();

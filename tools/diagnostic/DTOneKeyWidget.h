@@ -25,7 +25,9 @@ public:
         DiagnosisCompleted,
         Optimizing,
         OptimizationStopped,
-        OptimizationCompleted
+        OptimizationCompleted,
+        // The pass ran to its end and at least one repair failed.
+        OptimizationFailed
     };
     static const int NoTargetState = -1;
 
@@ -68,6 +70,8 @@ private:
     void updateInfoRow();
     void retranslate();
     void showTitle(const QString& format, int done, int total, const QString& name);
+    // Marks the failed repairs in the tree; the state the pass ends in.
+    int endRepairRun(int nState);
 
     void onFirstBtnClicked();
     void onSecondBtnClicked();

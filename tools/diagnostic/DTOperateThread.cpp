@@ -122,6 +122,8 @@ void DTOperateThread::startPass(bool detecting, int nItems)
         (detecting ? m_nDetectItems : m_nRepairItems) = nItems;
         m_bIsDetecting = detecting;
         m_bStop = false;
+        if (!detecting)
+            m_mapRepairFailures.clear();
     }
     start(QThread::InheritPriority);
 }
@@ -222,6 +224,12 @@ void DTOperateThread::clearItem(int nItem)
 {
     QMutexLocker lock(&m_mutex);
     (m_bIsDetecting ? m_nDetectItems : m_nRepairItems) &= ~nItem;
+}
+
+QMap<int, QString> DTOperateThread::repairFailures()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_mapRepairFailures;
 }
 
 void DTOperateThread::removeBit(int nItem)
@@ -346,23 +354,29 @@ void DTOperateThread::detectPass()
     finishGate();
 }
 
-bool DTOperateThread::repairDriver(int nItem, CDetectInfo* info)
+QString DTOperateThread::repairDriver(int nItem, CDetectInfo* info)
 {
     const DTPrivileged::ScriptRun run = nItem == ItemGigEDriver ? installGigEDriver() : installU3VDriver();
     if (info->status)
-        return true;
+        return QString();
     if (run != DTPrivileged::ScriptRun::Ran) {
         // Nothing was started, so nothing is waited for: say why at once.
         const QString script = QDir::toNativeSeparators(nItem == ItemGigEDriver ? gigeDriverScript() : u3vDriverScript());
+        QString why;
         if (run == DTPrivileged::ScriptRun::NoHelper)
-            emit sigWarning(tr("The driver installation could not be started: the privileged helper is not available."));
+            why = tr("The driver installation could not be started: the privileged helper is not available.");
+        else if (run == DTPrivileged::ScriptRun::Dismissed)
+            why = tr("The driver was not installed: the administrator's authorization was dismissed.");
+        else if (run == DTPrivileged::ScriptRun::NotAuthorised)
+            why = tr("The driver was not installed: the administrator's authorization was refused.");
         else if (!QFileInfo::exists(script))
-            emit sigWarning(tr("The driver installation script %1 was not found.").arg(script));
+            why = tr("The driver installation script %1 was not found.").arg(script);
         else
-            emit sigWarning(tr("The driver installation script %1 was not run: it and its folders must belong to "
-                               "root and be writable by root only.")
-                                .arg(script));
-        return false;
+            why = tr("The driver installation script %1 was not run: it and its folders must belong to "
+                     "root and be writable by root only.")
+                      .arg(script);
+        emit sigWarning(why);
+        return why;
     }
     QElapsedTimer timer;
     timer.start();
@@ -373,7 +387,7 @@ bool DTOperateThread::repairDriver(int nItem, CDetectInfo* info)
                                                    : dtDetector().isUsb3DriverInstalled();
         }
         if (info->status)
-            return true;
+            return QString();
         if (timer.elapsed() >= driverWaitLimit())
             break;
         QMutexLocker lock(&m_mutex);
@@ -381,10 +395,35 @@ bool DTOperateThread::repairDriver(int nItem, CDetectInfo* info)
         if (!m_bStop && left > 0)
             m_wake.wait(&m_mutex, ulong(qMin<qint64>(kDriverPollMs, left)));
         if (m_bStop)
-            return false; // a stop ends the wait; the item stays to do
+            return tr("The driver installation was stopped before the driver was there.");
     }
-    emit sigWarning(tr("Installation of the driver has time out."));
-    return false;
+    const QString why = tr("Installation of the driver has time out.");
+    emit sigWarning(why);
+    return why;
+}
+
+QString DTOperateThread::repairOne(int nItem, CDetectInfo* info)
+{
+    switch (nItem) {
+    case ItemSDKFilePath: removeSdkFiles(static_cast<CSDKPathDetectInfo*>(info)); break;
+    case ItemSDKEnv: {
+        auto* env = static_cast<CEnvDetectInfo*>(info);
+        const QString why = repairSdkEnv(env);
+        detectSdkEnv(env);
+        if (!why.isEmpty()) {
+            const QString text = tr("The environment variables could not be written: %1").arg(why);
+            emit sigWarning(text);
+            return text;
+        }
+        break;
+    }
+    case ItemGigEDriver:
+    case ItemU3VDriver: return repairDriver(nItem, info);
+    case ItemJumboFrame: repairJumboFrame(static_cast<CJumboPacketDetectInfo*>(info)); break;
+    default: break;
+    }
+    // A repair that left the item as it was has not worked, whatever it reported.
+    return info->status ? QString() : tr("The item is still not in order after its repair.");
 }
 
 void DTOperateThread::repairPass()
@@ -396,20 +435,14 @@ void DTOperateThread::repairPass()
             return;
         CDetectInfo* info = detectInfo(nItem);
         emit sigStartOptimizeItem(info);
-        bool done = true;
-        switch (nItem) {
-        case ItemSDKFilePath: removeSdkFiles(static_cast<CSDKPathDetectInfo*>(info)); break;
-        case ItemSDKEnv:
-            repairSdkEnv(static_cast<CEnvDetectInfo*>(info));
-            detectSdkEnv(static_cast<CEnvDetectInfo*>(info));
-            break;
-        case ItemGigEDriver:
-        case ItemU3VDriver: done = repairDriver(nItem, info); break;
-        case ItemJumboFrame: repairJumboFrame(static_cast<CJumboPacketDetectInfo*>(info)); break;
-        default: break;
+        const QString why = repairOne(nItem, info);
+        // An item a stop cut short stays to do; it has not failed.
+        if (!why.isEmpty() && !stopRequested()) {
+            QMutexLocker lock(&m_mutex);
+            m_mapRepairFailures.insert(nItem, why);
         }
         emit sigEndOptimizeItem(info);
-        if (done)
+        if (why.isEmpty())
             removeBit(nItem);
     }
     finishGate();

@@ -37,6 +37,9 @@ public:
     int repairItems();
     CDetectInfo* detectInfo(int nItem);
     void clearItem(int nItem);
+    // The items the last repair pass could not repair, each with why; such an item
+    // keeps its bit.
+    QMap<int, QString> repairFailures();
 
     static int execOperate(StructOperateParam& param);
     // True while an execOperate pass runs (the window then refuses to close).
@@ -73,8 +76,11 @@ private:
     void detectPass();
     void repairPass();
     void detectOne(int nItem, CDetectInfo* info, bool* usbTreeBuilt);
-    // Item 4 or 8: the script, then the wait for the driver; false when the bit stays.
-    bool repairDriver(int nItem, CDetectInfo* info);
+    // Item 4 or 8: the script, then the wait for the driver; empty when it is there,
+    // else why not.
+    QString repairDriver(int nItem, CDetectInfo* info);
+    // Runs one item's repair; empty when the item is in order afterwards, else why not.
+    QString repairOne(int nItem, CDetectInfo* info);
 
     std::atomic<bool> m_bRestarting{false};
     std::atomic<bool> m_bIsDetecting{true};
@@ -84,6 +90,7 @@ private:
     QWaitCondition m_wake; // with m_mutex: a stop request ends a driver wait early
     int m_nDetectItems = 0; // m_mutex
     int m_nRepairItems = 0; // m_mutex
+    QMap<int, QString> m_mapRepairFailures; // m_mutex
     QMap<int, CDetectInfo*> m_mapDetectInfo; // the worker during a pass, the GUI after it
 };
 

@@ -55,6 +55,7 @@ private slots:
     void installWritesUnitOnce();
     void installNeedsExactArgument_data();
     void installNeedsExactArgument();
+    void builtPathIniNamesTheLogFolder();
 };
 
 void TestLogServer::noLogRootExitsAtOnce_data()
@@ -414,6 +415,17 @@ void TestLogServer::installNeedsExactArgument()
     QVERIFY(run.process().waitForFinished());
     QCOMPARE(run.process().exitCode(), int(EX_CONFIG));
     QVERIFY(!QFileInfo::exists(run.root() + QStringLiteral("/etc")));
+}
+
+// The service starts from bin/ as built: its Path.ini names an existing folder, as the
+// service reads it (first line, at most 255 bytes).
+void TestLogServer::builtPathIniNamesTheLogFolder()
+{
+    QFile file(qEnvironmentVariable("TQLV_BIN_DIR") + QStringLiteral("/Path.ini"));
+    QVERIFY2(file.open(QIODevice::ReadOnly), "bin/ has no Path.ini");
+    const QByteArray text = file.read(255);
+    const QString root = QFile::decodeName(text.left(text.indexOf('\n')));
+    QVERIFY2(QDir::isAbsolutePath(root) && QFileInfo(root).isDir(), qPrintable(root));
 }
 
 QTEST_GUILESS_MAIN(TestLogServer)

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 class journey_ViewerRecords : public QObject
 {
@@ -37,15 +39,21 @@ void journey_ViewerRecords::recordsExportAndSecondStart()
     QString why;
 
     driver.step("start the log service");
-    // The service reads its log folder from Path.ini beside the program.
+    // The service reads its log folder from Path.ini beside the program: a copy of bin/
+    // with the Path.ini the build writes, here for this journey's root. The folder is
+    // made by that step, not here.
     const QString app = client.root.filePath("app");
     const QString logs = client.root.filePath("Temp");
-    QVERIFY(QDir().mkpath(app) && QDir().mkpath(logs));
+    QVERIFY(QDir().mkpath(app) && !QFileInfo::exists(logs));
     QVERIFY(QFile::copy(qEnvironmentVariable("TQLV_BIN_DIR") + "/TQLogServer", app + "/TQLogServer"));
-    QFile path(app + "/Path.ini");
-    QVERIFY(path.open(QIODevice::WriteOnly));
-    path.write(QFile::encodeName(logs) + "\n");
-    path.close();
+    QProcess pathIni;
+    QProcessEnvironment buildEnvironment = QProcessEnvironment::systemEnvironment();
+    buildEnvironment.insert("TQLV_ROOT", client.root.path());
+    buildEnvironment.remove("TQLV_TEMP_DIR");
+    pathIni.setProcessEnvironment(buildEnvironment);
+    pathIni.start("cmake", {"-DOUT=" + app + "/Path.ini", "-P", qEnvironmentVariable("TQLV_SOURCE_DIR") + "/cmake/WritePathIni.cmake"});
+    QVERIFY2(pathIni.waitForFinished(60000) && pathIni.exitCode() == 0, pathIni.readAllStandardError().constData());
+    QVERIFY(QFileInfo(logs).isDir());
     QVERIFY2(driver.launch(app + "/TQLogServer", {}, client.environment(), &why) >= 0, qPrintable(why));
 
     driver.step("start the log viewer");

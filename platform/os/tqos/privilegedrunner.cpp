@@ -55,4 +55,9 @@ RunResult PrivilegedRunner::run(const QStringList& verbAndArguments, int timeout
     return runProgram(process.program(), process.arguments(), timeoutMs);
 }
 
+bool PrivilegedRunner::refusedByPkexec(int exitCode)
+{
+    return ::geteuid() != 0 && (exitCode == kPkexecDismissed || exitCode == kPkexecNotAuthorised);
+}
+
 } // namespace tqos

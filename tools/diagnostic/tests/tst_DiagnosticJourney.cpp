@@ -115,6 +115,26 @@ private slots:
         JOURNEY_CHECK(driver, off.isEmpty(), "buttons off their rows: " + off.join(", "));
 
         const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
+        driver.step("rows keep their height when the results go");
+        // The category names, left of every item's icon and name: where they stand with
+        // every result, and once Diagnose Again has taken the results away.
+        const QList<int> withResults = darkRuns(page, 50, 64, 180, 500, 140);
+        const QImage completed = driver.grab(r);
+        driver.click(at(815, 92));
+        JOURNEY_CHECK(driver, driver.waitForChange(r, completed), "Diagnose Again did nothing");
+        const QList<int> withoutResults = darkRuns(driver.grab(r), 50, 64, 180, 500, 140);
+        driver.screenshot("waiting");
+        const auto text = [](const QList<int>& centres) {
+            QStringList t;
+            for (int c : centres)
+                t << QString::number(c);
+            return t.join(" ");
+        };
+        JOURNEY_CHECK(driver, withResults.size() >= 3, "categories at " + text(withResults));
+        JOURNEY_CHECK(driver, withResults == withoutResults,
+            "the categories move from " + text(withResults) + " to " + text(withoutResults) + " without the results");
+        JOURNEY_CHECK(driver, driver.waitForStill(r, 3000, 90000), "the diagnosis does not end");
+
         const QList<int> widths = boxWidths(page);
         JOURNEY_CHECK(driver, widths.size() == 3, QString("%1 count boxes").arg(widths.size()));
         for (int pass = 2; pass <= 3; ++pass) {

@@ -128,7 +128,7 @@ private slots:
         driver.screenshot("diagnosed");
 
         driver.step("the environment's Check and Repair");
-        const QRect er = openDialog(at(802, 227), "Environment Variables", QSize(770, 324), "environment");
+        const QRect er = openDialog(at(802, 229), "Environment Variables", QSize(770, 324), "environment");
         JOURNEY_CHECK(driver, !er.isEmpty(), "Check and Repair opened no Environment Variables dialog of 770 x 324");
 
         driver.step("Repair");
@@ -144,9 +144,9 @@ private slots:
         driver.step("the jumbo frame's Check and Repair");
         driver.waitForStill(r);
         // The left of the Jumbo Frame row's state icon: orange while faulty, green once normal.
-        const auto jumboIcon = [&] { return driver.grab(r).pixel(75, 414); };
+        const auto jumboIcon = [&] { return driver.grab(r).pixel(75, 420); };
         JOURNEY_CHECK(driver, qRed(jumboIcon()) > qGreen(jumboIcon()) + 40, "the jumbo frame row is not faulty");
-        const QRect jr = openDialog(at(802, 414), "Jumbo Frame Info", QSize(430, 300), "jumbo");
+        const QRect jr = openDialog(at(802, 420), "Jumbo Frame Info", QSize(430, 300), "jumbo");
         JOURNEY_CHECK(driver, !jr.isEmpty(), "Check and Repair opened no Jumbo Frame Info dialog of 430 x 300");
 
         driver.step("Enable Jumbo Frame for All NICs");
@@ -161,7 +161,7 @@ private slots:
         JOURNEY_CHECK(driver, qGreen(jumboIcon()) > qRed(jumboIcon()) + 40, "the jumbo frame row did not turn normal");
 
         driver.step("the USB controller driver's Check");
-        const QRect ur = openDialog(at(802, 320), "USB Controller Driver Info", QSize(415, 470), "usb-driver");
+        const QRect ur = openDialog(at(802, 324), "USB Controller Driver Info", QSize(415, 470), "usb-driver");
         JOURNEY_CHECK(driver, !ur.isEmpty(), "Check opened no USB Controller Driver Info dialog of 415 x 470");
         driver.click(barButton(ur));
         JOURNEY_CHECK(driver, driver.waitForNoWindow("^USB Controller Driver Info$", 15000), "OK did not close the dialog");

@@ -254,6 +254,10 @@
         <source>Installing USB driver...</source>
         <translation>正在安装USB驱动...</translation>
     </message>
+    <message>
+        <source> (Repair failed: %1)</source>
+        <translation> （修复失败：%1）</translation>
+    </message>
 </context>
 <context>
     <name>DTOneKeyWidget</name>
@@ -325,6 +329,10 @@
         <source>Diagnose Again</source>
         <translation>重新诊断</translation>
     </message>
+    <message>
+        <source>Optimization failed.</source>
+        <translation>优化失败。</translation>
+    </message>
 </context>
 <context>
     <name>DTOperateThread</name>
@@ -347,6 +355,26 @@
     <message>
         <source>Installation of the driver has time out.</source>
         <translation>驱动安装超时。</translation>
+    </message>
+    <message>
+        <source>The environment variables could not be written: %1</source>
+        <translation>无法写入环境变量：%1</translation>
+    </message>
+    <message>
+        <source>The item is still not in order after its repair.</source>
+        <translation>修复后该项仍不正常。</translation>
+    </message>
+    <message>
+        <source>The driver installation was stopped before the driver was there.</source>
+        <translation>驱动就绪之前安装已被停止。</translation>
+    </message>
+    <message>
+        <source>The driver was not installed: the administrator&apos;s authorization was dismissed.</source>
+        <translation>驱动未安装：管理员授权已被取消。</translation>
+    </message>
+    <message>
+        <source>The driver was not installed: the administrator&apos;s authorization was refused.</source>
+        <translation>驱动未安装：管理员授权被拒绝。</translation>
     </message>
 </context>
 <context>
@@ -427,6 +455,29 @@
     <message>
         <source>After program crash or Blue Screen of Death, the tool acquires the Dump files and save the files to the specified saving path.</source>
         <translation>程序崩溃或系统蓝屏后，本工具获取Dump文件并将其保存到指定的保存路径。</translation>
+    </message>
+</context>
+<context>
+    <name>DTPrivileged</name>
+    <message>
+        <source>the privileged helper is not available</source>
+        <translation>特权辅助程序不可用</translation>
+    </message>
+    <message>
+        <source>the privileged helper did not finish in time</source>
+        <translation>特权辅助程序未能按时完成</translation>
+    </message>
+    <message>
+        <source>the privileged helper ended with status %1</source>
+        <translation>特权辅助程序以状态 %1 结束</translation>
+    </message>
+    <message>
+        <source>the administrator&apos;s authorization was dismissed</source>
+        <translation>管理员授权已被取消</translation>
+    </message>
+    <message>
+        <source>the administrator&apos;s authorization was refused</source>
+        <translation>管理员授权被拒绝</translation>
     </message>
 </context>
 <context>

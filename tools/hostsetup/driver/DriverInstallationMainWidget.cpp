@@ -223,6 +223,13 @@ void DriverInstallationMainWidget::onResult(int nRet)
     case 3:
         emit sigSay(tr("install or uninstall failed.please reboot your device and try again."));
         break;
+    // pkexec ran nothing: the driver is as it was, and a reboot would not help.
+    case 4:
+        emit sigSay(tr("Nothing was installed or uninstalled: the administrator's authorization was refused."));
+        break;
+    case 5:
+        emit sigSay(tr("Nothing was installed or uninstalled: the administrator's authorization was dismissed."));
+        break;
     default:
         break;
     }

@@ -98,6 +98,10 @@ int DriverWorkerThread::runScript(const QString& script)
 
     if (process.exitStatus() == QProcess::CrashExit || process.error() == QProcess::Crashed)
         return 3;
+    if (tqos::PrivilegedRunner::refusedByPkexec(process.exitCode())) {
+        qCritical("pkexec did not run %s: %s", qUtf8Printable(script), process.readAllStandardError().trimmed().constData());
+        return process.exitCode() == tqos::PrivilegedRunner::kPkexecDismissed ? 5 : 4;
+    }
     if (process.exitCode() != 0) {
         // The helper's refusal (status 2) or the script's own failure, with their reason.
         qCritical("%s ended with status %d: %s", qUtf8Printable(script), process.exitCode(),

@@ -229,6 +229,55 @@ private slots:
         QVERIFY(!w.findChild<ZYQCustomLoadingDialog*>()->isVisible());
     }
 
+    // As a user without root, pkexec itself refuses at once: not authorised (127) or its
+    // prompt dismissed (126). The tool says so, not that a reboot would help.
+    void refusedAuthorisation_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not authorised") << 127
+                                        << "Nothing was installed or uninstalled: the administrator's authorization was refused.";
+        QTest::newRow("dismissed") << 126
+                                   << "Nothing was installed or uninstalled: the administrator's authorization was dismissed.";
+    }
+
+    void refusedAuthorisation()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QTemporaryDir fake;
+        QVERIFY(fake.isValid());
+        QVERIFY(writeFile(fake.filePath("pkexec"), QByteArray("#!/bin/sh\necho 'Error getting authority: Error "
+                                                             "initializing authority: Could not connect' >&2\nexit ")
+                                                      + QByteArray::number(status) + "\n"));
+        QVERIFY(::chmod(QFile::encodeName(fake.filePath("pkexec")), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(fake.path()), 0755) == 0);
+        // The scripts stay readable to the user, as an installed runtime's are.
+        QVERIFY(::chmod(QFile::encodeName(m_runtime->path()), 0755) == 0);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(fake.path()) + ':' + path);
+        struct AsUser {
+            explicit AsUser(const QByteArray& path) : path(path) { ok = ::seteuid(65534) == 0; }
+            ~AsUser()
+            {
+                if (ok)
+                    ::seteuid(0);
+                qputenv("PATH", path);
+            }
+            QByteArray path;
+            bool ok = false;
+        } user(path);
+        QVERIFY(user.ok);
+        {
+            DriverInstallationMainWidget w;
+            w.show();
+            button(w, 0)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!boxes().isEmpty(), 20000);
+        }
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, message);
+    }
+
     void results_data()
     {
         QTest::addColumn<QByteArray>("body");

@@ -71,5 +71,13 @@
         <source>install or uninstall failed.please reboot your device and try again.</source>
         <translation>安装或卸载失败，请重启设备后重试。</translation>
     </message>
+    <message>
+        <source>Nothing was installed or uninstalled: the administrator&apos;s authorization was refused.</source>
+        <translation>未安装或卸载任何内容：管理员授权被拒绝。</translation>
+    </message>
+    <message>
+        <source>Nothing was installed or uninstalled: the administrator&apos;s authorization was dismissed.</source>
+        <translation>未安装或卸载任何内容：管理员授权已被取消。</translation>
+    </message>
 </context>
 </TS>

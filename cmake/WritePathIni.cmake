@@ -1,0 +1,31 @@
+# cmake -DOUT=<folder>/Path.ini -P WritePathIni.cmake
+# What an installer does for the log service: Path.ini beside the program names the log
+# root, the folder the log viewer reads (the suite's temporary folder, as the utility
+# library finds it: TQLV_TEMP_DIR, else TQLV_ROOT/Temp, else the user's cache folder),
+# made when missing. The file is rewritten only when its text changes.
+if(NOT OUT)
+    message(FATAL_ERROR "WritePathIni.cmake: OUT is not set")
+endif()
+if(NOT "$ENV{TQLV_TEMP_DIR}" STREQUAL "")
+    set(root "$ENV{TQLV_TEMP_DIR}")
+elseif(NOT "$ENV{TQLV_ROOT}" STREQUAL "")
+    set(root "$ENV{TQLV_ROOT}/Temp")
+elseif(IS_ABSOLUTE "$ENV{XDG_CACHE_HOME}")
+    set(root "$ENV{XDG_CACHE_HOME}/TQLV/Temp")
+else()
+    set(root "$ENV{HOME}/.cache/TQLV/Temp")
+endif()
+get_filename_component(root "${root}" ABSOLUTE)
+string(LENGTH "${root}" length)
+if(length GREATER 255)
+    message(FATAL_ERROR "WritePathIni.cmake: the log folder ${root} is longer than the 255 bytes the service reads")
+endif()
+file(MAKE_DIRECTORY "${root}")
+set(text "${root}\n")
+set(old "")
+if(EXISTS "${OUT}")
+    file(READ "${OUT}" old)
+endif()
+if(NOT old STREQUAL text)
+    file(WRITE "${OUT}" "${text}")
+endif()

@@ -1,0 +1,216 @@
+// TQ_Diagnostic_Tool from bin/ on a private X server, in a namespace of its own, over a
+// sysroot fixture: repairs that fail, as a user meets them. Whatever a repair returns,
+// the run ends and the tool can be closed.
+#include <JourneyDriver.h>
+#include <YVSInterface.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sched.h>
+#include <sys/mount.h>
+
+#include "DiagnosticFixture.h"
+
+using namespace diagfixture;
+
+namespace {
+
+const QString kTitle = QStringLiteral("^Diagnostic Tool$");
+const QString kWarning = QStringLiteral("^Promt$");
+
+} // namespace
+
+class journey_FailedRepairs : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<QTemporaryDir> m_root;
+    QProcessEnvironment m_env;
+
+    // Neither driver is there (a small receive buffer, no udev rules) and no driver
+    // script either; the environment repair writes into the sysroot.
+    void makeFixture(JourneyDriver& driver)
+    {
+        m_env = driver.baseEnvironment();
+        const QProcessEnvironment fixture = useFixtureRoot(m_root->path());
+        for (const QString& name : fixture.keys())
+            m_env.insert(name, fixture.value(name));
+        write(m_root->path() + "/sys/proc/sys/net/core/rmem_max", "212992\n");
+        QVERIFY(QDir().mkpath(m_root->path() + "/sys/etc/environment.d"));
+        simAdapter("eth0", 1, 1000, "9014", "Intel I210 eth0");
+    }
+
+    // Starts the tool and runs the diagnosis of every category; the window's frame.
+    QRect startAndDiagnose(JourneyDriver& driver, quint64* window)
+    {
+        QString why;
+        if (driver.launch("TQ_Diagnostic_Tool", {"ENG"}, m_env, &why) < 0)
+            return QRect();
+        *window = driver.waitForWindow(kTitle);
+        if (!*window)
+            return QRect();
+        const QRect r = driver.windowRect(*window);
+        driver.waitForStill(r);
+        const QImage home = driver.grab(r);
+        driver.click(QPoint(r.center().x(), r.top() + 393));
+        if (!driver.waitForChange(r, home) || !driver.waitForStill(r, 3000, 90000))
+            return QRect();
+        return r;
+    }
+
+    // Answers each warning box that comes up within the time; their number.
+    int answerWarnings(JourneyDriver& driver, int timeoutMs)
+    {
+        int answered = 0;
+        while (quint64 box = driver.waitForWindow(kWarning, answered ? 5000 : timeoutMs)) {
+            driver.screenshot(QString("warning-%1").arg(answered + 1));
+            driver.click(driver.windowRect(box).center());
+            driver.key("Return");
+            driver.waitForNoWindow(kWarning, 3000);
+            ++answered;
+        }
+        return answered;
+    }
+
+    // Diagnoses, presses Start Optimization and answers the warnings of the run, until it
+    // ends; the number of warnings (-1: no diagnosis), the window and its frame.
+    int diagnoseAndOptimize(JourneyDriver& driver, quint64* window, QRect* frame)
+    {
+        driver.step("diagnose");
+        *frame = startAndDiagnose(driver, window);
+        if (!frame->isValid())
+            return -1;
+        driver.step("Start Optimization");
+        driver.click(frame->topLeft() + QPoint(676, 92));
+        // A refusal is told at once: no run here waits on a driver.
+        const int warnings = answerWarnings(driver, 30000);
+        driver.waitForStill(*frame, 2000, 30000);
+        driver.screenshot("optimized");
+        return warnings;
+    }
+
+    // The page's status icon is the failure's red, not the green of a completed run.
+    static bool failureShown(JourneyDriver& driver, const QRect& frame)
+    {
+        const QColor icon = driver.grab(frame).pixelColor(40, 97);
+        return icon.red() > 150 && icon.green() < 100;
+    }
+
+private slots:
+    void init() { m_root.reset(new QTemporaryDir); }
+
+    // Both driver installations fail at once: the run ends, and the tool closes.
+    void missingDriverScripts()
+    {
+        JourneyDriver driver("diagnostic-missing-driver-scripts");
+        QString why;
+        if (!driver.startDisplay(&why) || !driver.createNamespace(&why))
+            QSKIP(qPrintable(why));
+        makeFixture(driver);
+
+        quint64 window = 0;
+        QRect r;
+        const int warnings = diagnoseAndOptimize(driver, &window, &r);
+        JOURNEY_CHECK(driver, warnings >= 0, "the diagnosis did not run: " + driver.output(0));
+        JOURNEY_CHECK(driver, warnings == 2, QString("%1 warnings, not one per driver").arg(warnings));
+        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
+
+        driver.step("Home");
+        driver.click(at(701, 18));
+        driver.waitForStill(r);
+        // The home page's dark body, not the one-key page's light header.
+        JOURNEY_CHECK(driver, qGray(driver.grab(r).pixel(20, 100)) < 100, "Home did not return to the home page");
+
+        driver.step("the client's close message");
+        const QString socket = YVSInterface::findToolWindow(QString::fromUtf8("诊断工具"), "Diagnostic Tool");
+        JOURNEY_CHECK(driver, !socket.isEmpty(), "the running tool is not found by its title");
+        JOURNEY_CHECK(driver, YVSInterface::sendWindowMessage(socket, 16, 0, 0), "the close message was not taken");
+        int code = -1;
+        JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0), "the tool did not end on its close message");
+        JOURNEY_CHECK(driver, code == 0, QString("exit code %1").arg(code));
+        JOURNEY_CHECK_WIRING(driver);
+    }
+
+    // The helper cannot write the environment: the folder is read-only (a read-only bind
+    // mount in a mount namespace of this test's own, which the tool inherits).
+    void unwritableEnvironment()
+    {
+        JourneyDriver driver("diagnostic-unwritable-environment");
+        QString why;
+        if (!driver.startDisplay(&why) || !driver.createNamespace(&why))
+            QSKIP(qPrintable(why));
+        makeFixture(driver);
+        const QByteArray folder = QFile::encodeName(m_root->path() + "/sys/etc/environment.d");
+        if (unshare(CLONE_NEWNS) != 0 || mount("", "/", nullptr, MS_SLAVE | MS_REC, nullptr) != 0
+            || mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr) != 0
+            || mount(nullptr, folder.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            QSKIP("no read-only bind mount in a mount namespace of the test's own");
+
+        quint64 window = 0;
+        QRect r;
+        const int warnings = diagnoseAndOptimize(driver, &window, &r);
+        JOURNEY_CHECK(driver, warnings >= 0, "the diagnosis did not run: " + driver.output(0));
+        // The environment's and both drivers'.
+        JOURNEY_CHECK(driver, warnings == 3, QString("%1 warnings, not three").arg(warnings));
+        JOURNEY_CHECK(driver, failureShown(driver, r), "the page does not show the failure");
+        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
+
+        driver.step("the Environment Variables dialog's Repair");
+        driver.click(at(803, 229));
+        const quint64 dialog = driver.waitForWindow("^Environment Variables$", 15000);
+        JOURNEY_CHECK(driver, dialog != 0, "Check and Repair opened no Environment Variables dialog");
+        const QRect d = driver.windowRect(dialog);
+        driver.waitForStill(d);
+        driver.screenshot("environment");
+        driver.click(d.topLeft() + QPoint(d.width() - 51, d.height() - 21));
+        JOURNEY_CHECK(driver, answerWarnings(driver, 30000) == 1, "Repair said nothing of the failed write");
+        JOURNEY_CHECK(driver, driver.findWindows("^Environment Variables$").size() == 1, "the dialog closed");
+        driver.waitForStill(d);
+        driver.screenshot("environment-after-repair");
+        driver.closeWindow(dialog);
+        JOURNEY_CHECK(driver, driver.waitForNoWindow("^Environment Variables$", 15000), "the dialog stays");
+        driver.closeWindow(window);
+        int code = -1;
+        JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0) && code == 0, "the tool did not end on close");
+        JOURNEY_CHECK_WIRING(driver);
+    }
+
+    // As a user without root whose pkexec refuses at once (no authority): every repair
+    // that needs the helper ends at once with that reason, none waits for a driver.
+    void refusedAuthorisation()
+    {
+        JourneyDriver driver("diagnostic-refused-authorisation");
+        QString why;
+        if (!driver.startDisplay(&why) || !driver.createNamespace(&why))
+            QSKIP(qPrintable(why));
+        makeFixture(driver);
+        const QString fake = m_root->path() + "/fake-bin";
+        write(fake + "/pkexec",
+            "#!/bin/sh\necho 'Error getting authority: Error initializing authority: Could not connect' >&2\nexit 127\n",
+            QFile::Permissions(0x7755));
+        m_env.insert("PATH", fake + ":" + m_env.value("PATH"));
+        m_env.insert("HOME", m_root->path());
+        // The fixture belongs to the user, as a user's own files do.
+        QProcess chown;
+        chown.start("chown", {"-R", "65534:65534", m_root->path()});
+        QVERIFY(chown.waitForFinished() && chown.exitCode() == 0);
+        driver.setUser(65534, 65534);
+
+        quint64 window = 0;
+        QRect r;
+        const int warnings = diagnoseAndOptimize(driver, &window, &r);
+        JOURNEY_CHECK(driver, warnings >= 0, "the diagnosis did not run: " + driver.output(0));
+        // The environment's and both drivers', each refused.
+        JOURNEY_CHECK(driver, warnings == 3, QString("%1 warnings, not three at once").arg(warnings));
+        JOURNEY_CHECK(driver, failureShown(driver, r), "the page does not show the failure");
+        driver.closeWindow(window);
+        int code = -1;
+        JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0) && code == 0, "the tool did not end on close");
+        JOURNEY_CHECK_WIRING(driver);
+    }
+};
+
+QTEST_GUILESS_MAIN(journey_FailedRepairs)
+#include "journey_FailedRepairs.moc"
