@@ -39,6 +39,8 @@ public:
     // Shuts the socket down for sending, if it still is the one found.
     void cut();
     bool isCut() const { return m_cut.load(); }
+    // The socket found, or -1; valid while the device object lives.
+    int fd() const { return m_fd.load(); }
 
 private:
     std::atomic<int> m_fd{-1};
