@@ -4,9 +4,10 @@
 // grab waits with a long timeout, and while it sits idle; then the first grab
 // and the first close once the loss is known, through the camera layer and
 // through the HALCON plug-in (whose waiting grab ends with the loss). Each
-// figure is printed beside its goal; and the first grab and close made 1.5 s
-// after the kill without waiting for the report. Also the release of a handle lost mid-grab
-// (stop, close and destroy once the loss is reported).
+// figure is printed beside its goal; and the first grab and close made right at
+// the kill (the grab waits for the verdict, and no longer than that) and 1.5 s
+// after it, without waiting for the report. Also the release of a handle lost
+// mid-grab (stop, close and destroy once the loss is reported).
 #include "FakeGvCamera.h"
 #include "HAcqHost.h"
 #include "NetnsProcess.h"
@@ -270,15 +271,17 @@ void BM_PluginLoss(benchmark::State& state)
     worst.put(state, kGoalActiveMs);
 }
 
-// The first grab and close made 1.5 s after the kill (the loss is to be known by
-// then, idle or not), asked without waiting for the report: through the layer
-// while it streams, and through the plug-in on an open camera.
-const int kCallDelayMs = 1500;
-
+// The first grab and close asked without waiting for the report, through the
+// layer while it streams and through the plug-in on an open camera: right at
+// the kill, while the watch has not yet called the camera lost (the grab is to
+// answer with the verdict, not after Aravis's retries), and 1.5 s after it (the
+// loss is to be known by then, idle or not).
 void BM_LayerCallsAfterKill(benchmark::State& state)
 {
+    const int delayMs = int(state.range(0));
     YV_CC_SetVirtualCameraEnabled(false);
     Worst worst;
+    double afterReportMs = 0;
     for (auto _ : state) {
         FakeGvCamera fake;
         LossReport report;
@@ -288,13 +291,27 @@ void BM_LayerCallsAfterKill(benchmark::State& state)
         YV_CC_StartGrabbing(h);
         grabOne(h, 3000);
         fake.kill();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kCallDelayMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         double callsMs = 0;
-        timeFirstCalls([h] { grabOne(h, 3000); }, [h] { YV_CC_CloseDevice(h); }, &worst, &callsMs);
+        Clock::time_point grabbed;
+        // A value read from the camera each time: the grab of a stream that still has
+        // frames buffered would not ask the camera.
+        timeFirstCalls(
+            [h, &grabbed] {
+                _YVCC_FLOATVALUE_T temperature{};
+                YV_CC_GetFloatValue(h, "DeviceTemperature", &temperature);
+                grabOne(h, 3000);
+                grabbed = Clock::now();
+            },
+            [h] { YV_CC_CloseDevice(h); }, &worst, &callsMs);
+        if (report.wait(kLossDeadlineMs))
+            afterReportMs = std::max(afterReportMs, msBetween(report.at, grabbed));
         YV_CC_DestroyHandle(h);
         state.SetIterationTime(callsMs / 1000.0);
     }
     worst.putCalls(state);
+    if (delayMs == 0)
+        state.counters["grab_after_report_ms"] = afterReportMs; // how long the grab waited on past the verdict
 }
 
 void BM_PluginCallsAfterKill(benchmark::State& state)
@@ -310,7 +327,7 @@ void BM_PluginCallsAfterKill(benchmark::State& state)
         }
         host().grab(i, nullptr);
         fake.kill();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kCallDelayMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
         double callsMs = 0;
         timeFirstCalls([i] { host().grab(i, nullptr); }, [i] { host().close(i); }, &worst, &callsMs);
         state.SetIterationTime(callsMs / 1000.0);
@@ -352,8 +369,13 @@ BENCHMARK(BM_LayerLoss)
 BENCHMARK(BM_LayerLoss)->ArgName("waiting")->Arg(kWaiting)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerLoss)->ArgName("idle")->Arg(kIdle)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PluginLoss)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayerCallsAfterKill)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PluginCallsAfterKill)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Right at the kill, and 1.5 s after it.
+void callDelays(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("delay_ms")->Arg(0)->Arg(1500)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_LayerCallsAfterKill)->Apply(callDelays);
+BENCHMARK(BM_PluginCallsAfterKill)->Apply(callDelays);
 BENCHMARK(BM_ReleaseLostCamera)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
