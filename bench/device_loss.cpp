@@ -7,7 +7,8 @@
 // figure is printed beside its goal; and the first grab and close made right at
 // the kill (the grab waits for the verdict, and no longer than that) and 1.5 s
 // after it, without waiting for the report. Also the release of a handle lost
-// mid-grab (stop, close and destroy once the loss is reported).
+// mid-grab (stop, close and destroy once the loss is reported), and an open
+// refused because another controller holds the camera.
 #include "FakeGvCamera.h"
 #include "HAcqHost.h"
 #include "NetnsProcess.h"
@@ -358,8 +359,42 @@ void BM_ReleaseLostCamera(benchmark::State& state)
     state.counters["goal_ms"] = kGoalCallMs;
 }
 
+// An open for control refused because another controller holds the camera (a
+// handle of the bench's own: the camera sees only another socket).
+void BM_OpenHeldElsewhere(benchmark::State& state)
+{
+    YV_CC_SetVirtualCameraEnabled(false);
+    FakeGvCamera fake;
+    YV_CC_DEVICE_INFO info{};
+    QString why;
+    void* holder = nullptr;
+    void* h = nullptr;
+    if (!fake.start("TQHELDBM", &info, &why) || YV_CC_CreateHandle(&holder, &info) != YV_OK
+        || YV_CC_OpenDevice(holder, YV_ACCESS_Control, 0) != YV_OK || YV_CC_CreateHandle(&h, &info) != YV_OK) {
+        state.SkipWithError(qPrintable("no fake camera: " + why));
+        return;
+    }
+    double worst = 0;
+    for (auto _ : state) {
+        const Clock::time_point t = Clock::now();
+        const int code = YV_CC_OpenDevice(h, YV_ACCESS_Exclusive, 0);
+        const double ms = msBetween(t, Clock::now());
+        if (code != YV_E_BUSY) {
+            state.SkipWithError("the open was not refused as busy");
+            break;
+        }
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    YV_CC_DestroyHandle(h);
+    YV_CC_DestroyHandle(holder);
+    state.counters["refused_worst_ms"] = worst;
+    state.counters["goal_ms"] = 1000;
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenHeldElsewhere)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerLoss)
     ->ArgName("streaming")
     ->Arg(kStreaming)
