@@ -1,7 +1,8 @@
 // The client with the virtual camera and a GigE Vision camera (the fake camera
 // process at the far end of a namespace pair): the second camera lost while
-// both grab, the second camera held by another program and let go again, and a
-// project of both saved and opened again.
+// both grab (told over the picture, listed again when it comes back), the
+// second camera held by another program and let go again, and a project of
+// both saved and opened again.
 #include "ClientJourney.h"
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
@@ -22,6 +23,8 @@ private slots:
 
 private:
     bool openBoth(ClientJourney& client);
+    // The note of a lost camera over the render area, or an empty rectangle.
+    static QRect offlineNote(const ClientJourney& client);
     // What the client has logged so far.
     static QString clientLog(const ClientJourney& client);
     // The state icon of a row is green: open here (not in use elsewhere, which is orange).
@@ -89,6 +92,11 @@ void journey_TwoCameras::lossWhileGrabbing()
     JOURNEY_CHECK(driver, client.waitForNoCamera(ClientJourney::kSecondCamera, 15000),
         "the lost camera is still listed");
     qInfo("the lost camera left the list %lld ms after the kill", sinceKill.elapsed()); // reported, not asserted
+    // The loss is told over the picture, not only in the hidden message log.
+    QRect note;
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return !(note = offlineNote(client)).isEmpty(); }),
+        "no word of the loss over the picture");
+    driver.screenshot("offline note");
     // The frames cut off mid-way may raise the packet-loss note over the view; a user ignores it.
     const QRect notice = client.lossNotice();
     if (!notice.isEmpty()) {
@@ -96,6 +104,10 @@ void journey_TwoCameras::lossWhileGrabbing()
         JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return client.lossNotice().isEmpty(); }),
             "the packet-loss note stays");
     }
+
+    driver.step("read the note away");
+    driver.click(note.center());
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return offlineNote(client).isEmpty(); }), "the note stays");
 
     driver.step("select the virtual camera");
     client.press(ClientJourney::kFirstCamera);
@@ -105,7 +117,37 @@ void journey_TwoCameras::lossWhileGrabbing()
     driver.step("start the virtual camera again");
     client.press(ClientJourney::kListStart);
     JOURNEY_CHECK(driver, client.pictureMoves(), "the virtual camera's picture does not move");
+
+    driver.step("the GigE camera comes back");
+    QString why;
+    YV_CC_DEVICE_INFO info{};
+    {
+        NetnsPair::Inside host(m_pair->host());
+        JOURNEY_CHECK(driver, host.ok() && m_camera->start("JRNY0001", &info, &why), why);
+    }
+    // Within one of the list's scans (every 30 s), and the time the scan takes.
+    QElapsedTimer sinceBack;
+    sinceBack.start();
+    JOURNEY_CHECK(driver, client.waitForCamera(ClientJourney::kSecondCamera, 45000), "the camera is not listed again");
+    qInfo("listed again %lld ms after it came back", sinceBack.elapsed()); // reported, not asserted
+    driver.step("open it again");
+    JOURNEY_CHECK(driver, client.openCamera(ClientJourney::kSecondCamera), "the camera that came back does not open");
     JOURNEY_CHECK_WIRING(driver);
+}
+
+QRect journey_TwoCameras::offlineNote(const ClientJourney& client)
+{
+    // Its panel (#5A1D1D) over the render area.
+    const QRect area = client.at(QRect(287, 90, 1070, 645));
+    const QImage image = client.driver.grab(area);
+    QRect found;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QRgb c = image.pixel(x, y);
+            if (qAbs(qRed(c) - 0x5A) <= 3 && qAbs(qGreen(c) - 0x1D) <= 3 && qAbs(qBlue(c) - 0x1D) <= 3)
+                found |= QRect(x, y, 1, 1);
+        }
+    return found.width() > 60 && found.height() > 12 ? found.translated(area.topLeft()) : QRect();
 }
 
 QString journey_TwoCameras::clientLog(const ClientJourney& client)
