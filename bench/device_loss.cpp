@@ -4,9 +4,11 @@
 // grab waits with a long timeout, and while it sits idle; then the first grab
 // and the first close once the loss is known, through the camera layer and
 // through the HALCON plug-in (whose waiting grab ends with the loss). Each
-// figure is printed beside its goal; and the first grab and close made 1.5 s
-// after the kill without waiting for the report. Also the release of a handle lost mid-grab
-// (stop, close and destroy once the loss is reported).
+// figure is printed beside its goal; and the first grab and close made right at
+// the kill (the grab waits for the verdict, and no longer than that) and 1.5 s
+// after it, without waiting for the report. Also the release of a handle lost
+// mid-grab (stop, close and destroy once the loss is reported), and an open
+// refused because another controller holds the camera.
 #include "FakeGvCamera.h"
 #include "HAcqHost.h"
 #include "NetnsProcess.h"
@@ -270,15 +272,17 @@ void BM_PluginLoss(benchmark::State& state)
     worst.put(state, kGoalActiveMs);
 }
 
-// The first grab and close made 1.5 s after the kill (the loss is to be known by
-// then, idle or not), asked without waiting for the report: through the layer
-// while it streams, and through the plug-in on an open camera.
-const int kCallDelayMs = 1500;
-
+// The first grab and close asked without waiting for the report, through the
+// layer while it streams and through the plug-in on an open camera: right at
+// the kill, while the watch has not yet called the camera lost (the grab is to
+// answer with the verdict, not after Aravis's retries), and 1.5 s after it (the
+// loss is to be known by then, idle or not).
 void BM_LayerCallsAfterKill(benchmark::State& state)
 {
+    const int delayMs = int(state.range(0));
     YV_CC_SetVirtualCameraEnabled(false);
     Worst worst;
+    double afterReportMs = 0;
     for (auto _ : state) {
         FakeGvCamera fake;
         LossReport report;
@@ -288,13 +292,27 @@ void BM_LayerCallsAfterKill(benchmark::State& state)
         YV_CC_StartGrabbing(h);
         grabOne(h, 3000);
         fake.kill();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kCallDelayMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         double callsMs = 0;
-        timeFirstCalls([h] { grabOne(h, 3000); }, [h] { YV_CC_CloseDevice(h); }, &worst, &callsMs);
+        Clock::time_point grabbed;
+        // A value read from the camera each time: the grab of a stream that still has
+        // frames buffered would not ask the camera.
+        timeFirstCalls(
+            [h, &grabbed] {
+                _YVCC_FLOATVALUE_T temperature{};
+                YV_CC_GetFloatValue(h, "DeviceTemperature", &temperature);
+                grabOne(h, 3000);
+                grabbed = Clock::now();
+            },
+            [h] { YV_CC_CloseDevice(h); }, &worst, &callsMs);
+        if (report.wait(kLossDeadlineMs))
+            afterReportMs = std::max(afterReportMs, msBetween(report.at, grabbed));
         YV_CC_DestroyHandle(h);
         state.SetIterationTime(callsMs / 1000.0);
     }
     worst.putCalls(state);
+    if (delayMs == 0)
+        state.counters["grab_after_report_ms"] = afterReportMs; // how long the grab waited on past the verdict
 }
 
 void BM_PluginCallsAfterKill(benchmark::State& state)
@@ -310,7 +328,7 @@ void BM_PluginCallsAfterKill(benchmark::State& state)
         }
         host().grab(i, nullptr);
         fake.kill();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kCallDelayMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
         double callsMs = 0;
         timeFirstCalls([i] { host().grab(i, nullptr); }, [i] { host().close(i); }, &worst, &callsMs);
         state.SetIterationTime(callsMs / 1000.0);
@@ -341,8 +359,42 @@ void BM_ReleaseLostCamera(benchmark::State& state)
     state.counters["goal_ms"] = kGoalCallMs;
 }
 
+// An open for control refused because another controller holds the camera (a
+// handle of the bench's own: the camera sees only another socket).
+void BM_OpenHeldElsewhere(benchmark::State& state)
+{
+    YV_CC_SetVirtualCameraEnabled(false);
+    FakeGvCamera fake;
+    YV_CC_DEVICE_INFO info{};
+    QString why;
+    void* holder = nullptr;
+    void* h = nullptr;
+    if (!fake.start("TQHELDBM", &info, &why) || YV_CC_CreateHandle(&holder, &info) != YV_OK
+        || YV_CC_OpenDevice(holder, YV_ACCESS_Control, 0) != YV_OK || YV_CC_CreateHandle(&h, &info) != YV_OK) {
+        state.SkipWithError(qPrintable("no fake camera: " + why));
+        return;
+    }
+    double worst = 0;
+    for (auto _ : state) {
+        const Clock::time_point t = Clock::now();
+        const int code = YV_CC_OpenDevice(h, YV_ACCESS_Exclusive, 0);
+        const double ms = msBetween(t, Clock::now());
+        if (code != YV_E_BUSY) {
+            state.SkipWithError("the open was not refused as busy");
+            break;
+        }
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    YV_CC_DestroyHandle(h);
+    YV_CC_DestroyHandle(holder);
+    state.counters["refused_worst_ms"] = worst;
+    state.counters["goal_ms"] = 1000;
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenHeldElsewhere)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerLoss)
     ->ArgName("streaming")
     ->Arg(kStreaming)
@@ -352,8 +404,13 @@ BENCHMARK(BM_LayerLoss)
 BENCHMARK(BM_LayerLoss)->ArgName("waiting")->Arg(kWaiting)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerLoss)->ArgName("idle")->Arg(kIdle)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PluginLoss)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayerCallsAfterKill)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PluginCallsAfterKill)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Right at the kill, and 1.5 s after it.
+void callDelays(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("delay_ms")->Arg(0)->Arg(1500)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_LayerCallsAfterKill)->Apply(callDelays);
+BENCHMARK(BM_PluginCallsAfterKill)->Apply(callDelays);
 BENCHMARK(BM_ReleaseLostCamera)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -1,11 +1,14 @@
 // A GigE Vision control port for tests: listens on UDP 3956 inside a network
 // namespace, records every command with its sender and destination address,
-// answers FORCEIP, READREG, WRITEREG and ACTION as a device would, and keeps
-// the registers written to it.
+// answers FORCEIP, READREG, WRITEREG, READMEM and ACTION as a device would, and
+// keeps the registers written to it. Like a camera that does one thing at a
+// time, it can take a while over writes to one register: it answers them with
+// PENDING_ACK until done and leaves every other command for later meanwhile.
 #ifndef GVCPPEER_H
 #define GVCPPEER_H
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -18,6 +21,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -37,7 +41,8 @@ public:
         }
     };
 
-    static constexpr uint16_t kForceIp = 0x0004, kReadReg = 0x0080, kWriteReg = 0x0082, kAction = 0x0100;
+    static constexpr uint16_t kForceIp = 0x0004, kReadReg = 0x0080, kWriteReg = 0x0082, kReadMem = 0x0084,
+                              kPendingAck = 0x0089, kAction = 0x0100;
     static constexpr uint32_t kCcp = 0x0A00;
 
     ~GvcpPeer() { stop(); }
@@ -47,6 +52,12 @@ public:
     uint16_t actionStatus = 0;
     uint16_t ccpStatus = 0; // non-zero: the control privilege is refused
     std::map<uint32_t, uint32_t> registers;
+    // Bytes from address 0 that READMEM reads, and READREG where no register is kept.
+    QByteArray memory;
+    // A write to this register takes slowWriteMs, told every pendingEveryMs.
+    uint32_t slowRegister = 0xFFFFFFFF;
+    int slowWriteMs = 0;
+    int pendingEveryMs = 300;
 
     bool start(const QString& ns)
     {
@@ -143,7 +154,7 @@ private:
 
     void reply(const Command& c, const sockaddr_in& to)
     {
-        uint8_t out[64] = {};
+        uint8_t out[600] = {};
         size_t len = 8;
         uint16_t status = 0;
         uint16_t ack = uint16_t(c.code() + 1);
@@ -154,11 +165,27 @@ private:
             registers[0x0034] = c.word(8 + 36);
             registers[0x0044] = c.word(8 + 52);
             break;
-        case kReadReg:
-            put32(out + 8, registers[c.word(8)]);
+        case kReadReg: {
+            const uint32_t address = c.word(8);
+            auto kept = registers.find(address);
+            put32(out + 8, kept != registers.end() ? kept->second : memoryWord(address));
             len = 12;
             break;
+        }
+        case kReadMem: {
+            const uint32_t address = c.word(8);
+            const uint32_t size = c.word(12) & 0xFFFF;
+            if (size > sizeof out - 12)
+                return;
+            put32(out + 8, address);
+            for (uint32_t i = 0; i < size; ++i)
+                out[12 + i] = address + i < uint32_t(memory.size()) ? uint8_t(memory[int(address + i)]) : 0;
+            len = 12 + size;
+            break;
+        }
         case kWriteReg:
+            if (c.word(8) == slowRegister && slowWriteMs > 0 && !takeAWhile(c, to))
+                return; // stopped before it was done: never answered
             if (c.word(8) == kCcp && ccpStatus)
                 status = ccpStatus;
             else
@@ -180,6 +207,33 @@ private:
         out[6] = uint8_t(c.bytes[6]);
         out[7] = uint8_t(c.bytes[7]);
         sendto(m_fd, out, len, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+
+    uint32_t memoryWord(uint32_t address) const
+    {
+        uint32_t v = 0;
+        for (uint32_t i = 0; i < 4; ++i)
+            v = v << 8 | (address + i < uint32_t(memory.size()) ? uint8_t(memory[int(address + i)]) : 0);
+        return v;
+    }
+
+    // The command's PENDING_ACKs until the work is done (true) or the peer
+    // stops (false); nothing else is read meanwhile.
+    bool takeAWhile(const Command& c, const sockaddr_in& to)
+    {
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < slowWriteMs && !m_stop) {
+            uint8_t pending[12] = {};
+            put16(pending + 2, kPendingAck);
+            put16(pending + 4, 4);
+            pending[6] = uint8_t(c.bytes[6]);
+            pending[7] = uint8_t(c.bytes[7]);
+            put32(pending + 8, uint32_t(2 * pendingEveryMs)); // time to completion, ms
+            sendto(m_fd, pending, sizeof pending, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            std::this_thread::sleep_for(std::chrono::milliseconds(pendingEveryMs));
+        }
+        return !m_stop;
     }
 
     std::thread m_thread;

@@ -461,20 +461,9 @@ void QDevListWidget::fitDockWidth()
 
 void QDevListWidget::setCameraItemOpened(long lCameraID)
 {
-    QTreeWidgetItem* item = applyItemState(lCameraID, [](int nLayer, int nState) {
-        switch (nLayer) {
-        case YV_GIGE_DEVICE:
-            return (nState >= 1 && nState <= 3) ? 4 : nState == 6 ? 7 : nState;
-        case YV_USB_DEVICE:
-            return (nState == 8 || nState == 9) ? 10 : (nState == 13 || nState == 14) ? 15 : nState;
-        case YV_CAMERALINK_DEVICE:
-            return 19;
-        case YV_GENTL_DEVICE:
-            return 22;
-        default:
-            return nState;
-        }
-    });
+    // A device the list last saw held elsewhere is opened for control once the other program let it go.
+    const bool bReceiver = getMulticastInfo(lCameraID).nRole == 2;
+    QTreeWidgetItem* item = applyItemState(lCameraID, bReceiver ? openedReceiverState : openedState);
     if (item)
         setItemWeight(item, 75);
     if (m_pToolBar)
@@ -492,6 +481,27 @@ void QDevListWidget::setCameraItemClosed(long lCameraID)
         setItemWeight(item, 50);
     if (m_pToolBar)
         m_pToolBar->setBatchEnabled(false);
+}
+
+int QDevListWidget::openedState(int nLayer, int nState)
+{
+    switch (nLayer) {
+    case YV_GIGE_DEVICE:
+        return (nState >= 1 && nState <= 3) || nState == 6 ? 4 : nState;
+    case YV_USB_DEVICE:
+        return (nState == 8 || nState == 9) ? 10 : (nState == 13 || nState == 14) ? 15 : nState;
+    case YV_CAMERALINK_DEVICE:
+        return 19;
+    case YV_GENTL_DEVICE:
+        return 22;
+    default:
+        return nState;
+    }
+}
+
+int QDevListWidget::openedReceiverState(int nLayer, int nState)
+{
+    return nLayer == YV_GIGE_DEVICE && nState == 6 ? 7 : openedState(nLayer, nState);
 }
 
 int QDevListWidget::closedState(int nLayer, int nState)

@@ -153,6 +153,8 @@ private:
     void setItemWeight(QTreeWidgetItem* item, int nWeight);
     // Widens the dock to the longest camera name and information value.
     void fitDockWidth();
+    static int openedState(int nLayer, int nState);
+    static int openedReceiverState(int nLayer, int nState);
     static int closedState(int nLayer, int nState);
     static int closedReceiverState(int nLayer, int nState);
     void refreshCopy(QTreeWidgetItem* pGoing = nullptr);

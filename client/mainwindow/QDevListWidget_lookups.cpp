@@ -122,7 +122,11 @@ void QDevListWidget::updateMulticastInfo(long lCameraID, StructMulticast* pInfo)
     receiver.bEnable = true;
     receiver.nIP = record.nMulticastIP;
     receiver.nPort = quint32(record.nMulticastPort);
-    if (record.nDeviceState == 6 && !bOpenHere)
+    // Only a stream to a multicast group can be received beside its controller:
+    // one aimed at the other program's own address leaves nothing to join, and
+    // the open asks for control, which the camera refuses while it is held.
+    const bool bMulticastStream = (record.nMulticastIP & 0xF0000000u) == 0xE0000000u;
+    if (record.nDeviceState == 6 && !bOpenHere && bMulticastStream)
         *pInfo = receiver;
     else if (pInfo->nRole == 2 && pManager)
         *pInfo = bOpenHere ? receiver : StructMulticast();

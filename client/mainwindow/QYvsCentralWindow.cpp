@@ -375,6 +375,14 @@ void QYvsCentralWindow::OnSigStatusChanged()
 
 bool QYvsCentralWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_pOfflineNote && event->type() == QEvent::MouseButtonPress) {
+        // Read: the note goes.
+        m_offlineNames.clear();
+        m_pOfflineNote->hide();
+        return true;
+    }
+    if (watched == m_pRenderArea && event->type() == QEvent::Resize && m_pOfflineNote && m_pOfflineNote->isVisible())
+        placeOfflineNote();
     return QObject::eventFilter(watched, event);
 }
 
@@ -390,8 +398,11 @@ void QYvsCentralWindow::timerEvent(QTimerEvent* event)
 void QYvsCentralWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        if (m_pOfflineNote && m_pOfflineNote->isVisible())
+            placeOfflineNote();
+    }
 }
 
 void QYvsCentralWindow::retranslateUi()

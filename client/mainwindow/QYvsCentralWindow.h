@@ -10,7 +10,9 @@
 #include <QPair>
 #include <QMainWindow>
 #include <QFrame>
+#include <QLabel>
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 
@@ -153,6 +155,9 @@ protected:
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
+    void showOffline(const QString& strName);
+    void dropOffline(const QString& strName);
+    void placeOfflineNote();
     bool createChildren();
     bool connectSignals();
     void restoreWindowGeometry();
@@ -221,6 +226,9 @@ private:
     bool m_bNeverShowNotice = false;
     // Owned by the main window, which may go first.
     QPointer<QFrame> m_pNotice;
+    // Over the render area: which cameras were lost, until a click or their next open.
+    QPointer<QLabel> m_pOfflineNote;
+    QStringList m_offlineNames;
     ZYQCustomLabel* m_pNoticeLabel = nullptr;
     ZYQCustomCheckBox* m_pNoticeCheck = nullptr;
     ZYQCustomPushButton* m_pIgnoreBtn = nullptr;

@@ -308,6 +308,7 @@ void QYvsCentralWindow::onCameraOpened(long lCameraID)
     QCameraTask* pTask = taskOf(lCameraID, &pEntry);
     if (!pTask)
         return;
+    dropOffline(pEntry->GetCameraName());
     StructMulticast stMulticast;
     if (IYVSDeviceList* pRecords = COMMONINTERFACE::GetDevListWidget())
         pRecords->updateMulticastInfo(lCameraID, &stMulticast);
@@ -481,6 +482,8 @@ void QYvsCentralWindow::OnCameraDisconnect(long lCameraID)
     YVS_LOG_CRITICAL(QStringLiteral("Device is offline. [CameraID:%1]").arg(lCameraID));
     if (QFunction* pHub = QFunction::GetInstance())
         QFunction::ShowMessage(pHub, QFunction::MsgCritical, strName, tr("\"%1\" is offline.").arg(strName));
+    // The message log is often hidden: the loss is told over the picture too.
+    showOffline(strName);
 
     if (YVSFeatureTree* pTree = featureTreeOf(lCameraID))
         pTree->abortAll();
@@ -508,6 +511,55 @@ void QYvsCentralWindow::OnCameraDisconnect(long lCameraID)
         if (!pFirst || pFirst->GetCameraId() == -1)
             fillFirstCell();
     }
+}
+
+void QYvsCentralWindow::showOffline(const QString& strName)
+{
+    if (!m_pRenderArea)
+        return;
+    if (!m_pOfflineNote) {
+        // On the main window, as the packet-loss notice is: above the views' own windows.
+        m_pOfflineNote = new QLabel(m_pRenderArea->window());
+        m_pOfflineNote->setObjectName(QStringLiteral("OfflineNote"));
+        // Camera names are shown as they are, never as markup.
+        m_pOfflineNote->setTextFormat(Qt::PlainText);
+        m_pOfflineNote->setAlignment(Qt::AlignCenter);
+        m_pOfflineNote->setStyleSheet(QStringLiteral(
+            "QLabel#OfflineNote{background-color:#5A1D1D;color:#FFFFFF;border:1px solid #F85149;"
+            "border-radius:4px;padding:8px 16px;font-size:14px;}"));
+        m_pOfflineNote->installEventFilter(this);
+        m_pRenderArea->installEventFilter(this);
+    }
+    m_offlineNames.removeAll(strName);
+    m_offlineNames.append(strName);
+    placeOfflineNote();
+}
+
+void QYvsCentralWindow::dropOffline(const QString& strName)
+{
+    if (!m_offlineNames.removeAll(strName) || !m_pOfflineNote)
+        return;
+    if (m_offlineNames.isEmpty())
+        m_pOfflineNote->hide();
+    else
+        placeOfflineNote();
+}
+
+void QYvsCentralWindow::placeOfflineNote()
+{
+    if (!m_pOfflineNote || !m_pRenderArea || m_offlineNames.isEmpty())
+        return;
+    QStringList lines;
+    for (const QString& strName : qAsConst(m_offlineNames))
+        lines << tr("\"%1\" is offline.").arg(strName);
+    m_pOfflineNote->setText(lines.join(QLatin1Char('\n')));
+    m_pOfflineNote->setMaximumWidth(qMax(100, m_pRenderArea->width() - 24));
+    m_pOfflineNote->adjustSize();
+    const QPoint area = m_pRenderArea->mapTo(m_pOfflineNote->parentWidget(), QPoint(0, 0));
+    // Below a view's title and tool bar, whose buttons stay free.
+    m_pOfflineNote->move(area.x() + (m_pRenderArea->width() - m_pOfflineNote->width()) / 2, area.y() + 76);
+    m_pOfflineNote->show();
+    m_pOfflineNote->raise();
 }
 
 void QYvsCentralWindow::openCameraByKey(int nKeyKind, const QString& strValue)

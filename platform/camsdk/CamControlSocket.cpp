@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -111,4 +112,22 @@ void CamControlSocket::cut()
     // readable with nothing to read, and GLib's blocking receive spins forever.
     shutdown(fd, SHUT_WR);
     m_cut = true;
+    wake();
+}
+
+void CamControlSocket::wake() const
+{
+    // A PENDING_ACK that gives no more time: Aravis stops waiting for the
+    // answer of the command it has in flight, and its retries fail to send.
+    // It takes any such packet for its own command, whoever sent it.
+    const unsigned char pending[12] = {0, 0, 0x00, 0x89, 0, 4, 0, 0, 0, 0, 0, 0};
+    const int own = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (own < 0)
+        return;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(m_port);
+    to.sin_addr.s_addr = htonl(m_ip);
+    sendto(own, pending, sizeof pending, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    close(own);
 }

@@ -2,7 +2,8 @@
 // it private, and after a device loss every further command on it waits for
 // answers that cannot come (stop, close and the farewell of the device object
 // each retry for seconds). Found once at open, it is cut at the loss, so those
-// commands fail at once and nothing more reaches the lost camera's address.
+// commands fail at once and nothing more reaches the lost camera's address; a
+// command already waiting for its answer then ends too.
 #ifndef CAMCONTROLSOCKET_H
 #define CAMCONTROLSOCKET_H
 
@@ -36,11 +37,16 @@ public:
 
     void set(int fd, uint32_t localIp, uint16_t port);
     void clear();
-    // Shuts the socket down for sending, if it still is the one found.
+    // Shuts the socket down for sending, if it still is the one found, and
+    // ends the wait of a command in flight on it.
     void cut();
     bool isCut() const { return m_cut.load(); }
+    // The socket found, or -1; valid while the device object lives.
+    int fd() const { return m_fd.load(); }
 
 private:
+    void wake() const;
+
     std::atomic<int> m_fd{-1};
     uint32_t m_ip = 0;
     uint16_t m_port = 0;

@@ -69,147 +69,6 @@ void onControlLost(ArvDevice*, gpointer user)
     reportLoss(user);
 }
 
-// The handle an open GigE Vision device belongs to, set for the time it is open.
-GQuark handleQuark()
-{
-    static const GQuark quark = g_quark_from_static_string("tqlv-camsdk-handle");
-    return quark;
-}
-
-// The handle an open GigE Vision device of the layer belongs to.
-CamRef handleOf(ArvDevice* device)
-{
-    void* key = g_object_get_qdata(G_OBJECT(device), handleQuark());
-    return key ? camLookup(key) : CamRef();
-}
-
-// The probe: two short tries after Aravis's own five of 500 ms each.
-const unsigned int kProbeTimeoutMs = 200;
-const unsigned int kProbeRetries = 1;
-
-// A control command of Aravis's went unanswered through all its retries. Aravis's
-// heartbeat would call the device lost only seconds later, and each call meanwhile
-// waits out the same retries; so the device is lost now when a question from our
-// own socket goes unanswered too, or shows that our control is gone. A device that
-// answers it (one dropped command, a slow moment) stays open.
-void weighTimeout(ArvDevice* device)
-{
-    const CamRef h = handleOf(device);
-    if (!h || h->lost)
-        return;
-    void* key = h.get();
-    {
-        std::lock_guard<std::mutex> lock(h->probeMutex);
-        if (h->lost || !h->lossProbe)
-            return;
-        uint32_t ccp = 0;
-        const int code = h->lossProbe->readRegister(GvcpClient::kRegCcp, &ccp);
-        const bool silent = code == YV_E_TIMEOUT || code == YV_E_NETER;
-        const bool controlGone = code == YV_OK && h->probeControls
-            && (ccp & (GvcpClient::kCcpControl | GvcpClient::kCcpExclusive)) == 0;
-        if ((!silent && !controlGone) || !markLost(h))
-            return;
-    }
-    // The caller is inside a layer call that may hold the device lock; the report
-    // runs on a thread of its own, as the heartbeat's does on Aravis's.
-    std::thread(reportLoss, key).detach();
-}
-
-bool timedOut(const GError* error)
-{
-    return error && error->domain == ARV_DEVICE_ERROR && error->code == ARV_DEVICE_ERROR_TIMEOUT;
-}
-
-// Aravis's own control calls of its GigE Vision devices, wrapped below.
-struct GvControlCalls {
-    gboolean (*readMemory)(ArvDevice*, guint64, guint32, void*, GError**) = nullptr;
-    gboolean (*writeMemory)(ArvDevice*, guint64, guint32, void*, GError**) = nullptr;
-    gboolean (*readRegister)(ArvDevice*, guint64, guint32*, GError**) = nullptr;
-    gboolean (*writeRegister)(ArvDevice*, guint64, guint32, GError**) = nullptr;
-};
-GvControlCalls g_gvCalls;
-
-// A lost device is asked nothing more: Aravis would send (or, its socket cut,
-// fail to) only after its heartbeat let go of the control channel, which takes
-// up to one of its command timeouts.
-bool refuseLost(ArvDevice* device, GError** error)
-{
-    const CamRef h = handleOf(device);
-    if (!h || !h->lost)
-        return false;
-    g_set_error(error, ARV_DEVICE_ERROR, ARV_DEVICE_ERROR_NOT_CONNECTED, "The device is lost");
-    return true;
-}
-
-gboolean weighed(ArvDevice* device, gboolean ok, GError* local, GError** error, bool write = false)
-{
-    if (!ok && timedOut(local))
-        weighTimeout(device);
-    if (ok && write) {
-        if (const CamRef h = handleOf(device))
-            ++h->deviceWrites;
-    }
-    if (local)
-        g_propagate_error(error, local);
-    return ok;
-}
-
-gboolean gvReadMemory(ArvDevice* device, guint64 address, guint32 size, void* buffer, GError** error)
-{
-    if (refuseLost(device, error))
-        return FALSE;
-    GError* local = nullptr;
-    const gboolean ok = g_gvCalls.readMemory(device, address, size, buffer, &local);
-    return weighed(device, ok, local, error);
-}
-
-gboolean gvWriteMemory(ArvDevice* device, guint64 address, guint32 size, void* buffer, GError** error)
-{
-    if (refuseLost(device, error))
-        return FALSE;
-    GError* local = nullptr;
-    const gboolean ok = g_gvCalls.writeMemory(device, address, size, buffer, &local);
-    return weighed(device, ok, local, error, true);
-}
-
-gboolean gvReadRegister(ArvDevice* device, guint64 address, guint32* value, GError** error)
-{
-    if (refuseLost(device, error))
-        return FALSE;
-    GError* local = nullptr;
-    const gboolean ok = g_gvCalls.readRegister(device, address, value, &local);
-    return weighed(device, ok, local, error);
-}
-
-gboolean gvWriteRegister(ArvDevice* device, guint64 address, guint32 value, GError** error)
-{
-    if (refuseLost(device, error))
-        return FALSE;
-    GError* local = nullptr;
-    const gboolean ok = g_gvCalls.writeRegister(device, address, value, &local);
-    return weighed(device, ok, local, error, true);
-}
-
-// Aravis tells a timed-out command only to its caller, and most reads are made
-// deep inside its GenICam engine (values, access modes, selectors). Its device
-// class's four control calls are wrapped once, before the first device of ours
-// is made, so that every such timeout is weighed whichever call ran into it.
-void watchControlTimeouts()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ArvDeviceClass* klass = ARV_DEVICE_CLASS(g_type_class_ref(ARV_TYPE_GV_DEVICE));
-        g_gvCalls.readMemory = klass->read_memory;
-        g_gvCalls.writeMemory = klass->write_memory;
-        g_gvCalls.readRegister = klass->read_register;
-        g_gvCalls.writeRegister = klass->write_register;
-        klass->read_memory = gvReadMemory;
-        klass->write_memory = gvWriteMemory;
-        klass->read_register = gvReadRegister;
-        klass->write_register = gvWriteRegister;
-    });
-}
-
 // The device's finalizer joins Aravis's heartbeat thread, so the last reference
 // must never go on that thread; yet a "control-lost" emission holds one while it
 // runs, and a close meanwhile leaves that one the last. A toggle reference tells
@@ -275,6 +134,17 @@ GInetAddress* inetFromU32(uint32_t ip)
 {
     guint8 bytes[4] = {guint8(ip >> 24), guint8(ip >> 16), guint8(ip >> 8), guint8(ip)};
     return g_inet_address_new_from_bytes(bytes, G_SOCKET_FAMILY_IPV4);
+}
+
+// A camera whose control privilege another application holds refuses ours:
+// Aravis would find that out only after its take-over went unanswered through
+// all its retries. A camera that does not answer here is left to Aravis.
+bool heldElsewhere(const YV_GIGE_DEVICE_INFO& g)
+{
+    GvcpClient gvcp(g.nCurrentIp, uint16_t(g.nGvcpPort), 200, 1);
+    uint32_t ccp = 0;
+    return gvcp.readRegister(GvcpClient::kRegCcp, &ccp) == YV_OK
+        && (ccp & (GvcpClient::kCcpControl | GvcpClient::kCcpExclusive)) != 0;
 }
 
 int createHandle(void** handle, const YV_CC_DEVICE_INFO* info, bool withLog)
@@ -506,10 +376,11 @@ static int openDevice(CamHandle* h, unsigned int nAccessMode)
         const YV_GIGE_DEVICE_INFO& g = h->info.SpecialInfo.stGigEInfo;
         if (g.nCurrentIp == 0)
             return YV_E_HANDLE;
+        if (nAccessMode != YV_ACCESS_Monitor && heldElsewhere(g))
+            return YV_E_BUSY;
         uint32_t local = g.nNetExport ? g.nNetExport : GvcpClient::localAddressFor(g.nCurrentIp);
         GInetAddress* ifAddr = inetFromU32(local);
         GInetAddress* devAddr = inetFromU32(g.nCurrentIp);
-        watchControlTimeouts();
         {
             const CamControlSocket::Watch watch(local);
             {
@@ -558,13 +429,9 @@ static int openDevice(CamHandle* h, unsigned int nAccessMode)
         if (ARV_IS_GV_DEVICE(device)) {
             // Made here, on the opening thread: it leaves from the namespace Aravis's socket is in.
             const YV_GIGE_DEVICE_INFO& g = h->info.SpecialInfo.stGigEInfo;
-            std::lock_guard<std::mutex> probeLock(h->probeMutex);
-            h->lossProbe.reset(new GvcpClient(g.nCurrentIp, uint16_t(g.nGvcpPort), kProbeTimeoutMs, kProbeRetries));
-            h->probeControls = nAccessMode != YV_ACCESS_Monitor;
-            g_object_set_qdata(G_OBJECT(device), handleQuark(), h);
             void* key = h;
-            h->lossWatch.reset(new CamLossWatch(
-                g.nCurrentIp, uint16_t(g.nGvcpPort), h->probeControls, [key] { onWatchLost(key); }));
+            h->lossWatch.reset(new CamLossWatch(g.nCurrentIp, uint16_t(g.nGvcpPort), nAccessMode != YV_ACCESS_Monitor,
+                h->controlSocket.fd(), [key] { onWatchLost(key); }));
         }
         h->optimalPacketSize = nAccessMode == YV_ACCESS_Monitor ? YV_E_SUPPORT : probeOptimalPacketSize(device);
     } else {
@@ -598,11 +465,6 @@ static int closeDevice(CamHandle* h)
     if (watched) {
         g_signal_handler_disconnect(h->device, h->controlLostId);
         h->controlLostId = 0;
-    }
-    {
-        std::lock_guard<std::mutex> probeLock(h->probeMutex);
-        g_object_set_qdata(G_OBJECT(h->device), handleQuark(), nullptr);
-        h->lossProbe.reset();
     }
     h->controlSocket.clear();
     if (watched && h->lost) {

@@ -14,7 +14,6 @@
 #include <map>
 
 class CamLossWatch;
-class GvcpClient;
 class VirtualCamera;
 
 struct CamHandle {
@@ -59,16 +58,10 @@ struct CamHandle {
     YV_EventCallBack eventCallback = nullptr;
     void* eventUser = nullptr;
     std::atomic<bool> lost{false};
-    // Writes to a GigE Vision device that it acknowledged.
+    // Writes through the layer that the device took.
     std::atomic<unsigned int> deviceWrites{0};
     // Cut once the device is lost, so that stop and close send nothing more to it.
     CamControlSocket controlSocket;
-    // A GigE Vision device's second control socket, made at open beside Aravis's
-    // (same network namespace and route): a command of Aravis's that went
-    // unanswered counts as the loss only when a question on this one does too.
-    std::mutex probeMutex;
-    std::unique_ptr<GvcpClient> lossProbe;
-    bool probeControls = false; // the handle holds the control privilege
     // Asks an open GigE Vision device all the while, so that one that stops
     // answering is lost within a second whatever the handle does.
     std::unique_ptr<CamLossWatch> lossWatch;

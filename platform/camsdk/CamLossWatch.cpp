@@ -1,9 +1,13 @@
 #include "CamLossWatch.h"
 
+#include <linux/sockios.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 namespace {
@@ -27,12 +31,16 @@ int msLeft(Clock::time_point end)
 
 } // namespace
 
-CamLossWatch::CamLossWatch(uint32_t deviceIp, uint16_t port, bool controls, std::function<void()> onLost)
+CamLossWatch::CamLossWatch(
+    uint32_t deviceIp, uint16_t port, bool controls, int controlFd, std::function<void()> onLost)
     : m_gvcp(deviceIp, port)
     , m_controls(controls)
+    , m_controlFd(controlFd)
     , m_onLost(std::move(onLost))
     , m_stopFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
+    // The first look turns the socket's receive stamps on.
+    controlSocketHeard();
     if (m_gvcp.fd() >= 0 && m_stopFd >= 0)
         m_thread = std::thread(&CamLossWatch::run, this);
 }
@@ -62,6 +70,23 @@ bool CamLossWatch::takeAnswers(bool* controlGone)
             *controlGone = m_controls && (ccp & (GvcpClient::kCcpControl | GvcpClient::kCcpExclusive)) == 0;
     }
     return any;
+}
+
+bool CamLossWatch::controlSocketHeard()
+{
+    // The kernel keeps the arrival time of the last datagram a socket's owner
+    // read: a new one is a sign of life that Aravis took in.
+    if (m_controlFd < 0)
+        return false;
+    timeval stamp{};
+    long long us = 0; // none read since the stamps were turned on
+    if (ioctl(m_controlFd, SIOCGSTAMP, &stamp) == 0)
+        us = (long long)stamp.tv_sec * 1000000 + stamp.tv_usec;
+    else if (errno != ENOENT)
+        return false;
+    const bool heard = m_controlStampUs >= 0 && us != m_controlStampUs;
+    m_controlStampUs = us;
+    return heard;
 }
 
 CamLossWatch::Wait CamLossWatch::wait(int ms, bool answers, bool* controlGone)
@@ -108,11 +133,15 @@ void CamLossWatch::run()
             continue;
         }
         ++unanswered;
+        if (controlSocketHeard()) {
+            silent = false;
+            continue;
+        }
         if (unanswered < kUnansweredMin
             || Clock::now() - silentSince < std::chrono::milliseconds(kSilentMs))
             continue;
         // The last look: an answer may have come while this thread did not run.
-        if (takeAnswers(&controlGone) && !controlGone) {
+        if ((takeAnswers(&controlGone) && !controlGone) || controlSocketHeard()) {
             silent = false;
             continue;
         }

@@ -93,6 +93,7 @@ int YV_CC_WriteMemory(void* handle, const void* pBuffer, int64_t nAddress, int64
     GError* error = nullptr;
     if (!arv_device_write_memory(h->device, guint64(begin), guint32(tmp.size()), tmp.data(), &error))
         return camErrorCode(&error, YV_E_NETER);
+    ++h->deviceWrites;
     return YV_OK;
 }
 

@@ -35,6 +35,15 @@ struct NodeCall {
     }
 };
 
+// The code of a write; one the device took counts for the stream's geometry check.
+int writeCode(CamHandle* h, GError** error)
+{
+    const int code = camErrorCode(error);
+    if (code == YV_OK)
+        ++h->deviceWrites;
+    return code;
+}
+
 int readableCode(ArvGcNode* node)
 {
     switch (camAccessMode(node)) {
@@ -415,7 +424,7 @@ int YV_CC_SetIntValueEx(void* handle, const char* strKey, int64_t nValue)
     } else {
         return YV_E_GC_WRONG_TYPE;
     }
-    return camErrorCode(&error);
+    return writeCode(c.h, &error);
 }
 
 int YV_CC_SetIntValue(void* handle, const char* strKey, unsigned int nValue)
@@ -487,7 +496,7 @@ int YV_CC_SetEnumValueByString(void* handle, const char* strKey, const char* str
     if (!found)
         return YV_E_GC_OUT_OF_RANGE;
     arv_gc_enumeration_set_string_value(e, strValue, &error);
-    return camErrorCode(&error);
+    return writeCode(c.h, &error);
 }
 
 int YV_CC_GetFloatValue(void* handle, const char* strKey, _YVCC_FLOATVALUE_T* pFloatValue)
@@ -546,7 +555,7 @@ int YV_CC_SetFloatValue(void* handle, const char* strKey, float fValue)
     if (std::isnan(v) || v < mn - slack || v > mx + slack)
         return YV_E_GC_OUT_OF_RANGE;
     arv_gc_float_set_value(f, std::min(mx, std::max(mn, v)), &error);
-    return camErrorCode(&error);
+    return writeCode(c.h, &error);
 }
 
 int YV_CC_GetBoolValue(void* handle, const char* strKey, bool* pbValue)
@@ -620,7 +629,7 @@ int YV_CC_SetStringValue(void* handle, const char* strKey, const char* strValue)
     if (maxLength > 0 && gint64(std::strlen(strValue)) > maxLength)
         return YV_E_GC_OUT_OF_RANGE;
     arv_gc_string_set_value(s, strValue, &error);
-    return camErrorCode(&error);
+    return writeCode(c.h, &error);
 }
 
 int YV_CC_SetCommandValue(void* handle, const char* strKey)
@@ -634,8 +643,8 @@ int YV_CC_SetCommandValue(void* handle, const char* strKey)
         return c.code;
     GError* error = nullptr;
     arv_gc_command_execute(ARV_GC_COMMAND(c.node), &error);
-    if (error)
-        return camErrorCode(&error);
+    if (const int code = writeCode(c.h, &error))
+        return code;
     if (c.h->virtualCamera)
         c.h->virtualCamera->onCommand(strKey);
     return YV_OK;

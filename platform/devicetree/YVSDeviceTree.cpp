@@ -209,9 +209,14 @@ bool YVSDeviceTree::isEnumerating() const
 
 void YVSDeviceTree::onScanFinished()
 {
-    const YVSScanResult result = m_watcher->result();
+    YVSScanResult result = m_watcher->result();
+    for (int i = result.devices.size() - 1; i >= 0; --i)
+        if (m_goneDuringScan.contains(yvsCameraKey(result.devices.at(i).block)))
+            result.devices.remove(i);
+    m_goneDuringScan.clear();
     apply(result);
     m_nEnumeratedLayers |= result.nLayers;
+    m_goneDuringScan.clear();
     m_bScanning = false;
     if (m_nPendingLayers)
         startScan();
@@ -665,6 +670,10 @@ void YVSDeviceTree::deleteCameraItem(QTreeWidgetItem* item)
 {
     if (!isCameraItem(item))
         return;
+    // A scan under way may have heard the camera before it went: that scan
+    // does not bring it back, the next one decides.
+    if (m_bScanning)
+        m_goneDuringScan.insert(yvsCameraKey(cameraRecord(item).stDevInfo));
     emit sigDeleteDeviceItem(item);
     delete item;
 }

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QMetaType>
 #include <QStringList>
 #include <QVector>
@@ -147,6 +148,7 @@ private:
     QStringList m_ctiFiles;
     bool m_bRightBtnVisible = true;
     bool m_bScanning = false; // until its result is in the items
+    QSet<QString> m_goneDuringScan; // keys of cameras deleted while the scan ran
     QTimer* m_pRescanTimer = nullptr;
     unsigned int m_nRescanLayers = 0;
 };

@@ -223,7 +223,17 @@ private slots:
         QVERIFY(m_panel->getDeviceInfo(m_virtualId, &copy));
         QCOMPARE(copy.nDeviceState, 6);
 
+        // Opened again as a data receiver it shows 7; opened for control once the
+        // other program has let it go, it is open here like any other camera.
+        m_panel->setCameraItemOpened(m_virtualId);
+        QCOMPARE(record(item).nDeviceState, 7);
+        m_panel->setCameraItemClosed(m_virtualId);
         m_panel->setMulticastInfo(m_virtualId, StructMulticast());
+        m_panel->setCameraItemOpened(m_virtualId);
+        QCOMPARE(record(item).nDeviceState, 4);
+        QVERIFY(!m_panel->isCameraOccupied(m_virtualId));
+        m_panel->setCameraItemClosed(m_virtualId);
+
         setRecord(item, original);
         recordChanged(item);
         QVERIFY(!m_panel->isCameraOccupied(m_virtualId));
@@ -306,6 +316,18 @@ private slots:
         QCOMPARE(info.nRole, 0);
         QVERIFY(!info.bEnable);
         QCOMPARE(m_panel->getMulticastInfo(m_virtualId).nRole, 0);
+
+        // Another program streams it to its own address: nothing to join beside it,
+        // so the open asks for control (and is told the camera is busy).
+        StructDeviceInfo unicast = controlled;
+        unicast.nMulticastIP = YVSInterface::strIP2IntIP("10.213.7.2");
+        setRecord(item, unicast);
+        recordChanged(item);
+        m_panel->updateMulticastInfo(m_virtualId, &info);
+        QCOMPARE(info.nRole, 0);
+        QVERIFY(!info.bEnable);
+        setRecord(item, original);
+        recordChanged(item);
 
         // A role-1 setting is kept as it is.
         StructMulticast controller;

@@ -1,11 +1,13 @@
 // The camera layer against a real GigE Vision device on loopback.
 #include "NetnsProcess.h"
 #include "FakeGvCamera.h"
+#include "PeerProcess.h"
 #include "YVCameraControl.h"
 
 #include <QtTest>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -46,6 +48,7 @@ private slots:
     void optimalPacketSizeLeavesTheCameraAlone();
     void otherHandlesSeeTheController();
     void grabOverGvsp();
+    void anotherProgramHoldsTheCamera();
     void killedCameraRaisesDeviceLost();
 };
 
@@ -131,6 +134,38 @@ void tst_GigEFakeCamera::grabOverGvsp()
         lastTime = frame.stFrameInfo.nHostTimeStamp;
         QCOMPARE(YV_CC_FreeImageBuffer(m_h, &frame), YV_OK);
     }
+    QCOMPARE(YV_CC_StopGrabbing(m_h), YV_OK);
+}
+
+// Another program (Aravis's own camera test) streams the camera: an open for
+// control is refused as busy at once, not after Aravis's take-over retries,
+// and the camera opens again as soon as that program has let it go.
+void tst_GigEFakeCamera::anotherProgramHoldsTheCamera()
+{
+    QCOMPARE(YV_CC_CloseDevice(m_h), YV_OK);
+    PeerProcess other;
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    // Line by line: its frame rates come while it runs, not at its end.
+    other.start("stdbuf", {"-oL", "arv-camera-test-0.8", "-n", "127.0.0.1", "-w", "320", "-h", "240"});
+    QVERIFY2(other.waitForStarted(5000), qPrintable(other.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(!YV_CC_IsDeviceAccessible(&m_info, YV_ACCESS_Exclusive), 20000);
+    for (unsigned int mode : {YV_ACCESS_Exclusive, YV_ACCESS_Control}) {
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(YV_CC_OpenDevice(m_h, mode, 0), YV_E_BUSY);
+        qInfo("open (access mode %u) beside another program: refused after %lld ms", mode, clock.elapsed());
+    }
+    // It has streamed (its frame rates print once a second, after its interrupt
+    // handler is in place); an interrupt then ends it cleanly, giving up control.
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += other.readAll()).contains("frames/s"), 20000);
+    ::kill(pid_t(other.processId()), SIGINT);
+    QVERIFY(other.waitForFinished(10000));
+    QCOMPARE(YV_CC_OpenDevice(m_h, YV_ACCESS_Control, 0), YV_OK);
+    QCOMPARE(YV_CC_StartGrabbing(m_h), YV_OK);
+    YV_FRAME_OUT frame{};
+    QCOMPARE(YV_CC_GetImageBuffer(m_h, &frame, 3000), YV_OK);
+    QCOMPARE(YV_CC_FreeImageBuffer(m_h, &frame), YV_OK);
     QCOMPARE(YV_CC_StopGrabbing(m_h), YV_OK);
 }
 

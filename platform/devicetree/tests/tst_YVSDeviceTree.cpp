@@ -76,6 +76,7 @@ private slots:
     void cleanup();
     void listsBothCamerasUnderLoopback();
     void keepsIdsAndDropsVanishedCameras();
+    void cameraDeletedDuringAScanStaysOut();
     void addsRemoteDeviceByAddress();
     void controlledDeviceIsInUseElsewhere();
     void reachableStateFollowsTheSubnet();
@@ -221,6 +222,25 @@ void tst_YVSDeviceTree::keepsIdsAndDropsVanishedCameras()
     QTreeWidgetItem* back = tree.findCameraItem(fakeId);
     QVERIFY(back);
     QCOMPARE(serialOf(record(back)), QString(kFakeSerial));
+}
+
+// The client deletes the row of a camera it lost while a scan runs that heard the
+// camera before it went: that scan does not list it again; the next one decides.
+void tst_YVSDeviceTree::cameraDeletedDuringAScanStaysOut()
+{
+    YVSDeviceTree tree;
+    scan(tree);
+    QTreeWidgetItem* virt
+        = childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return modelOf(r) == kVirtualModel; });
+    QVERIFY(virt);
+    const int virtId = record(virt).nCameraID;
+    tree.updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, false);
+    QVERIFY(tree.isEnumerating()); // the discovery waits a while for answers
+    tree.deleteCameraItem(virt);
+    QTRY_VERIFY_WITH_TIMEOUT(!tree.isEnumerating(), 60000);
+    QVERIFY(!tree.findCameraItem(virtId));
+    scan(tree);
+    QVERIFY(tree.findCameraItem(virtId));
 }
 
 void tst_YVSDeviceTree::addsRemoteDeviceByAddress()
