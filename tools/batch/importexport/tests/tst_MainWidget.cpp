@@ -2,6 +2,7 @@
 // at the far end of a namespace pair, listed by the window's own device tree,
 // checked and exported by clicks, dialogs answered through the kit's hook.
 #include "FakeGvCamera.h"
+#include "ShownText.h"
 #include "NetnsPair.h"
 #include "PeerProcess.h"
 #include "BatchDeviceTable.h"
@@ -209,7 +210,8 @@ void tst_MainWidget::exportsCheckedCamerasAndCountsAnOpenOneFailed()
     QTableWidgetItem* status = table->item(failed, ImportExportFeaturesMainWidget::ColOperation);
     QCOMPARE(status->text(), QString("Failed to export features.Failed to open device."));
     QCOMPARE(status->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
-    QCOMPARE(status->toolTip(), QString("The Reasons of Failure :\r\nFailed to export features.Failed to open device."));
+    QCOMPARE(ShownText::of(status->toolTip()),
+        QString("The Reasons of Failure :\nFailed to export features.Failed to open device."));
     QCOMPARE(table->item(rowOfSerial(table, kSerials[0]), ImportExportFeaturesMainWidget::ColOperation)->text(), QString("Exported."));
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     QCOMPARE(files, QStringList({"Fake_TQWIN001.yfs", "Fake_TQWIN003.yfs"}));
