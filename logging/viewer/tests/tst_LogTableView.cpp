@@ -14,6 +14,10 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 namespace {
 
 QString line(int n)
@@ -168,6 +172,51 @@ private slots:
         QCOMPARE(ShownText::of(image.data(Qt::ToolTipRole).toString()), image.data().toString());
         const QString shown = ShownText::toolTipAt(view.viewport(), view.visualRect(heading).center());
         QCOMPARE(shown, heading.data().toString());
+    }
+
+    // An export is written whole or not at all, and "Exported." shows only for a whole one.
+    void exportIsWholeOrNothing()
+    {
+        append(0, 3);
+        LogTableView view;
+        view.show();
+        QTRY_COMPARE(view.model()->rowCount(), 3);
+        view.prepareContextMenu();
+        QAction* exportAll = view.menuActions().at(0);
+        const QString out = m_root->path() + "/export.txt";
+        {
+            QFile old(out);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an earlier export\r\n");
+        }
+        auto hinted = [] {
+            bool any = false;
+            for (const auto& r : ZYQCustom::Test::log())
+                any |= r.kind == ZYQCustom::Test::SaveDoneHint && r.text.contains("Exported.");
+            return any;
+        };
+        // A file-size limit below the export's size: the write fails part-way.
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        ZYQCustom::Test::pushAnswer(out);
+        exportAll->trigger();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!hinted());
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("an earlier export\r\n"));
+        file.close();
+
+        ZYQCustom::Test::pushAnswer(out);
+        exportAll->trigger();
+        QVERIFY(hinted());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("\r\n"), 3);
     }
 
     // At the first start the time and the source as the camera layer writes it fit their

@@ -239,6 +239,59 @@ private slots:
             QVERIFY2(err.contains(QStringLiteral("is not run as root")) && err.contains(reason), qPrintable(err));
     }
 
+    // write-env writes only what an environment.d file holds as it stands: systemd's own
+    // generator reads back every value, and no value runs into the next entry.
+    void writeEnvKeepsToTheFormat_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reason"); // empty: written
+        QTest::newRow("a path with a blank and a reference") << "/opt/TQLV lib:${YVCAM_COMMON_RUNENV}" << "";
+        QTest::newRow("trailing backslash swallows the next entry") << "/opt/a\\" << "a quote or a backslash";
+        QTest::newRow("backslash inside") << "C:\\TQLV" << "a quote or a backslash";
+        QTest::newRow("stray double quote") << "/opt/\"a" << "a quote or a backslash";
+        QTest::newRow("stray single quote") << "it's" << "a quote or a backslash";
+        QTest::newRow("leading blank") << " /opt/a" << "begins or ends with a blank";
+        QTest::newRow("trailing tab") << "/opt/a\t" << "begins or ends with a blank";
+        QTest::newRow("a second line") << "/a\nLD_PRELOAD=/tmp/x.so" << "one line";
+    }
+
+    void writeEnvKeepsToTheFormat()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TQLV_SYSROOT"), dir.path());
+        env.remove(QStringLiteral("PKEXEC_UID"));
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/etc")));
+        const RunResult r = runHelper(
+            {"write-env", "YVCAM_COMMON_RUNENV", value, "YVCAM_GIGE_DEBUG_HEARTBEAT", "1"}, env);
+        QVERIFY(r.finished);
+        const QString dropIn = dir.path() + QStringLiteral("/etc/environment.d/60-tqlv.conf");
+        if (!reason.isEmpty()) {
+            QCOMPARE(r.exitCode, int(PrivilegedRunner::kRefused));
+            QVERIFY2(QString::fromLocal8Bit(r.err).contains(reason), r.err.constData());
+            QVERIFY(!QFileInfo::exists(dropIn));
+            return;
+        }
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const QString generator
+            = QStringLiteral("/usr/lib/systemd/user-environment-generators/30-systemd-environment-d-generator");
+        if (!QFileInfo(generator).isExecutable())
+            QSKIP("systemd's environment.d generator is not installed");
+        // The drop-in read as a user's own environment.d, with nothing else set.
+        QProcessEnvironment clean;
+        clean.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/etc"));
+        QProcess p;
+        p.setProcessEnvironment(clean);
+        p.start(generator, QStringList());
+        QVERIFY(p.waitForFinished(10000));
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("YVCAM_COMMON_RUNENV=\"/opt/TQLV lib:\"")), qPrintable(lines.join('|')));
+        QVERIFY2(lines.contains(QStringLiteral("YVCAM_GIGE_DEBUG_HEARTBEAT=1")), qPrintable(lines.join('|')));
+    }
+
     void badRequests_data()
     {
         QTest::addColumn<QStringList>("args");
