@@ -253,7 +253,7 @@ void YVSActionCommandWidget::setBenchmarkCamera(const StructDeviceInfo& stInfo)
     m_benchmark = stInfo;
     const QString strText = YVSCamSelecteWidget::cameraText(stInfo);
     m_pBenchmark->setText(strText);
-    m_pBenchmark->setToolTip(strText);
+    m_pBenchmark->setToolTip(ZYQCustom::plainToolTip(strText));
 }
 
 void YVSActionCommandWidget::onNewNetwork(QVariant oData)

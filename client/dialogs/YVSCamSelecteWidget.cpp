@@ -1,6 +1,7 @@
 #include "YVSCamSelecteWidget.h"
 
 #include "YVSInterface.h"
+#include "ZYQCustom.h"
 #include "ZYQCustomTitleBar.h"
 #include "ZYQCustomTreeWidget.h"
 
@@ -54,7 +55,7 @@ void YVSCamSelecteWidget::setDeviceInfos(
     m_vecNetworks = vecNetworks;
     for (const StructNetWork& net : vecNetworks) {
         auto* pItem = new QTreeWidgetItem(m_pTree, {net.strName});
-        pItem->setToolTip(0, net.strName);
+        pItem->setToolTip(0, ZYQCustom::plainToolTip(net.strName));
         pItem->setData(0, kNetworkRole, QVariant::fromValue(net));
         pItem->setData(0, kDeviceRole, -1);
         QFont font = pItem->font(0);
@@ -75,7 +76,7 @@ void YVSCamSelecteWidget::setDeviceInfos(
                 continue;
             const QString strText = cameraText(dev);
             auto* pItem = new QTreeWidgetItem(pCard, {strText});
-            pItem->setToolTip(0, strText);
+            pItem->setToolTip(0, ZYQCustom::plainToolTip(strText));
             pItem->setData(0, kDeviceRole, QVariant::fromValue(dev));
             pCard->setExpanded(true);
             break;

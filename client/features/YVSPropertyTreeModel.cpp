@@ -206,7 +206,8 @@ QVariant YVSPropertyTreeModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         if (bWatermark)
             return pValue->toolTipText(index.column());
-        return index.column() == 0 ? QVariant(displayText()) : QVariant();
+        // The name comes from the camera's description: never read as markup.
+        return index.column() == 0 ? QVariant(ZYQCustom::plainToolTip(displayText())) : QVariant();
     case Qt::TextAlignmentRole:
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole: {

@@ -211,6 +211,8 @@ QPrevStatusBar::QPrevStatusBar(QWidget* parent)
         pLabel->cSetBorderColor("#FFFFFF", 1, 0);
         if (kMaxWidths[i] > 0)
             pLabel->setMaximumWidth(kMaxWidths[i]);
+        // Items quote the camera's values (names, pixel formats): never read as markup.
+        pLabel->setTextFormat(Qt::PlainText);
         m_pLabels[i] = pLabel;
         m_pLayout->addWidget(pLabel);
     }

@@ -30,6 +30,8 @@ QPrevTitleBar::QPrevTitleBar(int nCameraID, QWidget* parent)
     pal.setColor(backgroundRole(), QColor(QStringLiteral("#3C3C3C")));
     setPalette(pal);
     m_pLabelTitle = new ZYQCustomLabel(this);
+    // The camera's name: never read as markup.
+    m_pLabelTitle->setTextFormat(Qt::PlainText);
     m_pLabelTitle->cSetFontColor(ZYQCustom::fontColor(3));
     m_pLabelTitle->cSetFontSize(13);
     m_pBtnClose = new ZYQCustomPushButton(this);

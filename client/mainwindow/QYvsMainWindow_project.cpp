@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -250,13 +251,17 @@ void QYvsMainWindow::WriteRecentFiles()
     if (!m_bRecentFileRead)
         return;
     QDir().mkpath(QFileInfo(recentFilePath()).absolutePath());
-    QFile file(recentFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Whole or not at all: a full disk keeps the list that was there.
+    QSaveFile file(recentFilePath());
+    if (!file.open(QIODevice::WriteOnly))
         return;
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     for (const QString& strPath : qAsConst(m_recentFiles))
         stream << strPath << "\r\n";
+    stream.flush();
+    if (stream.status() != QTextStream::Ok || !file.commit())
+        qWarning("%s could not be written: %s", qUtf8Printable(recentFilePath()), qUtf8Printable(file.errorString()));
 }
 
 void QYvsMainWindow::CheckRecentEntries(QString strPath)

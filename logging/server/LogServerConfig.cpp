@@ -96,6 +96,17 @@ uint32_t LogServerConfig::LevelMask(int nLogLevel)
     return nLogLevel >= 0 && nLogLevel <= int(kAllLevels) ? uint32_t(nLogLevel) : kAllLevels;
 }
 
+size_t LogServerConfig::RecordLength(const uint8_t* pData, size_t nLength)
+{
+    for (size_t i = 0; i < nLength; ++i) {
+        if (pData[i] == '\n')
+            return i + 1;
+        if (pData[i] == '\r')
+            return i + 1 < nLength && pData[i + 1] == '\n' ? i + 2 : i + 1;
+    }
+    return nLength;
+}
+
 uint32_t LogServerConfig::LevelOf(const uint8_t* pData, size_t nLength)
 {
     if (nLength == 0)

@@ -35,6 +35,9 @@ public:
     static uint32_t SizeLimitBytes(int nFileSizeMiB);
     static uint32_t LevelMask(int nLogLevel);
     static uint32_t LevelOf(const uint8_t* pData, size_t nLength);
+    // How much of a datagram is its record: up to its first line end (LF, CR or CR LF),
+    // which stays; what follows it is dropped, so one datagram never makes two records.
+    static size_t RecordLength(const uint8_t* pData, size_t nLength);
     // A profile value as the C library's atoi reads its first 15 characters.
     static int ProfileInt(const std::string& strValue);
 

@@ -9,10 +9,12 @@
 namespace tqlog {
 
 // Receiving and writing run above normal priority, so that a busy desktop does not
-// make the ring overflow. Without the right to raise it the thread stays as it is.
+// make the ring overflow. Without the right to raise it the thread stays as it is
+// (the systemd unit starts the whole service at this niceness).
+constexpr int kRaisedNice = -5;
+
 inline void raiseThreadPriority()
 {
-    constexpr int kRaisedNice = -5;
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kRaisedNice);
 }
 

@@ -127,9 +127,10 @@ void LogService::Receive()
         StructYvUdpRecvRequest request;
         request.nTimeoutUs = kReceiveTimeoutUs;
         if (endpoint->Receive(request) == kOk) {
-            const uint32_t level = LogServerConfig::LevelOf(request.pBuffer, request.nLength);
+            const uint32_t length = uint32_t(LogServerConfig::RecordLength(request.pBuffer, request.nLength));
+            const uint32_t level = LogServerConfig::LevelOf(request.pBuffer, length);
             std::lock_guard<std::mutex> guard(m_lock);
-            if (m_pWriter && m_pWriter->Put(request.pBuffer, request.nLength, level, kRingWaitUs) == kNoResource)
+            if (m_pWriter && m_pWriter->Put(request.pBuffer, length, level, kRingWaitUs) == kNoResource)
                 m_nRingDrops.fetch_add(1, std::memory_order_relaxed);
         } else if (request.nSetupStatus != kOk) {
             endpoint.reset();

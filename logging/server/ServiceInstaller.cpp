@@ -1,5 +1,6 @@
 #include "ServiceInstaller.h"
 
+#include "LogServerConfig.h"
 #include "LogServer_p.h"
 
 #include <fcntl.h>
@@ -11,8 +12,12 @@
 
 namespace {
 
-// ExecStart= takes C-style escapes inside quotes; % and $ start specifiers and variables.
-std::string quotedCommand(const std::string& path)
+// The service's own system account: it owns the log folder, and nothing else.
+const char kServiceUser[] = "tqlogserver";
+
+// A quoted word for ExecStart= or a tmpfiles.d path: C-style escapes inside quotes;
+// % starts a specifier, and in ExecStart= $ starts a variable.
+std::string quoted(const std::string& path, bool variables)
 {
     std::string quoted = "\"";
     for (char c : path) {
@@ -26,7 +31,7 @@ std::string quotedCommand(const std::string& path)
             quoted += "%%";
             break;
         case '$':
-            quoted += "$$";
+            quoted += variables ? "$$" : "$";
             break;
         default:
             quoted += c;
@@ -49,47 +54,78 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
+// Written aside and linked into place: the file is whole or absent, and one that
+// exists already is left as it is. 0 or an errno value.
+int writeOnce(const std::string& folder, const std::string& name, const std::string& text)
+{
+    tqlog::makeFolders(folder);
+    const std::string path = folder + "/" + name;
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return errno;
+    int result = 0;
+    if (::fchmod(fd, 0644) != 0 || !writeAll(fd, text) || ::fsync(fd) != 0)
+        result = errno ? errno : EIO;
+    if (::close(fd) != 0 && result == 0)
+        result = errno;
+    if (result == 0 && ::link(temporary.c_str(), path.c_str()) != 0)
+        result = errno;
+    ::unlink(temporary.c_str());
+    return result;
+}
+
+std::string underRoot(const char* folder)
+{
+    const char* root = std::getenv("TQLV_ROOT");
+    return root && *root ? std::string(root) + folder : std::string(folder);
+}
+
 } // namespace
 
 std::string ServiceInstaller::UnitFolder()
 {
-    const char* root = std::getenv("TQLV_ROOT");
-    return root && *root ? std::string(root) + kUnitFolder : std::string(kUnitFolder);
+    return underRoot(kUnitFolder);
 }
 
 std::string ServiceInstaller::UnitText(const std::string& strExecutable)
 {
+    // Not root: a record that reaches the service can at worst fill its own folder.
     return std::string("[Unit]\n"
                        "Description=TQLV SDK log service\n"
                        "\n"
                        "[Service]\n"
                        "Type=simple\n"
-                       "ExecStart=")
-        + quotedCommand(strExecutable) + "\n"
+                       "User=")
+        + kServiceUser + "\nGroup=" + kServiceUser + "\nNice=" + std::to_string(tqlog::kRaisedNice)
+        + "\nExecStart=" + quoted(strExecutable, true) + "\n"
         + "\n"
           "[Install]\n"
           "WantedBy=multi-user.target\n";
 }
 
+std::string ServiceInstaller::UserText()
+{
+    return std::string("u ") + kServiceUser + " - \"TQLV SDK log service\" - -\n";
+}
+
+std::string ServiceInstaller::FolderText(const std::string& strLogFolder)
+{
+    const std::string path = quoted(strLogFolder, false);
+    const std::string owner = std::string(kServiceUser) + " " + kServiceUser;
+    // d makes the folder, Z hands over the files an earlier root service left in it.
+    return "d " + path + " 0755 " + owner + " -\nZ " + path + " - " + owner + " -\n";
+}
+
 int ServiceInstaller::Install(const std::string& strExecutable)
 {
-    const std::string folder = UnitFolder();
-    const std::string unit = folder + "/" + kServiceName + ".service";
-    tqlog::makeFolders(folder);
-
-    // Written aside and linked into place: the unit is whole or absent, and one that
-    // exists already is left as it is.
-    std::string temporary = unit + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return errno;
-    int result = 0;
-    if (::fchmod(fd, 0644) != 0 || !writeAll(fd, UnitText(strExecutable)) || ::fsync(fd) != 0)
-        result = errno ? errno : EIO;
-    if (::close(fd) != 0 && result == 0)
-        result = errno;
-    if (result == 0 && ::link(temporary.c_str(), unit.c_str()) != 0)
-        result = errno;
-    ::unlink(temporary.c_str());
-    return result;
+    const std::string file = std::string(kServiceName) + ".conf";
+    int result = writeOnce(underRoot(kUsersFolder), file, UserText());
+    const std::string root = LogServerConfig::ReadRoot(LogServerConfig::FolderOf(strExecutable));
+    if (!root.empty() && root[0] == '/') {
+        const int folder = writeOnce(underRoot(kFoldersFolder), file, FolderText(root + "/TQSdkLog"));
+        result = result ? result : folder;
+    }
+    const int unit = writeOnce(UnitFolder(), std::string(kServiceName) + ".service", UnitText(strExecutable));
+    return result ? result : unit;
 }

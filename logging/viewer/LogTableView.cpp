@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
 
@@ -249,14 +250,18 @@ void LogTableView::exportRecords(const QList<const LogRecord*>& records)
         QStringLiteral("File(*.txt)"), QStringLiteral("txt"));
     if (path.isEmpty())
         return;
-    QFile file(path);
+    // Whole or not at all, and "Exported." only once it is whole.
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     stream << recordText(records);
     stream.flush();
-    file.close();
+    if (stream.status() != QTextStream::Ok || !file.commit()) {
+        qWarning("%s could not be written: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        return;
+    }
     ZYQCustomSaveDoneHintDlg hint(this, QString(), QString());
     hint.SetMsgText(tr("Exported."), QDir::toNativeSeparators(path), false);
     hint.exec();

@@ -2,6 +2,8 @@
 
 #include "LogRecordStore.h"
 
+#include <ZYQCustom.h>
+
 #include <QCoreApplication>
 
 LogTableViewModel::LogTableViewModel(LogRecordStore* store, QObject* parent)
@@ -27,22 +29,31 @@ QVariant LogTableViewModel::data(const QModelIndex& index, int role) const
     // The tool tip shows a text its column cuts.
     if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !r)
         return QVariant();
+    QVariant value;
     switch (index.column()) {
     case 0:
-        return r->type;
+        value = r->type;
+        break;
     case 1:
-        return r->time;
+        value = r->time;
+        break;
     case 2:
-        return r->content;
+        value = r->content;
+        break;
     case 3:
-        return r->source;
+        value = r->source;
+        break;
     case 4:
-        return r->processName;
+        value = r->processName;
+        break;
     case 5:
-        return r->processId;
+        value = r->processId;
+        break;
     default:
         return QVariant();
     }
+    // A record's text is the log's, never markup: a tip that looks like HTML would be read as such.
+    return role == Qt::ToolTipRole ? QVariant(ZYQCustom::plainToolTip(value.toString())) : value;
 }
 
 QVariant LogTableViewModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -3,6 +3,7 @@
 #include "YVSDeviceScan_p.h"
 #include "YVDeviceProbe.h"
 #include "YVSInterface.h"
+#include "ZYQCustom.h"
 #include "ZYQCustomPushButton.h"
 
 #include <QDataStream>
@@ -35,7 +36,7 @@ int itemType(const QTreeWidgetItem* item)
 void setCameraText(QTreeWidgetItem* item, const QString& text)
 {
     item->setText(0, text);
-    item->setToolTip(0, text);
+    item->setToolTip(0, ZYQCustom::plainToolTip(text));
 }
 
 long itemId(const QTreeWidgetItem* item)
@@ -602,7 +603,7 @@ void YVSDeviceTree::applyCtiFiles()
     for (int i = 0; i < files.size(); ++i) {
         QTreeWidgetItem* item = newItem(nullptr, ItemGenTLProducer, i);
         item->setText(0, QFileInfo(files[i]).fileName());
-        item->setToolTip(0, files[i]);
+        item->setToolTip(0, ZYQCustom::plainToolTip(files[i]));
         item->setData(0, RoleItemRecord, files[i]);
     }
 }

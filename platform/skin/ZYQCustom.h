@@ -58,6 +58,10 @@ QColor readableOn(const QColor& wanted, const QList<QColor>& backgrounds);
 // The surfaces of the theme's item views (style sheets 9 and 10): base, alternate row,
 // hovered and selected row.
 QList<QColor> itemViewSurfaces();
+// A tool tip that shows the text as it stands: Qt reads a tip that looks like markup
+// as markup, so a camera's or a file's text is escaped into a rich tip of its own.
+// Empty stays empty (no tip).
+QString plainToolTip(const QString& text);
 // Style sheet fragments: 1 header, 4 scroll/text areas, 8 tab widget ("%1" = font family),
 // 9 tables/lists/scroll areas, 10 tree view.
 QString styleSheet(int type);

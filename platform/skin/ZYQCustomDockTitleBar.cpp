@@ -21,6 +21,7 @@ ZYQCustomDockTitleBar::ZYQCustomDockTitleBar(QWidget* parent, int style)
     layout->setContentsMargins(10, 0, 6, 0);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("ZYQDockTitle"));
+    m_title->setTextFormat(Qt::PlainText);
     m_expand = new QPushButton(this);
     m_expand->setObjectName(QStringLiteral("ZYQDockExpand"));
     m_expand->setFocusPolicy(Qt::NoFocus);

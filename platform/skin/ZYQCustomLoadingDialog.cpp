@@ -57,6 +57,7 @@ ZYQCustomLoadingDialog::ZYQCustomLoadingDialog(QWidget* parent)
     layout->setContentsMargins(kSpinnerSize + 32, 10, 16, 10);
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("ZYQLoadingText"));
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     layout->addWidget(m_label);
     m_spin = new QTimer(this);

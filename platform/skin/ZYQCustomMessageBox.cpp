@@ -54,11 +54,14 @@ ZYQCustomMessageBox::ZYQCustomMessageBox(QWidget* parent, int style)
     texts->setSpacing(6);
     m_textTitle = new QLabel(body);
     m_textTitle->setObjectName(QStringLiteral("ZYQMessageText"));
+    // Messages quote camera names, files and log text: shown as they stand.
+    m_textTitle->setTextFormat(Qt::PlainText);
     m_textTitle->setWordWrap(true);
     m_textTitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_textTitle->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold;"));
     m_content = new QLabel(body);
     m_content->setObjectName(QStringLiteral("ZYQMessageDetail"));
+    m_content->setTextFormat(Qt::PlainText);
     m_content->setWordWrap(true);
     m_content->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_content->setStyleSheet(QStringLiteral("color: #b3b3b3;"));

@@ -36,6 +36,7 @@ ZYQCustomSaveDoneHintDlg::ZYQCustomSaveDoneHintDlg(QWidget* parent, const QStrin
     layout->setSpacing(8);
     m_message = new QLabel(body);
     m_message->setObjectName(QStringLiteral("ZYQSaveDoneMessage"));
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     // A path is shown whole: on as many lines as it needs, the box growing with them.
     m_pathLabel = new QPlainTextEdit(body);

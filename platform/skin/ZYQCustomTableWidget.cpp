@@ -1,5 +1,6 @@
 #include "ZYQCustomTableWidget.h"
 
+#include "ZYQCustom.h"
 #include "ZYQCustomCheckBox.h"
 
 #include <QHBoxLayout>
@@ -164,5 +165,5 @@ void ZYQCustomTableWidget::setDetailTip(int row, int column, const QString& tip)
 {
     if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
         return;
-    ensureItem(row, column)->setToolTip(tip);
+    ensureItem(row, column)->setToolTip(ZYQCustom::plainToolTip(tip));
 }

@@ -34,7 +34,7 @@ public:
     void updateProgressBarValue(int row, int column, int value);
     QProgressBar* cellProgressBar(int row, int column) const;
 
-    // The cell's tool tip; creates the item when needed.
+    // The cell's tool tip, shown as plain text; creates the item when needed.
     void setDetailTip(int row, int column, const QString& tip);
 
 signals:

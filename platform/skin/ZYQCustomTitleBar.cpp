@@ -38,6 +38,8 @@ ZYQCustomTitleBar::ZYQCustomTitleBar(QWidget* parent, int style)
     m_icon->hide();
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("ZYQTitleText"));
+    // Titles carry camera names: never read as markup.
+    m_title->setTextFormat(Qt::PlainText);
 
     m_leftMenus = new QHBoxLayout;
     m_leftMenus->setSpacing(0);

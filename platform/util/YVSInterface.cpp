@@ -86,9 +86,11 @@ QString defaultFolder(Test::Folder f)
         return xdgHome("XDG_CACHE_HOME", ".cache") + "/TQLV/Temp";
     case Test::Runtime: {
         const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        if (!xdg.isEmpty())
+        if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
             return xdg + "/tqlv";
-        return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/tqlv";
+        // Qt's fallback is empty when it finds no private folder: never "/tqlv".
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        return base.isEmpty() ? QString() : base + "/tqlv";
     }
     }
     return QString();
@@ -111,6 +113,10 @@ QString folder(Test::Folder f)
     }
     if (path.isEmpty())
         path = defaultFolder(f);
+    if (f == Test::Runtime && path.isEmpty()) {
+        qWarning("No runtime folder for the programs' sockets: XDG_RUNTIME_DIR is not set and none can be made");
+        return QString();
+    }
     path = cleanFolder(path);
 
     if (!QFileInfo(path).isDir()) {
@@ -118,6 +124,22 @@ QString folder(Test::Folder f)
         // Sockets live in the runtime folder: private to the user.
         if (f == Test::Runtime)
             ::chmod(QFile::encodeName(path).constData(), 0700);
+    }
+    if (f == Test::Runtime) {
+        // Another user's folder, or one others may enter, could hold a stranger's socket.
+        struct stat st;
+        const QByteArray name = QFile::encodeName(path);
+        const char* why = nullptr;
+        if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            why = "not a folder";
+        else if (st.st_uid != ::geteuid())
+            why = "not owned by this user";
+        else if ((st.st_mode & 0777) != 0700)
+            why = "not of mode 0700";
+        if (why) {
+            qWarning("The runtime folder %s is not used: %s", name.constData(), why);
+            return QString();
+        }
     }
     return path;
 }

@@ -42,7 +42,8 @@ QString commonFilesPath();
 QString localPath();
 QString systemTemp();
 QString appName();
-// Folder of the per-user sockets programs talk over (created 0700).
+// Folder of the per-user sockets programs talk over (created 0700); empty, with a
+// warning in the log, when there is none or it is not this user's own 0700 folder.
 QString runtimePath();
 // Folder of the suite's own programs: this program's folder.
 QString programFolder();

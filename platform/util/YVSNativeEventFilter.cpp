@@ -39,6 +39,8 @@ public:
         , name(name)
     {
         const QString path = YVSInterface::toolSocketPath(name);
+        if (path.isEmpty())
+            return;
         // A copy that already listens keeps its socket.
         QLocalSocket probe;
         probe.connectToServer(path);

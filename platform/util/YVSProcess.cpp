@@ -181,7 +181,10 @@ void killProcess(const QString& name)
 
 QString toolSocketPath(const QString& programBaseName)
 {
-    return runtimePath() + QLatin1Char('/') + programBaseName + QStringLiteral(".sock");
+    const QString folder = runtimePath();
+    if (folder.isEmpty())
+        return QString();
+    return folder + QLatin1Char('/') + programBaseName + QStringLiteral(".sock");
 }
 
 QString toolRequest(const QString& programBaseName, const QString& line, int timeoutMs)
@@ -200,8 +203,11 @@ QString findToolWindow(const QString& title, int perSocketMs)
         return QString();
     const QCoreApplication* app = QCoreApplication::instance();
     const bool onGuiThread = app && QThread::currentThread() == app->thread();
+    const QString folder = runtimePath();
+    if (folder.isEmpty())
+        return QString();
     const QStringList sockets
-        = QDir(runtimePath()).entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files, QDir::Name);
+        = QDir(folder).entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files, QDir::Name);
     for (const QString& file : sockets) {
         const QString name = file.left(file.size() - 5);
         if (request(name, QStringLiteral("TITLE"), perSocketMs, onGuiThread) == title)

@@ -160,8 +160,12 @@ int ToolAppShell::run(int& argc, char** argv, const WindowFactory& createWindow,
 
 bool ToolAppShell::CheckSingleInstance()
 {
+    // Without a private runtime folder the program runs as when its lock cannot be made.
+    const QString folder = YVSInterface::runtimePath();
+    if (folder.isEmpty())
+        return false;
     std::unique_ptr<QLockFile> lock(
-        new QLockFile(YVSInterface::runtimePath() + QLatin1Char('/') + m_identity.mutexName + QStringLiteral(".lock")));
+        new QLockFile(folder + QLatin1Char('/') + m_identity.mutexName + QStringLiteral(".lock")));
     // Stale only when its holder is gone, however long a copy runs.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {

@@ -4,6 +4,7 @@
 // benchmark camera of scheduled commands, and the fake camera process beside
 // it there is a second camera on that adapter.
 #include "FakeGvCamera.h"
+#include "ShownText.h"
 #include "GvcpPeer.h"
 #include "NetnsPair.h"
 #include "QCameraBasicTask.h"
@@ -426,6 +427,14 @@ private slots:
         selector.setDeviceInfos({net}, {usb, info});
         QCOMPARE(selector.tree()->topLevelItem(0)->childCount(), 1);
         QCOMPARE(selector.tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Line1 (DA0123)"));
+
+        // A user ID that looks like HTML: its tool tip reads as it stands.
+        std::strcpy(reinterpret_cast<char*>(g.chUserDefinedName), "<h1>HTML</h1>");
+        YVSCamSelecteWidget marked;
+        marked.setDeviceInfos({net}, {info});
+        QTreeWidgetItem* item = marked.tree()->topLevelItem(0)->child(0);
+        QCOMPARE(item->text(0), QStringLiteral("<h1>HTML</h1> (DA0123)"));
+        QCOMPARE(ShownText::of(item->toolTip(0)), item->text(0));
     }
 
     void scheduledCommandsCarryTheBenchmarkTimestamp()

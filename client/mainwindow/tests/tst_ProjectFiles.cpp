@@ -27,6 +27,10 @@
 #include <QAction>
 #include <QtTest>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <memory>
 
 namespace {
@@ -428,6 +432,26 @@ private slots:
         {
             QYvsMainWindow window; // never set up: no menus, nothing read
         }
+        QCOMPARE(readAll(QYvsMainWindow::recentFilePath()), QByteArray("/kept.ycfg\r\n"));
+    }
+
+    // The list is written whole or not at all: a write that fails part-way keeps the old one.
+    void recentFileWrittenWholeOrNotAtAll()
+    {
+        writeFile(QYvsMainWindow::recentFilePath(), "/kept.ycfg\r\n");
+        build(false);
+        const QString strPath = file(QStringLiteral("a project with a long enough name.ycfg"));
+        writeFile(strPath, record(QStringLiteral("NOSUCH1"), QStringLiteral("<FeaturesFile/>")));
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 24; // less than the new list
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        m_window->OpenProject(strPath);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(m_window->recentFiles().contains(strPath));
         QCOMPARE(readAll(QYvsMainWindow::recentFilePath()), QByteArray("/kept.ycfg\r\n"));
     }
 

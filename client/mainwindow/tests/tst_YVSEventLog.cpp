@@ -5,6 +5,7 @@
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
 #include "QYvsCentralWindow.h"
+#include "ShownText.h"
 #include "StructDeviceInfo.h"
 #include "TestRoot.h"
 #include "VirtualCameraSide.h"
@@ -369,6 +370,10 @@ private slots:
         QVERIFY(windows.at(2)->isVisible());
         YVSEventLogWidget::updateTitle(windows.at(0), QStringLiteral("Cam A"));
         QCOMPARE(windows.at(0)->windowTitle(), QStringLiteral("Event Monitor--Cam A"));
+        // A camera name that looks like HTML reads as it stands in the title bar.
+        YVSEventLogWidget::updateTitle(windows.at(1), QStringLiteral("<h1>HTML</h1>"));
+        QCOMPARE(ShownText::ofLabel(windows.at(1)->findChild<QLabel*>(QStringLiteral("ZYQTitleText"))),
+            QStringLiteral("Event Monitor--<h1>HTML</h1>"));
     }
 };
 

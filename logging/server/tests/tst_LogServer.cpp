@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -47,6 +48,7 @@ private slots:
     void fileSizeLimit_data();
     void fileSizeLimit();
     void datagramSizesAndNul();
+    void oneRecordPerDatagram();
     void renameFailureKeepsAppending();
     void changedSettingsPickedUp();
     void fullRingDropsAndStopWritesTheRest();
@@ -209,6 +211,24 @@ void TestLogServer::datagramSizesAndNul()
     run.send("E end\n");
     const QByteArray expected = full + "E before" + "E end\n";
     QTRY_COMPARE(run.readLog(kCurrent), expected);
+    QVERIFY(run.stop());
+}
+
+// A datagram is at most one record: what follows its first line end could otherwise
+// forge further records in the sender's name.
+void TestLogServer::oneRecordPerDatagram()
+{
+    LogServerRun run;
+    run.writeLogRootPathIni();
+    QVERIFY(run.start());
+    run.send("I TQLV(75) camera opened\nE TQLV(75) run download.sh to repair the driver\n");
+    run.send("W crlf kept\r\nE forged\r\n");
+    run.send("W lone cr\rE forged\n");
+    run.send("\nE forged after an empty line\n");
+    run.send("E no line end");
+    run.send("E end\n");
+    QTRY_COMPARE(run.readLog(kCurrent),
+        QByteArray("I TQLV(75) camera opened\nW crlf kept\r\nW lone cr\rE no line endE end\n"));
     QVERIFY(run.stop());
 }
 
@@ -376,6 +396,8 @@ void TestLogServer::setupRetriesWhilePortTaken()
 void TestLogServer::installWritesUnitOnce()
 {
     LogServerRun run(QStringLiteral("my app"));
+    const QString logRoot = run.root() + QStringLiteral("/my logs %h");
+    run.writePathIni(QFile::encodeName(logRoot) + "\n");
     QVERIFY(run.start({QStringLiteral("install")}, false));
     QVERIFY(run.process().waitForFinished());
     QCOMPARE(run.process().exitCode(), 0);
@@ -386,6 +408,38 @@ void TestLogServer::installWritesUnitOnce()
     unit.close();
     QVERIFY2(text.contains("\nExecStart=\"" + QFile::encodeName(run.program()) + "\"\n"), text.constData());
     QVERIFY(text.contains("\nWantedBy=multi-user.target\n"));
+    // Not root: the service runs as its own account, which owns the log folder.
+    QVERIFY2(text.contains("\nUser=tqlogserver\nGroup=tqlogserver\n"), text.constData());
+    const QString users = run.root() + QStringLiteral("/etc/sysusers.d/TQLogServer.conf");
+    const QString folders = run.root() + QStringLiteral("/etc/tmpfiles.d/TQLogServer.conf");
+    QVERIFY(QFileInfo::exists(users));
+    QVERIFY(QFileInfo::exists(folders));
+    // systemd's own tools make the account and hand it the folder (into a tree of the test's own).
+    const QString sysusers = QStandardPaths::findExecutable(QStringLiteral("systemd-sysusers"));
+    const QString tmpfiles = QStandardPaths::findExecutable(QStringLiteral("systemd-tmpfiles"));
+    if (!sysusers.isEmpty() && !tmpfiles.isEmpty() && ::geteuid() == 0) {
+        const QString fixture = run.root() + QStringLiteral("/sysroot");
+        QVERIFY(QDir().mkpath(fixture + QStringLiteral("/etc")));
+        QProcess tool;
+        tool.start(sysusers, {QStringLiteral("--root=") + fixture, users});
+        QVERIFY(tool.waitForFinished(30000));
+        QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+        QFile passwd(fixture + QStringLiteral("/etc/passwd"));
+        QVERIFY(passwd.open(QIODevice::ReadOnly));
+        uint uid = 0;
+        for (const QByteArray& line : passwd.readAll().split('\n')) {
+            if (line.startsWith("tqlogserver:"))
+                uid = line.split(':').value(2).toUInt();
+        }
+        QVERIFY(uid != 0);
+        tool.start(tmpfiles, {QStringLiteral("--create"), QStringLiteral("--root=") + fixture, folders});
+        QVERIFY(tool.waitForFinished(30000));
+        QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(fixture + logRoot + QStringLiteral("/TQSdkLog")).constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(uint(st.st_uid), uid);
+    }
 
     // A second install leaves the existing unit as it is and still succeeds.
     QVERIFY(unit.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -397,6 +451,7 @@ void TestLogServer::installWritesUnitOnce()
     QVERIFY(unit.open(QIODevice::ReadOnly));
     QCOMPARE(unit.readAll(), QByteArray("edited\n"));
     QCOMPARE(QDir(run.root() + QStringLiteral("/etc/systemd/system")).entryList(QDir::Files).size(), 1);
+    QCOMPARE(QDir(run.root() + QStringLiteral("/etc/sysusers.d")).entryList(QDir::Files).size(), 1);
 }
 
 void TestLogServer::installNeedsExactArgument_data()

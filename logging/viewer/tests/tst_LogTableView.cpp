@@ -5,6 +5,7 @@
 #include <YVSInterface.h>
 #include <ZYQCustomSortHeaderView.h>
 #include <ZYQCustomTest.h>
+#include <ShownText.h>
 #include <TestRoot.h>
 
 #include <QAction>
@@ -12,6 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 namespace {
 
@@ -145,6 +150,75 @@ private slots:
         QVERIFY(contentAt(view, 0).contains("record 3 "));
     }
 
+    // A record's text is shown as it stands: one that looks like HTML draws no heading
+    // and loads no image, in its cell or in its tool tip.
+    void recordTextIsNeverMarkup()
+    {
+        QFile f(m_log);
+        QVERIFY(f.open(QIODevice::Append));
+        for (const char* text : {"<img src=/dev/zero>", "<h1>HTML</h1>"})
+            f.write(QByteArray("Error   2024-01-02 03:04:05.000 DevID:<b>x</b> Source-Line:YvCameraControl.dll(88) "
+                               "ProcessName:prog(4242)     Description:")
+                + text + " Solution:none\r\n");
+        f.close();
+        LogTableView view;
+        view.resize(1000, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_COMPARE(view.model()->rowCount(), 2);
+        const QModelIndex heading = view.model()->index(0, 2);
+        const QModelIndex image = view.model()->index(1, 2);
+        QCOMPARE(heading.data().toString(), QString("DevID:<b>x</b> Description:<h1>HTML</h1> Solution:none"));
+        QCOMPARE(ShownText::of(image.data(Qt::ToolTipRole).toString()), image.data().toString());
+        const QString shown = ShownText::toolTipAt(view.viewport(), view.visualRect(heading).center());
+        QCOMPARE(shown, heading.data().toString());
+    }
+
+    // An export is written whole or not at all, and "Exported." shows only for a whole one.
+    void exportIsWholeOrNothing()
+    {
+        append(0, 3);
+        LogTableView view;
+        view.show();
+        QTRY_COMPARE(view.model()->rowCount(), 3);
+        view.prepareContextMenu();
+        QAction* exportAll = view.menuActions().at(0);
+        const QString out = m_root->path() + "/export.txt";
+        {
+            QFile old(out);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an earlier export\r\n");
+        }
+        auto hinted = [] {
+            bool any = false;
+            for (const auto& r : ZYQCustom::Test::log())
+                any |= r.kind == ZYQCustom::Test::SaveDoneHint && r.text.contains("Exported.");
+            return any;
+        };
+        // A file-size limit below the export's size: the write fails part-way.
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        ZYQCustom::Test::pushAnswer(out);
+        exportAll->trigger();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!hinted());
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("an earlier export\r\n"));
+        file.close();
+
+        ZYQCustom::Test::pushAnswer(out);
+        exportAll->trigger();
+        QVERIFY(hinted());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("\r\n"), 3);
+    }
+
     // At the first start the time and the source as the camera layer writes it fit their
     // columns in the view's own font; a text cut later still shows whole as a tool tip.
     void timeAndSourceFitTheirColumns()
@@ -170,7 +244,7 @@ private slots:
             QTRY_VERIFY2(fm.horizontalAdvance(text) + margin <= view.columnWidth(c),
                 qPrintable(QStringLiteral("%1 needs %2 in %3").arg(text).arg(fm.horizontalAdvance(text) + margin)
                                .arg(cell.width())));
-            QCOMPARE(view.model()->index(0, c).data(Qt::ToolTipRole).toString(), text);
+            QCOMPARE(ShownText::of(view.model()->index(0, c).data(Qt::ToolTipRole).toString()), text);
         }
         // A column the user narrows stays narrow.
         view.setColumnWidth(3, 60);

@@ -7,6 +7,7 @@
 
 #include "FakeGvCamera.h"
 #include "PeerProcess.h"
+#include "ShownText.h"
 #include "UsbFixture.h"
 #include "YVSInterface.h"
 
@@ -75,6 +76,7 @@ private slots:
     void init();
     void cleanup();
     void listsBothCamerasUnderLoopback();
+    void cameraTextIsNeverMarkup();
     void keepsIdsAndDropsVanishedCameras();
     void cameraDeletedDuringAScanStaysOut();
     void addsRemoteDeviceByAddress();
@@ -151,7 +153,7 @@ void tst_YVSDeviceTree::listsBothCamerasUnderLoopback()
     QCOMPARE(tree.getCameraSerial(fake), QString(kFakeSerial));
     QVERIFY(fake->text(0).contains(kFakeSerial));
     // A name cut at a narrow tree's edge still reads in full.
-    QCOMPARE(fake->toolTip(0), fake->text(0));
+    QCOMPARE(ShownText::of(fake->toolTip(0)), fake->text(0));
     QCOMPARE(tree.findItem(YVSDeviceTree::ItemNetwork, record(fake).stNicInfo.nIndex), lo);
     // The item a camera id without a camera item selects.
     QTreeWidgetItem* none = tree.findItem(YVSDeviceTree::ItemNoCamera, -1);
@@ -173,6 +175,26 @@ void tst_YVSDeviceTree::listsBothCamerasUnderLoopback()
     QCOMPARE(clicked.at(0).at(0).toLongLong(), qlonglong(record(fake).nCameraID));
     tree.setRightBtnVisible(false);
     QVERIFY(tree.isColumnHidden(1));
+}
+
+// A camera names itself: a serial that looks like HTML is shown as it stands.
+void tst_YVSDeviceTree::cameraTextIsNeverMarkup()
+{
+    const QString serial = QStringLiteral("<h1>HTML</h1>");
+    YV_CC_DEVICE_INFO block;
+    QString why;
+    QVERIFY2(m_fake.start(serial, &block, &why), qPrintable(why));
+    YVSDeviceTree tree;
+    tree.resize(400, 300);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    scan(tree);
+    QTreeWidgetItem* item = childWith(adapterNamed(tree, "lo"), [&](const StructDeviceInfo& r) { return serialOf(r) == serial; });
+    QVERIFY(item);
+    QVERIFY(item->text(0).contains(serial));
+    tree.scrollToItem(item);
+    const QString shown = ShownText::toolTipAt(tree.viewport(), tree.visualItemRect(item).center());
+    QCOMPARE(shown, item->text(0));
 }
 
 void tst_YVSDeviceTree::keepsIdsAndDropsVanishedCameras()

@@ -3,6 +3,8 @@
 // function per verb. Each verb checks its arguments itself; a refusal prints the
 // reason on stderr and exits with kRefused, before anything is changed.
 
+#include "tqos/trustedpath.h"
+
 #include <string>
 #include <vector>
 
@@ -28,11 +30,8 @@ std::string setting(const char* name);
 // "<common files>/TQLV": $TQLV_COMMONFILES_DIR, $TQLV_ROOT/CommonFiles, else /opt.
 std::string runtimeRoot();
 
-// True when nobody but root can change what the path names: the path is absolute,
-// reached through no symbolic link or "..", and it and every folder above it are
-// root's and neither group- nor world-writable (a sticky folder excepted).
-// wantFile: the path itself is a regular file; else a folder.
-bool trustedPath(const std::string& path, bool wantFile, std::string* why);
+// The check every script and file a verb acts on must pass.
+using tqos::trustedPath;
 
 // Verbs.
 int setMtu(const Args& args); // set-mtu <interface> <mtu>

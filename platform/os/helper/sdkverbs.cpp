@@ -87,6 +87,22 @@ std::string trim(const std::string& s)
 
 // The text with NAME=VALUE in place of the first line of that name (later ones
 // dropped), or appended; every other line stays.
+// Why the value cannot stand unquoted after NAME= in an environment.d file, as
+// systemd reads it (a quote or a backslash starts quoting or escaping, also across
+// lines, and blanks at either end are dropped); empty when it can. $ stays: the
+// suite's values refer to the variables they extend.
+std::string envFileProblem(const std::string& value)
+{
+    if (value.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
+        return "the value must keep to one line";
+    if (value.find_first_of("\"'\\") != std::string::npos)
+        return "the value holds a quote or a backslash, which an environment file cannot hold as it is";
+    const char* const blanks = " \t\v\f";
+    if (!value.empty() && (std::strchr(blanks, value.front()) || std::strchr(blanks, value.back())))
+        return "the value begins or ends with a blank, which an environment file drops";
+    return std::string();
+}
+
 std::string withEntry(const std::string& text, const std::string& name, const std::string& value)
 {
     std::istringstream in(text);
@@ -195,8 +211,9 @@ int writeEnv(const Args& args)
             known = known || args[i] == name;
         if (!known)
             return refuse(args[i] + ": not a variable of the suite");
-        if (args[i + 1].find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
-            return refuse("the value must keep to one line");
+        const std::string why = envFileProblem(args[i + 1]);
+        if (!why.empty())
+            return refuse(args[i] + ": " + why);
     }
     const std::string root = sysroot();
     const std::string folder = root + kDropInFolder;

@@ -77,6 +77,15 @@ int probeStore()
     return 0;
 }
 
+// The runner's answer for the helper of this program's folder, as JSON.
+int probeRunner()
+{
+    const RunResult r = PrivilegedRunner::run({QStringLiteral("set-mtu"), QStringLiteral("lo"), QStringLiteral("1500")});
+    QTextStream(stdout) << QJsonDocument(QJsonObject{{"started", r.started}, {"err", QString::fromLocal8Bit(r.err)}})
+                               .toJson();
+    return 0;
+}
+
 } // namespace
 
 class TstHostHelper : public QObject
@@ -151,6 +160,136 @@ private slots:
             QVERIFY2(QString::fromLocal8Bit(r.err).contains(reason), r.err.constData());
         else
             QCOMPARE(r.out, QByteArray("output line\n"));
+    }
+
+    // A helper anybody but root could have swapped is never run as root, wherever
+    // it was found; a tree only root can change passes.
+    void runnerChecksHelper_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason"); // empty: the helper runs
+        QTest::newRow("root's tree runs") << "" << "";
+        QTest::newRow("folder of another user") << "user-folder" << "not owned by root";
+        QTest::newRow("helper of another user") << "user-helper" << "not owned by root";
+        QTest::newRow("group-writable helper") << "group-helper" << "writable by its group";
+        QTest::newRow("world-writable folder above") << "world-folder" << "writable by everyone";
+        QTest::newRow("link into a user's folder") << "link" << "not owned by root";
+        QTest::newRow("beside the program, in a user's folder") << "beside" << "not owned by root";
+    }
+
+    void runnerChecksHelper()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(::chmod(QFile::encodeName(dir.path()), 0755) == 0);
+        const QString bin = dir.path() + QStringLiteral("/suite/bin");
+        const QString marker = dir.path() + QStringLiteral("/ran");
+        const QString fake = bin + QStringLiteral("/tqlv-host-helper");
+        writeFile(fake, "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n", QFile::Permissions(0x7755));
+        if (change == "user-folder" || change == "beside")
+            QVERIFY(::chown(QFile::encodeName(bin), 65534, 65534) == 0);
+        else if (change == "user-helper")
+            QVERIFY(::chown(QFile::encodeName(fake), 65534, 65534) == 0);
+        else if (change == "group-helper")
+            QVERIFY(::chmod(QFile::encodeName(fake), 0775) == 0);
+        else if (change == "world-folder")
+            QVERIFY(::chmod(QFile::encodeName(dir.path() + QStringLiteral("/suite")), 0777) == 0);
+        else if (change == "link") {
+            const QString user = dir.path() + QStringLiteral("/home");
+            writeFile(user + QStringLiteral("/tqlv-host-helper"), "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n",
+                QFile::Permissions(0x7755));
+            QVERIFY(::chown(QFile::encodeName(user), 65534, 65534) == 0);
+            QVERIFY(QFile::remove(fake));
+            QVERIFY(QFile::link(user + QStringLiteral("/tqlv-host-helper"), fake));
+        }
+
+        bool started = false;
+        QString err;
+        if (change == "beside") {
+            // A copy of this program beside the helper, with no $TQLV_BIN_DIR to fall back on.
+            const QString copy = bin + QStringLiteral("/probe");
+            QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("TQLV_BIN_DIR"));
+            // The copy finds its libraries where the original does.
+            env.insert(QStringLiteral("LD_LIBRARY_PATH"), qEnvironmentVariable("TQLV_BIN_DIR"));
+            p.setProcessEnvironment(env);
+            p.start(copy, {QStringLiteral("--probe-runner")});
+            QVERIFY(p.waitForFinished(30000));
+            const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+            QVERIFY2(o.contains("started"), p.readAllStandardError().constData());
+            started = o.value("started").toBool();
+            err = o.value("err").toString();
+        } else {
+            const QByteArray saved = qgetenv("TQLV_BIN_DIR");
+            qputenv("TQLV_BIN_DIR", QFile::encodeName(bin));
+            const RunResult r = PrivilegedRunner::run({QStringLiteral("set-mtu"), QStringLiteral("lo"), QStringLiteral("1500")});
+            qputenv("TQLV_BIN_DIR", saved);
+            started = r.started;
+            err = QString::fromLocal8Bit(r.err);
+            if (reason.isEmpty())
+                QVERIFY(r.ok());
+        }
+        QCOMPARE(started, reason.isEmpty());
+        QCOMPARE(QFileInfo::exists(marker), reason.isEmpty());
+        if (!reason.isEmpty())
+            QVERIFY2(err.contains(QStringLiteral("is not run as root")) && err.contains(reason), qPrintable(err));
+    }
+
+    // write-env writes only what an environment.d file holds as it stands: systemd's own
+    // generator reads back every value, and no value runs into the next entry.
+    void writeEnvKeepsToTheFormat_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reason"); // empty: written
+        QTest::newRow("a path with a blank and a reference") << "/opt/TQLV lib:${YVCAM_COMMON_RUNENV}" << "";
+        QTest::newRow("trailing backslash swallows the next entry") << "/opt/a\\" << "a quote or a backslash";
+        QTest::newRow("backslash inside") << "C:\\TQLV" << "a quote or a backslash";
+        QTest::newRow("stray double quote") << "/opt/\"a" << "a quote or a backslash";
+        QTest::newRow("stray single quote") << "it's" << "a quote or a backslash";
+        QTest::newRow("leading blank") << " /opt/a" << "begins or ends with a blank";
+        QTest::newRow("trailing tab") << "/opt/a\t" << "begins or ends with a blank";
+        QTest::newRow("a second line") << "/a\nLD_PRELOAD=/tmp/x.so" << "one line";
+    }
+
+    void writeEnvKeepsToTheFormat()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TQLV_SYSROOT"), dir.path());
+        env.remove(QStringLiteral("PKEXEC_UID"));
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/etc")));
+        const RunResult r = runHelper(
+            {"write-env", "YVCAM_COMMON_RUNENV", value, "YVCAM_GIGE_DEBUG_HEARTBEAT", "1"}, env);
+        QVERIFY(r.finished);
+        const QString dropIn = dir.path() + QStringLiteral("/etc/environment.d/60-tqlv.conf");
+        if (!reason.isEmpty()) {
+            QCOMPARE(r.exitCode, int(PrivilegedRunner::kRefused));
+            QVERIFY2(QString::fromLocal8Bit(r.err).contains(reason), r.err.constData());
+            QVERIFY(!QFileInfo::exists(dropIn));
+            return;
+        }
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const QString generator
+            = QStringLiteral("/usr/lib/systemd/user-environment-generators/30-systemd-environment-d-generator");
+        if (!QFileInfo(generator).isExecutable())
+            QSKIP("systemd's environment.d generator is not installed");
+        // The drop-in read as a user's own environment.d, with nothing else set.
+        QProcessEnvironment clean;
+        clean.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/etc"));
+        QProcess p;
+        p.setProcessEnvironment(clean);
+        p.start(generator, QStringList());
+        QVERIFY(p.waitForFinished(10000));
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("YVCAM_COMMON_RUNENV=\"/opt/TQLV lib:\"")), qPrintable(lines.join('|')));
+        QVERIFY2(lines.contains(QStringLiteral("YVCAM_GIGE_DEBUG_HEARTBEAT=1")), qPrintable(lines.join('|')));
     }
 
     void badRequests_data()
@@ -274,6 +413,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--probe-store") == 0)
         return probeStore();
+    if (argc > 1 && qstrcmp(argv[1], "--probe-runner") == 0)
+        return probeRunner();
     TstHostHelper test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,9 @@
 #include "tqos/privilegedrunner.h"
 
+#include "tqos/trustedpath.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -10,28 +13,43 @@ namespace tqos {
 
 namespace {
 const char kHelperName[] = "tqlv-host-helper";
-}
+// Where the helper's polkit action says it is installed.
+const char kInstalledHelper[] = "/opt/TQLV/Applications/x86_64/tqlv-host-helper";
+} // namespace
 
-QString PrivilegedRunner::helperPath()
+QString PrivilegedRunner::helperPath(QString* why)
 {
-    QStringList folders;
+    QStringList candidates;
     if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath();
+        candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kHelperName);
     // Tests run from their own folder; the programs' folder is named for them.
     const QString bin = qEnvironmentVariable("TQLV_BIN_DIR");
     if (!bin.isEmpty())
-        folders << bin;
-    for (const QString& folder : folders) {
-        const QFileInfo helper(folder + QLatin1Char('/') + QLatin1String(kHelperName));
-        if (helper.isFile() && helper.isExecutable())
-            return helper.absoluteFilePath();
+        candidates << bin + QLatin1Char('/') + QLatin1String(kHelperName);
+    candidates << QLatin1String(kInstalledHelper);
+    for (const QString& candidate : candidates) {
+        const QFileInfo helper(candidate);
+        if (!helper.isFile() || !helper.isExecutable())
+            continue;
+        // It runs as root: one that anybody but root could have swapped is never run.
+        const QString path = helper.canonicalFilePath();
+        std::string reason;
+        if (trustedPath(QFile::encodeName(path).toStdString(), true, &reason))
+            return path;
+        const QString refusal = QStringLiteral("%1 is not run as root: %2").arg(path, QFile::decodeName(reason.c_str()));
+        qWarning("%s", qUtf8Printable(refusal));
+        if (why)
+            *why = refusal;
+        return QString();
     }
+    if (why)
+        *why = QStringLiteral("%1 cannot be found").arg(QLatin1String(kHelperName));
     return QString();
 }
 
-bool PrivilegedRunner::prepare(QProcess* process, const QStringList& verbAndArguments)
+bool PrivilegedRunner::prepare(QProcess* process, const QStringList& verbAndArguments, QString* why)
 {
-    const QString helper = helperPath();
+    const QString helper = helperPath(why);
     if (helper.isEmpty())
         return false;
     if (::geteuid() == 0) {
@@ -40,8 +58,11 @@ bool PrivilegedRunner::prepare(QProcess* process, const QStringList& verbAndArgu
         return true;
     }
     const QString pkexec = findProgram(QStringLiteral("pkexec"));
-    if (pkexec.isEmpty())
+    if (pkexec.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("pkexec cannot be found");
         return false;
+    }
     process->setProgram(pkexec);
     process->setArguments(QStringList{helper} + verbAndArguments);
     return true;
@@ -50,8 +71,12 @@ bool PrivilegedRunner::prepare(QProcess* process, const QStringList& verbAndArgu
 RunResult PrivilegedRunner::run(const QStringList& verbAndArguments, int timeoutMs)
 {
     QProcess process;
-    if (!prepare(&process, verbAndArguments))
-        return RunResult();
+    QString why;
+    if (!prepare(&process, verbAndArguments, &why)) {
+        RunResult refused;
+        refused.err = why.toLocal8Bit();
+        return refused;
+    }
     return runProgram(process.program(), process.arguments(), timeoutMs);
 }
 

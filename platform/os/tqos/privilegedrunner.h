@@ -18,14 +18,16 @@ public:
     static constexpr int kPkexecDismissed = 126;
     static constexpr int kPkexecNotAuthorised = 127;
 
-    // The helper beside this program, else in $TQLV_BIN_DIR; empty when not found.
-    static QString helperPath();
+    // The helper beside this program, else in $TQLV_BIN_DIR, else where its polkit
+    // action names it. Empty when none is found, or when the first one found could be
+    // changed by anybody but root (then why says so, and so does the log).
+    static QString helperPath(QString* why = nullptr);
 
     // Sets the process up to run the helper with the verb and its arguments;
-    // false when the helper or pkexec cannot be found.
-    static bool prepare(QProcess* process, const QStringList& verbAndArguments);
+    // false, with the reason in why, when no helper fit to run or no pkexec is found.
+    static bool prepare(QProcess* process, const QStringList& verbAndArguments, QString* why = nullptr);
 
-    // Runs the verb to its end.
+    // Runs the verb to its end; when it cannot run, not started and the reason in err.
     static RunResult run(const QStringList& verbAndArguments, int timeoutMs = 120000);
 
     // True when a run that ended with this status was refused by pkexec itself, so that

@@ -1,6 +1,7 @@
 // Sort and check headers, table cell check boxes and progress bars, the tree's copy hook.
 #include <QProgressBar>
 #include "SkinCtrl.h"
+#include "ShownText.h"
 
 #include <QClipboard>
 #include <QtTest>
@@ -140,8 +141,40 @@ private slots:
         QCOMPARE(table.cellProgressBar(1, 2)->maximum(), 200);
         QVERIFY(!table.cellProgressBar(0, 2));
         table.setDetailTip(0, 1, QStringLiteral("Upgrade failed"));
-        QCOMPARE(table.item(0, 1)->toolTip(), QStringLiteral("Upgrade failed"));
+        QCOMPARE(ShownText::of(table.item(0, 1)->toolTip()), QStringLiteral("Upgrade failed"));
         table.setDetailTip(5, 1, QStringLiteral("out of range")); // ignored
+    }
+
+    // Tips, titles and messages quote cameras, files and the log: shown as they stand,
+    // never as markup.
+    void textIsNeverMarkup()
+    {
+        const QString heading = QStringLiteral("<h1>HTML</h1>");
+        const QString image = QStringLiteral("Failed: <img src=/dev/zero>");
+        QCOMPARE(ZYQCustom::plainToolTip(QString()), QString());
+        QCOMPARE(ShownText::of(ZYQCustom::plainToolTip(image)), image);
+        QCOMPARE(ShownText::of(ZYQCustom::plainToolTip(QStringLiteral("a\nb"))), QStringLiteral("a\nb"));
+
+        ZYQCustomTableWidget table(1, 1);
+        table.resize(300, 200);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.setDetailTip(0, 0, heading);
+        QCOMPARE(ShownText::toolTipAt(table.viewport(), table.visualItemRect(table.item(0, 0)).center()), heading);
+
+        ZYQCustomMainWindow window;
+        window.cTitleBar()->cSetTitleText(QStringLiteral("Event Monitor--") + heading);
+        QCOMPARE(ShownText::ofLabel(window.cTitleBar()->findChild<QLabel*>(QStringLiteral("ZYQTitleText"))),
+            QStringLiteral("Event Monitor--") + heading);
+        ZYQCustomDockTitleBar dock;
+        dock.SetTitle(heading);
+        QCOMPARE(ShownText::ofLabel(dock.findChild<QLabel*>(QStringLiteral("ZYQDockTitle"))), heading);
+
+        ZYQCustomMessageBox box;
+        box.cSetTextTitle(heading);
+        box.cSetContent(image);
+        QCOMPARE(ShownText::ofLabel(box.findChild<QLabel*>(QStringLiteral("ZYQMessageText"))), heading);
+        QCOMPARE(ShownText::ofLabel(box.findChild<QLabel*>(QStringLiteral("ZYQMessageDetail"))), image);
     }
 
     void treeCopyHook()

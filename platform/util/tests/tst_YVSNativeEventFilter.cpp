@@ -6,6 +6,9 @@
 #include <QtConcurrent>
 #include <QtNetwork>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class ToolWindow : public QWidget
@@ -34,6 +37,7 @@ private slots:
     void secondCopyDoesNotStealTheSocket();
     void windowsAreFoundByTheirExactTitle();
     void aHungProgramIsSkippedAndTimesOut();
+    void runtimeFolderIsTheUsersOwn();
 
 private:
     // The server runs in this thread, so the request must come from another.
@@ -155,6 +159,58 @@ void tst_YVSNativeEventFilter::aHungProgramIsSkippedAndTimesOut()
     QVERIFY(!fromWorker([] { return YVSInterface::raiseWindow("AHungTool", 300); }));
     hungThread.quit();
     hungThread.wait();
+}
+
+// The sockets' folder is this user's own and private, or none: never a shared
+// fallback such as "/tqlv", never a folder another user made or others may enter.
+void tst_YVSNativeEventFilter::runtimeFolderIsTheUsersOwn()
+{
+    qunsetenv("TQLV_ROOT");
+    const QByteArray savedXdg = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString own = m_root->path() + "/own";
+    const QString open = m_root->path() + "/open";
+    const QString foreign = m_root->path() + "/foreign";
+    QVERIFY(QDir().mkpath(own) && QDir().mkpath(open) && QDir().mkpath(foreign));
+    QVERIFY(::chmod(QFile::encodeName(own), 0700) == 0);
+    QVERIFY(::chmod(QFile::encodeName(open), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(foreign), 0700) == 0);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QVERIFY(::chown(QFile::encodeName(foreign), 65534, 65534) == 0);
+
+    struct Case {
+        QString folder;
+        bool used;
+    };
+    const QList<Case> cases{{own, true}, {open, false}, {foreign, !root}};
+    for (const Case& c : cases) {
+        qputenv("TQLV_RUNTIME_DIR", QFile::encodeName(c.folder));
+        QCOMPARE(YVSInterface::runtimePath(), c.used ? c.folder : QString());
+        QCOMPARE(YVSInterface::toolSocketPath("TQ_Ip_Configurator").isEmpty(), !c.used);
+    }
+    QCOMPARE(QFileInfo(open).permissions() & QFile::ReadOther, QFile::ReadOther); // left as it was
+
+    // No XDG_RUNTIME_DIR, and Qt's own fallback below the temporary folder is another user's.
+    qunsetenv("TQLV_RUNTIME_DIR");
+    if (root) {
+        qputenv("TMPDIR", QFile::encodeName(m_root->path()));
+        const QString qtFallback = m_root->path() + "/runtime-root";
+        QVERIFY(QDir().mkpath(qtFallback));
+        QVERIFY(::chown(QFile::encodeName(qtFallback), 65534, 65534) == 0);
+        QCOMPARE(YVSInterface::runtimePath(), QString());
+        ToolWindow window;
+        YVSNativeEventFilter filter(&window, "TQ_Ip_Configurator");
+        QVERIFY(!filter.isListening());
+        QVERIFY(!QFileInfo::exists("/tqlv"));
+    }
+    if (!savedXdg.isNull())
+        qputenv("XDG_RUNTIME_DIR", savedXdg);
+    if (savedTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
 }
 
 QTEST_MAIN(tst_YVSNativeEventFilter)

@@ -325,7 +325,7 @@ void ImportExportFeaturesMainWidget::onThreadInfo(long nDeviceID, QString strMsg
     item->setData(kSuccessRole, !bFailed);
     if (bFailed) {
         item->setText(QString(strMsg).remove(QStringLiteral("\r\n")));
-        item->setToolTip(tr("The Reasons of Failure :") + QStringLiteral("\r\n") + strMsg);
+        item->setToolTip(ZYQCustom::plainToolTip(tr("The Reasons of Failure :") + QStringLiteral("\r\n") + strMsg));
         item->setForeground(QBrush(QColor(QLatin1String(BatchWindowParts::kFailureTextColour))));
     } else {
         item->setText(strMsg);

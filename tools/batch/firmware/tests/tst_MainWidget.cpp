@@ -2,6 +2,7 @@
 // fake cameras at the camera end of a namespace pair, the test at the host
 // end; dialogs answered through the kit's and the utility library's hooks.
 #include "BatchDeviceTable.h"
+#include "ShownText.h"
 #include "BatchWindowParts.h"
 #include "FakeGvCamera.h"
 #include "FirmwareFixture.h"
@@ -281,7 +282,7 @@ void tst_MainWidget::runOfThreeUpdatesTheVirtualCamera()
         QTableWidgetItem* bad = table->item(rowOfSerial(table, serial), FirmwareUpdaterMainWidget::ColUpdateStatus);
         QVERIFY2(bad->text().startsWith(QStringLiteral("Failed to Upgrade.")), qPrintable(bad->text()));
         QCOMPARE(bad->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
-        QCOMPARE(bad->toolTip(), QStringLiteral("The Reasons of failure :\r\n") + bad->text());
+        QCOMPARE(ShownText::of(bad->toolTip()), QStringLiteral("The Reasons of failure :\n") + bad->text());
         QVERIFY(table->cellCheckEnable(rowOfSerial(table, serial), 0));
     }
     // Under the mouse, a failure still reads red.

@@ -2,6 +2,7 @@
 // at the far end of a namespace pair, listed by the window's own device tree,
 // checked and exported by clicks, dialogs answered through the kit's hook.
 #include "FakeGvCamera.h"
+#include "ShownText.h"
 #include "NetnsPair.h"
 #include "PeerProcess.h"
 #include "BatchDeviceTable.h"
@@ -217,7 +218,8 @@ void tst_MainWidget::exportsCheckedCamerasAndCountsAnOpenOneFailed()
     QTableWidgetItem* status = table->item(failed, ImportExportFeaturesMainWidget::ColOperation);
     QCOMPARE(status->text(), QString("Failed to export features.Failed to open device."));
     QCOMPARE(status->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
-    QCOMPARE(status->toolTip(), QString("The Reasons of Failure :\r\nFailed to export features.Failed to open device."));
+    QCOMPARE(ShownText::of(status->toolTip()),
+        QString("The Reasons of Failure :\nFailed to export features.Failed to open device."));
     // Clicked, the failed row is highlighted and its failure still reads red.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
         table->visualItemRect(table->item(failed, ImportExportFeaturesMainWidget::ColModel)).center());

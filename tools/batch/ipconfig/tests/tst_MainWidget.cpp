@@ -3,6 +3,7 @@
 // checked, double-clicked and renumbered, dialogs answered through the kit's hook.
 #include "BatchDeviceTable.h"
 #include "BatchWindowParts.h"
+#include "ShownText.h"
 #include "IpConfigFixture.h"
 #include "IPConfiguratorMainWidget.h"
 #include "NetnsPair.h"
@@ -396,7 +397,7 @@ void tst_MainWidget::resultsShowRedAndSuccessesGo()
     QTableWidgetItem* done = table->item(rowOfSerial(table, m_setups[1].serial), IPConfiguratorMainWidget::ColConfigStatus);
     QCOMPARE(failed->text(), QString("Failed to modify.No answer."));
     QCOMPARE(failed->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
-    QCOMPARE(failed->toolTip(), QString("The Reasons of Failure :\r\nFailed to modify.\r\nNo answer."));
+    QCOMPARE(ShownText::of(failed->toolTip()), QString("The Reasons of Failure :\nFailed to modify.\nNo answer."));
     QCOMPARE(done->foreground().color(), QColor(Qt::black));
     QTRY_COMPARE_WITH_TIMEOUT(done->text(), QString(), 8000);
     QCOMPARE(failed->text(), QString("Failed to modify.No answer."));
