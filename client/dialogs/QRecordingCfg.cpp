@@ -510,6 +510,11 @@ void QRecordingCfg::OnImgFormatChanged(int nFormat)
     if (bQuality) {
         m_pImgQualityCtrl->setStep(1);
         m_pImgQualityCtrl->setRange(1, 100);
+        // "Best" stays selected across JPG and PNG: the value its preset gave the
+        // other format becomes this format's preset.
+        const int nOtherBest = nData == kPictureJpg ? kBestPngQuality : kBestQuality;
+        if (dataOf(m_pImgQuality) == kQualityBest && m_pImgQualityCtrl->value() == nOtherBest)
+            OnImgQualityChanged(m_pImgQuality->currentIndex());
     }
 }
 

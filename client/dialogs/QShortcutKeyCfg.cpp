@@ -142,7 +142,9 @@ QShortcutKeyCfg::QShortcutKeyCfg(QWidget* parent)
 
     auto* pDefaults = new ZYQCustomPushButton(tr("Restore Defaults"), this, 1);
     pDefaults->setObjectName(QStringLiteral("restoreDefaultsButton"));
-    pDefaults->setMinimumSize(100, 26);
+    pDefaults->setFixedSize(100, 26);
+    // At the font size of the page's notices the text stands whole in the button's 100 px.
+    pDefaults->cSetFontSize(12);
     auto* pButtonLine = new QHBoxLayout;
     pButtonLine->addWidget(pDefaults);
     pButtonLine->addStretch();

@@ -362,7 +362,10 @@ void YVSMainFeatureWidget::retranslateTabs()
     pBar->setElideMode(Qt::ElideNone);
     pBar->ensurePolished();
     // The bar's size hint is the sum of its tabs at their full titles.
-    m_pTabWidget->setMinimumWidth(qMax(kMinimumWidth, pBar->sizeHint().width() + 2));
+    // The dock keeps its width when shorter titles come: the feature names, which
+    // follow a language of their own, still need it.
+    m_nWidestTabs = qMax(m_nWidestTabs, qMax(kMinimumWidth, pBar->sizeHint().width() + 2));
+    m_pTabWidget->setMinimumWidth(m_nWidestTabs);
 }
 
 void YVSMainFeatureWidget::changeEvent(QEvent* event)

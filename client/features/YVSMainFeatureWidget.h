@@ -79,6 +79,8 @@ private:
     static YVSMainFeatureWidget* s_pInstance;
     int m_lCurrentCamera = -1;
     bool m_bExpanded = false;
+    // The widest the tabs have needed in any language shown so far.
+    int m_nWidestTabs = 0;
     CFeatureTabWidget* m_pTabWidget = nullptr;
     IYVSFeatureWidget* m_pCommonFeature = nullptr;
     IYVSFeatureWidget* m_pTriggerFeature = nullptr;

@@ -4,15 +4,45 @@
 #include "ImageToolsResources_p.h"
 #include "IYVSPreviewTarget.h"
 #include "MyQCustomPlot.h"
+#include "ZYQCustom.h"
 #include "ZYQCustomPushButton.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMouseEvent>
 
 namespace {
 
 const int kWidth = 215;
 const int kHeight = 136;
+
+// The small plot stands on white: its tick labels get a grey that reads there and a
+// size at which three of them fit the key axis; each curve's line is its channel's
+// colour, opaque, crisp and dark enough to show over white, above the translucent fill.
+void readOnWhite(QCustomPlot* pPlot)
+{
+    const QColor white(Qt::white);
+    pPlot->setBackground(QBrush(white));
+    for (QCPAxis* pAxis : {pPlot->xAxis, pPlot->yAxis}) {
+        pAxis->setTickLabelColor(QColor(QStringLiteral("#666666")));
+        QFont font = pAxis->tickLabelFont();
+        font.setPixelSize(10);
+        pAxis->setTickLabelFont(font);
+    }
+    pPlot->xAxis->ticker()->setTickCount(3);
+    for (int g = 0; g < pPlot->graphCount(); ++g) {
+        QCPGraph* pGraph = pPlot->graph(g);
+        QColor line = pGraph->brush().color();
+        if (!line.isValid())
+            continue;
+        line.setAlpha(255);
+        while (ZYQCustom::contrastRatio(line, white) < 4.5)
+            line = line.darker(115);
+        pGraph->setPen(QPen(line));
+        // Smoothed, a one-pixel line fades to half its colour.
+        pGraph->setAntialiased(false);
+    }
+}
 
 } // namespace
 
@@ -29,6 +59,7 @@ YVSHistogramSubWidget::YVSHistogramSubWidget(QWidget* parent)
     for (int g = 0; g < 7; ++g)
         addChannelGraph(m_pPlot, g < 4 ? QColor(QString::fromLatin1(colours[g])) : QColor());
     styleHistogramAxes(m_pPlot);
+    readOnWhite(m_pPlot);
     m_pPlot->setInteractions(QCP::Interactions());
     connect(m_pPlot, &MyQCustomPlot::sigMousePressEvent, this, &YVSHistogramSubWidget::onMousePressEvent);
     connect(m_pPlot, &MyQCustomPlot::sigMouseMoveEvent, this, &YVSHistogramSubWidget::onMouseMoveEvent);
@@ -42,7 +73,15 @@ YVSHistogramSubWidget::YVSHistogramSubWidget(QWidget* parent)
     m_pCloseButton->cSetBorderImage(QStringLiteral(":/YVS/btn/ic_unfold_click.png"), 2);
     m_pCloseButton->move(191, 8);
     connect(m_pCloseButton, &QPushButton::clicked, this, &YVSHistogramSubWidget::onButtonClicked);
+    m_pCloseButton->setToolTip(tr("Restore Histogram Window"));
     hide();
+}
+
+void YVSHistogramSubWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_pCloseButton)
+        m_pCloseButton->setToolTip(tr("Restore Histogram Window"));
+    QWidget::changeEvent(event);
 }
 
 QRect YVSHistogramSubWidget::imageArea() const
@@ -139,6 +178,10 @@ void YVSHistogramSubWidget::onPlotDataIn(
         pGraph->data()->clear();
     }
     m_pPlot->yAxis->rescale(true);
+    // Counts start at zero: a flat histogram under one tall bin (the moving
+    // pattern's) would otherwise lie on the axis itself.
+    if (bIsHistogram && m_pPlot->yAxis->range().lower > 0)
+        m_pPlot->yAxis->setRangeLower(0);
     m_pPlot->replot(QCustomPlot::rpRefreshHint);
 }
 

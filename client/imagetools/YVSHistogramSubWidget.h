@@ -32,6 +32,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 protected slots:
     void onMousePressEvent(QMouseEvent* event);

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -101,6 +102,11 @@ QMessageLogMngWidget::QMessageLogMngWidget(QWidget* parent)
     connect(m_pTable, &QWidget::customContextMenuRequested, this, &QMessageLogMngWidget::OnRBtnShow);
     connect(m_pCopySelected, &QAction::triggered, this, &QMessageLogMngWidget::OnCopySelectedLogs);
     connect(m_pCopyAll, &QAction::triggered, this, &QMessageLogMngWidget::OnCopyAllLog);
+    // The newest line stays in sight while the table keeps its arrival order, until
+    // the user scrolls away from the bottom; back at the bottom it follows again.
+    QScrollBar* pBar = m_pTable->verticalScrollBar();
+    connect(pBar, &QAbstractSlider::actionTriggered, this,
+        [this, pBar](int) { m_bFollowNewest = pBar->sliderPosition() >= pBar->maximum(); });
 
     resize(854, 504);
     cSetWindowLever(1);
@@ -165,6 +171,8 @@ void QMessageLogMngWidget::InsertMsgLog(int nMsgLogLevel, QString strSource, QSt
     ++m_nFilledRows;
     if (isVisible() && m_nSortColumn >= 0)
         sortTable();
+    else if (m_bFollowNewest && m_nSortColumn < 0)
+        m_pTable->scrollToBottom();
 }
 
 void QMessageLogMngWidget::OnClearMsgLog()

@@ -51,6 +51,7 @@ private:
     int m_nSortColumn = -1;
     bool m_bSortAscending = false;
     int m_nFilledRows = 0;
+    bool m_bFollowNewest = true;
 
     ZYQCustomPushButton* m_pClearButton = nullptr;
     ZYQCustomTableWidget* m_pTable = nullptr;

@@ -364,6 +364,8 @@ void QYvsCentralWindow::refreshEncodeType(int nType)
 
 void QYvsCentralWindow::OnUpdatePreTitle(long lCameraID)
 {
+    if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID)))
+        pView->UpdateTitle();
     if (YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance())
         pFeatures->featureTree(lCameraID);
 }

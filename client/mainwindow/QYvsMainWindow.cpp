@@ -205,8 +205,7 @@ void QYvsMainWindow::OnApplicationStateChange(Qt::ApplicationState state)
     const bool bFullScreen = isRenderAreaFullScreen();
     const bool bAway = state == Qt::ApplicationHidden || state == Qt::ApplicationInactive;
     if (!bFullScreen && bAway) {
-        const QLocalCfg* pCfg = QLocalCfg::GetInstance();
-        if (!(pCfg && pCfg->GetPreferentialAnswer()))
+        if (!HotKeysHeldIn(state))
             m_pGlobalShortCut->unregisterAll();
         return;
     }
@@ -219,6 +218,14 @@ void QYvsMainWindow::OnApplicationStateChange(Qt::ApplicationState state)
         QCoreApplication::processEvents(QEventLoop::AllEvents, kStateSettleMs - int(settle.elapsed()));
     if (m_pGlobalShortCut && !COMMONINTERFACE::IsSettingDialogShown())
         m_pGlobalShortCut->registerAll();
+}
+
+bool QYvsMainWindow::HotKeysHeldIn(Qt::ApplicationState state)
+{
+    if (isRenderAreaFullScreen() || state == Qt::ApplicationActive)
+        return true;
+    const QLocalCfg* pCfg = QLocalCfg::GetInstance();
+    return pCfg && pCfg->GetPreferentialAnswer();
 }
 
 void QYvsMainWindow::OnDesktopResolutionChange()

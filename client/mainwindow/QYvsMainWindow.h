@@ -142,6 +142,10 @@ private:
     void SaveViewSettings();
     QString GetFullScreenTip() const;
     void ApplyAcceptedSettings();
+    // Whether the global keys are held in that application state: always while the
+    // client is active or the render area full screen, in the background only when
+    // the user asked the client to answer first.
+    static bool HotKeysHeldIn(Qt::ApplicationState state);
 
     QAction* AddAction(ZYQCustomMenu* pMenu, int nId, const QString& strObjectName, bool bCheckable);
     ZYQCustomMenu* AddSubMenu(ZYQCustomMenu* pMenu, const QString& strObjectName);

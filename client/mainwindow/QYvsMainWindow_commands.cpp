@@ -655,7 +655,9 @@ void QYvsMainWindow::OpenSettingsDialog(int nPage)
         else
             dialog.saveShortcutKeys();
     }
-    if (m_pGlobalShortCut)
+    // The focus may have gone to another program as the dialog closed: the keys
+    // come back now only where the client would hold them in its state.
+    if (m_pGlobalShortCut && HotKeysHeldIn(QGuiApplication::applicationState()))
         m_pGlobalShortCut->registerAll();
     COMMONINTERFACE::SetSettingDialogShown(false);
 }

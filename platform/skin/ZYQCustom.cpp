@@ -319,10 +319,11 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
         path = outcome.answer.toString();
     } else {
         Test::Internal::ModalGuard guard;
-        QFileDialog dialog(dialogParent(parent), caption, proposal, filter);
+        QFileDialog dialog(dialogParent(parent), caption, YVSInterface::dialogStartPath(proposal), filter);
         dialog.setOptions(options);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         path = YVSInterface::execFileDialog(dialog, selectedFilter);
+        YVSInterface::rememberDialogPath(path);
     }
     if (path.isEmpty())
         return QString();
@@ -358,7 +359,11 @@ QString getExistingDirectory(
         path = outcome.answer.toString();
     } else {
         Test::Internal::ModalGuard guard;
-        path = QFileDialog::getExistingDirectory(dialogParent(parent), caption, start, options);
+        path = QFileDialog::getExistingDirectory(
+            dialogParent(parent), caption, YVSInterface::dialogStartPath(start), options);
+        // The folder itself is where the next dialog opens.
+        if (!path.isEmpty())
+            YVSInterface::rememberDialogPath(path + QStringLiteral("/."));
     }
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }

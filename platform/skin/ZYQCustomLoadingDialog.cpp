@@ -101,8 +101,16 @@ void ZYQCustomLoadingDialog::showLoading(const QString& text, int id)
     slot->SetLabelText(text);
     recordLoading(ZYQCustom::Test::LoadingShow, QStringLiteral("showLoading"), slot, text, id);
     slot->centreOnOwner();
+    if (!slot->isVisible()) {
+        // The window system activates a modal window as it maps it: in the background
+        // the notice stays modeless and leaves the user's window where it is.
+        slot->m_bInBackground = QGuiApplication::applicationState() != Qt::ApplicationActive;
+        slot->setWindowModality(slot->m_bInBackground ? Qt::NonModal : Qt::ApplicationModal);
+        slot->setAttribute(Qt::WA_ShowWithoutActivating, slot->m_bInBackground);
+    }
     slot->show();
-    slot->raise();
+    if (!slot->m_bInBackground)
+        slot->raise();
 }
 
 void ZYQCustomLoadingDialog::hideLoading(int id)
@@ -138,7 +146,7 @@ ZYQCustomLoadingDialog* ZYQCustomLoadingDialog::loading(int id)
 bool ZYQCustomLoadingDialog::isAnyModalLoading()
 {
     for (ZYQCustomLoadingDialog* dlg : qAsConst(instances())) {
-        if (dlg->isVisible() && dlg->isModal())
+        if (dlg->isVisible() && (dlg->isModal() || dlg->m_bInBackground))
             return true;
     }
     return false;
@@ -165,7 +173,7 @@ void ZYQCustomLoadingDialog::hideEvent(QHideEvent* event)
     // (left to the window system, no window of the program may get it).
     QWidget* owner = parentWidget() ? parentWidget()->window() : ZYQCustom::mainDialog();
     const QWindow* focus = QGuiApplication::focusWindow();
-    if (owner && owner != this && owner->isVisible() && (!focus || focus == windowHandle()))
+    if (!m_bInBackground && owner && owner != this && owner->isVisible() && (!focus || focus == windowHandle()))
         owner->activateWindow();
 }
 

@@ -44,4 +44,7 @@ private:
     QLabel* m_label = nullptr;
     QTimer* m_spin = nullptr;
     int m_angle = 0;
+    // Shown while another program had the focus (work a global key started): it
+    // neither takes the focus nor hands it to its owner.
+    bool m_bInBackground = false;
 };

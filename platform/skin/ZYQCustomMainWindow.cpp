@@ -7,7 +7,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -168,11 +167,12 @@ int ZYQCustomMainWindow::exec()
 int ZYQCustomMainWindow::cPopup()
 {
     // windowFlags() & Qt::Popup holds for every window (the flag shares Qt::Window's bit).
+    // Callers move the pop-up to its anchor (in screen coordinates) first; it opens there.
+    QPoint pos = this->pos();
     if (windowType() != Qt::Popup) {
         setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     }
     adjustSize();
-    QPoint pos = QCursor::pos();
     if (QScreen* screen = QGuiApplication::screenAt(pos)) {
         const QRect area = screen->availableGeometry();
         pos.setX(qBound(area.left(), pos.x(), qMax(area.left(), area.right() - width())));

@@ -43,7 +43,8 @@ public:
 
     // Modal; 1 = accepted, 0 = rejected. Answerable through ZYQCustom::Test (kind Exec).
     int exec() override;
-    // Modal popup at the cursor; an outside click ends it with 0 (kind Popup).
+    // Modal popup where its owner moved it (global coordinates), kept on the screen;
+    // an outside click ends it with 0 (kind Popup).
     int cPopup();
     // The same with the top-left corner at a point its owner chose (global coordinates).
     int cPopup(const QPoint& topLeft);

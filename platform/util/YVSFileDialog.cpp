@@ -31,10 +31,7 @@ QString startFolder(const QString& dir)
 
 void remember(const QString& chosen)
 {
-    if (chosen.isEmpty())
-        return;
-    QMutexLocker lock(&g_dirMutex);
-    g_lastDir = QFileInfo(chosen).absolutePath();
+    rememberDialogPath(chosen);
 }
 
 // "OpenFile=a;SaveFile=b" lists consumed in order, for programs run by tests.
@@ -80,7 +77,7 @@ QString getOpenFileName(QWidget* parent, const QString& caption, const QString& 
     req.filter = filter;
     QString chosen;
     if (!Internal::nextFileAnswer(req, &chosen) && !envAnswer("OpenFile", &chosen) && !headless()) {
-        QFileDialog dialog(parent, caption, req.dir, filter);
+        QFileDialog dialog(parent, caption, dialogStartPath(req.dir), filter);
         dialog.setOptions(options);
         dialog.setFileMode(QFileDialog::ExistingFile);
         chosen = execFileDialog(dialog, selectedFilter);
@@ -103,7 +100,7 @@ QString getSaveFileName(
         QString start = req.dir;
         if (!defaultName.isEmpty())
             start = start.isEmpty() ? defaultName : start + QLatin1Char('/') + defaultName;
-        QFileDialog dialog(parent, caption, start, filter);
+        QFileDialog dialog(parent, caption, dialogStartPath(start), filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         chosen = execFileDialog(dialog);
     }
@@ -119,7 +116,7 @@ QString getExistingDirectory(QWidget* parent, const QString& caption, const QStr
     req.dir = dir;
     QString chosen;
     if (!Internal::nextFileAnswer(req, &chosen) && !envAnswer("Directory", &chosen) && !headless())
-        chosen = QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
+        chosen = QFileDialog::getExistingDirectory(parent, caption, dialogStartPath(dir), QFileDialog::ShowDirsOnly);
     return chosen;
 }
 
@@ -152,6 +149,36 @@ QString execFileDialog(QFileDialog& dialog, QString* selectedFilter)
     if (selectedFilter)
         *selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().value(0);
+}
+
+QString dialogStartPath(const QString& proposal)
+{
+    const QString path = QDir::fromNativeSeparators(proposal);
+    QString base;
+    QString name;
+    if (path.isEmpty() || QFileInfo(path).isRelative()) {
+        base = startFolder(QString());
+        name = path;
+    } else {
+        QFileInfo info(path);
+        if (info.isDir())
+            return path;
+        base = info.absolutePath();
+        name = info.fileName();
+    }
+    QFileInfo folder(base);
+    while (!base.isEmpty() && !folder.isDir() && !folder.isRoot())
+        folder.setFile(folder.absolutePath());
+    base = !base.isEmpty() && folder.isDir() ? folder.absoluteFilePath() : QDir::homePath();
+    return name.isEmpty() ? base : QDir(base).filePath(name);
+}
+
+void rememberDialogPath(const QString& chosen)
+{
+    if (chosen.isEmpty())
+        return;
+    QMutexLocker lock(&g_dirMutex);
+    g_lastDir = QFileInfo(chosen).absolutePath();
 }
 
 void setFileDialogDefaultPath(const QString& path)

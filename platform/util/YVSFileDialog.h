@@ -13,6 +13,12 @@ QStringList nameFilterPatterns(const QString& filter);
 // Shows the dialog with its listing following nameFilterPatterns of the chosen filter;
 // the first chosen path, "" on cancel.
 QString execFileDialog(QFileDialog& dialog, QString* selectedFilter = nullptr);
+// Where a dialog opens for a proposed path (a folder, a file name or both): a name
+// alone goes into the folder last chosen, else the home folder; a path whose folder
+// is missing goes to the nearest folder of it that is there. Never the working folder.
+QString dialogStartPath(const QString& proposal);
+// Remembers the folder of a path the user chose in a dialog.
+void rememberDialogPath(const QString& chosen);
 
 } // namespace YVSInterface
 

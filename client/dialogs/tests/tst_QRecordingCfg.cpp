@@ -131,6 +131,16 @@ void tst_QRecordingCfg::qualityPresetsAndBands()
     QCOMPARE(pCtrl->value(), 100);
     pQuality->setCurrentIndex(1);
     QCOMPARE(pCtrl->value(), 70);
+    // "Best" left selected across a change of format gives that format's best.
+    pQuality->setCurrentIndex(2);
+    pFormat->setCurrentIndex(pFormat->findText("PNG"));
+    QCOMPARE(pCtrl->value(), 90);
+    pFormat->setCurrentIndex(pFormat->findText("JPG"));
+    QCOMPARE(pCtrl->value(), 100);
+    // A value the user chose stays.
+    moveQuality(pCtrl, 95);
+    pFormat->setCurrentIndex(pFormat->findText("PNG"));
+    QCOMPARE(pCtrl->value(), 95);
 
     struct Band {
         int value;

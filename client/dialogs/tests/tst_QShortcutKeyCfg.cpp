@@ -205,7 +205,11 @@ void tst_QShortcutKeyCfg::restoreDefaults()
     p.press(2, Qt::Key_F7);
     p.press(6, Qt::Key_VolumeUp);
     QVERIFY(!p.notices().filter(kConflict).isEmpty());
-    SettingsFixture::find<QPushButton>(&p.page, "restoreDefaultsButton")->click();
+    auto* pDefaults = SettingsFixture::find<QPushButton>(&p.page, "restoreDefaultsButton");
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    QCOMPARE(pDefaults->size(), QSize(100, 26));
+    QVERIFY(pDefaults->fontMetrics().horizontalAdvance(pDefaults->text()) <= pDefaults->width());
+    pDefaults->click();
     QCOMPARE(p.texts(), kBuiltIn);
     QCOMPARE(p.notices(), kNoNotices);
     QCOMPARE(store.cfg()->GetConnectShortcutKey(), int(Qt::Key_F1));

@@ -6,6 +6,7 @@
 #include "QFunction.h"
 #include "SmallFileSystem.h"
 #include "TestRoot.h"
+#include "TextContrast.h"
 #include "TipQCustomPlot.h"
 #include "YVSErrorCode.h"
 #include "YVSHistogramSubWidget.h"
@@ -74,6 +75,22 @@ class tst_HistogramWindow : public QObject
         YVSInterface::Test::pushFileAnswer(path);
         m_pWindow->exportButton()->click();
         return path;
+    }
+
+    // A view of 800 x 600 with its image area, and the sub-plot in it taking turns with the window.
+    YVSHistogramSubWidget* subPlotIn(QWidget* view, const QRect& image, PreviewArea** area = nullptr)
+    {
+        view->resize(800, 600);
+        auto* preview = new PreviewArea(view);
+        preview->setGeometry(image);
+        if (area)
+            *area = preview;
+        auto* sub = new YVSHistogramSubWidget(view);
+        connect(m_pWindow, &YVSHistogramWidget::sigShow, sub, &YVSHistogramSubWidget::onHistogramShow);
+        connect(sub, &YVSHistogramSubWidget::sigShow, m_pWindow, &YVSHistogramWidget::onSubHistogramShow);
+        connect(m_pWindow, &YVSHistogramWidget::sigPlotDataOut, sub, &YVSHistogramSubWidget::onPlotDataIn);
+        view->show();
+        return sub;
     }
 
 private slots:
@@ -328,14 +345,8 @@ private slots:
     void subPlotTakesTurnsWithTheWindow()
     {
         QWidget view;
-        view.resize(800, 600);
-        auto* area = new PreviewArea(&view);
-        area->setGeometry(50, 40, 600, 400);
-        auto* sub = new YVSHistogramSubWidget(&view);
-        connect(m_pWindow, &YVSHistogramWidget::sigShow, sub, &YVSHistogramSubWidget::onHistogramShow);
-        connect(sub, &YVSHistogramSubWidget::sigShow, m_pWindow, &YVSHistogramWidget::onSubHistogramShow);
-        connect(m_pWindow, &YVSHistogramWidget::sigPlotDataOut, sub, &YVSHistogramSubWidget::onPlotDataIn);
-        view.show();
+        PreviewArea* area = nullptr;
+        YVSHistogramSubWidget* sub = subPlotIn(&view, QRect(50, 40, 600, 400), &area);
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(sub->isHidden());
 
@@ -386,6 +397,51 @@ private slots:
         QCOMPARE(sub->pos(), QPoint(349 - 215 - 9, 239 - 136 - 9));
         m_pWindow->show();
         QVERIFY(sub->isHidden());
+        m_pWindow->fullImageButton()->click();
+    }
+
+    // The moving pattern's flat histogram on the sub-plot as a user sees it: a white
+    // plot, a curve that stands out of it, key labels apart and readable, a button that says what it does.
+    void subPlotReadsOnWhite()
+    {
+        QWidget view;
+        YVSHistogramSubWidget* sub = subPlotIn(&view, QRect(0, 0, 800, 600));
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // A ramp under white bars: one bin far above the others.
+        QVERIFY(compute(*m_pWindow, mono8(256, 64, [](unsigned x, unsigned y) { return y % 16 ? int(x) : 255; })));
+        m_pWindow->areaButton()->click();
+        QVERIFY(sub->isVisible());
+        cycles(*m_pWindow, 2);
+        QTRY_VERIFY(!sub->plot()->graph(0)->data()->isEmpty());
+        sub->plot()->replot();
+        const QImage shot = sub->grab().toImage();
+        shot.save(QDir::temp().filePath("tqlv-subplot.png"));
+
+        const QRect plotArea = sub->plot()->axisRect()->rect();
+        QCOMPARE(QColor(TextContrast::surface(shot, plotArea)), QColor(Qt::white));
+        // The curve: a line of many pixels that a user tells from the white.
+        int curve = 0;
+        for (int y = plotArea.top(); y <= plotArea.bottom(); ++y)
+            for (int x = plotArea.left() + 2; x < plotArea.right() - 2; ++x)
+                curve += ZYQCustom::contrastRatio(QColor(shot.pixel(x, y)), Qt::white) >= 3.0 ? 1 : 0;
+        QVERIFY2(curve > plotArea.width() / 2, qPrintable(QString("%1 curve pixels").arg(curve)));
+
+        // The key labels below the axis: each a group of its own, readable.
+        const QRect labels(plotArea.left() - 12, plotArea.bottom() + 6, plotArea.width() + 24,
+            shot.height() - plotArea.bottom() - 6);
+        QVERIFY(TextContrast::shown(shot, labels) >= 4.5);
+        QList<int> groups;
+        int gap = 99;
+        for (int x = labels.left(); x <= labels.right(); ++x) {
+            bool ink = false;
+            for (int y = labels.top(); y <= labels.bottom() && !ink; ++y)
+                ink = ZYQCustom::contrastRatio(QColor(shot.pixel(x, y)), Qt::white) > 1.5;
+            if (ink && gap >= 5)
+                groups << x;
+            gap = ink ? 0 : gap + 1;
+        }
+        QVERIFY2(groups.size() >= 3, qPrintable(QString("%1 label groups").arg(groups.size())));
+        QVERIFY(!sub->closeButton()->toolTip().isEmpty());
         m_pWindow->fullImageButton()->click();
     }
 };

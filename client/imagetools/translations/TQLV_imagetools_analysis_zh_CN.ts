@@ -233,4 +233,12 @@
         <translation>%1</translation>
     </message>
 </context>
+<context>
+    <name>YVSHistogramSubWidget</name>
+    <message>
+        <location filename="../YVSHistogramSubWidget.cpp"/>
+        <source>Restore Histogram Window</source>
+        <translation>还原直方图窗口</translation>
+    </message>
+</context>
 </TS>

@@ -129,13 +129,14 @@ void journey_ImageTools::histogramAndPanels()
 
     driver.step("the record-mode pop-up offers the other mode");
     const QRect recordButton = client.at(QRect(414, 124, 20, 20));
-    const QRect popupArea = client.at(QRect(451, 148, 34, 34));
+    // It stands under the record button, its top-left corner at the button's bottom-left.
+    const QRect popupArea = client.at(QRect(409, 152, 30, 26));
     const QImage recordFace = driver.grab(recordButton);
     const QImage noPopup = driver.grab(popupArea);
     client.press(QPoint(453, 134));
     JOURNEY_CHECK(driver, driver.waitForChange(popupArea, noPopup, 10000, 100), "no pop-up under the button");
     driver.screenshot("record-mode");
-    driver.click(client.at(QPoint(468, 151)));
+    driver.click(client.at(QPoint(424, 165)));
     driver.move(client.at(ClientJourney::kRest));
     JOURNEY_CHECK(driver, driver.waitForChange(recordButton, recordFace, 10000, 20),
         "the record button did not change its mode");

@@ -104,12 +104,15 @@ void journey_ViewToolBar::popUpsClose()
         const char* name;
         QPoint button;
         QRect area; // where the pop-up stands, from the main window's corner
+        QRect kept; // what closing it by its button leaves as it was
     };
     const QList<PopUp> popUps = {
-        {"grid spacing and colour", QPoint(569, 132), QRect(560, 170, 150, 50)},
-        {"crosshair", QPoint(511, 132), QRect(560, 170, 300, 100)},
-        {"record mode", QPoint(453, 132), QRect(456, 140, 26, 20)},
-        {"window division", QPoint(985, 44), QRect(990, 80, 150, 55)},
+        {"grid spacing and colour", QPoint(569, 132), QRect(560, 170, 150, 50), QRect()},
+        {"crosshair", QPoint(511, 132), QRect(560, 170, 300, 100), QRect()},
+        // Under the record button, clear of its own arrow: the second click on the
+        // arrow closes it and leaves the record mode as it was.
+        {"record mode", QPoint(453, 132), QRect(409, 152, 30, 26), QRect(411, 121, 26, 24)},
+        {"window division", QPoint(985, 44), QRect(990, 80, 150, 55), QRect()},
     };
     const QPoint outside(700, 450);
     for (const PopUp& p : popUps) {
@@ -132,9 +135,12 @@ void journey_ViewToolBar::popUpsClose()
         driver.key("Escape");
         JOURNEY_CHECK(driver, isClosed(), "Escape left the pop-up open");
         if (p.button.y() > 100) {
+            const QImage kept = p.kept.isEmpty() ? QImage() : driver.grab(client.at(p.kept));
             open("its button again");
             client.press(p.button);
             JOURNEY_CHECK(driver, isClosed(), "its button again left the pop-up open");
+            JOURNEY_CHECK(driver, p.kept.isEmpty() || JourneyDriver::differingPixels(driver.grab(client.at(p.kept)), kept, 8) < 10,
+                "closing it by its button changed the tool bar");
         }
     }
 

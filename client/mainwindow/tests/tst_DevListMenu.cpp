@@ -20,6 +20,9 @@
 #include "YVSPropertyTreeItem.h"
 #include "QPropertyLineEdit.h"
 #include "YVSRenameUserId.h"
+#include "QPrevTitleBar.h"
+#include "QRenderWidget.h"
+#include "RenderViewRegistry.h"
 #include "YVSOperateCameraThread.h"
 #include "ZYQCustomCheckBox.h"
 #include "ZYQCustomComboBox.h"
@@ -278,6 +281,11 @@ private slots:
             QString strValue;
             QVERIFY(pTask->GetStringNodeValue(QStringLiteral("DeviceUserID"), strValue));
             QCOMPARE(strValue, QString::fromUtf8(c.written));
+            // The open camera's view is named as the list names it.
+            QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lId));
+            QVERIFY(pView && pView->GetTitleBar());
+            QTRY_VERIFY2_WITH_TIMEOUT(pView->GetTitleBar()->GetTitle().contains(QString::fromUtf8(c.written)),
+                qPrintable(pView->GetTitleBar()->GetTitle()), 20000);
         }
         QVERIFY(pTask->SetStringNodeValue(QStringLiteral("DeviceUserID"), QString()));
     }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTranslator>
+#include <QWheelEvent>
 #include <QtTest>
 
 class tst_QMessageLogMngWidget : public QObject
@@ -67,6 +68,42 @@ private slots:
         const int nText = pClear->fontMetrics().horizontalAdvance(pClear->text());
         QVERIFY2(nText + 12 <= pClear->width(),
             qPrintable(QStringLiteral("%1 px of text in %2").arg(nText).arg(pClear->width())));
+    }
+
+    // Once the rows outgrow the table, the newest stays in sight; a user who scrolled
+    // up keeps their place until they scroll back to the bottom.
+    void followsTheNewestUntilTheUserScrollsAway()
+    {
+        m_log->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_log.get()));
+        QWidget* pViewport = table()->viewport();
+        auto add = [&](int n) {
+            for (int i = 0; i < n; ++i)
+                m_log->InsertMsgLog(0, QStringLiteral("Camera"), QStringLiteral("Line %1").arg(m_log->filledRows()));
+        };
+        auto newestInSight = [&] {
+            const QRect row = table()->visualItemRect(table()->item(m_log->filledRows() - 1, 0));
+            return pViewport->rect().contains(row);
+        };
+        auto wheel = [&](int notches) {
+            const QPoint at = pViewport->rect().center();
+            QWheelEvent event(QPointF(at), QPointF(pViewport->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(pViewport, &event);
+        };
+        add(20);
+        QTRY_VERIFY(newestInSight());
+        wheel(2);
+        QVERIFY(!newestInSight());
+        const int nTop = table()->rowAt(0);
+        add(3);
+        QCoreApplication::processEvents();
+        QCOMPARE(table()->rowAt(0), nTop);
+        QVERIFY(!newestInSight());
+        wheel(-20);
+        add(40);
+        QTRY_VERIFY(newestInSight());
+        QCOMPARE(m_log->filledRows(), 50);
     }
 
     void hubMessagesFillRows()

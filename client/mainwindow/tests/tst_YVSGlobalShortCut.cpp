@@ -70,6 +70,36 @@ void answerSettings(const std::function<int(QOptionsWidget*)>& step)
     });
 }
 
+// The client's window built, shown and active, as after the user clicked it.
+bool showActive(QYvsMainWindow& window)
+{
+    if (!window.InitWindow())
+        return false;
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// The virtual camera, made the device list's current camera; -1 when it is not listed.
+long selectVirtualCamera(QYvsMainWindow& window)
+{
+    const long lCamera = PanelCamera::waitForVirtual(window.centralWindow()->devListWidget());
+    if (lCamera < 0)
+        return -1;
+    COMMONINTERFACE::SetCurrentCameraId(int(lCamera));
+    int nType = 8;
+    YVSListenManager::instance()->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
+    return lCamera;
+}
+
+// The camera's state as its task reports it, -1 without a task.
+int cameraState(long lCamera)
+{
+    QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(int(lCamera));
+    QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
+    return pTask ? pTask->GetCameraState() : -1;
+}
+
 // Key syms as the peer prints them.
 const char* const kF1 = "PRESS ffbe";
 const char* const kX = "PRESS 78";
@@ -210,19 +240,12 @@ private slots:
     {
         QYvsMainWindow window;
         QVERIFY(window.InitWindow());
-        const long lCamera = PanelCamera::waitForVirtual(window.centralWindow()->devListWidget());
-        QVERIFY(lCamera >= 0);
         // The device list selects the camera's item.
-        COMMONINTERFACE::SetCurrentCameraId(int(lCamera));
-        int nType = 8;
-        YVSListenManager::instance()->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
+        const long lCamera = selectVirtualCamera(window);
+        QVERIFY(lCamera >= 0);
         QCOMPARE(window.centralWindow()->currentCameraId(), int(lCamera));
         QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
-        auto state = [lCamera] {
-            QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(int(lCamera));
-            QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
-            return pTask ? pTask->GetCameraState() : -1;
-        };
+        auto state = [lCamera] { return cameraState(lCamera); };
         QTRY_COMPARE_WITH_TIMEOUT(state(), 1, 20000);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
         QCOMPARE(m_peer->count(kF1), 0);
@@ -230,6 +253,65 @@ private slots:
         QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
         QTRY_COMPARE_WITH_TIMEOUT(state(), -1, 20000);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+    }
+
+    // Answering first from the background: F1 opens and closes the camera, and
+    // the user's next key still goes to their own window.
+    void keysActFromTheBackgroundWithoutTakingTheFocus()
+    {
+        cfg()->SetPreferentialAnswer(true);
+        m_peer.reset();
+        QYvsMainWindow window;
+        QVERIFY(showActive(window));
+        const long lCamera = selectVirtualCamera(window);
+        QVERIFY(lCamera >= 0);
+        // The user goes to another program's window.
+        m_peer = std::make_unique<HotKeyPeer>();
+        QVERIFY(m_peer->start());
+        QTRY_VERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
+        QVERIFY(window.globalShortCut()->isRegistered());
+        auto state = [lCamera] { return cameraState(lCamera); };
+        const int expected[] = {1, -1};
+        for (int nWanted : expected) {
+            QVERIFY(HotKeyPeer::press(QStringLiteral("F1")));
+            QTRY_COMPARE_WITH_TIMEOUT(state(), nWanted, 20000);
+            QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
+            QTRY_VERIFY(!ZYQCustomLoadingDialog::isAnyModalLoading());
+            const int nBefore = m_peer->count(kX);
+            QVERIFY(HotKeyPeer::press(QStringLiteral("x")));
+            QTRY_VERIFY_WITH_TIMEOUT(m_peer->count(kX) > nBefore, 10000);
+            QVERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
+        }
+        QCOMPARE(m_peer->count(kF1), 0);
+    }
+
+    // Without it, the keys stay with the program that has the focus once the
+    // settings dialog is closed over there.
+    void settingsClosedInTheBackgroundLeaveTheKeysFree()
+    {
+        m_peer.reset();
+        QYvsMainWindow window;
+        QVERIFY(showActive(window));
+        QSignalSpy activated(window.globalShortCut(), &YVSGlobalShortCut::activated);
+        answerSettings([&](QOptionsWidget*) {
+            m_peer = std::make_unique<HotKeyPeer>();
+            m_peer->start();
+            QDeadlineTimer deadline(20000);
+            while (QGuiApplication::applicationState() == Qt::ApplicationActive && !deadline.hasExpired())
+                QTest::qWait(10);
+            return 0;
+        });
+        window.OpenSettingDialog(5);
+        QVERIFY(m_peer);
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F2")));
+        QVERIFY(m_peer->waitFor("PRESS ffbf"));
+        QCOMPARE(activated.count(), 0);
+        // Back in the client, they are its own again.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(window.globalShortCut()->isRegistered());
+        QVERIFY(HotKeyPeer::press(QStringLiteral("F2")));
+        QTRY_COMPARE(activated.count(), 1);
     }
 
     // Ctrl+Alt+M, the lock answered as service staff would, then the panel.
@@ -323,10 +405,7 @@ private slots:
     {
         m_peer.reset();
         QYvsMainWindow window;
-        QVERIFY(window.InitWindow());
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         YVSGlobalShortCut* pShortCuts = window.globalShortCut();
         QSignalSpy activated(pShortCuts, &YVSGlobalShortCut::activated);
         PressCounter counter;

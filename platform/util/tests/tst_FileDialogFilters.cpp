@@ -1,5 +1,5 @@
 // Every file-dialog filter written in the suite's sources lists, in the file
-// dialog, a file of each type it names, and no other file.
+// dialog, a file of each type it names, and no other file; and where a dialog opens.
 
 #include "YVSFileDialog.h"
 
@@ -69,6 +69,7 @@ class tst_FileDialogFilters : public QObject
 private slots:
     void listsEveryNamedType_data();
     void listsEveryNamedType();
+    void opensWhereTheUserWorks();
 };
 
 void tst_FileDialogFilters::listsEveryNamedType_data()
@@ -113,6 +114,26 @@ void tst_FileDialogFilters::listsEveryNamedType()
         file.write("x");
     }
     QCOMPARE(listed(folder.path(), filter), wanted);
+}
+
+// Never the working folder ("/" for a program started from a desktop menu).
+void tst_FileDialogFilters::opensWhereTheUserWorks()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+    QDir(home.path()).mkpath(QStringLiteral("shots/day1"));
+    const QString shots = home.filePath(QStringLiteral("shots"));
+    QCOMPARE(YVSInterface::dialogStartPath(QString()), QDir::homePath());
+    QCOMPARE(YVSInterface::dialogStartPath(QStringLiteral("a.tqlv")), QDir::homePath() + QStringLiteral("/a.tqlv"));
+    QCOMPARE(YVSInterface::dialogStartPath(shots), shots);
+    QCOMPARE(YVSInterface::dialogStartPath(shots + QStringLiteral("/b.bmp")), shots + QStringLiteral("/b.bmp"));
+    // A folder that is not there any more: its nearest folder that is.
+    QCOMPARE(YVSInterface::dialogStartPath(shots + QStringLiteral("/gone/deeper/c.bmp")), shots + QStringLiteral("/c.bmp"));
+    // After a choice, where the user chose.
+    YVSInterface::rememberDialogPath(home.filePath(QStringLiteral("shots/day1/d.bmp")));
+    QCOMPARE(YVSInterface::dialogStartPath(QString()), home.filePath(QStringLiteral("shots/day1")));
+    QCOMPARE(YVSInterface::dialogStartPath(QStringLiteral("e.xml")), home.filePath(QStringLiteral("shots/day1/e.xml")));
 }
 
 QTEST_MAIN(tst_FileDialogFilters)
