@@ -364,29 +364,29 @@ int FeatureStreamEngine::checkOrImportValue(const QString& strName, const QStrin
     if (strType == QLatin1String("Boolean")) {
         const qint64 value = strValue.toLongLong(&parsed);
         if (parsed) {
-            ++state.nWrites;
+            state.wrote(strName);
             access.setBool(strName, value > 0, &code);
         }
     } else if (strType == QLatin1String("Integer") || strType == QLatin1String("IntReg")) {
         const qint64 value = strValue.toLongLong(&parsed);
         if (parsed) {
-            ++state.nWrites;
+            state.wrote(strName);
             access.setInteger(strName, value, &code);
         }
     } else if (strType == QLatin1String("Enumeration")) {
         const uint value = strValue.toUInt(&parsed);
         if (parsed) {
-            ++state.nWrites;
+            state.wrote(strName);
             access.setEnum(strName, value, &code);
         }
     } else if (strType == QLatin1String("Float")) {
         const float value = strValue.toFloat(&parsed);
         if (parsed) {
-            ++state.nWrites;
+            state.wrote(strName);
             access.setFloat(strName, value, &code);
         }
     } else {
-        ++state.nWrites;
+        state.wrote(strName);
         access.setString(strName, strValue, &code);
     }
     if (!parsed) {
@@ -540,6 +540,7 @@ bool FeatureStreamEngine::applyFeatureFile(
         state.nWrites = 0;
         state.nFailures = 0;
         state.failed.clear();
+        state.written.clear();
         for (const QStringList& part : parts) {
             for (QDomElement child = features.firstChildElement(); !child.isNull();
                  child = child.nextSiblingElement()) {
@@ -589,14 +590,14 @@ bool FeatureStreamEngine::applyFeatureFile(
         if (state.bCheck)
             return true;
         if (state.nPass >= kLastCycle) {
-            // Values the camera still refuses are no success: name them.
-            if (state.nFailures > 0) {
-                state.failed.removeDuplicates();
-                m_listFailed = state.failed;
-                m_nCheckCode = kParamError;
-                return false;
-            }
-            return true;
+            // Values the camera still refuses are no success: name them, and so
+            // the values that still differed after ten writes (a locked feature
+            // refuses with a code that counts as done).
+            QStringList refused = state.failed + state.written;
+            refused.removeDuplicates();
+            m_listFailed = refused;
+            m_nCheckCode = kParamError;
+            return false;
         }
     }
 }
@@ -747,7 +748,7 @@ bool FeatureStreamEngine::applyRegisterFeature(
             state.failed.append(name);
             continue;
         }
-        ++state.nWrites;
+        state.wrote(name);
         int64_t at = address;
         if (access.writeMemory(at, words.constData(), length))
             continue;

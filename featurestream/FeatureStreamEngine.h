@@ -84,7 +84,7 @@ public:
     unsigned int checkCode() const { return m_nCheckCode; }
     void setCheckCode(unsigned int code) { m_nCheckCode = code; }
     QMap<QString, QList<FeatureDiffEntry>>* diffMap() { return &m_mapDiffs; }
-    // The features the last import could not set, in walk order.
+    // The features the last import could not set: refused or still differing after its last cycle.
     QStringList failedFeatures() const { return m_listFailed; }
     // Cycles and camera writes of the last check or import.
     int lastCycles() const { return m_nCycles; }
@@ -98,6 +98,12 @@ private:
         int nFailures = 0;
         int nPass = 0;
         QStringList failed;
+        QStringList written;
+        void wrote(const QString& name)
+        {
+            ++nWrites;
+            written.append(name);
+        }
     };
 
     bool stopped() const { return m_pStop && m_pStop->load(); }

@@ -49,6 +49,7 @@ public:
 
     // Behaviour, set before start.
     bool answer = true;
+    bool answerForceIp = true; // false: a camera that takes writes but never FORCEIP
     uint16_t actionStatus = 0;
     uint16_t ccpStatus = 0; // non-zero: the control privilege is refused
     std::map<uint32_t, uint32_t> registers;
@@ -161,6 +162,8 @@ private:
         const bool wantsAck = uint8_t(c.bytes[1]) & 0x01;
         switch (c.code()) {
         case kForceIp:
+            if (!answerForceIp)
+                return;
             registers[0x0024] = c.word(8 + 20);
             registers[0x0034] = c.word(8 + 36);
             registers[0x0044] = c.word(8 + 52);

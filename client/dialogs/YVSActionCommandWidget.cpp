@@ -335,6 +335,17 @@ void YVSActionCommandWidget::onButtonCliked(int nIndex)
         return;
     }
     if (m_pPeriodic->isChecked()) {
+        // What would refuse every tick refuses the start, at once.
+        quint32 nKeys[3] = {};
+        qint64 nTime = 0;
+        QList<QListWidgetItem*> ticked;
+        QString strWhy;
+        if (!prepareSend(nKeys, &nTime, &ticked, &strWhy)) {
+            m_bSending = false;
+            applySendingState();
+            showFailureText(strWhy);
+            return;
+        }
         m_pTimer->start(m_pInterval->text().toInt());
         return;
     }
@@ -449,32 +460,42 @@ bool YVSActionCommandWidget::issue(const QByteArray& destination, bool bOneCard,
     return true;
 }
 
-bool YVSActionCommandWidget::sendOnce()
+bool YVSActionCommandWidget::prepareSend(quint32* pKeys, qint64* pTime, QList<QListWidgetItem*>* pTicked, QString* pWhy)
 {
-    quint32 nKeys[3] = {};
-    if (!readKeys(nKeys)) {
-        showFailureText(tr("Failed to send action command. The keys and the mask must be hexadecimal numbers "
-                           "of up to 8 digits."));
+    if (!readKeys(pKeys)) {
+        *pWhy = tr("Failed to send action command. The keys and the mask must be hexadecimal numbers of up to 8 "
+                   "digits.");
         return false;
     }
-    const bool bScheduled = m_pScheduled->isChecked();
-    qint64 nTime = 0;
-    if (bScheduled) {
-        QString strWhy;
-        if (!scheduledTime(&nTime, &strWhy)) {
-            showFailureText(strWhy);
-            return false;
-        }
-    }
-    const quint32 nTimeout = m_pAcknowledge->isChecked() ? 100 : 0;
-
-    QList<QListWidgetItem*> ticked;
+    *pTime = 0;
+    if (m_pScheduled->isChecked() && !scheduledTime(pTime, pWhy))
+        return false;
+    pTicked->clear();
     for (int i = 0; i < m_pCardList->count(); ++i) {
         QListWidgetItem* pItem = m_pCardList->item(i);
         auto* pCheck = qobject_cast<QCheckBox*>(m_pCardList->itemWidget(pItem));
         if (pCheck && pCheck->isChecked())
-            ticked.append(pItem);
+            pTicked->append(pItem);
     }
+    if (pTicked->isEmpty() && m_pCardList->count() > 0) {
+        *pWhy = tr("Failed to send action command. No network interface is ticked.");
+        return false;
+    }
+    return true;
+}
+
+bool YVSActionCommandWidget::sendOnce()
+{
+    quint32 nKeys[3] = {};
+    qint64 nTime = 0;
+    QList<QListWidgetItem*> ticked;
+    QString strWhy;
+    if (!prepareSend(nKeys, &nTime, &ticked, &strWhy)) {
+        showFailureText(strWhy);
+        return false;
+    }
+    const bool bScheduled = m_pScheduled->isChecked();
+    const quint32 nTimeout = m_pAcknowledge->isChecked() ? 100 : 0;
     if (ticked.size() == m_pCardList->count())
         return issue(QByteArrayLiteral("255.255.255.255"), false, 0, nTimeout, nKeys, bScheduled, nTime);
 

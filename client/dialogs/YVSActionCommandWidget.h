@@ -4,10 +4,12 @@
 #include "StructDeviceInfo.h"
 #include "ZYQCustomMainWindow.h"
 
+#include <QList>
 #include <QVariant>
 
 class IYVSDeviceList;
 class QHBoxLayout;
+class QListWidgetItem;
 class QTimer;
 class QVBoxLayout;
 class ZYQCustomCheckBox;
@@ -61,6 +63,8 @@ private:
     void applySendingState();
     // Sends once; false after a failure was shown.
     bool sendOnce();
+    // Keys, the scheduled time and the ticked cards of the next send; false with the reason to show.
+    bool prepareSend(quint32* pKeys, qint64* pTime, QList<QListWidgetItem*>* pTicked, QString* pWhy);
     bool readKeys(quint32* pKeys);
     // pWhy: the whole failure text when no time could be had.
     bool scheduledTime(qint64* pTime, QString* pWhy);

@@ -192,13 +192,16 @@ void YVSModifyIPThread::run()
         }
     }
 
+    // Setting the static type makes the present address persistent: force the new
+    // one first, so that a camera that never takes it keeps its old configuration.
+    const bool bTypeFirst = m_bAvailable && m_request.nIPCfg != kStatic;
     pEntry = findEntry(); // again: the ping may have taken a minute
     if (!pEntry) {
-        failFirstStep(m_bAvailable);
+        failFirstStep(bTypeFirst);
         return;
     }
 
-    if (m_bAvailable) {
+    if (bTypeFirst) {
         if (m_request.bIPCfgChanged && !forceType(pEntry))
             return;
         if (m_request.bIPChanged && !forceIP(pEntry, m_request.nIP, m_request.nSubnetMask, m_request.nGateway))

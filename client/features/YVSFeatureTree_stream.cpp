@@ -216,6 +216,13 @@ void YVSFeatureTree::OnEndFeatureImExThread(int nThreadType, bool bResult)
         if (bResult) {
             messageLog(QFunction::MsgInfo, m_lCameraID, tr("Loading features completed."));
             showPromptBox(tr("Loading features completed."), QString(), 5);
+        } else if (m_nLastCheckCode == YVSFeatureImExThread::kParamError && !m_lastFailed.isEmpty()) {
+            // The rest went in; the user learns which values the camera kept.
+            const QString strRefused
+                = tr("The camera refused these features: %1").arg(m_lastFailed.join(QStringLiteral(", ")));
+            YVS_LOG_WARN(strRefused);
+            messageLog(QFunction::MsgCritical, m_lCameraID, tr("Failed to load features.") + QLatin1Char(' ') + strRefused);
+            showPromptBox(tr("Failed to load features."), strRefused, 3);
         } else {
             YVS_LOG_CRITICAL(QStringLiteral("OnFeaturesLoadRst failed."));
             messageLog(QFunction::MsgCritical, m_lCameraID, tr("Failed to load features."));

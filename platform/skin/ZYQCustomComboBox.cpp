@@ -1,5 +1,7 @@
 #include "ZYQCustomComboBox.h"
 
+#include "ZYQStepCommit.h"
+
 #include <QStyleOptionComboBox>
 
 ZYQCustomComboBox::ZYQCustomComboBox(QWidget* parent, int style)
@@ -7,10 +9,17 @@ ZYQCustomComboBox::ZYQCustomComboBox(QWidget* parent, int style)
     , ZYQCustomObject(this)
 {
     setProperty("StyleSelector", QString::number(style));
+    ZYQStepCommit::wheelOnlyWithFocus(this);
 }
 
 void ZYQCustomComboBox::initComboBoxOption(QStyleOptionComboBox* option) const
 {
     if (option)
         initStyleOption(option);
+}
+
+void ZYQCustomComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (!ZYQStepCommit::passWheelOn(this, event))
+        QComboBox::wheelEvent(event);
 }

@@ -14,4 +14,7 @@ public:
     explicit ZYQCustomComboBox(QWidget* parent = nullptr, int style = 0);
 
     void initComboBoxOption(QStyleOptionComboBox* option) const;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
 };

@@ -7,6 +7,7 @@ ZYQCustomDoubleSpinBox::ZYQCustomDoubleSpinBox(QWidget* parent, int style)
     , ZYQCustomObject(this)
 {
     setProperty("StyleSelector", QString::number(style));
+    ZYQStepCommit::wheelOnlyWithFocus(this);
 }
 
 ZYQCustomDoubleSpinBox::ZYQCustomDoubleSpinBox(QWidget* parent, const QString& style)
@@ -47,6 +48,8 @@ void ZYQCustomDoubleSpinBox::mouseReleaseEvent(QMouseEvent* event)
 
 void ZYQCustomDoubleSpinBox::wheelEvent(QWheelEvent* event)
 {
+    if (ZYQStepCommit::passWheelOn(this, event))
+        return;
     QDoubleSpinBox::wheelEvent(event);
     if (m_commit.settle())
         emit SigSaveParam();

@@ -12,6 +12,7 @@ ZYQCustomSlider::ZYQCustomSlider(Qt::Orientation orientation, QWidget* parent, i
     , ZYQCustomObject(this)
 {
     setProperty("StyleSelector", QString::number(style));
+    ZYQStepCommit::wheelOnlyWithFocus(this);
 }
 
 void ZYQCustomSlider::mousePressEvent(QMouseEvent* event)
@@ -25,6 +26,12 @@ void ZYQCustomSlider::mouseReleaseEvent(QMouseEvent* event)
     QSlider::mouseReleaseEvent(event);
     if (value() != m_valueAtPress)
         emit SigSaveParam();
+}
+
+void ZYQCustomSlider::wheelEvent(QWheelEvent* event)
+{
+    if (!ZYQStepCommit::passWheelOn(this, event))
+        QSlider::wheelEvent(event);
 }
 
 void ZYQCustomSlider::keyPressEvent(QKeyEvent* event)

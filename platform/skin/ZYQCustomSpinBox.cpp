@@ -7,6 +7,7 @@ ZYQCustomSpinBox::ZYQCustomSpinBox(QWidget* parent, int style)
     , ZYQCustomObject(this)
 {
     setProperty("StyleSelector", QString::number(style));
+    ZYQStepCommit::wheelOnlyWithFocus(this);
 }
 
 ZYQCustomSpinBox::ZYQCustomSpinBox(QWidget* parent, const QString& style)
@@ -47,6 +48,8 @@ void ZYQCustomSpinBox::mouseReleaseEvent(QMouseEvent* event)
 
 void ZYQCustomSpinBox::wheelEvent(QWheelEvent* event)
 {
+    if (ZYQStepCommit::passWheelOn(this, event))
+        return;
     QSpinBox::wheelEvent(event);
     if (m_commit.settle())
         emit SigSaveParam();

@@ -272,6 +272,29 @@ private slots:
         QVERIFY(!commands(GvcpPeer::kForceIp).isEmpty());
     }
 
+    void aCameraIgnoringForceIpKeepsItsConfiguration()
+    {
+        // A DHCP camera made static at a new address that takes register writes
+        // but never FORCEIP: the failure leaves nothing persistent behind.
+        startPeer();
+        m_peer->answerForceIp = false;
+        m_peer->registers[0x0034] = 0;
+        m_peer->registers[0x0044] = 0;
+        m_peer->registers[0x0014] = YV_IP_CURRENT_DHCP | YV_IP_CURRENT_LLA;
+        addEntry(YV_IP_CURRENT_DHCP | YV_IP_CURRENT_LLA);
+        StructIPConfig request = staticRequest("10.213.7.50");
+        request.bIPCfgChanged = 1;
+        const Result r = run(true, request, device(2));
+        QVERIFY(!r.bSuccess);
+        QCOMPARE(r.strMessage, QStringLiteral("Failed to edit IP address. The device may be \nin use."));
+        QCOMPARE(r.nType, 3);
+        QVERIFY(!commands(GvcpPeer::kForceIp).isEmpty());
+        QVERIFY(commands(GvcpPeer::kWriteReg).isEmpty());
+        QCOMPARE(m_peer->reg(0x0014), quint32(YV_IP_CURRENT_DHCP | YV_IP_CURRENT_LLA));
+        for (quint32 nReg : {0x064Cu, 0x065Cu, 0x066Cu})
+            QCOMPARE(m_peer->reg(nReg), 0u);
+    }
+
     void aCameraWithoutMacIsLeftAsItWas_data()
     {
         QTest::addColumn<bool>("available");
@@ -307,11 +330,15 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString type = QStringLiteral("Failed to change the IP configuration type.");
         const QString address = QStringLiteral("Failed to edit IP address. The device may be \nin use.");
-        QTest::newRow("type first") << true << true << true << type;
-        QTest::newRow("type first, address only") << true << true << false << address;
-        QTest::newRow("address first") << false << true << true << address;
-        QTest::newRow("address first, type only") << false << false << true << type;
-        QTest::newRow("nothing to change") << true << false << false << QString();
+        QTest::addColumn<qint32>("config");
+        const qint32 lla = 0x04000000;
+        const qint32 stat = YVSModifyIPThread::kStatic;
+        QTest::newRow("type first") << true << true << true << type << lla;
+        QTest::newRow("static: address before type") << true << true << true << address << stat;
+        QTest::newRow("type first, address only") << true << true << false << address << stat;
+        QTest::newRow("address first") << false << true << true << address << stat;
+        QTest::newRow("address first, type only") << false << false << true << type << stat;
+        QTest::newRow("nothing to change") << true << false << false << QString() << stat;
     }
     void withoutAnEntryTheFirstStepFails()
     {
@@ -319,7 +346,9 @@ private slots:
         QFETCH(bool, ipChanged);
         QFETCH(bool, typeChanged);
         QFETCH(QString, message);
+        QFETCH(qint32, config);
         StructIPConfig request = staticRequest(NetnsPair::kCameraAddress);
+        request.nIPCfg = config;
         request.bIPChanged = ipChanged;
         request.bIPCfgChanged = typeChanged;
         const Result r = run(available, request, device(1));

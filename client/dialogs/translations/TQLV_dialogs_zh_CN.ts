@@ -65,6 +65,10 @@
         <translation>发送动作命令失败。密钥和掩码必须是最多 8 位的十六进制数。</translation>
     </message>
     <message>
+        <source>Failed to send action command. No network interface is ticked.</source>
+        <translation>发送动作命令失败。未勾选任何网卡。</translation>
+    </message>
+    <message>
         <source>Failed to send action command. The network interface %1 has no IPv4 address.</source>
         <translation>发送动作命令失败。网络接口 %1 没有 IPv4 地址。</translation>
     </message>

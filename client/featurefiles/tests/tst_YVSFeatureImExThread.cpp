@@ -281,7 +281,7 @@ void tst_YVSFeatureImExThread::refusedValuesFailTheImportAndAreNamed()
 {
     QString text = exportText();
     const int at = text.indexOf(QStringLiteral("<Features>\r\n")) + 12;
-    // Out of the node's range (a code the walk tolerates), and no number at all.
+    // Out of the node's range (a code the walk tolerates, but the value never sticks), and no number at all.
     text.insert(at,
         FeatureStreamFile::featureBlock(QStringLiteral("Gain"), QStringLiteral("Float"), QStringLiteral("999.000000"))
             + FeatureStreamFile::featureBlock(
@@ -289,7 +289,7 @@ void tst_YVSFeatureImExThread::refusedValuesFailTheImportAndAreNamed()
     YVSFeatureImExThread thread(m_camera.id());
     QVERIFY(!m_camera.run(thread, 7, text));
     QCOMPARE(thread.checkCode(), 0xE0000005u);
-    QCOMPARE(thread.failedFeatures(), QStringList{QStringLiteral("GainAuto")});
+    QCOMPARE(thread.failedFeatures(), (QStringList{QStringLiteral("GainAuto"), QStringLiteral("Gain")}));
     QCOMPARE(m_camera.getEnum("GainAuto"), 0u);
     QCOMPARE(m_camera.getFloat("Gain"), 12.5f);
 }

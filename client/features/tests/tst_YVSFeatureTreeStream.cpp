@@ -217,6 +217,39 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(shownUserId(), QStringLiteral("behind"), 20000);
     }
 
+    void aValueTheCameraKeepsRefusingIsNamed()
+    {
+        // Gamma is locked while GammaEnable is off: the camera refuses every write.
+        QVERIFY(m_pTask->SetBoolNodeValue("GammaEnable", true));
+        QVERIFY(m_pTask->SetFloatNodeValue("Gamma", 1.0f));
+        QVERIFY(m_pTask->SetBoolNodeValue("GammaEnable", false));
+        const QString strFile = path("gamma.yfs");
+        QVERIFY(savedFile(strFile));
+        QVERIFY(m_pTask->SetBoolNodeValue("GammaEnable", true));
+        QVERIFY(m_pTask->SetFloatNodeValue("Gamma", 2.0f));
+        QVERIFY(m_pTask->SetBoolNodeValue("GammaEnable", false));
+        QList<QPair<int, QString>> lines;
+        QObject receiver;
+        connect(QFunction::GetInstance(), &QFunction::SigShowMessage, &receiver,
+            [&](int nLevel, const QString&, const QString& strText) { lines << qMakePair(nLevel, strText); });
+        KitTest::clearLog();
+        m_nDiffAnswer = 1;
+        YVSInterface::Test::pushFileAnswer(strFile);
+        m_pTree->loadFeatures(false, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!requests(KitTest::PromptBox).isEmpty(), 30000);
+        settle();
+        const QList<KitTest::Request> boxes = requests(KitTest::PromptBox);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, QStringLiteral("Failed to load features."));
+        QCOMPARE(boxes.first().detail, QStringLiteral("The camera refused these features: Gamma"));
+        QTRY_VERIFY(!lines.isEmpty());
+        QCOMPARE(lines.last(),
+            qMakePair(2, QStringLiteral("Failed to load features. The camera refused these features: Gamma")));
+        _YVCC_FLOATVALUE_T gamma{};
+        QVERIFY(m_pTask->GetFloatNodeValue("Gamma", &gamma));
+        QCOMPARE(qRound(gamma.fCurValue * 10), 20);
+    }
+
     void askedLoadOfABrokenFileNamesTheFault()
     {
         const QString strFile = path("broken.yfs");

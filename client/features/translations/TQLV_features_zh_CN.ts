@@ -436,6 +436,10 @@ camera later.</source>
         <translation>加载属性失败，</translation>
     </message>
     <message>
+        <source>The camera refused these features: %1</source>
+        <translation>相机拒绝了以下属性：%1</translation>
+    </message>
+    <message>
         <source>no device.</source>
         <translation>无设备。</translation>
     </message>

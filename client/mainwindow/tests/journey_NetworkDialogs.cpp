@@ -46,6 +46,30 @@ struct Entry {
     const char* shot;
 };
 
+// The action command tool from the Tools menu; 0 when it does not come.
+quint64 openActionCommandTool(ClientJourney& client)
+{
+    client.press(ClientJourney::kToolMenu);
+    client.press(QPoint(330, 204));
+    return client.driver.waitForWindow("^GigE Vision Action Command$", 15000);
+}
+
+// Picks the first camera of the tool's camera selector; false when the selector does not come or go.
+bool pickBenchmark(JourneyDriver& driver, const QRect& toolFrame, const QString& shot = QString())
+{
+    driver.click(toolFrame.topLeft() + QPoint(410, 386));
+    const quint64 selector = driver.waitForWindow("^Select Camera$", 15000);
+    if (!selector)
+        return false;
+    QTest::qWait(500);
+    if (!shot.isEmpty())
+        driver.screenshot(shot);
+    const QRect selectorFrame = driver.windowRect(selector);
+    driver.click(selectorFrame.topLeft() + QPoint(166, 90));
+    driver.click(selectorFrame.bottomRight() + QPoint(-143, -21));
+    return driver.waitForNoWindow("^Select Camera$", 15000);
+}
+
 } // namespace
 
 class journey_NetworkDialogs : public QObject
@@ -56,6 +80,7 @@ private slots:
     void openTheNetworkDialogs();
     void modifyIpBringsACameraIn();
     void transportDialogsAndCameraSelector();
+    void refusedSendsSayWhy();
     void bandwidthWindowFromThePacketLossNote();
 };
 
@@ -66,9 +91,7 @@ void journey_NetworkDialogs::openTheNetworkDialogs()
     JourneyDriver& driver = client.driver;
 
     driver.step("open the action command tool from the Tools menu");
-    client.press(ClientJourney::kToolMenu);
-    client.press(QPoint(330, 204));
-    const quint64 tool = driver.waitForWindow("^GigE Vision Action Command$", 15000);
+    const quint64 tool = openActionCommandTool(client);
     JOURNEY_CHECK(driver, tool, "no action command tool");
     const QRect toolFrame = driver.windowRect(tool);
     driver.screenshot("action-command");
@@ -241,9 +264,7 @@ void journey_NetworkDialogs::transportDialogsAndCameraSelector()
 
 
     driver.step("open the action command tool and schedule");
-    client.press(ClientJourney::kToolMenu);
-    client.press(QPoint(330, 204));
-    const quint64 tool = driver.waitForWindow("^GigE Vision Action Command$", 15000);
+    const quint64 tool = openActionCommandTool(client);
     JOURNEY_CHECK(driver, tool, "no action command tool");
     const QRect toolFrame = driver.windowRect(tool);
     driver.click(toolFrame.topLeft() + QPoint(257, 348));
@@ -251,23 +272,65 @@ void journey_NetworkDialogs::transportDialogsAndCameraSelector()
     driver.screenshot("scheduled");
 
     driver.step("pick the benchmark camera in the selector");
-    driver.click(toolFrame.topLeft() + QPoint(410, 386));
-    const quint64 selector = driver.waitForWindow("^Select Camera$", 15000);
-    JOURNEY_CHECK(driver, selector, "no camera selector");
-    QTest::qWait(500);
-    driver.screenshot("selector");
     const QRect benchmark(toolFrame.topLeft() + QPoint(245, 378), QSize(140, 18));
     const QImage none = driver.grab(benchmark);
-    const QRect selectorFrame = driver.windowRect(selector);
-    driver.click(selectorFrame.topLeft() + QPoint(166, 90));
-    driver.click(selectorFrame.bottomRight() + QPoint(-143, -21));
-    JOURNEY_CHECK(driver, driver.waitForNoWindow("^Select Camera$", 15000), "the selector stays");
+    JOURNEY_CHECK(driver, pickBenchmark(driver, toolFrame, "selector"), "no camera selector, or it stays");
     JOURNEY_CHECK(driver, driver.waitForChange(benchmark, none, 15000, 30), "no benchmark camera shown");
     driver.screenshot("benchmark-picked");
     driver.key("Escape");
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^GigE Vision Action Command$", 15000), "the tool stays");
 
     CLOSE_CLIENT_JOURNEY(client);
+}
+
+// Every send the tool refuses says why at once: a scheduled one whose
+// benchmark camera is not open, sent once or periodically, and one without a
+// ticked network interface.
+void journey_NetworkDialogs::refusedSendsSayWhy()
+{
+    ClientJourney client("client-refused-sends");
+    START_CLIENT_JOURNEY(client);
+    JourneyDriver& driver = client.driver;
+    driver.step("open the action command tool and untick its only adapter");
+    const quint64 tool = openActionCommandTool(client);
+    JOURNEY_CHECK(driver, tool, "no action command tool");
+    const QRect toolFrame = driver.windowRect(tool);
+    const QPoint start = toolFrame.bottomRight() + QPoint(-150, -22);
+    // The word comes at once, before any interval could pass.
+    const auto refused = [&](const QString& shot) {
+        driver.click(start);
+        const quint64 box = driver.waitForWindow("^Prompt$", 5000);
+        driver.screenshot(shot);
+        if (!box)
+            return false;
+        driver.key("Return");
+        return driver.waitForNoWindow("^Prompt$", 15000);
+    };
+    driver.click(toolFrame.topLeft() + QPoint(35, 95));
+    JOURNEY_CHECK(driver, refused("no adapter"), "no word without an adapter");
+    driver.click(toolFrame.topLeft() + QPoint(35, 95));
+
+    driver.step("schedule on the closed camera and send once");
+    driver.click(toolFrame.topLeft() + QPoint(257, 348));
+    QTest::qWait(800);
+    JOURNEY_CHECK(driver, pickBenchmark(driver, toolFrame), "no camera selector, or it stays");
+    JOURNEY_CHECK(driver, refused("once"), "no word on a single send");
+
+    driver.step("send periodically, once a minute");
+    driver.click(toolFrame.topLeft() + QPoint(257, 461));
+    // Over the labels to the end of the tool, where the interval sits.
+    driver.scroll(toolFrame.topLeft() + QPoint(100, 300), -10);
+    QTest::qWait(500);
+    driver.click(toolFrame.topLeft() + QPoint(331, 279));
+    driver.key("ctrl+a");
+    driver.typeText("60000");
+    driver.screenshot("periodic");
+    JOURNEY_CHECK(driver, refused("periodic"), "no word on a periodic send");
+
+    driver.key("Escape");
+    JOURNEY_CHECK(driver, driver.waitForNoWindow("^GigE Vision Action Command$", 15000), "the tool stays");
+    CLOSE_CLIENT_JOURNEY(client);
+    JOURNEY_CHECK_WIRING(driver);
 }
 
 void journey_NetworkDialogs::bandwidthWindowFromThePacketLossNote()

@@ -193,7 +193,7 @@ private slots:
         QTest::newRow("all ticked: one broadcast") << QStringList() << QStringList({"255.255.255.255"});
         QTest::newRow("two of three: one per adapter")
             << QStringList({"lo"}) << QStringList({"10.213.7.255", "10.213.9.255"});
-        QTest::newRow("none ticked: nothing") << QStringList({"lo", "veth1", "veth3"}) << QStringList();
+        QTest::newRow("none ticked: nothing, and the user is told") << QStringList({"lo", "veth1", "veth3"}) << QStringList();
     }
     void destinationsFollowTheTickedAdapters()
     {
@@ -225,7 +225,10 @@ private slots:
             for (const GvcpPeer::Command& c : sent)
                 QCOMPARE(c.from, c.to == 0x0AD507FFu ? NetnsPair::kHostIp : 0x0AD50902u);
         }
-        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('|')));
+        QCOMPARE(m_boxes,
+            destinations.isEmpty()
+                ? QStringList{QStringLiteral("Failed to send action command. No network interface is ticked.")}
+                : QStringList());
         if (!destinations.isEmpty())
             QVERIFY(statusLines().contains(QStringLiteral("[10.213.7.1] Status:OK")));
         else

@@ -227,6 +227,10 @@ void tst_QOperateThread::refusedFiles_data()
     QTest::newRow("unparsable value") << "<Name>Gain</Name>\r\n<Type>Float</Type>\r\n<Value>"
                                       << "<Name>Gain</Name>\r\n<Type>Float</Type>\r\n<Value>x"
                                       << "Failed to import features. These features could not be set: Gain";
+    // Gamma is locked while GammaEnable is off, and refused with a code that counts as done.
+    QTest::newRow("locked value") << "<Name>Gamma</Name>\r\n<Type>Float</Type>\r\n<Value>1.000000"
+                                  << "<Name>Gamma</Name>\r\n<Type>Float</Type>\r\n<Value>2.000000"
+                                  << "Failed to import features. These features could not be set: Gamma";
 }
 
 void tst_QOperateThread::refusedFiles()
