@@ -83,6 +83,7 @@ enum : uint32_t {
     R_BRIGHTNESS = 0x1150,
     R_CCM = 0x1170,
     R_LUT_ENABLE = 0x11A0,
+    R_CHUNK_DATA_SUPPORT = 0x1314,
     R_USER_SET_CURRENT = 0x1340,
     R_USER_SET_SELECTOR = 0x1344,
     R_USER_SET_DEFAULT = 0x1350,
@@ -384,6 +385,8 @@ void VirtualCamera::initRegisters()
     for (uint32_t i = 0; i < 1024; ++i)
         setReg(R_LUT + i * 4, i * 4);
     setReg(R_EVENT_SELECTOR, 0x9000);
+    // The frame record carries every chunk the selector offers.
+    setReg(R_CHUNK_DATA_SUPPORT, 1);
 }
 
 void VirtualCamera::snapshot(std::vector<uint8_t>& set) const

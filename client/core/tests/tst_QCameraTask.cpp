@@ -164,7 +164,7 @@ void tst_QCameraTask::connectOpensOnceAndClosesAgain()
     QDomDocument doc;
     task.GetXmlDocument(doc);
     QCOMPARE(doc.documentElement().tagName(), QString("RegisterDescription"));
-    QCOMPARE(doc.documentElement().attribute("ModelName"), QString("TQ-VC5000"));
+    QCOMPARE(doc.documentElement().attribute("ModelName"), QString("TQ_VC5000"));
     QVERIFY(task.IsChunkNodeReadable());
     QVERIFY(!task.IsChunkModeActive());
     unsigned int nType = 0;

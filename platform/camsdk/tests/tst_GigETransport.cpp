@@ -58,6 +58,7 @@ private slots:
     void twoCamerasStreamAtOnce();
     void newSizeWhileGrabbing_data();
     void newSizeWhileGrabbing();
+    void aravisFindsTheChunksTheDescriptionOffers();
 };
 
 void tst_GigETransport::initTestCase()
@@ -361,6 +362,20 @@ void tst_GigETransport::newSizeWhileGrabbing()
         QCOMPARE(ofNewWidth, 0);
     QCOMPARE(YV_CC_StopGrabbing(h), YV_OK);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
+}
+
+// Aravis's own test tool against our description on its fake camera, which
+// sends no chunk data: the description must not offer chunks there.
+void tst_GigETransport::aravisFindsTheChunksTheDescriptionOffers()
+{
+    QString why;
+    QVERIFY2(ensureFake(QString(), "0", &why), qPrintable(why));
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start("arv-test-0.8", {"-t", "Chunks"});
+    QVERIFY2(tool.waitForFinished(120000), qPrintable(tool.errorString()));
+    const QByteArray out = tool.readAll();
+    QVERIFY2(out.contains("Chunks:") && !out.contains("FAILURE"), out.constData());
 }
 
 NETNS_PAIR_TEST_GUILESS_MAIN(tst_GigETransport)

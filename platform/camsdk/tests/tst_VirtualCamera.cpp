@@ -46,6 +46,7 @@ private slots:
     void userIdOutlivesTheClose();
     void switchedOffCameraIsNotListed();
     void xmlReadReportsLengthWithTheNul();
+    void descriptionFollowsItsSchema();
     void interfaceKinds_data();
     void interfaceKinds();
     void accessModes_data();
@@ -173,6 +174,38 @@ void tst_VirtualCamera::xmlReadReportsLengthWithTheNul()
     QVERIFY(YV_XML_GetGenICamXML(closed, reinterpret_cast<unsigned char*>(buf.data()), len2, &len) != YV_OK);
     QCOMPARE(len, 0u);
     YV_CC_DestroyHandle(closed);
+}
+
+// A stricter GenICam consumer than Aravis refuses a description that breaks
+// the schema it names; the model name users see is DeviceModelName's.
+void tst_VirtualCamera::descriptionFollowsItsSchema()
+{
+    unsigned int len = 0;
+    YV_XML_GetGenICamXML(m_h, nullptr, 0, &len);
+    QVERIFY(len > 0);
+    QByteArray xml(int(len), '\0');
+    QCOMPARE(YV_XML_GetGenICamXML(m_h, reinterpret_cast<unsigned char*>(xml.data()), len, &len), YV_OK);
+    xml.truncate(int(std::strlen(xml.constData())));
+    QVERIFY(xml.contains("GenApi/Version_1_1"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath("VirtualCamera.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(xml) == xml.size());
+    file.close();
+
+    QProcess xmllint;
+    xmllint.setProcessChannelMode(QProcess::MergedChannels);
+    xmllint.start("xmllint",
+        {"--noout", "--schema",
+            qEnvironmentVariable("TQLV_SOURCE_DIR") + "/platform/camsdk/tests/data/GenApiSchema_Version_1_1.xsd",
+            file.fileName()});
+    QVERIFY2(xmllint.waitForFinished(60000), qPrintable(xmllint.errorString()));
+    QVERIFY2(xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0,
+        xmllint.readAll().right(2000).constData());
+
+    _YVCC_STRINGVALUE_T model{};
+    QCOMPARE(YV_CC_GetStringValue(m_h, "DeviceModelName", &model), YV_OK);
+    QCOMPARE(QByteArray(model.chCurValue), QByteArray("TQ-VC5000"));
 }
 
 void tst_VirtualCamera::interfaceKinds_data()
