@@ -44,6 +44,7 @@ private slots:
     void enumerationFillsTheBlock();
     void userNameFillsItsFieldUnterminated();
     void userIdOutlivesTheClose();
+    void settingsOutliveTheCloseUntilReset();
     void switchedOffCameraIsNotListed();
     void xmlReadReportsLengthWithTheNul();
     void descriptionFollowsItsSchema();
@@ -142,6 +143,60 @@ void tst_VirtualCamera::userIdOutlivesTheClose()
     _YVCC_STRINGVALUE_T s{};
     QCOMPARE(YV_CC_GetStringValue(m_h, "DeviceUserID", &s), YV_OK);
     QCOMPARE(QByteArray(s.chCurValue), name);
+    QCOMPARE(YV_CC_SetStringValue(m_h, "DeviceUserID", ""), YV_OK);
+}
+
+// A camera keeps what it was told while it is powered: closing it forgets
+// nothing; a user-set load or a device reset says otherwise.
+void tst_VirtualCamera::settingsOutliveTheCloseUntilReset()
+{
+    QCOMPARE(YV_CC_SetFloatValue(m_h, "Gain", 7.0f), YV_OK);
+    QCOMPARE(YV_CC_SetEnumValueByString(m_h, "UserSetSelector", "UserSet1"), YV_OK);
+    QCOMPARE(YV_CC_SetCommandValue(m_h, "UserSetSave"), YV_OK);
+    QCOMPARE(YV_CC_SetFloatValue(m_h, "Gain", 8.0f), YV_OK);
+    QCOMPARE(YV_CC_SetIntValueEx(m_h, "GevSCPD", 100), YV_OK);
+    QCOMPARE(YV_CC_SetIntValueEx(m_h, "LUTIndex", 5), YV_OK);
+    QCOMPARE(YV_CC_SetIntValueEx(m_h, "LUTValue", 77), YV_OK);
+    QCOMPARE(YV_CC_SetStringValue(m_h, "DeviceUserID", "kept"), YV_OK);
+    QCOMPARE(YV_CC_DestroyHandle(m_h), YV_OK);
+    m_h = nullptr;
+
+    QCOMPARE(YV_CC_CreateHandle(&m_h, &m_info), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(m_h, YV_ACCESS_Control, 0), YV_OK);
+    _YVCC_FLOATVALUE_T f{};
+    QCOMPARE(YV_CC_GetFloatValue(m_h, "Gain", &f), YV_OK);
+    QCOMPARE(f.fCurValue, 8.0f);
+    QCOMPARE(intValue(m_h, "Width"), int64_t(320));
+    QCOMPARE(intValue(m_h, "GevSCPD"), int64_t(100));
+    QCOMPARE(YV_CC_SetIntValueEx(m_h, "LUTIndex", 5), YV_OK);
+    QCOMPARE(intValue(m_h, "LUTValue"), int64_t(77));
+    // Opened again, it streams from the kept settings.
+    QCOMPARE(YV_CC_StartGrabbing(m_h), YV_OK);
+    YV_FRAME_OUT frame{};
+    QCOMPARE(YV_CC_GetImageBuffer(m_h, &frame, 5000), YV_OK);
+    QCOMPARE(frame.stFrameInfo.nWidth, uint16_t(320));
+    QCOMPARE(YV_CC_FreeImageBuffer(m_h, &frame), YV_OK);
+    QCOMPARE(YV_CC_StopGrabbing(m_h), YV_OK);
+
+    QCOMPARE(YV_CC_SetEnumValueByString(m_h, "UserSetSelector", "UserSet1"), YV_OK);
+    QCOMPARE(YV_CC_SetCommandValue(m_h, "UserSetLoad"), YV_OK);
+    QCOMPARE(YV_CC_GetFloatValue(m_h, "Gain", &f), YV_OK);
+    QCOMPARE(f.fCurValue, 7.0f);
+
+    // A reset brings back the power-on values; the name and the saved sets
+    // stay, as in the camera's flash.
+    QCOMPARE(YV_CC_SetCommandValue(m_h, "DeviceReset"), YV_OK);
+    QCOMPARE(YV_CC_GetFloatValue(m_h, "Gain", &f), YV_OK);
+    QCOMPARE(f.fCurValue, 0.0f);
+    QCOMPARE(intValue(m_h, "Width"), int64_t(2448));
+    QCOMPARE(intValue(m_h, "GevSCPD"), int64_t(0));
+    _YVCC_STRINGVALUE_T name{};
+    QCOMPARE(YV_CC_GetStringValue(m_h, "DeviceUserID", &name), YV_OK);
+    QCOMPARE(QByteArray(name.chCurValue), QByteArray("kept"));
+    QCOMPARE(YV_CC_SetEnumValueByString(m_h, "UserSetSelector", "UserSet1"), YV_OK);
+    QCOMPARE(YV_CC_SetCommandValue(m_h, "UserSetLoad"), YV_OK);
+    QCOMPARE(YV_CC_GetFloatValue(m_h, "Gain", &f), YV_OK);
+    QCOMPARE(f.fCurValue, 7.0f);
     QCOMPARE(YV_CC_SetStringValue(m_h, "DeviceUserID", ""), YV_OK);
 }
 
