@@ -87,6 +87,7 @@ enum : uint32_t {
     R_CCM = 0x1170,
     R_LUT_ENABLE = 0x11A0,
     R_CHUNK_DATA_SUPPORT = 0x1314,
+    R_TL_PARAMS_LOCKED = 0x1500,
     R_USER_SET_CURRENT = 0x1340,
     R_USER_SET_SELECTOR = 0x1344,
     R_USER_SET_DEFAULT = 0x1350,
@@ -452,10 +453,11 @@ void VirtualCamera::resumePoweredState()
     m_userData = g_powered.userData;
     m_requestedPeriod = g_powered.requestedPeriod;
     m_pacedPeriod = reg(R_FRAME_PERIOD);
-    // Nobody holds control of a camera just opened, nor does it stream; a
-    // firmware written since runs now.
+    // Nobody holds control of a camera just opened, nor does it stream (its
+    // transport settings are free again); a firmware written since runs now.
     setReg(R_CCP, 0);
     setReg(R_ACQUISITION, 0);
+    setReg(R_TL_PARAMS_LOCKED, 0);
     writeVersions();
 }
 
