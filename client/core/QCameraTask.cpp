@@ -385,6 +385,7 @@ int QCameraTask::StartGrabbing()
     m_nFrameCount = 0;
     m_nRateWindowStart = 0;
     m_nRateWindowLast = 0;
+    m_nRateMarks = 0;
     m_fFrameRate = 0.0f;
     m_fBandwidth = 0.0f;
     m_bStopGrab = false;
@@ -477,14 +478,37 @@ void QCameraTask::MeasureFrameRate()
         m_rateTimer.start();
         return;
     }
+    // The rate is the frames' own: intervals between frames over their host
+    // time stamps, from the first frame on (the wait for it is no frame time)
+    // and over the last few windows, so that a loop held up by a reconfigured
+    // display or a recording that starts does not change what it measures.
+    const uint64_t nHostUs = m_stCurFrame.stFrameInfo.nHostTimeStamp;
+    const int nMaxMarks = int(sizeof m_rateMarks / sizeof m_rateMarks[0]);
+    if (m_nRateMarks > 0 && nHostUs < m_rateMarks[m_nRateMarks - 1].nHostUs)
+        m_nRateMarks = 0; // the host clock went back
+    if (m_nRateMarks == 0) {
+        m_rateMarks[m_nRateMarks++] = RateMark{nCount, nHostUs};
+        m_nRateWindowStart = m_nRateWindowLast = nCount;
+        m_rateTimer.restart();
+        m_nRateWindowElapsed = 0;
+        return;
+    }
     if (nElapsed < kRateWindowMs) {
         m_nRateWindowLast = nCount;
         return;
     }
     // No new frame since the last check: the rate keeps its value.
     if (m_nRateWindowLast < nCount) {
-        if (nElapsed != 0)
+        const RateMark& first = m_rateMarks[0];
+        if (nHostUs > first.nHostUs && first.nHostUs != 0)
+            m_fFrameRate = float(double(nCount - first.nCount) * 1e6 / double(nHostUs - first.nHostUs));
+        else if (nElapsed != 0)
             m_fFrameRate = float(nCount - m_nRateWindowStart) * (1000.0f / float(nElapsed));
+        if (m_nRateMarks == nMaxMarks) {
+            std::copy(m_rateMarks + 1, m_rateMarks + nMaxMarks, m_rateMarks);
+            --m_nRateMarks;
+        }
+        m_rateMarks[m_nRateMarks++] = RateMark{nCount, nHostUs};
         m_nRateWindowStart = nCount;
         m_nRateWindowLast = nCount;
         m_rateTimer.restart();

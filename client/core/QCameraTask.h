@@ -290,6 +290,14 @@ private:
     std::atomic<unsigned int> m_nFrameCount{0};
     unsigned int m_nRateWindowStart = 0;
     unsigned int m_nRateWindowLast = 0;
+    // Frame count and host time stamp of the frames that closed the last
+    // rate windows, oldest first; the rate spans them all.
+    struct RateMark {
+        unsigned int nCount;
+        uint64_t nHostUs;
+    };
+    RateMark m_rateMarks[4] = {};
+    int m_nRateMarks = 0;
     std::atomic<int> m_nInterpolationMethod{3};
     int m_nMediaRecordMode = 3;
     int m_nRateWindowElapsed = 0; // milliseconds

@@ -164,7 +164,9 @@ void QRenderWidget::OnTimerUpdateFrameInfo()
     COMMONINTERFACE::CollectionWidgetSetCellText(lId, ColName, strName);
     COMMONINTERFACE::BandwidthWidgetSetCellText(lId, kBandwidthName, strName);
     QString strStatus = tr("Normal");
-    if (info.bPacketLossSerious) {
+    // The record outlives the stream that filled it: only a streaming camera warns.
+    QCameraTask* pTask = CameraTask();
+    if (info.bPacketLossSerious && pTask && pTask->IsGrabbing()) {
         strStatus = tr("Too many lost packets");
         emit SigLostPacketSerious();
     }

@@ -271,6 +271,8 @@ void YVSCaptureInfoThread::RefreshFinal()
     // ends the pause at once.
     StopLoop();
     m_bFinalStep = true;
+    // A camera that no longer streams loses no packets.
+    m_info.bPacketLossSerious = false;
     UpdateFrameStatistics();
     // The task keeps its last measured rate until the next frame; a stopped
     // camera receives nothing.

@@ -63,7 +63,7 @@ private slots:
         }
         const QDomElement root = d.document().documentElement();
         QCOMPARE(root.tagName(), QStringLiteral("RegisterDescription"));
-        QCOMPARE(root.attribute(QStringLiteral("ModelName")), QString::fromLatin1(TestCameras::kVirtualModel));
+        QCOMPARE(root.attribute(QStringLiteral("ModelName")), QStringLiteral("TQ_VC5000"));
     }
 
     void withoutAnOpenDevice()

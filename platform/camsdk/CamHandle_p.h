@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <map>
+#include <vector>
 
 class CamLossWatch;
 class VirtualCamera;
@@ -36,6 +37,9 @@ struct CamHandle {
     ArvStream* stream = nullptr;
     unsigned int streamGeneration = 0;
     std::map<ArvBuffer*, unsigned int> framesOut; // frames the caller holds, by stream generation
+    // The stream keeps its image node count while the caller holds frames:
+    // each frame handed out is replaced from here, and comes back here.
+    std::vector<ArvBuffer*> spareBuffers;
     unsigned int imageNodeNum = 3;
     bool throwAbnormal = true;
     bool grabbing = false;

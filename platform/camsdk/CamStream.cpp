@@ -158,6 +158,9 @@ void camStreamRelease(CamHandle* h)
         camTransportStreamEnded(h, stream);
         h->stream = nullptr;
         h->grabbing = false;
+        for (ArvBuffer* spare : h->spareBuffers)
+            g_object_unref(spare);
+        h->spareBuffers.clear();
     }
     // Frames still held by the caller stay valid until FreeImageBuffer.
     if (stream)
@@ -314,6 +317,18 @@ int YV_CC_GetImageBuffer(void* handle, YV_FRAME_OUT* pstFrame, unsigned int nMse
         h->lastHostTimeUs = hostUs;
         info.nHostTimeStamp = hostUs;
         h->framesOut[buffer] = generation;
+        // A frame held by the caller must not leave the stream without a
+        // buffer for the next one: a frame begun while none is free is broken.
+        if (h->stream == stream && h->grabbing && generation == h->streamGeneration) {
+            ArvBuffer* spare = nullptr;
+            if (!h->spareBuffers.empty()) {
+                spare = h->spareBuffers.back();
+                h->spareBuffers.pop_back();
+            } else {
+                spare = arv_buffer_new(payload, nullptr);
+            }
+            arv_stream_push_buffer(stream, spare);
+        }
     }
     holdBuffer(pstFrame, buffer);
     g_object_unref(stream);
@@ -342,7 +357,7 @@ int YV_CC_FreeImageBuffer(void* handle, YV_FRAME_OUT* pstFrame)
     h->framesOut.erase(it);
     // A frame of an earlier stream may not fit the current one.
     if (h->stream && h->grabbing && generation == h->streamGeneration)
-        arv_stream_push_buffer(h->stream, buffer);
+        h->spareBuffers.push_back(buffer);
     else
         g_object_unref(buffer);
     return YV_OK;

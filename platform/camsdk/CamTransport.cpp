@@ -137,6 +137,16 @@ CamStreamCounters streamCounters(ArvStream* stream)
             if (std::strcmp(name, m.name) == 0)
                 c.*m.field = arv_stream_get_info_uint64(stream, i);
     }
+    // Aravis counts every packet of a failed frame after its first gap as
+    // missing, also those that came, late or asked for again, and those of a
+    // frame begun while no buffer was free. Where packets are asked for again,
+    // lost are the ones asked for that never came.
+    if (ARV_IS_GV_STREAM(stream)) {
+        ArvGvStreamPacketResend resend = ARV_GV_STREAM_PACKET_RESEND_NEVER;
+        g_object_get(stream, "packet-resend", &resend, nullptr);
+        if (resend != ARV_GV_STREAM_PACKET_RESEND_NEVER)
+            c.missingPackets = c.resendRequests > c.resentPackets ? c.resendRequests - c.resentPackets : 0;
+    }
     return c;
 }
 

@@ -43,8 +43,11 @@ enum : uint32_t {
     R_INFO = 0x00A8,
     R_SERIAL = 0x00D8,
     R_USER_NAME = 0x00E8,
+    R_HEARTBEAT = 0x0938,
+    R_CCP = 0x0A00,
     R_PERSISTENT_IP = 0x064C,
     R_PERSISTENT_MASK = 0x065C,
+    R_PERSISTENT_GATEWAY = 0x066C,
     R_TIMESTAMP_VALUE = 0x0948,
     R_PACKET_SIZE = 0x0D04,
     R_PACKET_DELAY = 0x0D08,
@@ -83,6 +86,8 @@ enum : uint32_t {
     R_BRIGHTNESS = 0x1150,
     R_CCM = 0x1170,
     R_LUT_ENABLE = 0x11A0,
+    R_CHUNK_DATA_SUPPORT = 0x1314,
+    R_TL_PARAMS_LOCKED = 0x1500,
     R_USER_SET_CURRENT = 0x1340,
     R_USER_SET_SELECTOR = 0x1344,
     R_USER_SET_DEFAULT = 0x1350,
@@ -98,6 +103,12 @@ struct Range {
     uint32_t begin, end;
 };
 const Range kUserSetRanges[] = {{0x100, 0x140}, {0x1020, 0x1300}, {R_LUT, R_LUT + 4096}};
+// What a device reset leaves: the flash (name, address settings, the default
+// set) and the open connection's control and heartbeat.
+const Range kResetKeeps[] = {{R_IP_CONFIG, R_IP_CONFIG + 4}, {R_USER_NAME, R_USER_NAME + 16},
+    {R_HEARTBEAT, R_HEARTBEAT + 4}, {R_PERSISTENT_IP, R_PERSISTENT_IP + 4},
+    {R_PERSISTENT_MASK, R_PERSISTENT_MASK + 4}, {R_PERSISTENT_GATEWAY, R_PERSISTENT_GATEWAY + 4}, {R_CCP, R_CCP + 4},
+    {R_USER_SET_DEFAULT, R_USER_SET_DEFAULT + 4}};
 
 std::mutex g_instanceMutex;
 std::weak_ptr<VirtualCamera> g_instance;
@@ -105,9 +116,16 @@ std::weak_ptr<VirtualCamera> g_instance;
 // that it starts from the memory the last one left.
 int g_instances = 0;
 std::condition_variable g_instanceGone;
-// The user ID is kept in the device's own memory: it outlives an instance,
-// as a camera keeps it across opens (g_instanceMutex guards it).
-char g_userName[16] = {};
+// A camera keeps what it was told while it is powered: the register memory,
+// the user sets and the user data outlive an instance, for the life of the
+// process (g_instanceMutex guards them).
+struct PoweredState {
+    std::vector<uint8_t> memory; // empty until a first instance has gone
+    std::vector<uint8_t> userSets[4];
+    std::vector<uint8_t> userData;
+    uint32_t requestedPeriod = 0;
+};
+PoweredState g_powered;
 std::atomic<int> g_enabled{-1};
 
 void putBe32(uint8_t* p, uint32_t v)
@@ -182,8 +200,8 @@ void VirtualCamera::fillUserName(char* field)
     {
         std::lock_guard<std::mutex> lock(g_instanceMutex);
         vc = g_instance.lock();
-        if (!vc)
-            std::memcpy(field, g_userName, sizeof g_userName);
+        if (!vc && g_powered.memory.size() >= R_USER_NAME + 16)
+            std::memcpy(field, g_powered.memory.data() + R_USER_NAME, 16);
     }
     if (vc)
         vc->readUserName(field);
@@ -246,11 +264,12 @@ std::shared_ptr<VirtualCamera> VirtualCamera::acquire(int* code)
     if (!made->create(code))
         return nullptr;
     ++g_instances;
-    // The last handle to go leaves the user ID in the kept memory.
+    // The last handle to go leaves what the camera holds for the next one.
     std::shared_ptr<VirtualCamera> vc(made.release(), [](VirtualCamera* gone) {
+        gone->stopUpgrade();
         {
             std::lock_guard<std::mutex> keep(g_instanceMutex);
-            gone->readUserName(g_userName);
+            gone->keepPoweredState();
         }
         delete gone;
         std::lock_guard<std::mutex> keep(g_instanceMutex);
@@ -295,6 +314,9 @@ bool VirtualCamera::create(int* code)
     m_fake = arv_fake_device_get_fake_camera(ARV_FAKE_DEVICE(m_device));
     initRegisters();
     snapshot(m_userSets[0]);
+    m_powerOn.resize(ARV_FAKE_CAMERA_MEMORY_SIZE);
+    arv_fake_camera_read_memory(m_fake, 0, guint32(m_powerOn.size()), m_powerOn.data());
+    resumePoweredState();
     publishFileSizes();
     arv_fake_camera_set_fill_pattern(m_fake, &VirtualCamera::fillPattern, this);
     return true;
@@ -332,8 +354,6 @@ void VirtualCamera::initRegisters()
     putText(R_MODEL, 32, kModel);
     putText(R_INFO, 48, kInfo);
     putText(R_SERIAL, 16, kSerial);
-    // Called while acquire() holds g_instanceMutex.
-    arv_fake_camera_write_memory(m_fake, R_USER_NAME, sizeof g_userName, g_userName);
     writeVersions();
     setReg(R_MAC_HIGH, kMacHigh);
     setReg(R_MAC_LOW, kMacLow);
@@ -384,6 +404,8 @@ void VirtualCamera::initRegisters()
     for (uint32_t i = 0; i < 1024; ++i)
         setReg(R_LUT + i * 4, i * 4);
     setReg(R_EVENT_SELECTOR, 0x9000);
+    // The frame record carries every chunk the selector offers.
+    setReg(R_CHUNK_DATA_SUPPORT, 1);
 }
 
 void VirtualCamera::snapshot(std::vector<uint8_t>& set) const
@@ -406,6 +428,48 @@ void VirtualCamera::restore(const std::vector<uint8_t>& set)
         at += r.end - r.begin;
     }
     setReg(R_ACQUISITION, 0);
+}
+
+void VirtualCamera::keepPoweredState()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    g_powered.memory.resize(ARV_FAKE_CAMERA_MEMORY_SIZE);
+    arv_fake_camera_read_memory(m_fake, 0, guint32(g_powered.memory.size()), g_powered.memory.data());
+    for (int i = 1; i < 4; ++i)
+        g_powered.userSets[i] = m_userSets[i];
+    g_powered.userData = m_userData;
+    std::lock_guard<std::mutex> pace(m_paceMutex);
+    g_powered.requestedPeriod = m_requestedPeriod;
+}
+
+void VirtualCamera::resumePoweredState()
+{
+    // Called while acquire() holds g_instanceMutex.
+    if (g_powered.memory.size() != ARV_FAKE_CAMERA_MEMORY_SIZE)
+        return;
+    arv_fake_camera_write_memory(m_fake, 0, guint32(g_powered.memory.size()), g_powered.memory.data());
+    for (int i = 1; i < 4; ++i)
+        m_userSets[i] = g_powered.userSets[i];
+    m_userData = g_powered.userData;
+    m_requestedPeriod = g_powered.requestedPeriod;
+    m_pacedPeriod = reg(R_FRAME_PERIOD);
+    // Nobody holds control of a camera just opened, nor does it stream (its
+    // transport settings are free again); a firmware written since runs now.
+    setReg(R_CCP, 0);
+    setReg(R_ACQUISITION, 0);
+    setReg(R_TL_PARAMS_LOCKED, 0);
+    writeVersions();
+}
+
+void VirtualCamera::powerOnReset()
+{
+    std::vector<uint8_t> memory = m_powerOn;
+    for (const Range& r : kResetKeeps)
+        arv_fake_camera_read_memory(m_fake, r.begin, r.end - r.begin, memory.data() + r.begin);
+    arv_fake_camera_write_memory(m_fake, 0, guint32(memory.size()), memory.data());
+    writeVersions();
+    std::lock_guard<std::mutex> pace(m_paceMutex);
+    m_requestedPeriod = m_pacedPeriod = reg(R_FRAME_PERIOD);
 }
 
 int VirtualCamera::claim(unsigned int accessMode)
@@ -455,6 +519,9 @@ void VirtualCamera::onCommand(const char* name)
     } else if (n == "DeviceReset") {
         uint32_t s = reg(R_USER_SET_DEFAULT);
         std::lock_guard<std::mutex> lock(m_mutex);
+        // What the camera was told since it powered on is gone; the default set comes back.
+        powerOnReset();
+        publishFileSizes();
         restore(s <= 3 && !m_userSets[s].empty() ? m_userSets[s] : m_userSets[0]);
         setReg(R_USER_SET_CURRENT, s <= 3 ? s : 0);
         m_pendingTriggers = 0;

@@ -77,6 +77,11 @@ private:
     uint32_t reg(uint32_t address) const;
     void setReg(uint32_t address, uint32_t value);
     void snapshot(std::vector<uint8_t>& set) const;
+    // The memory, user sets and user data outlive the instance while the
+    // process runs; a device reset returns the memory to its power-on values.
+    void keepPoweredState();
+    void resumePoweredState();
+    void powerOnReset();
     void restore(const std::vector<uint8_t>& set);
     static void fillPattern(ArvBuffer* buffer, void* data, guint32 exposureUs, guint32 gain, ArvPixelFormat format);
     void render(ArvBuffer* buffer, guint32 format);
@@ -128,6 +133,7 @@ private:
     std::atomic<uint32_t> m_triggerCount{0};
     std::atomic<bool> m_endAfterFrame{false}; // a single frame ends the acquisition
     std::vector<uint8_t> m_userSets[4];
+    std::vector<uint8_t> m_powerOn; // the register memory as the camera starts
     std::vector<uint8_t> m_userData;
     std::vector<uint8_t> m_fileStage; // what a write brings, until the close
     int m_openFile = -1;

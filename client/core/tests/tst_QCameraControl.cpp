@@ -81,7 +81,7 @@ void tst_QCameraControl::connectParsesTheDescription()
     QCOMPARE(control.ConnectCamera(YV_ACCESS_Control), YV_OK);
     const QDomElement root = control.GetXmlDocument().documentElement();
     QCOMPARE(root.tagName(), QString("RegisterDescription"));
-    QCOMPARE(root.attribute("ModelName"), QString("TQ-VC5000"));
+    QCOMPARE(root.attribute("ModelName"), QString("TQ_VC5000"));
     QCOMPARE(control.DisConnectCamera(false), YV_OK);
     // A second object can connect once the first has let go.
     QCameraControl again(m_info);

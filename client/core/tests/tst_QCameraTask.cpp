@@ -110,6 +110,7 @@ private slots:
     void copyOutNeedsRoomForFrameAndRecord();
     void frameRateAndBandwidthFollowTheCamera();
     void rawFileSuffixNamesGeometryFormatAndRate();
+    void rateHoldsWhileTheLoopIsHeldUp();
     void chunkLayoutFillsEmbeddedInformation_data();
     void chunkLayoutFillsEmbeddedInformation();
     void compressedFramesAreDecoded_data();
@@ -164,7 +165,7 @@ void tst_QCameraTask::connectOpensOnceAndClosesAgain()
     QDomDocument doc;
     task.GetXmlDocument(doc);
     QCOMPARE(doc.documentElement().tagName(), QString("RegisterDescription"));
-    QCOMPARE(doc.documentElement().attribute("ModelName"), QString("TQ-VC5000"));
+    QCOMPARE(doc.documentElement().attribute("ModelName"), QString("TQ_VC5000"));
     QVERIFY(task.IsChunkNodeReadable());
     QVERIFY(!task.IsChunkModeActive());
     unsigned int nType = 0;
@@ -317,6 +318,35 @@ void tst_QCameraTask::rawFileSuffixNamesGeometryFormatAndRate()
     QVERIFY(startAndWait(task));
     QCOMPARE(task.GetRawFileSuffix(false), QString("_w2448_h2048_pMono8"));
     QTRY_COMPARE_WITH_TIMEOUT(task.GetRawFileSuffix(true), QString("_w2448_h2048_pMono8_f10"), 15000);
+}
+
+// The grab loop held up at the first frame, as a display that takes long to
+// set up holds it: the frames wait in the stream's buffers and the camera
+// runs on at 25 fps, which is what the rate and a recording's name must say.
+void tst_QCameraTask::rateHoldsWhileTheLoopIsHeldUp()
+{
+    struct Stall : QObject {
+        static void callback(int, int, QObject* pReceiver)
+        {
+            auto* self = static_cast<Stall*>(pReceiver);
+            if (!self->m_bDone.exchange(true))
+                QThread::msleep(1200);
+        }
+        std::atomic<bool> m_bDone{false};
+    } stall;
+    setFloat("AcquisitionFrameRate", 25.0f);
+    QCameraTask task(7, deviceRecord());
+    QCOMPARE(task.ConnectCamera(YV_ACCESS_Exclusive), 0);
+    QCOMPARE(task.SetImageNodeNum(48), 0);
+    task.SetFrameSizeCallback(&Stall::callback, &stall);
+    QCOMPARE(task.StartGrabbing(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(task.GetActualFrameRate() > 0.0f, 15000);
+    QCOMPARE(task.GetRawFileSuffix(true), QString("_w320_h240_pMono8_f25"));
+    const unsigned int nFrames = task.GetFrameCount();
+    QTRY_VERIFY_WITH_TIMEOUT(task.GetFrameCount() > nFrames + 75, 15000);
+    QCOMPARE(task.GetRawFileSuffix(true), QString("_w320_h240_pMono8_f25"));
+    task.SetFrameSizeCallback(nullptr, nullptr);
+    QCOMPARE(task.DisConnectCamera(), 0);
 }
 
 void tst_QCameraTask::chunkLayoutFillsEmbeddedInformation_data()

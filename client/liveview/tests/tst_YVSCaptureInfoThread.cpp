@@ -30,6 +30,18 @@ void countRateLines(QtMsgType, const QMessageLogContext&, const QString& text)
         ++g_rateLines;
 }
 
+// The camera's view shown and attached, as the client opens it.
+QRenderWidget* shownView(int nCameraId)
+{
+    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(nCameraId);
+    pView->resize(640, 480);
+    pView->show();
+    if (!QTest::qWaitForWindowExposed(pView))
+        return nullptr;
+    pView->AttachCamera();
+    return pView;
+}
+
 } // namespace
 
 class tst_YVSCaptureInfoThread : public QObject
@@ -59,6 +71,8 @@ private slots:
     }
 
     void seriousLossRaisesTheFlagUnlessIgnored();
+    void aStoppedCameraNeverWarns();
+    void aCleanStreamNeverWarns();
     void idleRecordBeforeTheFirstPoll();
     void aRateNodeTheDescriptionLacksIsAskedOnce();
 };
@@ -68,11 +82,8 @@ void tst_YVSCaptureInfoThread::seriousLossRaisesTheFlagUnlessIgnored()
     QLocalCfg::GetInstance()->SetIgnoreNum(0, true);
     QVERIFY(RegistryEntry::connect(kCamera, m_lossy.info()));
     QCameraTask* pTask = m_lossy.task();
-    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(kCamera);
-    pView->resize(640, 480);
-    pView->show();
-    QVERIFY(QTest::qWaitForWindowExposed(pView));
-    pView->AttachCamera();
+    QRenderWidget* pView = shownView(kCamera);
+    QVERIFY(pView);
     QSignalSpy serious(pView, &QRenderWidget::SigLostPacketSerious);
     QCOMPARE(pTask->StartGrabbing(), 0);
     pView->OnStartGrabbing();
@@ -98,6 +109,64 @@ void tst_YVSCaptureInfoThread::seriousLossRaisesTheFlagUnlessIgnored()
     pView->OnStopGrabbing();
     QVERIFY(!pView->GetCaptureThread()->isRunning());
     QCOMPARE(pView->GetCaptureInfo().strImageNumber, QString::number(pTask->GetFrameCount()));
+}
+
+void tst_YVSCaptureInfoThread::aStoppedCameraNeverWarns()
+{
+    QLocalCfg::GetInstance()->SetIgnoreNum(0, true);
+    QCameraTask* pTask = m_lossy.task();
+    QVERIFY(pTask);
+    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(kCamera);
+    QCOMPARE(pTask->StartGrabbing(), 0);
+    pView->OnStartGrabbing();
+    QTRY_VERIFY_WITH_TIMEOUT(pView->GetCaptureInfo().bPacketLossSerious, 20000);
+
+    // Stopped, the view's read-outs refresh (a snapshot, a status-bar reset)
+    // and the record of the last poll is still at hand: no notice.
+    QCOMPARE(pTask->StopGrabbing(), 0);
+    pView->OnStopGrabbing();
+    QSignalSpy serious(pView, &QRenderWidget::SigLostPacketSerious);
+    QVERIFY(!pView->GetCaptureInfo().bPacketLossSerious);
+    pView->OnTimerUpdateFrameInfo();
+    pView->ResetStatusBar(true);
+    QVERIFY(serious.isEmpty());
+    QLocalCfg::GetInstance()->SetIgnoreNum(100, true);
+}
+
+// The fake camera's own loss ratio against none at all, at the size users
+// stream: a clean stream, recorded on the way, never warns.
+void tst_YVSCaptureInfoThread::aCleanStreamNeverWarns()
+{
+    QLocalCfg::GetInstance()->SetIgnoreNum(0, true);
+    QLocalCfg::GetInstance()->SetResendPackageChecked(true);
+    m_lossy.stop();
+    FakeCameraEntry clean(kCamera + 3);
+    QString why;
+    QCameraTask* pTask = clean.open(QStringLiteral("TQLV27CL"), &why);
+    QVERIFY2(pTask, qPrintable(why));
+    int nCode = 0;
+    QVERIFY(pTask->SetIntegerNodeValue(QStringLiteral("Width"), 1024, &nCode));
+    QVERIFY(pTask->SetIntegerNodeValue(QStringLiteral("Height"), 768, &nCode));
+    QVERIFY(pTask->SetFloatNodeValue(QStringLiteral("AcquisitionFrameRate"), 100.0f, &nCode));
+    QRenderWidget* pView = shownView(kCamera + 3);
+    QVERIFY(pView);
+    QSignalSpy serious(pView, &QRenderWidget::SigLostPacketSerious);
+    QCOMPARE(pTask->StartGrabbing(), 0);
+    pView->OnStartGrabbing();
+    QTRY_VERIFY_WITH_TIMEOUT(pTask->GetFrameCount() >= 40 && pTask->GetActualFrameRate() > 0.0f, 30000);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(pTask->StartRecord(dir.filePath("clean_w1024_h768_pMono8_f25.raw"), 2), 0);
+    const unsigned int nRecorded = pTask->GetFrameCount();
+    QTRY_VERIFY_WITH_TIMEOUT(pTask->GetFrameCount() >= nRecorded + 80, 60000);
+    QCOMPARE(pTask->StopRecord(), 0);
+    const YVSCaptureInfoThread::CCaptureInfo info = pView->GetCaptureInfo();
+    QCOMPARE(pTask->StopGrabbing(), 0);
+    pView->OnStopGrabbing();
+    QVERIFY2(serious.isEmpty(), qPrintable(info.strPacketsLost));
+    QCOMPARE(info.strPacketsLost, QStringLiteral("0"));
+    QLocalCfg::GetInstance()->SetIgnoreNum(100, true);
+    QLocalCfg::GetInstance()->SetResendPackageChecked(false);
 }
 
 void tst_YVSCaptureInfoThread::idleRecordBeforeTheFirstPoll()

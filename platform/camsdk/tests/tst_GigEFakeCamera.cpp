@@ -88,7 +88,7 @@ void tst_GigEFakeCamera::openReadsXmlAndNodes()
     QCOMPARE(YV_XML_GetGenICamXML(m_h, nullptr, 0, &len), YV_E_BUFOVER);
     QByteArray xml(int(len), 0);
     QCOMPARE(YV_XML_GetGenICamXML(m_h, reinterpret_cast<unsigned char*>(xml.data()), len, &len), YV_OK);
-    QVERIFY(xml.contains("TQ-VC5000"));
+    QVERIFY(xml.contains("ModelName=\"TQ_VC5000\""));
     QCOMPARE(YV_CC_SetIntValueEx(m_h, "Width", 640), YV_OK);
     QCOMPARE(YV_CC_SetIntValueEx(m_h, "Height", 480), YV_OK);
     QCOMPARE(intValue(m_h, "Width"), int64_t(640));

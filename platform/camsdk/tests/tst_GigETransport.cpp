@@ -58,6 +58,8 @@ private slots:
     void twoCamerasStreamAtOnce();
     void newSizeWhileGrabbing_data();
     void newSizeWhileGrabbing();
+    void aravisFindsTheChunksTheDescriptionOffers();
+    void heldBuffersLoseNoPacketsOnACleanStream();
 };
 
 void tst_GigETransport::initTestCase()
@@ -361,6 +363,60 @@ void tst_GigETransport::newSizeWhileGrabbing()
         QCOMPARE(ofNewWidth, 0);
     QCOMPARE(YV_CC_StopGrabbing(h), YV_OK);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
+}
+
+// Aravis's own test tool against our description on its fake camera, which
+// sends no chunk data: the description must not offer chunks there.
+void tst_GigETransport::aravisFindsTheChunksTheDescriptionOffers()
+{
+    QString why;
+    QVERIFY2(ensureFake(QString(), "0", &why), qPrintable(why));
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start("arv-test-0.8", {"-t", "Chunks"});
+    QVERIFY2(tool.waitForFinished(120000), qPrintable(tool.errorString()));
+    const QByteArray out = tool.readAll();
+    QVERIFY2(out.contains("Chunks:") && !out.contains("FAILURE"), out.constData());
+}
+
+// The client holds a frame while it waits for the next and works on both
+// for a while: frames that find no free buffer are the host's doing, and no
+// packet of them was lost on the wire.
+void tst_GigETransport::heldBuffersLoseNoPacketsOnACleanStream()
+{
+    QString why;
+    QVERIFY2(ensureFake(QString(), "0", &why), qPrintable(why));
+    void* h = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&h, &m_info), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
+    QCOMPARE(YV_CC_SetIntValueEx(h, "Width", 1024), YV_OK);
+    QCOMPARE(YV_CC_SetIntValueEx(h, "Height", 768), YV_OK);
+    QCOMPARE(YV_CC_SetEnumValueByString(h, "PixelFormat", "Mono8"), YV_OK);
+    QCOMPARE(YV_CC_SetIntValueEx(h, "GevSCPSPacketSize", 1496), YV_OK);
+    QCOMPARE(YV_CC_SetFloatValue(h, "AcquisitionFrameRate", 30.0f), YV_OK);
+    QCOMPARE(YV_GIGE_SetResend(h, 1, 100, 50), YV_OK);
+    QCOMPARE(YV_CC_SetImageNodeNum(h, 2), YV_OK);
+    QCOMPARE(YV_CC_StartGrabbing(h), YV_OK);
+    YV_FRAME_OUT held{};
+    int frames = 0;
+    for (int tries = 0; frames < 60 && tries < 600; ++tries) {
+        YV_FRAME_OUT next{};
+        if (YV_CC_GetImageBuffer(h, &next, 1000) != YV_OK)
+            continue;
+        ++frames;
+        QThread::msleep(15);
+        if (held.pBufAddr)
+            QCOMPARE(YV_CC_FreeImageBuffer(h, &held), YV_OK);
+        held = next;
+    }
+    if (held.pBufAddr)
+        YV_CC_FreeImageBuffer(h, &held);
+    const YV_MATCH_INFO_NET_DETECT net = statistics(h);
+    QCOMPARE(YV_CC_StopGrabbing(h), YV_OK);
+    QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
+    QVERIFY(frames >= 60);
+    QCOMPARE(net.nLostPacketCount, int64_t(0));
+    QCOMPARE(net.nLostFrameCount, 0u);
 }
 
 NETNS_PAIR_TEST_GUILESS_MAIN(tst_GigETransport)

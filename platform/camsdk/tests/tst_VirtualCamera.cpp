@@ -44,8 +44,10 @@ private slots:
     void enumerationFillsTheBlock();
     void userNameFillsItsFieldUnterminated();
     void userIdOutlivesTheClose();
+    void settingsOutliveTheCloseUntilReset();
     void switchedOffCameraIsNotListed();
     void xmlReadReportsLengthWithTheNul();
+    void descriptionFollowsItsSchema();
     void interfaceKinds_data();
     void interfaceKinds();
     void accessModes_data();
@@ -144,6 +146,60 @@ void tst_VirtualCamera::userIdOutlivesTheClose()
     QCOMPARE(YV_CC_SetStringValue(m_h, "DeviceUserID", ""), YV_OK);
 }
 
+// A camera keeps what it was told while it is powered: closing it forgets
+// nothing; a user-set load or a device reset says otherwise.
+void tst_VirtualCamera::settingsOutliveTheCloseUntilReset()
+{
+    QCOMPARE(YV_CC_SetFloatValue(m_h, "Gain", 7.0f), YV_OK);
+    QCOMPARE(YV_CC_SetEnumValueByString(m_h, "UserSetSelector", "UserSet1"), YV_OK);
+    QCOMPARE(YV_CC_SetCommandValue(m_h, "UserSetSave"), YV_OK);
+    QCOMPARE(YV_CC_SetFloatValue(m_h, "Gain", 8.0f), YV_OK);
+    QCOMPARE(YV_CC_SetIntValueEx(m_h, "GevSCPD", 100), YV_OK);
+    QCOMPARE(YV_CC_SetIntValueEx(m_h, "LUTIndex", 5), YV_OK);
+    QCOMPARE(YV_CC_SetIntValueEx(m_h, "LUTValue", 77), YV_OK);
+    QCOMPARE(YV_CC_SetStringValue(m_h, "DeviceUserID", "kept"), YV_OK);
+    QCOMPARE(YV_CC_DestroyHandle(m_h), YV_OK);
+    m_h = nullptr;
+
+    QCOMPARE(YV_CC_CreateHandle(&m_h, &m_info), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(m_h, YV_ACCESS_Control, 0), YV_OK);
+    _YVCC_FLOATVALUE_T f{};
+    QCOMPARE(YV_CC_GetFloatValue(m_h, "Gain", &f), YV_OK);
+    QCOMPARE(f.fCurValue, 8.0f);
+    QCOMPARE(intValue(m_h, "Width"), int64_t(320));
+    QCOMPARE(intValue(m_h, "GevSCPD"), int64_t(100));
+    QCOMPARE(YV_CC_SetIntValueEx(m_h, "LUTIndex", 5), YV_OK);
+    QCOMPARE(intValue(m_h, "LUTValue"), int64_t(77));
+    // Opened again, it streams from the kept settings.
+    QCOMPARE(YV_CC_StartGrabbing(m_h), YV_OK);
+    YV_FRAME_OUT frame{};
+    QCOMPARE(YV_CC_GetImageBuffer(m_h, &frame, 5000), YV_OK);
+    QCOMPARE(frame.stFrameInfo.nWidth, uint16_t(320));
+    QCOMPARE(YV_CC_FreeImageBuffer(m_h, &frame), YV_OK);
+    QCOMPARE(YV_CC_StopGrabbing(m_h), YV_OK);
+
+    QCOMPARE(YV_CC_SetEnumValueByString(m_h, "UserSetSelector", "UserSet1"), YV_OK);
+    QCOMPARE(YV_CC_SetCommandValue(m_h, "UserSetLoad"), YV_OK);
+    QCOMPARE(YV_CC_GetFloatValue(m_h, "Gain", &f), YV_OK);
+    QCOMPARE(f.fCurValue, 7.0f);
+
+    // A reset brings back the power-on values; the name and the saved sets
+    // stay, as in the camera's flash.
+    QCOMPARE(YV_CC_SetCommandValue(m_h, "DeviceReset"), YV_OK);
+    QCOMPARE(YV_CC_GetFloatValue(m_h, "Gain", &f), YV_OK);
+    QCOMPARE(f.fCurValue, 0.0f);
+    QCOMPARE(intValue(m_h, "Width"), int64_t(2448));
+    QCOMPARE(intValue(m_h, "GevSCPD"), int64_t(0));
+    _YVCC_STRINGVALUE_T name{};
+    QCOMPARE(YV_CC_GetStringValue(m_h, "DeviceUserID", &name), YV_OK);
+    QCOMPARE(QByteArray(name.chCurValue), QByteArray("kept"));
+    QCOMPARE(YV_CC_SetEnumValueByString(m_h, "UserSetSelector", "UserSet1"), YV_OK);
+    QCOMPARE(YV_CC_SetCommandValue(m_h, "UserSetLoad"), YV_OK);
+    QCOMPARE(YV_CC_GetFloatValue(m_h, "Gain", &f), YV_OK);
+    QCOMPARE(f.fCurValue, 7.0f);
+    QCOMPARE(YV_CC_SetStringValue(m_h, "DeviceUserID", ""), YV_OK);
+}
+
 void tst_VirtualCamera::switchedOffCameraIsNotListed()
 {
     YV_CC_SetVirtualCameraEnabled(false);
@@ -173,6 +229,38 @@ void tst_VirtualCamera::xmlReadReportsLengthWithTheNul()
     QVERIFY(YV_XML_GetGenICamXML(closed, reinterpret_cast<unsigned char*>(buf.data()), len2, &len) != YV_OK);
     QCOMPARE(len, 0u);
     YV_CC_DestroyHandle(closed);
+}
+
+// A stricter GenICam consumer than Aravis refuses a description that breaks
+// the schema it names; the model name users see is DeviceModelName's.
+void tst_VirtualCamera::descriptionFollowsItsSchema()
+{
+    unsigned int len = 0;
+    YV_XML_GetGenICamXML(m_h, nullptr, 0, &len);
+    QVERIFY(len > 0);
+    QByteArray xml(int(len), '\0');
+    QCOMPARE(YV_XML_GetGenICamXML(m_h, reinterpret_cast<unsigned char*>(xml.data()), len, &len), YV_OK);
+    xml.truncate(int(std::strlen(xml.constData())));
+    QVERIFY(xml.contains("GenApi/Version_1_1"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath("VirtualCamera.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(xml) == xml.size());
+    file.close();
+
+    QProcess xmllint;
+    xmllint.setProcessChannelMode(QProcess::MergedChannels);
+    xmllint.start("xmllint",
+        {"--noout", "--schema",
+            qEnvironmentVariable("TQLV_SOURCE_DIR") + "/platform/camsdk/tests/data/GenApiSchema_Version_1_1.xsd",
+            file.fileName()});
+    QVERIFY2(xmllint.waitForFinished(60000), qPrintable(xmllint.errorString()));
+    QVERIFY2(xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0,
+        xmllint.readAll().right(2000).constData());
+
+    _YVCC_STRINGVALUE_T model{};
+    QCOMPARE(YV_CC_GetStringValue(m_h, "DeviceModelName", &model), YV_OK);
+    QCOMPARE(QByteArray(model.chCurValue), QByteArray("TQ-VC5000"));
 }
 
 void tst_VirtualCamera::interfaceKinds_data()

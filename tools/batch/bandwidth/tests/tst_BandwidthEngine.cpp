@@ -264,6 +264,15 @@ void tst_BandwidthEngine::settingsChooseWhatConnectApplies()
         settings.setValue("NetWorkCfg/AutoCheckNetwork", false);
         settings.setValue("Buffers/SDKBufferSize", 1);
     }
+    // The camera keeps the size it was last given: reset, it has its own again,
+    // which connecting must not change.
+    {
+        void* h = nullptr;
+        QCOMPARE(YV_CC_CreateHandle(&h, &m_virtual.stDevInfo), YV_OK);
+        QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Exclusive, 0), YV_OK);
+        QCOMPARE(YV_CC_SetCommandValue(h, "DeviceReset"), YV_OK);
+        YV_CC_DestroyHandle(h);
+    }
     BandwidthCameraEntry* entry = BandwidthCameraEntry::Create();
     QVERIFY(entry);
     entry->SetDeviceInfo(kVirtualId, &m_virtual);

@@ -449,6 +449,15 @@ void tst_MainWidget::analysisShowsStatisticsForItsDuration()
     openWindow(window, 2);
     ZYQCustomTableWidget* table = window.table();
     const int row = rowOfSerial(table, kVirtualSerial);
+    // The camera keeps what earlier cases set: reset, it streams its full sensor at 25 fps.
+    StructDeviceInfo info;
+    QVERIFY(BatchDeviceTable::recordOf(window.deviceTree()->findCameraItem(cameraId(table, row)), &info));
+    void* h = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&h, &info.stDevInfo), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Exclusive, 0), YV_OK);
+    QCOMPARE(YV_CC_SetCommandValue(h, "DeviceReset"), YV_OK);
+    YV_CC_DestroyHandle(h);
+    h = nullptr;
     QVERIFY(connectRow(window, row));
     QVERIFY(!window.startButton()->isEnabled());
     table->cellCheckBox(row, BandWidthManagerMainWidget::ColCheck)->click();
@@ -474,10 +483,7 @@ void tst_MainWidget::analysisShowsStatisticsForItsDuration()
         QCOMPARE(cell(table, row, column), QString("0"));
 
     // Closing closes every camera: an exclusive open succeeds afterwards.
-    StructDeviceInfo info;
-    QVERIFY(BatchDeviceTable::recordOf(window.deviceTree()->findCameraItem(cameraId(table, row)), &info));
     closeWindow(window);
-    void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&h, &info.stDevInfo), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Exclusive, 0), YV_OK);
     YV_CC_DestroyHandle(h);
