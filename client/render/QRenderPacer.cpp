@@ -85,6 +85,19 @@ bool QRenderPacer::IsTimeToDisplay(float fCameraFrameRate, int nDisplayRate, boo
     return false;
 }
 
+unsigned int QRenderPacer::MsUntilDue(float fCameraFrameRate, int nDisplayRate, bool bGrabbing) const
+{
+    if (m_nDisplayedCount == 0 || m_nLastDisplayTick == 0)
+        return 1;
+    const unsigned int interval = IntervalMs(TargetRate(fCameraFrameRate, nDisplayRate, bGrabbing));
+    const unsigned int now = unsigned(Now() - m_nPacingStart) + 1;
+    if (m_nLastDisplayTick > now)
+        return 1;
+    // Due once carry + now - last passes the interval.
+    const unsigned int due = m_nCarry + now - m_nLastDisplayTick;
+    return due >= interval ? 1 : interval - due + 1;
+}
+
 void QRenderPacer::UpdateActualRenderRate()
 {
     const qint64 now = Now();

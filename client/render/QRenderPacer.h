@@ -24,6 +24,9 @@ public:
     // Back to the state of a fresh start: nothing displayed, no rate measured.
     void Reset();
     bool IsTimeToDisplay(float fCameraFrameRate, int nDisplayRate, bool bGrabbing);
+    // Milliseconds until the next frame is due at the target rate (at least 1), for
+    // a loop that sleeps instead of polling.
+    unsigned int MsUntilDue(float fCameraFrameRate, int nDisplayRate, bool bGrabbing) const;
     void UpdateActualRenderRate();
     void FrameDisplayed() { ++m_nDisplayedCount; }
 
