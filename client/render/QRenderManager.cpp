@@ -348,7 +348,11 @@ unsigned int QRenderManager::RenderThreadFunc()
                 m_bUploadedValid = false; // a new handle holds no frame
             m_bHandleReady = true;
             m_bRenderReady = true;
-            DisplayFrame(engine, g);
+            if (!DisplayFrame(engine, g)) {
+                // Nothing new to show: the loop waits for the next due time.
+                const unsigned long nDueMs = m_pacer.MsUntilDue(m_fCameraFrameRate, m_nDisplayRate, m_bGrabbing);
+                QThread::msleep(std::min(std::max(nDueMs, kNotDueSleep), kIdleSleep));
+            }
         }
     }
     return 0;
@@ -390,10 +394,10 @@ void QRenderManager::AfterUpload(const Geometry& g)
         host.frameShown(m_nCameraId);
 }
 
-void QRenderManager::DisplayFrame(QRenderEngine& engine, const Geometry& g)
+bool QRenderManager::DisplayFrame(QRenderEngine& engine, const Geometry& g)
 {
     if (!engine.HasHandle())
-        return;
+        return false;
     if (m_bForgetUploaded.exchange(false) || m_pUploadedEngine != &engine)
         m_bUploadedValid = false;
     const int pf = g.nPixelFormat;
@@ -407,6 +411,7 @@ void QRenderManager::DisplayFrame(QRenderEngine& engine, const Geometry& g)
         std::lock_guard<std::mutex> locker(m_frameLock);
         bShown = ShowsCopiedFrame(bHalf);
     }
+    bool bUploaded = false;
     if ((m_bGrabbing || m_bUploadOnce) && m_bFrameValid && !bShown) {
         m_bUploadOnce = false;
         unsigned int result;
@@ -440,6 +445,7 @@ void QRenderManager::DisplayFrame(QRenderEngine& engine, const Geometry& g)
                 AfterUpload(g);
             }
         }
+        bUploaded = result == QRenderEngine::kOk;
         if (result != QRenderEngine::kOk && result != kNotUploaded)
             CheckEngineStatus(engine);
     }
@@ -458,6 +464,7 @@ void QRenderManager::DisplayFrame(QRenderEngine& engine, const Geometry& g)
         if (result != QRenderEngine::kOk && m_bFrameValid)
             YVS_LOG_CRITICAL(QString("%1 display failed.0x%2").arg(engine.Kind(), QRenderEngine::Hex(result)));
     }
+    return bUploaded;
 }
 
 bool QRenderManager::ShowsCopiedFrame(bool bHalfSize) const

@@ -130,7 +130,8 @@ private:
     QRenderEngine& Active() const;
     std::array<QRenderEngine*, 2> Engines() const;
     void DestroyHandles();
-    void DisplayFrame(QRenderEngine& engine, const Geometry& g);
+    // True when a new frame went to the renderer.
+    bool DisplayFrame(QRenderEngine& engine, const Geometry& g);
     void CheckEngineStatus(const QRenderEngine& engine);
     void PromptD3DFailure();
     bool EnsureDisplayBuffer();

@@ -42,6 +42,7 @@ void QRenderPacer::Reset()
     m_nCountAtLastCheck = 0;
     m_fRateElapsed = 0.0f;
     m_bRateMeasured = false;
+    m_bCaughtUp = false;
     m_nLastDisplayTick = 0;
     m_nCarry = 0;
 }
@@ -77,9 +78,12 @@ bool QRenderPacer::IsTimeToDisplay(float fCameraFrameRate, int nDisplayRate, boo
     }
     // Catch up once the measured rate lags the target. Before the first
     // measurement the rate reads 0, which would mean drawing unpaced for a second.
-    if (m_bRateMeasured && std::floor(m_fActualRenderRate.load() + 0.5f) < std::floor(target)) {
+    // Once per measurement: until the rate is measured again, every cycle would
+    // read as behind and the loop would draw without pause.
+    if (m_bRateMeasured && !m_bCaughtUp && std::floor(m_fActualRenderRate.load() + 0.5f) < std::floor(target)) {
         m_nLastDisplayTick = now;
         m_nCarry = 0;
+        m_bCaughtUp = true;
         return true;
     }
     return false;
@@ -107,6 +111,7 @@ void QRenderPacer::UpdateActualRenderRate()
     } else if (m_fRateElapsed >= 1000.0f) {
         m_fActualRenderRate = float(m_nDisplayedCount - m_nPreviousCount) * (1000.0f / m_fRateElapsed);
         m_bRateMeasured = true;
+        m_bCaughtUp = false;
         m_nPreviousCount = m_nDisplayedCount;
         m_nRateStart = now;
         m_fRateElapsed = 0.0f;

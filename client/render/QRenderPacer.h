@@ -8,7 +8,7 @@
 // Paces a render loop: decides per cycle whether a frame is due and measures
 // the display rate actually reached. The target rate is the camera's rate
 // capped by the display rate while grabbing, never below 5 frames per second;
-// a loop that falls behind its target draws at once to catch up.
+// a loop that falls behind its target draws at once to catch up, once per measurement.
 // All calls but GetActualRenderRate come from the render thread.
 class QRenderPacer
 {
@@ -48,6 +48,7 @@ private:
     qint64 m_nRateStart = 0;
     float m_fRateElapsed = 0.0f;
     bool m_bRateMeasured = false;
+    bool m_bCaughtUp = false; // a catch-up draw since the last measurement
     std::atomic<float> m_fActualRenderRate{0.0f};
     unsigned int m_nDisplayedCount = 0;
     unsigned int m_nPreviousCount = 0;

@@ -140,6 +140,13 @@ void tst_QRenderPacer::catchesUpWhenBehind()
     fast.run(2100, 100.0f, 30, true, 2);
     QVERIFY(fast.pacer.GetActualRenderRate() >= 30.0f);
     QVERIFY(!dueRightAfterADraw(fast));
+
+    // Once the draws are quick again, the rate still reads behind until it is
+    // measured anew: one cycle catches up, the rest keep the interval.
+    Simulation quick;
+    quick.run(2100, 100.0f, 30, true, 40);
+    const int drawn = quick.run(300, 100.0f, 30, true, 0);
+    QVERIFY2(drawn <= 2 + 300 / 33, qPrintable(QString("%1 draws in 300 ms").arg(drawn)));
 }
 
 void tst_QRenderPacer::sleepsUntilDue_data()
