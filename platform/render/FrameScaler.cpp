@@ -110,6 +110,16 @@ void FrameScaler::Axis::map(int from, int count, double windowOrigin, double win
     }
 }
 
+template <int Channels, bool Bgr>
+void FrameScaler::scaleAs(const QImage& frame, bool smooth, int left, int right)
+{
+    if (smooth)
+        bilinearRows<Channels, Bgr>(
+            frame, m_image, m_x.first, m_x.second, m_x.weight, m_y.first, m_y.second, m_y.weight, left, right, m_row);
+    else
+        nearestRows<Channels, Bgr>(frame, m_image, m_x.first, m_y.first);
+}
+
 const QImage& FrameScaler::scale(
     const QImage& frame, const QRectF& source, const QRectF& destination, const QRect& bounds, bool smooth)
 {
@@ -129,25 +139,13 @@ const QImage& FrameScaler::scale(
         bottom - 1, smooth);
     switch (frame.format()) {
     case QImage::Format_Grayscale8:
-        if (smooth)
-            bilinearRows<1, false>(frame, m_image, m_x.first, m_x.second, m_x.weight, m_y.first, m_y.second,
-                m_y.weight, left, right, m_row);
-        else
-            nearestRows<1, false>(frame, m_image, m_x.first, m_y.first);
+        scaleAs<1, false>(frame, smooth, left, right);
         break;
     case QImage::Format_RGB888:
-        if (smooth)
-            bilinearRows<3, false>(frame, m_image, m_x.first, m_x.second, m_x.weight, m_y.first, m_y.second,
-                m_y.weight, left, right, m_row);
-        else
-            nearestRows<3, false>(frame, m_image, m_x.first, m_y.first);
+        scaleAs<3, false>(frame, smooth, left, right);
         break;
     case QImage::Format_BGR888:
-        if (smooth)
-            bilinearRows<3, true>(frame, m_image, m_x.first, m_x.second, m_x.weight, m_y.first, m_y.second,
-                m_y.weight, left, right, m_row);
-        else
-            nearestRows<3, true>(frame, m_image, m_x.first, m_y.first);
+        scaleAs<3, true>(frame, smooth, left, right);
         break;
     default:
         break;

@@ -38,6 +38,9 @@ private:
             int high, bool smooth);
     };
 
+    template <int Channels, bool Bgr>
+    void scaleAs(const QImage& frame, bool smooth, int left, int right);
+
     QImage m_image;
     Axis m_x;
     Axis m_y;
