@@ -534,6 +534,9 @@ int main(int argc, char** argv)
     for (const Result& r : results()) {
         const double client = msPerFrame(r.client);
         const double viewer = msPerFrame(r.viewer);
+        // arv-viewer streams nothing it cannot show (Bayer without GStreamer's bayer2rgb).
+        if (r.viewer.seconds > 0 && r.viewer.frames / r.viewer.seconds < 1)
+            std::printf("%s: arv-viewer received no frames: no baseline\n", qPrintable(r.name));
         std::printf("%s: client %.3f ms CPU per frame (%.1f fps, shown %dx%d), arv-viewer %.3f ms (%.1f fps, shown "
                     "%dx%d); ratio %.2f, goal <= 1.00\n",
             qPrintable(r.name), client, r.client.seconds > 0 ? r.client.frames / r.client.seconds : 0,
