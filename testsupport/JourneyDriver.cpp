@@ -374,6 +374,13 @@ QString JourneyDriver::windowTitle(quint64 window) const
     return QString::fromUtf8(out).trimmed();
 }
 
+void JourneyDriver::placeWindow(quint64 window, const QRect& rect)
+{
+    const QString id = QString::number(window);
+    xdotool({"windowsize", id, QString::number(rect.width()), QString::number(rect.height())});
+    xdotool({"windowmove", id, QString::number(rect.x()), QString::number(rect.y())});
+}
+
 void JourneyDriver::closeWindow(quint64 window)
 {
     Display* x = XOpenDisplay(display().toLatin1().constData());

@@ -86,6 +86,8 @@ public:
     void closeWindow(quint64 window);
     // Destroys the X window from outside, as `xdotool windowclose` does.
     void destroyWindow(quint64 window);
+    // Places a window as a user dragging its corner and title bar does.
+    void placeWindow(quint64 window, const QRect& rect);
     // Presses keys and watches for a while: true when the program still runs
     // with the window shown, so the keys ended nothing.
     bool keysLeaveRunning(const QString& keys, quint64 window, int program = 0, int watchMs = 3000);

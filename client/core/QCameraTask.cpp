@@ -698,6 +698,9 @@ bool QCameraTask::GetCurrentFrameData(unsigned char* pBuffer, unsigned int nSize
     if (uint64_t(nSize) < uint64_t(stInfo.nFrameLen) + kFrameInfoSize)
         return false;
     unsigned char* pInfo = pBuffer + nSize - kFrameInfoSize;
+    // The display asks at its own rate: a frame it holds already is not copied again.
+    if (!m_bFrameCompressed && std::memcmp(pInfo, &stInfo, kFrameInfoSize) == 0)
+        return true;
     if (m_bFrameCompressed) {
         YV_CC_HB_DECODE_PARAM stParam;
         if (!DecodeCurrentFrame(pBuffer, nSize - kFrameInfoSize, stParam))

@@ -14,6 +14,7 @@
 namespace {
 
 const unsigned long kPollMs = 100;
+const qint64 kResultingRateMs = 1000;
 const int kGigEDevice = 1;
 const int kUsbDevice = 4;
 const unsigned int kStatisticsSize = 40;
@@ -203,14 +204,21 @@ bool YVSCaptureInfoThread::UpdateAcquisitionRate()
         return false;
     float fRate = camera.pTask->GetActualFrameRate();
     if (m_pNoResultingRate != camera.pTask.get()) {
-        _YVCC_FLOATVALUE_T stNode{};
-        int nCode = 0;
-        if (camera.pTask->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &stNode, &nCode)) {
-            if (fRate > stNode.fCurValue)
-                fRate = stNode.fCurValue;
-        } else if (nCode == YV_E_GC_NODE_NOT_FOUND) {
-            m_pNoResultingRate = camera.pTask.get();
+        if (m_pRateOf != camera.pTask.get() || !m_sinceRateRead.isValid()
+            || m_sinceRateRead.elapsed() >= kResultingRateMs) {
+            _YVCC_FLOATVALUE_T stNode{};
+            int nCode = 0;
+            m_pRateOf = nullptr;
+            if (camera.pTask->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &stNode, &nCode)) {
+                m_pRateOf = camera.pTask.get();
+                m_fResultingRate = stNode.fCurValue;
+                m_sinceRateRead.start();
+            } else if (nCode == YV_E_GC_NODE_NOT_FOUND) {
+                m_pNoResultingRate = camera.pTask.get();
+            }
         }
+        if (m_pRateOf == camera.pTask.get() && fRate > m_fResultingRate)
+            fRate = m_fResultingRate;
     }
     m_info.strAcquisitionRate = fRate < 0 ? QStringLiteral("--") : QString::number(double(fRate), 'f', 2);
     return true;

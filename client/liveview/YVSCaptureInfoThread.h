@@ -1,6 +1,7 @@
 #ifndef YVSCAPTUREINFOTHREAD_H
 #define YVSCAPTUREINFOTHREAD_H
 
+#include <QElapsedTimer>
 #include <QMetaType>
 #include <QMutex>
 #include <QString>
@@ -85,6 +86,11 @@ private:
     std::atomic<bool> m_bLineScan{false};
     // The task whose description has no ResultingFrameRate: asked once, not every pass.
     const QCameraTask* m_pNoResultingRate = nullptr;
+    // The camera's resulting rate changes only with its settings: read over the
+    // network once a second, not on every poll.
+    const QCameraTask* m_pRateOf = nullptr;
+    float m_fResultingRate = 0.0f;
+    QElapsedTimer m_sinceRateRead;
     CCaptureInfo m_info; // the loop's thread, or the caller of RefreshFinal once the loop ended
     QMutex m_sleepLock;
     QWaitCondition m_wake;

@@ -91,6 +91,7 @@ std::array<QRenderEngine*, 2> QRenderManager::Engines() const
 
 void QRenderManager::DestroyHandles()
 {
+    m_bForgetUploaded = true;
     for (QRenderEngine* pEngine : Engines())
         pEngine->DestroyHandle();
 }
@@ -113,6 +114,7 @@ void QRenderManager::InitRender(int nPixelFormat, unsigned int nWidth, unsigned 
     }
     m_nEngine = nEngine;
     m_bRegionApplied = false;
+    m_bForgetUploaded = true;
     m_nDisplaySize = Engine(nEngine).DisplaySize(nPixelFormat, nWidth, nHeight);
 }
 
@@ -124,6 +126,7 @@ int QRenderManager::StartRender()
     else
         m_bResetPacing = true; // the loop owns the pacer while it runs
     m_bFrameValid = false;
+    m_bForgetUploaded = true;
     // Handles that survive keep their own rotation; bring them back to 0 with the angles.
     for (QRenderEngine* pEngine : Engines()) {
         pEngine->ResetRotation();
@@ -208,6 +211,7 @@ void QRenderManager::SetDisplayFrameCallback(DisplayFrameCallback pfnCallback, v
     std::lock_guard<std::mutex> locker(m_callbackLock);
     m_pfnDisplayFrame = pfnCallback;
     m_pDisplayFrameUser = pUser;
+    m_bForgetUploaded = true; // a new receiver gets the frame shown now
 }
 
 void QRenderManager::InputFrameData(const unsigned char* pData, unsigned int nLength)
@@ -308,7 +312,9 @@ unsigned int QRenderManager::RenderThreadFunc()
             m_fCameraFrameRate = rate;
         }
         if (!m_pacer.IsTimeToDisplay(m_fCameraFrameRate, m_nDisplayRate, m_bGrabbing)) {
-            QThread::msleep(kNotDueSleep);
+            // Asleep until the frame is due, not woken every millisecond.
+            const unsigned long nDueMs = m_pacer.MsUntilDue(m_fCameraFrameRate, m_nDisplayRate, m_bGrabbing);
+            QThread::msleep(std::min(std::max(nDueMs, kNotDueSleep), kIdleSleep));
             continue;
         }
 
@@ -323,21 +329,30 @@ unsigned int QRenderManager::RenderThreadFunc()
                 copied = false;
                 m_bFrameValid = false;
             }
-            if (copied) {
+            // A frame already shown was evaluated when it came.
+            if (copied && !ShowsCopiedFrame(m_bUploadedHalf)) {
                 const RenderHost& host = RenderHost::Get();
                 if (host.frameCopied)
                     host.frameCopied(m_nCameraId, pBuffer, int(g.nWidth), int(g.nHeight));
-                m_bFrameValid = true;
             }
+            if (copied)
+                m_bFrameValid = true;
         }
 
         QRenderEngine& engine = Active();
+        const bool bHadHandle = engine.HasHandle();
         if (!engine.EnsureHandle(g.nPixelFormat)) {
             m_bRenderReady = false;
         } else {
+            if (!bHadHandle)
+                m_bUploadedValid = false; // a new handle holds no frame
             m_bHandleReady = true;
             m_bRenderReady = true;
-            DisplayFrame(engine, g);
+            if (!DisplayFrame(engine, g)) {
+                // Nothing new to show: the loop waits for the next due time.
+                const unsigned long nDueMs = m_pacer.MsUntilDue(m_fCameraFrameRate, m_nDisplayRate, m_bGrabbing);
+                QThread::msleep(std::min(std::max(nDueMs, kNotDueSleep), kIdleSleep));
+            }
         }
     }
     return 0;
@@ -379,21 +394,35 @@ void QRenderManager::AfterUpload(const Geometry& g)
         host.frameShown(m_nCameraId);
 }
 
-void QRenderManager::DisplayFrame(QRenderEngine& engine, const Geometry& g)
+bool QRenderManager::DisplayFrame(QRenderEngine& engine, const Geometry& g)
 {
     if (!engine.HasHandle())
-        return;
-    if ((m_bGrabbing || m_bUploadOnce) && m_bFrameValid) {
+        return false;
+    if (m_bForgetUploaded.exchange(false) || m_pUploadedEngine != &engine)
+        m_bUploadedValid = false;
+    const int pf = g.nPixelFormat;
+    const bool jpeg = unsigned(pf) == kJpegPixelType;
+    const bool asIs = !jpeg && engine.UploadsAsIs(pf);
+    const bool bHalf = !asIs && !jpeg && ShowsAtHalfSize(g);
+    bool bShown = false;
+    if (m_bGrabbing && !m_bUploadOnce) {
+        // The display rate can come round before the camera's next frame: the handle
+        // shows this one already, so it is displayed as it is.
+        std::lock_guard<std::mutex> locker(m_frameLock);
+        bShown = ShowsCopiedFrame(bHalf);
+    }
+    bool bUploaded = false;
+    if ((m_bGrabbing || m_bUploadOnce) && m_bFrameValid && !bShown) {
         m_bUploadOnce = false;
-        const int pf = g.nPixelFormat;
-        const bool jpeg = unsigned(pf) == kJpegPixelType;
         unsigned int result;
-        if (!jpeg && engine.UploadsAsIs(pf)) {
+        if (asIs) {
             std::lock_guard<std::mutex> locker(m_frameLock);
             // Checked again under the lock of the upload: a restart may have re-made the buffer.
             result = FrameFits(g) ? engine.Upload(m_pFrameBuffer, g.nWidth, g.nHeight) : kNotUploaded;
-            if (result == QRenderEngine::kOk)
+            if (result == QRenderEngine::kOk) {
+                NoteUploaded(engine, false);
                 AfterUpload(g);
+            }
         } else {
             unsigned int width = g.nWidth, height = g.nHeight;
             bool converted;
@@ -401,19 +430,22 @@ void QRenderManager::DisplayFrame(QRenderEngine& engine, const Geometry& g)
                 converted = ParserJPG() == 0;
             } else {
                 m_nDisplaySize = engine.DisplaySize(pf, g.nWidth, g.nHeight);
-                const bool half = ShowsAtHalfSize(g);
                 converted = ConvertToDisplayFrame(
-                    g, QRenderEngine::IsColourBy3(pf) ? YV_MP_PIXEL_RGB8 : YV_MP_PIXEL_MONO8, half);
-                if (half) {
+                    g, QRenderEngine::IsColourBy3(pf) ? YV_MP_PIXEL_RGB8 : YV_MP_PIXEL_MONO8, bHalf);
+                if (bHalf) {
                     width /= 2;
                     height /= 2;
                 }
             }
+            std::lock_guard<std::mutex> frameLocker(m_frameLock);
             std::lock_guard<std::mutex> locker(m_displayLock);
             result = converted ? engine.Upload(m_pDisplayBuffer, width, height) : kNotUploaded;
-            if (result == QRenderEngine::kOk)
+            if (result == QRenderEngine::kOk) {
+                NoteUploaded(engine, bHalf);
                 AfterUpload(g);
+            }
         }
+        bUploaded = result == QRenderEngine::kOk;
         if (result != QRenderEngine::kOk && result != kNotUploaded)
             CheckEngineStatus(engine);
     }
@@ -432,6 +464,27 @@ void QRenderManager::DisplayFrame(QRenderEngine& engine, const Geometry& g)
         if (result != QRenderEngine::kOk && m_bFrameValid)
             YVS_LOG_CRITICAL(QString("%1 display failed.0x%2").arg(engine.Kind(), QRenderEngine::Hex(result)));
     }
+    return bUploaded;
+}
+
+bool QRenderManager::ShowsCopiedFrame(bool bHalfSize) const
+{
+    const unsigned char* pBuffer = m_pFrameBuffer;
+    return m_bUploadedValid && pBuffer && bHalfSize == m_bUploadedHalf && DisplayFrameAngle() == m_nUploadedAngle
+        && std::memcmp(pBuffer + m_nFrameCapacity, m_uploadedRecord.data(), kFrameInfoSize) == 0;
+}
+
+void QRenderManager::NoteUploaded(const QRenderEngine& engine, bool bHalfSize)
+{
+    const unsigned char* pBuffer = m_pFrameBuffer;
+    YV_FRAME_OUT_INFO info;
+    std::memcpy(&info, pBuffer + m_nFrameCapacity, sizeof(info));
+    // An owner without records (local playback) gives no way to tell frames apart.
+    m_bUploadedValid = info.nWidth != 0 || info.nHeight != 0 || info.nFrameLen != 0;
+    std::memcpy(m_uploadedRecord.data(), pBuffer + m_nFrameCapacity, kFrameInfoSize);
+    m_bUploadedHalf = bHalfSize;
+    m_nUploadedAngle = DisplayFrameAngle();
+    m_pUploadedEngine = &engine;
 }
 
 int QRenderManager::DisplayFrameAngle() const

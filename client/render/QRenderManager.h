@@ -130,7 +130,8 @@ private:
     QRenderEngine& Active() const;
     std::array<QRenderEngine*, 2> Engines() const;
     void DestroyHandles();
-    void DisplayFrame(QRenderEngine& engine, const Geometry& g);
+    // True when a new frame went to the renderer.
+    bool DisplayFrame(QRenderEngine& engine, const Geometry& g);
     void CheckEngineStatus(const QRenderEngine& engine);
     void PromptD3DFailure();
     bool EnsureDisplayBuffer();
@@ -146,6 +147,10 @@ private:
     bool ShowsAtHalfSize(const Geometry& g) const;
     int ParserJPG();
     void AfterUpload(const Geometry& g);
+    // Whether the frame buffer holds the frame last uploaded to the active handle,
+    // uploaded the same way (full or half size, the same turn). Render thread, under the frame lock.
+    bool ShowsCopiedFrame(bool bHalfSize) const;
+    void NoteUploaded(const QRenderEngine& engine, bool bHalfSize);
     int DisplayFrameAngle() const;
     int ActiveAngle() const;
     int ApplyDisplayRect(
@@ -165,6 +170,8 @@ private:
     std::atomic<bool> m_bFrameValid{false};
     std::atomic<bool> m_bHandleReady{false};
     std::atomic<bool> m_bResetPacing{false};
+    // Set when the handles or buffers change: the next frame is uploaded whatever it is.
+    std::atomic<bool> m_bForgetUploaded{true};
     const int m_nCameraId;
     // Each engine owns its renderer handle and rotation; m_nEngine picks the active one.
     const std::unique_ptr<QGDIRenderEngine> m_pGDI;
@@ -209,4 +216,12 @@ private:
     DisplayFrameCallback m_pfnDisplayFrame = nullptr;
     void* m_pDisplayFrameUser = nullptr;
     unsigned int m_nLastSubError = 0;
+
+    // The frame-information record of the last upload (render thread only): a
+    // frame the camera has not replaced yet is neither converted nor uploaded again.
+    std::array<unsigned char, kFrameInfoSize> m_uploadedRecord{};
+    bool m_bUploadedValid = false;
+    bool m_bUploadedHalf = false;
+    int m_nUploadedAngle = 0; // the display-frame callback reports each turn with a frame
+    const QRenderEngine* m_pUploadedEngine = nullptr;
 };

@@ -42,6 +42,7 @@ void QRenderPacer::Reset()
     m_nCountAtLastCheck = 0;
     m_fRateElapsed = 0.0f;
     m_bRateMeasured = false;
+    m_bCaughtUp = false;
     m_nLastDisplayTick = 0;
     m_nCarry = 0;
 }
@@ -77,12 +78,28 @@ bool QRenderPacer::IsTimeToDisplay(float fCameraFrameRate, int nDisplayRate, boo
     }
     // Catch up once the measured rate lags the target. Before the first
     // measurement the rate reads 0, which would mean drawing unpaced for a second.
-    if (m_bRateMeasured && std::floor(m_fActualRenderRate.load() + 0.5f) < std::floor(target)) {
+    // Once per measurement: until the rate is measured again, every cycle would
+    // read as behind and the loop would draw without pause.
+    if (m_bRateMeasured && !m_bCaughtUp && std::floor(m_fActualRenderRate.load() + 0.5f) < std::floor(target)) {
         m_nLastDisplayTick = now;
         m_nCarry = 0;
+        m_bCaughtUp = true;
         return true;
     }
     return false;
+}
+
+unsigned int QRenderPacer::MsUntilDue(float fCameraFrameRate, int nDisplayRate, bool bGrabbing) const
+{
+    if (m_nDisplayedCount == 0 || m_nLastDisplayTick == 0)
+        return 1;
+    const unsigned int interval = IntervalMs(TargetRate(fCameraFrameRate, nDisplayRate, bGrabbing));
+    const unsigned int now = unsigned(Now() - m_nPacingStart) + 1;
+    if (m_nLastDisplayTick > now)
+        return 1;
+    // Due once carry + now - last passes the interval.
+    const unsigned int due = m_nCarry + now - m_nLastDisplayTick;
+    return due >= interval ? 1 : interval - due + 1;
 }
 
 void QRenderPacer::UpdateActualRenderRate()
@@ -94,6 +111,7 @@ void QRenderPacer::UpdateActualRenderRate()
     } else if (m_fRateElapsed >= 1000.0f) {
         m_fActualRenderRate = float(m_nDisplayedCount - m_nPreviousCount) * (1000.0f / m_fRateElapsed);
         m_bRateMeasured = true;
+        m_bCaughtUp = false;
         m_nPreviousCount = m_nDisplayedCount;
         m_nRateStart = now;
         m_fRateElapsed = 0.0f;

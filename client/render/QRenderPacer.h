@@ -8,7 +8,7 @@
 // Paces a render loop: decides per cycle whether a frame is due and measures
 // the display rate actually reached. The target rate is the camera's rate
 // capped by the display rate while grabbing, never below 5 frames per second;
-// a loop that falls behind its target draws at once to catch up.
+// a loop that falls behind its target draws at once to catch up, once per measurement.
 // All calls but GetActualRenderRate come from the render thread.
 class QRenderPacer
 {
@@ -24,6 +24,9 @@ public:
     // Back to the state of a fresh start: nothing displayed, no rate measured.
     void Reset();
     bool IsTimeToDisplay(float fCameraFrameRate, int nDisplayRate, bool bGrabbing);
+    // Milliseconds until the next frame is due at the target rate (at least 1), for
+    // a loop that sleeps instead of polling.
+    unsigned int MsUntilDue(float fCameraFrameRate, int nDisplayRate, bool bGrabbing) const;
     void UpdateActualRenderRate();
     void FrameDisplayed() { ++m_nDisplayedCount; }
 
@@ -45,6 +48,7 @@ private:
     qint64 m_nRateStart = 0;
     float m_fRateElapsed = 0.0f;
     bool m_bRateMeasured = false;
+    bool m_bCaughtUp = false; // a catch-up draw since the last measurement
     std::atomic<float> m_fActualRenderRate{0.0f};
     unsigned int m_nDisplayedCount = 0;
     unsigned int m_nPreviousCount = 0;

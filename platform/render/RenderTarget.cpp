@@ -196,12 +196,28 @@ void RenderTarget::paint(QPainter& painter, const QRect& bounds)
         bool smooth = m_scene.filter == Filter::Smooth;
         if (m_scene.filter == Filter::Auto)
             smooth = sx > 1.0 || sy > 1.0;
-        painter.setClipRect(destination, Qt::IntersectClip);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        if (toRotated.isIdentity()) {
+        if (toRotated.isIdentity() && FrameScaler::handles(m_frame.format())) {
+            // Scaled and converted once per frame, then copied: a window-aligned clip
+            // keeps the copy on Qt's plain blit.
+            const QRect covered = FrameScaler::covered(destination, bounds);
+            painter.setClipRect(covered, Qt::IntersectClip);
+            if (m_scaledKey != m_frameKey || m_scaledSource != source || m_scaledDestination != destination
+                || m_scaledBounds != bounds || m_scaledSmooth != smooth) {
+                m_scaler.scale(m_frame, source, destination, bounds, smooth);
+                m_scaledKey = m_frameKey;
+                m_scaledSource = source;
+                m_scaledDestination = destination;
+                m_scaledBounds = bounds;
+                m_scaledSmooth = smooth;
+            }
+            painter.drawImage(covered.topLeft(), m_scaler.image());
+        } else if (toRotated.isIdentity()) {
+            painter.setClipRect(destination, Qt::IntersectClip);
             // Qt's scaled-blit path; a full transform goes through the slower texture fill.
             painter.drawImage(destination, m_frame, source);
         } else {
+            painter.setClipRect(destination, Qt::IntersectClip);
             painter.setWorldTransform(imageToWindow);
             painter.drawImage(QPointF(0, 0), m_frame);
         }

@@ -4,6 +4,8 @@
 // paint event (through RenderWindowHook), so no widget is touched off the GUI thread.
 #pragma once
 
+#include "FrameScaler.h"
+
 #include <QColor>
 #include <QImage>
 #include <QMutex>
@@ -103,6 +105,13 @@ private:
     QRect m_paintedBounds;
     RenderWindowHook* m_pHook = nullptr; // guarded by m_lock; cleared when the widget goes
     std::atomic<bool> m_updatePending{false};
+    // The frame drawn at window size, kept while frame, regions and bounds stay.
+    FrameScaler m_scaler;
+    quint64 m_scaledKey = 0;
+    QRectF m_scaledSource;
+    QRectF m_scaledDestination;
+    QRect m_scaledBounds;
+    bool m_scaledSmooth = false;
     std::atomic<quint64> m_presentCount{0};
     std::atomic<quint64> m_paintCount{0};
 };

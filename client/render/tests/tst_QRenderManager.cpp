@@ -101,6 +101,8 @@ struct Feeder {
         info.nHeight = uint16_t(height);
         info.enPixelType = pf;
         info.nFrameLen = uint32_t(data.size());
+        // Each frame a camera sends has a number of its own.
+        info.nFrameNum = ++frames;
     }
     static void copy(unsigned char* pBuffer, unsigned int nSize, bool* pCopied, void* pUser)
     {
@@ -121,6 +123,7 @@ struct Feeder {
     YV_FRAME_OUT_INFO info;
     std::atomic<int> copies{0};
     std::atomic<float> frameRate{100.0f};
+    unsigned int frames = 0;
 };
 
 struct View {
@@ -276,6 +279,8 @@ private slots:
     void subPortShowsMarker_data();
     void subPortShowsMarker();
     void stillImageUploadsOnlyWhenNew();
+    void grabbingUploadsEachFrameOnce_data();
+    void grabbingUploadsEachFrameOnce();
     void inputFrameData();
     void framesOfChangingSizesFromSeveralThreads_data();
     void framesOfChangingSizesFromSeveralThreads();
@@ -646,6 +651,37 @@ void tst_QRenderManager::stillImageUploadsOnlyWhenNew()
 
     manager.SetNewFrameFlag(true);
     QTRY_VERIFY_WITH_TIMEOUT(shows(view, QVector<QRgb>(4, qRgb(50, 50, 50)), 2), 5000);
+}
+
+void tst_QRenderManager::grabbingUploadsEachFrameOnce_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<unsigned int>("pixelFormat");
+    QTest::newRow("GDI Mono8") << kGDI << unsigned(YV_PIXEL_Mono8);
+    QTest::newRow("D3D Bayer, converted") << kD3D << unsigned(YV_PIXEL_BayerRG8);
+}
+
+// The display rate comes round faster than a 100 fps camera whose frames stopped:
+// the frame it shows is not uploaded again until the camera sends another.
+void tst_QRenderManager::grabbingUploadsEachFrameOnce()
+{
+    QFETCH(int, engine);
+    QFETCH(unsigned int, pixelFormat);
+    std::atomic<int> uploads{0};
+    auto counter = [](const unsigned char*, unsigned int, unsigned int, unsigned int, int, int, void* pUser) {
+        ++*static_cast<std::atomic<int>*>(pUser);
+    };
+    Pipeline p(-1, engine, pixelFormat);
+    p.manager.SetDisplayFrameCallback(counter, &uploads);
+    QTRY_VERIFY_WITH_TIMEOUT(uploads >= 1, 5000);
+    const int first = uploads;
+    const int copied = p.feeder.copies;
+    QTRY_VERIFY_WITH_TIMEOUT(p.feeder.copies >= copied + 10, 5000);
+    QCOMPARE(uploads.load(), first);
+
+    p.feeder.set(frameData(pixelFormat), pixelFormat);
+    QTRY_COMPARE_WITH_TIMEOUT(uploads.load(), first + 1, 5000);
+    p.manager.SetDisplayFrameCallback(nullptr, nullptr);
 }
 
 void tst_QRenderManager::inputFrameData()

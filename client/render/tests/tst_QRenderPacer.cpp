@@ -1,5 +1,6 @@
 // The render loop's pacing, driven by a simulated clock: the loop polls every
-// millisecond while no frame is due and spends drawCost milliseconds per draw.
+// millisecond while no frame is due (or sleeps until it is) and spends drawCost
+// milliseconds per draw.
 #include "QRenderPacer.h"
 
 #include <QtTest>
@@ -13,23 +14,26 @@ struct Simulation {
     }
 
     // Runs the loop for durationMs; returns the frames displayed meanwhile.
-    int run(qint64 durationMs, float cameraRate, int displayRate, bool grabbing, qint64 drawCost = 2)
+    int run(qint64 durationMs, float cameraRate, int displayRate, bool grabbing, qint64 drawCost = 2,
+        bool sleeps = false)
     {
         const qint64 end = now + durationMs;
         int displayed = 0;
         while (now < end) {
+            ++wakeups;
             pacer.UpdateActualRenderRate();
             if (pacer.IsTimeToDisplay(cameraRate, displayRate, grabbing)) {
                 pacer.FrameDisplayed();
                 ++displayed;
                 now += drawCost;
             } else {
-                now += 1;
+                now += sleeps ? pacer.MsUntilDue(cameraRate, displayRate, grabbing) : 1;
             }
         }
         return displayed;
     }
 
+    qint64 wakeups = 0;
     qint64 now = 1000;
     QRenderPacer pacer;
 };
@@ -47,6 +51,8 @@ private slots:
     void displayedShare();
     void firstSecondIsPaced();
     void catchesUpWhenBehind();
+    void sleepsUntilDue_data();
+    void sleepsUntilDue();
     void resetStartsAfresh();
 };
 
@@ -134,6 +140,38 @@ void tst_QRenderPacer::catchesUpWhenBehind()
     fast.run(2100, 100.0f, 30, true, 2);
     QVERIFY(fast.pacer.GetActualRenderRate() >= 30.0f);
     QVERIFY(!dueRightAfterADraw(fast));
+
+    // Once the draws are quick again, the rate still reads behind until it is
+    // measured anew: one cycle catches up, the rest keep the interval.
+    Simulation quick;
+    quick.run(2100, 100.0f, 30, true, 40);
+    const int drawn = quick.run(300, 100.0f, 30, true, 0);
+    QVERIFY2(drawn <= 2 + 300 / 33, qPrintable(QString("%1 draws in 300 ms").arg(drawn)));
+}
+
+void tst_QRenderPacer::sleepsUntilDue_data()
+{
+    displayedShare_data();
+}
+
+// A loop that sleeps until the next frame is due shows as many frames as one that
+// polls every millisecond, waking about once per frame.
+void tst_QRenderPacer::sleepsUntilDue()
+{
+    QFETCH(float, cameraRate);
+    QFETCH(int, displayRate);
+    QFETCH(bool, grabbing);
+    QFETCH(double, expectedPerSecond);
+
+    Simulation polling;
+    Simulation sleeping;
+    const int seconds = 10;
+    const int polled = polling.run(seconds * 1000, cameraRate, displayRate, grabbing);
+    const int slept = sleeping.run(seconds * 1000, cameraRate, displayRate, grabbing, 2, true);
+    QVERIFY2(qAbs(slept - polled) <= 1 + polled / 100, qPrintable(QString("%1 against %2").arg(slept).arg(polled)));
+    QVERIFY2(qAbs(double(slept) / seconds - expectedPerSecond) <= 0.02 * expectedPerSecond + 0.1,
+        qPrintable(QString::number(slept)));
+    QVERIFY2(sleeping.wakeups <= 2 * slept + 2, qPrintable(QString("%1 wake-ups").arg(sleeping.wakeups)));
 }
 
 void tst_QRenderPacer::resetStartsAfresh()

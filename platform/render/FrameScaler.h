@@ -1,0 +1,48 @@
+// Draws the shown part of a Mono8 or 24-bit RGB frame into an RGB32 image of
+// the window's size in one pass, nearest or bilinear, so the painter only
+// copies it. Qt's painter scales these formats through its generic path,
+// converting every pixel it fetches (several times over when smoothing); this
+// does the conversion once per window pixel. No rotation.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRectF>
+
+#include <cstdint>
+#include <vector>
+
+class FrameScaler
+{
+public:
+    static bool handles(QImage::Format format);
+
+    // The window pixels whose centres lie in destination, within bounds.
+    static QRect covered(const QRectF& destination, const QRect& bounds);
+
+    // Scales source (frame pixels) onto destination (window coordinates) for
+    // the covered pixels; the image is reused by the next call.
+    const QImage& scale(const QImage& frame, const QRectF& source, const QRectF& destination, const QRect& bounds,
+        bool smooth);
+    // The last scaled image.
+    const QImage& image() const { return m_image; }
+
+private:
+    // Along one axis: per window pixel the first source pixel, the second and
+    // the weight of the second in 1/256 (nearest: both the same, weight 0).
+    struct Axis {
+        std::vector<int> first;
+        std::vector<int> second;
+        std::vector<uint16_t> weight;
+        void map(int from, int count, double windowOrigin, double windowPerPixel, double sourceOrigin, int low,
+            int high, bool smooth);
+    };
+
+    template <int Channels, bool Bgr>
+    void scaleAs(const QImage& frame, bool smooth, int left, int right);
+
+    QImage m_image;
+    Axis m_x;
+    Axis m_y;
+    std::vector<uint32_t> m_row; // a source row interpolated between two (bilinear, per channel byte)
+};
