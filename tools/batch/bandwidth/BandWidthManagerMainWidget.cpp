@@ -269,18 +269,6 @@ bool BandWidthManagerMainWidget::recordOfRow(int nRow, StructDeviceInfo* pInfo) 
     return true;
 }
 
-int BandWidthManagerMainWidget::FindRow(long lCameraId) const
-{
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        StructDeviceInfo info;
-        if (!m_pTable->item(row, ColCheck))
-            return -1;
-        if (recordOfRow(row, &info) && info.nCameraID == lCameraId)
-            return row;
-    }
-    return -1;
-}
-
 QVector<StructDeviceInfo> BandWidthManagerMainWidget::CollectDeviceRows() const
 {
     QVector<StructDeviceInfo> devices;
@@ -407,7 +395,7 @@ void BandWidthManagerMainWidget::OnSigRemoveRow(long lCameraID)
 
 void BandWidthManagerMainWidget::removeRow(long lCameraId, bool bLost)
 {
-    const int row = FindRow(lCameraId);
+    const int row = findDeviceRow(lCameraId);
     if (row < 0)
         return;
     const bool checked = m_pTable->cellCheckState(row, ColCheck) == Qt::Checked;
@@ -563,7 +551,7 @@ void BandWidthManagerMainWidget::OnSigUpdateBandwidth(
     bool bNormal, int nBandwidth, int nBandwidthMin, int nBandwidthMax, long lDevID)
 {
     // A camera whose row has gone meanwhile still has its failure shown, once.
-    if (FindRow(lDevID) < 0) {
+    if (findDeviceRow(lDevID) < 0) {
         if (!m_lostReported.remove(lDevID) && !bNormal)
             ZYQCustomMessageBox::information(this, tr2("Operation Failed."), tr2("Prompt"), 1, QString(), false);
         return;

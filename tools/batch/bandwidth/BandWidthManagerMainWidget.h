@@ -65,7 +65,6 @@ public:
     bool isAnalysing() const { return m_bAnalysing; }
     // Whether a command runs or waits.
     bool isBusy() const;
-    int FindRow(long lCameraId) const;
 
 signals:
     void SigRemoveRow(long lCameraID);
