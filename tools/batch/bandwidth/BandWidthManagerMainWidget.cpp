@@ -3,7 +3,6 @@
 
 #include "BandWidthManagerSelectedWidget.h"
 #include "BatchWindowParts.h"
-#include "ToolAppShell.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
@@ -62,9 +61,6 @@ bool connectable(int nDeviceState)
 BandWidthManagerMainWidget::BandWidthManagerMainWidget(QWidget* parent)
     : BatchMainWidget(parent)
 {
-    cSetBackgroundColor("#F2F3F5", 0);
-    cSetStrechEdges(StretchAll);
-    cEnableDefualtShadow();
     if (!setUpFrame(QStringLiteral(":/YVS/AppIcon/BandwidthMng.png"), 37) || !createWidgets())
         throw std::bad_alloc();
     initLayout();
@@ -695,11 +691,6 @@ void BandWidthManagerMainWidget::OnBandWidthSliderForceOut()
 }
 
 // ---- window --------------------------------------------------------------
-
-void BandWidthManagerMainWidget::customEvent(QEvent* event)
-{
-    ToolAppShell::handleCustomEvent(event);
-}
 
 void BandWidthManagerMainWidget::changeEvent(QEvent* event)
 {

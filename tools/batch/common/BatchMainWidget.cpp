@@ -2,6 +2,7 @@
 
 #include "BatchWindowParts.h"
 #include "LocalConfig.h"
+#include "ToolAppShell.h"
 #include "ToolColumnSelectedWidget.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
@@ -24,6 +25,11 @@ BatchMainWidget::BatchMainWidget(QWidget* parent)
 }
 
 BatchMainWidget::~BatchMainWidget() = default;
+
+void BatchMainWidget::customEvent(QEvent* event)
+{
+    ToolAppShell::handleCustomEvent(event);
+}
 
 void BatchMainWidget::setUpDeviceTable(const TableShape& shape, ToolColumnSelectedWidget* popup)
 {
@@ -83,8 +89,12 @@ void BatchMainWidget::setUpDeviceTable(const TableShape& shape, ToolColumnSelect
     YVSInterface::SetEncodingType(LocalConfig::encodingType());
 }
 
-bool BatchMainWidget::setUpFrame(const QString& strIcon, int nBarHeight)
+bool BatchMainWidget::setUpFrame(const QString& strIcon, int nBarHeight, bool bLightWindow)
 {
+    if (bLightWindow)
+        cSetBackgroundColor("#F2F3F5", 0);
+    cSetStrechEdges(StretchAll);
+    cEnableDefualtShadow();
     ZYQCustomTitleBar* bar = cTitleBar();
     if (!bar)
         return false;

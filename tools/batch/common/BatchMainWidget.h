@@ -26,6 +26,11 @@ class BatchMainWidget : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
+    // Column 0 of every tool's table: the check box, and the camera's id in its item.
+    enum CheckColumn { ColCheck = 0 };
+    // A result cell's: whether the camera's command has not failed.
+    static const int kSuccessRole = Qt::UserRole + 2;
+
     ~BatchMainWidget() override;
 
     YVSDeviceTree* deviceTree() const { return m_pTree; }
@@ -65,12 +70,16 @@ protected:
 
     explicit BatchMainWidget(QWidget* parent);
 
+    // The shell's events (a second start, a language switch) reach it through the window.
+    void customEvent(QEvent* event) override;
+
     // Builds the tree, the table, the column button and its popup (which the
     // tool made), and connects them; the tool's constructor calls it once.
     void setUpDeviceTable(const TableShape& shape, ToolColumnSelectedWidget* popup);
 
-    // The kit window's frame every batch tool has: title bar icon and height, 1058 x 632.
-    bool setUpFrame(const QString& strIcon, int nBarHeight);
+    // The kit window's frame every batch tool has: stretchable edges, shadow, title bar icon and
+    // height, 1058 x 632, on the light window unless the tool keeps the kit's dark one.
+    bool setUpFrame(const QString& strIcon, int nBarHeight, bool bLightWindow = true);
     // The title bar's "<title> <version>" and the window title, by which the shell finds the window.
     void setTitle(const QString& strTitle);
     // The tree beside the table.

@@ -3,7 +3,6 @@
 #include "BatchWindowParts.h"
 #include "FirmwareUpdaterSelectedWidget.h"
 #include "QUpgradeThread.h"
-#include "ToolAppShell.h"
 #include "YVSDeviceTree.h"
 #include "LocalConfig.h"
 #include "YVSInterface.h"
@@ -38,9 +37,6 @@ const int kSettleMs = 300;
 FirmwareUpdaterMainWidget::FirmwareUpdaterMainWidget(QWidget* parent)
     : BatchMainWidget(parent)
 {
-    cSetBackgroundColor("#F2F3F5", 0);
-    cSetStrechEdges(StretchAll);
-    cEnableDefualtShadow();
     if (!Init())
         throw std::bad_alloc();
     SetControlsEnabled(false);
@@ -406,11 +402,6 @@ bool FirmwareUpdaterMainWidget::IsAnyWorkerRunning() const
         if (worker->isRunning())
             return true;
     return false;
-}
-
-void FirmwareUpdaterMainWidget::customEvent(QEvent* event)
-{
-    ToolAppShell::handleCustomEvent(event);
 }
 
 void FirmwareUpdaterMainWidget::closeEvent(QCloseEvent* event)

@@ -19,7 +19,6 @@ class FirmwareUpdaterMainWidget : public BatchMainWidget
     Q_OBJECT
 public:
     enum Column {
-        ColCheck = 0,
         ColPortId = 1,
         ColModel = 2,
         ColUserId = 3,
@@ -31,7 +30,6 @@ public:
         ColUpdateStatus = 9,
         ColumnCount = 10
     };
-    static const int kSuccessRole = Qt::UserRole + 2;
 
     explicit FirmwareUpdaterMainWidget(QWidget* parent = nullptr);
     ~FirmwareUpdaterMainWidget() override;
@@ -55,7 +53,6 @@ public slots:
     void onBackClicked();
 
 protected:
-    void customEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

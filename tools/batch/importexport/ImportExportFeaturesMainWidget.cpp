@@ -3,7 +3,6 @@
 #include "BatchWindowParts.h"
 #include "ImportExportFeaturesSelectedWidget.h"
 #include "QOperateThread.h"
-#include "ToolAppShell.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "ZYQCustom.h"
@@ -46,9 +45,6 @@ bool isExport(int operation)
 ImportExportFeaturesMainWidget::ImportExportFeaturesMainWidget(QWidget* parent)
     : BatchMainWidget(parent)
 {
-    cSetBackgroundColor("#F2F3F5", 0);
-    cSetStrechEdges(StretchAll);
-    cEnableDefualtShadow();
     if (!initUI())
         throw std::bad_alloc();
     setCommandButtonsEnabled(false);
@@ -406,9 +402,4 @@ void ImportExportFeaturesMainWidget::closeEvent(QCloseEvent* event)
         return;
     }
     ZYQCustomMainWindow::closeEvent(event);
-}
-
-void ImportExportFeaturesMainWidget::customEvent(QEvent* event)
-{
-    ToolAppShell::handleCustomEvent(event);
 }

@@ -19,7 +19,6 @@ class ImportExportFeaturesMainWidget : public BatchMainWidget
     Q_OBJECT
 public:
     enum Column {
-        ColCheck = 0,
         ColPortId = 1,
         ColModel = 2,
         ColUserId = 3,
@@ -30,7 +29,6 @@ public:
         ColOperation = 8,
         ColumnCount = 9
     };
-    static const int kSuccessRole = Qt::UserRole + 2;
 
     explicit ImportExportFeaturesMainWidget(QWidget* parent = nullptr);
     ~ImportExportFeaturesMainWidget() override;
@@ -56,7 +54,6 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void customEvent(QEvent* event) override;
 
     void fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent) override;
     void updateCommands() override;

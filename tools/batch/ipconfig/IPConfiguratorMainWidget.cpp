@@ -6,7 +6,6 @@
 #include "QSaveThread.h"
 #include "QSetIpAddrDlg.h"
 #include "StructIpConfigParam.h"
-#include "ToolAppShell.h"
 #include "YVSDeviceTree.h"
 #include "LocalConfig.h"
 #include "YVSInterface.h"
@@ -38,8 +37,6 @@ IPConfiguratorMainWidget::IPConfiguratorMainWidget(QWidget* parent)
     : BatchMainWidget(parent)
 {
     registerIpConfigResources();
-    cSetStrechEdges(StretchAll);
-    cEnableDefualtShadow();
     if (!initUI())
         throw std::bad_alloc();
 }
@@ -69,7 +66,7 @@ QString IPConfiguratorMainWidget::ipConfigText(unsigned nBits)
 
 bool IPConfiguratorMainWidget::initUI()
 {
-    if (!setUpFrame(QStringLiteral(":/YVS/AppIcon/IPConfig.png"), 38))
+    if (!setUpFrame(QStringLiteral(":/YVS/AppIcon/IPConfig.png"), 38, false))
         return false;
 
     TableShape shape;
@@ -469,11 +466,6 @@ void IPConfiguratorMainWidget::closeEvent(QCloseEvent* event)
         return;
     }
     ZYQCustomMainWindow::closeEvent(event);
-}
-
-void IPConfiguratorMainWidget::customEvent(QEvent* event)
-{
-    ToolAppShell::handleCustomEvent(event);
 }
 
 void IPConfiguratorMainWidget::keyPressEvent(QKeyEvent* event)
