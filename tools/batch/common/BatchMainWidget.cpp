@@ -14,7 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QStackedWidget>
 
 #include <new>
 
@@ -120,18 +119,6 @@ QHBoxLayout* BatchMainWidget::deviceListsLayout() const
     lists->addWidget(m_pTree);
     lists->addWidget(m_pTable);
     return lists;
-}
-
-QStackedWidget* BatchMainWidget::commandStack(
-    QWidget* commandPage, ZYQCustomLabel* const counts[3], ZYQCustomLabel* const captions[3], ZYQCustomPushButton* back)
-{
-    QStackedWidget* stack = new QStackedWidget(this);
-    commandPage->setParent(stack);
-    stack->addWidget(commandPage);
-    stack->addWidget(BatchWindowParts::progressPage(stack, counts, captions, back));
-    stack->setCurrentIndex(0);
-    stack->setFixedHeight(57);
-    return stack;
 }
 
 const BatchDeviceTable::StateClasses& BatchMainWidget::stateClasses() const

@@ -9,9 +9,7 @@
 #include <QVector>
 
 class QHBoxLayout;
-class QStackedWidget;
 class QTreeWidgetItem;
-class ZYQCustomLabel;
 class ToolColumnSelectedWidget;
 class YVSDeviceTree;
 class ZYQCustomCheckHeaderView;
@@ -84,9 +82,6 @@ protected:
     void setTitle(const QString& strTitle);
     // The tree beside the table.
     QHBoxLayout* deviceListsLayout() const;
-    // The command page over the progress page (running, done and failed counts and Back), 57 pixels high.
-    QStackedWidget* commandStack(QWidget* commandPage, ZYQCustomLabel* const counts[3],
-        ZYQCustomLabel* const captions[3], ZYQCustomPushButton* back);
 
     // A new or changed camera's cells; the row's column-0 item exists.
     virtual void fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent) = 0;

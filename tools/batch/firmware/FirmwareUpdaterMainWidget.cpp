@@ -43,17 +43,11 @@ FirmwareUpdaterMainWidget::FirmwareUpdaterMainWidget(QWidget* parent)
     QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/FirmwareExeUpgrading"));
 }
 
-FirmwareUpdaterMainWidget::~FirmwareUpdaterMainWidget()
-{
-    ReleaseResources();
-}
+FirmwareUpdaterMainWidget::~FirmwareUpdaterMainWidget() = default;
 
-void FirmwareUpdaterMainWidget::ReleaseResources()
+QUpgradeThread* FirmwareUpdaterMainWidget::worker(long lDeviceId) const
 {
-    // Each worker waits for its run when it is deleted.
-    const QList<QUpgradeThread*> workers = m_mapWorkers.values();
-    m_mapWorkers.clear();
-    qDeleteAll(workers);
+    return static_cast<QUpgradeThread*>(m_pRun->worker(lDeviceId));
 }
 
 bool FirmwareUpdaterMainWidget::Init()
@@ -92,15 +86,7 @@ void FirmwareUpdaterMainWidget::CreateWidgets()
     m_pFileSelector = new ZYQCustomFolderSelectWidget(QString(), this);
     m_pFileSelector->setObjectName(QStringLiteral("ChooseFileBrowserBtn"));
     m_pUpdateBtn = BatchWindowParts::commandButton(this, "UpdateBtn", 86);
-    m_pBackBtn = BatchWindowParts::commandButton(this, "BackBtn", 86);
-
-    // Darker than the kit's yellow, green and red so that the counts stay readable.
-    m_pUpdatingCount = BatchWindowParts::countLabel(this, BatchWindowParts::kRunningColour);
-    m_pUpdatedCount = BatchWindowParts::countLabel(this, BatchWindowParts::kDoneColour);
-    m_pFailedCount = BatchWindowParts::countLabel(this, BatchWindowParts::kFailedColour);
-    m_pUpdatingCaption = BatchWindowParts::captionLabel(this);
-    m_pUpdatedCaption = BatchWindowParts::captionLabel(this);
-    m_pFailedCaption = BatchWindowParts::captionLabel(this);
+    m_pRun.reset(new BatchRun(this));
 
     m_pHintIcon = new ZYQCustomLabel(this);
     m_pHintIcon->setFixedSize(24, 24);
@@ -118,7 +104,7 @@ bool FirmwareUpdaterMainWidget::CreateConnections()
     ok &= bool(connect(m_pUpdateBtn, &QPushButton::clicked, this, &FirmwareUpdaterMainWidget::OnBtnUpgrade));
     ok &= bool(
         connect(m_pTable, &QTableWidget::itemSelectionChanged, this, &FirmwareUpdaterMainWidget::OnSelectItemChanged));
-    ok &= bool(connect(m_pBackBtn, &QPushButton::clicked, this, &FirmwareUpdaterMainWidget::onBackClicked));
+    ok &= bool(connect(m_pRun->backButton(), &QPushButton::clicked, this, &FirmwareUpdaterMainWidget::onBackClicked));
     return ok;
 }
 
@@ -135,16 +121,13 @@ void FirmwareUpdaterMainWidget::CreateLayout()
     fileLayout->addSpacing(10);
     fileLayout->addWidget(m_pCheckListBtn);
 
-    ZYQCustomLabel* const counts[] = {m_pUpdatingCount, m_pUpdatedCount, m_pFailedCount};
-    ZYQCustomLabel* const captions[] = {m_pUpdatingCaption, m_pUpdatedCaption, m_pFailedCaption};
-    m_pStack = commandStack(filePage, counts, captions, m_pBackBtn);
 
     QWidget* central = new QWidget(this);
     QVBoxLayout* layout = new QVBoxLayout(central);
     layout->setContentsMargins(20, 0, 25, 0);
     layout->setSpacing(0);
     layout->addSpacing(10);
-    layout->addWidget(m_pStack);
+    layout->addWidget(m_pRun->createStack(filePage));
     layout->addLayout(deviceListsLayout());
     layout->addSpacing(10);
     QHBoxLayout* hint = new QHBoxLayout;
@@ -165,10 +148,10 @@ void FirmwareUpdaterMainWidget::Retranslate()
     m_pFileLabel->setText(tr("Update File:"));
     m_pUpdateBtn->setText(tr("Update"));
     m_pHintText->setText(tr("During firmware update, please do not disconnect camera(s) or switch power off."));
-    m_pBackBtn->setText(tr("Back"));
-    m_pUpdatingCaption->setText(tr(" Updating"));
-    m_pUpdatedCaption->setText(tr(" Updated"));
-    m_pFailedCaption->setText(tr(" Failed"));
+    m_pRun->backButton()->setText(tr("Back"));
+    m_pRun->caption(BatchRun::Running)->setText(tr(" Updating"));
+    m_pRun->caption(BatchRun::Done)->setText(tr(" Updated"));
+    m_pRun->caption(BatchRun::Failed)->setText(tr(" Failed"));
 }
 
 bool FirmwareUpdaterMainWidget::portColumnAllowed() const
@@ -184,7 +167,7 @@ bool FirmwareUpdaterMainWidget::portColumnAllowedForAll() const
 void FirmwareUpdaterMainWidget::deviceRowRemoved(long lDeviceId)
 {
     // Waits for a run of the camera; its end report still reaches the window.
-    delete m_mapWorkers.take(lDeviceId);
+    m_pRun->releaseWorker(lDeviceId, true);
     BatchMainWidget::deviceRowRemoved(lDeviceId);
 }
 
@@ -259,7 +242,7 @@ void FirmwareUpdaterMainWidget::SetRowBoxesEnabled(bool bEnabled)
     }
     m_pHeader->setEnabled(bEnabled);
     m_pTree->setEnabled(bEnabled);
-    m_pBackBtn->setEnabled(bEnabled);
+    m_pRun->backButton()->setEnabled(bEnabled);
 }
 
 void FirmwareUpdaterMainWidget::OnBtnUpgrade()
@@ -284,12 +267,8 @@ void FirmwareUpdaterMainWidget::StartUpgrade()
     SetControlsEnabled(false);
     SetRowBoxesEnabled(false);
     const QString path = m_pFileSelector->text();
-    m_nUpdating = m_nUpdated = m_nFailed = 0;
     m_mapRunFailed.clear();
-    m_pUpdatingCount->setText(QStringLiteral("0"));
-    m_pUpdatedCount->setText(QStringLiteral("0"));
-    m_pFailedCount->setText(QStringLiteral("0"));
-    m_pStack->setCurrentIndex(1);
+    m_pRun->start();
     for (const StructDeviceInfo& info : devices) {
         QUpgradeThread* worker = GetOrCreateWorker(info.nCameraID);
         worker->SetUpgradeInfo(info, path);
@@ -300,16 +279,15 @@ void FirmwareUpdaterMainWidget::StartUpgrade()
 
 QUpgradeThread* FirmwareUpdaterMainWidget::GetOrCreateWorker(long lDeviceId)
 {
-    if (QUpgradeThread* worker = m_mapWorkers.value(lDeviceId))
-        return worker;
-    QUpgradeThread* worker = new QUpgradeThread(this);
-    m_mapWorkers.insert(lDeviceId, worker);
-    connect(worker, &QUpgradeThread::SigDeviceBeginUpgarde, this, &FirmwareUpdaterMainWidget::onDeviceBeginUpdate);
-    connect(worker, &QUpgradeThread::SigDeviceEndUpgrade, this, &FirmwareUpdaterMainWidget::onDeviceEndUpdate);
-    connect(worker, &QUpgradeThread::SigDeviceUpgradeInfo, this, &FirmwareUpdaterMainWidget::onDeviceUpgradeInfo);
-    connect(
-        worker, &QUpgradeThread::SigDeviceUpgradeProgress, this, &FirmwareUpdaterMainWidget::onDeviceUpdateProgress);
-    return worker;
+    return m_pRun->workerFor<QUpgradeThread>(lDeviceId, [this](QUpgradeThread* worker) {
+        connect(
+            worker, &QUpgradeThread::SigDeviceBeginUpgarde, this, &FirmwareUpdaterMainWidget::onDeviceBeginUpdate);
+        connect(worker, &QUpgradeThread::SigDeviceEndUpgrade, this, &FirmwareUpdaterMainWidget::onDeviceEndUpdate);
+        connect(
+            worker, &QUpgradeThread::SigDeviceUpgradeInfo, this, &FirmwareUpdaterMainWidget::onDeviceUpgradeInfo);
+        connect(worker, &QUpgradeThread::SigDeviceUpgradeProgress, this,
+            &FirmwareUpdaterMainWidget::onDeviceUpdateProgress);
+    });
 }
 
 void FirmwareUpdaterMainWidget::ClearResultColumn()
@@ -321,7 +299,7 @@ void FirmwareUpdaterMainWidget::onDeviceBeginUpdate(long lCamerID)
 {
     // Kept apart from the rows: a camera whose row goes during its run still ends it.
     m_mapRunFailed.insert(lCamerID, false);
-    m_pUpdatingCount->setText(QString::number(++m_nUpdating));
+    m_pRun->begun();
     const int row = findDeviceRow(lCamerID);
     if (QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr)
         item->setData(kSuccessRole, true);
@@ -363,26 +341,21 @@ void FirmwareUpdaterMainWidget::onDeviceEndUpdate(long lCameraID)
     if (!m_mapRunFailed.contains(lCameraID))
         return; // not a camera of this run
     const bool failed = m_mapRunFailed.take(lCameraID);
-    --m_nUpdating;
-    if (m_nUpdating == 0) {
+    m_pRun->ended(failed);
+    const bool last = m_pRun->count(BatchRun::Running) == 0;
+    if (last) {
         SetControlsEnabled(true);
         SetRowBoxesEnabled(true);
     }
-    m_pUpdatingCount->setText(QString::number(m_nUpdating));
     const int row = findDeviceRow(lCameraID);
     QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr;
-    if (!failed) {
-        if (item) {
-            item->setText(tr("Upgraded."));
-            item->setForeground(QBrush(Qt::black));
-        }
-        m_pUpdatedCount->setText(QString::number(++m_nUpdated));
-    } else {
-        m_pFailedCount->setText(QString::number(++m_nFailed));
+    if (!failed && item) {
+        item->setText(tr("Upgraded."));
+        item->setForeground(QBrush(Qt::black));
     }
     if (item)
         m_pTable->setProgressBarVisible(row, ColUpdateStatus, false, 0, 100);
-    if (m_nUpdating != 0)
+    if (!last)
         return;
     QElapsedTimer settle;
     settle.start();
@@ -393,20 +366,12 @@ void FirmwareUpdaterMainWidget::onDeviceEndUpdate(long lCameraID)
 
 void FirmwareUpdaterMainWidget::onBackClicked()
 {
-    m_pStack->setCurrentIndex(0);
-}
-
-bool FirmwareUpdaterMainWidget::IsAnyWorkerRunning() const
-{
-    for (QUpgradeThread* worker : m_mapWorkers)
-        if (worker->isRunning())
-            return true;
-    return false;
+    m_pRun->showCommandPage();
 }
 
 void FirmwareUpdaterMainWidget::closeEvent(QCloseEvent* event)
 {
-    if (m_nUpdating != 0 && IsAnyWorkerRunning()) {
+    if (m_pRun->count(BatchRun::Running) != 0 && m_pRun->anyWorkerRunning()) {
         event->ignore();
         return;
     }

@@ -2,8 +2,11 @@
 #define FIRMWAREUPDATERMAINWIDGET_H
 
 #include "BatchMainWidget.h"
+#include "BatchRun.h"
 
 #include <QMap>
+
+#include <memory>
 
 class QStackedWidget;
 class QUpgradeThread;
@@ -34,12 +37,12 @@ public:
     explicit FirmwareUpdaterMainWidget(QWidget* parent = nullptr);
     ~FirmwareUpdaterMainWidget() override;
 
-    QStackedWidget* stack() const { return m_pStack; }
+    QStackedWidget* stack() const { return m_pRun->stack(); }
     ZYQCustomFolderSelectWidget* fileSelector() const { return m_pFileSelector; }
-    int updatingCount() const { return m_nUpdating; }
-    int updatedCount() const { return m_nUpdated; }
-    int failedCount() const { return m_nFailed; }
-    QUpgradeThread* worker(long lDeviceId) const { return m_mapWorkers.value(lDeviceId); }
+    int updatingCount() const { return m_pRun->count(BatchRun::Running); }
+    int updatedCount() const { return m_pRun->count(BatchRun::Done); }
+    int failedCount() const { return m_pRun->count(BatchRun::Failed); }
+    QUpgradeThread* worker(long lDeviceId) const;
 
 public slots:
     void OnBtnOpen();
@@ -74,30 +77,18 @@ private:
     void StartUpgrade();
     QUpgradeThread* GetOrCreateWorker(long lDeviceId);
     void ClearResultColumn();
-    bool IsAnyWorkerRunning() const;
-    void ReleaseResources();
 
     ZYQCustomLabel* m_pFileLabel = nullptr;
     ZYQCustomFolderSelectWidget* m_pFileSelector = nullptr;
     ZYQCustomPushButton* m_pUpdateBtn = nullptr;
-    ZYQCustomLabel* m_pUpdatingCount = nullptr;
-    ZYQCustomLabel* m_pUpdatedCount = nullptr;
-    ZYQCustomLabel* m_pFailedCount = nullptr;
-    ZYQCustomLabel* m_pUpdatingCaption = nullptr;
-    ZYQCustomLabel* m_pUpdatedCaption = nullptr;
-    ZYQCustomLabel* m_pFailedCaption = nullptr;
-    ZYQCustomPushButton* m_pBackBtn = nullptr;
     ZYQCustomLabel* m_pHintIcon = nullptr;
     ZYQCustomLabel* m_pHintText = nullptr;
-    QStackedWidget* m_pStack = nullptr;
 
-    int m_nUpdating = 0;
-    int m_nUpdated = 0;
-    int m_nFailed = 0;
-    QMap<long, QUpgradeThread*> m_mapWorkers;
     // The cameras of the current run that have begun and not ended, with
     // whether they reported a failure: an end counts even when its row has gone.
     QMap<long, bool> m_mapRunFailed;
+    // Last: its workers go first.
+    std::unique_ptr<BatchRun> m_pRun;
 };
 
 #endif // FIRMWAREUPDATERMAINWIDGET_H
