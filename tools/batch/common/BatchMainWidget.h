@@ -123,6 +123,12 @@ protected:
     int currentItemType() const;
     int showFlags() const;
     const TableShape& shape() const { return m_shape; }
+    ZYQCustomCheckHeaderView* checkHeader() const { return m_pHeader; }
+    // The button that opens the column list; the tool places it.
+    ZYQCustomPushButton* columnListButton() const { return m_pCheckListBtn; }
+
+private:
+    void applyShowFlags();
 
     YVSDeviceTree* m_pTree = nullptr;
     ZYQCustomTableWidget* m_pTable = nullptr;
@@ -130,10 +136,6 @@ protected:
     ZYQCustomPushButton* m_pCheckListBtn = nullptr;
     ToolColumnSelectedWidget* m_pPopup = nullptr;
     unsigned m_nDeviceLimit = 0;
-
-private:
-    void applyShowFlags();
-
     TableShape m_shape;
 };
 

@@ -39,8 +39,7 @@ public:
 
     QThread* worker(long lDeviceId) const { return m_workers.value(lDeviceId); }
     // The camera's worker, made and connected on its first run.
-    template <class Worker, class Connect>
-    Worker* workerFor(long lDeviceId, Connect connectSignals)
+    template <class Worker, class Connect> Worker* workerFor(long lDeviceId, Connect connectSignals)
     {
         if (QThread* worker = m_workers.value(lDeviceId))
             return static_cast<Worker*>(worker);

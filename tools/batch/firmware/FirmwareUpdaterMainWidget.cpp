@@ -103,7 +103,7 @@ bool FirmwareUpdaterMainWidget::CreateConnections()
         m_pFileSelector, &ZYQCustomFolderSelectWidget::cSigSearchClicked, this, &FirmwareUpdaterMainWidget::OnBtnOpen));
     ok &= bool(connect(m_pUpdateBtn, &QPushButton::clicked, this, &FirmwareUpdaterMainWidget::OnBtnUpgrade));
     ok &= bool(
-        connect(m_pTable, &QTableWidget::itemSelectionChanged, this, &FirmwareUpdaterMainWidget::OnSelectItemChanged));
+        connect(table(), &QTableWidget::itemSelectionChanged, this, &FirmwareUpdaterMainWidget::OnSelectItemChanged));
     ok &= bool(connect(m_pRun->backButton(), &QPushButton::clicked, this, &FirmwareUpdaterMainWidget::onBackClicked));
     return ok;
 }
@@ -119,8 +119,7 @@ void FirmwareUpdaterMainWidget::CreateLayout()
     fileLayout->addSpacing(10);
     fileLayout->addWidget(m_pUpdateBtn);
     fileLayout->addSpacing(10);
-    fileLayout->addWidget(m_pCheckListBtn);
-
+    fileLayout->addWidget(columnListButton());
 
     QWidget* central = new QWidget(this);
     QVBoxLayout* layout = new QVBoxLayout(central);
@@ -142,7 +141,7 @@ void FirmwareUpdaterMainWidget::CreateLayout()
 void FirmwareUpdaterMainWidget::Retranslate()
 {
     setTitle(tr("Firmware Updater"));
-    m_pTable->setHorizontalHeaderLabels(
+    table()->setHorizontalHeaderLabels(
         {QString(), tr("PortID"), tr("Model Name"), tr("Device User ID"), tr("Serial Number"), tr("Interface Type"),
             tr("MAC Address"), tr("Status"), tr("Firmware Version"), tr("Update Status")});
     m_pFileLabel->setText(tr("Update File:"));
@@ -176,7 +175,7 @@ void FirmwareUpdaterMainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& 
     setDeviceId(nRow, info.nCameraID);
     const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(info);
     auto setText = [this, nRow](int column, const QString& text) {
-        if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+        if (QTableWidgetItem* item = table()->item(nRow, column))
             item->setText(text);
     };
     if (info.transportLayer() == int(YV_CAMERALINK_DEVICE))
@@ -232,16 +231,16 @@ void FirmwareUpdaterMainWidget::SetControlsEnabled(bool bEnabled)
 
 void FirmwareUpdaterMainWidget::SetRowBoxesEnabled(bool bEnabled)
 {
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        if (!m_pTable->IsHaveCheckBox(row, ColCheck))
+    for (int row = 0; row < table()->rowCount(); ++row) {
+        if (!table()->IsHaveCheckBox(row, ColCheck))
             continue;
         // Only a free camera's box comes back: one in use or out of reach stays off.
-        const QTableWidgetItem* status = m_pTable->item(row, ColStatus);
+        const QTableWidgetItem* status = table()->item(row, ColStatus);
         const bool free = status && status->data(BatchDeviceTable::kSortKeyRole).toInt() == BatchDeviceTable::StateFree;
-        m_pTable->setCheckBoxEnable(row, ColCheck, bEnabled && free);
+        table()->setCheckBoxEnable(row, ColCheck, bEnabled && free);
     }
-    m_pHeader->setEnabled(bEnabled);
-    m_pTree->setEnabled(bEnabled);
+    checkHeader()->setEnabled(bEnabled);
+    deviceTree()->setEnabled(bEnabled);
     m_pRun->backButton()->setEnabled(bEnabled);
 }
 
@@ -261,7 +260,7 @@ void FirmwareUpdaterMainWidget::OnBtnUpgrade()
 
 void FirmwareUpdaterMainWidget::StartUpgrade()
 {
-    const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(m_pTable, m_pTree);
+    const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(table(), deviceTree());
     if (devices.isEmpty())
         return;
     SetControlsEnabled(false);
@@ -280,11 +279,9 @@ void FirmwareUpdaterMainWidget::StartUpgrade()
 QUpgradeThread* FirmwareUpdaterMainWidget::GetOrCreateWorker(long lDeviceId)
 {
     return m_pRun->workerFor<QUpgradeThread>(lDeviceId, [this](QUpgradeThread* worker) {
-        connect(
-            worker, &QUpgradeThread::SigDeviceBeginUpgarde, this, &FirmwareUpdaterMainWidget::onDeviceBeginUpdate);
+        connect(worker, &QUpgradeThread::SigDeviceBeginUpgarde, this, &FirmwareUpdaterMainWidget::onDeviceBeginUpdate);
         connect(worker, &QUpgradeThread::SigDeviceEndUpgrade, this, &FirmwareUpdaterMainWidget::onDeviceEndUpdate);
-        connect(
-            worker, &QUpgradeThread::SigDeviceUpgradeInfo, this, &FirmwareUpdaterMainWidget::onDeviceUpgradeInfo);
+        connect(worker, &QUpgradeThread::SigDeviceUpgradeInfo, this, &FirmwareUpdaterMainWidget::onDeviceUpgradeInfo);
         connect(worker, &QUpgradeThread::SigDeviceUpgradeProgress, this,
             &FirmwareUpdaterMainWidget::onDeviceUpdateProgress);
     });
@@ -292,7 +289,7 @@ QUpgradeThread* FirmwareUpdaterMainWidget::GetOrCreateWorker(long lDeviceId)
 
 void FirmwareUpdaterMainWidget::ClearResultColumn()
 {
-    BatchDeviceTable::clearColumn(m_pTable, ColUpdateStatus);
+    BatchDeviceTable::clearColumn(table(), ColUpdateStatus);
 }
 
 void FirmwareUpdaterMainWidget::onDeviceBeginUpdate(long lCamerID)
@@ -301,19 +298,19 @@ void FirmwareUpdaterMainWidget::onDeviceBeginUpdate(long lCamerID)
     m_mapRunFailed.insert(lCamerID, false);
     m_pRun->begun();
     const int row = findDeviceRow(lCamerID);
-    if (QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr)
+    if (QTableWidgetItem* item = row >= 0 ? table()->item(row, ColUpdateStatus) : nullptr)
         item->setData(kSuccessRole, true);
 }
 
 void FirmwareUpdaterMainWidget::onDeviceUpdateProgress(long nDeviceID, int nPercent)
 {
     const int row = findDeviceRow(nDeviceID);
-    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr;
+    QTableWidgetItem* item = row >= 0 ? table()->item(row, ColUpdateStatus) : nullptr;
     if (!item)
         return;
     item->setText(QString());
-    m_pTable->setProgressBarVisible(row, ColUpdateStatus, true, 0, 100);
-    m_pTable->updateProgressBarValue(row, ColUpdateStatus, nPercent);
+    table()->setProgressBarVisible(row, ColUpdateStatus, true, 0, 100);
+    table()->updateProgressBarValue(row, ColUpdateStatus, nPercent);
 }
 
 void FirmwareUpdaterMainWidget::onDeviceUpgradeInfo(long nDeviceID, QString strMsg, bool bFailed)
@@ -321,19 +318,19 @@ void FirmwareUpdaterMainWidget::onDeviceUpgradeInfo(long nDeviceID, QString strM
     if (bFailed && m_mapRunFailed.contains(nDeviceID))
         m_mapRunFailed[nDeviceID] = true;
     const int row = findDeviceRow(nDeviceID);
-    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr;
+    QTableWidgetItem* item = row >= 0 ? table()->item(row, ColUpdateStatus) : nullptr;
     if (!item)
         return;
     item->setData(kSuccessRole, !bFailed);
     if (bFailed) {
         item->setText(QString(strMsg).remove(QStringLiteral("\r\n")));
         item->setForeground(QBrush(QColor(QLatin1String(BatchWindowParts::kFailureTextColour))));
-        m_pTable->setDetailTip(row, ColUpdateStatus, tr("The Reasons of failure :") + QStringLiteral("\r\n") + strMsg);
+        table()->setDetailTip(row, ColUpdateStatus, tr("The Reasons of failure :") + QStringLiteral("\r\n") + strMsg);
     } else {
         item->setText(strMsg);
         item->setForeground(QBrush(Qt::black));
     }
-    m_pTable->setProgressBarVisible(row, ColUpdateStatus, false, 0, 100);
+    table()->setProgressBarVisible(row, ColUpdateStatus, false, 0, 100);
 }
 
 void FirmwareUpdaterMainWidget::onDeviceEndUpdate(long lCameraID)
@@ -348,20 +345,20 @@ void FirmwareUpdaterMainWidget::onDeviceEndUpdate(long lCameraID)
         SetRowBoxesEnabled(true);
     }
     const int row = findDeviceRow(lCameraID);
-    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr;
+    QTableWidgetItem* item = row >= 0 ? table()->item(row, ColUpdateStatus) : nullptr;
     if (!failed && item) {
         item->setText(tr("Upgraded."));
         item->setForeground(QBrush(Qt::black));
     }
     if (item)
-        m_pTable->setProgressBarVisible(row, ColUpdateStatus, false, 0, 100);
+        table()->setProgressBarVisible(row, ColUpdateStatus, false, 0, 100);
     if (!last)
         return;
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < kSettleMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, kSettleMs - int(settle.elapsed()));
-    m_pTree->updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, true);
+    deviceTree()->updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, true);
 }
 
 void FirmwareUpdaterMainWidget::onBackClicked()
@@ -380,7 +377,7 @@ void FirmwareUpdaterMainWidget::closeEvent(QCloseEvent* event)
 
 void FirmwareUpdaterMainWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && m_pTable)
+    if (event->type() == QEvent::LanguageChange && table())
         Retranslate();
     ZYQCustomMainWindow::changeEvent(event);
 }

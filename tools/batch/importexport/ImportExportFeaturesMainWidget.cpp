@@ -109,7 +109,7 @@ void ImportExportFeaturesMainWidget::initLayout()
     commandLayout->addSpacing(10);
     commandLayout->addWidget(m_pExportBtn);
     commandLayout->addStretch();
-    commandLayout->addWidget(m_pCheckListBtn);
+    commandLayout->addWidget(columnListButton());
 
     QWidget* central = new QWidget(this);
     QVBoxLayout* layout = new QVBoxLayout(central);
@@ -123,7 +123,7 @@ void ImportExportFeaturesMainWidget::initLayout()
 void ImportExportFeaturesMainWidget::retranslateTexts()
 {
     setTitle(tr("Import/Export Features"));
-    m_pTable->setHorizontalHeaderLabels({QString(), tr("PortID"), tr("Model Name"), tr("Device User ID"),
+    table()->setHorizontalHeaderLabels({QString(), tr("PortID"), tr("Model Name"), tr("Device User ID"),
         tr("Serial Number"), tr("Interface Type"), tr("MAC Address"), tr("Status"), tr("Operation Status")});
     m_pImportBtn->setText(tr("Import"));
     m_pExportBtn->setText(tr("Export"));
@@ -160,13 +160,13 @@ void ImportExportFeaturesMainWidget::fillDeviceRow(int nRow, const StructDeviceI
     const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(info);
     const QString texts[] = {names.strPortId, names.strModel, names.strUserId, names.strSerial, strParent};
     for (int column = ColPortId; column <= ColInterface; ++column) {
-        QTableWidgetItem* item = m_pTable->item(nRow, column);
+        QTableWidgetItem* item = table()->item(nRow, column);
         if (!item)
             return;
         item->setText(texts[column - ColPortId]);
     }
     if (info.transportLayer() == YV_GIGE_DEVICE) {
-        if (QTableWidgetItem* item = m_pTable->item(nRow, ColMac))
+        if (QTableWidgetItem* item = table()->item(nRow, ColMac))
             item->setText(names.strMac);
     }
     applyDeviceState(nRow, info.nDeviceState);
@@ -221,13 +221,13 @@ void ImportExportFeaturesMainWidget::OnBtnImport()
 
 void ImportExportFeaturesMainWidget::clearOperationStatus()
 {
-    BatchDeviceTable::clearColumn(m_pTable, ColOperation);
+    BatchDeviceTable::clearColumn(table(), ColOperation);
 }
 
 void ImportExportFeaturesMainWidget::startOperate(int nOperation, const QString& strPath)
 {
     clearOperationStatus();
-    const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(m_pTable, m_pTree);
+    const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(table(), deviceTree());
     if (devices.isEmpty())
         return;
     setEnabled(false);
@@ -262,8 +262,8 @@ void ImportExportFeaturesMainWidget::onBeginThread(long lCamerID, unsigned int n
 {
     // Counted whether or not the row is still there, so that every end has its begin.
     m_pRun->begun();
-    const int row = BatchDeviceTable::findDeviceRow(m_pTable, lCamerID);
-    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColOperation) : nullptr;
+    const int row = BatchDeviceTable::findDeviceRow(table(), lCamerID);
+    QTableWidgetItem* item = row >= 0 ? table()->item(row, ColOperation) : nullptr;
     if (!item)
         return;
     item->setData(kSuccessRole, true);
@@ -275,8 +275,8 @@ void ImportExportFeaturesMainWidget::onBeginThread(long lCamerID, unsigned int n
 
 void ImportExportFeaturesMainWidget::onThreadInfo(long nDeviceID, QString strMsg, bool bFailed)
 {
-    const int row = BatchDeviceTable::findDeviceRow(m_pTable, nDeviceID);
-    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColOperation) : nullptr;
+    const int row = BatchDeviceTable::findDeviceRow(table(), nDeviceID);
+    QTableWidgetItem* item = row >= 0 ? table()->item(row, ColOperation) : nullptr;
     if (!item)
         return;
     item->setData(kSuccessRole, !bFailed);
@@ -296,8 +296,8 @@ void ImportExportFeaturesMainWidget::onEndThread(long lCameraID, unsigned int nT
         --m_nOutstanding;
     if (m_nOutstanding == 0)
         setEnabled(true);
-    const int row = BatchDeviceTable::findDeviceRow(m_pTable, lCameraID);
-    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColOperation) : nullptr;
+    const int row = BatchDeviceTable::findDeviceRow(table(), lCameraID);
+    QTableWidgetItem* item = row >= 0 ? table()->item(row, ColOperation) : nullptr;
     // A device whose row has gone counts as failed.
     const bool succeeded = item && item->data(kSuccessRole).toBool();
     m_pRun->ended(!succeeded);
@@ -333,7 +333,7 @@ void ImportExportFeaturesMainWidget::onBackClicked()
 
 void ImportExportFeaturesMainWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && m_pTable) {
+    if (event->type() == QEvent::LanguageChange && table()) {
         retranslateTexts();
         clearOperationStatus();
         if (isImport(m_nOperation))
