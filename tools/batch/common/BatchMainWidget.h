@@ -28,6 +28,20 @@ public:
     enum CheckColumn { ColCheck = 0 };
     // A result cell's: whether the camera's command has not failed.
     static const int kSuccessRole = Qt::UserRole + 2;
+    // The head of a table that names its cameras by port and MAC (the import/export
+    // tool's, the firmware updater's): its tool's own columns follow from ColFirstOwn.
+    struct PortTableColumns {
+        enum PortColumn {
+            ColPortId = 1,
+            ColModel = 2,
+            ColUserId = 3,
+            ColSerial = 4,
+            ColInterface = 5,
+            ColMac = 6,
+            ColStatus = 7,
+            ColFirstOwn = 8
+        };
+    };
 
     ~BatchMainWidget() override;
 

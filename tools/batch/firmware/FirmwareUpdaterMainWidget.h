@@ -17,22 +17,11 @@ class ZYQCustomPushButton;
 // The firmware updater's window: the batch table of its cameras, the
 // firmware file and the Update command, which runs one upgrade worker per
 // ticked camera at once and shows their progress, results and counts.
-class FirmwareUpdaterMainWidget : public BatchMainWidget
+class FirmwareUpdaterMainWidget : public BatchMainWidget, public BatchMainWidget::PortTableColumns
 {
     Q_OBJECT
 public:
-    enum Column {
-        ColPortId = 1,
-        ColModel = 2,
-        ColUserId = 3,
-        ColSerial = 4,
-        ColInterface = 5,
-        ColMac = 6,
-        ColStatus = 7,
-        ColVersion = 8,
-        ColUpdateStatus = 9,
-        ColumnCount = 10
-    };
+    enum Column { ColVersion = ColFirstOwn, ColUpdateStatus, ColumnCount };
 
     explicit FirmwareUpdaterMainWidget(QWidget* parent = nullptr);
     ~FirmwareUpdaterMainWidget() override;

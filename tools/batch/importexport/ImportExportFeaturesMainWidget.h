@@ -14,21 +14,11 @@ class ZYQCustomPushButton;
 // The feature import/export tool's window: the batch table of its cameras
 // and the Import and Export commands, which run one worker per checked camera
 // and count their results.
-class ImportExportFeaturesMainWidget : public BatchMainWidget
+class ImportExportFeaturesMainWidget : public BatchMainWidget, public BatchMainWidget::PortTableColumns
 {
     Q_OBJECT
 public:
-    enum Column {
-        ColPortId = 1,
-        ColModel = 2,
-        ColUserId = 3,
-        ColSerial = 4,
-        ColInterface = 5,
-        ColMac = 6,
-        ColStatus = 7,
-        ColOperation = 8,
-        ColumnCount = 9
-    };
+    enum Column { ColOperation = ColFirstOwn, ColumnCount };
 
     explicit ImportExportFeaturesMainWidget(QWidget* parent = nullptr);
     ~ImportExportFeaturesMainWidget() override;
