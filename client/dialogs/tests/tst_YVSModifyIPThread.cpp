@@ -375,7 +375,10 @@ private slots:
         addEntry(info);
         const Result r = run(true, staticRequest("10.213.7.51", 0), record(info));
         QVERIFY2(r.bSuccess, qPrintable(r.strMessage + r.strDetail));
-        QCOMPARE(camera.forceIps(), QStringList{"10.213.7.51 255.255.255.0 0.0.0.0"});
+        // The camera acknowledges only once it has moved: a slow one gets the same command again.
+        QStringList forced = camera.forceIps();
+        forced.removeDuplicates();
+        QCOMPARE(forced, QStringList{"10.213.7.51 255.255.255.0 0.0.0.0"});
         YV_CC_DEVICE_INFO moved{};
         QVERIFY(camera.waitListed(&moved, QStringLiteral("10.213.7.51")));
         QCOMPARE(moved.SpecialInfo.stGigEInfo.nCurrentIpCfg & 7u, YV_IP_CURRENT_STATIC | YV_IP_CURRENT_LLA);

@@ -155,7 +155,11 @@ void QSaveThread::runSingle()
         gige(stCurDeviceInfo).nCurrentIp = gige(stNewDeviceInfo).nCurrentIp;
         return CreateDevice();
     };
-    if (stCurDeviceInfo.nDeviceState == 1) {
+    // Setting the static type makes the present address persistent: force the new
+    // one first, so that a camera that never takes it keeps its old configuration.
+    const bool typeFirst = stCurDeviceInfo.nDeviceState == 1
+        && sdkType(int(gige(stNewDeviceInfo).nCurrentIpCfg)) != kSdkStatic;
+    if (typeFirst) {
         if (!SetDeviceIPType() || m_bStop || !SetIPAddrSubMaskAndGateWay()) {
             endRun(false);
             return;
@@ -319,12 +323,6 @@ bool QSaveThread::runBatchCamera(const StructDeviceInfo& device, quint32* pAddre
         break;
     }
     case StructIpConfigParam::TypeStatic: {
-        if (!s && copy.nDeviceState == 1) {
-            status = YV_GIGE_SetIpConfig(hDevice, kSdkStatic);
-            if (status != YV_OK)
-                return fail(typeText, typeLog, status);
-            reboot = true;
-        }
         if (!YVSInterface::pingAvailable()) {
             YVS_LOG_CRITICAL(QStringLiteral("The ping program is not available."));
             emit SigShowBatchInfo(id,
@@ -350,7 +348,8 @@ bool QSaveThread::runBatchCamera(const StructDeviceInfo& device, quint32* pAddre
         *pAddress = a + 1;
         if (status != YV_OK)
             return fail(QT_TRANSLATE_NOOP("QSaveThread", "Failed to modify.%1"), "YV_GIGE_ForceIpEx failed.%1", status);
-        if (!s && copy.nDeviceState != 1) {
+        // The static type makes the present address persistent: only once it is the new one.
+        if (!s) {
             DestroyDevice();
             gige(copy).nCurrentIp = a;
             status = YV_CC_CreateHandle(&hDevice, &copy.stDevInfo);

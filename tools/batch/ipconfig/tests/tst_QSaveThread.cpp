@@ -40,6 +40,47 @@ bool readPersistent(const YV_CC_DEVICE_INFO& info, quint32 out[3])
     return ok;
 }
 
+// A DHCP camera with mask 0.0.0.0 as a bare GVCP peer (started by the caller),
+// and its record as listed from here.
+StructDeviceInfo peerCamera(GvcpPeer& peer, quint32 nMacLow, const char* serial, int nId)
+{
+    peer.registers[0x0014] = 0x6;
+    peer.registers[0x0024] = NetnsPair::kCameraIp;
+    peer.registers[0x0034] = 0;
+    peer.registers[0x0044] = 0;
+    YV_CC_DEVICE_INFO block{};
+    block.nTLayerType = YV_GIGE_DEVICE;
+    block.nTLayerTypeMirror = YV_GIGE_DEVICE;
+    block.nMacAddrHigh = nMacLow ? 0x0011 : 0;
+    block.nMacAddrLow = nMacLow;
+    YV_GIGE_DEVICE_INFO& cur = block.SpecialInfo.stGigEInfo;
+    cur.nCurrentIpCfg = 0x6;
+    cur.nCurrentIp = NetnsPair::kCameraIp;
+    cur.nNetExport = NetnsPair::kHostIp;
+    std::memcpy(cur.chSerialNumber, serial, strnlen(serial, 16));
+    return recordOf(block, nId, 1);
+}
+
+// The worker asked to make that camera static at a new address, alone or in a batch.
+void askStatic(QSaveThread& worker, const StructDeviceInfo& current, bool batch)
+{
+    if (batch) {
+        StructIpConfigParam param;
+        param.nIpCfgType = 5;
+        param.nIpAddr = ipOf("10.213.7.150");
+        param.nSubnetMask = ipOf("255.255.255.0");
+        param.nGateway = ipOf("10.213.7.254");
+        worker.SetBatchParam({current}, param);
+    } else {
+        StructDeviceInfo wanted = current;
+        YV_GIGE_DEVICE_INFO& g = wanted.stDevInfo.SpecialInfo.stGigEInfo;
+        g.nCurrentIpCfg = 5;
+        g.nCurrentIp = ipOf("10.213.7.44");
+        g.nCurrentSubNetMask = ipOf("255.255.255.0");
+        worker.SetSingleParam({current}, current, wanted);
+    }
+}
+
 } // namespace
 
 class tst_QSaveThread : public QObject
@@ -59,8 +100,8 @@ private slots:
     void singleSetsTheUserId();
     void singleTypeChangeRefusedByAnotherController();
     void singleWithoutPingRefusesANewAddress();
-    void aCameraWithoutMacIsLeftAsItWas_data();
-    void aCameraWithoutMacIsLeftAsItWas();
+    void aCameraThatCannotBeMovedIsLeftAsItWas_data();
+    void aCameraThatCannotBeMovedIsLeftAsItWas();
 
     void batchSkipsAddressesThatAnswer();
     void batchStopsAtTheEndOfTheSubnet();
@@ -269,58 +310,49 @@ void tst_QSaveThread::singleTypeChangeRefusedByAnotherController()
     QCOMPARE(run.refreshes, 0);
 }
 
-void tst_QSaveThread::aCameraWithoutMacIsLeftAsItWas_data()
+void tst_QSaveThread::aCameraThatCannotBeMovedIsLeftAsItWas_data()
 {
     QTest::addColumn<bool>("batch");
-    QTest::newRow("single") << false;
-    QTest::newRow("batch") << true;
+    QTest::addColumn<quint32>("macLow");
+    QTest::addColumn<bool>("answersForceIp");
+    QTest::addColumn<QString>("report");
+    // Without a MAC address nothing can be forced, so nothing is sent at all.
+    QTest::newRow("no MAC, single") << false << 0u << true << "Error|" + kNoMac;
+    QTest::newRow("no MAC, batch") << true << 0u << true << "!15 " + kNoMac;
+    // A camera that takes register writes but never FORCEIP: the static type would
+    // have kept the old address with its mask 0.0.0.0 over restarts.
+    QTest::newRow("ignores FORCEIP, single") << false << 0x1C000043u << false << QStringLiteral("Error|Failed to modify.");
+    QTest::newRow("ignores FORCEIP, batch") << true << 0x1C000043u << false << QStringLiteral("!15 Failed to modify.");
 }
 
-void tst_QSaveThread::aCameraWithoutMacIsLeftAsItWas()
+void tst_QSaveThread::aCameraThatCannotBeMovedIsLeftAsItWas()
 {
-    // A DHCP camera that reports MAC 00:00:00:00:00:00 and mask 0.0.0.0, made static
-    // at a new address: nothing can be forced without a MAC address, so nothing is
-    // written to it at all, and the message says why.
+    // A reachable DHCP camera with mask 0.0.0.0, made static at a new address, that
+    // cannot be moved there: nothing persistent is written, and the report says why.
     QFETCH(bool, batch);
+    QFETCH(quint32, macLow);
+    QFETCH(bool, answersForceIp);
+    QFETCH(QString, report);
     GvcpPeer peer;
-    peer.registers[0x0014] = 0x6;
-    peer.registers[0x0024] = NetnsPair::kCameraIp;
+    peer.answerForceIp = answersForceIp;
+    const StructDeviceInfo current = peerCamera(peer, macLow, "TQNOMOVE", 15);
     QVERIFY(peer.start(m_pair.camera()));
-    YV_CC_DEVICE_INFO block{};
-    block.nTLayerType = YV_GIGE_DEVICE;
-    block.nTLayerTypeMirror = YV_GIGE_DEVICE;
-    YV_GIGE_DEVICE_INFO& cur = block.SpecialInfo.stGigEInfo;
-    cur.nCurrentIpCfg = 0x6;
-    cur.nCurrentIp = NetnsPair::kCameraIp;
-    cur.nNetExport = NetnsPair::kHostIp;
-    std::memcpy(cur.chSerialNumber, "TQNOMAC", 7);
-    const StructDeviceInfo current = recordOf(block, 15, 1);
     QSaveThread worker;
-    if (batch) {
-        StructIpConfigParam param;
-        param.nIpCfgType = 5;
-        param.nIpAddr = ipOf("10.213.7.150");
-        param.nSubnetMask = ipOf("255.255.255.0");
-        param.nGateway = ipOf("10.213.7.254");
-        worker.SetBatchParam({current}, param);
-    } else {
-        StructDeviceInfo wanted = current;
-        YV_GIGE_DEVICE_INFO& g = wanted.stDevInfo.SpecialInfo.stGigEInfo;
-        g.nCurrentIpCfg = 5;
-        g.nCurrentIp = ipOf("10.213.7.44");
-        g.nCurrentSubNetMask = ipOf("255.255.255.0");
-        worker.SetSingleParam({current}, current, wanted);
-    }
+    askStatic(worker, current, batch);
     const WorkerRun run = runWorker(worker);
-    if (batch) {
-        QCOMPARE(run.results, QStringList{"!15 " + kNoMac});
-    } else {
-        QCOMPARE(run.messages, QStringList{"Error|" + kNoMac});
-        QCOMPARE(run.results, QStringList());
+    const QStringList reports = batch ? run.results : run.messages;
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().startsWith(report), qPrintable(reports.first()));
+    QCOMPARE(run.results.size() + run.messages.size(), 1);
+    bool forced = false;
+    for (const GvcpPeer::Command& c : peer.commands()) {
+        forced = forced || c.code() == GvcpPeer::kForceIp;
+        QVERIFY2(c.code() != GvcpPeer::kWriteReg, qPrintable(QString::number(c.word(8), 16)));
     }
-    for (const GvcpPeer::Command& c : peer.commands())
-        QVERIFY2(c.code() != GvcpPeer::kWriteReg && c.code() != GvcpPeer::kForceIp, qPrintable(QString::number(c.code(), 16)));
+    QCOMPARE(forced, macLow != 0);
     QCOMPARE(peer.reg(0x0014), 0x6u);
+    for (quint32 nReg : {0x064Cu, 0x065Cu, 0x066Cu})
+        QCOMPARE(peer.reg(nReg), 0u);
 }
 
 void tst_QSaveThread::singleWithoutPingRefusesANewAddress()
