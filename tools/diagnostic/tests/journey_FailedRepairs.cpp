@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QtTest>
 
 #include <sched.h>
@@ -63,15 +64,17 @@ class journey_FailedRepairs : public QObject
     // Answers each warning box that comes up within the time; their number.
     int answerWarnings(JourneyDriver& driver, int timeoutMs)
     {
-        int answered = 0;
-        while (quint64 box = driver.waitForWindow(kWarning, answered ? 5000 : timeoutMs)) {
-            driver.screenshot(QString("warning-%1").arg(answered + 1));
+        // Counted by window: under load a box can outlast the wait for it to go and be met again.
+        QSet<quint64> answered;
+        while (quint64 box = driver.waitForWindow(kWarning, answered.isEmpty() ? timeoutMs : 5000)) {
+            if (!answered.contains(box))
+                driver.screenshot(QString("warning-%1").arg(answered.size() + 1));
             driver.click(driver.windowRect(box).center());
             driver.key("Return");
             driver.waitForNoWindow(kWarning, 3000);
-            ++answered;
+            answered.insert(box);
         }
-        return answered;
+        return answered.size();
     }
 
     // Diagnoses, presses Start Optimization and answers the warnings of the run, until it
