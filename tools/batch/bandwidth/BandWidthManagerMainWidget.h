@@ -28,6 +28,7 @@ class BandWidthManagerMainWidget : public BatchMainWidget
     Q_OBJECT
 public:
     enum Column {
+        ColCheck = 0,
         ColConnect = 1,
         ColModel = 2,
         ColUserId = 3,
@@ -64,6 +65,7 @@ public:
     bool isAnalysing() const { return m_bAnalysing; }
     // Whether a command runs or waits.
     bool isBusy() const;
+    int FindRow(long lCameraId) const;
 
 signals:
     void SigRemoveRow(long lCameraID);
@@ -87,6 +89,7 @@ public slots:
     void OnTimerDetect();
 
 protected:
+    void customEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
