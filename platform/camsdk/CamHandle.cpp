@@ -136,17 +136,6 @@ GInetAddress* inetFromU32(uint32_t ip)
     return g_inet_address_new_from_bytes(bytes, G_SOCKET_FAMILY_IPV4);
 }
 
-// A camera whose control privilege another application holds refuses ours:
-// Aravis would find that out only after its take-over went unanswered through
-// all its retries. A camera that does not answer here is left to Aravis.
-bool heldElsewhere(const YV_GIGE_DEVICE_INFO& g)
-{
-    GvcpClient gvcp(g.nCurrentIp, uint16_t(g.nGvcpPort), 200, 1);
-    uint32_t ccp = 0;
-    return gvcp.readRegister(GvcpClient::kRegCcp, &ccp) == YV_OK
-        && (ccp & (GvcpClient::kCcpControl | GvcpClient::kCcpExclusive)) != 0;
-}
-
 int createHandle(void** handle, const YV_CC_DEVICE_INFO* info, bool withLog)
 {
     if (!handle || !info)
@@ -376,8 +365,6 @@ static int openDevice(CamHandle* h, unsigned int nAccessMode)
         const YV_GIGE_DEVICE_INFO& g = h->info.SpecialInfo.stGigEInfo;
         if (g.nCurrentIp == 0)
             return YV_E_HANDLE;
-        if (nAccessMode != YV_ACCESS_Monitor && heldElsewhere(g))
-            return YV_E_BUSY;
         uint32_t local = g.nNetExport ? g.nNetExport : GvcpClient::localAddressFor(g.nCurrentIp);
         GInetAddress* ifAddr = inetFromU32(local);
         GInetAddress* devAddr = inetFromU32(g.nCurrentIp);
