@@ -588,6 +588,8 @@ void QYvsCentralWindow::closeAllCamerasExcept(const QList<int>& keepIds)
 
 void QYvsCentralWindow::closeEvent(QCloseEvent* event)
 {
+    // An open still queued would otherwise end after the close-all and leave its camera open.
+    YVSOperateCameraThread::waitForThreadEnd(true);
     closeAllCamerasExcept(QList<int>());
     // Results keep being handled until every queued operation has ended.
     YVSOperateCameraThread::waitForThreadEnd(true);

@@ -189,7 +189,8 @@ void tst_OperateCameraStress::randomOperationsLeaveNothingBehind()
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_central.m_nLosses, 1, 60000);
 
-    // Close all, as at exit.
+    // Close all, as at exit: queued operations end first, so no open lands after the close.
+    YVSOperateCameraThread::waitForThreadEnd(true);
     for (int id : ids)
         m_central.request(YVSOperateCameraThread::OperateDisconnect, id);
     YVSOperateCameraThread::waitForThreadEnd(true);
