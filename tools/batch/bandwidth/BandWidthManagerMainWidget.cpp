@@ -3,7 +3,6 @@
 
 #include "BandWidthManagerSelectedWidget.h"
 #include "BatchWindowParts.h"
-#include "ToolAppShell.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
@@ -62,9 +61,6 @@ bool connectable(int nDeviceState)
 BandWidthManagerMainWidget::BandWidthManagerMainWidget(QWidget* parent)
     : BatchMainWidget(parent)
 {
-    cSetBackgroundColor("#F2F3F5", 0);
-    cSetStrechEdges(StretchAll);
-    cEnableDefualtShadow();
     if (!setUpFrame(QStringLiteral(":/YVS/AppIcon/BandwidthMng.png"), 37) || !createWidgets())
         throw std::bad_alloc();
     initLayout();
@@ -153,7 +149,7 @@ void BandWidthManagerMainWidget::initLayout()
     controls->addStretch();
     controls->addWidget(m_pOptimizeBtn);
     controls->addWidget(m_pResetBtn);
-    controls->addWidget(m_pCheckListBtn);
+    controls->addWidget(columnListButton());
     QHBoxLayout* hint = new QHBoxLayout;
     hint->setSpacing(0);
     hint->addWidget(m_pHintIcon, 0, Qt::AlignTop);
@@ -217,7 +213,7 @@ void BandWidthManagerMainWidget::Retranslate()
     QStringList labels;
     for (const char* header : kHeaders)
         labels << (header[0] ? tr2(header) : QString());
-    m_pTable->setHorizontalHeaderLabels(labels);
+    table()->setHorizontalHeaderLabels(labels);
     fitColumnsToHeaders();
     m_pLoading->SetLabelText(tr("Please wait a moment..."));
     // The buttons keep their widths unless a translation needs more.
@@ -233,7 +229,7 @@ void BandWidthManagerMainWidget::Retranslate()
 
 void BandWidthManagerMainWidget::WaitForFirstEnumeration()
 {
-    m_pTree->setEnabled(true);
+    deviceTree()->setEnabled(true);
     m_pDurationBox->setEnabled(true);
     const bool timed = m_pDurationBox->isChecked();
     m_pDurationValue->setEnabled(timed);
@@ -242,7 +238,7 @@ void BandWidthManagerMainWidget::WaitForFirstEnumeration()
     m_pOptimizeBtn->setEnabled(false);
     m_pResetBtn->setEnabled(true);
     showLoading();
-    while (!m_pTree->hasEnumOnce(YV_ENUM_MASK_GIGE_USB))
+    while (!deviceTree()->hasEnumOnce(YV_ENUM_MASK_GIGE_USB))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     // Without a camera no command follows to end the wait.
     if (!isBusy())
@@ -259,7 +255,7 @@ void BandWidthManagerMainWidget::showLoading()
 
 bool BandWidthManagerMainWidget::recordOfRow(int nRow, StructDeviceInfo* pInfo) const
 {
-    const QTableWidgetItem* item = m_pTable->item(nRow, ColCheck);
+    const QTableWidgetItem* item = table()->item(nRow, ColCheck);
     if (!item)
         return false;
     const QVariant v = item->data(kRecordRole);
@@ -269,26 +265,14 @@ bool BandWidthManagerMainWidget::recordOfRow(int nRow, StructDeviceInfo* pInfo) 
     return true;
 }
 
-int BandWidthManagerMainWidget::FindRow(long lCameraId) const
-{
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        StructDeviceInfo info;
-        if (!m_pTable->item(row, ColCheck))
-            return -1;
-        if (recordOfRow(row, &info) && info.nCameraID == lCameraId)
-            return row;
-    }
-    return -1;
-}
-
 QVector<StructDeviceInfo> BandWidthManagerMainWidget::CollectDeviceRows() const
 {
     QVector<StructDeviceInfo> devices;
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        if (!m_pTable->item(row, ColCheck))
+    for (int row = 0; row < table()->rowCount(); ++row) {
+        if (!table()->item(row, ColCheck))
             break;
         StructDeviceInfo info;
-        if (m_pTable->IsHaveCheckBox(row, ColCheck) && recordOfRow(row, &info))
+        if (table()->IsHaveCheckBox(row, ColCheck) && recordOfRow(row, &info))
             devices.append(info);
     }
     return devices;
@@ -297,10 +281,10 @@ QVector<StructDeviceInfo> BandWidthManagerMainWidget::CollectDeviceRows() const
 QVector<StructDeviceInfo> BandWidthManagerMainWidget::CollectCheckedRows() const
 {
     QVector<StructDeviceInfo> devices;
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+    for (int row = 0; row < table()->rowCount(); ++row) {
         StructDeviceInfo info;
-        if (m_pTable->IsHaveCheckBox(row, ColCheck) && !m_pTable->isRowHidden(row)
-            && m_pTable->cellCheckState(row, ColCheck) == Qt::Checked && recordOfRow(row, &info))
+        if (table()->IsHaveCheckBox(row, ColCheck) && !table()->isRowHidden(row)
+            && table()->cellCheckState(row, ColCheck) == Qt::Checked && recordOfRow(row, &info))
             devices.append(info);
     }
     return devices;
@@ -308,21 +292,21 @@ QVector<StructDeviceInfo> BandWidthManagerMainWidget::CollectCheckedRows() const
 
 bool BandWidthManagerMainWidget::anyVisibleChecked() const
 {
-    return BatchDeviceTable::checkedCount(m_pTable) > 0;
+    return BatchDeviceTable::checkedCount(table()) > 0;
 }
 
 bool BandWidthManagerMainWidget::IsAllChecked() const
 {
     int enabled = 0;
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        if (m_pTable->isRowHidden(row) || !m_pTable->IsHaveCheckBox(row, ColCheck))
+    for (int row = 0; row < table()->rowCount(); ++row) {
+        if (table()->isRowHidden(row) || !table()->IsHaveCheckBox(row, ColCheck))
             continue;
         // A connected camera's box is greyed out only while the analysis runs: it still counts.
         const ZYQCustomSpinBox* box = bandwidthBox(row);
-        if (!m_pTable->cellCheckEnable(row, ColCheck) && !(m_bAnalysing && box && box->isEnabled()))
+        if (!table()->cellCheckEnable(row, ColCheck) && !(m_bAnalysing && box && box->isEnabled()))
             continue;
         ++enabled;
-        if (m_pTable->cellCheckState(row, ColCheck) != Qt::Checked)
+        if (table()->cellCheckState(row, ColCheck) != Qt::Checked)
             return false;
     }
     return enabled > 0;
@@ -330,7 +314,7 @@ bool BandWidthManagerMainWidget::IsAllChecked() const
 
 bool BandWidthManagerMainWidget::headerShowsAll() const
 {
-    return IsAllChecked() || unsigned(checkedRowCount()) == m_nDeviceLimit;
+    return IsAllChecked() || unsigned(checkedRowCount()) == deviceLimit();
 }
 
 bool BandWidthManagerMainWidget::IsAdapterSelected() const
@@ -348,27 +332,27 @@ void BandWidthManagerMainWidget::updateSelectionButtons(bool bOptimize)
 
 ZYQCustomSpinBox* BandWidthManagerMainWidget::bandwidthBox(int nRow) const
 {
-    return qobject_cast<ZYQCustomSpinBox*>(m_pTable->cellWidget(nRow, ColBandwidth));
+    return qobject_cast<ZYQCustomSpinBox*>(table()->cellWidget(nRow, ColBandwidth));
 }
 
 void BandWidthManagerMainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strInterface)
 {
     // Only a connected camera can be ticked; the switch connects it.
-    m_pTable->setCheckBoxEnable(nRow, ColCheck, false);
-    m_pTable->setBlockCheckBoxVisible(nRow, ColConnect, true);
-    m_pTable->setCheckBoxEnable(nRow, ColConnect, connectable(info.nDeviceState));
+    table()->setCheckBoxEnable(nRow, ColCheck, false);
+    table()->setBlockCheckBoxVisible(nRow, ColConnect, true);
+    table()->setCheckBoxEnable(nRow, ColConnect, connectable(info.nDeviceState));
     setDeviceId(nRow, info.nCameraID);
-    m_pTable->item(nRow, ColCheck)->setData(kRecordRole, QVariant::fromValue(info));
+    table()->item(nRow, ColCheck)->setData(kRecordRole, QVariant::fromValue(info));
     const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(info);
     const bool known = info.transportLayer() == YV_GIGE_DEVICE || info.transportLayer() == YV_USB_DEVICE;
     const QString texts[] = {known ? names.strModel : QString(), known ? names.strUserId : QString(),
         known ? names.strSerial : QString(), strInterface, QString()};
     for (int column = ColModel; column <= ColBandwidth; ++column)
-        if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+        if (QTableWidgetItem* item = table()->item(nRow, column))
             item->setText(texts[column - ColModel]);
     ClearStatisticsCells(nRow);
     for (int column = ColBandwidth; column < ColumnCount; ++column)
-        if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+        if (QTableWidgetItem* item = table()->item(nRow, column))
             item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
@@ -389,10 +373,10 @@ void BandWidthManagerMainWidget::updateDeviceRow(int row, const StructDeviceInfo
     const QString user = transport == YV_GIGE_DEVICE || transport == YV_USB_DEVICE
         ? BatchDeviceTable::deviceNames(info).strUserId
         : QString();
-    if (QTableWidgetItem* item = m_pTable->item(row, ColUserId))
+    if (QTableWidgetItem* item = table()->item(row, ColUserId))
         item->setText(user);
-    if (m_pTable->cellCheckState(row, ColConnect) != Qt::Checked)
-        m_pTable->setCheckBoxEnable(row, ColConnect, connectable(info.nDeviceState));
+    if (table()->cellCheckState(row, ColConnect) != Qt::Checked)
+        table()->setCheckBoxEnable(row, ColConnect, connectable(info.nDeviceState));
 }
 
 void BandWidthManagerMainWidget::removeDevice(long lCameraId)
@@ -407,17 +391,17 @@ void BandWidthManagerMainWidget::OnSigRemoveRow(long lCameraID)
 
 void BandWidthManagerMainWidget::removeRow(long lCameraId, bool bLost)
 {
-    const int row = FindRow(lCameraId);
+    const int row = findDeviceRow(lCameraId);
     if (row < 0)
         return;
-    const bool checked = m_pTable->cellCheckState(row, ColCheck) == Qt::Checked;
+    const bool checked = table()->cellCheckState(row, ColCheck) == Qt::Checked;
     // Connected or connecting: the camera went while in use.
-    const bool inUse = m_pTable->cellCheckState(row, ColConnect) == Qt::Checked;
+    const bool inUse = table()->cellCheckState(row, ColConnect) == Qt::Checked;
     StructDeviceInfo info;
     recordOfRow(row, &info);
     if (bLost)
-        m_pTable->setCellCheckState(row, ColCheck, Qt::Unchecked, true);
-    BatchDeviceTable::removeDeviceRow(m_pTable, row);
+        table()->setCellCheckState(row, ColCheck, Qt::Unchecked, true);
+    BatchDeviceTable::removeDeviceRow(table(), row);
     // The other cameras' analysis goes on; it ends with the last of them.
     if (m_bAnalysing && checked && !anyVisibleChecked())
         OnAnalysisBtn();
@@ -448,27 +432,27 @@ void BandWidthManagerMainWidget::reportLost(const StructDeviceInfo& info)
 
 void BandWidthManagerMainWidget::filterRow(int nRow)
 {
-    if (!m_pTree->currentItem()) {
+    if (!deviceTree()->currentItem()) {
         // The all-devices item comes with the first scan; until then it counts as current.
-        if (QTreeWidgetItem* all = m_pTree->findItem(YVSDeviceTree::ItemAllDevices, -1)) {
-            const QSignalBlocker block(m_pTree);
-            m_pTree->setCurrentItem(all, 0);
+        if (QTreeWidgetItem* all = deviceTree()->findItem(YVSDeviceTree::ItemAllDevices, -1)) {
+            const QSignalBlocker block(deviceTree());
+            deviceTree()->setCurrentItem(all, 0);
         }
     }
-    if (m_pTree->currentItem()) {
+    if (deviceTree()->currentItem()) {
         BatchMainWidget::filterRow(nRow);
         return;
     }
     StructDeviceInfo info;
-    if (recordOfRow(nRow, &info) && m_pTree->findCameraItem(info.nCameraID))
-        m_pTable->setRowHidden(nRow, false);
+    if (recordOfRow(nRow, &info) && deviceTree()->findCameraItem(info.nCameraID))
+        table()->setRowHidden(nRow, false);
 }
 
 bool BandWidthManagerMainWidget::ownCheckBoxChanged(int nRow, int nColumn)
 {
     if (nColumn != ColConnect)
         return false;
-    const int state = m_pTable->cellCheckState(nRow, ColConnect);
+    const int state = table()->cellCheckState(nRow, ColConnect);
     if (state == Qt::Checked)
         ConnectDevice(nRow);
     else if (state == Qt::Unchecked)
@@ -483,7 +467,7 @@ void BandWidthManagerMainWidget::updateCommands()
 
 void BandWidthManagerMainWidget::OnTimerDetect()
 {
-    m_pTree->updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, true);
+    deviceTree()->updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, true);
 }
 
 // ---- commands ------------------------------------------------------------
@@ -549,12 +533,12 @@ void BandWidthManagerMainWidget::DisconnectDevice(int nRow)
         waitForCommands();
     }
     ClearStatisticsCells(nRow);
-    if (QWidget* box = m_pTable->cellWidget(nRow, ColBandwidth)) {
-        m_pTable->removeCellWidget(nRow, ColBandwidth);
+    if (QWidget* box = table()->cellWidget(nRow, ColBandwidth)) {
+        table()->removeCellWidget(nRow, ColBandwidth);
         box->deleteLater();
     }
-    m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);
-    m_pTable->setCheckBoxEnable(nRow, ColCheck, false);
+    table()->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);
+    table()->setCheckBoxEnable(nRow, ColCheck, false);
     onCellCheckStateChanged(nRow, ColCheck);
     sendCommand(Thread::CmdClose, CollectDeviceRows(), info.nCameraID);
 }
@@ -563,14 +547,14 @@ void BandWidthManagerMainWidget::OnSigUpdateBandwidth(
     bool bNormal, int nBandwidth, int nBandwidthMin, int nBandwidthMax, long lDevID)
 {
     // A camera whose row has gone meanwhile still has its failure shown, once.
-    if (FindRow(lDevID) < 0) {
+    if (findDeviceRow(lDevID) < 0) {
         if (!m_lostReported.remove(lDevID) && !bNormal)
             ZYQCustomMessageBox::information(this, tr2("Operation Failed."), tr2("Prompt"), 1, QString(), false);
         return;
     }
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+    for (int row = 0; row < table()->rowCount(); ++row) {
         StructDeviceInfo info;
-        if (!m_pTable->IsHaveCheckBox(row, ColCheck) || m_pTable->isRowHidden(row) || !recordOfRow(row, &info)
+        if (!table()->IsHaveCheckBox(row, ColCheck) || table()->isRowHidden(row) || !recordOfRow(row, &info)
             || info.nCameraID != lDevID)
             continue;
         if (bNormal) {
@@ -581,12 +565,12 @@ void BandWidthManagerMainWidget::OnSigUpdateBandwidth(
             box->setAlignment(Qt::AlignCenter);
             box->setRange(nBandwidthMin, nBandwidthMax);
             box->setValue(nBandwidth);
-            if (QWidget* old = m_pTable->cellWidget(row, ColBandwidth)) {
-                m_pTable->removeCellWidget(row, ColBandwidth);
+            if (QWidget* old = table()->cellWidget(row, ColBandwidth)) {
+                table()->removeCellWidget(row, ColBandwidth);
                 old->deleteLater();
             }
-            m_pTable->setCellWidget(row, ColBandwidth, box);
-            if (QTableWidgetItem* item = m_pTable->item(row, ColBandwidth))
+            table()->setCellWidget(row, ColBandwidth, box);
+            if (QTableWidgetItem* item = table()->item(row, ColBandwidth))
                 item->setText(QString());
             // Connected only now: placing the value writes nothing to the camera.
             if (!connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -594,15 +578,15 @@ void BandWidthManagerMainWidget::OnSigUpdateBandwidth(
                 || !connect(box, &ZYQCustomSpinBox::SigForceIn, this, &BandWidthManagerMainWidget::OnSpinboxForceIn)
                 || !connect(box, &ZYQCustomSpinBox::SigForceOut, this, &BandWidthManagerMainWidget::OnSpinboxForceOut))
                 return;
-            m_pTable->setCheckBoxEnable(row, ColCheck, true);
+            table()->setCheckBoxEnable(row, ColCheck, true);
         } else {
-            m_pTable->setCheckBoxEnable(row, ColCheck, false);
+            table()->setCheckBoxEnable(row, ColCheck, false);
             {
-                const QSignalBlocker block(m_pTable);
-                m_pTable->setCellCheckState(row, ColConnect, Qt::Unchecked, false);
+                const QSignalBlocker block(table());
+                table()->setCellCheckState(row, ColConnect, Qt::Unchecked, false);
             }
             ZYQCustomMessageBox::information(this, tr2("Operation Failed."), tr2("Prompt"), 1, QString(), false);
-            if (QTableWidgetItem* item = m_pTable->item(row, ColBandwidth))
+            if (QTableWidgetItem* item = table()->item(row, ColBandwidth))
                 item->setText(QStringLiteral("--"));
         }
     }
@@ -619,8 +603,8 @@ void BandWidthManagerMainWidget::DeviceLostCallback(void* pReceiver, int nCamera
 
 int BandWidthManagerMainWidget::rowOfBox(QObject* pBox) const
 {
-    for (int row = 0; row < m_pTable->rowCount(); ++row)
-        if (pBox && m_pTable->cellWidget(row, ColBandwidth) == pBox)
+    for (int row = 0; row < table()->rowCount(); ++row)
+        if (pBox && table()->cellWidget(row, ColBandwidth) == pBox)
             return row;
     return -1;
 }
@@ -630,7 +614,7 @@ void BandWidthManagerMainWidget::OnBandwidthValueChanged(int nValue)
     // The box that changed names its camera; the current row otherwise.
     int row = rowOfBox(sender());
     if (row < 0)
-        row = m_pTable->currentRow();
+        row = table()->currentRow();
     StructDeviceInfo info;
     if (row < 0 || !recordOfRow(row, &info))
         return;
@@ -673,7 +657,7 @@ void BandWidthManagerMainWidget::OnSpinboxForceIn()
     const int row = rowOfBox(box);
     if (row < 0)
         return;
-    m_pTable->setCurrentCell(row, ColModel);
+    table()->setCurrentCell(row, ColModel);
     m_pSlider->resize(box->size());
     {
         const QSignalBlocker block(m_pSlider);
@@ -693,25 +677,20 @@ void BandWidthManagerMainWidget::OnSpinboxForceOut()
 
 void BandWidthManagerMainWidget::OnBandWidthSliderChanged()
 {
-    if (ZYQCustomSpinBox* box = bandwidthBox(m_pTable->currentRow()))
+    if (ZYQCustomSpinBox* box = bandwidthBox(table()->currentRow()))
         box->setValue(m_pSlider->value());
 }
 
 void BandWidthManagerMainWidget::OnBandWidthSliderForceOut()
 {
-    const int row = m_pTable->currentRow();
-    m_pTable->setCurrentCell(row, ColModel);
+    const int row = table()->currentRow();
+    table()->setCurrentCell(row, ColModel);
     ZYQCustomSpinBox* box = bandwidthBox(row);
     if (box && !box->hasFocus())
         m_pSlider->hide();
 }
 
 // ---- window --------------------------------------------------------------
-
-void BandWidthManagerMainWidget::customEvent(QEvent* event)
-{
-    ToolAppShell::handleCustomEvent(event);
-}
 
 void BandWidthManagerMainWidget::changeEvent(QEvent* event)
 {

@@ -28,7 +28,6 @@ class BandWidthManagerMainWidget : public BatchMainWidget
     Q_OBJECT
 public:
     enum Column {
-        ColCheck = 0,
         ColConnect = 1,
         ColModel = 2,
         ColUserId = 3,
@@ -65,7 +64,6 @@ public:
     bool isAnalysing() const { return m_bAnalysing; }
     // Whether a command runs or waits.
     bool isBusy() const;
-    int FindRow(long lCameraId) const;
 
 signals:
     void SigRemoveRow(long lCameraID);
@@ -89,7 +87,6 @@ public slots:
     void OnTimerDetect();
 
 protected:
-    void customEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -73,13 +73,13 @@ void BandWidthManagerMainWidget::SendGrabCommand(bool bStart)
 void BandWidthManagerMainWidget::SetControlsState(bool bAnalysing)
 {
     m_pStartBtn->setText(bAnalysing ? tr2("Stop Analysis") : tr2("Start Analysis"));
-    m_pTree->setEnabled(!bAnalysing);
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+    deviceTree()->setEnabled(!bAnalysing);
+    for (int row = 0; row < table()->rowCount(); ++row) {
         ZYQCustomSpinBox* box = bandwidthBox(row);
-        if (!m_pTable->isRowHidden(row) && m_pTable->IsHaveCheckBox(row, ColCheck) && box && box->isEnabled())
-            m_pTable->setCheckBoxEnable(row, ColCheck, !bAnalysing);
+        if (!table()->isRowHidden(row) && table()->IsHaveCheckBox(row, ColCheck) && box && box->isEnabled())
+            table()->setCheckBoxEnable(row, ColCheck, !bAnalysing);
     }
-    m_pHeader->setEnabled(!bAnalysing);
+    checkHeader()->setEnabled(!bAnalysing);
     m_pDurationBox->setEnabled(!bAnalysing);
     const bool timed = !bAnalysing && m_pDurationBox->isChecked();
     m_pDurationValue->setEnabled(timed);
@@ -92,14 +92,13 @@ void BandWidthManagerMainWidget::SetControlsState(bool bAnalysing)
 
 bool BandWidthManagerMainWidget::isCheckedCameraRow(int nRow, StructDeviceInfo* pInfo) const
 {
-    return !m_pTable->isRowHidden(nRow) && m_pTable->IsHaveCheckBox(nRow, ColCheck)
-        && m_pTable->cellCheckState(nRow, ColCheck) == Qt::Checked && recordOfRow(nRow, pInfo)
-        && pInfo->nCameraID != -1;
+    return !table()->isRowHidden(nRow) && table()->IsHaveCheckBox(nRow, ColCheck)
+        && table()->cellCheckState(nRow, ColCheck) == Qt::Checked && recordOfRow(nRow, pInfo) && pInfo->nCameraID != -1;
 }
 
 void BandWidthManagerMainWidget::OnDataUpdateTimer()
 {
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+    for (int row = 0; row < table()->rowCount(); ++row) {
         StructDeviceInfo info;
         if (!isCheckedCameraRow(row, &info))
             continue;
@@ -116,12 +115,12 @@ void BandWidthManagerMainWidget::FillRowStatistics(int nRow, const bwm::StructSt
 {
     auto setFloat = [this, nRow](int column, float value) {
         if (value > 0)
-            if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+            if (QTableWidgetItem* item = table()->item(nRow, column))
                 item->setText(QStringLiteral("%1").arg(double(value)));
     };
     auto setCount = [this, nRow](int column, quint32 value) {
         if (value != 0)
-            if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+            if (QTableWidgetItem* item = table()->item(nRow, column))
                 item->setText(QString::number(value));
     };
     setFloat(ColPayloadSent, info.fPayloadSent);
@@ -139,20 +138,20 @@ void BandWidthManagerMainWidget::ClearStatisticsCells(int nRow)
     StructDeviceInfo info;
     const bool gige = recordOfRow(nRow, &info) && info.transportLayer() == YV_GIGE_DEVICE;
     for (int column = ColPayloadSent; column <= ColLostFrames; ++column)
-        if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+        if (QTableWidgetItem* item = table()->item(nRow, column))
             item->setText(column == ColLostPackets && !gige ? QStringLiteral("--") : QStringLiteral("0"));
 }
 
 void BandWidthManagerMainWidget::ClearAllStatisticsCells()
 {
-    for (int row = 0; row < m_pTable->rowCount() && m_pTable->item(row, ColCheck); ++row)
+    for (int row = 0; row < table()->rowCount() && table()->item(row, ColCheck); ++row)
         ClearStatisticsCells(row);
 }
 
 void BandWidthManagerMainWidget::ResetAllStatistics(bool bAnalysing)
 {
     ClearAllStatisticsCells();
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+    for (int row = 0; row < table()->rowCount(); ++row) {
         StructDeviceInfo info;
         if (!isCheckedCameraRow(row, &info))
             continue;

@@ -123,7 +123,24 @@ void BatchDeviceTable::initResources()
 ZYQCustomCheckHeaderView* BatchDeviceTable::setUpTable(ZYQCustomTableWidget* table, int nHeaderHeight)
 {
     ZYQCustomCheckHeaderView* header = new ZYQCustomCheckHeaderView(Qt::Horizontal, table);
-    setUpTable(table, header, nHeaderHeight);
+    table->setHorizontalHeader(header);
+    header->setCheckBoxVisible(0, true);
+    header->setFixedHeight(nHeaderHeight);
+    table->connetSectionResized(true);
+    table->setShowGrid(true);
+    table->setAlternatingRowColors(true);
+    table->setIconSize(QSize(34, 34));
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // No text colour for hovered and selected cells: it would cover a cell's own.
+    table->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
+                                        " color: #1F2329; selection-color: #1F2329; gridline-color: #DEE0E3; }"
+                                        " QTableWidget::item:hover { background: #EEF0F3; }"
+                                        " QTableWidget::item:selected { background: #D6E4FD; }"
+                                        " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
+    table->setItemDelegate(new BatchItemDelegate(table));
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return header;
 }
 
@@ -299,28 +316,6 @@ bool BatchDeviceTable::recordOf(const QTreeWidgetItem* item, StructDeviceInfo* i
 QString BatchDeviceTable::parentText(const QTreeWidgetItem* item)
 {
     return item && item->parent() ? item->parent()->text(0) : QString();
-}
-
-void BatchDeviceTable::setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nHeaderHeight)
-{
-    table->setHorizontalHeader(header);
-    header->setCheckBoxVisible(0, true);
-    header->setFixedHeight(nHeaderHeight);
-    table->connetSectionResized(true);
-    table->setShowGrid(true);
-    table->setAlternatingRowColors(true);
-    table->setIconSize(QSize(34, 34));
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // No text colour for hovered and selected cells: it would cover a cell's own.
-    table->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #F7F8FA;"
-                                        " color: #1F2329; selection-color: #1F2329; gridline-color: #DEE0E3; }"
-                                        " QTableWidget::item:hover { background: #EEF0F3; }"
-                                        " QTableWidget::item:selected { background: #D6E4FD; }"
-                                        " QHeaderView::section { background: #F2F3F5; color: #1F2329; }"));
-    table->setItemDelegate(new BatchItemDelegate(table));
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void BatchDeviceTable::updateResizeModes(ZYQCustomTableWidget* table, QHeaderView* header, int nFirst, int nFixed)

@@ -80,10 +80,6 @@ public:
     static void clearColumn(ZYQCustomTableWidget* table, int nColumn);
     // Sorts the device rows; placeholder rows stay below.
     static void sortRows(ZYQCustomTableWidget* table, int nColumn, bool bAscending);
-
-    // The look every batch tool's table shares: the check header on it, grid,
-    // alternating light rows, whole-row selection, no editing.
-    static void setUpTable(ZYQCustomTableWidget* table, ZYQCustomCheckHeaderView* header, int nHeaderHeight = 32);
     // Visible columns from nFirst on become resizable, but the fixed one; the last stretches.
     static void updateResizeModes(ZYQCustomTableWidget* table, QHeaderView* header, int nFirst, int nFixed);
 

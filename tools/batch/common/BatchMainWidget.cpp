@@ -2,6 +2,7 @@
 
 #include "BatchWindowParts.h"
 #include "LocalConfig.h"
+#include "ToolAppShell.h"
 #include "ToolColumnSelectedWidget.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
@@ -13,7 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QStackedWidget>
 
 #include <new>
 
@@ -24,6 +24,11 @@ BatchMainWidget::BatchMainWidget(QWidget* parent)
 }
 
 BatchMainWidget::~BatchMainWidget() = default;
+
+void BatchMainWidget::customEvent(QEvent* event)
+{
+    ToolAppShell::handleCustomEvent(event);
+}
 
 void BatchMainWidget::setUpDeviceTable(const TableShape& shape, ToolColumnSelectedWidget* popup)
 {
@@ -83,8 +88,12 @@ void BatchMainWidget::setUpDeviceTable(const TableShape& shape, ToolColumnSelect
     YVSInterface::SetEncodingType(LocalConfig::encodingType());
 }
 
-bool BatchMainWidget::setUpFrame(const QString& strIcon, int nBarHeight)
+bool BatchMainWidget::setUpFrame(const QString& strIcon, int nBarHeight, bool bLightWindow)
 {
+    if (bLightWindow)
+        cSetBackgroundColor("#F2F3F5", 0);
+    cSetStrechEdges(StretchAll);
+    cEnableDefualtShadow();
     ZYQCustomTitleBar* bar = cTitleBar();
     if (!bar)
         return false;
@@ -110,18 +119,6 @@ QHBoxLayout* BatchMainWidget::deviceListsLayout() const
     lists->addWidget(m_pTree);
     lists->addWidget(m_pTable);
     return lists;
-}
-
-QStackedWidget* BatchMainWidget::commandStack(
-    QWidget* commandPage, ZYQCustomLabel* const counts[3], ZYQCustomLabel* const captions[3], ZYQCustomPushButton* back)
-{
-    QStackedWidget* stack = new QStackedWidget(this);
-    commandPage->setParent(stack);
-    stack->addWidget(commandPage);
-    stack->addWidget(BatchWindowParts::progressPage(stack, counts, captions, back));
-    stack->setCurrentIndex(0);
-    stack->setFixedHeight(57);
-    return stack;
 }
 
 const BatchDeviceTable::StateClasses& BatchMainWidget::stateClasses() const

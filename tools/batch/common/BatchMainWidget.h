@@ -9,9 +9,7 @@
 #include <QVector>
 
 class QHBoxLayout;
-class QStackedWidget;
 class QTreeWidgetItem;
-class ZYQCustomLabel;
 class ToolColumnSelectedWidget;
 class YVSDeviceTree;
 class ZYQCustomCheckHeaderView;
@@ -26,6 +24,25 @@ class BatchMainWidget : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
+    // Column 0 of every tool's table: the check box, and the camera's id in its item.
+    enum CheckColumn { ColCheck = 0 };
+    // A result cell's: whether the camera's command has not failed.
+    static const int kSuccessRole = Qt::UserRole + 2;
+    // The head of a table that names its cameras by port and MAC (the import/export
+    // tool's, the firmware updater's): its tool's own columns follow from ColFirstOwn.
+    struct PortTableColumns {
+        enum PortColumn {
+            ColPortId = 1,
+            ColModel = 2,
+            ColUserId = 3,
+            ColSerial = 4,
+            ColInterface = 5,
+            ColMac = 6,
+            ColStatus = 7,
+            ColFirstOwn = 8
+        };
+    };
+
     ~BatchMainWidget() override;
 
     YVSDeviceTree* deviceTree() const { return m_pTree; }
@@ -65,19 +82,20 @@ protected:
 
     explicit BatchMainWidget(QWidget* parent);
 
+    // The shell's events (a second start, a language switch) reach it through the window.
+    void customEvent(QEvent* event) override;
+
     // Builds the tree, the table, the column button and its popup (which the
     // tool made), and connects them; the tool's constructor calls it once.
     void setUpDeviceTable(const TableShape& shape, ToolColumnSelectedWidget* popup);
 
-    // The kit window's frame every batch tool has: title bar icon and height, 1058 x 632.
-    bool setUpFrame(const QString& strIcon, int nBarHeight);
+    // The kit window's frame every batch tool has: stretchable edges, shadow, title bar icon and
+    // height, 1058 x 632, on the light window unless the tool keeps the kit's dark one.
+    bool setUpFrame(const QString& strIcon, int nBarHeight, bool bLightWindow = true);
     // The title bar's "<title> <version>" and the window title, by which the shell finds the window.
     void setTitle(const QString& strTitle);
     // The tree beside the table.
     QHBoxLayout* deviceListsLayout() const;
-    // The command page over the progress page (running, done and failed counts and Back), 57 pixels high.
-    QStackedWidget* commandStack(QWidget* commandPage, ZYQCustomLabel* const counts[3],
-        ZYQCustomLabel* const captions[3], ZYQCustomPushButton* back);
 
     // A new or changed camera's cells; the row's column-0 item exists.
     virtual void fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent) = 0;
@@ -119,6 +137,12 @@ protected:
     int currentItemType() const;
     int showFlags() const;
     const TableShape& shape() const { return m_shape; }
+    ZYQCustomCheckHeaderView* checkHeader() const { return m_pHeader; }
+    // The button that opens the column list; the tool places it.
+    ZYQCustomPushButton* columnListButton() const { return m_pCheckListBtn; }
+
+private:
+    void applyShowFlags();
 
     YVSDeviceTree* m_pTree = nullptr;
     ZYQCustomTableWidget* m_pTable = nullptr;
@@ -126,10 +150,6 @@ protected:
     ZYQCustomPushButton* m_pCheckListBtn = nullptr;
     ToolColumnSelectedWidget* m_pPopup = nullptr;
     unsigned m_nDeviceLimit = 0;
-
-private:
-    void applyShowFlags();
-
     TableShape m_shape;
 };
 

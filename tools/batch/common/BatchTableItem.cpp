@@ -1,9 +1,11 @@
 #include "BatchTableItem.h"
 
+#include "BatchDeviceTable.h"
+
 bool BatchTableItem::operator<(const QTableWidgetItem& other) const
 {
-    const int key = data(kSortKeyRole).toInt();
+    const int key = data(BatchDeviceTable::kSortKeyRole).toInt();
     if (key > 0)
-        return key < other.data(kSortKeyRole).toInt();
+        return key < other.data(BatchDeviceTable::kSortKeyRole).toInt();
     return text() < other.text();
 }

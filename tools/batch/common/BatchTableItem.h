@@ -3,13 +3,12 @@
 
 #include <QTableWidgetItem>
 
-// Every cell of a batch tool's device table: a cell with a sort key (role 259,
-// above 0) sorts by it, any other by its text, compared case-sensitively.
+// Every cell of a batch tool's device table: a cell with a sort key
+// (BatchDeviceTable::kSortKeyRole, above 0) sorts by it, any other by its
+// text, compared case-sensitively.
 class BatchTableItem : public QTableWidgetItem
 {
 public:
-    static const int kSortKeyRole = Qt::UserRole + 3;
-
     BatchTableItem() : QTableWidgetItem(QTableWidgetItem::UserType) {}
     bool operator<(const QTableWidgetItem& other) const override;
     QTableWidgetItem* clone() const override { return new BatchTableItem(*this); }

@@ -1,16 +1,11 @@
 #include "BatchWindowParts.h"
 
-#include "BatchDeviceTable.h"
-
 #include "ZYQCustom.h"
-#include "ZYQCustomCheckHeaderView.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomLineWidget.h"
 #include "ZYQCustomPushButton.h"
-#include "ZYQCustomTableWidget.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 
 ZYQCustomPushButton* BatchWindowParts::commandButton(QWidget* parent, const char* objectName, int width)
 {
@@ -54,11 +49,6 @@ ZYQCustomLabel* BatchWindowParts::captionLabel(QWidget* parent)
     ZYQCustomLabel* label = new ZYQCustomLabel(parent);
     label->setStyleSheet(QStringLiteral("color: #6C6C6C; font-size: 12px;"));
     return label;
-}
-
-ZYQCustomCheckHeaderView* BatchWindowParts::styleTable(ZYQCustomTableWidget* table, int headerHeight)
-{
-    return BatchDeviceTable::setUpTable(table, headerHeight);
 }
 
 QWidget* BatchWindowParts::progressPage(QWidget* parent, ZYQCustomLabel* const counts[3],

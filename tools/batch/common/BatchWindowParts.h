@@ -2,13 +2,11 @@
 #define BATCHWINDOWPARTS_H
 
 class QWidget;
-class ZYQCustomCheckHeaderView;
 class ZYQCustomLabel;
 class ZYQCustomPushButton;
-class ZYQCustomTableWidget;
 
-// The widgets every batch tool's window builds alike: its command buttons,
-// the styled device table, and the progress page with its three counts.
+// The widgets every batch tool's window builds alike: its command buttons
+// and the progress page with its three counts.
 class BatchWindowParts
 {
 public:
@@ -28,9 +26,6 @@ public:
     // A count of the progress page ("0"), big, bold and italic.
     static ZYQCustomLabel* countLabel(QWidget* parent, const char* colour);
     static ZYQCustomLabel* captionLabel(QWidget* parent);
-    // The check-box header with its box on column 0, row selection, no editing
-    // and the tools' colours; returns the header.
-    static ZYQCustomCheckHeaderView* styleTable(ZYQCustomTableWidget* table, int headerHeight);
     // Running count and caption, done, failed, a stretch and the back button.
     static QWidget* progressPage(QWidget* parent, ZYQCustomLabel* const counts[3], ZYQCustomLabel* const captions[3],
         ZYQCustomPushButton* back);

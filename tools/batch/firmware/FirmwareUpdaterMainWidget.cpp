@@ -3,7 +3,6 @@
 #include "BatchWindowParts.h"
 #include "FirmwareUpdaterSelectedWidget.h"
 #include "QUpgradeThread.h"
-#include "ToolAppShell.h"
 #include "YVSDeviceTree.h"
 #include "LocalConfig.h"
 #include "YVSInterface.h"
@@ -38,26 +37,17 @@ const int kSettleMs = 300;
 FirmwareUpdaterMainWidget::FirmwareUpdaterMainWidget(QWidget* parent)
     : BatchMainWidget(parent)
 {
-    cSetBackgroundColor("#F2F3F5", 0);
-    cSetStrechEdges(StretchAll);
-    cEnableDefualtShadow();
     if (!Init())
         throw std::bad_alloc();
     SetControlsEnabled(false);
     QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/FirmwareExeUpgrading"));
 }
 
-FirmwareUpdaterMainWidget::~FirmwareUpdaterMainWidget()
-{
-    ReleaseResources();
-}
+FirmwareUpdaterMainWidget::~FirmwareUpdaterMainWidget() = default;
 
-void FirmwareUpdaterMainWidget::ReleaseResources()
+QUpgradeThread* FirmwareUpdaterMainWidget::worker(long lDeviceId) const
 {
-    // Each worker waits for its run when it is deleted.
-    const QList<QUpgradeThread*> workers = m_mapWorkers.values();
-    m_mapWorkers.clear();
-    qDeleteAll(workers);
+    return static_cast<QUpgradeThread*>(m_pRun->worker(lDeviceId));
 }
 
 bool FirmwareUpdaterMainWidget::Init()
@@ -96,15 +86,7 @@ void FirmwareUpdaterMainWidget::CreateWidgets()
     m_pFileSelector = new ZYQCustomFolderSelectWidget(QString(), this);
     m_pFileSelector->setObjectName(QStringLiteral("ChooseFileBrowserBtn"));
     m_pUpdateBtn = BatchWindowParts::commandButton(this, "UpdateBtn", 86);
-    m_pBackBtn = BatchWindowParts::commandButton(this, "BackBtn", 86);
-
-    // Darker than the kit's yellow, green and red so that the counts stay readable.
-    m_pUpdatingCount = BatchWindowParts::countLabel(this, BatchWindowParts::kRunningColour);
-    m_pUpdatedCount = BatchWindowParts::countLabel(this, BatchWindowParts::kDoneColour);
-    m_pFailedCount = BatchWindowParts::countLabel(this, BatchWindowParts::kFailedColour);
-    m_pUpdatingCaption = BatchWindowParts::captionLabel(this);
-    m_pUpdatedCaption = BatchWindowParts::captionLabel(this);
-    m_pFailedCaption = BatchWindowParts::captionLabel(this);
+    m_pRun.reset(new BatchRun(this));
 
     m_pHintIcon = new ZYQCustomLabel(this);
     m_pHintIcon->setFixedSize(24, 24);
@@ -121,8 +103,8 @@ bool FirmwareUpdaterMainWidget::CreateConnections()
         m_pFileSelector, &ZYQCustomFolderSelectWidget::cSigSearchClicked, this, &FirmwareUpdaterMainWidget::OnBtnOpen));
     ok &= bool(connect(m_pUpdateBtn, &QPushButton::clicked, this, &FirmwareUpdaterMainWidget::OnBtnUpgrade));
     ok &= bool(
-        connect(m_pTable, &QTableWidget::itemSelectionChanged, this, &FirmwareUpdaterMainWidget::OnSelectItemChanged));
-    ok &= bool(connect(m_pBackBtn, &QPushButton::clicked, this, &FirmwareUpdaterMainWidget::onBackClicked));
+        connect(table(), &QTableWidget::itemSelectionChanged, this, &FirmwareUpdaterMainWidget::OnSelectItemChanged));
+    ok &= bool(connect(m_pRun->backButton(), &QPushButton::clicked, this, &FirmwareUpdaterMainWidget::onBackClicked));
     return ok;
 }
 
@@ -137,18 +119,14 @@ void FirmwareUpdaterMainWidget::CreateLayout()
     fileLayout->addSpacing(10);
     fileLayout->addWidget(m_pUpdateBtn);
     fileLayout->addSpacing(10);
-    fileLayout->addWidget(m_pCheckListBtn);
-
-    ZYQCustomLabel* const counts[] = {m_pUpdatingCount, m_pUpdatedCount, m_pFailedCount};
-    ZYQCustomLabel* const captions[] = {m_pUpdatingCaption, m_pUpdatedCaption, m_pFailedCaption};
-    m_pStack = commandStack(filePage, counts, captions, m_pBackBtn);
+    fileLayout->addWidget(columnListButton());
 
     QWidget* central = new QWidget(this);
     QVBoxLayout* layout = new QVBoxLayout(central);
     layout->setContentsMargins(20, 0, 25, 0);
     layout->setSpacing(0);
     layout->addSpacing(10);
-    layout->addWidget(m_pStack);
+    layout->addWidget(m_pRun->createStack(filePage));
     layout->addLayout(deviceListsLayout());
     layout->addSpacing(10);
     QHBoxLayout* hint = new QHBoxLayout;
@@ -163,16 +141,16 @@ void FirmwareUpdaterMainWidget::CreateLayout()
 void FirmwareUpdaterMainWidget::Retranslate()
 {
     setTitle(tr("Firmware Updater"));
-    m_pTable->setHorizontalHeaderLabels(
+    table()->setHorizontalHeaderLabels(
         {QString(), tr("PortID"), tr("Model Name"), tr("Device User ID"), tr("Serial Number"), tr("Interface Type"),
             tr("MAC Address"), tr("Status"), tr("Firmware Version"), tr("Update Status")});
     m_pFileLabel->setText(tr("Update File:"));
     m_pUpdateBtn->setText(tr("Update"));
     m_pHintText->setText(tr("During firmware update, please do not disconnect camera(s) or switch power off."));
-    m_pBackBtn->setText(tr("Back"));
-    m_pUpdatingCaption->setText(tr(" Updating"));
-    m_pUpdatedCaption->setText(tr(" Updated"));
-    m_pFailedCaption->setText(tr(" Failed"));
+    m_pRun->backButton()->setText(tr("Back"));
+    m_pRun->caption(BatchRun::Running)->setText(tr(" Updating"));
+    m_pRun->caption(BatchRun::Done)->setText(tr(" Updated"));
+    m_pRun->caption(BatchRun::Failed)->setText(tr(" Failed"));
 }
 
 bool FirmwareUpdaterMainWidget::portColumnAllowed() const
@@ -188,7 +166,7 @@ bool FirmwareUpdaterMainWidget::portColumnAllowedForAll() const
 void FirmwareUpdaterMainWidget::deviceRowRemoved(long lDeviceId)
 {
     // Waits for a run of the camera; its end report still reaches the window.
-    delete m_mapWorkers.take(lDeviceId);
+    m_pRun->releaseWorker(lDeviceId, true);
     BatchMainWidget::deviceRowRemoved(lDeviceId);
 }
 
@@ -197,7 +175,7 @@ void FirmwareUpdaterMainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& 
     setDeviceId(nRow, info.nCameraID);
     const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(info);
     auto setText = [this, nRow](int column, const QString& text) {
-        if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+        if (QTableWidgetItem* item = table()->item(nRow, column))
             item->setText(text);
     };
     if (info.transportLayer() == int(YV_CAMERALINK_DEVICE))
@@ -253,17 +231,17 @@ void FirmwareUpdaterMainWidget::SetControlsEnabled(bool bEnabled)
 
 void FirmwareUpdaterMainWidget::SetRowBoxesEnabled(bool bEnabled)
 {
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        if (!m_pTable->IsHaveCheckBox(row, ColCheck))
+    for (int row = 0; row < table()->rowCount(); ++row) {
+        if (!table()->IsHaveCheckBox(row, ColCheck))
             continue;
         // Only a free camera's box comes back: one in use or out of reach stays off.
-        const QTableWidgetItem* status = m_pTable->item(row, ColStatus);
+        const QTableWidgetItem* status = table()->item(row, ColStatus);
         const bool free = status && status->data(BatchDeviceTable::kSortKeyRole).toInt() == BatchDeviceTable::StateFree;
-        m_pTable->setCheckBoxEnable(row, ColCheck, bEnabled && free);
+        table()->setCheckBoxEnable(row, ColCheck, bEnabled && free);
     }
-    m_pHeader->setEnabled(bEnabled);
-    m_pTree->setEnabled(bEnabled);
-    m_pBackBtn->setEnabled(bEnabled);
+    checkHeader()->setEnabled(bEnabled);
+    deviceTree()->setEnabled(bEnabled);
+    m_pRun->backButton()->setEnabled(bEnabled);
 }
 
 void FirmwareUpdaterMainWidget::OnBtnUpgrade()
@@ -282,18 +260,14 @@ void FirmwareUpdaterMainWidget::OnBtnUpgrade()
 
 void FirmwareUpdaterMainWidget::StartUpgrade()
 {
-    const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(m_pTable, m_pTree);
+    const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(table(), deviceTree());
     if (devices.isEmpty())
         return;
     SetControlsEnabled(false);
     SetRowBoxesEnabled(false);
     const QString path = m_pFileSelector->text();
-    m_nUpdating = m_nUpdated = m_nFailed = 0;
     m_mapRunFailed.clear();
-    m_pUpdatingCount->setText(QStringLiteral("0"));
-    m_pUpdatedCount->setText(QStringLiteral("0"));
-    m_pFailedCount->setText(QStringLiteral("0"));
-    m_pStack->setCurrentIndex(1);
+    m_pRun->start();
     for (const StructDeviceInfo& info : devices) {
         QUpgradeThread* worker = GetOrCreateWorker(info.nCameraID);
         worker->SetUpgradeInfo(info, path);
@@ -304,42 +278,39 @@ void FirmwareUpdaterMainWidget::StartUpgrade()
 
 QUpgradeThread* FirmwareUpdaterMainWidget::GetOrCreateWorker(long lDeviceId)
 {
-    if (QUpgradeThread* worker = m_mapWorkers.value(lDeviceId))
-        return worker;
-    QUpgradeThread* worker = new QUpgradeThread(this);
-    m_mapWorkers.insert(lDeviceId, worker);
-    connect(worker, &QUpgradeThread::SigDeviceBeginUpgarde, this, &FirmwareUpdaterMainWidget::onDeviceBeginUpdate);
-    connect(worker, &QUpgradeThread::SigDeviceEndUpgrade, this, &FirmwareUpdaterMainWidget::onDeviceEndUpdate);
-    connect(worker, &QUpgradeThread::SigDeviceUpgradeInfo, this, &FirmwareUpdaterMainWidget::onDeviceUpgradeInfo);
-    connect(
-        worker, &QUpgradeThread::SigDeviceUpgradeProgress, this, &FirmwareUpdaterMainWidget::onDeviceUpdateProgress);
-    return worker;
+    return m_pRun->workerFor<QUpgradeThread>(lDeviceId, [this](QUpgradeThread* worker) {
+        connect(worker, &QUpgradeThread::SigDeviceBeginUpgarde, this, &FirmwareUpdaterMainWidget::onDeviceBeginUpdate);
+        connect(worker, &QUpgradeThread::SigDeviceEndUpgrade, this, &FirmwareUpdaterMainWidget::onDeviceEndUpdate);
+        connect(worker, &QUpgradeThread::SigDeviceUpgradeInfo, this, &FirmwareUpdaterMainWidget::onDeviceUpgradeInfo);
+        connect(worker, &QUpgradeThread::SigDeviceUpgradeProgress, this,
+            &FirmwareUpdaterMainWidget::onDeviceUpdateProgress);
+    });
 }
 
 void FirmwareUpdaterMainWidget::ClearResultColumn()
 {
-    BatchDeviceTable::clearColumn(m_pTable, ColUpdateStatus);
+    BatchDeviceTable::clearColumn(table(), ColUpdateStatus);
 }
 
 void FirmwareUpdaterMainWidget::onDeviceBeginUpdate(long lCamerID)
 {
     // Kept apart from the rows: a camera whose row goes during its run still ends it.
     m_mapRunFailed.insert(lCamerID, false);
-    m_pUpdatingCount->setText(QString::number(++m_nUpdating));
+    m_pRun->begun();
     const int row = findDeviceRow(lCamerID);
-    if (QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr)
+    if (QTableWidgetItem* item = row >= 0 ? table()->item(row, ColUpdateStatus) : nullptr)
         item->setData(kSuccessRole, true);
 }
 
 void FirmwareUpdaterMainWidget::onDeviceUpdateProgress(long nDeviceID, int nPercent)
 {
     const int row = findDeviceRow(nDeviceID);
-    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr;
+    QTableWidgetItem* item = row >= 0 ? table()->item(row, ColUpdateStatus) : nullptr;
     if (!item)
         return;
     item->setText(QString());
-    m_pTable->setProgressBarVisible(row, ColUpdateStatus, true, 0, 100);
-    m_pTable->updateProgressBarValue(row, ColUpdateStatus, nPercent);
+    table()->setProgressBarVisible(row, ColUpdateStatus, true, 0, 100);
+    table()->updateProgressBarValue(row, ColUpdateStatus, nPercent);
 }
 
 void FirmwareUpdaterMainWidget::onDeviceUpgradeInfo(long nDeviceID, QString strMsg, bool bFailed)
@@ -347,19 +318,19 @@ void FirmwareUpdaterMainWidget::onDeviceUpgradeInfo(long nDeviceID, QString strM
     if (bFailed && m_mapRunFailed.contains(nDeviceID))
         m_mapRunFailed[nDeviceID] = true;
     const int row = findDeviceRow(nDeviceID);
-    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr;
+    QTableWidgetItem* item = row >= 0 ? table()->item(row, ColUpdateStatus) : nullptr;
     if (!item)
         return;
     item->setData(kSuccessRole, !bFailed);
     if (bFailed) {
         item->setText(QString(strMsg).remove(QStringLiteral("\r\n")));
         item->setForeground(QBrush(QColor(QLatin1String(BatchWindowParts::kFailureTextColour))));
-        m_pTable->setDetailTip(row, ColUpdateStatus, tr("The Reasons of failure :") + QStringLiteral("\r\n") + strMsg);
+        table()->setDetailTip(row, ColUpdateStatus, tr("The Reasons of failure :") + QStringLiteral("\r\n") + strMsg);
     } else {
         item->setText(strMsg);
         item->setForeground(QBrush(Qt::black));
     }
-    m_pTable->setProgressBarVisible(row, ColUpdateStatus, false, 0, 100);
+    table()->setProgressBarVisible(row, ColUpdateStatus, false, 0, 100);
 }
 
 void FirmwareUpdaterMainWidget::onDeviceEndUpdate(long lCameraID)
@@ -367,55 +338,37 @@ void FirmwareUpdaterMainWidget::onDeviceEndUpdate(long lCameraID)
     if (!m_mapRunFailed.contains(lCameraID))
         return; // not a camera of this run
     const bool failed = m_mapRunFailed.take(lCameraID);
-    --m_nUpdating;
-    if (m_nUpdating == 0) {
+    m_pRun->ended(failed);
+    const bool last = m_pRun->count(BatchRun::Running) == 0;
+    if (last) {
         SetControlsEnabled(true);
         SetRowBoxesEnabled(true);
     }
-    m_pUpdatingCount->setText(QString::number(m_nUpdating));
     const int row = findDeviceRow(lCameraID);
-    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColUpdateStatus) : nullptr;
-    if (!failed) {
-        if (item) {
-            item->setText(tr("Upgraded."));
-            item->setForeground(QBrush(Qt::black));
-        }
-        m_pUpdatedCount->setText(QString::number(++m_nUpdated));
-    } else {
-        m_pFailedCount->setText(QString::number(++m_nFailed));
+    QTableWidgetItem* item = row >= 0 ? table()->item(row, ColUpdateStatus) : nullptr;
+    if (!failed && item) {
+        item->setText(tr("Upgraded."));
+        item->setForeground(QBrush(Qt::black));
     }
     if (item)
-        m_pTable->setProgressBarVisible(row, ColUpdateStatus, false, 0, 100);
-    if (m_nUpdating != 0)
+        table()->setProgressBarVisible(row, ColUpdateStatus, false, 0, 100);
+    if (!last)
         return;
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < kSettleMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, kSettleMs - int(settle.elapsed()));
-    m_pTree->updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, true);
+    deviceTree()->updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, true);
 }
 
 void FirmwareUpdaterMainWidget::onBackClicked()
 {
-    m_pStack->setCurrentIndex(0);
-}
-
-bool FirmwareUpdaterMainWidget::IsAnyWorkerRunning() const
-{
-    for (QUpgradeThread* worker : m_mapWorkers)
-        if (worker->isRunning())
-            return true;
-    return false;
-}
-
-void FirmwareUpdaterMainWidget::customEvent(QEvent* event)
-{
-    ToolAppShell::handleCustomEvent(event);
+    m_pRun->showCommandPage();
 }
 
 void FirmwareUpdaterMainWidget::closeEvent(QCloseEvent* event)
 {
-    if (m_nUpdating != 0 && IsAnyWorkerRunning()) {
+    if (m_pRun->count(BatchRun::Running) != 0 && m_pRun->anyWorkerRunning()) {
         event->ignore();
         return;
     }
@@ -424,7 +377,7 @@ void FirmwareUpdaterMainWidget::closeEvent(QCloseEvent* event)
 
 void FirmwareUpdaterMainWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && m_pTable)
+    if (event->type() == QEvent::LanguageChange && table())
         Retranslate();
     ZYQCustomMainWindow::changeEvent(event);
 }

@@ -3,7 +3,6 @@
 #include "BatchWindowParts.h"
 #include "ImportExportFeaturesSelectedWidget.h"
 #include "QOperateThread.h"
-#include "ToolAppShell.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
 #include "ZYQCustom.h"
@@ -46,20 +45,16 @@ bool isExport(int operation)
 ImportExportFeaturesMainWidget::ImportExportFeaturesMainWidget(QWidget* parent)
     : BatchMainWidget(parent)
 {
-    cSetBackgroundColor("#F2F3F5", 0);
-    cSetStrechEdges(StretchAll);
-    cEnableDefualtShadow();
     if (!initUI())
         throw std::bad_alloc();
     setCommandButtonsEnabled(false);
 }
 
-ImportExportFeaturesMainWidget::~ImportExportFeaturesMainWidget()
+ImportExportFeaturesMainWidget::~ImportExportFeaturesMainWidget() = default;
+
+QOperateThread* ImportExportFeaturesMainWidget::worker(long lDeviceId) const
 {
-    // Workers are children: each waits for its run when it is destroyed.
-    const QList<QOperateThread*> workers = m_mapThreads.values();
-    m_mapThreads.clear();
-    qDeleteAll(workers);
+    return static_cast<QOperateThread*>(m_pRun->worker(lDeviceId));
 }
 
 bool ImportExportFeaturesMainWidget::initUI()
@@ -89,16 +84,8 @@ bool ImportExportFeaturesMainWidget::createWidgets()
 
     m_pImportBtn = BatchWindowParts::commandButton(this, "ImportBtn", 70);
     m_pExportBtn = BatchWindowParts::commandButton(this, "ExportBtn", 70);
-    m_pBackBtn = BatchWindowParts::commandButton(this, "BackBtn", 86);
-
+    m_pRun.reset(new BatchRun(this));
     m_pLoading = new ZYQCustomLoadingDialog(this);
-
-    m_pRunningCount = BatchWindowParts::countLabel(this, BatchWindowParts::kRunningColour);
-    m_pSucceededCount = BatchWindowParts::countLabel(this, BatchWindowParts::kDoneColour);
-    m_pFailedCount = BatchWindowParts::countLabel(this, BatchWindowParts::kFailedColour);
-    m_pRunningCaption = BatchWindowParts::captionLabel(this);
-    m_pSucceededCaption = BatchWindowParts::captionLabel(this);
-    m_pFailedCaption = BatchWindowParts::captionLabel(this);
     return true;
 }
 
@@ -107,7 +94,8 @@ bool ImportExportFeaturesMainWidget::initConnections()
     bool ok = true;
     ok &= bool(connect(m_pImportBtn, &QPushButton::clicked, this, &ImportExportFeaturesMainWidget::OnBtnImport));
     ok &= bool(connect(m_pExportBtn, &QPushButton::clicked, this, &ImportExportFeaturesMainWidget::OnBtnExport));
-    ok &= bool(connect(m_pBackBtn, &QPushButton::clicked, this, &ImportExportFeaturesMainWidget::onBackClicked));
+    ok &= bool(
+        connect(m_pRun->backButton(), &QPushButton::clicked, this, &ImportExportFeaturesMainWidget::onBackClicked));
     return ok;
 }
 
@@ -121,17 +109,13 @@ void ImportExportFeaturesMainWidget::initLayout()
     commandLayout->addSpacing(10);
     commandLayout->addWidget(m_pExportBtn);
     commandLayout->addStretch();
-    commandLayout->addWidget(m_pCheckListBtn);
-
-    ZYQCustomLabel* const counts[] = {m_pRunningCount, m_pSucceededCount, m_pFailedCount};
-    ZYQCustomLabel* const captions[] = {m_pRunningCaption, m_pSucceededCaption, m_pFailedCaption};
-    m_pStack = commandStack(commands, counts, captions, m_pBackBtn);
+    commandLayout->addWidget(columnListButton());
 
     QWidget* central = new QWidget(this);
     QVBoxLayout* layout = new QVBoxLayout(central);
     layout->setContentsMargins(25, 0, 25, 20);
     layout->setSpacing(0);
-    layout->addWidget(m_pStack);
+    layout->addWidget(m_pRun->createStack(commands));
     layout->addLayout(deviceListsLayout());
     cSetCentralWidget(central);
 }
@@ -139,23 +123,23 @@ void ImportExportFeaturesMainWidget::initLayout()
 void ImportExportFeaturesMainWidget::retranslateTexts()
 {
     setTitle(tr("Import/Export Features"));
-    m_pTable->setHorizontalHeaderLabels({QString(), tr("PortID"), tr("Model Name"), tr("Device User ID"),
+    table()->setHorizontalHeaderLabels({QString(), tr("PortID"), tr("Model Name"), tr("Device User ID"),
         tr("Serial Number"), tr("Interface Type"), tr("MAC Address"), tr("Status"), tr("Operation Status")});
     m_pImportBtn->setText(tr("Import"));
     m_pExportBtn->setText(tr("Export"));
-    m_pBackBtn->setText(tr("Back"));
-    m_pFailedCaption->setText(tr("Failed"));
+    m_pRun->backButton()->setText(tr("Back"));
+    m_pRun->caption(BatchRun::Failed)->setText(tr("Failed"));
     setCaptions(m_nOperation);
 }
 
 void ImportExportFeaturesMainWidget::setCaptions(int nOperation)
 {
     if (isExport(nOperation)) {
-        m_pRunningCaption->setText(tr(" Exporting"));
-        m_pSucceededCaption->setText(tr(" Exported."));
+        m_pRun->caption(BatchRun::Running)->setText(tr(" Exporting"));
+        m_pRun->caption(BatchRun::Done)->setText(tr(" Exported."));
     } else if (isImport(nOperation)) {
-        m_pRunningCaption->setText(tr(" Importing"));
-        m_pSucceededCaption->setText(tr(" Imported."));
+        m_pRun->caption(BatchRun::Running)->setText(tr(" Importing"));
+        m_pRun->caption(BatchRun::Done)->setText(tr(" Imported."));
     }
 }
 
@@ -166,20 +150,8 @@ bool ImportExportFeaturesMainWidget::portColumnAllowed() const
 
 void ImportExportFeaturesMainWidget::deviceRowRemoved(long lDeviceId)
 {
-    releaseWorker(lDeviceId);
+    m_pRun->releaseWorker(lDeviceId, false);
     BatchMainWidget::deviceRowRemoved(lDeviceId);
-}
-
-void ImportExportFeaturesMainWidget::releaseWorker(long lDeviceId)
-{
-    QOperateThread* worker = m_mapThreads.take(lDeviceId);
-    if (!worker)
-        return;
-    // A running worker goes once its run is over; its end still reaches the window.
-    if (worker->isRunning())
-        connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    else
-        delete worker;
 }
 
 void ImportExportFeaturesMainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent)
@@ -188,13 +160,13 @@ void ImportExportFeaturesMainWidget::fillDeviceRow(int nRow, const StructDeviceI
     const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(info);
     const QString texts[] = {names.strPortId, names.strModel, names.strUserId, names.strSerial, strParent};
     for (int column = ColPortId; column <= ColInterface; ++column) {
-        QTableWidgetItem* item = m_pTable->item(nRow, column);
+        QTableWidgetItem* item = table()->item(nRow, column);
         if (!item)
             return;
         item->setText(texts[column - ColPortId]);
     }
     if (info.transportLayer() == YV_GIGE_DEVICE) {
-        if (QTableWidgetItem* item = m_pTable->item(nRow, ColMac))
+        if (QTableWidgetItem* item = table()->item(nRow, ColMac))
             item->setText(names.strMac);
     }
     applyDeviceState(nRow, info.nDeviceState);
@@ -229,8 +201,7 @@ void ImportExportFeaturesMainWidget::OnBtnExport()
 {
     const QString start = m_strLastPath.isEmpty() ? YVSInterface::userDataPath() : m_strLastPath;
     const QString folder = ZYQCustom::getExistingDirectory(this, tr("Export Features"), start);
-    m_pRunningCaption->setText(tr(" Exporting"));
-    m_pSucceededCaption->setText(tr(" Exported."));
+    setCaptions(1);
     if (folder.isEmpty())
         return;
     m_strLastPath = folder;
@@ -241,8 +212,7 @@ void ImportExportFeaturesMainWidget::OnBtnImport()
 {
     const QString start = m_strLastPath.isEmpty() ? YVSInterface::userDataPath() : m_strLastPath;
     const QString file = YVSInterface::getOpenFileName(this, tr("Select Import File"), start, tr("Import File(*.yfs)"));
-    m_pRunningCaption->setText(tr(" Importing"));
-    m_pSucceededCaption->setText(tr(" Imported."));
+    setCaptions(0);
     if (file.isEmpty())
         return;
     m_strLastPath = file;
@@ -251,28 +221,19 @@ void ImportExportFeaturesMainWidget::OnBtnImport()
 
 void ImportExportFeaturesMainWidget::clearOperationStatus()
 {
-    BatchDeviceTable::clearColumn(m_pTable, ColOperation);
-}
-
-void ImportExportFeaturesMainWidget::showCount(ZYQCustomLabel* label, int value)
-{
-    label->setText(QString::number(value));
+    BatchDeviceTable::clearColumn(table(), ColOperation);
 }
 
 void ImportExportFeaturesMainWidget::startOperate(int nOperation, const QString& strPath)
 {
     clearOperationStatus();
-    const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(m_pTable, m_pTree);
+    const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(table(), deviceTree());
     if (devices.isEmpty())
         return;
     setEnabled(false);
-    m_nRunning = m_nSucceeded = m_nFailed = 0;
     m_bAnySuccess = false;
     m_strLastWritten.clear();
-    showCount(m_pRunningCount, 0);
-    showCount(m_pSucceededCount, 0);
-    showCount(m_pFailedCount, 0);
-    m_pStack->setCurrentIndex(1);
+    m_pRun->start();
     m_nOperation = nOperation;
     for (const StructDeviceInfo& info : devices) {
         QOperateThread* worker = getOperateThread(info.nCameraID);
@@ -290,23 +251,19 @@ void ImportExportFeaturesMainWidget::startOperate(int nOperation, const QString&
 
 QOperateThread* ImportExportFeaturesMainWidget::getOperateThread(long lDeviceId)
 {
-    if (QOperateThread* worker = m_mapThreads.value(lDeviceId))
-        return worker;
-    QOperateThread* worker = new QOperateThread(this);
-    m_mapThreads.insert(lDeviceId, worker);
-    connect(worker, &QOperateThread::SigBeginThread, this, &ImportExportFeaturesMainWidget::onBeginThread);
-    connect(worker, &QOperateThread::SigEndThread, this, &ImportExportFeaturesMainWidget::onEndThread);
-    connect(worker, &QOperateThread::SigThreadInfo, this, &ImportExportFeaturesMainWidget::onThreadInfo);
-    return worker;
+    return m_pRun->workerFor<QOperateThread>(lDeviceId, [this](QOperateThread* worker) {
+        connect(worker, &QOperateThread::SigBeginThread, this, &ImportExportFeaturesMainWidget::onBeginThread);
+        connect(worker, &QOperateThread::SigEndThread, this, &ImportExportFeaturesMainWidget::onEndThread);
+        connect(worker, &QOperateThread::SigThreadInfo, this, &ImportExportFeaturesMainWidget::onThreadInfo);
+    });
 }
 
 void ImportExportFeaturesMainWidget::onBeginThread(long lCamerID, unsigned int nThreadType)
 {
     // Counted whether or not the row is still there, so that every end has its begin.
-    ++m_nRunning;
-    showCount(m_pRunningCount, m_nRunning);
-    const int row = BatchDeviceTable::findDeviceRow(m_pTable, lCamerID);
-    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColOperation) : nullptr;
+    m_pRun->begun();
+    const int row = BatchDeviceTable::findDeviceRow(table(), lCamerID);
+    QTableWidgetItem* item = row >= 0 ? table()->item(row, ColOperation) : nullptr;
     if (!item)
         return;
     item->setData(kSuccessRole, true);
@@ -318,8 +275,8 @@ void ImportExportFeaturesMainWidget::onBeginThread(long lCamerID, unsigned int n
 
 void ImportExportFeaturesMainWidget::onThreadInfo(long nDeviceID, QString strMsg, bool bFailed)
 {
-    const int row = BatchDeviceTable::findDeviceRow(m_pTable, nDeviceID);
-    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColOperation) : nullptr;
+    const int row = BatchDeviceTable::findDeviceRow(table(), nDeviceID);
+    QTableWidgetItem* item = row >= 0 ? table()->item(row, ColOperation) : nullptr;
     if (!item)
         return;
     item->setData(kSuccessRole, !bFailed);
@@ -335,27 +292,23 @@ void ImportExportFeaturesMainWidget::onThreadInfo(long nDeviceID, QString strMsg
 
 void ImportExportFeaturesMainWidget::onEndThread(long lCameraID, unsigned int nThreadType, QString strFilePath)
 {
-    if (m_nRunning > 0)
-        --m_nRunning;
     if (m_nOutstanding > 0)
         --m_nOutstanding;
     if (m_nOutstanding == 0)
         setEnabled(true);
-    showCount(m_pRunningCount, m_nRunning);
-    const int row = BatchDeviceTable::findDeviceRow(m_pTable, lCameraID);
-    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColOperation) : nullptr;
-    if (item && item->data(kSuccessRole).toBool()) {
+    const int row = BatchDeviceTable::findDeviceRow(table(), lCameraID);
+    QTableWidgetItem* item = row >= 0 ? table()->item(row, ColOperation) : nullptr;
+    // A device whose row has gone counts as failed.
+    const bool succeeded = item && item->data(kSuccessRole).toBool();
+    m_pRun->ended(!succeeded);
+    if (succeeded) {
         m_bAnySuccess = true;
         item->setText(isExport(int(nThreadType)) ? tr("Exported.")
                 : isImport(int(nThreadType))     ? tr("Imported.")
                                                  : QString());
         item->setForeground(greyBrush());
-        showCount(m_pSucceededCount, ++m_nSucceeded);
         if (isExport(int(nThreadType)))
             m_strLastWritten = strFilePath;
-    } else {
-        // A device whose row has gone counts as failed.
-        showCount(m_pFailedCount, ++m_nFailed);
     }
     if (m_nOutstanding > 0)
         return;
@@ -375,20 +328,12 @@ void ImportExportFeaturesMainWidget::onEndThread(long lCameraID, unsigned int nT
 
 void ImportExportFeaturesMainWidget::onBackClicked()
 {
-    m_pStack->setCurrentIndex(0);
-}
-
-bool ImportExportFeaturesMainWidget::hasRunningWorker() const
-{
-    for (QOperateThread* worker : m_mapThreads)
-        if (worker->isRunning())
-            return true;
-    return false;
+    m_pRun->showCommandPage();
 }
 
 void ImportExportFeaturesMainWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && m_pTable) {
+    if (event->type() == QEvent::LanguageChange && table()) {
         retranslateTexts();
         clearOperationStatus();
         if (isImport(m_nOperation))
@@ -401,14 +346,9 @@ void ImportExportFeaturesMainWidget::changeEvent(QEvent* event)
 
 void ImportExportFeaturesMainWidget::closeEvent(QCloseEvent* event)
 {
-    if (m_nOutstanding > 0 && hasRunningWorker()) {
+    if (m_nOutstanding > 0 && m_pRun->anyWorkerRunning()) {
         event->ignore();
         return;
     }
     ZYQCustomMainWindow::closeEvent(event);
-}
-
-void ImportExportFeaturesMainWidget::customEvent(QEvent* event)
-{
-    ToolAppShell::handleCustomEvent(event);
 }

@@ -6,7 +6,6 @@
 #include "QSaveThread.h"
 #include "QSetIpAddrDlg.h"
 #include "StructIpConfigParam.h"
-#include "ToolAppShell.h"
 #include "YVSDeviceTree.h"
 #include "LocalConfig.h"
 #include "YVSInterface.h"
@@ -38,8 +37,6 @@ IPConfiguratorMainWidget::IPConfiguratorMainWidget(QWidget* parent)
     : BatchMainWidget(parent)
 {
     registerIpConfigResources();
-    cSetStrechEdges(StretchAll);
-    cEnableDefualtShadow();
     if (!initUI())
         throw std::bad_alloc();
 }
@@ -69,7 +66,7 @@ QString IPConfiguratorMainWidget::ipConfigText(unsigned nBits)
 
 bool IPConfiguratorMainWidget::initUI()
 {
-    if (!setUpFrame(QStringLiteral(":/YVS/AppIcon/IPConfig.png"), 38))
+    if (!setUpFrame(QStringLiteral(":/YVS/AppIcon/IPConfig.png"), 38, false))
         return false;
 
     TableShape shape;
@@ -85,7 +82,7 @@ bool IPConfiguratorMainWidget::initUI()
     shape.nStretchColumn = ColConfigStatus;
     shape.nInterfaceColumn = ColInterface;
     setUpDeviceTable(shape, new IPConfiguratorSelectedWidget(this));
-    m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    table()->setContextMenuPolicy(Qt::CustomContextMenu);
 
     m_pForceIpBtn = new ZYQCustomPushButton(this, 1);
     m_pForceIpBtn->setObjectName(QStringLiteral("ForceIpBtn"));
@@ -113,7 +110,7 @@ bool IPConfiguratorMainWidget::initUI()
         return false;
     initLayout();
     retranslateTexts();
-    m_pTree->updateDeviceTypes(YV_GIGE_DEVICE, true);
+    deviceTree()->updateDeviceTypes(YV_GIGE_DEVICE, true);
     m_pForceIpBtn->setEnabled(false);
     return true;
 }
@@ -122,7 +119,7 @@ bool IPConfiguratorMainWidget::initConnections()
 {
     bool ok = true;
     ok &= bool(
-        connect(m_pTable, &QTableWidget::itemSelectionChanged, this, &IPConfiguratorMainWidget::OnSelectItemChanged));
+        connect(table(), &QTableWidget::itemSelectionChanged, this, &IPConfiguratorMainWidget::OnSelectItemChanged));
     ok &= bool(connect(m_pSaveThread, &QSaveThread::SigEndThread, this, &IPConfiguratorMainWidget::OnEndSaveThread));
     ok &= bool(connect(m_pSaveThread, &QSaveThread::SigRefresh, this, &IPConfiguratorMainWidget::RefreshDevices));
     ok &= bool(connect(m_pSaveThread, &QSaveThread::SigShowBatchInfo, this, &IPConfiguratorMainWidget::OnSettingResult,
@@ -133,7 +130,7 @@ bool IPConfiguratorMainWidget::initConnections()
     ok &= bool(connect(m_pSingleDlg, &QSetIpAddrDlg::SigOk, this, &IPConfiguratorMainWidget::OnSingleSettingBtnOk));
     ok &= bool(connect(m_pBatchDlg, &QBatchSettingDlg::SigOk, this, &IPConfiguratorMainWidget::OnBatchSettingBtnOk));
     ok &= bool(
-        connect(m_pTable, &QTableWidget::itemDoubleClicked, this, &IPConfiguratorMainWidget::OnTreeDoubleClicked));
+        connect(table(), &QTableWidget::itemDoubleClicked, this, &IPConfiguratorMainWidget::OnTreeDoubleClicked));
     return ok;
 }
 
@@ -148,7 +145,7 @@ void IPConfiguratorMainWidget::initLayout()
     commands->setContentsMargins(0, 0, 0, 0);
     commands->addWidget(m_pForceIpBtn);
     commands->addStretch();
-    commands->addWidget(m_pCheckListBtn);
+    commands->addWidget(columnListButton());
     layout->addLayout(commands);
     layout->addSpacing(15);
     layout->addLayout(deviceListsLayout());
@@ -169,15 +166,15 @@ void IPConfiguratorMainWidget::retranslateTexts()
 {
     setTitle(tr("IP Configurator"));
     m_pForceIpBtn->setText(tr("Modify IP"));
-    m_pTable->setHorizontalHeaderLabels({QString(), tr("Model Name"), tr("Device User ID"), tr("Serial Number"),
+    table()->setHorizontalHeaderLabels({QString(), tr("Model Name"), tr("Device User ID"), tr("Serial Number"),
         tr("Interface Type"), tr("MAC Address"), tr("Status"), tr("IP Configuration"), tr("IP Address"),
         tr("Subnet Mask"), tr("Gateway"), tr("Config Status")});
     m_pHintLabel->setText(tr("Double-click any place in a row which contains camera information to configure the "
                              "selected camera's IP address."));
     // The configuration texts of the rows follow the language too.
-    for (int row = 0; row < BatchDeviceTable::rowsWithCheckbox(m_pTable); ++row) {
-        const StructDeviceInfo info = getDeviceInfo(BatchDeviceTable::deviceId(m_pTable, row));
-        if (QTableWidgetItem* item = m_pTable->item(row, ColIpConfig))
+    for (int row = 0; row < BatchDeviceTable::rowsWithCheckbox(table()); ++row) {
+        const StructDeviceInfo info = getDeviceInfo(BatchDeviceTable::deviceId(table(), row));
+        if (QTableWidgetItem* item = table()->item(row, ColIpConfig))
             if (info.nCameraID >= 0)
                 item->setText(ipConfigText(info.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIpCfg));
     }
@@ -190,7 +187,7 @@ const BatchDeviceTable::StateClasses& IPConfiguratorMainWidget::stateClasses() c
 
 void IPConfiguratorMainWidget::removeDevice(long lDeviceId)
 {
-    const int row = BatchDeviceTable::findDeviceRow(m_pTable, lDeviceId);
+    const int row = BatchDeviceTable::findDeviceRow(table(), lDeviceId);
     if (row >= 0 && keepFailedRow(row))
         return;
     BatchMainWidget::removeDevice(lDeviceId);
@@ -200,32 +197,32 @@ bool IPConfiguratorMainWidget::keepFailedRow(int nRow)
 {
     // A camera lost after its change failed keeps its row and the failure, unreachable and
     // no longer checkable, until it answers again or the next "Modify IP".
-    const QTableWidgetItem* result = m_pTable->item(nRow, ColConfigStatus);
+    const QTableWidgetItem* result = table()->item(nRow, ColConfigStatus);
     if (!result || result->text().isEmpty() || result->data(kSuccessRole).toBool())
         return false;
-    m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, true);
-    m_pTable->setCheckBoxEnable(nRow, ColCheck, false);
-    if (QTableWidgetItem* status = m_pTable->item(nRow, ColStatus)) {
+    table()->setCellCheckState(nRow, ColCheck, Qt::Unchecked, true);
+    table()->setCheckBoxEnable(nRow, ColCheck, false);
+    if (QTableWidgetItem* status = table()->item(nRow, ColStatus)) {
         status->setIcon(QIcon(BatchDeviceTable::stateIcon(BatchDeviceTable::StateUnreachable)));
         status->setData(BatchDeviceTable::kSortKeyRole, int(BatchDeviceTable::StateUnreachable));
     }
-    m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable) && !m_pSaveThread->isRunning());
+    m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(table()) && !m_pSaveThread->isRunning());
     return true;
 }
 
 void IPConfiguratorMainWidget::removeLostRows()
 {
-    for (int row = BatchDeviceTable::rowsWithCheckbox(m_pTable) - 1; row >= 0; --row)
-        if (!m_pTree->findCameraItem(BatchDeviceTable::deviceId(m_pTable, row)))
-            BatchDeviceTable::removeDeviceRow(m_pTable, row);
+    for (int row = BatchDeviceTable::rowsWithCheckbox(table()) - 1; row >= 0; --row)
+        if (!deviceTree()->findCameraItem(BatchDeviceTable::deviceId(table(), row)))
+            BatchDeviceTable::removeDeviceRow(table(), row);
 }
 
 void IPConfiguratorMainWidget::deviceRowRemoved(long lDeviceId)
 {
     Q_UNUSED(lDeviceId)
-    if (unsigned(checkedRowCount()) < m_nDeviceLimit)
-        m_pHeader->setCheckState(0, Qt::Unchecked, false);
-    m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable) && !m_pSaveThread->isRunning());
+    if (unsigned(checkedRowCount()) < deviceLimit())
+        checkHeader()->setCheckState(0, Qt::Unchecked, false);
+    m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(table()) && !m_pSaveThread->isRunning());
 }
 
 void IPConfiguratorMainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent)
@@ -239,7 +236,7 @@ void IPConfiguratorMainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& i
         (low >> 24) & 0xFF, (low >> 16) & 0xFF, (low >> 8) & 0xFF, low & 0xFF);
     const QString texts[] = {names.strModel, names.strUserId, names.strSerial, strParent, mac};
     for (int column = ColModel; column <= ColMac; ++column) {
-        QTableWidgetItem* item = m_pTable->item(nRow, column);
+        QTableWidgetItem* item = table()->item(nRow, column);
         if (!item)
             return;
         item->setText(texts[column - ColModel]);
@@ -247,26 +244,26 @@ void IPConfiguratorMainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& i
     const BatchDeviceTable::StateClasses& classes = stateClasses();
     const BatchDeviceTable::State state = BatchDeviceTable::classify(classes, info.nDeviceState);
     if (BatchDeviceTable::isCheckable(classes, state)) {
-        m_pTable->setCheckBoxEnable(nRow, ColCheck, true);
-        if (m_pHeader->checkState(0) == Qt::Checked && unsigned(checkedRowCount()) < m_nDeviceLimit)
-            m_pTable->setCellCheckState(nRow, ColCheck, Qt::Checked, false);
+        table()->setCheckBoxEnable(nRow, ColCheck, true);
+        if (checkHeader()->checkState(0) == Qt::Checked && unsigned(checkedRowCount()) < deviceLimit())
+            table()->setCellCheckState(nRow, ColCheck, Qt::Checked, false);
     } else {
-        m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);
-        m_pTable->setCheckBoxEnable(nRow, ColCheck, false);
+        table()->setCellCheckState(nRow, ColCheck, Qt::Unchecked, false);
+        table()->setCheckBoxEnable(nRow, ColCheck, false);
     }
     onCellCheckStateChanged(nRow, ColCheck);
-    if (QTableWidgetItem* item = m_pTable->item(nRow, ColStatus)) {
+    if (QTableWidgetItem* item = table()->item(nRow, ColStatus)) {
         item->setIcon(QIcon(BatchDeviceTable::stateIcon(state)));
         item->setData(BatchDeviceTable::kSortKeyRole, int(state));
     }
-    if (QTableWidgetItem* item = m_pTable->item(nRow, ColIpConfig))
+    if (QTableWidgetItem* item = table()->item(nRow, ColIpConfig))
         item->setText(ipConfigText(g.nCurrentIpCfg));
     const quint32 addresses[] = {g.nCurrentIp, g.nCurrentSubNetMask, g.nDefultGateWay};
     for (int column = ColIpAddress; column <= ColGateway; ++column)
-        if (QTableWidgetItem* item = m_pTable->item(nRow, column))
+        if (QTableWidgetItem* item = table()->item(nRow, column))
             item->setText(YVSInterface::numIP2StrIP(int(addresses[column - ColIpAddress])));
     if (nRow == m_nSelectedRow || m_nSelectedRow < 0) {
-        m_pTable->selectRow(nRow);
+        table()->selectRow(nRow);
         if (nRow == m_nSelectedRow)
             OnSelectItemChanged();
     }
@@ -274,7 +271,7 @@ void IPConfiguratorMainWidget::fillDeviceRow(int nRow, const StructDeviceInfo& i
 
 void IPConfiguratorMainWidget::OnSelectItemChanged()
 {
-    const QModelIndex current = m_pTable->currentIndex();
+    const QModelIndex current = table()->currentIndex();
     if (current.isValid())
         m_nSelectedRow = current.row();
 }
@@ -282,12 +279,12 @@ void IPConfiguratorMainWidget::OnSelectItemChanged()
 void IPConfiguratorMainWidget::updateCommands()
 {
     // Ticked rows under other adapters count too.
-    m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable));
+    m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(table()));
 }
 
 void IPConfiguratorMainWidget::RefreshDevices()
 {
-    m_pTree->updateDeviceTypes(YV_GIGE_DEVICE, true);
+    deviceTree()->updateDeviceTypes(YV_GIGE_DEVICE, true);
 }
 
 void IPConfiguratorMainWidget::OnShowMsg(QString strTitle, QString strContent)
@@ -297,8 +294,8 @@ void IPConfiguratorMainWidget::OnShowMsg(QString strTitle, QString strContent)
 
 int IPConfiguratorMainWidget::firstCheckedRow() const
 {
-    for (int row = 0; row < BatchDeviceTable::rowsWithCheckbox(m_pTable); ++row)
-        if (!m_pTable->isRowHidden(row) && m_pTable->cellCheckState(row, ColCheck) == Qt::Checked)
+    for (int row = 0; row < BatchDeviceTable::rowsWithCheckbox(table()); ++row)
+        if (!table()->isRowHidden(row) && table()->cellCheckState(row, ColCheck) == Qt::Checked)
             return row;
     return -1;
 }
@@ -306,22 +303,22 @@ int IPConfiguratorMainWidget::firstCheckedRow() const
 StructDeviceInfo IPConfiguratorMainWidget::getDeviceInfo(long lCamID) const
 {
     StructDeviceInfo info;
-    if (!BatchDeviceTable::recordOf(m_pTree->findCameraItem(lCamID), &info))
+    if (!BatchDeviceTable::recordOf(deviceTree()->findCameraItem(lCamID), &info))
         return StructDeviceInfo();
     return info;
 }
 
 void IPConfiguratorMainWidget::clearConfigStatus(bool bSuccessOnly)
 {
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        QTableWidgetItem* item = m_pTable->item(row, ColConfigStatus);
+    for (int row = 0; row < table()->rowCount(); ++row) {
+        QTableWidgetItem* item = table()->item(row, ColConfigStatus);
         if (!item)
             break;
         if (bSuccessOnly && !item->data(kSuccessRole).toBool())
             continue;
         item->setText(QString());
         item->setData(kSuccessRole, QVariant());
-        m_pTable->setDetailTip(row, ColConfigStatus, QString());
+        table()->setDetailTip(row, ColConfigStatus, QString());
     }
 }
 
@@ -346,8 +343,8 @@ void IPConfiguratorMainWidget::OnForceIpBtn()
     const int row = firstCheckedRow();
     if (row < 0)
         return;
-    const long id = BatchDeviceTable::deviceId(m_pTable, row);
-    if (BatchDeviceTable::checkedCount(m_pTable) == 1) {
+    const long id = BatchDeviceTable::deviceId(table(), row);
+    if (BatchDeviceTable::checkedCount(table()) == 1) {
         openSingleDialog(id);
         return;
     }
@@ -358,10 +355,10 @@ void IPConfiguratorMainWidget::OnForceIpBtn()
 
 void IPConfiguratorMainWidget::OnTreeDoubleClicked(QTableWidgetItem* item)
 {
-    const int row = item && item->tableWidget() == m_pTable ? item->row() : -1;
-    if (row < 0 || !m_pTable->IsHaveCheckBox(row, ColCheck) || !m_pTable->cellCheckEnable(row, ColCheck))
+    const int row = item && item->tableWidget() == table() ? item->row() : -1;
+    if (row < 0 || !table()->IsHaveCheckBox(row, ColCheck) || !table()->cellCheckEnable(row, ColCheck))
         return;
-    openSingleDialog(BatchDeviceTable::deviceId(m_pTable, row));
+    openSingleDialog(BatchDeviceTable::deviceId(table(), row));
 }
 
 void IPConfiguratorMainWidget::OnSingleSettingBtnOk()
@@ -369,7 +366,7 @@ void IPConfiguratorMainWidget::OnSingleSettingBtnOk()
     StructIpConfigParam param;
     m_pSingleDlg->getIpConfigParam(param);
     // The camera the dialog was opened for, never another checked row.
-    if (m_lDialogCamera < 0 || BatchDeviceTable::findDeviceRow(m_pTable, m_lDialogCamera) < 0)
+    if (m_lDialogCamera < 0 || BatchDeviceTable::findDeviceRow(table(), m_lDialogCamera) < 0)
         return;
     const StructDeviceInfo current = getDeviceInfo(m_lDialogCamera);
     if (current.nCameraID < 0)
@@ -392,9 +389,9 @@ void IPConfiguratorMainWidget::OnSingleSettingBtnOk()
     else
         YVSInterface::string2Uchar(param.strUserID, name, 15, "UTF-8");
     QList<StructDeviceInfo> all;
-    for (QTreeWidgetItemIterator it(m_pTree); *it; ++it) {
+    for (QTreeWidgetItemIterator it(deviceTree()); *it; ++it) {
         StructDeviceInfo info;
-        if (m_pTree->isCameraItem(*it) && BatchDeviceTable::recordOf(*it, &info))
+        if (deviceTree()->isCameraItem(*it) && BatchDeviceTable::recordOf(*it, &info))
             all << info;
     }
     m_pSaveThread->SetSingleParam(all, current, wanted);
@@ -406,7 +403,7 @@ void IPConfiguratorMainWidget::OnBatchSettingBtnOk()
     m_pForceIpBtn->setEnabled(false);
     StructIpConfigParam param;
     m_pBatchDlg->getIpConfigParam(param);
-    m_pSaveThread->SetBatchParam(BatchDeviceTable::collectCheckedDevices(m_pTable, m_pTree), param);
+    m_pSaveThread->SetBatchParam(BatchDeviceTable::collectCheckedDevices(table(), deviceTree()), param);
     startRun();
 }
 
@@ -420,19 +417,19 @@ void IPConfiguratorMainWidget::startRun()
 
 void IPConfiguratorMainWidget::OnSettingResult(long lCamID, QString strMsg, bool bFailed)
 {
-    const int row = BatchDeviceTable::findDeviceRow(m_pTable, lCamID);
-    QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, ColConfigStatus) : nullptr;
+    const int row = BatchDeviceTable::findDeviceRow(table(), lCamID);
+    QTableWidgetItem* item = row >= 0 ? table()->item(row, ColConfigStatus) : nullptr;
     if (!item)
         return;
     if (bFailed) {
         item->setText(QString(strMsg).remove(QStringLiteral("\r\n")));
-        m_pTable->setDetailTip(row, ColConfigStatus, tr("The Reasons of Failure :") + QStringLiteral("\r\n") + strMsg);
+        table()->setDetailTip(row, ColConfigStatus, tr("The Reasons of Failure :") + QStringLiteral("\r\n") + strMsg);
         item->setForeground(QBrush(QColor(QLatin1String(BatchWindowParts::kFailureTextColour))));
         item->setData(kSuccessRole, false);
         return;
     }
     item->setText(strMsg);
-    m_pTable->setDetailTip(row, ColConfigStatus, strMsg);
+    table()->setDetailTip(row, ColConfigStatus, strMsg);
     item->setForeground(QBrush(Qt::black));
     item->setData(kSuccessRole, true);
     // Successes go after a while; a failure stays until the next "Modify IP".
@@ -441,7 +438,7 @@ void IPConfiguratorMainWidget::OnSettingResult(long lCamID, QString strMsg, bool
 
 void IPConfiguratorMainWidget::OnEndSaveThread()
 {
-    m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(m_pTable));
+    m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(table()));
     m_pLoading->accept();
     if (m_bCloseAfterRun) {
         // The body has ended; only the thread's own exit is left.
@@ -452,7 +449,7 @@ void IPConfiguratorMainWidget::OnEndSaveThread()
 
 void IPConfiguratorMainWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && m_pTable)
+    if (event->type() == QEvent::LanguageChange && table())
         retranslateTexts();
     if (m_pLoading)
         m_pLoading->SetLabelText(tr("Configuring..."));
@@ -469,11 +466,6 @@ void IPConfiguratorMainWidget::closeEvent(QCloseEvent* event)
         return;
     }
     ZYQCustomMainWindow::closeEvent(event);
-}
-
-void IPConfiguratorMainWidget::customEvent(QEvent* event)
-{
-    ToolAppShell::handleCustomEvent(event);
 }
 
 void IPConfiguratorMainWidget::keyPressEvent(QKeyEvent* event)

@@ -20,7 +20,6 @@ class IPConfiguratorMainWidget : public BatchMainWidget
     Q_OBJECT
 public:
     enum Column {
-        ColCheck = 0,
         ColModel = 1,
         ColUserId = 2,
         ColSerial = 3,
@@ -34,7 +33,6 @@ public:
         ColConfigStatus = 11,
         ColumnCount = 12
     };
-    static const int kSuccessRole = Qt::UserRole + 2;
 
     explicit IPConfiguratorMainWidget(QWidget* parent = nullptr);
     ~IPConfiguratorMainWidget() override;
@@ -60,7 +58,6 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void customEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
     void fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent) override;

@@ -73,7 +73,7 @@ private slots:
             shown = button;
         } else {
             ZYQCustomTableWidget* table = new ZYQCustomTableWidget(page);
-            BatchWindowParts::styleTable(table, 32);
+            BatchDeviceTable::setUpTable(table, 32);
             table->setColumnCount(1);
             table->setRowCount(2);
             table->setColumnWidth(0, 400);
