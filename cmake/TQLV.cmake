@@ -145,6 +145,20 @@ function(tqlv_add_library name)
     endif()
 endfunction()
 
+# tqlv_add_header_library(<name> SOURCES <headers...> [LIBS ...])
+# A folder of headers only (test set-ups written inline): an interface library that
+# hands on its folder and what it links.
+function(tqlv_add_header_library name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    _tqlv_check_libs(${name} ${A_LIBS})
+    add_library(${name} INTERFACE)
+    _tqlv_check_listed(${name} ${A_SOURCES})
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    if(A_LIBS)
+        target_link_libraries(${name} INTERFACE ${A_LIBS})
+    endif()
+endfunction()
+
 # tqlv_add_program(<name> [QT] SOURCES ... [LIBS ...])
 function(tqlv_add_program name)
     cmake_parse_arguments(A "QT" "" "SOURCES;LIBS" ${ARGN})

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QVariant>
 
 #include <exception>
 #include <mutex>
@@ -135,16 +136,11 @@ QLocalCfg::~QLocalCfg()
     SaveConfig();
 }
 
-QString QLocalCfg::configPath() const
-{
-    return LocalConfig::filePath();
-}
-
 bool QLocalCfg::LoadConfig()
 {
     try {
         InitKeyNameMap();
-        if (!QFileInfo::exists(configPath())) {
+        if (!QFileInfo::exists(LocalConfig::filePath())) {
             // First start: images go below the user's data folder.
             const QString data = YVSInterface::userDataPath() + QStringLiteral("/Data");
             QDir().mkpath(data);
@@ -167,10 +163,10 @@ bool QLocalCfg::LoadConfig()
 
 bool QLocalCfg::readFile()
 {
-    QSettings s(configPath(), QSettings::IniFormat);
+    QSettings s = LocalConfig::open();
     std::lock_guard<std::mutex> lock(m_lock);
 #define QLOCALCFG_READ(Type, Stem, Key, Default, Absent)                                                               \
-    m_##Stem = fromVariant<Type>(s.value(QStringLiteral(Key), QVariant::fromValue<Type>(Absent)));
+    m_##Stem = fromVariant<Type>(s.value(QLatin1String(Key), QVariant::fromValue<Type>(Absent)));
     QLOCALCFG_PLAIN_KEYS(QLOCALCFG_READ)
 #undef QLOCALCFG_READ
 #define QLOCALCFG_READ_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode)                                                 \
@@ -208,49 +204,79 @@ bool QLocalCfg::readFile()
         m_CustomLayouts.append(layout);
     }
     s.endArray();
+    m_layoutsStored = s.contains(QStringLiteral("CustomLayout/size"));
+    m_storedLayouts = m_CustomLayouts;
 
     m_IgnoreNum = s.value(QStringLiteral("InsideParameter/IgnoreNum"), kDefaultIgnoreNum).toInt();
+
+    m_stored.clear();
+    const QMap<QString, QVariant> values = valuesLocked();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (s.contains(it.key()))
+            m_stored.insert(it.key(), it.value());
+    }
+    // A save marks the first start done; the file holds what was read.
+    if (s.contains(QStringLiteral("Common/FirstStartClient")))
+        m_stored.insert(QStringLiteral("Common/FirstStartClient"), m_FirstStartClient);
     return true;
 }
 
-void QLocalCfg::SaveConfig()
+QMap<QString, QVariant> QLocalCfg::valuesLocked() const
 {
-    QSettings s(configPath(), QSettings::IniFormat);
-    std::lock_guard<std::mutex> lock(m_lock);
-#define QLOCALCFG_WRITE(Type, Stem, Key, Default, Absent)                                                              \
-    s.setValue(QStringLiteral(Key), QVariant::fromValue<Type>(m_##Stem));
-    QLOCALCFG_PLAIN_KEYS(QLOCALCFG_WRITE)
-#undef QLOCALCFG_WRITE
-#define QLOCALCFG_WRITE_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode)                                                \
-    s.setValue(QStringLiteral("ModifierKey/" Key), m_##Stem##ModifierKey);                                             \
-    s.setValue(QStringLiteral("ShortcutKey/" Key), m_##Stem##ShortcutKey);
-    QLOCALCFG_SHORTCUTS(QLOCALCFG_WRITE_SHORTCUT)
-#undef QLOCALCFG_WRITE_SHORTCUT
+    QMap<QString, QVariant> v;
+#define QLOCALCFG_VALUE(Type, Stem, Key, Default, Absent)                                                              \
+    v.insert(QLatin1String(Key), QVariant::fromValue<Type>(m_##Stem));
+    QLOCALCFG_PLAIN_KEYS(QLOCALCFG_VALUE)
+#undef QLOCALCFG_VALUE
+#define QLOCALCFG_VALUE_SHORTCUT(Stem, Key, Action, Modifiers, KeyCode)                                                \
+    v.insert(QStringLiteral("ModifierKey/" Key), m_##Stem##ModifierKey);                                               \
+    v.insert(QStringLiteral("ShortcutKey/" Key), m_##Stem##ShortcutKey);
+    QLOCALCFG_SHORTCUTS(QLOCALCFG_VALUE_SHORTCUT)
+#undef QLOCALCFG_VALUE_SHORTCUT
 
     // General/SupportOtherCameraFeature is read-only: never written.
-    s.setValue(QStringLiteral("Common/FirstStartClient"), false);
-    s.setValue(QStringLiteral("Feature/Langue"), m_Langue);
-    s.setValue(QStringLiteral("Buffers/SDKBufferSize"), m_SDKBufferSize);
-    s.setValue(QStringLiteral("View/FrameShowFlage"), m_FrameShowFlag);
-    s.setValue(QStringLiteral("View/SelfDefineFrameShowFlage"), m_SelfDefineFrameShowFlag);
-    s.setValue(QStringLiteral("RenderGridEditor/Gap"), m_RenderGridGap);
-    s.setValue(QStringLiteral("RenderGridEditor/Color"), m_RenderGridColor);
+    v.insert(QStringLiteral("Common/FirstStartClient"), false);
+    v.insert(QStringLiteral("Feature/Langue"), m_Langue);
+    v.insert(QStringLiteral("Buffers/SDKBufferSize"), m_SDKBufferSize);
+    v.insert(QStringLiteral("View/FrameShowFlage"), m_FrameShowFlag);
+    v.insert(QStringLiteral("View/SelfDefineFrameShowFlage"), m_SelfDefineFrameShowFlag);
+    v.insert(QStringLiteral("RenderGridEditor/Gap"), m_RenderGridGap);
+    v.insert(QStringLiteral("RenderGridEditor/Color"), m_RenderGridColor);
 
     QString stayTop;
     for (const QString& serial : qAsConst(m_StayTopCameras))
         stayTop += serial + QLatin1Char(';');
-    s.setValue(QStringLiteral("StayTop/Cameras"), stayTop);
-
-    s.beginWriteArray(QStringLiteral("CustomLayout"), m_CustomLayouts.size());
-    for (int i = 0; i < m_CustomLayouts.size(); ++i) {
-        s.setArrayIndex(i);
-        s.setValue(QStringLiteral("LayoutName"), m_CustomLayouts.at(i).LayoutName);
-        s.setValue(QStringLiteral("LayoutInfo"), m_CustomLayouts.at(i).LayoutInfo);
-    }
-    s.endArray();
+    v.insert(QStringLiteral("StayTop/Cameras"), stayTop);
 
     if (m_IgnoreNumChanged)
-        s.setValue(QStringLiteral("InsideParameter/IgnoreNum"), m_IgnoreNum);
+        v.insert(QStringLiteral("InsideParameter/IgnoreNum"), m_IgnoreNum);
+    return v;
+}
+
+void QLocalCfg::SaveConfig()
+{
+    QSettings s = LocalConfig::open();
+    std::lock_guard<std::mutex> lock(m_lock);
+    const QMap<QString, QVariant> values = valuesLocked();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const auto stored = m_stored.constFind(it.key());
+        if (stored != m_stored.cend() && stored.value() == it.value())
+            continue;
+        s.setValue(it.key(), it.value());
+        m_stored.insert(it.key(), it.value());
+    }
+
+    if (!m_layoutsStored || m_storedLayouts != m_CustomLayouts) {
+        s.beginWriteArray(QStringLiteral("CustomLayout"), m_CustomLayouts.size());
+        for (int i = 0; i < m_CustomLayouts.size(); ++i) {
+            s.setArrayIndex(i);
+            s.setValue(QStringLiteral("LayoutName"), m_CustomLayouts.at(i).LayoutName);
+            s.setValue(QStringLiteral("LayoutInfo"), m_CustomLayouts.at(i).LayoutInfo);
+        }
+        s.endArray();
+        m_layoutsStored = true;
+        m_storedLayouts = m_CustomLayouts;
+    }
     // Write errors lose the changes silently, as the file's users expect.
     s.sync();
 }

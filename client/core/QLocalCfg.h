@@ -17,7 +17,8 @@
 #define QLOCALCFG_PLAIN_KEYS(X)                                                                                        \
     X(int, UserLevel, "General/UserLevel", 0, 0)                                                                       \
     X(bool, AutoScanNewDev, "General/AutoScanNewDev", true, true)                                                      \
-    X(int, EncodingType, "General/EncodingType", LocalConfig::kDefaultEncodingType, LocalConfig::kDefaultEncodingType) \
+    X(int, EncodingType, LocalConfig::kEncodingTypeKey, LocalConfig::kDefaultEncodingType,                            \
+        LocalConfig::kDefaultEncodingType)                                                                             \
     X(QString, CtiFilePath, "General/CtiFilePath", QString(), QString())                                               \
     X(bool, OpenDefaultCtiPath, "General/OpenDefaultCtiPath", false, false)                                            \
     X(QString, AddCameraIP, "AddCamera/IP", QStringLiteral("0.0.0.0"), QStringLiteral("0.0.0.0"))                      \
@@ -90,7 +91,9 @@
 
 // The client's settings store over LocalConfig.ini: every key as a typed
 // member with a getter and a setter. Getters may run on worker threads; one
-// lock makes every read a whole value, old or new.
+// lock makes every read a whole value, old or new. A save writes only the keys
+// whose value differs from what the file held, so that a tool's change to the
+// shared file while the client runs survives the client's exit.
 class QLocalCfg : public QObject
 {
 public:
@@ -175,8 +178,9 @@ public:
 private:
     Q_DISABLE_COPY(QLocalCfg)
 
-    QString configPath() const;
     bool readFile();
+    // The written keys and their values now; the layouts are an array of their own.
+    QMap<QString, QVariant> valuesLocked() const;
     bool shortcutOf(int action, int* modifiers, int* key) const;
     // Whole values for readers on other threads.
     template <typename T> T locked(const T& member) const
@@ -215,6 +219,10 @@ private:
     int m_IgnoreNum = 100;
     bool m_IgnoreNumChanged = false;
     QMap<int, QString> m_KeyNameMap;
+    // What the file holds as far as this store knows: as read, then as written.
+    QMap<QString, QVariant> m_stored;
+    bool m_layoutsStored = false;
+    CustomLayoutList m_storedLayouts;
     bool m_recreated = false;
 };
 

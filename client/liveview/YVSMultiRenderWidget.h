@@ -72,6 +72,7 @@ protected:
     bool doCheckCellMousePress(QWidget* cellWidget) override;
     void doMouseDoubleClicked(QWidget* cellWidget) override;
     void doCellExchanged(const CeilIndex& from, const CeilIndex& to) override;
+    void doEndDrag() override { on_endDrag(); }
     bool doDrawCellContent(const CeilIndex& ceil, QPaintDevice* device, bool* handled) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "GvcpClient.h"
+#include "GvcpProtocol_p.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -15,21 +16,8 @@
 
 namespace {
 
-const uint8_t kKey = 0x42;
-const uint8_t kFlagAck = 0x01;
-const uint8_t kFlagScheduled = 0x80;
-const uint16_t kDiscoveryCmd = 0x0002;
-const uint16_t kDiscoveryAck = 0x0003;
-const uint16_t kForceIpCmd = 0x0004;
-const uint16_t kForceIpAck = 0x0005;
-const uint16_t kReadRegCmd = 0x0080;
-const uint16_t kReadRegAck = 0x0081;
-const uint16_t kWriteRegCmd = 0x0082;
-const uint16_t kWriteRegAck = 0x0083;
-const uint16_t kActionCmd = 0x0100;
-const uint16_t kActionAck = 0x0101;
-const uint16_t kStatusAccessDenied = 0x8006;
-const uint16_t kStatusBusy = 0x8007;
+using namespace gvcp;
+
 const uint32_t kLimitedBroadcast = 0xFFFFFFFFu;
 
 std::atomic<uint16_t> g_requestId{1};

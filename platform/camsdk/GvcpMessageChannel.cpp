@@ -3,6 +3,7 @@
 #include "CamHandle_p.h"
 #include "CamLogSender.h"
 #include "GvcpClient.h"
+#include "GvcpProtocol_p.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,15 +17,8 @@
 
 namespace {
 
-const uint8_t kKey = 0x42;
-const uint8_t kFlagAck = 0x01;
-// GigE Vision 2.0: events carry 64-bit block ids.
-const uint8_t kFlagExtendedId = 0x10;
-const uint16_t kEventCmd = 0x00C0;
-const uint16_t kEventAck = 0x00C1;
-const uint16_t kEventDataCmd = 0x00C2;
-const uint16_t kEventDataAck = 0x00C3;
-const size_t kHeader = 8;
+using namespace gvcp;
+
 const size_t kEventFixed = 16;
 const size_t kEventFixedExtended = 24;
 const size_t kMaxPacket = 9000; // a jumbo frame

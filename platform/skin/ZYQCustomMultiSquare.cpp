@@ -615,9 +615,7 @@ void ZYQCustomMultiSquare::startCellDrag(const CeilIndex& from)
         }
         drag->exec(Qt::MoveAction);
     }
-    // The client reaches its end-of-drag handling by name only.
-    if (metaObject()->indexOfSlot("on_endDrag()") >= 0)
-        QMetaObject::invokeMethod(this, "on_endDrag");
+    doEndDrag();
 }
 
 bool ZYQCustomMultiSquare::acceptsCellDrag(const QMimeData* mime) const

@@ -121,6 +121,8 @@ protected:
     virtual void doBackgroundHide() { }
     virtual void doMouseDoubleClicked(QWidget* cellWidget);
     virtual void doCellExchanged(const CeilIndex& from, const CeilIndex& to);
+    // A cell drag has ended, dropped or not.
+    virtual void doEndDrag() { }
     virtual bool doDrawCellContent(const CeilIndex& ceil, QPaintDevice* device, bool* handled);
 
     bool eventFilter(QObject* watched, QEvent* event) override;

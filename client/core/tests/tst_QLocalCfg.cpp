@@ -1,3 +1,4 @@
+#include "LocalConfig.h"
 #include "QLocalCfg.h"
 #include "TestRoot.h"
 #include "YVSInterface.h"
@@ -22,6 +23,7 @@ private slots:
     void roundTripEveryGroup();
     void stayTopAndLayouts();
     void ignoreNumWrittenOnlyWhenChanged();
+    void saveKeepsAnotherProgramsChange();
     void sdkBufferFloor();
     void recreatedAfterDestroyIsMarked();
     void workerReadsWholeValues();
@@ -304,6 +306,25 @@ void tst_QLocalCfg::ignoreNumWrittenOnlyWhenChanged()
     cfg->SaveConfig();
     QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("InsideParameter/IgnoreNum").toInt(), 8);
     QCOMPARE(reload()->GetIgnoreNum(), 8);
+}
+
+void tst_QLocalCfg::saveKeepsAnotherProgramsChange()
+{
+    writeIni({{LocalConfig::kEncodingTypeKey, 1}, {"Common/DisplayRate", 30}, {"Common/FirstStartClient", true}});
+    QLocalCfg* cfg = QLocalCfg::GetInstance();
+    cfg->SetDisplayRate(60);
+    // A batch tool changes the shared file while the client runs.
+    LocalConfig::setValue(LocalConfig::kEncodingTypeKey, 0);
+    cfg->SaveConfig();
+    QSettings s(iniPath(), QSettings::IniFormat);
+    QCOMPARE(s.value(LocalConfig::kEncodingTypeKey).toInt(), 0);
+    QCOMPARE(s.value("Common/DisplayRate").toInt(), 60);
+    QCOMPARE(s.value("Common/FirstStartClient").toBool(), false);
+    // Keys the file lacked are written with the values the client read.
+    QVERIFY(s.contains("ResendPackage/Percent"));
+    LocalConfig::setValue(LocalConfig::kEncodingTypeKey, 1);
+    QLocalCfg::DestroyInstance(); // saves again: nothing changed since
+    QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value(LocalConfig::kEncodingTypeKey).toInt(), 1);
 }
 
 void tst_QLocalCfg::sdkBufferFloor()

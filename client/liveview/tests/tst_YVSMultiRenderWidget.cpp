@@ -18,11 +18,13 @@
 #include "ZYQCustomTest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -401,6 +403,31 @@ private slots:
         QVERIFY(!m_area->GetRenderWidget(0, 0));
         QCOMPARE(m_area->GetRenderWidget(1, 1), pCamera);
         QCOMPARE(m_area->currentIndex(), cells.at(3));
+    }
+
+    // A Ctrl drag moves a view to another cell; at the drag's end the current cell follows it.
+    void cellDragEndMovesTheCurrentCell()
+    {
+        build();
+        applyLayout(1);
+        const QList<CeilIndex> cells = m_area->ceilIndexs();
+        QRenderWidget* pLocal = placeLocal(-2, cells.at(0));
+        QVERIFY(pLocal);
+        const QPoint ptDrop = m_area->mapToGlobal(m_area->cellGeometry(cells.at(1)).center());
+        ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& r) {
+            return r.kind == ZYQCustom::Test::Drag ? QVariant(ptDrop) : QVariant();
+        });
+        const QPoint ptFrom = pLocal->rect().center();
+        const QPoint ptTo = ptFrom + QPoint(40, 40);
+        QMouseEvent press(QEvent::MouseButtonPress, ptFrom, pLocal->mapToGlobal(ptFrom), Qt::LeftButton,
+            Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(pLocal, &press);
+        QCOMPARE(m_area->currentIndex(), cells.at(0));
+        QMouseEvent move(QEvent::MouseMove, ptTo, pLocal->mapToGlobal(ptTo), Qt::NoButton, Qt::LeftButton,
+            Qt::ControlModifier);
+        QApplication::sendEvent(pLocal, &move);
+        QCOMPARE(m_area->GetRenderWidget(0, 1), pLocal);
+        QCOMPARE(m_area->currentIndex(), cells.at(1));
     }
 
     void keysMoveTheCurrentCell()

@@ -64,9 +64,6 @@ public:
     int pictures = 0;
     int endDrags = 0;
 
-public slots:
-    void on_endDrag() { ++endDrags; }
-
 protected:
     bool doCheckCellMousePress(QWidget* w) override
     {
@@ -76,6 +73,7 @@ protected:
     void doAfterCheckCellMousePress() override { ++afterCheck; }
     void doMouseDoubleClicked(QWidget* w) override { doubleClicked.append(w); }
     void doCellExchanged(const CeilIndex& from, const CeilIndex& to) override { exchanged.append({from, to}); }
+    void doEndDrag() override { ++endDrags; }
     bool doDrawCellContent(const CeilIndex&, QPaintDevice*, bool* handled) override
     {
         ++pictures;

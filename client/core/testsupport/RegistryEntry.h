@@ -1,6 +1,5 @@
 // An entry of the client's camera registry opened on a camera block, as the
-// device list opens a camera, and its removal. Header-only: the registry lives
-// above this folder.
+// device list opens a camera, and its removal.
 #ifndef REGISTRYENTRY_H
 #define REGISTRYENTRY_H
 

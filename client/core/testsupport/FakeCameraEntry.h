@@ -1,7 +1,7 @@
 // A GigE Vision fake camera process at the camera end of the process's namespace
 // pair (NETNS_PAIR_TEST_MAIN), opened as an entry of the client's camera
 // registry, as the device list opens a camera: the set-up of the client's tests
-// against a real GigE Vision peer. Header-only: the registry lives above this folder.
+// against a real GigE Vision peer.
 #ifndef FAKECAMERAENTRY_H
 #define FAKECAMERAENTRY_H
 
