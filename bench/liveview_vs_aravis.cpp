@@ -9,7 +9,8 @@
 // with the camera open and not grabbing, and the client's CPU by thread.
 //
 // Needs root (namespaces). TQLV_BENCH_SECONDS sets the measured seconds per
-// size (20), TQLV_BENCH_FORMATS a comma list of sizes to run ("512x512_Mono8").
+// size (20), TQLV_BENCH_FORMATS a comma list of sizes to run ("512x512_Mono8"),
+// TQLV_BENCH_IDLE_SECONDS the idle measurement (10).
 // GLib's headers name struct members "signals": Aravis comes before Qt.
 #include <arv.h>
 
@@ -378,7 +379,7 @@ public:
         if (measureIdle) {
             driver.step("both cameras open, not grabbing");
             spin(kWarmupMs);
-            measureBoth(clientMeter, g_idleClient, viewerMeter, g_idleViewer, kIdleMs, true);
+            measureBoth(clientMeter, g_idleClient, viewerMeter, g_idleViewer, idleMs(), true);
         }
 
         driver.step("start both");
@@ -413,6 +414,13 @@ public:
         driver.stop(viewer);
         driver.stop(client);
         return true;
+    }
+
+    // Longer for a profile of the idle client.
+    static int idleMs()
+    {
+        const int seconds = qEnvironmentVariableIntValue("TQLV_BENCH_IDLE_SECONDS");
+        return seconds > 0 ? seconds * 1000 : kIdleMs;
     }
 
     static int measuredSeconds()

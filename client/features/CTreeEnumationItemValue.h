@@ -22,6 +22,12 @@ public:
     QMap<QString, QString> m_mapNameToDisplayName;
     QStringList m_listDisplayNames;
     QStringList m_listDisplayNamesCn;
+    // The entries offered when the lists above were last built from a read, and
+    // those lists: a poll that offers the same keeps them without a rebuild.
+    QList<bool> m_listBuiltOffered;
+    QStringList m_listBuiltNames;
+    QStringList m_listBuiltNamesCn;
+    QMap<qint64, QString> m_mapBuiltValueToName;
 };
 
 #endif // CTREEENUMATIONITEMVALUE_H

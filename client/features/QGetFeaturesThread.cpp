@@ -356,10 +356,20 @@ void QGetFeaturesThread::applyResult(
             pString->m_nMaxLength = int(result.nMaxLength);
         } else if (auto* pEnum = dynamic_cast<CTreeEnumationItemValue*>(pValue)) {
             pEnum->m_nValue = result.nEnumValue;
-            pEnum->m_mapValueToName.clear();
-            pEnum->m_listDisplayNames.clear();
-            pEnum->m_listDisplayNamesCn.clear();
-            for (int i = 0; i < info.entries.size() && i < result.entries.size(); ++i) {
+            QList<bool> offered;
+            for (int i = 0; i < info.entries.size() && i < result.entries.size(); ++i)
+                offered.append(result.entries.at(i).bOffered);
+            // Unchanged since the last build (shared lists compare at once): nothing to redo.
+            const bool bSame = !pEnum->m_listBuiltOffered.isEmpty() && offered == pEnum->m_listBuiltOffered
+                && pEnum->m_listDisplayNames == pEnum->m_listBuiltNames
+                && pEnum->m_listDisplayNamesCn == pEnum->m_listBuiltNamesCn
+                && pEnum->m_mapValueToName == pEnum->m_mapBuiltValueToName;
+            if (!bSame) {
+                pEnum->m_mapValueToName.clear();
+                pEnum->m_listDisplayNames.clear();
+                pEnum->m_listDisplayNamesCn.clear();
+            }
+            for (int i = 0; !bSame && i < info.entries.size() && i < result.entries.size(); ++i) {
                 if (!result.entries.at(i).bOffered)
                     continue;
                 const FeatureEntryInfo& entry = info.entries.at(i);
@@ -372,6 +382,12 @@ void QGetFeaturesThread::applyResult(
                     const QString strCn = YVSPropertyTreeItem::getCnEnumEntryName(strName, entry.strName);
                     pEnum->m_listDisplayNamesCn.append(strCn.isEmpty() ? strDisplay : strCn);
                 }
+            }
+            if (!bSame) {
+                pEnum->m_listBuiltOffered = offered;
+                pEnum->m_listBuiltNames = pEnum->m_listDisplayNames;
+                pEnum->m_listBuiltNamesCn = pEnum->m_listDisplayNamesCn;
+                pEnum->m_mapBuiltValueToName = pEnum->m_mapValueToName;
             }
         }
         Q_UNUSED(strType);

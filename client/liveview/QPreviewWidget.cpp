@@ -186,7 +186,8 @@ QPreviewWidget::QPreviewWidget(int nCameraID, QWidget* parent)
     connect(m_pPixelTimer, &QTimer::timeout, this, &QPreviewWidget::OnTimerUpdatePixelInfo);
     connect(this, &QPreviewWidget::SigSetDisplayRect, this, &QPreviewWidget::OnSetDisplayRect);
     connect(this, &QPreviewWidget::SigCalcDrawRectViewInfo, this, &QPreviewWidget::OnCalcDrawRectViewInfo);
-    m_pPixelTimer->start(kPixelTimerMs);
+    // Runs only while the pointer is over the preview (enterEvent): idle, nothing ticks.
+    m_pPixelTimer->setInterval(kPixelTimerMs);
     if (YVSListenManager* pHub = YVSListenManager::instance())
         pHub->addListen(this, 1);
 }

@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -272,12 +273,16 @@ void QPreviewWidget::keyReleaseEvent(QKeyEvent* event)
 void QPreviewWidget::enterEvent(QEvent* event)
 {
     m_bMouseIn = true;
+    if (m_pPixelTimer && !m_pPixelTimer->isActive())
+        m_pPixelTimer->start();
     QWidget::enterEvent(event);
 }
 
 void QPreviewWidget::leaveEvent(QEvent* event)
 {
     m_bMouseIn = false;
+    if (m_pPixelTimer)
+        m_pPixelTimer->stop();
     QWidget::leaveEvent(event);
 }
 

@@ -8,6 +8,7 @@
 #include "CTreeCustomWaterMarkItemValue.h"
 #include "CommonInterface.h"
 #include "IYVSFeatureNotify.h"
+#include "QGetFeaturesThread.h"
 #include "QLocalCfg.h"
 #include "TestRoot.h"
 #include "YVSInterface.h"
@@ -316,6 +317,47 @@ private slots:
         intValue(item)->m_strRepresentation = "HexNumber";
         item.notifyIfChanged(3);
         QCOMPARE(listener.calls, QStringList({"data:3:-1:1"}));
+    }
+
+    void enumListsFollowTheOfferedEntries()
+    {
+        YVSPropertyTreeItem item;
+        item.setType("Enumeration");
+        auto* pEnum = dynamic_cast<CTreeEnumationItemValue*>(item.value());
+        QVERIFY(pEnum);
+        FeatureNodeInfo info;
+        info.strName = "LineMode";
+        for (const char* name : {"Input", "Output"}) {
+            FeatureEntryInfo entry;
+            entry.strName = name;
+            entry.strValue = name == QLatin1String("Input") ? "0" : "1";
+            info.entries << entry;
+        }
+        FeatureReadResult result;
+        result.strName = info.strName;
+        result.bValueRead = true;
+        result.entries = {FeatureReadResult::Entry{true, true}, FeatureReadResult::Entry{true, true}};
+        QGetFeaturesThread::applyResult(result, info, &item, 3);
+        QCOMPARE(pEnum->m_listDisplayNames, QStringList({"Input", "Output"}));
+        // The same poll again, a new value: the lists stay, the value follows.
+        result.nEnumValue = 1;
+        QGetFeaturesThread::applyResult(result, info, &item, 3);
+        QCOMPARE(pEnum->m_nValue, qint64(1));
+        QCOMPARE(pEnum->valueText(), QStringLiteral("Output"));
+        QCOMPARE(pEnum->m_listDisplayNames, QStringList({"Input", "Output"}));
+        // An entry no longer offered leaves the lists.
+        result.entries[1].bOffered = false;
+        QGetFeaturesThread::applyResult(result, info, &item, 3);
+        QCOMPARE(pEnum->m_listDisplayNames, QStringList({"Input"}));
+        QCOMPARE(pEnum->m_listDisplayNamesCn.size(), 1);
+        // Lists changed by someone else are built again from the read.
+        pEnum->m_listDisplayNames = QStringList{"Red"};
+        QGetFeaturesThread::applyResult(result, info, &item, 3);
+        QCOMPARE(pEnum->m_listDisplayNames, QStringList({"Input"}));
+        // Nothing resolved: empty lists, as before.
+        result.entries.clear();
+        QGetFeaturesThread::applyResult(result, info, &item, 3);
+        QVERIFY(pEnum->m_listDisplayNames.isEmpty());
     }
 
     void mirrorsTakeValueAndNotifications()

@@ -94,6 +94,7 @@ private slots:
     void overviewDragAt180MovesTheOtherWay();
     void overviewWheelZoomsThePreview();
     void aToolViewKeepsItsRectangleInItsOwnWindow();
+    void pointerPositionOnlyWhileThePointerIsOver();
 };
 
 void tst_QPreviewWidget::zoomTableAndSteps_data()
@@ -427,6 +428,27 @@ void tst_QPreviewWidget::aToolViewKeepsItsRectangleInItsOwnWindow()
 
     QPreviewWidget cameraView(3);
     QCOMPARE(cameraView.GetHistogramRectDialog()->parentWidget(), COMMONINTERFACE::GetMultiRenderWidget());
+}
+
+void tst_QPreviewWidget::pointerPositionOnlyWhileThePointerIsOver()
+{
+    QPreviewWidget preview(kLocal);
+    preview.resize(400, 300);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QSignalSpy pointer(&preview, &QPreviewWidget::SigMousePos);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&preview, &enter);
+    QTRY_VERIFY(pointer.size() >= 2);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&preview, &leave);
+    pointer.clear();
+    // Two periods of the pointer timer pass without a reading.
+    QTest::qWait(450);
+    QCOMPARE(pointer.size(), 0);
+    // And it comes back with the pointer.
+    QCoreApplication::sendEvent(&preview, &enter);
+    QTRY_VERIFY(!pointer.isEmpty());
 }
 
 NETNS_TEST_MAIN(tst_QPreviewWidget)
