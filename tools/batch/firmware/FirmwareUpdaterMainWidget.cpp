@@ -267,6 +267,10 @@ void FirmwareUpdaterMainWidget::StartUpgrade()
     SetRowBoxesEnabled(false);
     const QString path = m_pFileSelector->text();
     m_mapRunFailed.clear();
+    // Every camera belongs to the run from here: one whose worker is slow to
+    // begin keeps it going while the others have already ended.
+    for (const StructDeviceInfo& info : devices)
+        m_mapRunFailed.insert(info.nCameraID, false);
     m_pRun->start();
     for (const StructDeviceInfo& info : devices) {
         QUpgradeThread* worker = GetOrCreateWorker(info.nCameraID);
@@ -295,7 +299,8 @@ void FirmwareUpdaterMainWidget::ClearResultColumn()
 void FirmwareUpdaterMainWidget::onDeviceBeginUpdate(long lCamerID)
 {
     // Kept apart from the rows: a camera whose row goes during its run still ends it.
-    m_mapRunFailed.insert(lCamerID, false);
+    if (!m_mapRunFailed.contains(lCamerID))
+        return; // not a camera of this run
     m_pRun->begun();
     const int row = findDeviceRow(lCamerID);
     if (QTableWidgetItem* item = row >= 0 ? table()->item(row, ColUpdateStatus) : nullptr)
@@ -339,7 +344,7 @@ void FirmwareUpdaterMainWidget::onDeviceEndUpdate(long lCameraID)
         return; // not a camera of this run
     const bool failed = m_mapRunFailed.take(lCameraID);
     m_pRun->ended(failed);
-    const bool last = m_pRun->count(BatchRun::Running) == 0;
+    const bool last = m_mapRunFailed.isEmpty();
     if (last) {
         SetControlsEnabled(true);
         SetRowBoxesEnabled(true);
@@ -368,7 +373,8 @@ void FirmwareUpdaterMainWidget::onBackClicked()
 
 void FirmwareUpdaterMainWidget::closeEvent(QCloseEvent* event)
 {
-    if (m_pRun->count(BatchRun::Running) != 0 && m_pRun->anyWorkerRunning()) {
+    // Between one camera's end and another's begin the updating count is 0 mid-run.
+    if (!m_mapRunFailed.isEmpty() && m_pRun->anyWorkerRunning()) {
         event->ignore();
         return;
     }

@@ -73,8 +73,9 @@ private:
     ZYQCustomLabel* m_pHintIcon = nullptr;
     ZYQCustomLabel* m_pHintText = nullptr;
 
-    // The cameras of the current run that have begun and not ended, with
-    // whether they reported a failure: an end counts even when its row has gone.
+    // The cameras of the current run that have not ended, with whether they
+    // reported a failure: an end counts even when its row has gone. The run
+    // lasts until the last of them ends, however their begins and ends interleave.
     QMap<long, bool> m_mapRunFailed;
     // Last: its workers go first.
     std::unique_ptr<BatchRun> m_pRun;

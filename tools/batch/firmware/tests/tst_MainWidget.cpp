@@ -260,10 +260,8 @@ void tst_MainWidget::runOfThreeUpdatesTheVirtualCamera()
         QVERIFY2(watcher.counts.size() >= 3 && watcher.counts.last() == "0", qPrintable(watcher.counts.join(' ')));
         for (const QString& count : watcher.counts)
             QVERIFY2(count.toInt() >= 0 && count.toInt() <= 3, qPrintable(watcher.counts.join(' ')));
-        // Locked until the last end. Known fault: a refused fake's run can end before the
-        // virtual camera's begins, and the button comes back in that gap.
-        if (watcher.enabledAt.count(true) != 1)
-            qWarning("Update was enabled between runs: %s", qPrintable(watcher.counts.join(' ')));
+        // Locked until the last end, also while the count is 0 between two runs.
+        QCOMPARE(watcher.enabledAt.count(true), 1);
         QVERIFY(watcher.enabledAt.last());
     }
     const QList<ZYQCustom::Test::Request> boxes = messages();
