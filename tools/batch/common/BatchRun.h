@@ -38,11 +38,15 @@ public:
     int count(Count count) const { return m_values[count]; }
 
     QThread* worker(long lDeviceId) const { return m_workers.value(lDeviceId); }
-    // The camera's worker, made and connected on its first run.
+    // The camera's worker, made and connected on its first run, and done with
+    // its last: one that has reported its end may still be returning from its
+    // run, and a start then would be lost.
     template <class Worker, class Connect> Worker* workerFor(long lDeviceId, Connect connectSignals)
     {
-        if (QThread* worker = m_workers.value(lDeviceId))
+        if (QThread* worker = m_workers.value(lDeviceId)) {
+            worker->wait();
             return static_cast<Worker*>(worker);
+        }
         Worker* worker = new Worker(m_pWindow);
         m_workers.insert(lDeviceId, worker);
         connectSignals(worker);
