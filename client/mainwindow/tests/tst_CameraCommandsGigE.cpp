@@ -206,7 +206,7 @@ private slots:
         QVERIFY(!m_window->estimateBandwidth(99, nValue, nMinimum, nMaximum));
     }
 
-    void closingWithTwoGrabbingCamerasStopsBothThenClosesBoth()
+    void closingWithTwoGrabbingCamerasStopsEachBeforeClosingIt()
     {
         openFake();
         YV_CC_SetVirtualCameraEnabled(true);
@@ -228,7 +228,13 @@ private slots:
             if (expected.contains(strEvent))
                 seen << strEvent;
         QCOMPARE(seen.size(), 4);
-        QVERIFY2(seen.indexOf(QRegularExpression(".*disconnected.*")) == 2, qPrintable(seen.join('|')));
+        // Each camera stops before its close. The close-all queues one camera after the
+        // other, so the worker may already have closed the first when the second's stop comes.
+        for (const QString& strName : {QStringLiteral("Virtual"), QStringLiteral("Fake")}) {
+            const int nStop = seen.indexOf("0:" + strName + " stopped acquisition.");
+            const int nClose = seen.indexOf("0:" + strName + " is disconnected.");
+            QVERIFY2(nStop >= 0 && nStop < nClose, qPrintable(seen.join('|')));
+        }
     }
 
     void lossOfTheShownCameraBringsTheOtherOpenCameraBack()
