@@ -183,6 +183,9 @@ private slots:
         QRenderToolBar* pDock = m_pView->GetDockToolBar();
         QVERIFY(pDock->isVisible());
 
+        // A click reaches the button only after the window's pending layouts have run; the
+        // editor's anchor is read from the laid-out button.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         m_pView->onToolBarBtnClicked(74);
         YVSCrossHelperWidgetEditor* pEditor = pCross->editor();
         QVERIFY(pEditor);
