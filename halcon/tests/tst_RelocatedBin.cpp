@@ -102,16 +102,19 @@ void tst_RelocatedBin::startHidden(QProcess& process, const QString& program, co
 void tst_RelocatedBin::hostRunGrabsFromTheCopy()
 {
     QProcess run;
-    startHidden(run, "HAcqHostRun", {"open", "Device=0", "grab", "close"});
+    // The copy is what is tested, not how soon a first frame comes on a busy machine: the
+    // grab waits as long as the run may take, not the plug-in's default second.
+    startHidden(run, "HAcqHostRun", {"open", "Device=0", "set", "grab_timeout=60000", "grab", "close"});
     QVERIFY(run.waitForFinished(120000));
     const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
     const QString err = QString::fromLocal8Bit(run.readAllStandardError());
     QVERIFY2(run.exitCode() == 0, qPrintable(out + err));
     const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     QVERIFY2(lines[0].startsWith("open: 2 device \"TQVC00001\""), qPrintable(lines[0]));
-    QVERIFY2(lines[1].startsWith("grab: 2 "), qPrintable(lines[1]));
-    QCOMPARE(lines[2], QString("close: 2"));
+    QCOMPARE(lines[1], QString("set: 2 grab_timeout=60000"));
+    QVERIFY2(lines[2].startsWith("grab: 2 "), qPrintable(lines[2]));
+    QCOMPARE(lines[3], QString("close: 2"));
 }
 
 void tst_RelocatedBin::programsShowTheirWindowsFromTheCopy_data()
