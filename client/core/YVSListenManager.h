@@ -6,6 +6,7 @@
 #include <mutex>
 
 class IYVSListen;
+class OperateResultInfo;
 class QLocalTask;
 class QRenderWidget;
 struct StructDrawRectInfo;
@@ -50,25 +51,25 @@ public:
     // Appends unless that level's list already holds it; levels other than 0..2 are ignored.
     void addListen(IYVSListen* listener, int level = 1);
     // Removes the first occurrence from list 0, else 1, else 2. Returns once no other thread is
-    // inside this listener's OnNotify, so the caller may delete it afterwards.
+    // inside one of this listener's operations, so the caller may delete it afterwards.
     void removeListen(IYVSListen* listener);
-    void notifyAll(int nNotifyCode, void* pParam);
-    // Calls that one listener if it is not null (codes 10 and 11).
-    void notifyListen(IYVSListen* listener, int nNotifyCode, void* pParam);
 
-    // One entry per code: each builds the payload its listeners expect.
+    // One entry per event: each calls that event's IYVSListen operation of every listener.
     void notifyLayoutChanged();
     void notifyCurrentItemChanged(int nItemType);
     void notifyRenderViewRemoved(int nCameraId);
     void notifyFeaturePageRemoved(int nCameraId);
-    void notifyRecordingStopped(YVSStopRecordInfo& stInfo);
+    void notifyRecordingStopped(const YVSStopRecordInfo& stInfo);
     void notifyRecordingStateChanged(int nCameraId);
     void notifyFavoritesChanged(int nCameraId);
-    void notifyDrawRect(StructDrawRectInfo& stInfo);
+    void notifyDrawRect(const StructDrawRectInfo& stInfo);
     void notifyRenderViewStateChanged(int nCameraId);
     void notifyLocalFileOpened(QLocalTask* pTask);
     void notifyLocalFileClosed(QLocalTask* pTask);
     void notifyLocalFileShown(QRenderWidget* pView); // a view of the live view
+    // These two reach that one listener only, if it is not null.
+    void notifyOperateStart(IYVSListen* listener, const OperateResultInfo& stInfo);
+    void notifyOperateEnd(IYVSListen* listener, const OperateResultInfo& stInfo);
 
     int listenCount(int level) const;
     bool contains(IYVSListen* listener, int level) const;
@@ -82,6 +83,10 @@ private:
 
     YVSListenManager() = default;
     ~YVSListenManager() = default;
+
+    // Hands every listener, level by level, to the call.
+    template <typename Call>
+    void notifyAll(Call call);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_callEnded;

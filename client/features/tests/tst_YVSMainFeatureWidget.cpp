@@ -215,9 +215,6 @@ private slots:
 
         pDock->removeFeatureTree(99);
         QVERIFY(listener.ids.isEmpty() && before.isEmpty());
-        // A broadcast without a payload reaches nothing.
-        YVSListenManager::instance()->notifyAll(YVSListenCode::FeaturePageRemoved, nullptr);
-        QVERIFY(before.isEmpty());
         listener.ids.clear();
         listener.treeAlive.clear();
 

@@ -261,7 +261,7 @@ void tst_QPreviewWidget::drawResultSendsCodeEightAndLeavesTheMode()
     QCOMPARE(info.nMode, 2);
     QCOMPARE(info.nAction, -1);
     QCOMPARE(info.nCameraID, kCamera);
-    QCOMPARE(info.pSender, static_cast<void*>(&preview));
+    QCOMPARE(info.pSender, static_cast<const QObject*>(&preview));
     QCOMPARE(listener.m_modeDuring.first(), 0);
     QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), 0);
     // The preview heard its own result: its dialog and bar are gone.

@@ -68,7 +68,7 @@ public:
 void applyLayout(int nType, const QString& strName = QString())
 {
     COMMONINTERFACE::SetRenderLayout(nType, strName);
-    YVSListenManager::instance()->notifyAll(0, nullptr);
+    YVSListenManager::instance()->notifyLayoutChanged();
 }
 
 QMimeData* cameraDrag(int nId)

@@ -144,14 +144,14 @@ private slots:
         m_listener.types.clear();
         COMMONINTERFACE::SetCurrentCameraId(int(m_virtualId));
         int type = 8;
-        YVSListenManager::instance()->notifyAll(1, &type);
+        YVSListenManager::instance()->notifyCurrentItemChanged(type);
         QCOMPARE(tree()->currentItem(), virtualItem());
         QCOMPARE(m_listener.types, QList<int>({8})); // only the outside broadcast itself
 
         COMMONINTERFACE::SetCurrentCameraId(4711);
         type = 3;
         m_listener.types.clear();
-        YVSListenManager::instance()->notifyAll(1, &type);
+        YVSListenManager::instance()->notifyCurrentItemChanged(type);
         QCOMPARE(tree()->currentItem(), tree()->findItem(YVSDeviceTree::ItemNoCamera, -1));
         QCOMPARE(m_listener.types, QList<int>({3}));
         QVERIFY(!m_panel->placeholder()->isHidden());

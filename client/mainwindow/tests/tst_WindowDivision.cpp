@@ -101,7 +101,7 @@ private slots:
         storeLayouts({{QStringLiteral("Mine"), mergedNine()},
             {QStringLiteral("Wide"), QStringLiteral("2x2:0-0-0-1 1-0-1-0 1-1-1-1")}});
         COMMONINTERFACE::SetRenderLayout(0, QString());
-        YVSListenManager::instance()->notifyAll(0, nullptr);
+        YVSListenManager::instance()->notifyLayoutChanged();
     }
 
     void builtInChoices_data()
