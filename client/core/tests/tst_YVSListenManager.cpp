@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(m_journal, QStringList({"B:recording", "L:recording"}));
     }
 
-    // Code 4 arrives on the save/record thread while the GUI thread keeps adding, removing and
+    // A recording stop arrives on the save/record thread while the GUI thread keeps adding, removing and
     // removing listeners: no call may reach a listener once its removal returned. The removed
     // ones live until the worker stops, so that a late call is counted, not a use of freed memory.
     void code4FromWorkerWhileListenersChange()
