@@ -34,11 +34,7 @@ namespace {
 class OperateRecorder : public IYVSListen
 {
 public:
-    void OnNotify(int nNotifyCode, void* pParam) override
-    {
-        if (nNotifyCode == YVSListenCode::OperateEnd && pParam)
-            operations << static_cast<YVSOperateCameraThread::OperateResultInfo*>(pParam)->nType;
-    }
+    void onOperateEnd(const OperateResultInfo& stInfo) override { operations << stInfo.nType; }
     QList<int> operations;
 };
 
