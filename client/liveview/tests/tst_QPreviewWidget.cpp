@@ -30,12 +30,10 @@ const int kLocal = -7;
 class DrawListener : public IYVSListen
 {
 public:
-    void OnNotify(int nNotifyCode, void* pParam) override
+    void onDrawRect(const StructDrawRectInfo& stInfo) override
     {
-        if (nNotifyCode == YVSListenCode::DrawRect && pParam) {
-            m_records << *static_cast<StructDrawRectInfo*>(pParam);
-            m_modeDuring << COMMONINTERFACE::GetDrawRectMode();
-        }
+        m_records << stInfo;
+        m_modeDuring << COMMONINTERFACE::GetDrawRectMode();
     }
     QList<StructDrawRectInfo> m_records;
     QList<int> m_modeDuring;
