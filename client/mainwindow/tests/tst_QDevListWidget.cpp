@@ -33,11 +33,7 @@ class SelectionListener : public IYVSListen
 {
 public:
     QList<int> types;
-    void OnNotify(int nNotifyCode, void* pParam) override
-    {
-        if (nNotifyCode == 1 && pParam)
-            types << *static_cast<int*>(pParam);
-    }
+    void onCurrentItemChanged(int nItemType) override { types << nItemType; }
 };
 
 StructDeviceInfo record(QTreeWidgetItem* item)

@@ -32,11 +32,7 @@ class LayoutCodes : public IYVSListen
 public:
     LayoutCodes() { YVSListenManager::instance()->addListen(this, 0); }
     ~LayoutCodes() override { YVSListenManager::instance()->removeListen(this); }
-    void OnNotify(int nCode, void*) override
-    {
-        if (nCode == 0)
-            ++count;
-    }
+    void onLayoutChanged() override { ++count; }
     int count = 0;
 };
 
