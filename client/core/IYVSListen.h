@@ -39,6 +39,4 @@ public:
     virtual void onLocalFileClosed(QLocalTask* pTask);
     // A view of the live view showed a local file.
     virtual void onLocalFileShown(QRenderWidget* pView);
-
-    virtual void OnNotify(int nNotifyCode, void* pParam);
 };

@@ -3,7 +3,7 @@
 
 class QObject;
 
-// The payload of listener code 8: a rectangle drawing on a preview started,
+// The record of a hub draw event: a rectangle drawing on a preview started,
 // finished or was cancelled. Owned by the sender for the broadcast.
 struct StructDrawRectInfo {
     bool bFinish = false; // the drawing was confirmed

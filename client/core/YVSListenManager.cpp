@@ -53,7 +53,7 @@ void YVSListenManager::removeListen(IYVSListen* listener)
             break;
         }
     }
-    // A worker may be inside this listener right now (code 4); the caller is about to delete it.
+    // A worker may be inside this listener right now (a recording stop); the caller is about to delete it.
     const Qt::HANDLE self = QThread::currentThreadId();
     auto busyElsewhere = [&]() {
         for (const ActiveCall& call : qAsConst(m_active)) {

@@ -11,27 +11,7 @@ class QLocalTask;
 class QRenderWidget;
 struct StructDrawRectInfo;
 
-// Event codes carried by the hub (payload types in brackets; the sender owns them).
-namespace YVSListenCode {
-enum Code {
-    LayoutChanged = 0, // none
-    CurrentItemChanged = 1, // int: device-tree item type
-    RenderViewRemoved = 2, // int: camera id
-    FeaturePageRemoved = 3, // int: camera id
-    RecordingStopped = 4, // YVSStopRecordInfo
-    RecordingStateChanged = 5, // int: camera id
-    FavoritesChanged = 6, // int: camera id of the sending tree
-    DrawRect = 8, // StructDrawRectInfo (feature tree)
-    RenderViewStateChanged = 9, // int: camera id or -1
-    OperateStart = 10, // OperateResultInfo, result listener only
-    OperateEnd = 11, // OperateResultInfo, result listener only
-    LocalFileOpened = 12, // the local task
-    LocalFileClosed = 13, // the local task
-    LocalFileShown = 14 // the render view
-};
-}
-
-// Payload of code 4: saving or recording stopped for a camera. Sent on the save/record thread.
+// Saving or recording stopped for a camera. Sent on the save/record thread.
 struct YVSStopRecordInfo {
     int lCameraID = -1;
     bool bShowImg = false;
@@ -41,7 +21,7 @@ struct YVSStopRecordInfo {
 
 // The client-wide observer hub: listeners on three levels, called level 0, then 1, then 2,
 // synchronously on the sender's thread. Lists may change from inside a handler and from the
-// GUI thread while a worker notifies (code 4).
+// GUI thread while a worker notifies (a recording stop).
 class YVSListenManager
 {
 public:

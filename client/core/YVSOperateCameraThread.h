@@ -21,7 +21,7 @@ class QCameraTask;
 // never waits for the SDK. Requests are taken connect first, then start, stop
 // and disconnect; each is reported when it starts and when it ends. The object
 // lives on the GUI thread: its slots turn results into message-log lines and
-// the codes 10 and 11 for the one result listener, and ask a presenter of the
+// the start and end reports for the one result listener, and ask a presenter of the
 // window layer, through the sigShow* signals, for the loading dialog and boxes.
 class YVSOperateCameraThread : public QThread
 {
