@@ -148,7 +148,7 @@ bool runRounds()
     pLayout->addWidget(pArea);
     COMMONINTERFACE::SetMainWindow(&mainWindow);
     COMMONINTERFACE::SetRenderLayout(0, QString());
-    YVSListenManager::instance()->notifyAll(0, nullptr);
+    YVSListenManager::instance()->notifyLayoutChanged();
     QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(kCamera);
     pView->AttachCamera();
     pView->OnDispalyRateChanged(kDisplayRate);
@@ -193,10 +193,9 @@ bool runRounds()
     const QSize cell = pView->GetPreviewWidget()->size();
     mainWindow.resize(mainWindow.width() + kImageArea.width() - cell.width(),
         mainWindow.height() + kImageArea.height() - cell.height());
-    int nId = kCamera;
     COMMONINTERFACE::SetCurrentCameraId(kCamera);
     COMMONINTERFACE::SetRenderViewState(0);
-    YVSListenManager::instance()->notifyAll(9, &nId); // starts the area's tool-bar timer
+    YVSListenManager::instance()->notifyRenderViewStateChanged(kCamera); // starts the area's tool-bar timer
     pView->onToolBarBtnClicked(73);
     pView->onToolBarBtnClicked(75);
     if (pView->GetCrossHelperWidget()->isHidden() || pView->GetGridWidget()->isHidden()) {

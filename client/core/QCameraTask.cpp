@@ -145,7 +145,7 @@ QCameraTask::~QCameraTask()
 {
     if (m_nCameraId != kNoCameraId) {
         if (QFunction* hub = QFunction::GetInstance())
-            hub->Notify(m_nCameraId, QFunction::NotifyTaskDestroyed);
+            hub->NotifyTaskDestroyed(m_nCameraId);
     }
     m_bStopGrab = true;
     DisConnectCamera();

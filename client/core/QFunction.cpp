@@ -83,10 +83,16 @@ void QFunction::StopRender(long lCameraID)
         emit SigStopRender(lCameraID);
 }
 
-void QFunction::Notify(long lCameraID, uint nNotify)
+void QFunction::NotifyNoFrameCallback(long lCameraID)
 {
     if (lCameraID != kNoCamera)
-        emit SigNotify(lCameraID, nNotify);
+        emit SigNoFrameCallback(lCameraID);
+}
+
+void QFunction::NotifyTaskDestroyed(long lCameraID)
+{
+    if (lCameraID != kNoCamera)
+        emit SigTaskDestroyed(lCameraID);
 }
 
 void QFunction::OnShowPromptByThread(int nShowType, QString strMsg, QString strTextTitle)

@@ -14,8 +14,6 @@ class QFunction : public QObject
 public:
     // Message-log levels of SigShowMessage.
     enum MsgLogLevel { MsgInfo = 0, MsgWarning = 1, MsgCritical = 2 };
-    // SigNotify codes.
-    enum NotifyCode { NotifyNoFrameCallback = 16, NotifyTaskDestroyed = 17 };
 
     static QFunction* GetInstance();
     static void DestroyInstance();
@@ -32,14 +30,18 @@ public:
     void ShowStatusBarMsg(const QString& message, int timeout);
     // Nothing is emitted for camera id -1.
     void StopRender(long lCameraID);
-    void Notify(long lCameraID, uint nNotify);
+    void NotifyNoFrameCallback(long lCameraID);
+    void NotifyTaskDestroyed(long lCameraID);
 
 signals:
     void SigShowMessage(int nMsgLogLevel, QString strSource, QString strMsg);
     void SigShowStatusBarMsg(QString message, int timeout);
     void SigShowPromptByThread(int nShowType, QString strMsg, QString strTextTitle);
     void SigStopRender(long lCameraID);
-    void SigNotify(long lCameraID, uint nNotify);
+    // On the render thread: a frame reached the renderer while no frame callback was registered.
+    void SigNoFrameCallback(long lCameraID);
+    // The camera's task is being destroyed.
+    void SigTaskDestroyed(long lCameraID);
 
 private slots:
     void OnShowPromptByThread(int nShowType, QString strMsg, QString strTextTitle);

@@ -28,7 +28,7 @@ void Install()
         };
         host.frameShown = [](int nCameraId) {
             if (QFunction* pHub = QFunction::GetInstance())
-                pHub->Notify(nCameraId, QFunction::NotifyNoFrameCallback);
+                pHub->NotifyNoFrameCallback(nCameraId);
         };
         host.frameCopied = [](int nCameraId, const unsigned char* pBuffer, int nWidth, int nHeight) {
             QSharpnessManager* pSharpness = QSharpnessManager::instance();

@@ -1,7 +1,9 @@
 #ifndef STRUCTDRAWRECTINFO_H
 #define STRUCTDRAWRECTINFO_H
 
-// The payload of listener code 8: a rectangle drawing on a preview started,
+class QObject;
+
+// The record of a hub draw event: a rectangle drawing on a preview started,
 // finished or was cancelled. Owned by the sender for the broadcast.
 struct StructDrawRectInfo {
     bool bFinish = false; // the drawing was confirmed
@@ -9,7 +11,7 @@ struct StructDrawRectInfo {
     int nMode = -1; // 0 none, 1 ROI, 2 AOI
     int nAction = -1; // -1 a result, 0 start drawing, 3 the centre button, else show
     int nCameraID = -1;
-    void* pSender = nullptr;
+    const QObject* pSender = nullptr;
 
     // The image-processing page's names of the same fields, in order.
     bool& bAccepted() { return bFinish; }

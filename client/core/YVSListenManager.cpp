@@ -53,7 +53,7 @@ void YVSListenManager::removeListen(IYVSListen* listener)
             break;
         }
     }
-    // A worker may be inside this listener right now (code 4); the caller is about to delete it.
+    // A worker may be inside this listener right now (a recording stop); the caller is about to delete it.
     const Qt::HANDLE self = QThread::currentThreadId();
     auto busyElsewhere = [&]() {
         for (const ActiveCall& call : qAsConst(m_active)) {
@@ -65,7 +65,8 @@ void YVSListenManager::removeListen(IYVSListen* listener)
     m_callEnded.wait(lock, [&]() { return !busyElsewhere(); });
 }
 
-void YVSListenManager::notifyAll(int nNotifyCode, void* pParam)
+template <typename Call>
+void YVSListenManager::notifyAll(Call call)
 {
     const Qt::HANDLE self = QThread::currentThreadId();
     for (int level = 0; level < kLevels; ++level) {
@@ -82,7 +83,7 @@ void YVSListenManager::notifyAll(int nNotifyCode, void* pParam)
                     continue;
                 m_active.append({listener, self});
             }
-            listener->OnNotify(nNotifyCode, pParam);
+            call(listener);
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 for (int i = m_active.size() - 1; i >= 0; --i) {
@@ -95,12 +96,6 @@ void YVSListenManager::notifyAll(int nNotifyCode, void* pParam)
             m_callEnded.notify_all();
         }
     }
-}
-
-void YVSListenManager::notifyListen(IYVSListen* listener, int nNotifyCode, void* pParam)
-{
-    if (listener)
-        listener->OnNotify(nNotifyCode, pParam);
 }
 
 int YVSListenManager::listenCount(int level) const
@@ -121,60 +116,72 @@ bool YVSListenManager::contains(IYVSListen* listener, int level) const
 
 void YVSListenManager::notifyLayoutChanged()
 {
-    notifyAll(YVSListenCode::LayoutChanged, nullptr);
+    notifyAll([](IYVSListen* listener) { listener->onLayoutChanged(); });
 }
 
 void YVSListenManager::notifyCurrentItemChanged(int nItemType)
 {
-    notifyAll(YVSListenCode::CurrentItemChanged, &nItemType);
+    notifyAll([nItemType](IYVSListen* listener) { listener->onCurrentItemChanged(nItemType); });
 }
 
 void YVSListenManager::notifyRenderViewRemoved(int nCameraId)
 {
-    notifyAll(YVSListenCode::RenderViewRemoved, &nCameraId);
+    notifyAll([nCameraId](IYVSListen* listener) { listener->onRenderViewRemoved(nCameraId); });
 }
 
 void YVSListenManager::notifyFeaturePageRemoved(int nCameraId)
 {
-    notifyAll(YVSListenCode::FeaturePageRemoved, &nCameraId);
+    notifyAll([nCameraId](IYVSListen* listener) { listener->onFeaturePageRemoved(nCameraId); });
 }
 
-void YVSListenManager::notifyRecordingStopped(YVSStopRecordInfo& stInfo)
+void YVSListenManager::notifyRecordingStopped(const YVSStopRecordInfo& stInfo)
 {
-    notifyAll(YVSListenCode::RecordingStopped, &stInfo);
+    notifyAll([&stInfo](IYVSListen* listener) { listener->onRecordingStopped(stInfo); });
 }
 
 void YVSListenManager::notifyRecordingStateChanged(int nCameraId)
 {
-    notifyAll(YVSListenCode::RecordingStateChanged, &nCameraId);
+    notifyAll([nCameraId](IYVSListen* listener) { listener->onRecordingStateChanged(nCameraId); });
 }
 
 void YVSListenManager::notifyFavoritesChanged(int nCameraId)
 {
-    notifyAll(YVSListenCode::FavoritesChanged, &nCameraId);
+    notifyAll([nCameraId](IYVSListen* listener) { listener->onFavoritesChanged(nCameraId); });
 }
 
-void YVSListenManager::notifyDrawRect(StructDrawRectInfo& stInfo)
+void YVSListenManager::notifyDrawRect(const StructDrawRectInfo& stInfo)
 {
-    notifyAll(YVSListenCode::DrawRect, &stInfo);
+    notifyAll([&stInfo](IYVSListen* listener) { listener->onDrawRect(stInfo); });
 }
 
 void YVSListenManager::notifyRenderViewStateChanged(int nCameraId)
 {
-    notifyAll(YVSListenCode::RenderViewStateChanged, &nCameraId);
+    notifyAll([nCameraId](IYVSListen* listener) { listener->onRenderViewStateChanged(nCameraId); });
 }
 
 void YVSListenManager::notifyLocalFileOpened(QLocalTask* pTask)
 {
-    notifyAll(YVSListenCode::LocalFileOpened, pTask);
+    notifyAll([pTask](IYVSListen* listener) { listener->onLocalFileOpened(pTask); });
 }
 
 void YVSListenManager::notifyLocalFileClosed(QLocalTask* pTask)
 {
-    notifyAll(YVSListenCode::LocalFileClosed, pTask);
+    notifyAll([pTask](IYVSListen* listener) { listener->onLocalFileClosed(pTask); });
 }
 
 void YVSListenManager::notifyLocalFileShown(QRenderWidget* pView)
 {
-    notifyAll(YVSListenCode::LocalFileShown, pView);
+    notifyAll([pView](IYVSListen* listener) { listener->onLocalFileShown(pView); });
+}
+
+void YVSListenManager::notifyOperateStart(IYVSListen* listener, const OperateResultInfo& stInfo)
+{
+    if (listener)
+        listener->onOperateStart(stInfo);
+}
+
+void YVSListenManager::notifyOperateEnd(IYVSListen* listener, const OperateResultInfo& stInfo)
+{
+    if (listener)
+        listener->onOperateEnd(stInfo);
 }

@@ -375,7 +375,7 @@ void YVSOperateCameraThread::onOperateStart(OperateResultInfo oOperateInfo)
     if (m_stShowFlags.bShowLoading)
         emit sigShowLoading(oOperateInfo.nType);
     if (YVSListenManager* pHub = YVSListenManager::instance())
-        pHub->notifyListen(m_pListen, YVSListenCode::OperateStart, &oOperateInfo);
+        pHub->notifyOperateStart(m_pListen, oOperateInfo);
 }
 
 void YVSOperateCameraThread::onOperateEnd(OperateResultInfo oOperateInfo)
@@ -390,10 +390,8 @@ void YVSOperateCameraThread::onOperateEnd(OperateResultInfo oOperateInfo)
                 pRegistry->RemoveCameraTask(oOperateInfo.nCameraId);
         }
     }
-    if (YVSListenManager* pHub = YVSListenManager::instance()) {
-        OperateResultInfo stCopy = oOperateInfo;
-        pHub->notifyListen(m_pListen, YVSListenCode::OperateEnd, &stCopy);
-    }
+    if (YVSListenManager* pHub = YVSListenManager::instance())
+        pHub->notifyOperateEnd(m_pListen, oOperateInfo);
     if (!oOperateInfo.strBoxText.isEmpty())
         emit sigShowBox(oOperateInfo);
     if (!oOperateInfo.strLogText.isEmpty()) {

@@ -1,6 +1,8 @@
 #ifndef YVSOPERATECAMERATHREAD_H
 #define YVSOPERATECAMERATHREAD_H
 
+#include "OperateResultInfo.h"
+
 #include <QList>
 #include <QMap>
 #include <QMetaType>
@@ -19,7 +21,7 @@ class QCameraTask;
 // never waits for the SDK. Requests are taken connect first, then start, stop
 // and disconnect; each is reported when it starts and when it ends. The object
 // lives on the GUI thread: its slots turn results into message-log lines and
-// the codes 10 and 11 for the one result listener, and ask a presenter of the
+// the start and end reports for the one result listener, and ask a presenter of the
 // window layer, through the sigShow* signals, for the loading dialog and boxes.
 class YVSOperateCameraThread : public QThread
 {
@@ -27,18 +29,7 @@ class YVSOperateCameraThread : public QThread
 public:
     enum Operate { OperateConnect = 1, OperateDisconnect = 2, OperateStartGrabbing = 3, OperateStopGrabbing = 4 };
 
-    // The result of one operation, handed over by value.
-    class OperateResultInfo
-    {
-    public:
-        int bFailed = 1;
-        int nType = 0;
-        int nCameraId = -1;
-        QString strBoxText; // a box is shown when not empty
-        QString strBoxDetail;
-        QString strLogText; // a message-log line is written when not empty
-        QString strLogSource;
-    };
+    using OperateResultInfo = ::OperateResultInfo;
 
     // The first flag shows the loading dialog; the second is kept with it.
     struct ShowFlags {

@@ -24,7 +24,6 @@
 namespace {
 
 const int kColumnWidths[] = {250, 170, 140, 110, 150};
-const int kRemoveCameraCode = 2;
 
 QCameraTask* taskOf(long lCameraID)
 {
@@ -159,10 +158,9 @@ void YVSBandwidthAdjustWidget::setBandwidth(long lCameraID, int nValue, int nMin
     }
 }
 
-void YVSBandwidthAdjustWidget::OnNotify(int nNotifyCode, void* pParam)
+void YVSBandwidthAdjustWidget::onRenderViewRemoved(int nCameraId)
 {
-    if (nNotifyCode == kRemoveCameraCode && pParam)
-        removeCamera(*static_cast<int*>(pParam));
+    removeCamera(nCameraId);
 }
 
 void YVSBandwidthAdjustWidget::OnBandwidthValueChanged(int nValue)

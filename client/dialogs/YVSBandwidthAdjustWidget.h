@@ -27,7 +27,7 @@ public:
     int setCellText(long lCameraID, int nColumn, const QString& strText) override;
     // Shows the camera's present bandwidth and range; writes nothing to the camera.
     void setBandwidth(long lCameraID, int nValue, int nMinimum, int nMaximum) override;
-    void OnNotify(int nNotifyCode, void* pParam) override;
+    void onRenderViewRemoved(int nCameraId) override;
 
     // The packet delay for bandwidth B (Mbps) at packet size P, before clamping.
     static qint64 packetDelay(qint64 nPacketSize, int nBandwidth);

@@ -87,8 +87,8 @@ YVSAWBWidget::YVSAWBWidget(QWidget* parent)
     if (!connect(m_pBefore, &QPreviewWidget::SigHistogramROIChanged, this, &YVSAWBWidget::onROIChanged))
         YVS_LOG_CRITICAL(QStringLiteral("YVSAWBWidget: connecting the region failed."));
     if (QFunction* pHub = QFunction::GetInstance()) {
-        connect(pHub, &QFunction::SigNotify, this, [this](long lCameraID, uint nNotify) {
-            if (lCameraID == m_nCameraID && nNotify == QFunction::NotifyTaskDestroyed)
+        connect(pHub, &QFunction::SigTaskDestroyed, this, [this](long lCameraID) {
+            if (lCameraID == m_nCameraID)
                 m_nCameraID = -1;
         });
     }

@@ -23,7 +23,6 @@
 
 namespace {
 
-const int kNotifyTreeDeleted = 3;
 const int kLastSaveButton = 2;
 const int kLastLoadButton = 6;
 const int kLastStartButton = 10;
@@ -346,8 +345,8 @@ void YVSFeatureSaveWidget::onBtnClicked()
         ZYQCustomMessageBox::information(this, tr(text), tr("Prompt"), 1, QString(), false);
 }
 
-void YVSFeatureSaveWidget::OnNotify(int nNotifyCode, void* pParam)
+void YVSFeatureSaveWidget::onFeaturePageRemoved(int nCameraId)
 {
-    if (nNotifyCode == kNotifyTreeDeleted && pParam && *static_cast<int*>(pParam) == m_nCameraId)
+    if (nCameraId == m_nCameraId)
         close();
 }

@@ -23,7 +23,7 @@ public:
     explicit YVSFeatureSaveWidget(int nCameraId, QWidget* parent = nullptr);
     ~YVSFeatureSaveWidget() override;
 
-    void OnNotify(int nNotifyCode, void* pParam) override;
+    void onFeaturePageRemoved(int nCameraId) override;
     // Items call these from the feature reader threads: only the signals are emitted here.
     void notifySetItemVisible(long lCameraID, YVSPropertyTreeItem* pItem, bool bVisible) override;
     void notifyUpdateEditorData(

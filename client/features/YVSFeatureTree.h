@@ -88,7 +88,7 @@ public:
     void syncTriggerMode(int nMode);
     ZYQCustomMessageBox* promptBox() const { return m_pPromptBox; }
 
-    void OnNotify(int nNotifyCode, void* pParam) override;
+    void onFavoritesChanged(int nCameraId) override;
 
     // The panel.
     void setDockTitleBar(ZYQCustomDockTitleBar* pTitleBar) { m_pDockTitleBar = pTitleBar; }

@@ -355,11 +355,9 @@ void YVSFeatureTree::notifyFavoritesChanged()
         pHub->notifyFavoritesChanged(nId);
 }
 
-void YVSFeatureTree::OnNotify(int nNotifyCode, void* pParam)
+void YVSFeatureTree::onFavoritesChanged(int nCameraId)
 {
-    if (nNotifyCode != YVSListenCode::FavoritesChanged || m_lCameraID == -1 || !pParam)
-        return;
-    if (*static_cast<int*>(pParam) != m_lCameraID)
+    if (m_lCameraID != -1 && nCameraId != m_lCameraID)
         loadFavoriteItems();
 }
 

@@ -27,7 +27,6 @@
 
 namespace {
 
-const int kNotifyTreeDeleted = 3;
 const int kMaxExportPathBytes = 256;
 
 QCameraTask* cameraTask(int nCameraId)
@@ -242,10 +241,10 @@ void YVSFileAccessDialog::onEndThread(int nThreadType, bool bResult, QString str
     }
 }
 
-void YVSFileAccessDialog::OnNotify(int nNotifyCode, void* pParam)
+void YVSFileAccessDialog::onFeaturePageRemoved(int nCameraId)
 {
     // Another camera's tree going away must not freeze this dialog's progress.
-    if (nNotifyCode != kNotifyTreeDeleted || !pParam || *static_cast<int*>(pParam) != m_nCameraId)
+    if (nCameraId != m_nCameraId)
         return;
     if (m_pProgressTimer)
         m_pProgressTimer->stop();

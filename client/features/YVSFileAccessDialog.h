@@ -21,7 +21,7 @@ public:
     explicit YVSFileAccessDialog(int nCameraId, QWidget* parent = nullptr);
     ~YVSFileAccessDialog() override;
 
-    void OnNotify(int nNotifyCode, void* pParam) override;
+    void onFeaturePageRemoved(int nCameraId) override;
 
     void onExport();
     void onImport();

@@ -13,7 +13,7 @@ class YVSFeatureTree;
 
 // The "Image Processing" tab: ROI, AOI, HDR, CCM and LUT of the current camera
 // in one tree, with the LUT curve editor below it. It draws the ROI or AOI on
-// the live view together with the preview (listener code 8).
+// the live view together with the preview (the hub's draw events).
 class YVSImgProcessingFeature : public IYVSFeatureWidget, public IYVSListen
 {
     Q_OBJECT
@@ -36,10 +36,11 @@ public:
     void onCameraItemsCreated() override { }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void OnNotify(int nNotifyCode, void* pParam) override;
+    void onDrawRect(const StructDrawRectInfo& stInfo) override;
+    void onRecordingStateChanged(int nCameraId) override;
 
     void refreshCCMEditor();
-    // Broadcasts a code-8 record of this page for its current camera.
+    // Broadcasts a draw record of this page for its current camera.
     void notifyDrawRect(int nValue, bool bUpdateRect);
 
     QLUTDrawWidget* lutEditor() const { return m_pLUTWidget; }
@@ -70,7 +71,6 @@ private:
     bool restoreMax(int nKind);
     bool restoreDirect(int nKind);
     void centreDrawRect(int nKind);
-    void onDrawRectRecord(const struct StructDrawRectInfo* pInfo);
     void endDrawingSilently();
 
     // The camera trees whose items each camera's tree borrows.

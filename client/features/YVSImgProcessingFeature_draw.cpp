@@ -303,35 +303,29 @@ void YVSImgProcessingFeature::centreDrawRect(int nKind)
         pItem->updateEditorData(m_lCameraID, -1, false);
 }
 
-void YVSImgProcessingFeature::OnNotify(int nNotifyCode, void* pParam)
+void YVSImgProcessingFeature::onRecordingStateChanged(int nCameraId)
 {
-    if (!pParam)
+    if (nCameraId != m_lCameraID || m_lCameraID == -1)
         return;
-    if (nNotifyCode == YVSListenCode::DrawRect) {
-        onDrawRectRecord(static_cast<const StructDrawRectInfo*>(pParam));
-    } else if (nNotifyCode == YVSListenCode::RecordingStateChanged) {
-        if (*static_cast<const int*>(pParam) != m_lCameraID || m_lCameraID == -1)
-            return;
-        if (YVSPropertyTreeItem* pRecover = findItem(QStringLiteral("Custom_RecoverROI"))) {
-            pRecover->setReadOnly(isRecordingOrArmed());
-            pRecover->updateEditorData(m_lCameraID, -1, false);
-        }
+    if (YVSPropertyTreeItem* pRecover = findItem(QStringLiteral("Custom_RecoverROI"))) {
+        pRecover->setReadOnly(isRecordingOrArmed());
+        pRecover->updateEditorData(m_lCameraID, -1, false);
     }
 }
 
-void YVSImgProcessingFeature::onDrawRectRecord(const StructDrawRectInfo* pInfo)
+void YVSImgProcessingFeature::onDrawRect(const StructDrawRectInfo& stInfo)
 {
-    if (pInfo->lCameraID() != m_lCameraID || m_lCameraID == -1 || pInfo->nKind() == -1)
+    if (stInfo.lCameraID() != m_lCameraID || m_lCameraID == -1 || stInfo.nKind() == -1)
         return;
     const int nMode = COMMONINTERFACE::GetDrawRectMode();
     if (nMode != 0) {
-        if (pInfo->nValue() == 3) {
+        if (stInfo.nValue() == 3) {
             centreDrawRect(nMode);
             notifyDrawRect(-1, true);
         }
         return;
     }
-    const int nKind = pInfo->nKind();
+    const int nKind = stInfo.nKind();
     YVSPropertyTreeItem* pDraw = findItem(QString::fromLatin1(nKind == 1 ? "Custom_ROIDraw" : "Custom_AOIDraw"));
     auto* pValue = pDraw ? dynamic_cast<CTreeCustomDrawItemValue*>(pDraw->value()) : nullptr;
     if (!pValue)
@@ -339,8 +333,8 @@ void YVSImgProcessingFeature::onDrawRectRecord(const StructDrawRectInfo* pInfo)
     pValue->m_bDrawing = false;
     pDraw->updateEditorData(m_lCameraID, -1, false);
     m_nPendingDrawKind = -1;
-    if (pInfo->pSender != this)
-        rectOperation(nKind, pInfo->bAccepted() ? RectShow | RectWriteDrawn : RectShow);
+    if (stInfo.pSender != this)
+        rectOperation(nKind, stInfo.bAccepted() ? RectShow | RectWriteDrawn : RectShow);
 }
 
 void YVSImgProcessingFeature::endDrawingSilently()

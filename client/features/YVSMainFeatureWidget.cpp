@@ -256,10 +256,9 @@ void YVSMainFeatureWidget::removeFeatureTree(int nCameraID)
     delete m_mapFeatureTrees.take(nCameraID);
 }
 
-void YVSMainFeatureWidget::OnNotify(int nNotifyCode, void* pParam)
+void YVSMainFeatureWidget::onFeaturePageRemoved(int nCameraId)
 {
-    if (nNotifyCode == YVSListenCode::FeaturePageRemoved && pParam)
-        emit sigBeforeDeleteFeature(*static_cast<int*>(pParam));
+    emit sigBeforeDeleteFeature(nCameraId);
 }
 
 void YVSMainFeatureWidget::onBeforeDeleteFeature(long lCameraID)

@@ -50,7 +50,7 @@ public:
     ZYQCustomDockTitleBar* dockTitleBar() const;
     QSize sizeHint() const override;
 
-    void OnNotify(int nNotifyCode, void* pParam) override;
+    void onFeaturePageRemoved(int nCameraId) override;
 
     CFeatureTabWidget* tabWidget() const { return m_pTabWidget; }
     YVSFeatureToolBar* toolBar() const { return m_pToolBar; }

@@ -97,7 +97,12 @@ YVSHistogramWidget::YVSHistogramWidget(long lCameraID, QWidget* parent)
     must(connect(m_pPlot, &TipQCustomPlot::sigMouseIn, this, &YVSHistogramWidget::onPlotIn), "sigMouseIn",
         "onPlotIn");
     if (QFunction* pHub = QFunction::GetInstance())
-        must(connect(pHub, &QFunction::SigNotify, this, &YVSHistogramWidget::onNotify), "SigNotify", "onNotify");
+    {
+        must(connect(pHub, &QFunction::SigNoFrameCallback, this, &YVSHistogramWidget::onNoFrameCallback),
+            "SigNoFrameCallback", "onNoFrameCallback");
+        must(connect(pHub, &QFunction::SigTaskDestroyed, this, &YVSHistogramWidget::onTaskDestroyed),
+            "SigTaskDestroyed", "onTaskDestroyed");
+    }
     // The intake reads copies of the controls, never the widgets.
     for (ZYQCustomSpinBox* p : {m_pStartBox, m_pEndBox, m_pXBox, m_pYBox}) {
         connect(p, QOverload<int>::of(&QSpinBox::valueChanged), this, &YVSHistogramWidget::copyControls);
@@ -167,13 +172,15 @@ void YVSHistogramWidget::bindLocalTask(QLocalTask* pTask)
         pTask->SetDisplayFrameCallback(&YVSHistogramWidget::HistogramFrameCallback, this);
 }
 
-void YVSHistogramWidget::onNotify(long lCamID, uint nNotify)
+void YVSHistogramWidget::onNoFrameCallback(long lCamID)
 {
-    if (lCamID != m_lCameraID)
-        return;
-    if (nNotify == QFunction::NotifyNoFrameCallback)
+    if (lCamID == m_lCameraID)
         registerCameraCallback();
-    else if (nNotify == QFunction::NotifyTaskDestroyed)
+}
+
+void YVSHistogramWidget::onTaskDestroyed(long lCamID)
+{
+    if (lCamID == m_lCameraID)
         m_bCameraGone = true;
 }
 

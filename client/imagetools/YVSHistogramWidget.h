@@ -92,7 +92,8 @@ public slots:
     void onGenrated(bool pSuc);
     void onafterReplot();
     void onMousePos(QPoint stPoint);
-    void onNotify(long lCamID, uint nNotify);
+    void onNoFrameCallback(long lCamID);
+    void onTaskDestroyed(long lCamID);
 
 private slots:
     void onButtonClicked();

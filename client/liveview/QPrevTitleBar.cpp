@@ -107,10 +107,8 @@ void QPrevTitleBar::OnMaximumBtn()
         pHub->notifyRenderViewStateChanged(m_nCameraID);
 }
 
-void QPrevTitleBar::OnNotify(int nNotifyCode, void* pParam)
+void QPrevTitleBar::onRenderViewStateChanged(int nCameraId)
 {
-    if (nNotifyCode != YVSListenCode::RenderViewStateChanged)
-        return;
     const int nState = COMMONINTERFACE::GetRenderViewState();
     if (nState < 0 || nState > 5)
         return;
@@ -118,7 +116,7 @@ void QPrevTitleBar::OnNotify(int nNotifyCode, void* pParam)
         ShowButtons(false);
         return;
     }
-    const bool bThisMaximised = (nState == 3 || nState == 5) && pParam && *static_cast<int*>(pParam) == m_nCameraID;
+    const bool bThisMaximised = (nState == 3 || nState == 5) && nCameraId == m_nCameraID;
     if (bThisMaximised) {
         m_pBtnMaximize->show();
         SetMaximizeFace(false);

@@ -26,7 +26,7 @@ public:
     ZYQCustomPushButton* GetMaximizeButton() const { return m_pBtnMaximize; }
     ZYQCustomPushButton* GetCloseButton() const { return m_pBtnClose; }
 
-    void OnNotify(int nNotifyCode, void* pParam) override;
+    void onRenderViewStateChanged(int nCameraId) override;
 
 signals:
     void SigClose();

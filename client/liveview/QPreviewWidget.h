@@ -95,7 +95,9 @@ public:
     ZYQCustomDrawRectDialog* GetHistogramRectDialog() const { return m_pHistogramRectDlg; }
     QWidget* GetROIButtonBar() const { return m_pROIButtonBar; }
 
-    void OnNotify(int nNotifyCode, void* pParam) override;
+    void onLayoutChanged() override;
+    void onRenderViewStateChanged(int nCameraId) override;
+    void onDrawRect(const StructDrawRectInfo& stInfo) override;
 
     static void FrameSizeCallback(int nWidth, int nHeight, QObject* pReceiver);
 

@@ -323,38 +323,37 @@ void QPreviewWidget::UpdateDrawRectArea()
         m_pHistogramRectDlg->cSetShowArea(area);
 }
 
-void QPreviewWidget::OnNotify(int nNotifyCode, void* pParam)
+void QPreviewWidget::onLayoutChanged()
 {
-    if (nNotifyCode == YVSListenCode::LayoutChanged) {
-        LoadNoVideoPicture(true);
-        update();
+    LoadNoVideoPicture(true);
+    update();
+}
+
+void QPreviewWidget::onRenderViewStateChanged(int)
+{
+    LoadNoVideoPicture(false);
+    update();
+}
+
+void QPreviewWidget::onDrawRect(const StructDrawRectInfo& stInfo)
+{
+    if (stInfo.nCameraID != m_nCameraID)
         return;
-    }
-    if (nNotifyCode == YVSListenCode::RenderViewStateChanged) {
-        LoadNoVideoPicture(false);
-        update();
-        return;
-    }
-    if (nNotifyCode != YVSListenCode::DrawRect || !pParam)
-        return;
-    const auto* pInfo = static_cast<const StructDrawRectInfo*>(pParam);
-    if (pInfo->nCameraID != m_nCameraID)
-        return;
-    if (pInfo->bRestore) {
+    if (stInfo.bRestore) {
         RestoreDrawRect();
         return;
     }
-    if (pInfo->nAction == 3 || !m_pDrawRectDlg)
+    if (stInfo.nAction == 3 || !m_pDrawRectDlg)
         return;
     switch (COMMONINTERFACE::GetDrawRectMode()) {
     case 1:
         FitToWindow(true);
-        SetupROIDraw(pInfo->nAction == 0);
+        SetupROIDraw(stInfo.nAction == 0);
         m_pDrawRectDlg->cSetDrawRectColor(QColor(QStringLiteral("#0F6AF3")));
         m_pDrawRectDlg->show();
         break;
     case 2:
-        SetupAOIDraw(pInfo->nAction == 0);
+        SetupAOIDraw(stInfo.nAction == 0);
         m_pDrawRectDlg->cSetDrawRectColor(QColor(QStringLiteral("#11B711")));
         m_pDrawRectDlg->show();
         break;

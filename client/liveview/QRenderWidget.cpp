@@ -65,7 +65,7 @@ QRenderWidget::QRenderWidget(int lCameraID, QWidget* parent)
     setMouseTracking(true);
     if (YVSListenManager* pHub = YVSListenManager::instance())
         pHub->addListen(this, 1);
-    OnNotify(YVSListenCode::RenderViewStateChanged, nullptr);
+    onRenderViewStateChanged(-1);
 }
 
 QRenderWidget::~QRenderWidget()
@@ -715,12 +715,8 @@ void QRenderWidget::changeEvent(QEvent* event)
         RefreshWidgetInfo();
 }
 
-void QRenderWidget::OnNotify(int nNotifyCode, void* pParam)
+void QRenderWidget::onDrawRect(const StructDrawRectInfo& stInfo)
 {
-    if (nNotifyCode == YVSListenCode::RenderViewStateChanged)
-        OnRenderViewStateChanged(pParam ? *static_cast<int*>(pParam) : kPlaceholderId, pParam != nullptr);
-    else if (nNotifyCode == YVSListenCode::DrawRect && pParam
-        && static_cast<const StructDrawRectInfo*>(pParam)->nCameraID == m_lCameraID
-        && COMMONINTERFACE::GetDrawRectMode() != 0)
+    if (stInfo.nCameraID == m_lCameraID && COMMONINTERFACE::GetDrawRectMode() != 0)
         HideSubView();
 }

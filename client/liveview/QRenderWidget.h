@@ -118,7 +118,10 @@ public:
     QString GetLocalFileName() const { return m_strLocalFileName; }
     int GetDisplayRate() const { return m_nDisplayRate; }
 
-    void OnNotify(int nNotifyCode, void* pParam) override;
+    // Status bar, pinned and floating bars after a render-area state change; the id names the
+    // view the new state concerns, or is -1.
+    void onRenderViewStateChanged(int nCameraId) override;
+    void onDrawRect(const StructDrawRectInfo& stInfo) override;
 
     // The colour read-out's YUV of a screen pixel (each truncated, then clamped to 0..255).
     static void RgbToYuv(int r, int g, int b, unsigned int& y, unsigned int& u, unsigned int& v);
@@ -167,8 +170,6 @@ protected:
 
 private:
     void SetSharpnessAvailable(bool bMono8);
-    // Status bar, pinned and floating bars after a render-area state change.
-    void OnRenderViewStateChanged(int nNamedId, bool bNamed);
     void BuildChildren();
     void BuildLayout();
     void Connect();

@@ -97,7 +97,7 @@ bool QRenderWidget::IsPointOnToolBar(const QPoint& ptGlobal) const
     return onBar(m_pFloatToolBar) || onBar(m_pDockToolBar);
 }
 
-void QRenderWidget::OnRenderViewStateChanged(int nNamedId, bool bNamed)
+void QRenderWidget::onRenderViewStateChanged(int nCameraId)
 {
     if (m_lCameraID == -1) {
         m_pTitleBar->hide();
@@ -107,7 +107,7 @@ void QRenderWidget::OnRenderViewStateChanged(int nNamedId, bool bNamed)
     if (!m_pFloatToolBar)
         return;
     const int nState = COMMONINTERFACE::GetRenderViewState();
-    const bool bNamedHere = bNamed && nNamedId == m_lCameraID;
+    const bool bNamedHere = nCameraId == m_lCameraID;
     bool bStatusBar = false;
     bool bPinned = false;
     bool bLarge = false;

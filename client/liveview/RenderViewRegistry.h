@@ -15,7 +15,7 @@ QMap<int, QRenderWidget*>& GetRenderWidgetMap();
 // The view of the id, created on first use. An id of -1 or more that is not a
 // registered camera gets the placeholder view (-1), which starts hidden.
 QRenderWidget* GetRenderWidget(int nId);
-// Tells the listeners (code 2) while the view still exists, then deletes it.
+// Tells the listeners (view removed) while the view still exists, then deletes it.
 void RemoveRenderWidget(int nId);
 void DeleteAllRenderWidgets();
 

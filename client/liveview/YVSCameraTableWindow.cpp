@@ -170,8 +170,7 @@ int YVSCameraTableWindow::setCellText(long lCameraID, int nColumn, const QString
     return CameraTableRows::setCellText(m_pTable, lCameraID, nColumn, strText);
 }
 
-void YVSCameraTableWindow::OnNotify(int nNotifyCode, void* pParam)
+void YVSCameraTableWindow::onRenderViewRemoved(int nCameraId)
 {
-    if (nNotifyCode == YVSListenCode::RenderViewRemoved && pParam)
-        removeCamera(*static_cast<int*>(pParam));
+    removeCamera(nCameraId);
 }

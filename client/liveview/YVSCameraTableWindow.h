@@ -29,7 +29,7 @@ public:
     {
         setCellText(lCameraID, nColumn, strText);
     }
-    void OnNotify(int nNotifyCode, void* pParam) override;
+    void onRenderViewRemoved(int nCameraId) override;
 
     ZYQCustomTableWidget* table() const { return m_pTable; }
     ZYQCustomPushButton* columnButton() const { return m_pColumnBtn; }

@@ -374,68 +374,59 @@ void YVSMultiRenderWidget::on_ToolBarTimer()
     }
 }
 
-void YVSMultiRenderWidget::OnNotify(int nNotifyCode, void* pParam)
+void YVSMultiRenderWidget::onLayoutChanged()
 {
-    switch (nNotifyCode) {
-    case 0: {
-        QString strName;
-        const int nType = COMMONINTERFACE::GetRenderLayout(strName);
-        ChangeRenderLayout(nType, strName);
-        break;
-    }
-    case 1: {
-        if (m_bSelfNotify || COMMONINTERFACE::GetRenderLayoutType() == 0 || !pParam)
-            break;
-        const int nState = COMMONINTERFACE::GetRenderViewState();
-        if (nState != 2 && nState != 4)
-            break;
-        const int nType = *static_cast<int*>(pParam);
-        const int nId = nType >= 8 && nType <= 11 ? COMMONINTERFACE::GetCurrentCameraId() : -1;
-        QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(nId);
-        const CeilIndex key = keyOf(pView);
-        setCurrentIndex(key);
-        m_pCurrentRenderWidget = key.isValid() ? pView : nullptr;
-        break;
-    }
-    case 2: {
-        if (!pParam)
-            break;
-        const int nId = *static_cast<int*>(pParam);
-        const bool bOneWindowCurrent = COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pCurrentRenderWidget
-            && m_pCurrentRenderWidget->GetCameraID() == nId;
-        removeRenderWidget(nId);
-        if (bOneWindowCurrent)
-            m_pCurrentRenderWidget = COMMONINTERFACE::GetRenderWidget(-1);
-        break;
-    }
-    case 9: {
-        m_pToolBarTimer->start(kToolBarTimerMs);
-        const int nId = pParam ? *static_cast<int*>(pParam) : -1;
-        QRenderWidget* pView = pParam && nId != -1 ? COMMONINTERFACE::GetRenderWidget(nId) : nullptr;
-        const int nState = COMMONINTERFACE::GetRenderViewState();
-        if (nState == 0) {
-            setShowBackgroundRect(false);
-            m_pCurrentRenderWidget = pView;
-        } else if (nState == 2 || nState == 4) {
-            setShowBackgroundRect(true);
-            setCurrentIndex(keyOf(COMMONINTERFACE::GetRenderWidget(COMMONINTERFACE::GetCurrentCameraId())));
-            doFullGeometry(nullptr, false);
-        } else if (nState == 1 || nState == 3 || nState == 5) {
-            setShowBackgroundRect(false);
-            m_pCurrentRenderWidget = pView;
-            if (pView) {
-                if (nState == 3 || nState == 5)
-                    doFullGeometry(pView, false);
-                setCurrentIndex(keyOf(pView));
-                COMMONINTERFACE::SetCurrentCameraId(pView->GetCameraID());
-                int nType = COMMONINTERFACE::GetCameraItemType(pView->GetCameraID());
-                notifyItemChanged(nType);
-            }
+    QString strName;
+    const int nType = COMMONINTERFACE::GetRenderLayout(strName);
+    ChangeRenderLayout(nType, strName);
+}
+
+void YVSMultiRenderWidget::onCurrentItemChanged(int nItemType)
+{
+    if (m_bSelfNotify || COMMONINTERFACE::GetRenderLayoutType() == 0)
+        return;
+    const int nState = COMMONINTERFACE::GetRenderViewState();
+    if (nState != 2 && nState != 4)
+        return;
+    const int nId = nItemType >= 8 && nItemType <= 11 ? COMMONINTERFACE::GetCurrentCameraId() : -1;
+    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(nId);
+    const CeilIndex key = keyOf(pView);
+    setCurrentIndex(key);
+    m_pCurrentRenderWidget = key.isValid() ? pView : nullptr;
+}
+
+void YVSMultiRenderWidget::onRenderViewRemoved(int nCameraId)
+{
+    const bool bOneWindowCurrent = COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pCurrentRenderWidget
+        && m_pCurrentRenderWidget->GetCameraID() == nCameraId;
+    removeRenderWidget(nCameraId);
+    if (bOneWindowCurrent)
+        m_pCurrentRenderWidget = COMMONINTERFACE::GetRenderWidget(-1);
+}
+
+void YVSMultiRenderWidget::onRenderViewStateChanged(int nCameraId)
+{
+    m_pToolBarTimer->start(kToolBarTimerMs);
+    QRenderWidget* pView = nCameraId != -1 ? COMMONINTERFACE::GetRenderWidget(nCameraId) : nullptr;
+    const int nState = COMMONINTERFACE::GetRenderViewState();
+    if (nState == 0) {
+        setShowBackgroundRect(false);
+        m_pCurrentRenderWidget = pView;
+    } else if (nState == 2 || nState == 4) {
+        setShowBackgroundRect(true);
+        setCurrentIndex(keyOf(COMMONINTERFACE::GetRenderWidget(COMMONINTERFACE::GetCurrentCameraId())));
+        doFullGeometry(nullptr, false);
+    } else if (nState == 1 || nState == 3 || nState == 5) {
+        setShowBackgroundRect(false);
+        m_pCurrentRenderWidget = pView;
+        if (pView) {
+            if (nState == 3 || nState == 5)
+                doFullGeometry(pView, false);
+            setCurrentIndex(keyOf(pView));
+            COMMONINTERFACE::SetCurrentCameraId(pView->GetCameraID());
+            int nType = COMMONINTERFACE::GetCameraItemType(pView->GetCameraID());
+            notifyItemChanged(nType);
         }
-        break;
-    }
-    default:
-        break;
     }
 }
 

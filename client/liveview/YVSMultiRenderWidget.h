@@ -44,7 +44,10 @@ public:
     // Where this process writes the cells' still images; empty without a user-data folder.
     QString tempImageFolder() const { return m_strTempFolder; }
 
-    void OnNotify(int nNotifyCode, void* pParam) override;
+    void onLayoutChanged() override;
+    void onCurrentItemChanged(int nItemType) override;
+    void onRenderViewRemoved(int nCameraId) override;
+    void onRenderViewStateChanged(int nCameraId) override;
 
 signals:
     // To the central window that holds this area (its parent): a view was added, and the

@@ -253,11 +253,10 @@ void QDevListWidget::showCurrentItemInfo()
         showNoDeviceInfo(true);
 }
 
-void QDevListWidget::OnNotify(int nNotifyCode, void* pParam)
+void QDevListWidget::onCurrentItemChanged(int nItemType)
 {
-    if (nNotifyCode != 1 || !pParam || m_bNotifying || !m_pDeviceTree)
+    if (m_bNotifying || !m_pDeviceTree)
         return;
-    const int nType = *static_cast<int*>(pParam);
     const long lId = COMMONINTERFACE::GetCurrentCameraId();
     QTreeWidgetItem* item = m_pDeviceTree->findCameraItem(lId);
     if (!item)
@@ -267,7 +266,7 @@ void QDevListWidget::OnNotify(int nNotifyCode, void* pParam)
     if (!disconnect(m_pDeviceTree, &QTreeWidget::itemSelectionChanged, this, &QDevListWidget::OnTreeSelectesChanged))
         return;
     m_pDeviceTree->setCurrentItem(item);
-    showItemInfo(item, nType, lId);
+    showItemInfo(item, nItemType, lId);
     connect(m_pDeviceTree, &QTreeWidget::itemSelectionChanged, this, &QDevListWidget::OnTreeSelectesChanged);
 }
 

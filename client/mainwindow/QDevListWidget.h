@@ -87,7 +87,7 @@ public:
     void showGenTLInterfaceInfo(long lId);
     void showNoDeviceInfo(bool bShow);
 
-    void OnNotify(int nNotifyCode, void* pParam) override;
+    void onCurrentItemChanged(int nItemType) override;
 
     // The context menu's commands that the central window calls back for.
     void addRemoteCamera();

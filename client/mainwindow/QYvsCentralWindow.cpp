@@ -263,35 +263,28 @@ void QYvsCentralWindow::tearDown()
     }
 }
 
-void QYvsCentralWindow::OnNotify(int nNotifyCode, void* pParam)
+void QYvsCentralWindow::onCurrentItemChanged(int nItemType)
 {
-    switch (nNotifyCode) {
-    case YVSListenCode::CurrentItemChanged: {
-        const int nType = pParam ? *static_cast<int*>(pParam) : 0;
-        m_nCurrentCameraId = isCameraItem(nType) ? COMMONINTERFACE::GetCurrentCameraId() : -1;
-        changeFeatureWidget(m_nCurrentCameraId);
-        UpdateToolBarState(nType, m_nCurrentCameraId);
-        break;
-    }
-    case YVSListenCode::RecordingStopped:
-        if (const auto* pInfo = static_cast<const YVSStopRecordInfo*>(pParam))
-            emit SigStopRecording(pInfo->lCameraID, pInfo->bShowImg, pInfo->bFromRecording, pInfo->nErrorCode);
-        break;
-    case YVSListenCode::OperateEnd:
-        handleOperateEnd(pParam);
-        break;
-    case YVSListenCode::LocalFileOpened:
-        if (const auto* pTask = static_cast<const QLocalTask*>(pParam))
-            connectSource(pTask->GetCameraId());
-        break;
-    case YVSListenCode::LocalFileClosed:
-        if (const auto* pTask = static_cast<const QLocalTask*>(pParam))
-            disconnectSource(pTask->GetCameraId());
-        break;
-    // Shown local views (14) come with the live view.
-    default:
-        break;
-    }
+    m_nCurrentCameraId = isCameraItem(nItemType) ? COMMONINTERFACE::GetCurrentCameraId() : -1;
+    changeFeatureWidget(m_nCurrentCameraId);
+    UpdateToolBarState(nItemType, m_nCurrentCameraId);
+}
+
+void QYvsCentralWindow::onRecordingStopped(const YVSStopRecordInfo& stInfo)
+{
+    emit SigStopRecording(stInfo.lCameraID, stInfo.bShowImg, stInfo.bFromRecording, stInfo.nErrorCode);
+}
+
+void QYvsCentralWindow::onLocalFileOpened(QLocalTask* pTask)
+{
+    if (pTask)
+        connectSource(pTask->GetCameraId());
+}
+
+void QYvsCentralWindow::onLocalFileClosed(QLocalTask* pTask)
+{
+    if (pTask)
+        disconnectSource(pTask->GetCameraId());
 }
 
 void QYvsCentralWindow::setDisplayModeForAll(int nMode)

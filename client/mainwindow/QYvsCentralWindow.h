@@ -51,7 +51,12 @@ public:
     // Creates the children and the wiring; false (after the tear-down) on failure.
     bool init();
 
-    void OnNotify(int nNotifyCode, void* pParam) override;
+    void onCurrentItemChanged(int nItemType) override;
+    // On the save/record thread: only re-emitted, queued.
+    void onRecordingStopped(const YVSStopRecordInfo& stInfo) override;
+    void onOperateEnd(const OperateResultInfo& stInfo) override;
+    void onLocalFileOpened(QLocalTask* pTask) override;
+    void onLocalFileClosed(QLocalTask* pTask) override;
 
     // The dock and window geometry store: native settings of "Software Inc."/"Icon Editor",
     // below TQLV_ROOT/ProgramData when TQLV_ROOT is set.
@@ -166,7 +171,6 @@ private:
     void retranslateUi();
 
     // Camera operations (open, close, grab).
-    void handleOperateEnd(const void* pResult);
     void onCameraOpened(long lCameraID);
     void onCameraClosed(long lCameraID);
     void onGrabbingStarted(long lCameraID);

@@ -239,28 +239,27 @@ void QYvsCentralWindow::showInFirstCell(long lCameraID)
     }
 }
 
-void QYvsCentralWindow::handleOperateEnd(const void* pResult)
+void QYvsCentralWindow::onOperateEnd(const OperateResultInfo& stInfo)
 {
-    const auto* pInfo = static_cast<const YVSOperateCameraThread::OperateResultInfo*>(pResult);
     QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
-    if (!pInfo || !pRegistry)
+    if (!pRegistry)
         return;
-    if (pInfo->bFailed && pInfo->nType != YVSOperateCameraThread::OperateDisconnect)
+    if (stInfo.bFailed && stInfo.nType != YVSOperateCameraThread::OperateDisconnect)
         return;
-    if (!pRegistry->FindCameraTask(pInfo->nCameraId))
+    if (!pRegistry->FindCameraTask(stInfo.nCameraId))
         return;
-    switch (pInfo->nType) {
+    switch (stInfo.nType) {
     case YVSOperateCameraThread::OperateConnect:
-        onCameraOpened(pInfo->nCameraId);
+        onCameraOpened(stInfo.nCameraId);
         break;
     case YVSOperateCameraThread::OperateDisconnect:
-        onCameraClosed(pInfo->nCameraId);
+        onCameraClosed(stInfo.nCameraId);
         break;
     case YVSOperateCameraThread::OperateStartGrabbing:
-        onGrabbingStarted(pInfo->nCameraId);
+        onGrabbingStarted(stInfo.nCameraId);
         break;
     case YVSOperateCameraThread::OperateStopGrabbing:
-        onGrabbingStopped(pInfo->nCameraId);
+        onGrabbingStopped(stInfo.nCameraId);
         break;
     default:
         break;

@@ -33,12 +33,9 @@ public:
     int m_nResults = 0;
     int m_nLosses = 0;
 
-    void OnNotify(int nNotifyCode, void* pParam) override
+    void onOperateEnd(const Result& r) override
     {
-        if (nNotifyCode != YVSListenCode::OperateEnd)
-            return;
         ++m_nResults;
-        const Result& r = *static_cast<Result*>(pParam);
         QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
         if (r.nType == YVSOperateCameraThread::OperateDisconnect) {
             pRegistry->RemoveCameraTask(r.nCameraId);

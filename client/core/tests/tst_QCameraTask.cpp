@@ -487,7 +487,7 @@ void tst_QCameraTask::onlyRegisteredTasksAnnounceTheirEnd()
 {
     QFunction* hub = QFunction::GetInstance();
     QVERIFY(hub);
-    QSignalSpy spy(hub, &QFunction::SigNotify);
+    QSignalSpy spy(hub, &QFunction::SigTaskDestroyed);
     {
         QCameraTask temporary(-1, deviceRecord());
     }
@@ -497,7 +497,6 @@ void tst_QCameraTask::onlyRegisteredTasksAnnounceTheirEnd()
     }
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toLongLong(), 5LL);
-    QCOMPARE(spy.at(0).at(1).toUInt(), uint(QFunction::NotifyTaskDestroyed));
 }
 
 NETNS_TEST_MAIN(tst_QCameraTask)

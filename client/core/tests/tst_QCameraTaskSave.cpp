@@ -35,18 +35,16 @@ extern "C" {
 
 namespace {
 
-// Hears the stop notices (listener code 4) on whatever thread sends them.
+// Hears the stop notices on whatever thread sends them.
 class StopListener : public IYVSListen
 {
 public:
     StopListener() { YVSListenManager::instance()->addListen(this); }
     ~StopListener() override { YVSListenManager::instance()->removeListen(this); }
-    void OnNotify(int nNotifyCode, void* pParam) override
+    void onRecordingStopped(const YVSStopRecordInfo& stInfo) override
     {
-        if (nNotifyCode != YVSListenCode::RecordingStopped || !pParam)
-            return;
         std::lock_guard<std::mutex> locker(m_lock);
-        m_notices << *static_cast<YVSStopRecordInfo*>(pParam);
+        m_notices << stInfo;
     }
     QList<YVSStopRecordInfo> notices() const
     {

@@ -110,17 +110,22 @@ private slots:
     {
         QFunction* hub = QFunction::GetInstance();
         QSignalSpy stop(hub, &QFunction::SigStopRender);
-        QSignalSpy notify(hub, &QFunction::SigNotify);
+        QSignalSpy noCallback(hub, &QFunction::SigNoFrameCallback);
+        QSignalSpy destroyed(hub, &QFunction::SigTaskDestroyed);
         hub->StopRender(-1);
-        hub->Notify(-1, QFunction::NotifyTaskDestroyed);
+        hub->NotifyTaskDestroyed(-1);
+        hub->NotifyNoFrameCallback(-1);
         QCOMPARE(stop.count(), 0);
-        QCOMPARE(notify.count(), 0);
+        QCOMPARE(destroyed.count(), 0);
+        QCOMPARE(noCallback.count(), 0);
         hub->StopRender(0);
-        hub->Notify(2, QFunction::NotifyNoFrameCallback);
+        hub->NotifyNoFrameCallback(2);
+        hub->NotifyTaskDestroyed(3);
         QCOMPARE(stop.count(), 1);
-        QCOMPARE(notify.count(), 1);
-        QCOMPARE(notify.at(0).at(0).value<long>(), 2L);
-        QCOMPARE(notify.at(0).at(1).toUInt(), 16u);
+        QCOMPARE(noCallback.count(), 1);
+        QCOMPARE(noCallback.at(0).at(0).value<long>(), 2L);
+        QCOMPARE(destroyed.count(), 1);
+        QCOMPARE(destroyed.at(0).at(0).value<long>(), 3L);
     }
 
     void showMessageFromWorkerIsQueued()

@@ -71,16 +71,18 @@ QImage colourImage()
 struct Listener : IYVSListen {
     Listener() { YVSListenManager::instance()->addListen(this, 1); }
     ~Listener() override { YVSListenManager::instance()->removeListen(this); }
-    void OnNotify(int nCode, void* pParam) override
+    void onLocalFileOpened(QLocalTask* pTask) override
     {
         std::lock_guard<std::mutex> locker(lock);
-        if (nCode == YVSListenCode::LocalFileOpened)
-            opened << pParam;
-        if (nCode == YVSListenCode::RecordingStopped)
-            stops << *static_cast<YVSStopRecordInfo*>(pParam);
+        opened << pTask;
+    }
+    void onRecordingStopped(const YVSStopRecordInfo& stInfo) override
+    {
+        std::lock_guard<std::mutex> locker(lock);
+        stops << stInfo;
     }
     std::mutex lock;
-    QList<void*> opened;
+    QList<QLocalTask*> opened;
     QList<YVSStopRecordInfo> stops;
 };
 
@@ -505,7 +507,7 @@ void tst_QLocalTask::listenerCode12Once()
         QVERIFY(task.OpenLocalFile(path("l.png")));
         QVERIFY(task.OpenLocalFile(writeRaw("l_w64_h48_pMono8.raw", rawFrames(1, kMono8Frame))));
         QVERIFY(other.OpenLocalFile(path("l.png")));
-        QCOMPARE(listener.opened, QList<void*>({&task, &other}));
+        QCOMPARE(listener.opened, QList<QLocalTask*>({&task, &other}));
     }
 }
 

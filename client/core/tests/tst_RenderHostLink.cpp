@@ -53,13 +53,12 @@ private slots:
 
     void shownFramesAreToldForACameraOnly()
     {
-        QSignalSpy notifies(QFunction::GetInstance(), &QFunction::SigNotify);
+        QSignalSpy notifies(QFunction::GetInstance(), &QFunction::SigNoFrameCallback);
         RenderHost::Get().frameShown(-1);
         QCOMPARE(notifies.size(), 0);
         RenderHost::Get().frameShown(7);
         QCOMPARE(notifies.size(), 1);
         QCOMPARE(notifies.first().at(0).value<long>(), 7L);
-        QCOMPARE(notifies.first().at(1).toUInt(), uint(QFunction::NotifyNoFrameCallback));
     }
 
     void fastRenderSettingsComeFromTheStore()

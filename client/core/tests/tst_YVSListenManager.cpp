@@ -1,4 +1,6 @@
 #include "IYVSListen.h"
+#include "OperateResultInfo.h"
+#include "StructDrawRectInfo.h"
 #include "YVSListenManager.h"
 
 #include <QAtomicInt>
@@ -12,7 +14,7 @@
 
 namespace {
 
-// Records who heard what, in order, into a shared journal.
+// Records who heard which event, in order, into a shared journal.
 class Probe : public IYVSListen
 {
 public:
@@ -21,18 +23,43 @@ public:
         , m_journal(journal)
     {
     }
-    void OnNotify(int code, void* payload) override
+    void onLayoutChanged() override { heard("layout"); }
+    void onCurrentItemChanged(int nItemType) override { heard("item", nItemType); }
+    void onRenderViewRemoved(int nCameraId) override { heard("view removed", nCameraId); }
+    void onFeaturePageRemoved(int nCameraId) override { heard("page removed", nCameraId); }
+    void onRecordingStopped(const YVSStopRecordInfo& stInfo) override
     {
-        if (m_journal)
-            m_journal->append(QStringLiteral("%1:%2").arg(m_name).arg(code));
-        lastPayload = payload;
-        if (onNotify)
-            onNotify(code);
+        lastPayload = &stInfo;
+        heard("stopped", stInfo.lCameraID);
     }
-    std::function<void(int)> onNotify;
-    void* lastPayload = nullptr;
+    void onRecordingStateChanged(int nCameraId) override { heard("recording", nCameraId); }
+    void onFavoritesChanged(int nCameraId) override { heard("favourites", nCameraId); }
+    void onDrawRect(const StructDrawRectInfo& stInfo) override
+    {
+        lastPayload = &stInfo;
+        heard("draw", stInfo.nCameraID);
+    }
+    void onRenderViewStateChanged(int nCameraId) override { heard("view state", nCameraId); }
+    void onOperateStart(const OperateResultInfo& stInfo) override { heard("operate start", stInfo.nCameraId); }
+    void onOperateEnd(const OperateResultInfo& stInfo) override { heard("operate end", stInfo.nCameraId); }
+    void onLocalFileOpened(QLocalTask*) override { heard("opened"); }
+    void onLocalFileClosed(QLocalTask*) override { heard("closed"); }
+    void onLocalFileShown(QRenderWidget*) override { heard("shown"); }
+
+    std::function<void()> onHeard;
+    int lastValue = -100;
+    const void* lastPayload = nullptr;
 
 private:
+    void heard(const char* event, int value = -100)
+    {
+        if (m_journal)
+            m_journal->append(QStringLiteral("%1:%2").arg(m_name, QLatin1String(event)));
+        lastValue = value;
+        if (onHeard)
+            onHeard();
+    }
+
     QString m_name;
     QStringList* m_journal;
 };
@@ -41,13 +68,11 @@ private:
 class Counter : public IYVSListen
 {
 public:
-    void OnNotify(int code, void* payload) override
+    void onRecordingStopped(const YVSStopRecordInfo& stInfo) override
     {
-        Q_UNUSED(code)
         if (removed.load())
             ++lateCalls;
-        auto* info = static_cast<YVSStopRecordInfo*>(payload);
-        if (info && info->nErrorCode == -25)
+        if (stInfo.nErrorCode == -25)
             ++seen;
     }
     std::atomic<bool> removed{false};
@@ -79,8 +104,8 @@ private slots:
         hub->addListen(&a, 2);
         hub->addListen(&b, 1);
         hub->addListen(&c, 1);
-        hub->notifyAll(9, nullptr);
-        QCOMPARE(m_journal, QStringList({"B:9", "C:9", "A:9"}));
+        hub->notifyRenderViewStateChanged(-1);
+        QCOMPARE(m_journal, QStringList({"B:view state", "C:view state", "A:view state"}));
     }
 
     void duplicatesAndLevels()
@@ -93,8 +118,8 @@ private slots:
         hub->addListen(&a, 2);
         hub->addListen(&a, 3); // ignored
         hub->addListen(&a, -1); // ignored
-        hub->notifyAll(0, nullptr);
-        QCOMPARE(m_journal, QStringList({"A:0", "A:0"}));
+        hub->notifyLayoutChanged();
+        QCOMPARE(m_journal, QStringList({"A:layout", "A:layout"}));
         QCOMPARE(hub->listenCount(0) + hub->listenCount(1) + hub->listenCount(2), 2);
     }
 
@@ -112,69 +137,62 @@ private slots:
         hub->removeListen(&a); // not registered: no effect
     }
 
-    void payloadPassedThrough()
+    // Each entry reaches its own operation with its value; a record arrives as the sender's own.
+    void entriesReachTheirOperation()
     {
         Probe a(QStringLiteral("A"), &m_journal);
         auto* hub = YVSListenManager::instance();
         hub->addListen(&a, 1);
-        YVSStopRecordInfo info;
-        info.lCameraID = 3;
-        info.nErrorCode = -25;
-        hub->notifyAll(YVSListenCode::RecordingStopped, &info);
-        QCOMPARE(a.lastPayload, static_cast<void*>(&info));
-        QCOMPARE(sizeof(YVSStopRecordInfo), size_t(12));
-    }
-
-    void typedEntriesCarryTheirCodeAndPayload()
-    {
-        Probe a(QStringLiteral("A"), &m_journal);
-        auto* hub = YVSListenManager::instance();
-        hub->addListen(&a, 1);
-        int nHeard = -100;
-        a.onNotify = [&](int) { nHeard = a.lastPayload ? *static_cast<int*>(a.lastPayload) : -100; };
+        YVSStopRecordInfo stop;
+        stop.lCameraID = 3;
+        StructDrawRectInfo draw;
+        draw.nCameraID = 8;
+        OperateResultInfo result;
+        result.nCameraId = 10;
         struct Row {
-            const char* name;
-            int code;
+            const char* event;
             int value;
             std::function<void()> send;
         };
         const std::vector<Row> rows = {
-            {"current item", YVSListenCode::CurrentItemChanged, 9, [&] { hub->notifyCurrentItemChanged(9); }},
-            {"view removed", YVSListenCode::RenderViewRemoved, 4, [&] { hub->notifyRenderViewRemoved(4); }},
-            {"page removed", YVSListenCode::FeaturePageRemoved, 5, [&] { hub->notifyFeaturePageRemoved(5); }},
-            {"recording state", YVSListenCode::RecordingStateChanged, 6,
-                [&] { hub->notifyRecordingStateChanged(6); }},
-            {"favourites", YVSListenCode::FavoritesChanged, 7, [&] { hub->notifyFavoritesChanged(7); }},
-            {"view state", YVSListenCode::RenderViewStateChanged, -1,
-                [&] { hub->notifyRenderViewStateChanged(-1); }},
+            {"layout", -100, [&] { hub->notifyLayoutChanged(); }},
+            {"item", 9, [&] { hub->notifyCurrentItemChanged(9); }},
+            {"view removed", 4, [&] { hub->notifyRenderViewRemoved(4); }},
+            {"page removed", 5, [&] { hub->notifyFeaturePageRemoved(5); }},
+            {"stopped", 3, [&] { hub->notifyRecordingStopped(stop); }},
+            {"recording", 6, [&] { hub->notifyRecordingStateChanged(6); }},
+            {"favourites", 7, [&] { hub->notifyFavoritesChanged(7); }},
+            {"draw", 8, [&] { hub->notifyDrawRect(draw); }},
+            {"view state", -1, [&] { hub->notifyRenderViewStateChanged(-1); }},
+            {"operate start", 10, [&] { hub->notifyOperateStart(&a, result); }},
+            {"operate end", 10, [&] { hub->notifyOperateEnd(&a, result); }},
+            {"opened", -100, [&] { hub->notifyLocalFileOpened(nullptr); }},
+            {"closed", -100, [&] { hub->notifyLocalFileClosed(nullptr); }},
+            {"shown", -100, [&] { hub->notifyLocalFileShown(nullptr); }},
         };
         for (const Row& row : rows) {
             m_journal.clear();
-            nHeard = -100;
+            a.lastValue = -100;
             row.send();
-            QCOMPARE(m_journal, QStringList({QStringLiteral("A:%1").arg(row.code)}));
-            QVERIFY2(nHeard == row.value, row.name);
+            QVERIFY2(m_journal == QStringList({QStringLiteral("A:") + QLatin1String(row.event)}), row.event);
+            QVERIFY2(a.lastValue == row.value, row.event);
         }
-
-        a.onNotify = nullptr;
-        m_journal.clear();
-        hub->notifyLayoutChanged();
-        QCOMPARE(m_journal, QStringList({"A:0"}));
-        QCOMPARE(a.lastPayload, nullptr);
-        YVSStopRecordInfo info;
-        hub->notifyRecordingStopped(info);
-        QCOMPARE(a.lastPayload, static_cast<void*>(&info));
-        QCOMPARE(m_journal.last(), QStringLiteral("A:4"));
+        hub->notifyRecordingStopped(stop);
+        QCOMPARE(a.lastPayload, static_cast<const void*>(&stop));
+        hub->notifyDrawRect(draw);
+        QCOMPARE(a.lastPayload, static_cast<const void*>(&draw));
+        QCOMPARE(sizeof(YVSStopRecordInfo), size_t(12));
     }
 
-    void notifyListenOnlyThatListener()
+    void operateResultsReachOnlyThatListener()
     {
         Probe a(QStringLiteral("A"), &m_journal), b(QStringLiteral("B"), &m_journal);
         auto* hub = YVSListenManager::instance();
         hub->addListen(&a, 1);
-        hub->notifyListen(&b, 10, nullptr);
-        hub->notifyListen(nullptr, 11, nullptr);
-        QCOMPARE(m_journal, QStringList({"B:10"}));
+        const OperateResultInfo result;
+        hub->notifyOperateStart(&b, result);
+        hub->notifyOperateEnd(nullptr, result);
+        QCOMPARE(m_journal, QStringList({"B:operate start"}));
     }
 
     // A handler that removes (and deletes) a later listener of its own level must not reach
@@ -189,17 +207,17 @@ private slots:
         hub->addListen(c, 1);
         hub->addListen(&d, 1);
         hub->addListen(&a, 2);
-        b.onNotify = [&](int) {
+        b.onHeard = [&]() {
             hub->removeListen(&b); // itself
             hub->removeListen(c);
             delete c;
             c = nullptr;
         };
-        hub->notifyAll(2, nullptr);
-        QCOMPARE(m_journal, QStringList({"B:2", "D:2", "A:2"}));
+        hub->notifyRenderViewRemoved(2);
+        QCOMPARE(m_journal, QStringList({"B:view removed", "D:view removed", "A:view removed"}));
         m_journal.clear();
-        hub->notifyAll(2, nullptr);
-        QCOMPARE(m_journal, QStringList({"D:2", "A:2"}));
+        hub->notifyRenderViewRemoved(2);
+        QCOMPARE(m_journal, QStringList({"D:view removed", "A:view removed"}));
     }
 
     void addDuringNotifyReachesLaterLevel()
@@ -207,12 +225,12 @@ private slots:
         auto* hub = YVSListenManager::instance();
         Probe b(QStringLiteral("B"), &m_journal), late(QStringLiteral("L"), &m_journal);
         hub->addListen(&b, 1);
-        b.onNotify = [&](int) { hub->addListen(&late, 2); };
-        hub->notifyAll(5, nullptr);
-        QCOMPARE(m_journal, QStringList({"B:5", "L:5"}));
+        b.onHeard = [&]() { hub->addListen(&late, 2); };
+        hub->notifyRecordingStateChanged(5);
+        QCOMPARE(m_journal, QStringList({"B:recording", "L:recording"}));
     }
 
-    // Code 4 arrives on the save/record thread while the GUI thread keeps adding, removing and
+    // A recording stop arrives on the save/record thread while the GUI thread keeps adding, removing and
     // removing listeners: no call may reach a listener once its removal returned. The removed
     // ones live until the worker stops, so that a late call is counted, not a use of freed memory.
     void code4FromWorkerWhileListenersChange()
@@ -230,7 +248,7 @@ private slots:
                 info.lCameraID = 1;
                 info.bFromRecording = true;
                 info.nErrorCode = -25;
-                YVSListenManager::instance()->notifyAll(YVSListenCode::RecordingStopped, &info);
+                YVSListenManager::instance()->notifyRecordingStopped(info);
                 sent.fetchAndAddRelaxed(1);
             }
         }));

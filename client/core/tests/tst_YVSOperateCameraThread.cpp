@@ -22,31 +22,30 @@ namespace {
 const long kVirtual = 11;
 const long kGhost = 20; // listed, but no device answers its block
 
-// The central window's part: hears codes 10 and 11.
+// The central window's part: hears the starts and ends of operations.
 class ResultRecorder : public IYVSListen
 {
 public:
-    void OnNotify(int nNotifyCode, void* pParam) override
-    {
-        m_events << qMakePair(nNotifyCode, *static_cast<Result*>(pParam));
-    }
-    QList<int> ids(int nCode) const
+    enum Event { Start, End };
+    void onOperateStart(const Result& stInfo) override { m_events << qMakePair(Start, stInfo); }
+    void onOperateEnd(const Result& stInfo) override { m_events << qMakePair(End, stInfo); }
+    QList<int> ids(Event event) const
     {
         QList<int> ids;
         for (const auto& e : m_events)
-            if (e.first == nCode)
+            if (e.first == event)
                 ids << e.second.nCameraId;
         return ids;
     }
-    QList<Result> results(int nCode) const
+    QList<Result> results(Event event) const
     {
         QList<Result> list;
         for (const auto& e : m_events)
-            if (e.first == nCode)
+            if (e.first == event)
                 list << e.second;
         return list;
     }
-    QList<QPair<int, Result>> m_events;
+    QList<QPair<Event, Result>> m_events;
 };
 
 // What the worker asks the window layer's presenter to show: the loading
@@ -170,23 +169,23 @@ void tst_YVSOperateCameraThread::picksConnectThenStartThenStopThenDisconnect()
     m_devices.release();
     YVSOperateCameraThread::waitForThreadEnd(true);
 
-    QCOMPARE(m_recorder.ids(YVSListenCode::OperateStart), QList<int>{int(gateId)} + order);
+    QCOMPARE(m_recorder.ids(ResultRecorder::Start), QList<int>{int(gateId)} + order);
     // None of these cameras is listed or open: nothing to report.
-    QVERIFY(m_recorder.ids(YVSListenCode::OperateEnd).isEmpty());
+    QVERIFY(m_recorder.ids(ResultRecorder::End).isEmpty());
 }
 
 void tst_YVSOperateCameraThread::openingAnOpenCameraOnlyReportsTheStart()
 {
     run(YVSOperateCameraThread::OperateConnect, kVirtual);
     QVERIFY(task(kVirtual) && task(kVirtual)->IsConnected());
-    QCOMPARE(m_recorder.ids(YVSListenCode::OperateEnd), QList<int>{int(kVirtual)});
+    QCOMPARE(m_recorder.ids(ResultRecorder::End), QList<int>{int(kVirtual)});
     m_recorder.m_events.clear();
     m_messages->clear();
     m_shown.clear();
 
     run(YVSOperateCameraThread::OperateConnect, kVirtual);
-    QCOMPARE(m_recorder.ids(YVSListenCode::OperateStart), QList<int>{int(kVirtual)});
-    QVERIFY(m_recorder.ids(YVSListenCode::OperateEnd).isEmpty());
+    QCOMPARE(m_recorder.ids(ResultRecorder::Start), QList<int>{int(kVirtual)});
+    QVERIFY(m_recorder.ids(ResultRecorder::End).isEmpty());
     QCOMPARE(m_messages->count(), 0);
     QVERIFY(m_shown.boxes.isEmpty());
     QCOMPARE(m_shown.loading, QList<int>{YVSOperateCameraThread::OperateConnect});
@@ -198,7 +197,7 @@ void tst_YVSOperateCameraThread::failedConnectShowsTheErrorAndLeavesNoEntry()
 {
     run(YVSOperateCameraThread::OperateConnect, kGhost);
 
-    const QList<Result> ends = m_recorder.results(YVSListenCode::OperateEnd);
+    const QList<Result> ends = m_recorder.results(ResultRecorder::End);
     QCOMPARE(ends.size(), 1);
     const Result r = ends.first();
     QVERIFY(r.bFailed);
@@ -229,7 +228,7 @@ void tst_YVSOperateCameraThread::multicastFailureStaysConnectedWithMulticastOff(
 
     run(YVSOperateCameraThread::OperateConnect, kVirtual);
 
-    const QList<Result> ends = m_recorder.results(YVSListenCode::OperateEnd);
+    const QList<Result> ends = m_recorder.results(ResultRecorder::End);
     QCOMPARE(ends.size(), 1);
     QCOMPARE(ends.first().bFailed, 0);
     QCOMPARE(ends.first().strBoxDetail,
@@ -254,7 +253,7 @@ void tst_YVSOperateCameraThread::failedStopWritesOneLineAndNoBox()
 
     run(YVSOperateCameraThread::OperateStopGrabbing, kVirtual); // not grabbing
 
-    const QList<Result> ends = m_recorder.results(YVSListenCode::OperateEnd);
+    const QList<Result> ends = m_recorder.results(ResultRecorder::End);
     QCOMPARE(ends.size(), 2);
     QVERIFY(ends.last().bFailed);
     QVERIFY(m_shown.boxes.isEmpty());
@@ -313,7 +312,7 @@ void tst_YVSOperateCameraThread::waitWithoutEventsStillHandsOverResults()
     YVSOperateCameraThread::addOperate(YVSOperateCameraThread::OperateStopGrabbing, int(kVirtual));
     YVSOperateCameraThread::waitForThreadEnd(false);
     QVERIFY(!YVSOperateCameraThread::isThreadRunning());
-    QCOMPARE(m_recorder.ids(YVSListenCode::OperateEnd), QList<int>{int(kVirtual)});
+    QCOMPARE(m_recorder.ids(ResultRecorder::End), QList<int>{int(kVirtual)});
     close(kVirtual);
 }
 
@@ -325,7 +324,7 @@ void tst_YVSOperateCameraThread::showFlagsLastForOneRun()
     YVSOperateCameraThread::setShowFlags(quiet);
     run(YVSOperateCameraThread::OperateStopGrabbing, kGhost);
     QVERIFY(m_shown.loading.isEmpty());
-    QCOMPARE(m_recorder.ids(YVSListenCode::OperateStart), QList<int>{int(kGhost)});
+    QCOMPARE(m_recorder.ids(ResultRecorder::Start), QList<int>{int(kGhost)});
 
     run(YVSOperateCameraThread::OperateStopGrabbing, kGhost);
     QCOMPARE(m_shown.loading, QList<int>{YVSOperateCameraThread::OperateStopGrabbing});

@@ -115,7 +115,7 @@ private slots:
 
         // The camera stops: its row goes, and the slider with it.
         int nId = int(kCamera);
-        YVSListenManager::instance()->notifyAll(2, &nId);
+        YVSListenManager::instance()->notifyRenderViewRemoved(nId);
         QCOMPARE(window.table()->rowCount(), 0);
         QVERIFY(!window.slider()->isVisible());
     }

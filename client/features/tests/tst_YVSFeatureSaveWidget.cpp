@@ -218,10 +218,10 @@ private slots:
         YVSFeatureSaveWidget dialog(m_nCameraId);
         dialog.show();
         int other = m_nCameraId + 1;
-        YVSListenManager::instance()->notifyAll(3, &other);
+        YVSListenManager::instance()->notifyFeaturePageRemoved(other);
         QVERIFY(dialog.isVisible());
         int own = m_nCameraId;
-        YVSListenManager::instance()->notifyAll(3, &own);
+        YVSListenManager::instance()->notifyFeaturePageRemoved(own);
         QVERIFY(!dialog.isVisible());
     }
 

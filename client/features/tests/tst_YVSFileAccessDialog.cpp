@@ -339,11 +339,11 @@ private slots:
         dialog.show();
         dialog.progressTimer()->start(200);
         int other = m_nCameraId + 1;
-        YVSListenManager::instance()->notifyAll(3, &other);
+        YVSListenManager::instance()->notifyFeaturePageRemoved(other);
         QVERIFY(dialog.progressTimer()->isActive());
         QVERIFY(dialog.isVisible());
         int own = m_nCameraId;
-        YVSListenManager::instance()->notifyAll(3, &own);
+        YVSListenManager::instance()->notifyFeaturePageRemoved(own);
         QVERIFY(!dialog.progressTimer()->isActive());
         QVERIFY(!dialog.isVisible());
     }

@@ -34,11 +34,7 @@ namespace {
 class OperateRecorder : public IYVSListen
 {
 public:
-    void OnNotify(int nNotifyCode, void* pParam) override
-    {
-        if (nNotifyCode == YVSListenCode::OperateEnd && pParam)
-            operations << static_cast<YVSOperateCameraThread::OperateResultInfo*>(pParam)->nType;
-    }
+    void onOperateEnd(const OperateResultInfo& stInfo) override { operations << stInfo.nType; }
     QList<int> operations;
 };
 
@@ -253,7 +249,7 @@ private slots:
         info.nKind() = 2;
         info.lCameraID() = kId;
         info.pSender = m_pView->GetPreviewWidget();
-        YVSListenManager::instance()->notifyAll(YVSListenCode::DrawRect, &info);
+        YVSListenManager::instance()->notifyDrawRect(info);
         QCOMPARE(camera("AutoFunctionAOIOffsetX"), 800);
         QCOMPARE(camera("AutoFunctionAOIWidth"), 640);
         QCOMPARE(camera("AutoFunctionAOIHeight"), 480);
@@ -289,7 +285,7 @@ private slots:
         info.nValue() = 3;
         info.lCameraID() = kId;
         info.pSender = m_pView->GetPreviewWidget();
-        YVSListenManager::instance()->notifyAll(YVSListenCode::DrawRect, &info);
+        YVSListenManager::instance()->notifyDrawRect(info);
         // Increment 8 in the 2448-wide image, 2 in the 2048-high one.
         QCOMPARE(valueOf("Custom_OffsetX"), 1120);
         QCOMPARE(valueOf("Custom_OffsetY"), 974);
@@ -299,11 +295,11 @@ private slots:
         // An increment of 0 counts as 1.
         intOf(item("Custom_OffsetX"))->m_nIncValue = 0;
         intOf(item("Custom_Width"))->m_nValue = 201;
-        YVSListenManager::instance()->notifyAll(YVSListenCode::DrawRect, &info);
+        YVSListenManager::instance()->notifyDrawRect(info);
         QCOMPARE(valueOf("Custom_OffsetX"), 1123);
         // A rectangle wider than the image is cut to it.
         intOf(item("Custom_Width"))->m_nValue = 5000;
-        YVSListenManager::instance()->notifyAll(YVSListenCode::DrawRect, &info);
+        YVSListenManager::instance()->notifyDrawRect(info);
         QCOMPARE(valueOf("Custom_OffsetX"), 0);
         QCOMPARE(valueOf("Custom_Width"), 2448);
         QCOMPARE(cameraROI(), QList<qint64>({0, 0, 2448, 2048}));

@@ -31,17 +31,15 @@ using namespace FeatureTreeFixture;
 
 namespace {
 
-// Records the code-3 broadcasts and whether the tree was still there at each.
+// Records the feature-page removals and whether the tree was still there at each.
 class RemovalListener : public IYVSListen
 {
 public:
     RemovalListener() { YVSListenManager::instance()->addListen(this, 2); }
     ~RemovalListener() override { YVSListenManager::instance()->removeListen(this); }
-    void OnNotify(int nNotifyCode, void* pParam) override
+    void onFeaturePageRemoved(int nCameraId) override
     {
-        if (nNotifyCode != YVSListenCode::FeaturePageRemoved)
-            return;
-        ids << (pParam ? *static_cast<int*>(pParam) : -100);
+        ids << nCameraId;
         treeAlive << !tree.isNull();
     }
     QPointer<YVSFeatureTree> tree;
@@ -215,9 +213,6 @@ private slots:
 
         pDock->removeFeatureTree(99);
         QVERIFY(listener.ids.isEmpty() && before.isEmpty());
-        // A broadcast without a payload reaches nothing.
-        YVSListenManager::instance()->notifyAll(YVSListenCode::FeaturePageRemoved, nullptr);
-        QVERIFY(before.isEmpty());
         listener.ids.clear();
         listener.treeAlive.clear();
 

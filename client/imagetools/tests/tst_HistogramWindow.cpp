@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
         QVERIFY(!shownMessage(diskFullText()));
         // A camera that went away writes nothing.
-        m_pWindow->onNotify(3, QFunction::NotifyTaskDestroyed);
+        m_pWindow->onTaskDestroyed(3);
         QVERIFY(m_pWindow->isCameraGone());
         exportTo(dir.filePath("gone.csv"));
         QVERIFY(!QFile::exists(dir.filePath("gone.csv")));

@@ -193,7 +193,7 @@ void tst_LiveViewBars::titleBarFollowsTheRenderAreaState()
     other.show();
     QVERIFY(!own.GetMaximizeButton()->isVisible() && !own.GetCloseButton()->isVisible());
     COMMONINTERFACE::SetRenderViewState(state);
-    YVSListenManager::instance()->notifyAll(YVSListenCode::RenderViewStateChanged, nullptr);
+    YVSListenManager::instance()->notifyRenderViewStateChanged(-1);
     QVERIFY(own.GetMaximizeButton()->isVisible() && own.GetCloseButton()->isVisible());
     own.GetMaximizeButton()->click();
     QCOMPARE(COMMONINTERFACE::GetRenderViewState(), next);

@@ -30,12 +30,10 @@ const int kLocal = -7;
 class DrawListener : public IYVSListen
 {
 public:
-    void OnNotify(int nNotifyCode, void* pParam) override
+    void onDrawRect(const StructDrawRectInfo& stInfo) override
     {
-        if (nNotifyCode == YVSListenCode::DrawRect && pParam) {
-            m_records << *static_cast<StructDrawRectInfo*>(pParam);
-            m_modeDuring << COMMONINTERFACE::GetDrawRectMode();
-        }
+        m_records << stInfo;
+        m_modeDuring << COMMONINTERFACE::GetDrawRectMode();
     }
     QList<StructDrawRectInfo> m_records;
     QList<int> m_modeDuring;
@@ -261,7 +259,7 @@ void tst_QPreviewWidget::drawResultSendsCodeEightAndLeavesTheMode()
     QCOMPARE(info.nMode, 2);
     QCOMPARE(info.nAction, -1);
     QCOMPARE(info.nCameraID, kCamera);
-    QCOMPARE(info.pSender, static_cast<void*>(&preview));
+    QCOMPARE(info.pSender, static_cast<const QObject*>(&preview));
     QCOMPARE(listener.m_modeDuring.first(), 0);
     QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), 0);
     // The preview heard its own result: its dialog and bar are gone.

@@ -54,8 +54,7 @@ private:
         if (!QTest::qWaitForWindowExposed(m_pView))
             return false;
         m_pView->AttachCamera();
-        const int nState = 0;
-        YVSListenManager::instance()->notifyAll(9, const_cast<int*>(&nState));
+        YVSListenManager::instance()->notifyRenderViewStateChanged(0);
         if (!bGrab)
             return true;
         if (m_pTask->StartGrabbing() != 0)
@@ -353,10 +352,10 @@ private slots:
         StructDrawRectInfo info;
         info.nCameraID = kCamera + 1;
         COMMONINTERFACE::SetDrawRectMode(1);
-        YVSListenManager::instance()->notifyAll(8, &info);
+        YVSListenManager::instance()->notifyDrawRect(info);
         QVERIFY(pSub->isVisible());
         info.nCameraID = kCamera;
-        YVSListenManager::instance()->notifyAll(8, &info);
+        YVSListenManager::instance()->notifyDrawRect(info);
         QVERIFY(pSub->isHidden());
     }
 };

@@ -21,10 +21,10 @@ private:
     TestRoot m_root;
     QWidget m_main;
 
-    static void notifyState(int nState, const int* pNamed)
+    static void notifyState(int nState, int nNamedId)
     {
         COMMONINTERFACE::SetRenderViewState(nState);
-        YVSListenManager::instance()->notifyAll(9, const_cast<int*>(pNamed));
+        YVSListenManager::instance()->notifyRenderViewStateChanged(nNamedId);
     }
 
 private slots:
@@ -72,9 +72,9 @@ private slots:
         pView->show();
         QVERIFY(QTest::qWaitForWindowExposed(pView));
         const int nFirst = -2;
-        notifyState(0, &nFirst); // a local view skips the docked bar on its first notification
+        notifyState(0, nFirst); // a local view skips the docked bar on its first notification
         const int nNamed = named ? -2 : -3;
-        notifyState(state, &nNamed);
+        notifyState(state, nNamed);
         QCOMPARE(pView->GetStatusBar()->isVisible(), statusBar);
         QCOMPARE(pView->GetDockToolBar()->isVisible(), docked);
         pView->UpdateToolBarPosition();
@@ -105,7 +105,7 @@ private slots:
     {
         QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(-1);
         pView->show();
-        notifyState(0, nullptr);
+        notifyState(0, -1);
         QVERIFY(pView->GetStatusBar()->isHidden());
     }
 
@@ -130,7 +130,7 @@ private slots:
         pView->show();
         QVERIFY(QTest::qWaitForWindowExposed(pView));
         const int nId = -2;
-        notifyState(4, &nId);
+        notifyState(4, nId);
         COMMONINTERFACE::SetCurrentCameraId(current ? -2 : -5);
         QRenderToolBar* pBar = pView->GetFloatToolBar();
         QTRY_VERIFY(QGuiApplication::applicationState() == Qt::ApplicationActive);

@@ -1,5 +1,5 @@
 // One render view per id: the placeholder for cameras that are not open, own
-// views for cameras and local files, and code 2 before a view goes.
+// views for cameras and local files, and the hub told before a view goes.
 #include "IYVSListen.h"
 #include "QCameraTaskManager.h"
 #include "QRenderWidget.h"
@@ -10,15 +10,12 @@
 
 namespace {
 
-// Hears code 2 and checks that the view is still there when it does.
+// Hears view removals and checks that the view is still there when it does.
 class RemovalListener : public IYVSListen
 {
 public:
-    void OnNotify(int nNotifyCode, void* pParam) override
+    void onRenderViewRemoved(int id) override
     {
-        if (nNotifyCode != YVSListenCode::RenderViewRemoved)
-            return;
-        const int id = *static_cast<int*>(pParam);
         m_removed << id;
         m_viewAlive << COMMONINTERFACE::GetRenderWidgetMap().contains(id);
     }

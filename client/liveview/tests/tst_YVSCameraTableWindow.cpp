@@ -87,7 +87,7 @@ void tst_YVSCameraTableWindow::rowsFollowTheCameras()
     QCOMPARE(window.setCellText(kCamera + 1, 4, QStringLiteral("x")), -1);
     // A render view going away takes its row with it.
     int nId = kCamera;
-    YVSListenManager::instance()->notifyAll(YVSListenCode::RenderViewRemoved, &nId);
+    YVSListenManager::instance()->notifyRenderViewRemoved(nId);
     QCOMPARE(window.table()->rowCount(), 0);
 }
 

@@ -36,39 +36,41 @@ namespace {
 using CeilIndex = ZYQCustomMultiSquare::CeilIndex;
 const int kCamera = 0;
 
-// Every listener code with its int payload (or the pointer's presence), in order.
-class CodeRecorder : public IYVSListen
+// The hub events that the area and the view registry send, each with its int (the camera id or
+// item type; for a local task whether it is set), in order.
+class EventRecorder : public IYVSListen
 {
 public:
-    CodeRecorder() { YVSListenManager::instance()->addListen(this, 0); }
-    ~CodeRecorder() override { YVSListenManager::instance()->removeListen(this); }
-    void OnNotify(int nCode, void* pParam) override
-    {
-        const bool bIntPayload = nCode == 1 || nCode == 2 || nCode == 9;
-        codes.append({nCode, bIntPayload && pParam ? *static_cast<int*>(pParam) : (pParam ? 1 : 0)});
-    }
-    QList<int> only(int nCode) const
+    enum Event { Layout, CurrentItem, ViewRemoved, ViewState, LocalFileClosed };
+    EventRecorder() { YVSListenManager::instance()->addListen(this, 0); }
+    ~EventRecorder() override { YVSListenManager::instance()->removeListen(this); }
+    void onLayoutChanged() override { events.append({Layout, 0}); }
+    void onCurrentItemChanged(int nItemType) override { events.append({CurrentItem, nItemType}); }
+    void onRenderViewRemoved(int nCameraId) override { events.append({ViewRemoved, nCameraId}); }
+    void onRenderViewStateChanged(int nCameraId) override { events.append({ViewState, nCameraId}); }
+    void onLocalFileClosed(QLocalTask* pTask) override { events.append({LocalFileClosed, pTask ? 1 : 0}); }
+    QList<int> only(Event event) const
     {
         QList<int> values;
-        for (const auto& entry : codes)
-            if (entry.first == nCode)
+        for (const auto& entry : events)
+            if (entry.first == event)
                 values.append(entry.second);
         return values;
     }
-    QList<int> sequence() const
+    QList<Event> sequence() const
     {
-        QList<int> list;
-        for (const auto& entry : codes)
+        QList<Event> list;
+        for (const auto& entry : events)
             list.append(entry.first);
         return list;
     }
-    QList<QPair<int, int>> codes;
+    QList<QPair<Event, int>> events;
 };
 
 void applyLayout(int nType, const QString& strName = QString())
 {
     COMMONINTERFACE::SetRenderLayout(nType, strName);
-    YVSListenManager::instance()->notifyAll(0, nullptr);
+    YVSListenManager::instance()->notifyLayoutChanged();
 }
 
 QMimeData* cameraDrag(int nId)
@@ -209,19 +211,19 @@ private slots:
         placeLocal(-6, cells.at(5));
         QCOMPARE(m_area->GetRenderWidgetCount(), 6);
 
-        CodeRecorder recorder;
+        EventRecorder recorder;
         applyLayout(1);
         QCOMPARE(m_area->GetRenderWidgetCount(), 4);
         const QList<CeilIndex> four = m_area->ceilIndexs();
         for (int i = 0; i < 4; ++i)
             QCOMPARE(m_area->GetRenderWidget(four.at(i).firstRow, four.at(i).firstColumn)->GetCameraID(), -2 - i);
-        QCOMPARE(recorder.only(2), QList<int>{-6});
+        QCOMPARE(recorder.only(EventRecorder::ViewRemoved), QList<int>{-6});
         QVERIFY(!COMMONINTERFACE::GetRenderWidgetMap().contains(-6));
         QVERIFY(COMMONINTERFACE::GetRenderWidgetMap().contains(kCamera));
         QVERIFY(!m_area->IsRenderWidgetInCeil(COMMONINTERFACE::GetRenderWidget(kCamera)));
         QVERIFY(QCameraTaskManager::GetInstance()->FindCameraTask(kCamera)->GetCameraTask());
         QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 2);
-        QCOMPARE(recorder.only(9).last(), -1);
+        QCOMPARE(recorder.only(EventRecorder::ViewState).last(), -1);
         QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), -2);
     }
 
@@ -256,12 +258,12 @@ private slots:
         applyLayout(1);
         QRenderWidget* pLocal = placeLocal(-2, CeilIndex(1, 1, 1, 1));
         COMMONINTERFACE::SetRenderViewState(3);
-        CodeRecorder recorder;
+        EventRecorder recorder;
         applyLayout(3, QStringLiteral("Unknown"));
         QCOMPARE(m_area->ceilIndexs().size(), 4);
         QCOMPARE(m_area->GetRenderWidget(1, 1), pLocal);
         QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 3);
-        QVERIFY(recorder.codes.size() == 1); // only the layout code itself
+        QVERIFY(recorder.events.size() == 1); // only the layout change itself
 
         applyLayout(3, QStringLiteral("Three"));
         QCOMPARE(m_area->currentCeilInfo(), layouts.first().LayoutInfo);
@@ -288,12 +290,12 @@ private slots:
         build();
         applyLayout(before < 2 ? 0 : 1);
         COMMONINTERFACE::SetRenderViewState(before);
-        CodeRecorder recorder;
+        EventRecorder recorder;
         m_area->ChangeFullScreen();
         QCOMPARE(COMMONINTERFACE::GetRenderViewState(), after);
         QCOMPARE(m_area->IsFullScreen(), after == 1 || after == 4 || after == 5);
         QCOMPARE(m_area->isWindow(), m_area->IsFullScreen());
-        QCOMPARE(recorder.only(9), QList<int>{-1});
+        QCOMPARE(recorder.only(EventRecorder::ViewState), QList<int>{-1});
     }
 
     // Entering and leaving full screen, or a custom division that is not stored,
@@ -334,10 +336,10 @@ private slots:
         applyLayout(before < 2 ? 0 : 1);
         QRenderWidget* pLocal = placeLocal(-2, m_area->ceilIndexs().first());
         COMMONINTERFACE::SetRenderViewState(before);
-        CodeRecorder recorder;
+        EventRecorder recorder;
         QTest::mouseDClick(pLocal, Qt::LeftButton, Qt::NoModifier, pLocal->rect().center());
         QCOMPARE(COMMONINTERFACE::GetRenderViewState(), after);
-        QCOMPARE(recorder.only(9), QList<int>{-2});
+        QCOMPARE(recorder.only(EventRecorder::ViewState), QList<int>{-2});
         if (after == 3 || after == 5)
             QTRY_COMPARE(pLocal->geometry(), m_area->rect());
     }
@@ -385,12 +387,12 @@ private slots:
         QRenderWidget* pLocal = placeLocal(-2, cells.at(0));
         QVERIFY(pLocal);
 
-        CodeRecorder recorder;
+        EventRecorder recorder;
         bool bAccepted = false;
         drop(kCamera, cells.at(0), &bAccepted);
         QVERIFY(bAccepted);
-        QCOMPARE(recorder.sequence().mid(0, 2), (QList<int>{13, 2}));
-        QCOMPARE(recorder.only(2), QList<int>{-2});
+        QCOMPARE(recorder.sequence().mid(0, 2), (QList<EventRecorder::Event>{EventRecorder::LocalFileClosed, EventRecorder::ViewRemoved}));
+        QCOMPARE(recorder.only(EventRecorder::ViewRemoved), QList<int>{-2});
         QRenderWidget* pCamera = COMMONINTERFACE::GetRenderWidget(kCamera);
         QCOMPARE(m_area->GetRenderWidget(0, 0), pCamera);
         QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), kCamera);
@@ -436,22 +438,22 @@ private slots:
         applyLayout(1);
         placeLocal(-2, CeilIndex(0, 1, 0, 1));
         m_area->SetCurrentCeil(0, 0);
-        CodeRecorder recorder;
+        EventRecorder recorder;
         QTest::keyClick(m_area, Qt::Key_Right);
         QCOMPARE(m_area->currentIndex(), CeilIndex(0, 1, 0, 1));
-        QCOMPARE(recorder.only(1), QList<int>{3});
+        QCOMPARE(recorder.only(EventRecorder::CurrentItem), QList<int>{3});
         QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), -2);
         QTest::keyClick(m_area, Qt::Key_Down);
         QCOMPARE(m_area->currentIndex(), CeilIndex(1, 1, 1, 1));
         QTest::keyClick(m_area, Qt::Key_Escape); // outside full screen: a move that stays
         QCOMPARE(m_area->currentIndex(), CeilIndex(1, 1, 1, 1));
-        QCOMPARE(recorder.only(1).size(), 3);
+        QCOMPARE(recorder.only(EventRecorder::CurrentItem).size(), 3);
 
         // In state 5 without any camera image Right keeps everything.
         COMMONINTERFACE::SetRenderViewState(5);
-        recorder.codes.clear();
+        recorder.events.clear();
         QTest::keyClick(m_area, Qt::Key_Right);
-        QVERIFY(recorder.codes.isEmpty());
+        QVERIFY(recorder.events.isEmpty());
         QCOMPARE(m_area->currentIndex(), CeilIndex(1, 1, 1, 1));
     }
 

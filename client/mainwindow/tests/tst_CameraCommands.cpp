@@ -253,7 +253,7 @@ private slots:
         stResult.bFailed = 1;
         stResult.nType = YVSOperateCameraThread::OperateDisconnect;
         stResult.nCameraId = int(kCamera);
-        m_window->OnNotify(YVSListenCode::OperateEnd, &stResult);
+        m_window->onOperateEnd(stResult);
         QVERIFY(!QCameraTaskManager::GetInstance()->FindCameraTask(int(kCamera)));
         QVERIFY(!QCameraTaskManager::GetInstance()->IsCameraDeleting(int(kCamera)));
         QVERIFY(!YVSMainFeatureWidget::instance()->hasFeatureTree(kCamera));
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(!m_window->renderArea()->GetRenderWidget(0, 0));
         // A failed open is left to the worker's own report.
         stResult.nType = YVSOperateCameraThread::OperateConnect;
-        m_window->OnNotify(YVSListenCode::OperateEnd, &stResult);
+        m_window->onOperateEnd(stResult);
         QCOMPARE(QCameraTaskManager::GetInstance()->GetCameraTaskCount(), 0);
     }
 

@@ -88,7 +88,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         YVSMultiRenderWidget* pArea = window.renderArea();
         COMMONINTERFACE::SetRenderLayout(1, QString());
-        YVSListenManager::instance()->notifyAll(0, nullptr);
+        YVSListenManager::instance()->notifyLayoutChanged();
         QCOMPARE(pArea->ceilIndexs().size(), 4);
 
         std::array<QCameraTask*, kCameraCount> tasks{};

@@ -33,11 +33,7 @@ class SelectionListener : public IYVSListen
 {
 public:
     QList<int> types;
-    void OnNotify(int nNotifyCode, void* pParam) override
-    {
-        if (nNotifyCode == 1 && pParam)
-            types << *static_cast<int*>(pParam);
-    }
+    void onCurrentItemChanged(int nItemType) override { types << nItemType; }
 };
 
 StructDeviceInfo record(QTreeWidgetItem* item)
@@ -144,14 +140,14 @@ private slots:
         m_listener.types.clear();
         COMMONINTERFACE::SetCurrentCameraId(int(m_virtualId));
         int type = 8;
-        YVSListenManager::instance()->notifyAll(1, &type);
+        YVSListenManager::instance()->notifyCurrentItemChanged(type);
         QCOMPARE(tree()->currentItem(), virtualItem());
         QCOMPARE(m_listener.types, QList<int>({8})); // only the outside broadcast itself
 
         COMMONINTERFACE::SetCurrentCameraId(4711);
         type = 3;
         m_listener.types.clear();
-        YVSListenManager::instance()->notifyAll(1, &type);
+        YVSListenManager::instance()->notifyCurrentItemChanged(type);
         QCOMPARE(tree()->currentItem(), tree()->findItem(YVSDeviceTree::ItemNoCamera, -1));
         QCOMPARE(m_listener.types, QList<int>({3}));
         QVERIFY(!m_panel->placeholder()->isHidden());

@@ -114,7 +114,7 @@ private slots:
         int nType = 0;
         QFETCH(int, itemType);
         nType = itemType;
-        YVSListenManager::instance()->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
+        YVSListenManager::instance()->notifyCurrentItemChanged(nType);
         QTEST(m_window->currentCameraId(), "current");
         // The registry holds no camera 6: the feature panel shows the tree of -1.
         QCOMPARE(YVSMainFeatureWidget::instance()->currentCamera(), -1);

@@ -32,11 +32,7 @@ class LayoutCodes : public IYVSListen
 public:
     LayoutCodes() { YVSListenManager::instance()->addListen(this, 0); }
     ~LayoutCodes() override { YVSListenManager::instance()->removeListen(this); }
-    void OnNotify(int nCode, void*) override
-    {
-        if (nCode == 0)
-            ++count;
-    }
+    void onLayoutChanged() override { ++count; }
     int count = 0;
 };
 
@@ -101,7 +97,7 @@ private slots:
         storeLayouts({{QStringLiteral("Mine"), mergedNine()},
             {QStringLiteral("Wide"), QStringLiteral("2x2:0-0-0-1 1-0-1-0 1-1-1-1")}});
         COMMONINTERFACE::SetRenderLayout(0, QString());
-        YVSListenManager::instance()->notifyAll(0, nullptr);
+        YVSListenManager::instance()->notifyLayoutChanged();
     }
 
     void builtInChoices_data()

@@ -88,7 +88,7 @@ long selectVirtualCamera(QYvsMainWindow& window)
         return -1;
     COMMONINTERFACE::SetCurrentCameraId(int(lCamera));
     int nType = 8;
-    YVSListenManager::instance()->notifyAll(YVSListenCode::CurrentItemChanged, &nType);
+    YVSListenManager::instance()->notifyCurrentItemChanged(nType);
     return lCamera;
 }
 

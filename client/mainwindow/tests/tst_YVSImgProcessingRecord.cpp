@@ -40,13 +40,12 @@ QCameraTask* taskOf(long lCameraID)
 class RecordingStateRecorder : public IYVSListen
 {
 public:
-    void OnNotify(int nNotifyCode, void* pParam) override
+    void onRecordingStateChanged(int nCameraId) override
     {
-        if (nNotifyCode == YVSListenCode::RecordingStateChanged && pParam
-            && *static_cast<int*>(pParam) == int(g_lCamera)) {
-            QCameraTask* pTask = taskOf(g_lCamera);
-            grabbingAtChange << (pTask && pTask->IsGrabbing());
-        }
+        if (nCameraId != int(g_lCamera))
+            return;
+        QCameraTask* pTask = taskOf(g_lCamera);
+        grabbingAtChange << (pTask && pTask->IsGrabbing());
     }
     QList<bool> grabbingAtChange;
 };
