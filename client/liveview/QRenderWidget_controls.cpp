@@ -97,6 +97,11 @@ bool QRenderWidget::IsPointOnToolBar(const QPoint& ptGlobal) const
     return onBar(m_pFloatToolBar) || onBar(m_pDockToolBar);
 }
 
+bool QRenderWidget::IsFloatToolBarShown() const
+{
+    return m_pFloatToolBar && m_pFloatToolBar->isVisible();
+}
+
 void QRenderWidget::OnRenderViewStateChanged(int nNamedId, bool bNamed)
 {
     if (m_lCameraID == -1) {
