@@ -394,7 +394,12 @@ public:
             *why = driver.failure("the client's picture does not move");
             return false;
         }
-        result.clientShown = m_client.pictureBounds().size();
+        // A dark part of the moving picture at an edge reads as the view's background:
+        // the union of a few looks.
+        QRect shown;
+        for (int look = 0; look < 5; ++look, spin(200))
+            shown = shown.united(m_client.pictureBounds());
+        result.clientShown = shown.size();
         // arv-viewer's picture at the client's size, its window left of the client's.
         const double scale = std::min(
             double(result.clientShown.width()) / format.width, double(result.clientShown.height()) / format.height);

@@ -157,9 +157,13 @@ void QGetFeaturesThread::run()
     default:
         break;
     }
+    // A poll of values on screen: the rest would be read for nothing.
+    const bool bShownOnly = m_nMode == 3 && m_nReadFlags == 2;
     for (const QString& strName : names) {
         if (m_bStopped)
             break;
+        if (bShownOnly && !m_setVisibleNames.contains(strName))
+            continue;
         if (m_mapItemTypes.contains(strName))
             readItem(strName, m_nReadFlags);
     }

@@ -120,6 +120,8 @@ public:
     QTimer* refreshFinishedTimer() const { return m_pTimerRefreshFinished; }
     QTimer* autoTriggerTimer() const { return m_pTimerAutoTrigger; }
     const QStringList& noCacheFeatures() const { return m_listNoCache; }
+    // The no-cache features with visible content whose rows some view shows on screen.
+    QSet<QString> noCacheOnScreen() const;
     const QStringList& lockableFeatures() const { return m_listLockable; }
     const QMap<QString, QDomElement>& elements() const { return m_mapElements; }
     const QMap<QString, QString>& categories() const { return m_mapCategories; }

@@ -48,6 +48,12 @@ void clearSelectedText(QWidget* pEditor)
         pSpin->cInterLineEdit()->deselect();
 }
 
+QList<YVSFeatureTreeView*>& allViews()
+{
+    static QList<YVSFeatureTreeView*> s_views;
+    return s_views;
+}
+
 } // namespace
 
 YVSFeatureTreeView::YVSFeatureTreeView(int nPanelKind, IYVSFeatureWidget* pOwner)
@@ -80,6 +86,25 @@ YVSFeatureTreeView::YVSFeatureTreeView(int nPanelKind, IYVSFeatureWidget* pOwner
     connect(this, &YVSFeatureTreeView::sigUpdateSpecialInfo, this, &YVSFeatureTreeView::onUpdateSpecialInfo);
     connect(this, &QTreeView::expanded, this, &YVSFeatureTreeView::OnSigExpanded);
     connect(this, &QTreeView::collapsed, this, &YVSFeatureTreeView::OnSigCollapsed);
+    allViews().append(this);
+}
+
+const QList<YVSFeatureTreeView*>& YVSFeatureTreeView::views()
+{
+    return allViews();
+}
+
+QSet<const YVSPropertyTreeItem*> YVSFeatureTreeView::itemsOnScreen() const
+{
+    QSet<const YVSPropertyTreeItem*> items;
+    if (!isVisible() || window()->isMinimized())
+        return items;
+    const int nBottom = viewport()->height();
+    for (QModelIndex index = indexAt(QPoint(0, 0)); index.isValid() && visualRect(index).top() < nBottom;
+         index = indexBelow(index))
+        if (const YVSPropertyTreeItem* pItem = YVSPropertyTreeModel::itemFromIndex(index))
+            items.insert(pItem);
+    return items;
 }
 
 void YVSFeatureTreeView::releaseOwner()
@@ -90,6 +115,7 @@ void YVSFeatureTreeView::releaseOwner()
 
 YVSFeatureTreeView::~YVSFeatureTreeView()
 {
+    allViews().removeAll(this);
     releaseOwner();
     // Editors close with the view; none of them may commit on the way.
     setModel(nullptr);

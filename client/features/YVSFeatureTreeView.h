@@ -4,6 +4,8 @@
 #include "IYVSFeatureNotify.h"
 #include "ZYQCustomQssHelper.h"
 
+#include <QList>
+#include <QSet>
 #include <QTreeView>
 
 #include <atomic>
@@ -44,6 +46,10 @@ public:
     void setFixedHeightMode();
     void setNotificationsBlocked(bool bBlocked) { m_bNotificationsBlocked = bBlocked; }
     int contentHeight() const;
+    // The items of the rows on screen now: none while the view is hidden.
+    QSet<const YVSPropertyTreeItem*> itemsOnScreen() const;
+    // Every view in the process (GUI thread).
+    static const QList<YVSFeatureTreeView*>& views();
 
     // The owner panel goes away: no more calls into it, and no more writes.
     void releaseOwner();

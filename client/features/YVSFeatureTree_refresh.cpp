@@ -9,6 +9,7 @@
 #include "QLocalCfg.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSMainFeatureWidget.h"
+#include "YVSPropertyTreeItem.h"
 #include "ZYQCustomLoadingDialog.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ void YVSFeatureTree::startReader(QGetFeaturesThread* pReader, int nMode, const Q
         return;
     // Only now: a running reader reads the names it has.
     if (nReadFlags & 2)
-        pReader->setVisibleNames(visibleNames());
+        pReader->setVisibleNames(nMode == 3 ? noCacheOnScreen() : visibleNames());
     pReader->start();
 }
 
@@ -138,7 +139,25 @@ void YVSFeatureTree::OnTimerAutoTrigger()
 
 void YVSFeatureTree::OnTimerFeatureNoCache()
 {
-    refreshFeatures(3, QString(), 2, false);
+    // A value can only be seen to change on screen: with none of them there, no reader runs.
+    if (!noCacheOnScreen().isEmpty())
+        refreshFeatures(3, QString(), 2, false);
+}
+
+QSet<QString> YVSFeatureTree::noCacheOnScreen() const
+{
+    QSet<const YVSPropertyTreeItem*> shown;
+    for (const YVSFeatureTreeView* pView : YVSFeatureTreeView::views())
+        shown += pView->itemsOnScreen();
+    QSet<QString> names;
+    if (shown.isEmpty())
+        return names;
+    for (const QString& strName : m_listNoCache) {
+        const YVSPropertyTreeItem* pItem = m_mapItems.value(strName);
+        if (pItem && shown.contains(pItem) && pItem->hasVisibleContent())
+            names.insert(strName);
+    }
+    return names;
 }
 
 void YVSFeatureTree::OnTimeInvalidaterFeaturesUpdate()

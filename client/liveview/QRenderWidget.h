@@ -64,6 +64,7 @@ public:
     // The floating bar follows the cursor: shown in the hot zone of the current camera's view.
     void UpdateToolBarVisibility(const QPoint& ptGlobal);
     bool IsPointOnToolBar(const QPoint& ptGlobal) const;
+    bool IsFloatToolBarShown() const;
     void UpdateToolBarPosition();
     void ToggleGrid();
     QWidget* GetGridWidget() const { return m_pGrid; }

@@ -97,6 +97,11 @@ bool QRenderWidget::IsPointOnToolBar(const QPoint& ptGlobal) const
     return onBar(m_pFloatToolBar) || onBar(m_pDockToolBar);
 }
 
+bool QRenderWidget::IsFloatToolBarShown() const
+{
+    return m_pFloatToolBar && m_pFloatToolBar->isVisible();
+}
+
 void QRenderWidget::onRenderViewStateChanged(int nCameraId)
 {
     if (m_lCameraID == -1) {

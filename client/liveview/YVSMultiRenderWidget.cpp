@@ -368,10 +368,24 @@ void YVSMultiRenderWidget::on_ToolBarTimer()
 {
     const QMap<CeilIndex, QRenderWidget*> mapViews = m_mapCeilWidgets;
     const QPoint ptCursor = QCursor::pos();
+    bool bBarShown = false;
     for (QRenderWidget* pView : mapViews) {
-        if (pView)
+        if (pView) {
             pView->UpdateToolBarVisibility(ptCursor);
+            bBarShown = bBarShown || pView->IsFloatToolBarShown();
+        }
     }
+    // Away from the area with every bar hidden, nothing changes until the pointer
+    // comes back (enterEvent) or the render-view state changes.
+    if (!bBarShown && !rect().contains(mapFromGlobal(ptCursor)))
+        m_pToolBarTimer->stop();
+}
+
+void YVSMultiRenderWidget::enterEvent(QEvent* event)
+{
+    if (!m_pToolBarTimer->isActive())
+        m_pToolBarTimer->start(kToolBarTimerMs);
+    ZYQCustomMultiSquare::enterEvent(event);
 }
 
 void YVSMultiRenderWidget::onLayoutChanged()

@@ -43,6 +43,8 @@ public:
     CeilIndex currentCeil() const { return m_stCurrentCeil; }
     // Where this process writes the cells' still images; empty without a user-data folder.
     QString tempImageFolder() const { return m_strTempFolder; }
+    // Runs while the pointer is over the area or a floating tool bar is up.
+    const QTimer* toolBarTimer() const { return m_pToolBarTimer; }
 
     void onLayoutChanged() override;
     void onCurrentItemChanged(int nItemType) override;
@@ -71,6 +73,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void enterEvent(QEvent* event) override;
 
     bool doCheckCellMousePress(QWidget* cellWidget) override;
     void doMouseDoubleClicked(QWidget* cellWidget) override;

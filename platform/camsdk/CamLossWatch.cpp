@@ -14,10 +14,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Asked again this long after an answer.
+// A question every this long; its answer is looked for when the next is due.
 const int kAskEveryMs = 100;
-// Each unanswered question is followed by the next after this.
-const int kAnswerMs = 100;
 // Lost: asked on for this long since the first unanswered question, with at
 // least kUnansweredMin questions left without an answer.
 const int kSilentMs = 500;
@@ -89,19 +87,15 @@ bool CamLossWatch::controlSocketHeard()
     return heard;
 }
 
-CamLossWatch::Wait CamLossWatch::wait(int ms, bool answers, bool* controlGone)
+bool CamLossWatch::sleep(int ms)
 {
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-        pollfd p[2] = {{m_stopFd, POLLIN, 0}, {m_gvcp.fd(), POLLIN, 0}};
-        const int n = poll(p, 2, msLeft(end));
-        if (n > 0 && (p[0].revents & POLLIN))
-            return Wait::Stopped;
-        // Answers that come while no question waits are taken too: each is a sign of life.
-        if (n > 0 && (p[1].revents & POLLIN) && takeAnswers(controlGone) && answers)
-            return Wait::Answered;
+        pollfd p = {m_stopFd, POLLIN, 0};
+        if (poll(&p, 1, msLeft(end)) > 0 && (p.revents & POLLIN))
+            return false;
         if (msLeft(end) == 0)
-            return Wait::Silent;
+            return true;
     }
 }
 
@@ -113,30 +107,26 @@ void CamLossWatch::run()
     for (;;) {
         const Clock::time_point asked = Clock::now();
         m_gvcp.sendReadRegister(GvcpClient::kRegCcp); // not sent: as good as unanswered
+        // One wake-up a question: the answer waits in the socket until the period ends.
+        if (!sleep(kAskEveryMs))
+            return;
+        bool controlGone = false;
+        if (takeAnswers(&controlGone)) {
+            if (controlGone)
+                break;
+            silent = false;
+            continue;
+        }
+        if (controlSocketHeard()) {
+            silent = false;
+            continue;
+        }
         if (!silent) {
             silent = true;
             silentSince = asked;
             unanswered = 0;
         }
-        bool controlGone = false;
-        const Wait answer = wait(kAnswerMs, true, &controlGone);
-        if (answer == Wait::Stopped)
-            return;
-        if (answer == Wait::Answered) {
-            if (controlGone)
-                break;
-            silent = false;
-            if (wait(kAskEveryMs, false, &controlGone) == Wait::Stopped)
-                return;
-            if (controlGone)
-                break;
-            continue;
-        }
         ++unanswered;
-        if (controlSocketHeard()) {
-            silent = false;
-            continue;
-        }
         if (unanswered < kUnansweredMin
             || Clock::now() - silentSince < std::chrono::milliseconds(kSilentMs))
             continue;

@@ -31,10 +31,9 @@ public:
     CamLossWatch& operator=(const CamLossWatch&) = delete;
 
 private:
-    enum class Wait { Answered, Silent, Stopped };
     void run();
-    // Waits up to ms for an answer (answers=true) or for the stop (answers=false).
-    Wait wait(int ms, bool answers, bool* controlGone);
+    // Sleeps ms; false when stopped meanwhile.
+    bool sleep(int ms);
     bool takeAnswers(bool* controlGone);
     // True when Aravis's socket has taken in a datagram since the last look.
     bool controlSocketHeard();

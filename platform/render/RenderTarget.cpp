@@ -195,7 +195,7 @@ void RenderTarget::paint(QPainter& painter, const QRect& bounds)
 
         bool smooth = m_scene.filter == Filter::Smooth;
         if (m_scene.filter == Filter::Auto)
-            smooth = sx > 1.0 || sy > 1.0;
+            smooth = sx >= kSmoothFrom || sy >= kSmoothFrom;
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         if (toRotated.isIdentity() && FrameScaler::handles(m_frame.format())) {
             // Scaled and converted once per frame, then copied: a window-aligned clip

@@ -36,7 +36,7 @@ public:
     };
 
     enum class Filter {
-        Auto, // nearest while shrinking, smooth once magnified
+        Auto, // nearest while shrinking or magnified less than kSmoothFrom, smooth above
         Nearest,
         Smooth,
     };
@@ -62,6 +62,10 @@ public:
                 && overlays == o.overlays;
         }
     };
+
+    // Auto smooths from this magnification on: below it a plain scale shows every
+    // frame pixel on one or two window pixels, as sharp as the frame, at a fraction of the cost.
+    static constexpr double kSmoothFrom = 1.5;
 
     ~RenderTarget();
 

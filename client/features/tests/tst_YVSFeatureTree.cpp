@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+
 using namespace FeatureTreeFixture;
 
 class tst_YVSFeatureTree : public QObject
@@ -212,17 +214,38 @@ private slots:
         QVERIFY(pTask->SetEnumNodeValue("ExposureAuto", 0));
     }
 
-    void aNoCacheValueShowsAfterAPoll()
+    // The poll reads what a view shows: nothing on screen, no reader at all.
+    void aNoCacheValueShowsAfterAPollOnScreen()
     {
         QCameraTask* pTask = openCamera(kId);
         QVERIFY(pTask);
         YVSFeatureTree* pTree = builtTree();
         QVERIFY(pTree);
-        auto* pValue = dynamic_cast<CTreeFloatItemValue*>(pTree->findItem("ExposureTime")->value());
+        YVSPropertyTreeItem* pItem = pTree->findItem("ExposureTime");
+        auto* pValue = dynamic_cast<CTreeFloatItemValue*>(pItem->value());
         QVERIFY(pValue);
-        pTree->pollingTimer()->start();
+        YVSFeatureTreeView* pView = pTree->treeView();
+        QWidget* pWindow = pView->window();
+        pWindow->resize(400, 600);
+        pWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pWindow));
+        std::atomic<int> nStarts{0};
+        connect(
+            pTree->fullReader(), &QThread::started, this, [&] { ++nStarts; }, Qt::DirectConnection);
+        pView->collapseAll();
         QVERIFY(pTask->SetFloatNodeValue("ExposureTime", 2500.0f));
+        QVERIFY(pTree->noCacheOnScreen().isEmpty());
+        pTree->OnTimerFeatureNoCache();
+        const QModelIndex index = pView->propertyModel()->indexForItem(pItem);
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            pView->expand(parent);
+        pView->scrollTo(index);
+        QVERIFY(pTree->noCacheOnScreen().contains("ExposureTime"));
+        pTree->OnTimerFeatureNoCache();
         QTRY_COMPARE_WITH_TIMEOUT(pValue->m_fValue, 2500.0f, 20000);
+        QCOMPARE(nStarts.load(), 1);
+        pWindow->hide();
+        QVERIFY(pTree->noCacheOnScreen().isEmpty());
     }
 
     void aMonitorTreeCannotBeEdited()

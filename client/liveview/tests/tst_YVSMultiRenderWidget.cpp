@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -26,6 +27,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -537,6 +539,27 @@ private slots:
         running.waitForFinished();
         QDir(strBase + strLive).removeRecursively();
         QDir(strBase + QStringLiteral("notes")).removeRecursively();
+    }
+
+    // Nothing ticks with the pointer elsewhere and every floating bar hidden.
+    void toolBarTimerRunsOnlyWithThePointerOver()
+    {
+        build();
+        const QPoint away = m_window->mapToGlobal(QPoint(-200, -200));
+        const QPoint over = m_area->mapToGlobal(m_area->rect().center());
+        QCursor::setPos(away);
+        YVSListenManager::instance()->notifyRenderViewStateChanged(-1);
+        QVERIFY(m_area->toolBarTimer()->isActive());
+        QTRY_VERIFY(!m_area->toolBarTimer()->isActive());
+        QCursor::setPos(over);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(m_area, &enter);
+        QVERIFY(m_area->toolBarTimer()->isActive());
+        // Three periods over the area: it keeps running.
+        QTest::qWait(3 * YVSMultiRenderWidget::kToolBarTimerMs);
+        QVERIFY(m_area->toolBarTimer()->isActive());
+        QCursor::setPos(away);
+        QTRY_VERIFY(!m_area->toolBarTimer()->isActive());
     }
 };
 

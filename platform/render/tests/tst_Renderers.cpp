@@ -86,6 +86,8 @@ private slots:
     void errorsAndStatus();
     void widgetGoneWhileHandleLives();
     void sameFrameIsNotCopiedAgain();
+    void autoFilterSmoothsFromOneAndAHalf_data();
+    void autoFilterSmoothsFromOneAndAHalf();
 };
 
 void tst_Renderers::d3dFormats_data()
@@ -436,6 +438,40 @@ void tst_Renderers::sameFrameIsNotCopiedAgain()
     QCOMPARE(window.target->presentCount(), quint64(3));
     // Queued repaints arrive and paint.
     QTRY_VERIFY(window.target->paintCount() > 0);
+}
+
+void tst_Renderers::autoFilterSmoothsFromOneAndAHalf_data()
+{
+    QTest::addColumn<int>("side"); // of a frame of black and white columns, fitted to the window
+    QTest::addColumn<bool>("blended");
+    QTest::newRow("1.25x plain") << kSide * 4 / 5 << false;
+    QTest::newRow("1.43x plain") << kSide * 7 / 10 << false;
+    QTest::newRow("2x smooth") << kSide / 2 << true;
+}
+
+// Nearly at frame size a plain scale shows only the frame's own values; magnified
+// further the default filter blends neighbours.
+void tst_Renderers::autoFilterSmoothsFromOneAndAHalf()
+{
+    QFETCH(int, side);
+    QFETCH(bool, blended);
+    QByteArray data(side * side, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i % 2 ? 0xFF : 0x00);
+    Window window;
+    YVR_HANDLE h = YVR_CreateHandle();
+    QCOMPARE(YVR_Init(h, YVR_PIXEL_MONO8, YVR_ENGINE_DEFAULT, 1), YVR_OK);
+    QCOMPARE(YVR_AddSubPort(h, 0), YVR_OK);
+    QCOMPARE(YVR_UpdateFrameData(h, reinterpret_cast<const uchar*>(data.constData()), side, side, 0), YVR_OK);
+    QCOMPARE(YVR_Display(h, 0, window.widget.winId()), YVR_OK);
+    const QImage shown = window.picture();
+    int between = 0;
+    for (int x = 0; x < shown.width(); ++x) {
+        const int v = qGray(shown.pixel(x, shown.height() / 2));
+        between += v > 8 && v < 247 ? 1 : 0;
+    }
+    QCOMPARE(between > 0, blended);
+    QCOMPARE(YVR_DestroyHandle(h), YVR_OK);
 }
 
 QTEST_MAIN(tst_Renderers)
