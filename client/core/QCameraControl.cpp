@@ -102,7 +102,7 @@ bool QCameraControl::GetStringNodeValue(
     const QString& strName, QString& strValue, int64_t* pMaxLength, int* pErrCode, bool bCheckAccess)
 {
     QLocalCfg::GetInstance(); // the text encoding comes from the settings
-    return m_access.getString(strName, &strValue, pMaxLength, pErrCode, bCheckAccess);
+    return m_access.getString(strName, &strValue, pErrCode, bCheckAccess, pMaxLength);
 }
 
 bool QCameraControl::SetIntegerNodeValue(const QString& strName, int64_t nValue, int* pErrCode)
@@ -138,7 +138,7 @@ bool QCameraControl::SetCommandNodeValue(const QString& strName, int* pErrCode)
 
 YV_XML_AccessMode QCameraControl::GetNodeAccessMode(const QString& strName, int* pErrCode)
 {
-    return m_access.queryAccessMode(strName, pErrCode);
+    return m_access.accessMode(strName, pErrCode);
 }
 
 int QCameraControl::InvalidateNodes()

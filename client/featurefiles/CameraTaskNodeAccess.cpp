@@ -12,34 +12,35 @@ void clear(int* code)
 
 } // namespace
 
-bool CameraTaskNodeAccess::getBool(const QString& name, bool* value, int* code)
+bool CameraTaskNodeAccess::getBool(const QString& name, bool* value, int* code, bool checkAccess)
 {
     clear(code);
-    return m_pTask->GetBoolNodeValue(name, value, code, true);
+    return m_pTask->GetBoolNodeValue(name, value, code, checkAccess);
 }
 
-bool CameraTaskNodeAccess::getInteger(const QString& name, _YVCC_INTVALUE_EX_T* value, int* code)
+bool CameraTaskNodeAccess::getInteger(const QString& name, _YVCC_INTVALUE_EX_T* value, int* code, bool checkAccess)
 {
     clear(code);
-    return m_pTask->GetIntegerNodeValue(name, value, code, true);
+    return m_pTask->GetIntegerNodeValue(name, value, code, checkAccess);
 }
 
-bool CameraTaskNodeAccess::getEnum(const QString& name, _YVCC_ENUMVALUE_T* value, int* code)
+bool CameraTaskNodeAccess::getEnum(const QString& name, _YVCC_ENUMVALUE_T* value, int* code, bool checkAccess)
 {
     clear(code);
-    return m_pTask->GetEnumNodeValue(name, value, code, true);
+    return m_pTask->GetEnumNodeValue(name, value, code, checkAccess);
 }
 
-bool CameraTaskNodeAccess::getFloat(const QString& name, _YVCC_FLOATVALUE_T* value, int* code)
+bool CameraTaskNodeAccess::getFloat(const QString& name, _YVCC_FLOATVALUE_T* value, int* code, bool checkAccess)
 {
     clear(code);
-    return m_pTask->GetFloatNodeValue(name, value, code, true);
+    return m_pTask->GetFloatNodeValue(name, value, code, checkAccess);
 }
 
-bool CameraTaskNodeAccess::getString(const QString& name, QString* value, int* code)
+bool CameraTaskNodeAccess::getString(
+    const QString& name, QString* value, int* code, bool checkAccess, int64_t* maxLength)
 {
     clear(code);
-    return m_pTask->GetStringNodeValue(name, *value, nullptr, code, true);
+    return m_pTask->GetStringNodeValue(name, *value, maxLength, code, checkAccess);
 }
 
 bool CameraTaskNodeAccess::setBool(const QString& name, bool value, int* code)

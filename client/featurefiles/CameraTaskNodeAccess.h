@@ -12,11 +12,12 @@ class CameraTaskNodeAccess : public FeatureNodeAccess
 public:
     explicit CameraTaskNodeAccess(QCameraTask* task) : m_pTask(task) {}
 
-    bool getBool(const QString& name, bool* value, int* code = nullptr) override;
-    bool getInteger(const QString& name, _YVCC_INTVALUE_EX_T* value, int* code = nullptr) override;
-    bool getEnum(const QString& name, _YVCC_ENUMVALUE_T* value, int* code = nullptr) override;
-    bool getFloat(const QString& name, _YVCC_FLOATVALUE_T* value, int* code = nullptr) override;
-    bool getString(const QString& name, QString* value, int* code = nullptr) override;
+    bool getBool(const QString& name, bool* value, int* code = nullptr, bool checkAccess = false) override;
+    bool getInteger(const QString& name, _YVCC_INTVALUE_EX_T* value, int* code = nullptr, bool checkAccess = false) override;
+    bool getEnum(const QString& name, _YVCC_ENUMVALUE_T* value, int* code = nullptr, bool checkAccess = false) override;
+    bool getFloat(const QString& name, _YVCC_FLOATVALUE_T* value, int* code = nullptr, bool checkAccess = false) override;
+    bool getString(const QString& name, QString* value, int* code = nullptr, bool checkAccess = false,
+        int64_t* maxLength = nullptr) override;
 
     bool setBool(const QString& name, bool value, int* code = nullptr) override;
     bool setInteger(const QString& name, qint64 value, int* code = nullptr) override;

@@ -150,7 +150,7 @@ void tst_QCameraControl::accessTestSkipsUnavailableNodesQuietly()
     _YVCC_FLOATVALUE_T f;
     int code = 12345;
     QVERIFY(!c.GetFloatNodeValue("AcquisitionLineRate", &f, &code, true));
-    QCOMPARE(code, 12345); // no SDK read
+    QCOMPARE(code, 0); // no SDK read
     QVERIFY(g_logLines.isEmpty());
     // A write-only node passes the test and reaches the SDK, which refuses a read.
     _YVCC_INTVALUE_EX_T i;
@@ -166,10 +166,13 @@ void tst_QCameraControl::readsWithoutNameValueOrHandleMakeNoCall()
     int code = 777;
     _YVCC_INTVALUE_EX_T i;
     QVERIFY(!c.GetIntegerNodeValue("Width", &i, &code)); // no handle yet
-    QCOMPARE(code, 777);
+    QCOMPARE(code, 0);
     QCOMPARE(c.ConnectCamera(YV_ACCESS_Control), YV_OK);
+    code = 777;
     QVERIFY(!c.GetIntegerNodeValue("", &i, &code));
+    QCOMPARE(code, 0);
     QVERIFY(!c.GetIntegerNodeValue("Width", nullptr, &code));
+    code = 777;
     QVERIFY(!c.SetIntegerNodeValue("", 1, &code));
     QCOMPARE(code, 777);
     QCOMPARE(c.FileAccessRead("", "UserSet1"), int(0x80000000));
@@ -244,8 +247,9 @@ void tst_QCameraControl::failedForceIpKeepsTheHandleUntilAForcedDisconnect()
     c.GetNodeAccessMode("Width", &code);
     QCOMPARE(code, YV_E_CALLORDER); // kept
     QCOMPARE(c.DisConnectCamera(true), YV_E_CALLORDER);
+    code = 777;
     c.GetNodeAccessMode("Width", &code);
-    QCOMPARE(code, YV_E_HANDLE); // gone, although the close failed
+    QCOMPARE(code, 0); // gone, although the close failed: no call without a handle
 }
 
 void tst_QCameraControl::genTlDevicesGetNoExceptionCallback()

@@ -20,7 +20,7 @@
 
 namespace {
 
-// Left in an error code pointer by a call that must not reach the SDK.
+// In an error code pointer before the call: a read that makes no SDK call gives 0.
 const int kUntouched = 12345;
 
 int suiteCode(int nSdkCode)
@@ -160,7 +160,7 @@ void tst_QCameraTaskAccess::typedNodesReachTheCamera()
     // Nothing is open yet: no handle, no SDK call.
     int err = kUntouched;
     QVERIFY(!task.GetIntegerNodeValue("Width", &intValue, &err));
-    QCOMPARE(err, kUntouched);
+    QCOMPARE(err, 0);
 
     QCOMPARE(task.ConnectCamera(YV_ACCESS_Exclusive), 0);
     QVERIFY(task.SetIntegerNodeValue("Width", 256, &err));
@@ -231,7 +231,7 @@ void tst_QCameraTaskAccess::nodeFailuresCarryTheSdkCode_data()
     QTest::newRow("unavailable node") << "getInt"
                                       << "ResultingLineRate" << false << YV_E_GC_NOT_AVAILABLE;
     QTest::newRow("access test skips an unavailable node") << "getInt"
-                                                           << "ResultingLineRate" << true << kUntouched;
+                                                           << "ResultingLineRate" << true << 0;
     QTest::newRow("float read of an integer") << "getFloat"
                                               << "Width" << false << YV_E_GC_WRONG_TYPE;
     QTest::newRow("width out of range") << "setInt"
@@ -253,7 +253,7 @@ void tst_QCameraTaskAccess::nodeFailuresCarryTheSdkCode()
 
     QCameraTask task(5, deviceRecord());
     QCOMPARE(task.ConnectCamera(YV_ACCESS_Exclusive), 0);
-    if (code != kUntouched)
+    if (code != 0)
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Operate Feature Failed; NodeName : " + node));
     int err = kUntouched;
     bool ok = true;
