@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
-// How the feature stream engine reaches one camera: the five value kinds read
-// and set with the camera SDK's records, registers and access modes. Every call
-// gives the SDK's code through the optional pointer. A read with checkAccess
-// tests the node's access mode first: a node the camera does not let be read
-// then gives false with code 0.
+// How the feature stream engine and the client reach one camera: the five value
+// kinds read and set with the camera SDK's records, commands, registers and
+// access modes. Every call gives the SDK's code through the optional pointer.
+// A read with checkAccess tests the node's access mode first: a node the camera
+// does not let be read then gives false with code 0.
 class FeatureNodeAccess
 {
 public:
@@ -35,6 +35,7 @@ public:
     virtual bool setEnum(const QString& name, quint32 value, int* code = nullptr) = 0;
     virtual bool setFloat(const QString& name, float value, int* code = nullptr) = 0;
     virtual bool setString(const QString& name, const QString& value, int* code = nullptr) = 0;
+    virtual bool setCommand(const QString& name, int* code = nullptr) = 0;
 
     virtual YV_XML_AccessMode accessMode(const QString& name, int* code = nullptr) = 0;
     virtual bool readMemory(qint64 address, void* buffer, qint64 length) = 0;

@@ -7,9 +7,10 @@
 
 // The suite's one access to the GenICam nodes of a camera SDK handle that its
 // caller opened and closes; the client's and the bandwidth manager's camera
-// controls hold one too. Names go to the SDK as 8-bit text, texts are decoded
-// and encoded in the settings' text encoding of the utility library, and every
-// failing SDK call is logged as one critical line with its node and code.
+// controls hold one too, and the client's camera task hands it out. Names go to
+// the SDK as 8-bit text, texts are decoded and encoded in the settings' text
+// encoding of the utility library, and every failing SDK call is logged as one
+// critical line with its node and code.
 class SdkHandleNodeAccess : public FeatureNodeAccess
 {
 public:
@@ -36,7 +37,7 @@ public:
     bool setFloat(const QString& name, float value, int* code = nullptr) override;
     // At most 255 bytes of the encoded text.
     bool setString(const QString& name, const QString& value, int* code = nullptr) override;
-    bool setCommand(const QString& name, int* code = nullptr);
+    bool setCommand(const QString& name, int* code = nullptr) override;
 
     // Not implemented, with code 0, for an empty name or no handle.
     YV_XML_AccessMode accessMode(const QString& name, int* code = nullptr) override;

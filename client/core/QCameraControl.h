@@ -5,6 +5,7 @@
 #include "YVCameraControl.h"
 
 #include <cstring>
+#include <memory>
 
 #include <QDomDocument>
 #include <QString>
@@ -12,14 +13,16 @@
 struct StructDeviceInfo;
 
 // Owner of one camera's SDK handle and GenICam document. A thin synchronous
-// layer: each call forwards to the camera SDK and hands back its code; the
-// node calls go through the suite's one node access on the handle.
+// layer: each call forwards to the camera SDK and hands back its code; node
+// calls go through the suite's one node access on the handle (nodes()).
 // No lock of its own: the SDK serves concurrent calls on one handle.
 class QCameraControl
 {
 public:
-    explicit QCameraControl(const YV_CC_DEVICE_INFO& stDevInfo);
-    explicit QCameraControl(const StructDeviceInfo& stDeviceInfo);
+    // The node access holds the handle; without one the control makes a plain one.
+    explicit QCameraControl(const YV_CC_DEVICE_INFO& stDevInfo, std::unique_ptr<SdkHandleNodeAccess> pAccess = nullptr);
+    explicit QCameraControl(
+        const StructDeviceInfo& stDeviceInfo, std::unique_ptr<SdkHandleNodeAccess> pAccess = nullptr);
     ~QCameraControl();
     QCameraControl(const QCameraControl&) = delete;
     QCameraControl& operator=(const QCameraControl&) = delete;
@@ -27,35 +30,14 @@ public:
     int ConnectCamera(unsigned int nAccessMode);
     int DisConnectCamera(bool bForce);
 
-    // Typed reads: false without an SDK call for an empty name, a null value
-    // pointer or no handle; with bCheckAccess, false unless the node is
-    // WO, RO or RW (no log line then).
-    bool GetIntegerNodeValue(
-        const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
-    bool GetFloatNodeValue(
-        const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
-    bool GetEnumNodeValue(
-        const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
-    bool GetBoolNodeValue(const QString& strName, bool* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
-    bool GetStringNodeValue(const QString& strName, QString& strValue, int64_t* pMaxLength = nullptr,
-        int* pErrCode = nullptr, bool bCheckAccess = false);
-
-    bool SetIntegerNodeValue(const QString& strName, int64_t nValue, int* pErrCode = nullptr);
-    bool SetFloatNodeValue(const QString& strName, float fValue, int* pErrCode = nullptr);
-    bool SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pErrCode = nullptr);
-    bool SetBoolNodeValue(const QString& strName, bool bValue, int* pErrCode = nullptr);
-    bool SetStringNodeValue(const QString& strName, const QString& strValue, int* pErrCode = nullptr);
-    bool SetCommandNodeValue(const QString& strName, int* pErrCode = nullptr);
-
-    YV_XML_AccessMode GetNodeAccessMode(const QString& strName, int* pErrCode = nullptr);
+    // The node access on this control's handle.
+    SdkHandleNodeAccess& nodes() { return *m_pAccess; }
     int InvalidateNodes();
     QDomDocument& GetXmlDocument();
 
     int FileAccessRead(const QString& strLocalFile, const QString& strDeviceFile);
     int FileAccessWrite(const QString& strLocalFile, const QString& strDeviceFile);
     int FileAccessProgress(int64_t& nTotal, int64_t& nCompleted);
-    bool ReadMemory(const int64_t* pAddress, void* pBuffer, int64_t nLength, int* pErrCode = nullptr);
-    bool WriteMemory(const int64_t* pAddress, const void* pBuffer, int64_t nLength, int* pErrCode = nullptr);
 
     // On a camera that is not open; a success destroys the handle.
     int ForceIP(unsigned int nIP, unsigned int nSubNetMask, unsigned int nDefaultGateWay);
@@ -98,12 +80,12 @@ public:
     static const unsigned int MIN_IMAGE_NODE_NUM = 2;
 
 private:
-    void* handle() const { return m_access.handle(); }
+    void* handle() const { return m_pAccess->handle(); }
     int forceIpCall(
         int (*call)(void*, unsigned int, unsigned int, unsigned int), unsigned int a, unsigned int b, unsigned int c);
 
     YV_CC_DEVICE_INFO m_stDevInfo;
-    SdkHandleNodeAccess m_access; // holds the SDK handle
+    std::unique_ptr<SdkHandleNodeAccess> m_pAccess; // holds the SDK handle
     QDomDocument m_domDocument;
 };
 

@@ -99,6 +99,19 @@ public:
         return set(strings, name, code, [&](QString& v) { v = value; });
     }
 
+    // A command is a name in `commands`; running one counts as a write.
+    QSet<QString> commands;
+    bool setCommand(const QString& name, int* code = nullptr) override
+    {
+        const int result = answer(commands.contains(name), name);
+        if (code)
+            *code = result;
+        if (result != 0)
+            return false;
+        ++writes;
+        return true;
+    }
+
     YV_XML_AccessMode accessMode(const QString& name, int* code = nullptr) override
     {
         if (code)

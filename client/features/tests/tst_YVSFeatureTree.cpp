@@ -204,12 +204,12 @@ private slots:
         QVERIFY(!pExposure->isReadOnly());
         QVERIFY(pTree->lockableFeatures().contains("ExposureTime"));
         pTree->pollingTimer()->stop();
-        QVERIFY(pTask->SetEnumNodeValue("ExposureAuto", 2));
+        QVERIFY(pTask->GetNodeAccess().setEnum("ExposureAuto", 2));
         QTest::qWait(0);
         QVERIFY(!pExposure->isReadOnly());
         pTree->onGrabbingStarted();
         QTRY_VERIFY(pExposure->isReadOnly());
-        QVERIFY(pTask->SetEnumNodeValue("ExposureAuto", 0));
+        QVERIFY(pTask->GetNodeAccess().setEnum("ExposureAuto", 0));
     }
 
     void aNoCacheValueShowsAfterAPoll()
@@ -221,7 +221,7 @@ private slots:
         auto* pValue = dynamic_cast<CTreeFloatItemValue*>(pTree->findItem("ExposureTime")->value());
         QVERIFY(pValue);
         pTree->pollingTimer()->start();
-        QVERIFY(pTask->SetFloatNodeValue("ExposureTime", 2500.0f));
+        QVERIFY(pTask->GetNodeAccess().setFloat("ExposureTime", 2500.0f));
         QTRY_COMPARE_WITH_TIMEOUT(pValue->m_fValue, 2500.0f, 20000);
     }
 
