@@ -3,11 +3,12 @@
 
 #include "FeatureNodeAccess.h"
 
+#include <atomic>
 #include <cstdint>
 
 // The suite's one access to the GenICam nodes of a camera SDK handle that its
-// caller opened and closes; the client's and the bandwidth manager's camera
-// controls hold one too, and the client's camera task hands it out. Names go to
+// caller opened and closes; the camera control of the client and the bandwidth
+// manager holds one too, and the client's camera task hands it out. Names go to
 // the SDK as 8-bit text, texts are decoded and encoded in the settings' text
 // encoding of the utility library, and every failing SDK call is logged as one
 // critical line with its node and code.
@@ -15,8 +16,8 @@ class SdkHandleNodeAccess : public FeatureNodeAccess
 {
 public:
     explicit SdkHandleNodeAccess(void* handle = nullptr) : m_hHandle(handle) {}
-    void setHandle(void* handle) { m_hHandle = handle; }
-    void* handle() const { return m_hHandle; }
+    void setHandle(void* handle) { m_hHandle.store(handle); }
+    void* handle() const { return m_hHandle.load(); }
 
     // False without an SDK call for an empty name, a null value or no handle;
     // with checkAccess also for a node that is neither write-only, read-only nor
@@ -52,7 +53,8 @@ private:
     bool writeNode(const QString& name, Value value, int* code, Call call);
     static bool finish(const QString& name, int result, int* code);
 
-    void* m_hHandle;
+    // Changed by the owner's connect and disconnect while other threads call.
+    std::atomic<void*> m_hHandle;
 };
 
 #endif // SDKHANDLENODEACCESS_H

@@ -158,7 +158,9 @@ QCameraTask::QCameraTask(int nCameraId, const StructDeviceInfo& stDeviceInfo)
     try {
         m_pDriveRoot = new wchar_t[kDriveRootLength]();
         m_pCameraControl = new QCameraControl(
-            stDeviceInfo, std::make_unique<RereadMarkingAccess>(&m_bRereadFrameSpec, &m_bRereadChunk));
+            stDeviceInfo.stDevInfo, std::make_unique<RereadMarkingAccess>(&m_bRereadFrameSpec, &m_bRereadChunk));
+        // The client logs each step of a disconnect.
+        m_pCameraControl->setTraceDisconnect(true);
         m_pDataProcess = new QDataProcessManager(nCameraId);
         RenderHostLink::Install();
         m_pRenderManager = new QRenderManager(nCameraId);

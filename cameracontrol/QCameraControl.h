@@ -6,29 +6,35 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <QDomDocument>
 #include <QString>
 
-struct StructDeviceInfo;
-
-// Owner of one camera's SDK handle and GenICam document. A thin synchronous
-// layer: each call forwards to the camera SDK and hands back its code; node
-// calls go through the suite's one node access on the handle (nodes()).
-// No lock of its own: the SDK serves concurrent calls on one handle.
+// Owner of one camera's SDK handle and GenICam document, for the client's and
+// the bandwidth manager's camera tasks. A thin synchronous layer: each call
+// forwards to the camera SDK and hands back its code; node calls go through the
+// suite's one node access on the handle (nodes()).
+//
+// Connect, disconnect, the forced-IP calls and the destructor change the handle
+// under the control's lock: a device-loss callback may close while another
+// thread connects. Every other call reads the handle without it, as the SDK
+// serves concurrent calls on one handle, answers a destroyed one with its handle
+// code and lets calls in flight finish.
 class QCameraControl
 {
 public:
     // The node access holds the handle; without one the control makes a plain one.
     explicit QCameraControl(const YV_CC_DEVICE_INFO& stDevInfo, std::unique_ptr<SdkHandleNodeAccess> pAccess = nullptr);
-    explicit QCameraControl(
-        const StructDeviceInfo& stDeviceInfo, std::unique_ptr<SdkHandleNodeAccess> pAccess = nullptr);
     ~QCameraControl();
     QCameraControl(const QCameraControl&) = delete;
     QCameraControl& operator=(const QCameraControl&) = delete;
 
     int ConnectCamera(unsigned int nAccessMode);
     int DisConnectCamera(bool bForce);
+    bool hasHandle() const { return handle() != nullptr; }
+    // Info lines before and after the close and the destroy of a disconnect (the client's log).
+    void setTraceDisconnect(bool bTrace) { m_bTraceDisconnect = bTrace; }
 
     // The node access on this control's handle.
     SdkHandleNodeAccess& nodes() { return *m_pAccess; }
@@ -86,7 +92,9 @@ private:
 
     YV_CC_DEVICE_INFO m_stDevInfo;
     std::unique_ptr<SdkHandleNodeAccess> m_pAccess; // holds the SDK handle
-    QDomDocument m_domDocument;
+    std::mutex m_handleLock; // held while the handle changes
+    QDomDocument m_domDocument; // written by connect only
+    bool m_bTraceDisconnect = false;
 };
 
 #endif // QCAMERACONTROL_H

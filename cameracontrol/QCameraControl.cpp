@@ -1,8 +1,6 @@
 #include "QCameraControl.h"
 
 #include "CameraDescription.h"
-#include "StructDeviceInfo.h"
-#include "YVSInterface.h"
 #include "YVSLog.h"
 
 #include <cstring>
@@ -20,14 +18,10 @@ QCameraControl::QCameraControl(const YV_CC_DEVICE_INFO& stDevInfo, std::unique_p
 {
 }
 
-QCameraControl::QCameraControl(const StructDeviceInfo& stDeviceInfo, std::unique_ptr<SdkHandleNodeAccess> pAccess)
-    : QCameraControl(stDeviceInfo.stDevInfo, std::move(pAccess))
-{
-}
-
 QCameraControl::~QCameraControl()
 {
     // The task closes the device first (DisConnectCamera); here only the handle goes.
+    std::lock_guard<std::mutex> lock(m_handleLock);
     if (void* handle = m_pAccess->handle()) {
         YV_CC_DestroyHandle(handle);
         m_pAccess->setHandle(nullptr);
@@ -36,6 +30,7 @@ QCameraControl::~QCameraControl()
 
 int QCameraControl::ConnectCamera(unsigned int nAccessMode)
 {
+    std::lock_guard<std::mutex> lock(m_handleLock);
     int nRet = YV_OK;
     if (!handle()) {
         void* created = nullptr;
@@ -62,14 +57,19 @@ int QCameraControl::ConnectCamera(unsigned int nAccessMode)
 
 int QCameraControl::DisConnectCamera(bool bForce)
 {
-    YVS_LOG_INFO("YV_CC_CloseDevice In");
+    std::lock_guard<std::mutex> lock(m_handleLock);
+    if (m_bTraceDisconnect)
+        YVS_LOG_INFO("YV_CC_CloseDevice In");
     const int nRet = YV_CC_CloseDevice(handle());
-    YVS_LOG_INFO("YV_CC_CloseDevice out");
+    if (m_bTraceDisconnect)
+        YVS_LOG_INFO("YV_CC_CloseDevice out");
     if ((nRet != YV_OK && !bForce) || !handle())
         return nRet;
-    YVS_LOG_INFO("YV_CC_DestroyHandle In");
+    if (m_bTraceDisconnect)
+        YVS_LOG_INFO("YV_CC_DestroyHandle In");
     YV_CC_DestroyHandle(handle());
-    YVS_LOG_INFO("YV_CC_DestroyHandle out");
+    if (m_bTraceDisconnect)
+        YVS_LOG_INFO("YV_CC_DestroyHandle out");
     m_pAccess->setHandle(nullptr);
     // A forced disconnect may report the close failure although the handle is gone.
     return nRet;
@@ -122,6 +122,7 @@ int QCameraControl::FileAccessProgress(int64_t& nTotal, int64_t& nCompleted)
 int QCameraControl::forceIpCall(
     int (*call)(void*, unsigned int, unsigned int, unsigned int), unsigned int a, unsigned int b, unsigned int c)
 {
+    std::lock_guard<std::mutex> lock(m_handleLock);
     if (!handle()) {
         void* created = nullptr;
         const int nRet = YV_CC_CreateHandleWithoutLog(&created, &m_stDevInfo);

@@ -2,8 +2,6 @@
 #include "NetnsProcess.h"
 #include "QCameraControl.h"
 #include "TestCameras.h"
-#include "QLocalCfg.h"
-#include "StructDeviceInfo.h"
 #include "TestRoot.h"
 
 #include <QtTest>
@@ -13,12 +11,15 @@
 namespace {
 
 QStringList g_logLines;
+QStringList g_traceLines;
 QtMessageHandler g_previous = nullptr;
 
 void captureLog(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (text.startsWith("Operate Feature Failed"))
         g_logLines << text;
+    if (type == QtInfoMsg && text.startsWith("YV_CC_"))
+        g_traceLines << text;
     if (g_previous)
         g_previous(type, context, text);
 }
@@ -53,6 +54,7 @@ private slots:
     void imageNodeCountIsRaisedToTwo();
     void failedForceIpKeepsTheHandleUntilAForcedDisconnect();
     void genTlDevicesGetNoExceptionCallback();
+    void disconnectTracesOnlyWhenAsked();
     void forwardsReportFailuresAsFailures();
 };
 
@@ -67,12 +69,12 @@ void tst_QCameraControl::initTestCase()
 void tst_QCameraControl::init()
 {
     g_logLines.clear();
+    g_traceLines.clear();
 }
 
 void tst_QCameraControl::cleanupTestCase()
 {
     qInstallMessageHandler(g_previous);
-    QLocalCfg::DestroyInstance();
 }
 
 void tst_QCameraControl::connectParsesTheDescription()
@@ -242,22 +244,38 @@ void tst_QCameraControl::failedForceIpKeepsTheHandleUntilAForcedDisconnect()
     QCOMPARE(c.nodes().accessMode("Width", &code), YV_AM_NI);
     QCOMPARE(code, YV_E_CALLORDER);
     QCOMPARE(c.DisConnectCamera(false), YV_E_CALLORDER);
-    c.nodes().accessMode("Width", &code);
-    QCOMPARE(code, YV_E_CALLORDER); // kept
+    QVERIFY(c.hasHandle()); // kept
     QCOMPARE(c.DisConnectCamera(true), YV_E_CALLORDER);
-    code = 777;
-    c.nodes().accessMode("Width", &code);
-    QCOMPARE(code, 0); // gone, although the close failed: no call without a handle
+    QVERIFY(!c.hasHandle()); // gone, although the close failed
 }
 
 void tst_QCameraControl::genTlDevicesGetNoExceptionCallback()
 {
-    StructDeviceInfo record;
-    record.setTransportLayer(YV_GENTL_DEVICE);
+    YV_CC_DEVICE_INFO record{};
+    record.nTLayerType = YV_GENTL_DEVICE;
     QCameraControl c(record);
     QCOMPARE(c.RegisterExceptionCallBack([](unsigned int, void*) {}, nullptr), YV_OK);
     QCameraControl gige(m_info);
     QCOMPARE(gige.RegisterExceptionCallBack([](unsigned int, void*) {}, nullptr), YV_E_HANDLE);
+}
+
+// The client logs the steps of every disconnect; the bandwidth manager does not.
+void tst_QCameraControl::disconnectTracesOnlyWhenAsked()
+{
+    QCameraControl quiet(m_info);
+    QCOMPARE(quiet.ConnectCamera(YV_ACCESS_Control), YV_OK);
+    QCOMPARE(quiet.DisConnectCamera(false), YV_OK);
+    QVERIFY(!quiet.hasHandle());
+    QCOMPARE(g_traceLines, QStringList());
+
+    QCameraControl traced(m_info);
+    traced.setTraceDisconnect(true);
+    QCOMPARE(traced.ConnectCamera(YV_ACCESS_Control), YV_OK);
+    QVERIFY(traced.hasHandle());
+    QCOMPARE(traced.DisConnectCamera(false), YV_OK);
+    QCOMPARE(g_traceLines,
+        QStringList(
+            {"YV_CC_CloseDevice In", "YV_CC_CloseDevice out", "YV_CC_DestroyHandle In", "YV_CC_DestroyHandle out"}));
 }
 
 void tst_QCameraControl::forwardsReportFailuresAsFailures()
