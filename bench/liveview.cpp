@@ -110,12 +110,12 @@ YV_CC_DEVICE_INFO virtualCamera()
 bool configureCamera(QCameraTask* pTask)
 {
     _YVCC_FLOATVALUE_T stRate{};
-    return pTask->SetIntegerNodeValue(QStringLiteral("Width"), kWidth)
-        && pTask->SetIntegerNodeValue(QStringLiteral("Height"), kHeight)
-        && pTask->SetEnumNodeValue(QStringLiteral("PixelFormat"), YV_PIXEL_Mono8)
-        && pTask->SetBoolNodeValue(QStringLiteral("AcquisitionFrameRateEnable"), true)
-        && pTask->SetFloatNodeValue(QStringLiteral("AcquisitionFrameRate"), float(kFrameRate))
-        && pTask->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &stRate) && stRate.fCurValue > 59.0f;
+    return pTask->GetNodeAccess().setInteger(QStringLiteral("Width"), kWidth)
+        && pTask->GetNodeAccess().setInteger(QStringLiteral("Height"), kHeight)
+        && pTask->GetNodeAccess().setEnum(QStringLiteral("PixelFormat"), YV_PIXEL_Mono8)
+        && pTask->GetNodeAccess().setBool(QStringLiteral("AcquisitionFrameRateEnable"), true)
+        && pTask->GetNodeAccess().setFloat(QStringLiteral("AcquisitionFrameRate"), float(kFrameRate))
+        && pTask->GetNodeAccess().getFloat(QStringLiteral("ResultingFrameRate"), &stRate) && stRate.fCurValue > 59.0f;
 }
 
 bool runRounds()

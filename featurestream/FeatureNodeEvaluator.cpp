@@ -335,7 +335,7 @@ bool FeatureNodeEvaluator::bitFieldValue(const QDomElement& node, QList<_FORMULA
 bool FeatureNodeEvaluator::enumValues(const QString& name, QList<_FORMULA_RESULT_>& results)
 {
     _YVCC_ENUMVALUE_T value{};
-    if (!m_pAccess->getEnum(name, &value))
+    if (!m_pAccess->getEnum(name, &value, nullptr, true))
         return false;
     for (uint32_t i = 0; i < value.nSupportedNum && i < YV_MAX_ENUM_ENTRIES; ++i) {
         _FORMULA_RESULT_ r;
@@ -354,7 +354,7 @@ bool FeatureNodeEvaluator::selectorValues(const QDomElement& selector, QList<_FO
     }
     if (selector.tagName() == QLatin1String("Integer")) {
         _YVCC_INTVALUE_EX_T value{};
-        if (!m_pAccess->getInteger(name, &value)) {
+        if (!m_pAccess->getInteger(name, &value, nullptr, true)) {
             YVS_LOG_CRITICAL(QStringLiteral("getIntValue failed:%1 GetIntegerNodePropertyValue failed").arg(name));
             return false;
         }

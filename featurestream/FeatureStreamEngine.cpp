@@ -161,7 +161,7 @@ bool FeatureStreamEngine::readFirmwareVersion(FeatureNodeAccess& access, QString
 {
     const QString name = QStringLiteral("DeviceFirmwareVersion");
     int code = 0;
-    if (access.getString(name, firmware, &code))
+    if (access.getString(name, firmware, &code, true))
         return true;
     firmware->clear();
     if (code == YV_E_GC_NODE_NOT_FOUND)
@@ -182,7 +182,8 @@ bool FeatureStreamEngine::exportDocument(
     }
     _YVCC_INTVALUE_EX_T board{};
     int boardCode = 0;
-    const bool hasBoard = access.getInteger(QStringLiteral("BoardDeviceType"), &board, &boardCode) && boardCode == 0;
+    const bool hasBoard
+        = access.getInteger(QStringLiteral("BoardDeviceType"), &board, &boardCode, true) && boardCode == 0;
     if (!hasBoard && m_bStrictExport) {
         const QDomElement element = m_mapElements.value(QStringLiteral("BoardDeviceType"));
         if (!isToleratedCode(boardCode) || (!element.isNull() && !unreadableByDesign(access, element, boardCode))) {
@@ -254,12 +255,12 @@ bool FeatureStreamEngine::readCondition(FeatureNodeAccess& access, const QString
 {
     _YVCC_INTVALUE_EX_T number{};
     int code = 0;
-    if (access.getInteger(name, &number, &code)) {
+    if (access.getInteger(name, &number, &code, true)) {
         *value = number.nCurValue;
         return true;
     }
     bool flag = false;
-    if (code != YV_E_GC_WRONG_TYPE || !access.getBool(name, &flag, &code))
+    if (code != YV_E_GC_WRONG_TYPE || !access.getBool(name, &flag, &code, true))
         return false;
     *value = flag ? 1 : 0;
     return true;
@@ -300,34 +301,34 @@ bool FeatureStreamEngine::readValueText(
     *code = 0;
     if (tag == QLatin1String("Boolean")) {
         bool value = false;
-        if (!access.getBool(name, &value, code))
+        if (!access.getBool(name, &value, code, true))
             return false;
         *text = value ? QStringLiteral("1") : QStringLiteral("0");
         return true;
     }
     if (tag == QLatin1String("Integer") || tag == QLatin1String("IntReg")) {
         _YVCC_INTVALUE_EX_T value{};
-        if (!access.getInteger(name, &value, code))
+        if (!access.getInteger(name, &value, code, true))
             return false;
         *text = QString::number(qint64(value.nCurValue));
         return true;
     }
     if (tag == QLatin1String("Enumeration")) {
         _YVCC_ENUMVALUE_T value{};
-        if (!access.getEnum(name, &value, code))
+        if (!access.getEnum(name, &value, code, true))
             return false;
         *text = QString::number(quint32(value.nCurValue));
         return true;
     }
     if (tag == QLatin1String("Float")) {
         _YVCC_FLOATVALUE_T value{};
-        if (!access.getFloat(name, &value, code))
+        if (!access.getFloat(name, &value, code, true))
             return false;
         *text = FeatureStreamFile::floatText(double(value.fCurValue));
         return true;
     }
     if (tag == QLatin1String("StringReg"))
-        return access.getString(name, text, code);
+        return access.getString(name, text, code, true);
     return false;
 }
 
@@ -494,7 +495,7 @@ bool FeatureStreamEngine::checkHeader(FeatureNodeAccess& access, const FeatureSt
     if (present) {
         _YVCC_INTVALUE_EX_T value{};
         int code = 0;
-        if (!access.getInteger(QStringLiteral("BoardDeviceType"), &value, &code) || code != 0
+        if (!access.getInteger(QStringLiteral("BoardDeviceType"), &value, &code, true) || code != 0
             || QString::number(qint64(value.nCurValue)) != board) {
             m_nCheckCode = kIncompatible;
             return false;

@@ -69,66 +69,41 @@ bool SdkHandleNodeAccess::writeNode(const QString& name, Value value, int* code,
 
 bool SdkHandleNodeAccess::getBool(const QString& name, bool* value, int* code, bool checkAccess)
 {
-    return readNode(name, value, code, checkAccess, YV_CC_GetBoolValue);
+    return readNode(name, value, cleared(code), checkAccess, YV_CC_GetBoolValue);
 }
 
 bool SdkHandleNodeAccess::getInteger(const QString& name, _YVCC_INTVALUE_EX_T* value, int* code, bool checkAccess)
 {
-    return readNode(name, value, code, checkAccess, YV_CC_GetIntValueEx);
+    return readNode(name, value, cleared(code), checkAccess, YV_CC_GetIntValueEx);
 }
 
 bool SdkHandleNodeAccess::getEnum(const QString& name, _YVCC_ENUMVALUE_T* value, int* code, bool checkAccess)
 {
-    return readNode(name, value, code, checkAccess, YV_CC_GetEnumValue);
+    return readNode(name, value, cleared(code), checkAccess, YV_CC_GetEnumValue);
 }
 
 bool SdkHandleNodeAccess::getFloat(const QString& name, _YVCC_FLOATVALUE_T* value, int* code, bool checkAccess)
 {
-    return readNode(name, value, code, checkAccess, YV_CC_GetFloatValue);
+    return readNode(name, value, cleared(code), checkAccess, YV_CC_GetFloatValue);
 }
 
 bool SdkHandleNodeAccess::getString(
-    const QString& name, QString* value, int64_t* maxLength, int* code, bool checkAccess)
+    const QString& name, QString* value, int* code, bool checkAccess, int64_t* maxLength)
 {
-    if (!value || !reachable(name, checkAccess))
+    cleared(code);
+    if (!value)
+        return false;
+    value->clear();
+    if (!reachable(name, checkAccess))
         return false;
     _YVCC_STRINGVALUE_T record{};
-    if (!finish(name, YV_CC_GetStringValue(m_hHandle, name.toLocal8Bit().constData(), &record), code)) {
-        value->clear();
+    if (!finish(name, YV_CC_GetStringValue(m_hHandle, name.toLocal8Bit().constData(), &record), code))
         return false;
-    }
     if (maxLength)
         *maxLength = record.nMaxLength;
     *value = YVSInterface::GetEncodeQStringFromChar(
         record.chCurValue, int(qstrnlen(record.chCurValue, sizeof record.chCurValue)));
     return true;
-}
-
-bool SdkHandleNodeAccess::getBool(const QString& name, bool* value, int* code)
-{
-    return getBool(name, value, cleared(code), true);
-}
-
-bool SdkHandleNodeAccess::getInteger(const QString& name, _YVCC_INTVALUE_EX_T* value, int* code)
-{
-    return getInteger(name, value, cleared(code), true);
-}
-
-bool SdkHandleNodeAccess::getEnum(const QString& name, _YVCC_ENUMVALUE_T* value, int* code)
-{
-    return getEnum(name, value, cleared(code), true);
-}
-
-bool SdkHandleNodeAccess::getFloat(const QString& name, _YVCC_FLOATVALUE_T* value, int* code)
-{
-    return getFloat(name, value, cleared(code), true);
-}
-
-bool SdkHandleNodeAccess::getString(const QString& name, QString* value, int* code)
-{
-    if (value)
-        value->clear();
-    return getString(name, value, nullptr, cleared(code), true);
 }
 
 bool SdkHandleNodeAccess::setBool(const QString& name, bool value, int* code)
@@ -169,11 +144,8 @@ bool SdkHandleNodeAccess::setCommand(const QString& name, int* code)
 YV_XML_AccessMode SdkHandleNodeAccess::accessMode(const QString& name, int* code)
 {
     cleared(code);
-    return reachable(name, false) ? queryAccessMode(name, code) : YV_AM_NI;
-}
-
-YV_XML_AccessMode SdkHandleNodeAccess::queryAccessMode(const QString& name, int* code)
-{
+    if (!reachable(name, false))
+        return YV_AM_NI;
     YV_XML_AccessMode mode = YV_AM_NI;
     if (!finish(name, YV_XML_GetNodeAccessMode(m_hHandle, name.toLocal8Bit().constData(), &mode), code))
         return YV_AM_NI;

@@ -280,7 +280,7 @@ int QCameraBasicTask::_GetDeviceScanType()
         return -1;
     _YVCC_ENUMVALUE_T stValue;
     std::memset(&stValue, 0, sizeof stValue);
-    if (!pTask->GetEnumNodeValue(QStringLiteral("DeviceScanType"), &stValue))
+    if (!pTask->GetNodeAccess().getEnum(QStringLiteral("DeviceScanType"), &stValue))
         return -1;
     return int(stValue.nCurValue);
 }
@@ -301,12 +301,12 @@ void QCameraBasicTask::_OnAutoSetPacketSize()
     }
     _YVCC_INTVALUE_EX_T stNode;
     std::memset(&stNode, 0, sizeof stNode);
-    if (!pTask->GetIntegerNodeValue(QLatin1String(kPacketSizeNode), &stNode)) {
+    if (!pTask->GetNodeAccess().getInteger(QLatin1String(kPacketSizeNode), &stNode)) {
         YVS_LOG_CRITICAL("Get GevSCPSPacketSize failed.");
         return;
     }
     const int64_t nValue = AlignPacketSize(nOptimal, stNode.nMin, stNode.nMax, stNode.nInc);
-    if (!pTask->SetIntegerNodeValue(QLatin1String(kPacketSizeNode), nValue))
+    if (!pTask->GetNodeAccess().setInteger(QLatin1String(kPacketSizeNode), nValue))
         YVS_LOG_CRITICAL("Set GevSCPSPacketSize failed.");
 }
 

@@ -24,6 +24,45 @@
 
 namespace {
 
+// The task's node access: touching an embedded-information switch, whatever the
+// result, makes the grab loop read the switch's register again.
+class RereadMarkingAccess final : public SdkHandleNodeAccess
+{
+public:
+    RereadMarkingAccess(std::atomic<bool>* pFrameSpec, std::atomic<bool>* pChunk)
+        : m_pFrameSpec(pFrameSpec)
+        , m_pChunk(pChunk)
+    {
+    }
+
+    bool getBool(const QString& name, bool* value, int* code = nullptr, bool checkAccess = false) override
+    {
+        if (name == QLatin1String("FrameSpecInfo"))
+            *m_pFrameSpec = true;
+        else if (name == QLatin1String("ChunkEnable"))
+            *m_pChunk = true;
+        return SdkHandleNodeAccess::getBool(name, value, code, checkAccess);
+    }
+    bool setInteger(const QString& name, qint64 value, int* code = nullptr) override
+    {
+        if (name == QLatin1String("FrameSpecInfo_Reg"))
+            *m_pFrameSpec = true;
+        else if (name == QLatin1String("ChunkEnable_Reg"))
+            *m_pChunk = true;
+        return SdkHandleNodeAccess::setInteger(name, value, code);
+    }
+    bool setBool(const QString& name, bool value, int* code = nullptr) override
+    {
+        if (name == QLatin1String("ChunkModeActive"))
+            *m_pChunk = true;
+        return SdkHandleNodeAccess::setBool(name, value, code);
+    }
+
+private:
+    std::atomic<bool>* m_pFrameSpec;
+    std::atomic<bool>* m_pChunk;
+};
+
 const unsigned int kHBFlag = 0x80000000u;
 const int kNoCameraId = -1;
 
@@ -118,7 +157,10 @@ QCameraTask::QCameraTask(int nCameraId, const StructDeviceInfo& stDeviceInfo)
     std::memset(&m_stSpareFrame, 0, sizeof(m_stSpareFrame));
     try {
         m_pDriveRoot = new wchar_t[kDriveRootLength]();
-        m_pCameraControl = new QCameraControl(stDeviceInfo);
+        m_pCameraControl = new QCameraControl(
+            stDeviceInfo.stDevInfo, std::make_unique<RereadMarkingAccess>(&m_bRereadFrameSpec, &m_bRereadChunk));
+        // The client logs each step of a disconnect.
+        m_pCameraControl->setTraceDisconnect(true);
         m_pDataProcess = new QDataProcessManager(nCameraId);
         RenderHostLink::Install();
         m_pRenderManager = new QRenderManager(nCameraId);
@@ -193,7 +235,7 @@ int QCameraTask::ConnectCamera(unsigned int nAccessMode)
 
     bool bActive = false;
     m_bChunkNodeReadable
-        = m_pCameraControl->GetBoolNodeValue(QStringLiteral("ChunkModeActive"), &bActive, nullptr, true);
+        = m_pCameraControl->nodes().getBool(QStringLiteral("ChunkModeActive"), &bActive, nullptr, true);
     m_bChunkModeActive = m_bChunkNodeReadable && bActive;
     return 0;
 }
@@ -402,7 +444,7 @@ int QCameraTask::StartGrabbing()
         return YVSInterface::SDKCode2YVSCode(nRet);
 
     bool bActive = false;
-    m_pCameraControl->GetBoolNodeValue(QStringLiteral("ChunkModeActive"), &bActive, nullptr, true);
+    m_pCameraControl->nodes().getBool(QStringLiteral("ChunkModeActive"), &bActive, nullptr, true);
     m_bChunkModeActive = bActive;
     if (!bActive)
         m_bRereadFrameSpec = true;
@@ -801,7 +843,7 @@ void QCameraTask::RereadFrameSpecRegister()
     if (!m_bRereadFrameSpec.exchange(false) || !m_pCameraControl)
         return;
     _YVCC_INTVALUE_EX_T stValue;
-    if (m_pCameraControl->GetIntegerNodeValue(QStringLiteral("FrameSpecInfo_Reg"), &stValue, nullptr, true))
+    if (m_pCameraControl->nodes().getInteger(QStringLiteral("FrameSpecInfo_Reg"), &stValue, nullptr, true))
         m_nEmbeddedMask = unsigned(stValue.nCurValue);
 }
 
@@ -810,11 +852,11 @@ void QCameraTask::RereadChunkRegister()
     if (!m_bRereadChunk.exchange(false) || !m_pCameraControl)
         return;
     bool bActive = false;
-    if (!m_pCameraControl->GetBoolNodeValue(QStringLiteral("ChunkModeActive"), &bActive, nullptr, true) || !bActive) {
+    if (!m_pCameraControl->nodes().getBool(QStringLiteral("ChunkModeActive"), &bActive, nullptr, true) || !bActive) {
         m_nEmbeddedMask = kChunkOffMask;
         return;
     }
     _YVCC_INTVALUE_EX_T stValue;
-    if (m_pCameraControl->GetIntegerNodeValue(QStringLiteral("ChunkEnable_Reg"), &stValue, nullptr, true))
+    if (m_pCameraControl->nodes().getInteger(QStringLiteral("ChunkEnable_Reg"), &stValue, nullptr, true))
         m_nEmbeddedMask = unsigned(stValue.nCurValue);
 }

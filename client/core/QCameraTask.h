@@ -1,6 +1,7 @@
 #ifndef QCAMERATASK_H
 #define QCAMERATASK_H
 
+#include "FeatureNodeAccess.h"
 #include "QFrameBufManager.h"
 #include "QRenderManager.h"
 #include "RecordInterface.h"
@@ -159,26 +160,11 @@ public:
     int RGBExport(const QString& strPath);
     bool SaveGenICamXml(const QString& strPath);
 
-    // GenICam nodes.
-    bool GetIntegerNodeValue(
-        const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
-    bool GetFloatNodeValue(
-        const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
-    bool GetEnumNodeValue(
-        const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
-    bool GetBoolNodeValue(const QString& strName, bool* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
-    bool GetStringNodeValue(const QString& strName, QString& strValue, int64_t* pMaxLength = nullptr,
-        int* pErrCode = nullptr, bool bCheckAccess = false);
-    bool SetIntegerNodeValue(const QString& strName, int64_t nValue, int* pErrCode = nullptr);
-    bool SetFloatNodeValue(const QString& strName, float fValue, int* pErrCode = nullptr);
-    bool SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pErrCode = nullptr);
-    bool SetBoolNodeValue(const QString& strName, bool bValue, int* pErrCode = nullptr);
-    bool SetStringNodeValue(const QString& strName, const QString& strValue, int* pErrCode = nullptr);
-    bool SetCommandNodeValue(const QString& strName, int* pErrCode = nullptr);
-    YV_XML_AccessMode GetNodeAccessMode(const QString& strName, int* pErrCode = nullptr);
+    // GenICam nodes: the access on the camera's handle. Touching the embedded-information
+    // switches ("FrameSpecInfo", "ChunkEnable" read; "FrameSpecInfo_Reg", "ChunkEnable_Reg",
+    // "ChunkModeActive" written) makes the grab loop read their registers again.
+    FeatureNodeAccess& GetNodeAccess();
     void GetXmlDocument(QDomDocument& domDocument);
-    bool ReadMemory(const int64_t* pAddress, void* pBuffer, int64_t nLength, int* pErrCode = nullptr);
-    bool WriteMemory(const int64_t* pAddress, const void* pBuffer, int64_t nLength, int* pErrCode = nullptr);
     bool GetActualLineRate(int64_t& nLineRate);
 
     // Feature files, transport and device settings: suite codes.

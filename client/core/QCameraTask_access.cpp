@@ -50,79 +50,9 @@ QString fieldText(const char* pField, int nWidth)
         return mapSdkCode(m_pCameraControl->call, pszLogText, nBase, YVS_LOG_CONTEXT);                                 \
     } while (0)
 
-bool QCameraTask::GetIntegerNodeValue(
-    const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode, bool bCheckAccess)
+FeatureNodeAccess& QCameraTask::GetNodeAccess()
 {
-    return m_pCameraControl && m_pCameraControl->GetIntegerNodeValue(strName, pValue, pErrCode, bCheckAccess);
-}
-
-bool QCameraTask::GetFloatNodeValue(
-    const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode, bool bCheckAccess)
-{
-    return m_pCameraControl && m_pCameraControl->GetFloatNodeValue(strName, pValue, pErrCode, bCheckAccess);
-}
-
-bool QCameraTask::GetEnumNodeValue(const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode, bool bCheckAccess)
-{
-    return m_pCameraControl && m_pCameraControl->GetEnumNodeValue(strName, pValue, pErrCode, bCheckAccess);
-}
-
-bool QCameraTask::GetBoolNodeValue(const QString& strName, bool* pValue, int* pErrCode, bool bCheckAccess)
-{
-    // The user looked at the embedded-information switches: the grab loop reads their registers again.
-    if (strName == QLatin1String("FrameSpecInfo"))
-        m_bRereadFrameSpec = true;
-    else if (strName == QLatin1String("ChunkEnable"))
-        m_bRereadChunk = true;
-    return m_pCameraControl && m_pCameraControl->GetBoolNodeValue(strName, pValue, pErrCode, bCheckAccess);
-}
-
-bool QCameraTask::GetStringNodeValue(
-    const QString& strName, QString& strValue, int64_t* pMaxLength, int* pErrCode, bool bCheckAccess)
-{
-    return m_pCameraControl
-        && m_pCameraControl->GetStringNodeValue(strName, strValue, pMaxLength, pErrCode, bCheckAccess);
-}
-
-bool QCameraTask::SetIntegerNodeValue(const QString& strName, int64_t nValue, int* pErrCode)
-{
-    if (strName == QLatin1String("FrameSpecInfo_Reg"))
-        m_bRereadFrameSpec = true;
-    else if (strName == QLatin1String("ChunkEnable_Reg"))
-        m_bRereadChunk = true;
-    return m_pCameraControl && m_pCameraControl->SetIntegerNodeValue(strName, nValue, pErrCode);
-}
-
-bool QCameraTask::SetFloatNodeValue(const QString& strName, float fValue, int* pErrCode)
-{
-    return m_pCameraControl && m_pCameraControl->SetFloatNodeValue(strName, fValue, pErrCode);
-}
-
-bool QCameraTask::SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pErrCode)
-{
-    return m_pCameraControl && m_pCameraControl->SetEnumNodeValue(strName, nValue, pErrCode);
-}
-
-bool QCameraTask::SetBoolNodeValue(const QString& strName, bool bValue, int* pErrCode)
-{
-    if (strName == QLatin1String("ChunkModeActive"))
-        m_bRereadChunk = true;
-    return m_pCameraControl && m_pCameraControl->SetBoolNodeValue(strName, bValue, pErrCode);
-}
-
-bool QCameraTask::SetStringNodeValue(const QString& strName, const QString& strValue, int* pErrCode)
-{
-    return m_pCameraControl && m_pCameraControl->SetStringNodeValue(strName, strValue, pErrCode);
-}
-
-bool QCameraTask::SetCommandNodeValue(const QString& strName, int* pErrCode)
-{
-    return m_pCameraControl && m_pCameraControl->SetCommandNodeValue(strName, pErrCode);
-}
-
-YV_XML_AccessMode QCameraTask::GetNodeAccessMode(const QString& strName, int* pErrCode)
-{
-    return m_pCameraControl ? m_pCameraControl->GetNodeAccessMode(strName, pErrCode) : YV_AM_NI;
+    return m_pCameraControl->nodes();
 }
 
 void QCameraTask::GetXmlDocument(QDomDocument& domDocument)
@@ -132,20 +62,10 @@ void QCameraTask::GetXmlDocument(QDomDocument& domDocument)
         domDocument = m_pCameraControl->GetXmlDocument().cloneNode(true).toDocument();
 }
 
-bool QCameraTask::ReadMemory(const int64_t* pAddress, void* pBuffer, int64_t nLength, int* pErrCode)
-{
-    return m_pCameraControl && m_pCameraControl->ReadMemory(pAddress, pBuffer, nLength, pErrCode);
-}
-
-bool QCameraTask::WriteMemory(const int64_t* pAddress, const void* pBuffer, int64_t nLength, int* pErrCode)
-{
-    return m_pCameraControl && m_pCameraControl->WriteMemory(pAddress, pBuffer, nLength, pErrCode);
-}
-
 bool QCameraTask::GetActualLineRate(int64_t& nLineRate)
 {
     _YVCC_INTVALUE_EX_T stValue;
-    if (!m_pCameraControl || !m_pCameraControl->GetIntegerNodeValue("ResultingLineRate", &stValue, nullptr, true))
+    if (!m_pCameraControl || !m_pCameraControl->nodes().getInteger("ResultingLineRate", &stValue, nullptr, true))
         return false;
     nLineRate = stValue.nCurValue;
     return true;
@@ -303,13 +223,13 @@ int QCameraTask::XML_TLParamsLock(bool bLock)
         return YVSErrorCode::NullObject;
     }
     // Cameras without the node grab all the same.
-    m_pCameraControl->SetIntegerNodeValue("TLParamsLocked", bLock ? 1 : 0);
+    m_pCameraControl->nodes().setInteger("TLParamsLocked", bLock ? 1 : 0);
     return 0;
 }
 
 void QCameraTask::SetTriggerMode(int nMode)
 {
-    if (m_pCameraControl && !m_pCameraControl->SetEnumNodeValue("TriggerMode", unsigned(nMode)))
+    if (m_pCameraControl && !m_pCameraControl->nodes().setEnum("TriggerMode", unsigned(nMode)))
         YVS_LOG_CRITICAL("SetTriggerMode failed.");
 }
 
@@ -524,12 +444,12 @@ bool QCameraTask::GetPixelFormat(unsigned int& nPixelType)
 {
     if (m_pCameraControl) {
         _YVCC_ENUMVALUE_T stValue;
-        if (m_pCameraControl->GetEnumNodeValue(QStringLiteral("ImageCompressionMode"), &stValue, nullptr, true)
+        if (m_pCameraControl->nodes().getEnum(QStringLiteral("ImageCompressionMode"), &stValue, nullptr, true)
             && stValue.nCurValue == 1) {
             nPixelType = YV_PIXEL_JPEG;
             return true;
         }
-        if (m_pCameraControl->GetEnumNodeValue(QStringLiteral("PixelFormat"), &stValue, nullptr, true)) {
+        if (m_pCameraControl->nodes().getEnum(QStringLiteral("PixelFormat"), &stValue, nullptr, true)) {
             nPixelType = stValue.nCurValue;
             return true;
         }

@@ -423,10 +423,10 @@ bool YVSActionCommandWidget::scheduledTime(qint64* pTime, QString* pWhy)
         return false;
     };
     int nErr = 0;
-    if (!pTask->SetCommandNodeValue(QStringLiteral("GevTimestampControlLatch"), &nErr))
+    if (!pTask->GetNodeAccess().setCommand(QStringLiteral("GevTimestampControlLatch"), &nErr))
         return failed(nErr);
     _YVCC_INTVALUE_EX_T value{};
-    if (!pTask->GetIntegerNodeValue(QStringLiteral("GevTimestampValue"), &value, &nErr, true))
+    if (!pTask->GetNodeAccess().getInteger(QStringLiteral("GevTimestampValue"), &value, &nErr, true))
         return failed(nErr);
     *pTime = m_pDelay->text().toLongLong() + value.nCurValue;
     return true;

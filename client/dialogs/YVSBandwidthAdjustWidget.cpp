@@ -173,10 +173,10 @@ void YVSBandwidthAdjustWidget::OnBandwidthValueChanged(int nValue)
     if (!pTask)
         return;
     _YVCC_INTVALUE_EX_T size{};
-    if (!pTask->GetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), &size, nullptr, true))
+    if (!pTask->GetNodeAccess().getInteger(QStringLiteral("GevSCPSPacketSize"), &size, nullptr, true))
         return;
     _YVCC_INTVALUE_EX_T delay{};
-    const bool bRange = pTask->GetIntegerNodeValue(QStringLiteral("GevSCPD"), &delay, nullptr, true);
+    const bool bRange = pTask->GetNodeAccess().getInteger(QStringLiteral("GevSCPD"), &delay, nullptr, true);
     qint64 nDelay = 0;
     if (nValue <= 0) {
         // The delay grows without bound as the bandwidth nears 0: the longest one the camera takes.
@@ -188,7 +188,7 @@ void YVSBandwidthAdjustWidget::OnBandwidthValueChanged(int nValue)
         if (bRange)
             nDelay = nDelay > delay.nMax ? delay.nMax : (nDelay < delay.nMin ? delay.nMin : nDelay);
     }
-    if (pTask->SetIntegerNodeValue(QStringLiteral("GevSCPD"), nDelay)) {
+    if (pTask->GetNodeAccess().setInteger(QStringLiteral("GevSCPD"), nDelay)) {
         const QSignalBlocker blocker(m_pSlider);
         m_pSlider->setValue(nValue);
     }

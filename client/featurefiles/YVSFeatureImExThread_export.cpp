@@ -2,7 +2,7 @@
 // import (types 5, 7, 8 and 9) through the shared engine on the camera task.
 #include "YVSFeatureImExThread.h"
 
-#include "CameraTaskNodeAccess.h"
+#include "FeatureNodeAccess.h"
 #include "FeatureStreamFile.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
@@ -33,7 +33,7 @@ bool YVSFeatureImExThread::onExportFeatureXml()
     QCameraTask* pTask = nullptr;
     if (!lookupCamera(&pBasic, &pTask))
         return false;
-    CameraTaskNodeAccess access(pTask);
+    FeatureNodeAccess& access = pTask->GetNodeAccess();
     m_engine.setStopFlag(&m_bStopping);
     QString document;
     if (!m_engine.exportDocument(
@@ -49,7 +49,7 @@ bool YVSFeatureImExThread::checkorimport_feature_xml(const bool& check)
     QCameraTask* pTask = nullptr;
     if (!lookupCamera(&pBasic, &pTask))
         return false;
-    CameraTaskNodeAccess access(pTask);
+    FeatureNodeAccess& access = pTask->GetNodeAccess();
     m_engine.setStopFlag(&m_bStopping);
     m_engine.setCheckCode(0);
 
@@ -77,6 +77,6 @@ QString YVSFeatureImExThread::getValueByReg(const QString& strName, QCameraBasic
     QCameraTask* pTask = pBasicTask ? pBasicTask->GetCameraTask() : nullptr;
     if (!pTask)
         return QString();
-    CameraTaskNodeAccess access(pTask);
+    FeatureNodeAccess& access = pTask->GetNodeAccess();
     return m_engine.getValueByReg(strName, access, pBasicTask->GetDeviceType() == 1);
 }

@@ -195,7 +195,7 @@ bool QGetFeaturesThread::readReference(QCameraTask* pTask, const QString& strNod
     if (!pTask)
         return false;
     _YVCC_INTVALUE_EX_T value{};
-    return pTask->GetIntegerNodeValue(strNode, &value, nullptr, true) && value.nCurValue != 0;
+    return pTask->GetNodeAccess().getInteger(strNode, &value, nullptr, true) && value.nCurValue != 0;
 }
 
 bool QGetFeaturesThread::isVisibleAtLevel(const QString& strVisibility, int nLevel)
@@ -228,7 +228,7 @@ void QGetFeaturesThread::readItem(const QString& strName, int nFlags)
         if (!pTask)
             return;
         result.bAttributes = true;
-        nAccess = pTask->GetNodeAccessMode(strName);
+        nAccess = pTask->GetNodeAccess().accessMode(strName);
         if (nAccess != YV_AM_WO && nAccess != YV_AM_RO && nAccess != YV_AM_RW && !bCategory) {
             result.bHidden = true;
             emit sigItemRead(result);
@@ -279,10 +279,10 @@ void QGetFeaturesThread::readItemValue(
     const QString& strName = info.strName;
     bool bRead = false;
     if (strType == QLatin1String("Boolean")) {
-        bRead = pTask->GetBoolNodeValue(strName, &result.bValue);
+        bRead = pTask->GetNodeAccess().getBool(strName, &result.bValue);
     } else if (strType == QLatin1String("Integer") || strType == QLatin1String("IntReg")) {
         _YVCC_INTVALUE_EX_T value{};
-        bRead = pTask->GetIntegerNodeValue(strName, &value);
+        bRead = pTask->GetNodeAccess().getInteger(strName, &value);
         result.nValue = value.nCurValue;
         result.nMin = value.nMin;
         result.nMax = value.nMax;
@@ -292,19 +292,19 @@ void QGetFeaturesThread::readItemValue(
             result.nMin = result.nMax = value.nCurValue;
     } else if (strType == QLatin1String("Enumeration")) {
         _YVCC_ENUMVALUE_T value{};
-        bRead = pTask->GetEnumNodeValue(strName, &value);
+        bRead = pTask->GetNodeAccess().getEnum(strName, &value);
         result.nEnumValue = value.nCurValue;
         if (bRead)
             resolveEntries(pTask, info, result);
     } else if (strType == QLatin1String("Float")) {
         _YVCC_FLOATVALUE_T value{};
-        bRead = pTask->GetFloatNodeValue(strName, &value);
+        bRead = pTask->GetNodeAccess().getFloat(strName, &value);
         result.fValue = value.fCurValue;
         result.fMin = value.fMin;
         result.fMax = value.fMax;
     } else if (strType == QLatin1String("StringReg")) {
         int64_t nMax = 0;
-        bRead = pTask->GetStringNodeValue(strName, result.strValue, &nMax);
+        bRead = pTask->GetNodeAccess().getString(strName, &result.strValue, nullptr, false, &nMax);
         result.nMaxLength = nMax;
     }
     if (!bRead)

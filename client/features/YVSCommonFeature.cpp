@@ -253,8 +253,8 @@ bool YVSCommonFeature::setBalanceValue(const QString& strNodeName, const QVarian
     if (!pTask || !pItem)
         return false;
     const bool bOk = strNodeName == QLatin1String("BalanceRatioSelector")
-        ? pTask->SetEnumNodeValue(strNodeName, static_cast<unsigned int>(value.toInt()))
-        : pTask->SetIntegerNodeValue(strNodeName, value.toInt());
+        ? pTask->GetNodeAccess().setEnum(strNodeName, static_cast<unsigned int>(value.toInt()))
+        : pTask->GetNodeAccess().setInteger(strNodeName, value.toInt());
     if (!bOk)
         return false;
     pItem->value()->setValue(value);
@@ -318,7 +318,7 @@ void YVSCommonFeature::updateWhiteBalanceItems(const QString& strName, int nMode
                 return;
             }
             _YVCC_ENUMVALUE_T stValue{};
-            if (!pTask->GetEnumNodeValue("BalanceRatioSelector", &stValue))
+            if (!pTask->GetNodeAccess().getEnum("BalanceRatioSelector", &stValue))
                 return;
             pCopy->m_mapValueToName = {{0, "Red"}, {1, "Green"}, {2, "Blue"}};
             pCopy->m_listDisplayNames = QStringList{"Red", "Green", "Blue"};
@@ -333,7 +333,7 @@ void YVSCommonFeature::updateWhiteBalanceItems(const QString& strName, int nMode
                 return;
             }
             _YVCC_INTVALUE_EX_T stValue{};
-            if (!pTask->GetIntegerNodeValue("BalanceRatio", &stValue))
+            if (!pTask->GetNodeAccess().getInteger("BalanceRatio", &stValue))
                 return;
             pCopy->m_nValue = stValue.nCurValue;
             pCopy->m_nMinValue = stValue.nMin;
@@ -356,12 +356,12 @@ void YVSCommonFeature::updateWhiteBalanceItems(const QString& strName, int nMode
         pCommand->setVisible(false, m_lCameraID);
     } else {
         _YVCC_ENUMVALUE_T stAuto{};
-        if (pTask->GetEnumNodeValue("BalanceWhiteAuto", &stAuto)) {
+        if (pTask->GetNodeAccess().getEnum("BalanceWhiteAuto", &stAuto)) {
             bool bAdjusted = false;
             for (const QString& strOptional : {QStringLiteral("HueEnable"), QStringLiteral("SaturationEnable"),
                      QStringLiteral("GammaEnable"), QStringLiteral("ColorTransformationEnable")}) {
                 bool bOn = false;
-                if (pTree->findItem(strOptional) && pTask->GetBoolNodeValue(strOptional, &bOn) && bOn) {
+                if (pTree->findItem(strOptional) && pTask->GetNodeAccess().getBool(strOptional, &bOn) && bOn) {
                     bAdjusted = true;
                     break;
                 }

@@ -40,23 +40,25 @@ bool readSettings(QCameraTask* pTask, ColourSettings& saved)
 {
     for (int nChannel = 0; nChannel < 3; ++nChannel) {
         _YVCC_INTVALUE_EX_T stRatio{};
-        if (!pTask->SetEnumNodeValue(kSelector, unsigned(nChannel)) || !pTask->GetIntegerNodeValue(kRatio, &stRatio))
+        if (!pTask->GetNodeAccess().setEnum(kSelector, unsigned(nChannel))
+            || !pTask->GetNodeAccess().getInteger(kRatio, &stRatio))
             return false;
         saved.ratios[nChannel] = stRatio.nCurValue;
     }
     if (!saved.bMatrix)
         return true;
     _YVCC_ENUMVALUE_T stSelector{};
-    if (!pTask->GetEnumNodeValue(kMatrixSelector, &stSelector))
+    if (!pTask->GetNodeAccess().getEnum(kMatrixSelector, &stSelector))
         return false;
     saved.nMatrixSelector = stSelector.nCurValue;
     for (int i = 0; i < 9; ++i) {
         _YVCC_FLOATVALUE_T stValue{};
-        if (!pTask->SetEnumNodeValue(kMatrixSelector, unsigned(i)) || !pTask->GetFloatNodeValue(kMatrixValue, &stValue))
+        if (!pTask->GetNodeAccess().setEnum(kMatrixSelector, unsigned(i))
+            || !pTask->GetNodeAccess().getFloat(kMatrixValue, &stValue))
             return false;
         saved.matrix[i] = stValue.fCurValue;
     }
-    return pTask->SetEnumNodeValue(kMatrixSelector, saved.nMatrixSelector);
+    return pTask->GetNodeAccess().setEnum(kMatrixSelector, saved.nMatrixSelector);
 }
 
 // The matrix goes through the tree, so its items show what the camera holds.
@@ -78,15 +80,15 @@ void restoreSettings(
     QCameraTask* pTask, YVSFeatureTree* pTree, const ColourSettings& saved, int nChannels, bool bMatrixTouched)
 {
     for (int nChannel = 0; nChannel < nChannels; ++nChannel) {
-        if (!pTask->SetEnumNodeValue(kSelector, unsigned(nChannel)))
+        if (!pTask->GetNodeAccess().setEnum(kSelector, unsigned(nChannel)))
             break;
-        pTask->SetIntegerNodeValue(kRatio, saved.ratios[nChannel]);
+        pTask->GetNodeAccess().setInteger(kRatio, saved.ratios[nChannel]);
     }
     if (bMatrixTouched && pTree && writeMatrix(pTree, saved.matrix)) {
         if (YVSPropertyTreeItem* pSelector = pTree->findItem(kMatrixSelector))
             pTree->setItemValue(pSelector, saved.nMatrixSelector, true);
     }
-    pTask->SetEnumNodeValue(kSelector, saved.nSelector);
+    pTask->GetNodeAccess().setEnum(kSelector, saved.nSelector);
 }
 
 } // namespace
@@ -101,12 +103,12 @@ void YVSCommonFeature::onAWB(long lCamID)
         return;
     ColourSettings saved;
     _YVCC_ENUMVALUE_T stSelector{};
-    if (!pTask->GetEnumNodeValue(kSelector, &stSelector))
+    if (!pTask->GetNodeAccess().getEnum(kSelector, &stSelector))
         return;
     saved.nSelector = stSelector.nCurValue;
     saved.bMatrix = pTree->findItem(kMatrixSelector) && pTree->findItem(kMatrixValue);
     if (!readSettings(pTask, saved)) {
-        pTask->SetEnumNodeValue(kSelector, saved.nSelector);
+        pTask->GetNodeAccess().setEnum(kSelector, saved.nSelector);
         return;
     }
 
@@ -118,15 +120,16 @@ void YVSCommonFeature::onAWB(long lCamID)
     bool bOk = true;
     for (int nChannel = 0; nChannel < 3 && bOk; ++nChannel) {
         _YVCC_INTVALUE_EX_T stRatio{};
-        if (!pTask->SetEnumNodeValue(kSelector, unsigned(nChannel)) || !pTask->GetIntegerNodeValue(kRatio, &stRatio)) {
+        if (!pTask->GetNodeAccess().setEnum(kSelector, unsigned(nChannel))
+            || !pTask->GetNodeAccess().getInteger(kRatio, &stRatio)) {
             bOk = false;
             break;
         }
         ratios[nChannel] = static_cast<quint16>(stRatio.nCurValue);
         nMinimum = stRatio.nMin;
         nMaximum = stRatio.nMax;
-        if (!pTask->SetIntegerNodeValue(kRatio, 1024)) {
-            pTask->SetIntegerNodeValue(kRatio, saved.ratios[nChannel]);
+        if (!pTask->GetNodeAccess().setInteger(kRatio, 1024)) {
+            pTask->GetNodeAccess().setInteger(kRatio, saved.ratios[nChannel]);
             bOk = false;
             break;
         }
@@ -141,7 +144,7 @@ void YVSCommonFeature::onAWB(long lCamID)
         restoreSettings(pTask, pTree, saved, nNeutral, bMatrixTouched);
         return;
     }
-    pTask->SetEnumNodeValue(kSelector, saved.nSelector);
+    pTask->GetNodeAccess().setEnum(kSelector, saved.nSelector);
 
     QPointer<YVSAWBWidget> pDialog = new YVSAWBWidget(pTree);
     pDialog->setBalanceRatios(ratios, int(m_lCameraID), int(nMinimum), int(nMaximum));

@@ -67,9 +67,9 @@ bool YVSCommonFeature::accessRegister(const QString& strName, bool bWrite, int& 
     if (!pTask)
         return false;
     if (bWrite)
-        return pTask->SetIntegerNodeValue(strName, qint64(quint32(nValue)));
+        return pTask->GetNodeAccess().setInteger(strName, qint64(quint32(nValue)));
     _YVCC_INTVALUE_EX_T stValue{};
-    if (!pTask->GetIntegerNodeValue(strName, &stValue))
+    if (!pTask->GetNodeAccess().getInteger(strName, &stValue))
         return false;
     nValue = int(stValue.nCurValue);
     return true;
@@ -90,8 +90,8 @@ bool YVSCommonFeature::accessChunkModeActive(bool bWrite, bool& bValue)
     QCameraTask* pTask = currentTask();
     if (!pTask)
         return false;
-    return bWrite ? pTask->SetBoolNodeValue(kChunkModeActive, bValue)
-                  : pTask->GetBoolNodeValue(kChunkModeActive, &bValue);
+    return bWrite ? pTask->GetNodeAccess().setBool(kChunkModeActive, bValue)
+                  : pTask->GetNodeAccess().getBool(kChunkModeActive, &bValue);
 }
 
 void YVSCommonFeature::createWaterMarkItems(YVSPropertyTreeItem* pSection)

@@ -134,7 +134,7 @@ void YVSFeatureTree::setAutoTrigger(bool bOn, int nIntervalMs)
 void YVSFeatureTree::OnTimerAutoTrigger()
 {
     if (QCameraTask* pTask = cameraTask())
-        pTask->SetCommandNodeValue(QStringLiteral("TriggerSoftware"));
+        pTask->GetNodeAccess().setCommand(QStringLiteral("TriggerSoftware"));
 }
 
 void YVSFeatureTree::OnTimerFeatureNoCache()

@@ -86,7 +86,7 @@ bool YVSFeatureTree::OnBooleanNodeValueChanged(const QString& strName, int nValu
     if (!pTask || strName.isEmpty())
         return false;
     int nErr = -1;
-    const bool bOk = pTask->SetBoolNodeValue(strName, nValue != 0, &nErr);
+    const bool bOk = pTask->GetNodeAccess().setBool(strName, nValue != 0, &nErr);
     return writeResult(bOk, strName, QString::number(nValue != 0 ? 1 : 0), nErr);
 }
 
@@ -101,7 +101,7 @@ bool YVSFeatureTree::OnCommandNodeBtnClicked(const QString& strName)
     if (!pTask || strName.isEmpty())
         return false;
     int nErr = -1;
-    if (!pTask->SetCommandNodeValue(strName, &nErr)) {
+    if (!pTask->GetNodeAccess().setCommand(strName, &nErr)) {
         showPromptBox(tr("Failed to set the feature value."),
             tr("Node '%1': Failed to execute Node. %2").arg(strName, pTask->GetLastErrorInfo()), 3);
         return false;
@@ -133,7 +133,7 @@ bool YVSFeatureTree::OnEnumerationNodeValueChanged(const QString& strName, int n
     if (bTriggerMode && nValue == 0)
         syncTriggerMode(0);
     int nErr = -1;
-    const bool bOk = pTask->SetEnumNodeValue(strName, static_cast<unsigned int>(nValue), &nErr);
+    const bool bOk = pTask->GetNodeAccess().setEnum(strName, static_cast<unsigned int>(nValue), &nErr);
     if (bOk && bTriggerMode && nValue == 1) {
         // The camera control applies trigger mode 1 only once the camera has taken it.
         QThread::msleep(500);
@@ -160,7 +160,7 @@ bool YVSFeatureTree::OnFloatNodeValueChanged(const QString& strName, float fValu
     if (!pTask || strName.isEmpty())
         return false;
     int nErr = -1;
-    const bool bOk = pTask->SetFloatNodeValue(strName, fValue, &nErr);
+    const bool bOk = pTask->GetNodeAccess().setFloat(strName, fValue, &nErr);
     return writeResult(bOk, strName, QString::number(double(fValue), 'g'), nErr);
 }
 
@@ -182,7 +182,7 @@ bool YVSFeatureTree::OnIntegerNodeValueChanged(const QString& strName, qint64 nV
         }
     }
     int nErr = -1;
-    const bool bOk = pTask->SetIntegerNodeValue(strName, nValue, &nErr);
+    const bool bOk = pTask->GetNodeAccess().setInteger(strName, nValue, &nErr);
     if (!bOk && pTask->IsGrabbing())
         return false;
     return writeResult(bOk, strName, QString::number(nValue), nErr);
@@ -195,7 +195,7 @@ bool YVSFeatureTree::OnStringRegNodeValueChanged(const QString& strName, const Q
     if (!pTask || strName.isEmpty())
         return false;
     int nErr = -1;
-    if (pTask->SetStringNodeValue(strName, strValue, &nErr))
+    if (pTask->GetNodeAccess().setString(strName, strValue, &nErr))
         return writeResult(true, strName, strValue, nErr);
     writeResult(false, strName, strValue, nErr);
     if (!dockHoldsCamera())

@@ -45,9 +45,9 @@ bool writeRegion(QCameraTask* pTask, const char* const* names, const qint64* val
     bool bWritten = true;
     for (int i : {0, 1}) {
         const QString strOffset = QString::fromLatin1(names[i]);
-        pTask->SetIntegerNodeValue(strOffset, values[i]);
-        bWritten = pTask->SetIntegerNodeValue(QString::fromLatin1(names[i + 2]), values[i + 2]) && bWritten;
-        bWritten = pTask->SetIntegerNodeValue(strOffset, values[i]) && bWritten;
+        pTask->GetNodeAccess().setInteger(strOffset, values[i]);
+        bWritten = pTask->GetNodeAccess().setInteger(QString::fromLatin1(names[i + 2]), values[i + 2]) && bWritten;
+        bWritten = pTask->GetNodeAccess().setInteger(strOffset, values[i]) && bWritten;
     }
     return bWritten;
 }

@@ -373,8 +373,8 @@ void QLUTDrawWidget::rebuildAdaptive()
         return;
     _YVCC_INTVALUE_EX_T stWidth{};
     _YVCC_INTVALUE_EX_T stHeight{};
-    if (!pTask->GetIntegerNodeValue(QStringLiteral("WidthMax"), &stWidth, nullptr, true)
-        || !pTask->GetIntegerNodeValue(QStringLiteral("HeightMax"), &stHeight, nullptr, true))
+    if (!pTask->GetNodeAccess().getInteger(QStringLiteral("WidthMax"), &stWidth, nullptr, true)
+        || !pTask->GetNodeAccess().getInteger(QStringLiteral("HeightMax"), &stHeight, nullptr, true))
         return;
     releaseModule();
     m_stCreate.width = int32_t(stWidth.nCurValue);

@@ -23,13 +23,13 @@ QCameraTask* taskOf(int nCameraID)
 bool readInt(int nCameraID, const char* pszNode, _YVCC_INTVALUE_EX_T* pValue)
 {
     QCameraTask* pTask = taskOf(nCameraID);
-    return pTask && pTask->GetIntegerNodeValue(QString::fromLatin1(pszNode), pValue, nullptr, true);
+    return pTask && pTask->GetNodeAccess().getInteger(QString::fromLatin1(pszNode), pValue, nullptr, true);
 }
 
 bool writeInt(int nCameraID, const char* pszNode, qint64 nValue)
 {
     QCameraTask* pTask = taskOf(nCameraID);
-    return pTask && pTask->SetIntegerNodeValue(QString::fromLatin1(pszNode), nValue);
+    return pTask && pTask->GetNodeAccess().setInteger(QString::fromLatin1(pszNode), nValue);
 }
 
 } // namespace

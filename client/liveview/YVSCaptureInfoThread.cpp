@@ -121,8 +121,9 @@ void YVSCaptureInfoThread::run()
     if (!camera.pTask || !camera.pTask->IsGrabbing())
         return;
     _YVCC_INTVALUE_EX_T stPacket{};
-    m_nPacketSize
-        = camera.pTask->GetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), &stPacket) ? stPacket.nCurValue : 0;
+    m_nPacketSize = camera.pTask->GetNodeAccess().getInteger(QStringLiteral("GevSCPSPacketSize"), &stPacket)
+        ? stPacket.nCurValue
+        : 0;
     const int nDeviceType = camera.pEntry->GetDeviceType();
     camera = Camera();
 
@@ -209,7 +210,7 @@ bool YVSCaptureInfoThread::UpdateAcquisitionRate()
             _YVCC_FLOATVALUE_T stNode{};
             int nCode = 0;
             m_pRateOf = nullptr;
-            if (camera.pTask->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &stNode, &nCode)) {
+            if (camera.pTask->GetNodeAccess().getFloat(QStringLiteral("ResultingFrameRate"), &stNode, &nCode)) {
                 m_pRateOf = camera.pTask.get();
                 m_fResultingRate = stNode.fCurValue;
                 m_sinceRateRead.start();
@@ -242,7 +243,7 @@ bool YVSCaptureInfoThread::UpdateTemperature()
     if (!camera.pTask)
         return false;
     _YVCC_FLOATVALUE_T stNode{};
-    m_info.strTemperature = camera.pTask->GetFloatNodeValue(QStringLiteral("DeviceTemperature"), &stNode)
+    m_info.strTemperature = camera.pTask->GetNodeAccess().getFloat(QStringLiteral("DeviceTemperature"), &stNode)
         ? QString::number(double(stNode.fCurValue), 'f', 1) + QStringLiteral("℃")
         : QStringLiteral("--℃");
     return true;

@@ -83,8 +83,8 @@ bool QYvsCentralWindow::estimateBandwidth(long lCameraID, int& nValue, int& nMin
         return false;
     _YVCC_INTVALUE_EX_T stPacket{};
     _YVCC_INTVALUE_EX_T stDelay{};
-    if (!pTask->GetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), &stPacket)
-        || !pTask->GetIntegerNodeValue(QStringLiteral("GevSCPD"), &stDelay))
+    if (!pTask->GetNodeAccess().getInteger(QStringLiteral("GevSCPSPacketSize"), &stPacket)
+        || !pTask->GetNodeAccess().getInteger(QStringLiteral("GevSCPD"), &stDelay))
         return false;
     nValue = bandwidthFor(stPacket.nCurValue, stDelay.nCurValue);
     nMinimum = bandwidthFor(stPacket.nCurValue, stDelay.nMax);

@@ -56,23 +56,24 @@ public:
         std::memcpy(memory.data() + at, bytes.constData(), size_t(bytes.size()));
     }
 
-    bool getBool(const QString& name, bool* value, int* code = nullptr) override
+    bool getBool(const QString& name, bool* value, int* code = nullptr, bool = false) override
     {
         return get(bools, name, value, code);
     }
-    bool getInteger(const QString& name, _YVCC_INTVALUE_EX_T* value, int* code = nullptr) override
+    bool getInteger(const QString& name, _YVCC_INTVALUE_EX_T* value, int* code = nullptr, bool = false) override
     {
         return get(integers, name, value, code);
     }
-    bool getEnum(const QString& name, _YVCC_ENUMVALUE_T* value, int* code = nullptr) override
+    bool getEnum(const QString& name, _YVCC_ENUMVALUE_T* value, int* code = nullptr, bool = false) override
     {
         return get(enums, name, value, code);
     }
-    bool getFloat(const QString& name, _YVCC_FLOATVALUE_T* value, int* code = nullptr) override
+    bool getFloat(const QString& name, _YVCC_FLOATVALUE_T* value, int* code = nullptr, bool = false) override
     {
         return get(floats, name, value, code);
     }
-    bool getString(const QString& name, QString* value, int* code = nullptr) override
+    bool getString(
+        const QString& name, QString* value, int* code = nullptr, bool = false, int64_t* = nullptr) override
     {
         return get(strings, name, value, code);
     }
@@ -96,6 +97,19 @@ public:
     bool setString(const QString& name, const QString& value, int* code = nullptr) override
     {
         return set(strings, name, code, [&](QString& v) { v = value; });
+    }
+
+    // A command is a name in `commands`; running one counts as a write.
+    QSet<QString> commands;
+    bool setCommand(const QString& name, int* code = nullptr) override
+    {
+        const int result = answer(commands.contains(name), name);
+        if (code)
+            *code = result;
+        if (result != 0)
+            return false;
+        ++writes;
+        return true;
     }
 
     YV_XML_AccessMode accessMode(const QString& name, int* code = nullptr) override

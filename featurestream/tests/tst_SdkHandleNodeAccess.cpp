@@ -58,14 +58,14 @@ private slots:
         FeatureNodeAccess& engine = access;
         int code = 777;
         _YVCC_FLOATVALUE_T rate{};
-        QVERIFY(!engine.getFloat("AcquisitionLineRate", &rate, &code));
+        QVERIFY(!engine.getFloat("AcquisitionLineRate", &rate, &code, true));
         QCOMPARE(code, 0);
         QVERIFY(g_failures.isEmpty());
         _YVCC_INTVALUE_EX_T value{};
-        QVERIFY(engine.getInteger("Width", &value, &code));
+        QVERIFY(engine.getInteger("Width", &value, &code, true));
         QCOMPARE(code, YV_OK);
         QCOMPARE(value.nCurValue, int64_t(2448));
-        QVERIFY(!engine.getInteger("NoSuchNode", &value, &code));
+        QVERIFY(!engine.getInteger("NoSuchNode", &value, &code, true));
         QCOMPARE(code, YV_E_GC_NODE_NOT_FOUND);
         QCOMPARE(value.nCurValue, int64_t(0));
         QVERIFY(!engine.setInteger("Width", 641, &code));
@@ -80,11 +80,13 @@ private slots:
     {
         SdkHandleNodeAccess access;
         int code = 777;
-        _YVCC_INTVALUE_EX_T value{};
-        QVERIFY(!access.getInteger("Width", &value, &code, false));
         QVERIFY(!access.setInteger("Width", 640, &code));
         QVERIFY(!access.setCommand("DeviceReset", &code));
         QCOMPARE(code, 777);
+        _YVCC_INTVALUE_EX_T value{};
+        QVERIFY(!access.getInteger("Width", &value, &code, false));
+        QCOMPARE(code, 0);
+        code = 777;
         QCOMPARE(access.accessMode("Width", &code), YV_AM_NI);
         QCOMPARE(code, 0);
         QVERIFY(g_failures.isEmpty());
@@ -115,10 +117,10 @@ private slots:
         QCOMPARE(QByteArray(raw.chCurValue), bytes);
         QString read = "stale";
         int64_t maxLength = 0;
-        QVERIFY(access.getString("DeviceUserID", &read, &maxLength, nullptr, true));
+        QVERIFY(access.getString("DeviceUserID", &read, nullptr, true, &maxLength));
         QCOMPARE(read, text);
         QCOMPARE(maxLength, int64_t(16));
-        QVERIFY(!access.getString("NoSuchString", &read, nullptr, nullptr, false));
+        QVERIFY(!access.getString("NoSuchString", &read, nullptr, false));
         QVERIFY(read.isEmpty());
         QVERIFY(access.setString("DeviceUserID", QString()));
     }

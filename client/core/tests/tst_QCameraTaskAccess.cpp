@@ -20,7 +20,7 @@
 
 namespace {
 
-// Left in an error code pointer by a call that must not reach the SDK.
+// In an error code pointer before the call: a read that makes no SDK call gives 0.
 const int kUntouched = 12345;
 
 int suiteCode(int nSdkCode)
@@ -159,46 +159,46 @@ void tst_QCameraTaskAccess::typedNodesReachTheCamera()
     _YVCC_INTVALUE_EX_T intValue{};
     // Nothing is open yet: no handle, no SDK call.
     int err = kUntouched;
-    QVERIFY(!task.GetIntegerNodeValue("Width", &intValue, &err));
-    QCOMPARE(err, kUntouched);
+    QVERIFY(!task.GetNodeAccess().getInteger("Width", &intValue, &err));
+    QCOMPARE(err, 0);
 
     QCOMPARE(task.ConnectCamera(YV_ACCESS_Exclusive), 0);
-    QVERIFY(task.SetIntegerNodeValue("Width", 256, &err));
+    QVERIFY(task.GetNodeAccess().setInteger("Width", 256, &err));
     QCOMPARE(err, YV_OK);
     QCOMPARE(sideInt("Width"), 256);
-    QVERIFY(task.GetIntegerNodeValue("Width", &intValue, nullptr, true));
+    QVERIFY(task.GetNodeAccess().getInteger("Width", &intValue, nullptr, true));
     QCOMPARE(intValue.nCurValue, int64_t(256));
     QVERIFY(intValue.nMax >= 256 && intValue.nInc >= 1);
 
-    QVERIFY(task.SetFloatNodeValue("ExposureTime", 2500.0f));
+    QVERIFY(task.GetNodeAccess().setFloat("ExposureTime", 2500.0f));
     _YVCC_FLOATVALUE_T floatValue{};
-    QVERIFY(task.GetFloatNodeValue("ExposureTime", &floatValue));
+    QVERIFY(task.GetNodeAccess().getFloat("ExposureTime", &floatValue));
     QVERIFY(qAbs(floatValue.fCurValue - 2500.0f) < 1.0f);
 
-    QVERIFY(task.SetEnumNodeValue("PixelFormat", YV_PIXEL_RGB8Packed));
+    QVERIFY(task.GetNodeAccess().setEnum("PixelFormat", YV_PIXEL_RGB8Packed));
     _YVCC_ENUMVALUE_T enumValue{};
-    QVERIFY(task.GetEnumNodeValue("PixelFormat", &enumValue));
+    QVERIFY(task.GetNodeAccess().getEnum("PixelFormat", &enumValue));
     QCOMPARE(enumValue.nCurValue, YV_PIXEL_RGB8Packed);
 
     bool bValue = false;
-    QVERIFY(task.SetBoolNodeValue("ReverseX", true));
-    QVERIFY(task.GetBoolNodeValue("ReverseX", &bValue));
+    QVERIFY(task.GetNodeAccess().setBool("ReverseX", true));
+    QVERIFY(task.GetNodeAccess().getBool("ReverseX", &bValue));
     QVERIFY(bValue);
-    QVERIFY(task.SetBoolNodeValue("ReverseX", false));
+    QVERIFY(task.GetNodeAccess().setBool("ReverseX", false));
 
-    QVERIFY(task.SetStringNodeValue("DeviceUserID", "Line 3"));
+    QVERIFY(task.GetNodeAccess().setString("DeviceUserID", "Line 3"));
     QString strValue;
     int64_t nMaxLength = 0;
-    QVERIFY(task.GetStringNodeValue("DeviceUserID", strValue, &nMaxLength));
+    QVERIFY(task.GetNodeAccess().getString("DeviceUserID", &strValue, nullptr, false, &nMaxLength));
     QCOMPARE(strValue, QString("Line 3"));
     QVERIFY(nMaxLength > 0);
-    QVERIFY(task.GetStringNodeValue("DeviceVendorName", strValue));
+    QVERIFY(task.GetNodeAccess().getString("DeviceVendorName", &strValue));
     QCOMPARE(strValue, QString("TQLV"));
 
-    QVERIFY(task.SetCommandNodeValue("GevTimestampControlLatch"));
-    QCOMPARE(task.GetNodeAccessMode("Width"), YV_AM_RW);
-    QCOMPARE(task.GetNodeAccessMode("DeviceVendorName"), YV_AM_RO);
-    QCOMPARE(task.GetNodeAccessMode("ResultingLineRate"), YV_AM_NA);
+    QVERIFY(task.GetNodeAccess().setCommand("GevTimestampControlLatch"));
+    QCOMPARE(task.GetNodeAccess().accessMode("Width"), YV_AM_RW);
+    QCOMPARE(task.GetNodeAccess().accessMode("DeviceVendorName"), YV_AM_RO);
+    QCOMPARE(task.GetNodeAccess().accessMode("ResultingLineRate"), YV_AM_NA);
 
     // A line-scan camera has a line rate; an area-scan camera has none.
     int64_t nLineRate = -1;
@@ -210,12 +210,12 @@ void tst_QCameraTaskAccess::typedNodesReachTheCamera()
     QCOMPARE(nLineRate, int64_t(12000));
 
     task.SetTriggerMode(1);
-    QVERIFY(task.GetEnumNodeValue("TriggerMode", &enumValue));
+    QVERIFY(task.GetNodeAccess().getEnum("TriggerMode", &enumValue));
     QCOMPARE(enumValue.nCurValue, 1u);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Operate Feature Failed; NodeName : TriggerMode"));
     QTest::ignoreMessage(QtCriticalMsg, "SetTriggerMode failed.");
     task.SetTriggerMode(7);
-    QVERIFY(task.GetEnumNodeValue("TriggerMode", &enumValue));
+    QVERIFY(task.GetNodeAccess().getEnum("TriggerMode", &enumValue));
     QCOMPARE(enumValue.nCurValue, 1u);
 }
 
@@ -231,7 +231,7 @@ void tst_QCameraTaskAccess::nodeFailuresCarryTheSdkCode_data()
     QTest::newRow("unavailable node") << "getInt"
                                       << "ResultingLineRate" << false << YV_E_GC_NOT_AVAILABLE;
     QTest::newRow("access test skips an unavailable node") << "getInt"
-                                                           << "ResultingLineRate" << true << kUntouched;
+                                                           << "ResultingLineRate" << true << 0;
     QTest::newRow("float read of an integer") << "getFloat"
                                               << "Width" << false << YV_E_GC_WRONG_TYPE;
     QTest::newRow("width out of range") << "setInt"
@@ -253,24 +253,24 @@ void tst_QCameraTaskAccess::nodeFailuresCarryTheSdkCode()
 
     QCameraTask task(5, deviceRecord());
     QCOMPARE(task.ConnectCamera(YV_ACCESS_Exclusive), 0);
-    if (code != kUntouched)
+    if (code != 0)
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Operate Feature Failed; NodeName : " + node));
     int err = kUntouched;
     bool ok = true;
     _YVCC_INTVALUE_EX_T intValue{};
     _YVCC_FLOATVALUE_T floatValue{};
     if (op == "getInt")
-        ok = task.GetIntegerNodeValue(node, &intValue, &err, checkAccess);
+        ok = task.GetNodeAccess().getInteger(node, &intValue, &err, checkAccess);
     else if (op == "getFloat")
-        ok = task.GetFloatNodeValue(node, &floatValue, &err, checkAccess);
+        ok = task.GetNodeAccess().getFloat(node, &floatValue, &err, checkAccess);
     else if (op == "setInt")
-        ok = task.SetIntegerNodeValue(node, 1000000, &err);
+        ok = task.GetNodeAccess().setInteger(node, 1000000, &err);
     else if (op == "setEnum")
-        ok = task.SetEnumNodeValue(node, 0x12345u, &err);
+        ok = task.GetNodeAccess().setEnum(node, 0x12345u, &err);
     else if (op == "setString")
-        ok = task.SetStringNodeValue(node, "Other", &err);
+        ok = task.GetNodeAccess().setString(node, "Other", &err);
     else if (op == "command")
-        ok = task.SetCommandNodeValue(node, &err);
+        ok = task.GetNodeAccess().setCommand(node, &err);
     QVERIFY(!ok);
     QCOMPARE(err, code);
 }
@@ -297,10 +297,10 @@ void tst_QCameraTaskAccess::chunkSwitchesMakeTheGrabLoopRereadTheMask()
     QCOMPARE(mask(), 0x3);
 
     // Looking at the chunk switch marks the register, even when the read itself fails.
-    QVERIFY(!task.GetBoolNodeValue("ChunkEnable", nullptr));
+    QVERIFY(!task.GetNodeAccess().getBool("ChunkEnable", nullptr));
     QTRY_COMPARE(mask(), 0x5);
 
-    QVERIFY(task.SetIntegerNodeValue("ChunkEnable_Reg", 0x9));
+    QVERIFY(task.GetNodeAccess().setInteger("ChunkEnable_Reg", 0x9));
     QTRY_COMPARE(mask(), 0x9);
     QCOMPARE(task.StopGrabbing(), 0);
 }
@@ -312,13 +312,13 @@ void tst_QCameraTaskAccess::transportParametersLockDuringGrabbing()
     QCOMPARE(task.XML_TLParamsLock(true), 0);
 
     QCOMPARE(task.ConnectCamera(YV_ACCESS_Exclusive), 0);
-    QCOMPARE(task.GetNodeAccessMode("ChunkModeActive"), YV_AM_RW);
+    QCOMPARE(task.GetNodeAccess().accessMode("ChunkModeActive"), YV_AM_RW);
     QCOMPARE(task.XML_TLParamsLock(true), 0);
     QCOMPARE(sideInt("TLParamsLocked"), 1);
-    QCOMPARE(task.GetNodeAccessMode("ChunkModeActive"), YV_AM_RO);
+    QCOMPARE(task.GetNodeAccess().accessMode("ChunkModeActive"), YV_AM_RO);
     int err = 0;
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Operate Feature Failed; NodeName : ChunkModeActive"));
-    QVERIFY(!task.SetBoolNodeValue("ChunkModeActive", true, &err));
+    QVERIFY(!task.GetNodeAccess().setBool("ChunkModeActive", true, &err));
     QCOMPARE(err, YV_E_GC_ACCESS_DENIED);
     QCOMPARE(task.XML_TLParamsLock(false), 0);
     QCOMPARE(sideInt("TLParamsLocked"), 0);
@@ -327,7 +327,7 @@ void tst_QCameraTaskAccess::transportParametersLockDuringGrabbing()
     QCOMPARE(sideInt("TLParamsLocked"), 1);
     QCOMPARE(task.StopGrabbing(), 0);
     QCOMPARE(sideInt("TLParamsLocked"), 0);
-    QCOMPARE(task.GetNodeAccessMode("ChunkModeActive"), YV_AM_RW);
+    QCOMPARE(task.GetNodeAccess().accessMode("ChunkModeActive"), YV_AM_RW);
 }
 
 void tst_QCameraTaskAccess::transportSettingsReturnSuiteCodes_data()

@@ -32,7 +32,7 @@ private:
     static int64_t packetSizeOf(QCameraTask& task)
     {
         _YVCC_INTVALUE_EX_T value{};
-        return task.GetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), &value) ? value.nCurValue : -1;
+        return task.GetNodeAccess().getInteger(QStringLiteral("GevSCPSPacketSize"), &value) ? value.nCurValue : -1;
     }
 
 private slots:
@@ -225,12 +225,12 @@ void tst_QCameraTaskManager::connectWritesTheAlignedPacketSize()
     const unsigned optimal = pTask->GetOptimalPacketSize();
     QVERIFY(!(optimal & 0x80000000u));
     _YVCC_INTVALUE_EX_T node{};
-    QVERIFY(pTask->GetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), &node));
+    QVERIFY(pTask->GetNodeAccess().getInteger(QStringLiteral("GevSCPSPacketSize"), &node));
     QCOMPARE(node.nCurValue, QCameraBasicTask::AlignPacketSize(optimal, node.nMin, node.nMax, node.nInc));
     QVERIFY(node.nCurValue != node.nMin);
 
     // Without automatic network set-up the connect leaves the node alone.
-    QVERIFY(pTask->SetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), node.nMin));
+    QVERIFY(pTask->GetNodeAccess().setInteger(QStringLiteral("GevSCPSPacketSize"), node.nMin));
     QCOMPARE(pEntry->_DisConnectCamera(), 0);
     QLocalCfg::GetInstance()->SetAutoCheckNetwork(false);
     QCOMPARE(pEntry->_ConnectCamera(0), 0);

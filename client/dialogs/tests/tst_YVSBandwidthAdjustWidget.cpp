@@ -28,7 +28,7 @@ private:
     static qint64 node(const char* name)
     {
         _YVCC_INTVALUE_EX_T value{};
-        return task()->GetIntegerNodeValue(QLatin1String(name), &value) ? value.nCurValue : -1;
+        return task()->GetNodeAccess().getInteger(QLatin1String(name), &value) ? value.nCurValue : -1;
     }
 
 private slots:
@@ -36,7 +36,7 @@ private slots:
     {
         QVERIFY(m_root.isValid());
         QCOMPARE(DeviceListFixture::connectVirtualEntry(kCamera), 0);
-        QVERIFY(task()->SetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), 1496));
+        QVERIFY(task()->GetNodeAccess().setInteger(QStringLiteral("GevSCPSPacketSize"), 1496));
         QCOMPARE(task()->StartGrabbing(), 0);
     }
     void cleanupTestCase()
@@ -76,7 +76,7 @@ private slots:
         QFETCH(qint64, delay);
         YVSBandwidthAdjustWidget window;
         window.addCamera(kCamera);
-        QVERIFY(task()->SetIntegerNodeValue(QStringLiteral("GevSCPD"), 1234));
+        QVERIFY(task()->GetNodeAccess().setInteger(QStringLiteral("GevSCPD"), 1234));
         window.setBandwidth(kCamera, 777, 0, 100000);
         QCOMPARE(window.spinBox(kCamera)->value(), 777);
         QCOMPARE(node("GevSCPD"), qint64(1234)); // shown, not written
@@ -90,7 +90,7 @@ private slots:
     {
         YVSBandwidthAdjustWidget window;
         window.addCamera(kCamera);
-        QVERIFY(task()->SetIntegerNodeValue(QStringLiteral("GevSCPD"), 1234));
+        QVERIFY(task()->GetNodeAccess().setInteger(QStringLiteral("GevSCPD"), 1234));
         window.setBandwidth(kCamera, 600, 0, 100000);
         window.spinBox(kCamera)->setValue(500); // no current row
         QCOMPARE(node("GevSCPD"), qint64(1234));

@@ -64,19 +64,19 @@ public:
     float getFloat(const char* name) const
     {
         _YVCC_FLOATVALUE_T value{};
-        task()->GetFloatNodeValue(QString::fromLatin1(name), &value);
+        task()->GetNodeAccess().getFloat(QString::fromLatin1(name), &value);
         return value.fCurValue;
     }
     int64_t getInt(const char* name) const
     {
         _YVCC_INTVALUE_EX_T value{};
-        task()->GetIntegerNodeValue(QString::fromLatin1(name), &value);
+        task()->GetNodeAccess().getInteger(QString::fromLatin1(name), &value);
         return value.nCurValue;
     }
     uint32_t getEnum(const char* name) const
     {
         _YVCC_ENUMVALUE_T value{};
-        task()->GetEnumNodeValue(QString::fromLatin1(name), &value);
+        task()->GetNodeAccess().getEnum(QString::fromLatin1(name), &value);
         return value.nCurValue;
     }
 

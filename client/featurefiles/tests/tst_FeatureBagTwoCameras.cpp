@@ -68,7 +68,7 @@ void tst_FeatureBagTwoCameras::blocksOfTwoCamerasStayWhole()
     QVERIFY(entry);
     // The process starts its event selector at 0, no event of its document; a read
     // behind it times out, and such a code ends an export.
-    QVERIFY(entry->GetCameraTask()->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
+    QVERIFY(entry->GetCameraTask()->GetNodeAccess().setEnum(QStringLiteral("EventSelector"), 0x9000));
     QDomDocument document;
     entry->GetCameraTask()->GetXmlDocument(document);
     const FeatureTables fakeTables = FeatureTables::fromDocument(document);
@@ -115,7 +115,8 @@ void tst_FeatureBagTwoCameras::aDescriptionWithoutFirmwareVersionStillSaves()
     QVERIFY(entry);
     QString firmware;
     int code = 0;
-    QVERIFY(!entry->GetCameraTask()->GetStringNodeValue(QStringLiteral("DeviceFirmwareVersion"), firmware, nullptr, &code));
+    QVERIFY(
+        !entry->GetCameraTask()->GetNodeAccess().getString(QStringLiteral("DeviceFirmwareVersion"), &firmware, &code));
     QDomDocument document;
     entry->GetCameraTask()->GetXmlDocument(document);
 
@@ -179,7 +180,7 @@ void tst_FeatureBagTwoCameras::anOffGridWordIsNeverWritten()
     m_fake.fake().setXml(QString());
     QVERIFY(entry);
     QCameraTask* task = entry->GetCameraTask();
-    QVERIFY(task->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
+    QVERIFY(task->GetNodeAccess().setEnum(QStringLiteral("EventSelector"), 0x9000));
     QDomDocument document;
     task->GetXmlDocument(document);
     const FeatureTables tables = FeatureTables::fromDocument(document);
@@ -192,7 +193,7 @@ void tst_FeatureBagTwoCameras::anOffGridWordIsNeverWritten()
     QVERIFY(exporter.wait());
     const QByteArray bytes = QByteArray::fromHex("0000010203040000");
     int64_t at = 0x8400;
-    QVERIFY(task->WriteMemory(&at, bytes.constData(), bytes.size()));
+    QVERIFY(task->GetNodeAccess().writeMemory(at, bytes.constData(), bytes.size()));
     QString text = fileText(file);
     QVERIFY(text.contains(QLatin1String("</Features>")));
     text.replace(QLatin1String("</Features>"),
@@ -215,7 +216,7 @@ void tst_FeatureBagTwoCameras::anOffGridWordIsNeverWritten()
     QCOMPARE(spy.first().at(1).toBool(), imported);
     QCOMPARE(importer.failedFeatures(), imported ? QStringList() : QStringList{QStringLiteral("OffGridValue")});
     QByteArray after(8, '\0');
-    QVERIFY(task->ReadMemory(&at, after.data(), after.size()));
+    QVERIFY(task->GetNodeAccess().readMemory(at, after.data(), after.size()));
     QCOMPARE(after.toHex(), bytes.toHex());
     m_fake.stop();
 }

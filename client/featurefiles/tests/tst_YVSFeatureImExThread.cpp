@@ -80,8 +80,8 @@ void tst_YVSFeatureImExThread::cleanupTestCase()
 
 void tst_YVSFeatureImExThread::init()
 {
-    QVERIFY(m_camera.task()->SetEnumNodeValue(QStringLiteral("GainAuto"), 0));
-    QVERIFY(m_camera.task()->SetFloatNodeValue(QStringLiteral("Gain"), 12.5f));
+    QVERIFY(m_camera.task()->GetNodeAccess().setEnum(QStringLiteral("GainAuto"), 0));
+    QVERIFY(m_camera.task()->GetNodeAccess().setFloat(QStringLiteral("Gain"), 12.5f));
 }
 
 void tst_YVSFeatureImExThread::exportWritesTheStreamFormat()
@@ -89,7 +89,7 @@ void tst_YVSFeatureImExThread::exportWritesTheStreamFormat()
     const QString text = exportText();
     QVERIFY(!text.isEmpty());
     QString firmware;
-    QVERIFY(m_camera.task()->GetStringNodeValue(QStringLiteral("DeviceFirmwareVersion"), firmware));
+    QVERIFY(m_camera.task()->GetNodeAccess().getString(QStringLiteral("DeviceFirmwareVersion"), &firmware));
     const QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                                         "<FeaturesFile version=\"%1\">\r\n"
                                         "<DeviceFirmwareVersion>%2</DeviceFirmwareVersion>\r\n"
@@ -131,8 +131,8 @@ void tst_YVSFeatureImExThread::exportLeavesOutIdentityNetworkAndCommands()
 void tst_YVSFeatureImExThread::exportDumpsSelectedFeaturesInGigEByteOrder()
 {
     // BalanceRatio hangs on BalanceRatioSelector; its register is read raw, big-endian.
-    QVERIFY(m_camera.task()->SetEnumNodeValue(QStringLiteral("BalanceRatioSelector"), 1));
-    QVERIFY(m_camera.task()->SetIntegerNodeValue(QStringLiteral("BalanceRatio"), 1234));
+    QVERIFY(m_camera.task()->GetNodeAccess().setEnum(QStringLiteral("BalanceRatioSelector"), 1));
+    QVERIFY(m_camera.task()->GetNodeAccess().setInteger(QStringLiteral("BalanceRatio"), 1234));
     const QString text = exportText();
     const QRegularExpression block(
         QStringLiteral("<ComplexFeature name=\"BalanceRatio\" len=\"4\" reg=\"BalanceRatioReg\">\r\n"
@@ -147,12 +147,12 @@ void tst_YVSFeatureImExThread::exportDumpsSelectedFeaturesInGigEByteOrder()
 
 void tst_YVSFeatureImExThread::registerBlockIsListedInHexAndRestored()
 {
-    QVERIFY(m_camera.task()->SetEnumNodeValue(QStringLiteral("BalanceRatioSelector"), 1));
-    QVERIFY(m_camera.task()->SetIntegerNodeValue(QStringLiteral("BalanceRatio"), 1234));
+    QVERIFY(m_camera.task()->GetNodeAccess().setEnum(QStringLiteral("BalanceRatioSelector"), 1));
+    QVERIFY(m_camera.task()->GetNodeAccess().setInteger(QStringLiteral("BalanceRatio"), 1234));
     const QString file = path(QStringLiteral("ratio.yfs"));
     YVSFeatureImExThread thread(m_camera.id());
     QVERIFY(m_camera.run(thread, 4, file));
-    QVERIFY(m_camera.task()->SetIntegerNodeValue(QStringLiteral("BalanceRatio"), 99));
+    QVERIFY(m_camera.task()->GetNodeAccess().setInteger(QStringLiteral("BalanceRatio"), 99));
 
     QVERIFY(m_camera.run(thread, 9, file));
     bool listed = false;
@@ -176,7 +176,7 @@ void tst_YVSFeatureImExThread::exportThenCheckFindsOnlySelfChangingValues()
     QVERIFY(m_camera.run(thread, 9, file));
     QCOMPARE(thread.checkCode(), 0u);
     for (const QString& name : diffNames(thread))
-        QVERIFY2(m_camera.task()->GetNodeAccessMode(name) == YV_AM_RO, qPrintable(name));
+        QVERIFY2(m_camera.task()->GetNodeAccess().accessMode(name) == YV_AM_RO, qPrintable(name));
 }
 
 void tst_YVSFeatureImExThread::changedGainIsListedAndRestored()
@@ -184,7 +184,7 @@ void tst_YVSFeatureImExThread::changedGainIsListedAndRestored()
     const QString file = path(QStringLiteral("gain.yfs"));
     YVSFeatureImExThread thread(m_camera.id());
     QVERIFY(m_camera.run(thread, 4, file));
-    QVERIFY(m_camera.task()->SetFloatNodeValue(QStringLiteral("Gain"), 3.0f));
+    QVERIFY(m_camera.task()->GetNodeAccess().setFloat(QStringLiteral("Gain"), 3.0f));
 
     QVERIFY(m_camera.run(thread, 9, file));
     const QList<FeatureDiffEntry> analog = thread.diffMap()->value(QStringLiteral("AnalogControl"));
@@ -258,9 +258,9 @@ void tst_YVSFeatureImExThread::checkCodes()
 void tst_YVSFeatureImExThread::valueThatSticksOnTheSecondPass()
 {
     // StrobeEnable is locked while the line is an input; LineMode comes in a later part.
-    QVERIFY(m_camera.task()->SetEnumNodeValue(QStringLiteral("LineMode"), 0));
+    QVERIFY(m_camera.task()->GetNodeAccess().setEnum(QStringLiteral("LineMode"), 0));
     bool strobe = true;
-    QVERIFY(m_camera.task()->GetBoolNodeValue(QStringLiteral("StrobeEnable"), &strobe));
+    QVERIFY(m_camera.task()->GetNodeAccess().getBool(QStringLiteral("StrobeEnable"), &strobe));
     QVERIFY(!strobe);
     const QString text = FeatureStreamFile::header(YVSInterface::softwareVersion(), QString(), QString(), false, 0)
         + FeatureStreamFile::featureBlock(
@@ -271,10 +271,10 @@ void tst_YVSFeatureImExThread::valueThatSticksOnTheSecondPass()
     YVSFeatureImExThread thread(m_camera.id());
     QVERIFY(m_camera.run(thread, 7, text));
     QCOMPARE(m_camera.getEnum("LineMode"), 1u);
-    QVERIFY(m_camera.task()->GetBoolNodeValue(QStringLiteral("StrobeEnable"), &strobe));
+    QVERIFY(m_camera.task()->GetNodeAccess().getBool(QStringLiteral("StrobeEnable"), &strobe));
     QVERIFY(strobe);
-    QVERIFY(m_camera.task()->SetBoolNodeValue(QStringLiteral("StrobeEnable"), false));
-    QVERIFY(m_camera.task()->SetEnumNodeValue(QStringLiteral("LineMode"), 0));
+    QVERIFY(m_camera.task()->GetNodeAccess().setBool(QStringLiteral("StrobeEnable"), false));
+    QVERIFY(m_camera.task()->GetNodeAccess().setEnum(QStringLiteral("LineMode"), 0));
 }
 
 void tst_YVSFeatureImExThread::refusedValuesFailTheImportAndAreNamed()
@@ -302,7 +302,7 @@ void tst_YVSFeatureImExThread::damagedFileWritesNothing()
     QString text = fileText(file);
     text.replace(QStringLiteral("<Value>12.500000</Value>"), QStringLiteral("<Value>12.500000</Valu"));
     QVERIFY(writeFile(file, text.toUtf8()));
-    QVERIFY(m_camera.task()->SetFloatNodeValue(QStringLiteral("Gain"), 3.0f));
+    QVERIFY(m_camera.task()->GetNodeAccess().setFloat(QStringLiteral("Gain"), 3.0f));
     QVERIFY(!m_camera.run(thread, 5, file));
     QCOMPARE(thread.checkCode(), 0xE0000001u);
     QCOMPARE(m_camera.getFloat("Gain"), 3.0f);
@@ -311,10 +311,10 @@ void tst_YVSFeatureImExThread::damagedFileWritesNothing()
 void tst_YVSFeatureImExThread::identityAndNetworkFeaturesAreNeverWritten()
 {
     QString userId;
-    QVERIFY(m_camera.task()->GetStringNodeValue(QStringLiteral("DeviceUserID"), userId));
+    QVERIFY(m_camera.task()->GetNodeAccess().getString(QStringLiteral("DeviceUserID"), &userId));
     const qint64 address = m_camera.getInt("GevCurrentIPAddress");
     QString firmware;
-    QVERIFY(m_camera.task()->GetStringNodeValue(QStringLiteral("DeviceFirmwareVersion"), firmware));
+    QVERIFY(m_camera.task()->GetNodeAccess().getString(QStringLiteral("DeviceFirmwareVersion"), &firmware));
     const QString text
         = FeatureStreamFile::header(YVSInterface::softwareVersion(), firmware, QStringLiteral("TQ-VC5000"), false, 0)
         + FeatureStreamFile::featureBlock(
@@ -329,7 +329,7 @@ void tst_YVSFeatureImExThread::identityAndNetworkFeaturesAreNeverWritten()
     QVERIFY(diffNames(thread).isEmpty());
     QVERIFY(m_camera.run(thread, 7, text));
     QString after;
-    QVERIFY(m_camera.task()->GetStringNodeValue(QStringLiteral("DeviceUserID"), after));
+    QVERIFY(m_camera.task()->GetNodeAccess().getString(QStringLiteral("DeviceUserID"), &after));
     QCOMPARE(after, userId);
     QCOMPARE(m_camera.getInt("GevCurrentIPAddress"), address);
 }
@@ -356,16 +356,16 @@ void tst_YVSFeatureImExThread::craftedRegisterBlocksAreRefused()
     int64_t ratioAddress = 0x1110;
     quint32 gainBefore = 0;
     quint32 ratioBefore = 0;
-    QVERIFY(m_camera.task()->ReadMemory(&gainAddress, &gainBefore, 4));
-    QVERIFY(m_camera.task()->ReadMemory(&ratioAddress, &ratioBefore, 4));
+    QVERIFY(m_camera.task()->GetNodeAccess().readMemory(gainAddress, &gainBefore, 4));
+    QVERIFY(m_camera.task()->GetNodeAccess().readMemory(ratioAddress, &ratioBefore, 4));
     const QString text = FeatureStreamFile::header(YVSInterface::softwareVersion(), QString(), QString(), false, 0)
         + block + FeatureStreamFile::footer();
     YVSFeatureImExThread thread(m_camera.id());
     QVERIFY(m_camera.run(thread, 7, text));
     quint32 gainAfter = 0;
     quint32 ratioAfter = 0;
-    QVERIFY(m_camera.task()->ReadMemory(&gainAddress, &gainAfter, 4));
-    QVERIFY(m_camera.task()->ReadMemory(&ratioAddress, &ratioAfter, 4));
+    QVERIFY(m_camera.task()->GetNodeAccess().readMemory(gainAddress, &gainAfter, 4));
+    QVERIFY(m_camera.task()->GetNodeAccess().readMemory(ratioAddress, &ratioAfter, 4));
     QCOMPARE(gainAfter, gainBefore);
     QCOMPARE(ratioAfter, ratioBefore);
 }

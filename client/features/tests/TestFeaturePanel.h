@@ -143,7 +143,7 @@ public:
         if (strName == "Width") {
             pItem->setType("Integer");
             _YVCC_INTVALUE_EX_T v{};
-            if (task() && task()->GetIntegerNodeValue(strName, &v)) {
+            if (task() && task()->GetNodeAccess().getInteger(strName, &v)) {
                 auto* p = static_cast<CTreeIntergerItemValue*>(pItem->value());
                 p->m_nValue = v.nCurValue;
                 p->m_nMinValue = v.nMin;
@@ -153,7 +153,7 @@ public:
         } else if (strName == "Gain") {
             pItem->setType("Float");
             _YVCC_FLOATVALUE_T v{};
-            if (task() && task()->GetFloatNodeValue(strName, &v)) {
+            if (task() && task()->GetNodeAccess().getFloat(strName, &v)) {
                 auto* p = static_cast<CTreeFloatItemValue*>(pItem->value());
                 p->m_fValue = v.fCurValue;
                 p->m_fMinValue = v.fMin;
@@ -167,18 +167,18 @@ public:
             p->m_listDisplayNames << "Mono8"
                                   << "RGB8Packed";
             _YVCC_ENUMVALUE_T v{};
-            if (task() && task()->GetEnumNodeValue(strName, &v))
+            if (task() && task()->GetNodeAccess().getEnum(strName, &v))
                 p->m_nValue = v.nCurValue;
         } else if (strName == "ReverseX") {
             pItem->setType("Boolean");
             bool b = false;
-            if (task() && task()->GetBoolNodeValue(strName, &b))
+            if (task() && task()->GetNodeAccess().getBool(strName, &b))
                 static_cast<CTreeBooleanItemValue*>(pItem->value())->m_bValue = b;
         } else if (strName == "DeviceUserID") {
             pItem->setType("StringReg");
             QString s;
             int64_t nMax = 0;
-            if (task() && task()->GetStringNodeValue(strName, s, &nMax)) {
+            if (task() && task()->GetNodeAccess().getString(strName, &s, nullptr, false, &nMax)) {
                 auto* p = static_cast<CTreeStringItemValue*>(pItem->value());
                 p->m_strValue = s;
                 p->m_nMaxLength = int(nMax);

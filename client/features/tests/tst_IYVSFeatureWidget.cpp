@@ -106,7 +106,7 @@ private slots:
         // The camera's side: a kind-0 panel over the virtual camera owns the items.
         TestFeaturePanel tree(0);
         QVERIFY(tree.openCamera());
-        QVERIFY(tree.task()->SetIntegerNodeValue("Width", 320));
+        QVERIFY(tree.task()->GetNodeAccess().setInteger("Width", 320));
         tree.setCurrentCamera(5);
         YVSPropertyTreeItem* pWidth = tree.findItem("Width");
         QVERIFY(pWidth);
@@ -125,7 +125,7 @@ private slots:
         YVSPropertyTreeModel* pModel = tree.treeView()->propertyModel();
         QVERIFY(pModel->setData(pModel->indexForItem(pWidth, 1), qint64(288), Qt::EditRole));
         _YVCC_INTVALUE_EX_T v{};
-        QVERIFY(tree.task()->GetIntegerNodeValue("Width", &v));
+        QVERIFY(tree.task()->GetNodeAccess().getInteger("Width", &v));
         QCOMPARE(v.nCurValue, int64_t(288));
         tree.removeCamera(5);
     }

@@ -27,7 +27,8 @@ class tst_YVSAWBWidget : public QObject
     bool grabIn(unsigned nPixelFormat)
     {
         m_pTask->StopGrabbing();
-        if (!m_pTask->SetEnumNodeValue(QStringLiteral("PixelFormat"), nPixelFormat) || m_pTask->StartGrabbing() != 0)
+        if (!m_pTask->GetNodeAccess().setEnum(QStringLiteral("PixelFormat"), nPixelFormat)
+            || m_pTask->StartGrabbing() != 0)
             return false;
         // Two frames later the current one was taken under today's settings.
         const auto frameNumber = [this, nPixelFormat] {
@@ -110,14 +111,14 @@ private slots:
     void aBayerFrameUnderAConstantTableIsGrey()
     {
         for (int i = 0; i < 1024; ++i) {
-            QVERIFY(m_pTask->SetIntegerNodeValue(QStringLiteral("LUTIndex"), i));
-            QVERIFY(m_pTask->SetIntegerNodeValue(QStringLiteral("LUTValue"), 2048));
+            QVERIFY(m_pTask->GetNodeAccess().setInteger(QStringLiteral("LUTIndex"), i));
+            QVERIFY(m_pTask->GetNodeAccess().setInteger(QStringLiteral("LUTValue"), 2048));
         }
-        QVERIFY(m_pTask->SetBoolNodeValue(QStringLiteral("LUTEnable"), true));
+        QVERIFY(m_pTask->GetNodeAccess().setBool(QStringLiteral("LUTEnable"), true));
         bool bOptimize = false;
         QCOMPARE(ratiosAfterCapture(YV_PIXEL_BayerRG8, &bOptimize), QVector<int>({1024, 1024, 1024}));
         QVERIFY(bOptimize);
-        QVERIFY(m_pTask->SetBoolNodeValue(QStringLiteral("LUTEnable"), false));
+        QVERIFY(m_pTask->GetNodeAccess().setBool(QStringLiteral("LUTEnable"), false));
         // Without the table the virtual camera's channels differ.
         const QVector<int> coloured = ratiosAfterCapture(YV_PIXEL_BayerRG8, &bOptimize);
         QVERIFY(bOptimize);

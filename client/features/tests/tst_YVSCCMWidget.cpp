@@ -132,7 +132,7 @@ private slots:
     {
         m_userData = std::make_unique<QTemporaryDir>();
         YVSInterface::Test::setFolder(YVSInterface::Test::UserData, m_userData->path());
-        QVERIFY(m_pTask->SetEnumNodeValue(QStringLiteral("PixelFormat"), YV_PIXEL_BayerRG8));
+        QVERIFY(m_pTask->GetNodeAccess().setEnum(QStringLiteral("PixelFormat"), YV_PIXEL_BayerRG8));
     }
     void cleanup()
     {
@@ -227,7 +227,7 @@ private slots:
 
     void aMonochromeFormatHidesTheRowsAndReadsNoFile()
     {
-        QVERIFY(m_pTask->SetEnumNodeValue(QStringLiteral("PixelFormat"), YV_PIXEL_Mono8));
+        QVERIFY(m_pTask->GetNodeAccess().setEnum(QStringLiteral("PixelFormat"), YV_PIXEL_Mono8));
         YVSCCMWidget* pEditor = openPage();
         QVERIFY(!rowShown("Custom_CCMEnable"));
         QVERIFY(!rowShown("Custom_CCMValue"));

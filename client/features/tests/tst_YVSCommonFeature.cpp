@@ -38,17 +38,17 @@ class tst_YVSCommonFeature : public QObject
     qint64 ratio(int nChannel)
     {
         _YVCC_INTVALUE_EX_T v{};
-        if (!m_pTask->SetEnumNodeValue("BalanceRatioSelector", unsigned(nChannel))
-            || !m_pTask->GetIntegerNodeValue("BalanceRatio", &v))
+        if (!m_pTask->GetNodeAccess().setEnum("BalanceRatioSelector", unsigned(nChannel))
+            || !m_pTask->GetNodeAccess().getInteger("BalanceRatio", &v))
             return -1;
         return v.nCurValue;
     }
     QList<qint64> ratios()
     {
         _YVCC_ENUMVALUE_T selector{};
-        m_pTask->GetEnumNodeValue("BalanceRatioSelector", &selector);
+        m_pTask->GetNodeAccess().getEnum("BalanceRatioSelector", &selector);
         QList<qint64> values{ratio(0), ratio(1), ratio(2)};
-        m_pTask->SetEnumNodeValue("BalanceRatioSelector", selector.nCurValue);
+        m_pTask->GetNodeAccess().setEnum("BalanceRatioSelector", selector.nCurValue);
         return values;
     }
     QList<float> matrix()
@@ -56,8 +56,8 @@ class tst_YVSCommonFeature : public QObject
         QList<float> values;
         for (unsigned i = 0; i < 9; ++i) {
             _YVCC_FLOATVALUE_T v{};
-            m_pTask->SetEnumNodeValue("ColorTransformationValueSelector", i);
-            m_pTask->GetFloatNodeValue("ColorTransformationValue", &v);
+            m_pTask->GetNodeAccess().setEnum("ColorTransformationValueSelector", i);
+            m_pTask->GetNodeAccess().getFloat("ColorTransformationValue", &v);
             values << v.fCurValue;
         }
         return values;
@@ -65,19 +65,19 @@ class tst_YVSCommonFeature : public QObject
     unsigned selector()
     {
         _YVCC_ENUMVALUE_T v{};
-        m_pTask->GetEnumNodeValue("BalanceRatioSelector", &v);
+        m_pTask->GetNodeAccess().getEnum("BalanceRatioSelector", &v);
         return v.nCurValue;
     }
     // Ratios 1100, 1200, 1300, a matrix of its own and the selector on blue; the tree knows the selector.
     void setColourSettings(const QList<float>& values)
     {
         for (int i = 0; i < 3; ++i) {
-            QVERIFY(m_pTask->SetEnumNodeValue("BalanceRatioSelector", unsigned(i)));
-            QVERIFY(m_pTask->SetIntegerNodeValue("BalanceRatio", 1100 + 100 * i));
+            QVERIFY(m_pTask->GetNodeAccess().setEnum("BalanceRatioSelector", unsigned(i)));
+            QVERIFY(m_pTask->GetNodeAccess().setInteger("BalanceRatio", 1100 + 100 * i));
         }
         for (unsigned i = 0; i < 9; ++i) {
-            QVERIFY(m_pTask->SetEnumNodeValue("ColorTransformationValueSelector", i));
-            QVERIFY(m_pTask->SetFloatNodeValue("ColorTransformationValue", values.at(int(i))));
+            QVERIFY(m_pTask->GetNodeAccess().setEnum("ColorTransformationValueSelector", i));
+            QVERIFY(m_pTask->GetNodeAccess().setFloat("ColorTransformationValue", values.at(int(i))));
         }
         QVERIFY(m_pTree->setItemValue(m_pTree->findItem("BalanceRatioSelector"), 2, true));
         QCOMPARE(selector(), 2u);
@@ -121,12 +121,12 @@ private slots:
         m_pTask = openCamera(kId);
         QVERIFY(m_pTask);
         // The camera as each case starts: monochrome, no automatic white balance, nothing adjusted.
-        QVERIFY(m_pTask->SetEnumNodeValue("PixelFormat", YV_PIXEL_Mono8));
-        QVERIFY(m_pTask->SetEnumNodeValue("BalanceWhiteAuto", 0));
+        QVERIFY(m_pTask->GetNodeAccess().setEnum("PixelFormat", YV_PIXEL_Mono8));
+        QVERIFY(m_pTask->GetNodeAccess().setEnum("BalanceWhiteAuto", 0));
         for (const char* name : {"HueEnable", "SaturationEnable", "GammaEnable", "ColorTransformationEnable"})
-            QVERIFY(m_pTask->SetBoolNodeValue(name, false));
-        QVERIFY(m_pTask->SetBoolNodeValue("ChunkModeActive", true));
-        QVERIFY(m_pTask->SetIntegerNodeValue("ChunkEnable_Reg", 0));
+            QVERIFY(m_pTask->GetNodeAccess().setBool(name, false));
+        QVERIFY(m_pTask->GetNodeAccess().setBool("ChunkModeActive", true));
+        QVERIFY(m_pTask->GetNodeAccess().setInteger("ChunkEnable_Reg", 0));
         m_pTask->SetBayerInterpolation(0);
         m_pTree = builtTree(kId, 0);
         QVERIFY(m_pTree);
@@ -251,7 +251,7 @@ private slots:
 
     void textsFollowTheLanguageAtOnce()
     {
-        QVERIFY(m_pTask->SetEnumNodeValue("PixelFormat", YV_PIXEL_BayerRG8));
+        QVERIFY(m_pTask->GetNodeAccess().setEnum("PixelFormat", YV_PIXEL_BayerRG8));
         auto pPage = showPage();
         YVSCommonFeature& page = *pPage;
         YVSPropertyTreeModel* pModel = page.treeView()->propertyModel();
@@ -279,7 +279,7 @@ private slots:
 
     void acceptWritesTheSelectedChannelFirst()
     {
-        QVERIFY(m_pTask->SetEnumNodeValue("PixelFormat", YV_PIXEL_BayerRG8));
+        QVERIFY(m_pTask->GetNodeAccess().setEnum("PixelFormat", YV_PIXEL_BayerRG8));
         setColourSettings(ownMatrix());
         auto pPage = showPage();
         YVSCommonFeature& page = *pPage;
@@ -291,7 +291,7 @@ private slots:
             for (int i = 0; i < 3; ++i)
                 shown << pDialog->ratioBox(i)->value();
             _YVCC_INTVALUE_EX_T v{};
-            m_pTask->GetIntegerNodeValue("BalanceRatio", &v);
+            m_pTask->GetNodeAccess().getInteger("BalanceRatio", &v);
             nNeutral = v.nCurValue;
             duringDialog = matrix();
             pDialog->ratioBox(0)->setValue(900);
@@ -319,7 +319,7 @@ private slots:
 
     void cancelPutsTheColourSettingsBack()
     {
-        QVERIFY(m_pTask->SetEnumNodeValue("PixelFormat", YV_PIXEL_BayerRG8));
+        QVERIFY(m_pTask->GetNodeAccess().setEnum("PixelFormat", YV_PIXEL_BayerRG8));
         setColourSettings(ownMatrix());
         auto pPage = showPage();
         m_answer = [](YVSAWBWidget* pDialog) {
@@ -336,11 +336,11 @@ private slots:
 
     void aRefusedNeutralRatioOpensNoDialog()
     {
-        QVERIFY(m_pTask->SetEnumNodeValue("PixelFormat", YV_PIXEL_BayerRG8));
+        QVERIFY(m_pTask->GetNodeAccess().setEnum("PixelFormat", YV_PIXEL_BayerRG8));
         setColourSettings(ownMatrix());
         // Continuous automatic white balance locks the ratio.
-        QVERIFY(m_pTask->SetEnumNodeValue("BalanceWhiteAuto", 1));
-        QVERIFY(!m_pTask->SetIntegerNodeValue("BalanceRatio", 1024));
+        QVERIFY(m_pTask->GetNodeAccess().setEnum("BalanceWhiteAuto", 1));
+        QVERIFY(!m_pTask->GetNodeAccess().setInteger("BalanceRatio", 1024));
         auto pPage = showPage();
         QVERIFY(!isShown(*pPage, "Custom_BalanceCommand"));
         pPage->onAWB(kId);
@@ -377,7 +377,7 @@ private slots:
 
     void allAndEntriesSetTheirBits()
     {
-        QVERIFY(m_pTask->SetIntegerNodeValue("ChunkEnable_Reg", 0x4));
+        QVERIFY(m_pTask->GetNodeAccess().setInteger("ChunkEnable_Reg", 0x4));
         auto pPage = showPage();
         YVSCommonFeature& page = *pPage;
         // The register as the page finds it.
@@ -386,7 +386,7 @@ private slots:
         QCOMPARE(page.waterMarkReg(), 0x4);
         const auto reg = [this]() {
             _YVCC_INTVALUE_EX_T v{};
-            m_pTask->GetIntegerNodeValue("ChunkEnable_Reg", &v);
+            m_pTask->GetNodeAccess().getInteger("ChunkEnable_Reg", &v);
             return v.nCurValue;
         };
         entryBox(page, "AllWaterMark")->click();
@@ -412,7 +412,7 @@ private slots:
         QVERIFY(entryBox(page, "Gain")->isEnabled());
         entryBox(page, "ChunkModeActive")->click();
         bool bActive = true;
-        QVERIFY(m_pTask->GetBoolNodeValue("ChunkModeActive", &bActive));
+        QVERIFY(m_pTask->GetNodeAccess().getBool("ChunkModeActive", &bActive));
         QVERIFY(!bActive);
         QTRY_VERIFY(!entryBox(page, "Gain")->isEnabled());
         for (const char* entry : {"AllWaterMark", "Timestamp", "ROI Position"})

@@ -69,7 +69,7 @@ class tst_YVSCommonFeatureGigE : public QObject
         QCOMPARE(m_pTask->SetGigeGvcpTimeout(3000), 0);
         // The fake camera's registers start at 0; the event selector's entries start at 0x9000.
         if (!xml.isEmpty())
-            QVERIFY(m_pTask->SetEnumNodeValue("EventSelector", 0x9000));
+            QVERIFY(m_pTask->GetNodeAccess().setEnum("EventSelector", 0x9000));
         m_pTree = builtTree(kId, 0);
         QVERIFY(m_pTree);
     }
@@ -118,7 +118,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!m_pTask->IsChunkSupported());
-        QVERIFY(m_pTask->SetIntegerNodeValue("FrameSpecInfo_Reg", 0));
+        QVERIFY(m_pTask->GetNodeAccess().setInteger("FrameSpecInfo_Reg", 0));
         // As before the reader has listed the selector's entries.
         auto* pEntries = dynamic_cast<CTreeEnumationItemValue*>(m_pTree->findItem("FrameSpecInfoSelector")->value());
         QVERIFY(pEntries && pEntries->m_listDisplayNames.size() == 9);
@@ -136,7 +136,7 @@ private slots:
         QTRY_COMPARE(pEntries->m_listDisplayNames.size(), 9);
         QVERIFY(!isShown(page, pFirst));
         // The next change of the master builds the rows.
-        QVERIFY(m_pTask->SetBoolNodeValue("FrameSpecInfo", true));
+        QVERIFY(m_pTask->GetNodeAccess().setBool("FrameSpecInfo", true));
         m_pTree->refreshFeatures(1, "FrameSpecInfo", 14, false);
         QTRY_COMPARE(entryRows(page).size(), 5);
         QCOMPARE(entryRows(page).first(), QString("Timestamp|Gain"));
@@ -146,7 +146,7 @@ private slots:
 
         const auto reg = [this]() {
             _YVCC_INTVALUE_EX_T v{};
-            m_pTask->GetIntegerNodeValue("FrameSpecInfo_Reg", &v);
+            m_pTask->GetNodeAccess().getInteger("FrameSpecInfo_Reg", &v);
             return v.nCurValue;
         };
         const qint64 nBefore = reg();

@@ -69,7 +69,7 @@ private:
     float cameraGain() const
     {
         _YVCC_FLOATVALUE_T value{};
-        return task() && task()->GetFloatNodeValue("Gain", &value) ? value.fCurValue : -1.0f;
+        return task() && task()->GetNodeAccess().getFloat("Gain", &value) ? value.fCurValue : -1.0f;
     }
 
     static void click(YVSFeatureSaveWidget& dialog, int nIndex)

@@ -206,12 +206,12 @@ private slots:
         QVERIFY(!pExposure->isReadOnly());
         QVERIFY(pTree->lockableFeatures().contains("ExposureTime"));
         pTree->pollingTimer()->stop();
-        QVERIFY(pTask->SetEnumNodeValue("ExposureAuto", 2));
+        QVERIFY(pTask->GetNodeAccess().setEnum("ExposureAuto", 2));
         QTest::qWait(0);
         QVERIFY(!pExposure->isReadOnly());
         pTree->onGrabbingStarted();
         QTRY_VERIFY(pExposure->isReadOnly());
-        QVERIFY(pTask->SetEnumNodeValue("ExposureAuto", 0));
+        QVERIFY(pTask->GetNodeAccess().setEnum("ExposureAuto", 0));
     }
 
     // The poll reads what a view shows: nothing on screen, no reader at all.
@@ -233,7 +233,7 @@ private slots:
         connect(
             pTree->fullReader(), &QThread::started, this, [&] { ++nStarts; }, Qt::DirectConnection);
         pView->collapseAll();
-        QVERIFY(pTask->SetFloatNodeValue("ExposureTime", 2500.0f));
+        QVERIFY(pTask->GetNodeAccess().setFloat("ExposureTime", 2500.0f));
         QVERIFY(pTree->noCacheOnScreen().isEmpty());
         pTree->OnTimerFeatureNoCache();
         const QModelIndex index = pView->propertyModel()->indexForItem(pItem);

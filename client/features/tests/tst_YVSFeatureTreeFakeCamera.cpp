@@ -75,7 +75,7 @@ class tst_YVSFeatureTreeFakeCamera : public QObject
         QCameraTask* pTask = openDevice(kId, m_info);
         // The fake camera dies on a read outside its memory, which the event
         // block's address is at selector 0.
-        if (pTask && !strXml.isNull() && !pTask->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000))
+        if (pTask && !strXml.isNull() && !pTask->GetNodeAccess().setEnum(QStringLiteral("EventSelector"), 0x9000))
             return nullptr;
         return pTask;
     }
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(pValue->m_mapValueToName.value(qint64(0x80000001)), QString("High"));
         QVERIFY(pTree->setItemValue(pTree->findItem("GainAuto"), qint64(0x80000001), false));
         _YVCC_ENUMVALUE_T value{};
-        QVERIFY(pTask->GetEnumNodeValue("GainAuto", &value));
+        QVERIFY(pTask->GetNodeAccess().getEnum("GainAuto", &value));
         QCOMPARE(value.nCurValue, 0x80000001u);
         QTRY_COMPARE(pValue->m_nValue, qint64(0x80000001));
         QCOMPARE(pValue->valueText(), QString("High"));
@@ -304,7 +304,7 @@ private slots:
         pTree->promptBox()->close();
 
         // Changed by the controller: the monitor's next full pass shows it.
-        QVERIFY(pController->SetFloatNodeValue("Gain", 12.0f));
+        QVERIFY(pController->GetNodeAccess().setFloat("Gain", 12.0f));
         pTree->RefreshFeatures();
         QTRY_COMPARE(valueOf(pTree, "Gain"), QString("12.0000"));
     }

@@ -178,7 +178,7 @@ private slots:
         QVERIFY(pTree->setItemValue(pUser, QString("Line B"), true));
         pTree->onItemDataUpdated(pUser);
         QCOMPARE(title.title(), QString("Line A (TQVC00001)"));
-        QVERIFY(pTask->SetStringNodeValue("DeviceUserID", QString()));
+        QVERIFY(pTask->GetNodeAccess().setString("DeviceUserID", QString()));
     }
 
     void theUserLevelBoxSetsEveryTree()

@@ -54,7 +54,7 @@ class tst_YVSFeatureTreeStream : public QObject
     float exposure() const
     {
         _YVCC_FLOATVALUE_T value{};
-        return m_pTask->GetFloatNodeValue("ExposureTime", &value) ? value.fCurValue : -1.0f;
+        return m_pTask->GetNodeAccess().getFloat("ExposureTime", &value) ? value.fCurValue : -1.0f;
     }
     // The worker has ended and its end signal, if any, was delivered.
     void settle() const
@@ -88,7 +88,10 @@ class tst_YVSFeatureTreeStream : public QObject
             QStringLiteral("<FeaturesFile version=\"0.0.0.1\""));
     }
     // A value the stream leaves out changes behind the tree: only a re-read shows it.
-    void changeBehindTheTree(const QString& strText) { QVERIFY(m_pTask->SetStringNodeValue("DeviceUserID", strText)); }
+    void changeBehindTheTree(const QString& strText)
+    {
+        QVERIFY(m_pTask->GetNodeAccess().setString("DeviceUserID", strText));
+    }
     QString shownUserId() const
     {
         YVSPropertyTreeItem* pItem = m_pTree->findItem("DeviceUserID");
@@ -172,7 +175,7 @@ private slots:
         QVERIFY(savedFile(strFile));
         writeText(strFile, otherVersion(readText(strFile)));
         const float fSaved = exposure();
-        QVERIFY(m_pTask->SetFloatNodeValue("ExposureTime", fSaved + 1000.0f));
+        QVERIFY(m_pTask->GetNodeAccess().setFloat("ExposureTime", fSaved + 1000.0f));
 
         // Declined: the camera keeps its value and nothing more is shown.
         KitTest::clearLog();
@@ -220,14 +223,14 @@ private slots:
     void aValueTheCameraKeepsRefusingIsNamed()
     {
         // Gamma is locked while GammaEnable is off: the camera refuses every write.
-        QVERIFY(m_pTask->SetBoolNodeValue("GammaEnable", true));
-        QVERIFY(m_pTask->SetFloatNodeValue("Gamma", 1.0f));
-        QVERIFY(m_pTask->SetBoolNodeValue("GammaEnable", false));
+        QVERIFY(m_pTask->GetNodeAccess().setBool("GammaEnable", true));
+        QVERIFY(m_pTask->GetNodeAccess().setFloat("Gamma", 1.0f));
+        QVERIFY(m_pTask->GetNodeAccess().setBool("GammaEnable", false));
         const QString strFile = path("gamma.yfs");
         QVERIFY(savedFile(strFile));
-        QVERIFY(m_pTask->SetBoolNodeValue("GammaEnable", true));
-        QVERIFY(m_pTask->SetFloatNodeValue("Gamma", 2.0f));
-        QVERIFY(m_pTask->SetBoolNodeValue("GammaEnable", false));
+        QVERIFY(m_pTask->GetNodeAccess().setBool("GammaEnable", true));
+        QVERIFY(m_pTask->GetNodeAccess().setFloat("Gamma", 2.0f));
+        QVERIFY(m_pTask->GetNodeAccess().setBool("GammaEnable", false));
         QList<QPair<int, QString>> lines;
         QObject receiver;
         connect(QFunction::GetInstance(), &QFunction::SigShowMessage, &receiver,
@@ -246,7 +249,7 @@ private slots:
         QCOMPARE(lines.last(),
             qMakePair(2, QStringLiteral("Failed to load features. The camera refused these features: Gamma")));
         _YVCC_FLOATVALUE_T gamma{};
-        QVERIFY(m_pTask->GetFloatNodeValue("Gamma", &gamma));
+        QVERIFY(m_pTask->GetNodeAccess().getFloat("Gamma", &gamma));
         QCOMPARE(qRound(gamma.fCurValue * 10), 20);
     }
 
@@ -316,7 +319,7 @@ private slots:
         if (request == "load broken")
             strText = QStringLiteral("not a feature stream");
         if (request == "load accepted" || request == "load cancelled") {
-            QVERIFY(m_pTask->SetFloatNodeValue("ExposureTime", fSaved + 1000.0f));
+            QVERIFY(m_pTask->GetNodeAccess().setFloat("ExposureTime", fSaved + 1000.0f));
             m_nDiffAnswer = request == "load accepted" ? 1 : 0;
         }
         changeBehindTheTree(request);

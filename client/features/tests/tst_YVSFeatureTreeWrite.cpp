@@ -80,8 +80,8 @@ private slots:
 
     void gainTypedIntoItsEditorReachesTheCamera()
     {
-        QVERIFY(m_pTask->SetIntegerNodeValue("Width", 320));
-        QVERIFY(m_pTask->SetIntegerNodeValue("Height", 240));
+        QVERIFY(m_pTask->GetNodeAccess().setInteger("Width", 320));
+        QVERIFY(m_pTask->GetNodeAccess().setInteger("Height", 240));
         QCOMPARE(m_pTask->StartGrabbing(), 0);
         QTRY_VERIFY(frameMean() >= 0);
         const double fBefore = frameMean();
@@ -92,7 +92,7 @@ private slots:
         QTest::keyClicks(pLine, "12");
         QTest::keyClick(pLine, Qt::Key_Return);
         _YVCC_FLOATVALUE_T value{};
-        QTRY_VERIFY(m_pTask->GetFloatNodeValue("Gain", &value) && value.fCurValue == 12.0f);
+        QTRY_VERIFY(m_pTask->GetNodeAccess().getFloat("Gain", &value) && value.fCurValue == 12.0f);
         QVERIFY(logHas(takeLog(), QString("NodeName:Gain, NodeValue:12, [CameraID:%1]").arg(kId)));
         QVERIFY(m_pTree->invalidationTimer()->isActive());
         QTRY_VERIFY(!m_pTree->invalidationTimer()->isActive());
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(m_pTree->promptBox());
         QCOMPARE(m_pTree->promptBox()->cContent(), QString("Recommended value: 1500"));
         _YVCC_INTVALUE_EX_T value{};
-        QVERIFY(m_pTask->GetIntegerNodeValue("GevSCPSPacketSize", &value));
+        QVERIFY(m_pTask->GetNodeAccess().getInteger("GevSCPSPacketSize", &value));
         QCOMPARE(value.nCurValue, int64_t(2008));
     }
 

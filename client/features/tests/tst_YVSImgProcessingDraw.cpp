@@ -75,7 +75,7 @@ class tst_YVSImgProcessingDraw : public QObject
     qint64 camera(const char* name) const
     {
         _YVCC_INTVALUE_EX_T v{};
-        return m_pTask->GetIntegerNodeValue(QString::fromLatin1(name), &v) ? v.nCurValue : -1;
+        return m_pTask->GetNodeAccess().getInteger(QString::fromLatin1(name), &v) ? v.nCurValue : -1;
     }
     QList<qint64> cameraROI() const
     {
@@ -96,7 +96,7 @@ class tst_YVSImgProcessingDraw : public QObject
         if (m_pTask->IsGrabbing() && m_pTask->StopGrabbing() != 0)
             return false;
         for (const auto& v : values)
-            if (!m_pTask->SetIntegerNodeValue(QString::fromLatin1(v.first), v.second)) {
+            if (!m_pTask->GetNodeAccess().setInteger(QString::fromLatin1(v.first), v.second)) {
                 qWarning("cannot write %s", v.first);
                 return false;
             }
@@ -371,7 +371,7 @@ private slots:
     void aLineScanCameraHasNoDrawItemsAndRestoresDirectly()
     {
         QVERIFY(m_pTask->StopGrabbing() == 0);
-        QVERIFY(m_pTask->SetEnumNodeValue("DeviceScanType", 1));
+        QVERIFY(m_pTask->GetNodeAccess().setEnum("DeviceScanType", 1));
         QVERIFY(setRegion({{"Width", 1024}, {"OffsetX", 800}}, true));
         // A page made now, for the scan type it sees at creation.
         auto own = std::make_unique<YVSImgProcessingFeature>(YVSMainFeatureWidget::instance());
@@ -389,7 +389,7 @@ private slots:
         const unsigned nFrames = m_pTask->GetFrameCount();
         QTRY_VERIFY(m_pTask->GetFrameCount() > nFrames);
         QVERIFY(m_pTask->StopGrabbing() == 0);
-        QVERIFY(m_pTask->SetEnumNodeValue("DeviceScanType", 0));
+        QVERIFY(m_pTask->GetNodeAccess().setEnum("DeviceScanType", 0));
     }
 };
 

@@ -87,8 +87,8 @@ private slots:
         QVERIFY(m_pTask);
         QVERIFY(builtTree(kId, 0));
         // LUTEnable starts off on the camera; a colour format shows the CCM rows.
-        QVERIFY(m_pTask->SetBoolNodeValue("LUTEnable", false));
-        QVERIFY(m_pTask->SetEnumNodeValue("PixelFormat", YV_PIXEL_BayerRG8));
+        QVERIFY(m_pTask->GetNodeAccess().setBool("LUTEnable", false));
+        QVERIFY(m_pTask->GetNodeAccess().setEnum("PixelFormat", YV_PIXEL_BayerRG8));
     }
     void init()
     {
@@ -133,7 +133,7 @@ private slots:
             QVERIFY2(item(name)->isReadOnly(), name);
         QVERIFY(commit("LUTEnable", true));
         bool bOn = false;
-        QVERIFY(m_pTask->GetBoolNodeValue("LUTEnable", &bOn) && bOn);
+        QVERIFY(m_pTask->GetNodeAccess().getBool("LUTEnable", &bOn) && bOn);
         for (const char* name : kLUTItems)
             QVERIFY2(!item(name)->isReadOnly(), name);
         QVERIFY(commit("LUTEnable", false));
@@ -254,15 +254,15 @@ private slots:
     void anUnknownPageNameIsAcceptedAndWritesNothing()
     {
         _YVCC_FLOATVALUE_T before{};
-        QVERIFY(m_pTask->GetFloatNodeValue("Gain", &before));
+        QVERIFY(m_pTask->GetNodeAccess().getFloat("Gain", &before));
         QVERIFY(m_page->setFeatureValue("Float", "Custom_Gain", before.fCurValue + 3.0f));
         QVERIFY(m_page->setFeatureValue("Integer", "Custom_Nothing", 5));
         _YVCC_FLOATVALUE_T after{};
-        QVERIFY(m_pTask->GetFloatNodeValue("Gain", &after));
+        QVERIFY(m_pTask->GetNodeAccess().getFloat("Gain", &after));
         QCOMPARE(after.fCurValue, before.fCurValue);
         // A camera name goes to the camera's tree.
         QVERIFY(m_page->setFeatureValue("Float", "Gain", 4.0));
-        QVERIFY(m_pTask->GetFloatNodeValue("Gain", &after));
+        QVERIFY(m_pTask->GetNodeAccess().getFloat("Gain", &after));
         QCOMPARE(after.fCurValue, 4.0f);
     }
 

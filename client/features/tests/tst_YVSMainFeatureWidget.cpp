@@ -84,7 +84,7 @@ class tst_YVSMainFeatureWidget : public QObject
         if (!pEntry)
             return false;
         // The process starts its event selector outside its document; reads behind it time out.
-        return pEntry->GetCameraTask()->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000);
+        return pEntry->GetCameraTask()->GetNodeAccess().setEnum(QStringLiteral("EventSelector"), 0x9000);
     }
     static void clickLanguage()
     {

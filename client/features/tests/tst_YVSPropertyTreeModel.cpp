@@ -37,7 +37,7 @@ private slots:
         QVERIFY(m_root.isValid());
         m_panel.reset(new TestFeaturePanel(1));
         QVERIFY(m_panel->openCamera());
-        QVERIFY(m_panel->task()->SetIntegerNodeValue("Width", 320));
+        QVERIFY(m_panel->task()->GetNodeAccess().setInteger("Width", 320));
         m_panel->setCurrentCamera(5);
         QVERIFY(m_panel->findItem("Width"));
     }
@@ -93,7 +93,7 @@ private slots:
         }
         if (node == "Width") {
             _YVCC_INTVALUE_EX_T v{};
-            QVERIFY(m_panel->task()->GetIntegerNodeValue("Width", &v));
+            QVERIFY(m_panel->task()->GetNodeAccess().getInteger("Width", &v));
             QCOMPARE(v.nCurValue, pItem->value()->value().toLongLong());
         }
     }

@@ -106,8 +106,8 @@ private slots:
     {
         QCameraTask* pTask = openCamera(kId);
         QVERIFY(pTask);
-        QVERIFY(pTask->SetEnumNodeValue("TriggerMode", 1));
-        QVERIFY(pTask->SetEnumNodeValue("TriggerSource", 7));
+        QVERIFY(pTask->GetNodeAccess().setEnum("TriggerMode", 1));
+        QVERIFY(pTask->GetNodeAccess().setEnum("TriggerSource", 7));
         YVSFeatureTree* pTree = builtTree(kId, 0);
         QVERIFY(pTree);
         QCOMPARE(pTask->StartGrabbing(), 0);
@@ -179,7 +179,7 @@ private slots:
         QVERIFY(pMode);
         QVERIFY(commit(page.treeView(), pMode, 1u));
         _YVCC_ENUMVALUE_T mode{};
-        QVERIFY(pTask->GetEnumNodeValue("TriggerMode", &mode));
+        QVERIFY(pTask->GetNodeAccess().getEnum("TriggerMode", &mode));
         QCOMPARE(mode.nCurValue, 1u);
         // The interval is the page's own: accepted, never written.
         QVERIFY(page.setFeatureValue("Integer", "Custom_AutoTrigTime", 5));

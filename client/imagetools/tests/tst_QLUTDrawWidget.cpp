@@ -372,7 +372,7 @@ private slots:
     void aConstantTableMakesAConstantImage()
     {
         QCameraTask* pTask = QCameraTaskManager::GetInstance()->FindCameraTask(kId)->GetCameraTask();
-        QVERIFY(pTask->SetEnumNodeValue(QStringLiteral("PixelFormat"), YV_PIXEL_Mono8));
+        QVERIFY(pTask->GetNodeAccess().setEnum(QStringLiteral("PixelFormat"), YV_PIXEL_Mono8));
         QLUTDrawWidget editor;
         QVERIFY(loaded(editor, kId));
         QByteArray constant;
@@ -387,7 +387,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!editor.thread()->isRunning() && loadingShows() == 2, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(editor.lutPoints().value(5), QPoint(5, 2048), 30000);
 
-        QVERIFY(pTask->SetBoolNodeValue(QStringLiteral("LUTEnable"), true));
+        QVERIFY(pTask->GetNodeAccess().setBool(QStringLiteral("LUTEnable"), true));
         QCOMPARE(pTask->StartGrabbing(), 0);
         YV_FRAME_OUT_INFO stInfo{};
         QTRY_VERIFY_WITH_TIMEOUT(pTask->GetFrameSpecInfo(&stInfo) && stInfo.nFrameLen > 0, 20000);
@@ -397,7 +397,7 @@ private slots:
         QByteArray frame(int(stInfo.nFrameLen) + 256, '\0');
         QVERIFY(pTask->GetCurrentFrameData(reinterpret_cast<unsigned char*>(frame.data()), unsigned(frame.size())));
         pTask->StopGrabbing();
-        pTask->SetBoolNodeValue(QStringLiteral("LUTEnable"), false);
+        pTask->GetNodeAccess().setBool(QStringLiteral("LUTEnable"), false);
         const QByteArray pixels = frame.left(int(stInfo.nFrameLen));
         QCOMPARE(pixels.count(char(128)), pixels.size());
     }

@@ -79,7 +79,7 @@ private:
             return nullptr;
         pView->AttachCamera();
         pView->OnDispalyRateChanged(QLocalCfg::GetInstance()->GetDisplayRate());
-        if (bChunk && !pTask->SetBoolNodeValue(QStringLiteral("ChunkModeActive"), true))
+        if (bChunk && !pTask->GetNodeAccess().setBool(QStringLiteral("ChunkModeActive"), true))
             return nullptr;
         if (pTask->StartGrabbing() != 0)
             return nullptr;
@@ -189,7 +189,7 @@ void tst_QRenderWidget::readOutsOfARealGrab()
     COMMONINTERFACE::CollectionWidgetAddCamera(kCamera);
     COMMONINTERFACE::ImgInfoWidgetAddCamera(kCamera);
     _YVCC_FLOATVALUE_T stRate{};
-    QVERIFY(pTask->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &stRate));
+    QVERIFY(pTask->GetNodeAccess().getFloat(QStringLiteral("ResultingFrameRate"), &stRate));
     const double fCameraRate = stRate.fCurValue;
     QVERIFY(fCameraRate > 0);
 

@@ -145,9 +145,9 @@ void tst_YVSCaptureInfoThread::aCleanStreamNeverWarns()
     QCameraTask* pTask = clean.open(QStringLiteral("TQLV27CL"), &why);
     QVERIFY2(pTask, qPrintable(why));
     int nCode = 0;
-    QVERIFY(pTask->SetIntegerNodeValue(QStringLiteral("Width"), 1024, &nCode));
-    QVERIFY(pTask->SetIntegerNodeValue(QStringLiteral("Height"), 768, &nCode));
-    QVERIFY(pTask->SetFloatNodeValue(QStringLiteral("AcquisitionFrameRate"), 100.0f, &nCode));
+    QVERIFY(pTask->GetNodeAccess().setInteger(QStringLiteral("Width"), 1024, &nCode));
+    QVERIFY(pTask->GetNodeAccess().setInteger(QStringLiteral("Height"), 768, &nCode));
+    QVERIFY(pTask->GetNodeAccess().setFloat(QStringLiteral("AcquisitionFrameRate"), 100.0f, &nCode));
     QRenderWidget* pView = shownView(kCamera + 3);
     QVERIFY(pView);
     QSignalSpy serious(pView, &QRenderWidget::SigLostPacketSerious);
@@ -199,7 +199,7 @@ void tst_YVSCaptureInfoThread::aRateNodeTheDescriptionLacksIsAskedOnce()
     QVERIFY2(pTask, qPrintable(why));
     _YVCC_FLOATVALUE_T stRate{};
     int nCode = 0;
-    QVERIFY(!pTask->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &stRate, &nCode));
+    QVERIFY(!pTask->GetNodeAccess().getFloat(QStringLiteral("ResultingFrameRate"), &stRate, &nCode));
     QCOMPARE(nCode, YV_E_GC_NODE_NOT_FOUND);
 
     QCOMPARE(pTask->StartGrabbing(), 0);

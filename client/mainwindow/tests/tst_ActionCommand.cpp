@@ -51,8 +51,8 @@ bool runIp(const QStringList& args)
 qint64 latchedTimestamp(QCameraTask* pTask)
 {
     _YVCC_INTVALUE_EX_T value{};
-    if (!pTask->SetCommandNodeValue(QStringLiteral("GevTimestampControlLatch"))
-        || !pTask->GetIntegerNodeValue(QStringLiteral("GevTimestampValue"), &value))
+    if (!pTask->GetNodeAccess().setCommand(QStringLiteral("GevTimestampControlLatch"))
+        || !pTask->GetNodeAccess().getInteger(QStringLiteral("GevTimestampValue"), &value))
         return -1;
     return value.nCurValue;
 }

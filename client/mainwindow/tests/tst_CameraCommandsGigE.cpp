@@ -194,10 +194,10 @@ private slots:
     {
         openFake();
         QCameraTask* pTask = taskOf(kCamera);
-        QVERIFY(pTask->SetIntegerNodeValue(QStringLiteral("GevSCPSPacketSize"), 8168));
-        QVERIFY(pTask->SetIntegerNodeValue(QStringLiteral("GevSCPD"), 0));
+        QVERIFY(pTask->GetNodeAccess().setInteger(QStringLiteral("GevSCPSPacketSize"), 8168));
+        QVERIFY(pTask->GetNodeAccess().setInteger(QStringLiteral("GevSCPD"), 0));
         _YVCC_INTVALUE_EX_T stDelay{};
-        QVERIFY(pTask->GetIntegerNodeValue(QStringLiteral("GevSCPD"), &stDelay));
+        QVERIFY(pTask->GetNodeAccess().getInteger(QStringLiteral("GevSCPD"), &stDelay));
         int nValue = 0, nMinimum = 0, nMaximum = 0;
         QVERIFY(m_window->estimateBandwidth(kCamera, nValue, nMinimum, nMaximum));
         QCOMPARE(nValue, QYvsCentralWindow::bandwidthFor(8168, 0));

@@ -279,7 +279,7 @@ private slots:
             if (!c.typed)
                 QCOMPARE(strShown, QString::fromUtf8(c.written));
             QString strValue;
-            QVERIFY(pTask->GetStringNodeValue(QStringLiteral("DeviceUserID"), strValue));
+            QVERIFY(pTask->GetNodeAccess().getString(QStringLiteral("DeviceUserID"), &strValue));
             QCOMPARE(strValue, QString::fromUtf8(c.written));
             // The open camera's view is named as the list names it.
             QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lId));
@@ -287,7 +287,7 @@ private slots:
             QTRY_VERIFY2_WITH_TIMEOUT(pView->GetTitleBar()->GetTitle().contains(QString::fromUtf8(c.written)),
                 qPrintable(pView->GetTitleBar()->GetTitle()), 20000);
         }
-        QVERIFY(pTask->SetStringNodeValue(QStringLiteral("DeviceUserID"), QString()));
+        QVERIFY(pTask->GetNodeAccess().setString(QStringLiteral("DeviceUserID"), QString()));
     }
 
     void transferEntriesRunTheirDialogs()

@@ -231,7 +231,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(taskOf(lId)->GetCameraState() == 2, 30000);
         QTRY_VERIFY(!YVSOperateCameraThread::isThreadRunning());
         _YVCC_INTVALUE_EX_T destination{};
-        QVERIFY(taskOf(lId)->GetIntegerNodeValue(QStringLiteral("GevSCDA"), &destination));
+        QVERIFY(taskOf(lId)->GetNodeAccess().getInteger(QStringLiteral("GevSCDA"), &destination));
         QCOMPARE(quint32(destination.nCurValue), NetnsPair::kHostIp);
     }
 };

@@ -108,7 +108,7 @@ private slots:
         // A frame width of each camera's own tells whose frames a cell shows.
         const auto widthOf = [](int nId) { return 640 - 64 * nId; };
         for (int nId = 0; nId < kCameraCount; ++nId) {
-            QVERIFY(tasks[nId]->SetIntegerNodeValue(QStringLiteral("Width"), widthOf(nId)));
+            QVERIFY(tasks[nId]->GetNodeAccess().setInteger(QStringLiteral("Width"), widthOf(nId)));
             QCOMPARE(tasks[nId]->StartGrabbing(), 0);
             views[nId]->OnStartGrabbing();
         }

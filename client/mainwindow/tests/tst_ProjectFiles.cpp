@@ -176,7 +176,7 @@ private slots:
         open(m_lVirtual);
         open(m_lFake);
         // The fake camera's event selector starts outside its document.
-        QVERIFY(taskOf(m_lFake)->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
+        QVERIFY(taskOf(m_lFake)->GetNodeAccess().setEnum(QStringLiteral("EventSelector"), 0x9000));
         const QString strPath = file(QStringLiteral("two.ycfg"));
         writeFile(strPath, "an older project");
         QVERIFY(central()->WriteProjectFile(strPath));
@@ -286,11 +286,11 @@ private slots:
         QVERIFY2(panelFindsCameras(), "the device list panel finds the cameras by serial number");
         open(m_lVirtual);
         open(m_lFake);
-        QVERIFY(taskOf(m_lFake)->SetEnumNodeValue(QStringLiteral("EventSelector"), 0x9000));
-        QVERIFY(taskOf(m_lVirtual)->SetFloatNodeValue(QStringLiteral("ExposureTime"), 12345.0f));
+        QVERIFY(taskOf(m_lFake)->GetNodeAccess().setEnum(QStringLiteral("EventSelector"), 0x9000));
+        QVERIFY(taskOf(m_lVirtual)->GetNodeAccess().setFloat(QStringLiteral("ExposureTime"), 12345.0f));
         const QString strPath = file(QStringLiteral("reopen.ycfg"));
         QVERIFY(central()->WriteProjectFile(strPath));
-        QVERIFY(taskOf(m_lVirtual)->SetFloatNodeValue(QStringLiteral("ExposureTime"), 2000.0f));
+        QVERIFY(taskOf(m_lVirtual)->GetNodeAccess().setFloat(QStringLiteral("ExposureTime"), 2000.0f));
         closeAll();
         acceptComparisons();
         QStringList notFound;
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(stateOf(m_lVirtual), 1);
         QCOMPARE(stateOf(m_lFake), 1);
         _YVCC_FLOATVALUE_T value{};
-        QVERIFY(taskOf(m_lVirtual)->GetFloatNodeValue(QStringLiteral("ExposureTime"), &value));
+        QVERIFY(taskOf(m_lVirtual)->GetNodeAccess().getFloat(QStringLiteral("ExposureTime"), &value));
         QCOMPARE(qRound(value.fCurValue), 12345);
     }
 

@@ -91,8 +91,8 @@ private slots:
 
         // A narrower image, then acquisition and a recording.
         QCameraTask* pTask = taskOf(g_lCamera);
-        QVERIFY(pTask->SetIntegerNodeValue("Width", 1024));
-        QVERIFY(pTask->SetIntegerNodeValue("OffsetX", 800));
+        QVERIFY(pTask->GetNodeAccess().setInteger("Width", 1024));
+        QVERIFY(pTask->GetNodeAccess().setInteger("OffsetX", 800));
         pTree->refreshFeatures(0, QString(), 14, false);
         QTRY_COMPARE_WITH_TIMEOUT(
             static_cast<CTreeIntergerItemValue*>(pTree->findItem("OffsetX")->value())->m_nValue, 800, 20000);
@@ -133,9 +133,9 @@ private slots:
         // The page heard the change: the command is free again.
         QVERIFY(!pRecover->isReadOnly());
         _YVCC_INTVALUE_EX_T v{};
-        QVERIFY(pTask->GetIntegerNodeValue("OffsetX", &v));
+        QVERIFY(pTask->GetNodeAccess().getInteger("OffsetX", &v));
         QCOMPARE(v.nCurValue, qint64(0));
-        QVERIFY(pTask->GetIntegerNodeValue("Width", &v));
+        QVERIFY(pTask->GetNodeAccess().getInteger("Width", &v));
         QCOMPARE(v.nCurValue, qint64(2448));
         QTRY_VERIFY(pTask->IsGrabbing());
 

@@ -1,6 +1,6 @@
 #include "BandwidthCameraTask.h"
 
-#include "BandwidthCameraControl.h"
+#include "QCameraControl.h"
 #include "YVSInterface.h"
 
 #include <QDebug>
@@ -27,7 +27,7 @@ quint32 word(const unsigned char* record, quint32 at)
 } // namespace
 
 BandwidthCameraTask::BandwidthCameraTask(int nCameraId, const YV_CC_DEVICE_INFO& info)
-    : m_pControl(new BandwidthCameraControl(info))
+    : m_pControl(new QCameraControl(info))
     , m_nCameraId(nCameraId)
     , m_info(info)
 {
@@ -194,8 +194,8 @@ bool BandwidthCameraTask::GetStatistics(StructStatisticsInfo* pInfo)
         return false;
     _YVCC_FLOATVALUE_T rate{};
     _YVCC_INTVALUE_EX_T payload{};
-    if (!m_pControl->GetFloatNodeValue(QStringLiteral("ResultingFrameRate"), &rate)
-        || !m_pControl->GetIntegerNodeValue(QStringLiteral("PayloadSize"), &payload))
+    if (!m_pControl->nodes().getFloat(QStringLiteral("ResultingFrameRate"), &rate)
+        || !m_pControl->nodes().getInteger(QStringLiteral("PayloadSize"), &payload))
         return false;
     const float sent = (float(payload.nCurValue) * rate.fCurValue) / 1000.0f / 1000.0f * 8.0f;
     const float bandwidth = m_fBandwidth.load(), measured = m_fFrameRate.load();
@@ -233,23 +233,23 @@ void BandwidthCameraTask::SetDisconnectCallback(DisconnectCallback callback, voi
 
 bool BandwidthCameraTask::GetIntegerNodeValue(const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pnCode)
 {
-    return m_pControl && m_pControl->GetIntegerNodeValue(strName, pValue, pnCode);
+    return m_pControl && m_pControl->nodes().getInteger(strName, pValue, pnCode);
 }
 
 bool BandwidthCameraTask::SetIntegerNodeValue(const QString& strName, qint64 nValue, int* pnCode)
 {
-    return m_pControl && m_pControl->SetIntegerNodeValue(strName, nValue, pnCode);
+    return m_pControl && m_pControl->nodes().setInteger(strName, nValue, pnCode);
 }
 
 bool BandwidthCameraTask::SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pnCode)
 {
-    return m_pControl && m_pControl->SetEnumNodeValue(strName, nValue, pnCode);
+    return m_pControl && m_pControl->nodes().setEnum(strName, nValue, pnCode);
 }
 
 int BandwidthCameraTask::GetTriggerMode()
 {
     _YVCC_ENUMVALUE_T value{};
-    if (!m_pControl->GetEnumNodeValue(QStringLiteral("TriggerMode"), &value)) {
+    if (!m_pControl->nodes().getEnum(QStringLiteral("TriggerMode"), &value)) {
         qCritical() << "GetTriggerMode failed.";
         return -1;
     }
@@ -258,7 +258,7 @@ int BandwidthCameraTask::GetTriggerMode()
 
 void BandwidthCameraTask::SetTriggerMode(unsigned int nValue)
 {
-    if (!m_pControl->SetEnumNodeValue(QStringLiteral("TriggerMode"), nValue))
+    if (!m_pControl->nodes().setEnum(QStringLiteral("TriggerMode"), nValue))
         qCritical() << "SetTriggerMode failed.";
 }
 
@@ -269,7 +269,8 @@ int BandwidthCameraTask::GetMatchInfoDetect(_YV_ALL_MATCH_INFO_* pstInfo)
 
 int BandwidthCameraTask::GetOptimalPacketSize()
 {
-    return m_pControl->GetOptimalPacketSize();
+    // A failed query keeps its SDK code, bit 31 set.
+    return int(m_pControl->GetOptimalPacketSize());
 }
 
 int BandwidthCameraTask::SetImageNodeNum(unsigned int nNum)
@@ -284,7 +285,7 @@ int BandwidthCameraTask::OnSetThrowAbnormalImage(bool bThrow)
 
 int BandwidthCameraTask::setResendInfo(bool bEnable, int nPercent, int nTime)
 {
-    const int code = m_pControl->SetResend(bEnable, unsigned(nPercent), unsigned(nTime));
+    const int code = m_pControl->SetResend(bEnable ? 1u : 0u, unsigned(nPercent), unsigned(nTime));
     if (code != YV_OK)
         qCritical().noquote()
             << QStringLiteral("Set Resend Info Failed [Error Code : %1]").arg(YVSInterface::Int2HexNumberQString(code));
@@ -293,7 +294,7 @@ int BandwidthCameraTask::setResendInfo(bool bEnable, int nPercent, int nTime)
 
 int BandwidthCameraTask::XML_TLParamsLock(bool bLock)
 {
-    m_pControl->SetIntegerNodeValue(QStringLiteral("TLParamsLocked"), bLock ? 1 : 0);
+    m_pControl->nodes().setInteger(QStringLiteral("TLParamsLocked"), bLock ? 1 : 0);
     return YV_OK;
 }
 

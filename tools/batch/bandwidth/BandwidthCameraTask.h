@@ -12,9 +12,9 @@
 #include <atomic>
 #include <memory>
 
-namespace bwm {
+class QCameraControl;
 
-class BandwidthCameraControl;
+namespace bwm {
 
 // One camera of the bandwidth manager: open, close, grab with a loop that
 // only counts frames, and the transfer statistics of a grabbing camera.
@@ -54,7 +54,7 @@ public:
     int state() const { return m_nState.load(); }
     int cameraId() const { return m_nCameraId; }
     int transport() const;
-    BandwidthCameraControl* control() const { return m_pControl.get(); }
+    QCameraControl* control() const { return m_pControl.get(); }
     float measuredFrameRate() const { return m_fFrameRate.load(); }
     quint32 frameCount() const { return m_nFrameCount.load(); }
 
@@ -71,7 +71,7 @@ private:
     std::atomic<quint32> m_nFrameCount{0};
     std::atomic<quint32> m_nWindowStart{0};
     std::atomic<quint32> m_nLastSeen{0};
-    std::unique_ptr<BandwidthCameraControl> m_pControl;
+    std::unique_ptr<QCameraControl> m_pControl;
     std::atomic<int> m_nState{StateClosed};
     QFuture<void> m_grabLoop;
     QElapsedTimer m_rateTimer;

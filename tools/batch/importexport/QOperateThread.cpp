@@ -203,7 +203,7 @@ bool QOperateThread::import_feature_xml(const FeatureStreamFile& stream)
     bool ok = m_engine.checkHeader(m_access, stream, model);
     if (ok) {
         _YVCC_ENUMVALUE_T scan{};
-        const bool lineScan = YV_CC_GetEnumValue(m_hDevHandle, "DeviceScanType", &scan) == YV_OK && scan.nCurValue == 1;
+        const bool lineScan = m_access.getEnum(QStringLiteral("DeviceScanType"), &scan) && scan.nCurValue == 1;
         ok = m_engine.applyFeatureFile(stream.root(), m_access, false,
             m_stDeviceInfo.transportLayer() == YV_GIGE_DEVICE, FeatureStreamEngine::importSkipList(lineScan));
     }

@@ -1,10 +1,10 @@
 // The bandwidth manager's engine (control, task, registry, analysis thread)
 // against the virtual camera and GigE Vision fake camera processes at the far
 // end of a namespace pair.
-#include "BandwidthCameraControl.h"
 #include "BandwidthFixture.h"
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
+#include "QCameraControl.h"
 #include "TestRoot.h"
 #include "YVSInterface.h"
 
@@ -15,7 +15,6 @@
 #include <atomic>
 #include <memory>
 
-using bwm::BandwidthCameraControl;
 using bwm::BandwidthCameraEntry;
 using bwm::BandwidthCameraManager;
 using bwm::BandwidthCameraTask;
@@ -224,7 +223,7 @@ void tst_BandwidthEngine::connectAlignsPacketSizeAndMeasures()
     QCOMPARE(nodeValue(task, "GevSCPSPacketSize"), qint64(1496));
     QCOMPARE(nodeValue(task, "GevSCPD"), qint64(0));
     // The camera stays open for the window, and the document was read.
-    QVERIFY(!task->control()->document().documentElement().isNull());
+    QVERIFY(!task->control()->GetXmlDocument().documentElement().isNull());
     // A failed node call gives its code and the suite's one critical line.
     int code = 0;
     _YVCC_INTVALUE_EX_T none{};
@@ -395,7 +394,7 @@ void tst_BandwidthEngine::failedCloseKeepsTheHandleUnlessForced()
     void* holder = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&holder, &m_fakeInfo.stDevInfo), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(holder, YV_ACCESS_Exclusive, 0), YV_OK);
-    BandwidthCameraControl control(m_fakeInfo.stDevInfo);
+    QCameraControl control(m_fakeInfo.stDevInfo);
     QVERIFY(control.ConnectCamera(YV_ACCESS_Control) != YV_OK);
     QVERIFY(control.hasHandle());
     QVERIFY(control.DisConnectCamera(false) != YV_OK);
@@ -405,8 +404,8 @@ void tst_BandwidthEngine::failedCloseKeepsTheHandleUnlessForced()
     QVERIFY(!control.hasHandle());
     // Accessors without a handle refuse quietly.
     _YVCC_INTVALUE_EX_T v{};
-    QVERIFY(!control.GetIntegerNodeValue("Width", &v));
-    QVERIFY(!control.SetIntegerNodeValue("", 1));
+    QVERIFY(!control.nodes().getInteger("Width", &v));
+    QVERIFY(!control.nodes().setInteger("", 1));
     YV_CC_CloseDevice(holder);
     YV_CC_DestroyHandle(holder);
 }
@@ -432,9 +431,9 @@ void tst_BandwidthEngine::largeDescriptionIsFetchedWhole()
     YV_CC_DEVICE_INFO block{};
     QString why;
     QVERIFY2(big.start("TQBWMBIG", &block, &why), qPrintable(why));
-    BandwidthCameraControl control(block);
+    QCameraControl control(block);
     QCOMPARE(control.ConnectCamera(YV_ACCESS_Control), YV_OK);
-    const QDomDocument& doc = control.document();
+    const QDomDocument& doc = control.GetXmlDocument();
     QCOMPARE(doc.documentElement().tagName(), QString("RegisterDescription"));
     bool found = false;
     for (QDomNode n = doc.firstChild(); !n.isNull(); n = n.nextSibling())

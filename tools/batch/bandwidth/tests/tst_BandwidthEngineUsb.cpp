@@ -1,8 +1,8 @@
 // The bandwidth manager's engine against the virtual camera listed as a
 // USB3 Vision device (TQLV_VIRTUAL_CAMERA=usb3).
-#include "BandwidthCameraControl.h"
 #include "BandwidthFixture.h"
 #include "NetnsPair.h"
+#include "QCameraControl.h"
 #include "TestRoot.h"
 
 #include <QtTest>
@@ -45,7 +45,7 @@ private slots:
         BandwidthCameraTask* task = taskOf(5);
         QVERIFY(task);
         _YVCC_ENUMVALUE_T mode{};
-        QVERIFY(task->control() && task->control()->GetEnumNodeValue("DeviceLinkThroughputLimitMode", &mode));
+        QVERIFY(task->control() && task->control()->nodes().getEnum("DeviceLinkThroughputLimitMode", &mode));
         QCOMPARE(mode.nCurValue, 1u);
         // Buffers only: no packet size for a USB3 Vision camera.
         QCOMPARE(nodeValue(task, "GevSCPSPacketSize"), qint64(1500));

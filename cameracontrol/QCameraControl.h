@@ -5,57 +5,45 @@
 #include "YVCameraControl.h"
 
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 #include <QDomDocument>
 #include <QString>
 
-struct StructDeviceInfo;
-
-// Owner of one camera's SDK handle and GenICam document. A thin synchronous
-// layer: each call forwards to the camera SDK and hands back its code; the
-// node calls go through the suite's one node access on the handle.
-// No lock of its own: the SDK serves concurrent calls on one handle.
+// Owner of one camera's SDK handle and GenICam document, for the client's and
+// the bandwidth manager's camera tasks. A thin synchronous layer: each call
+// forwards to the camera SDK and hands back its code; node calls go through the
+// suite's one node access on the handle (nodes()).
+//
+// Connect, disconnect, the forced-IP calls and the destructor change the handle
+// under the control's lock: a device-loss callback may close while another
+// thread connects. Every other call reads the handle without it, as the SDK
+// serves concurrent calls on one handle, answers a destroyed one with its handle
+// code and lets calls in flight finish.
 class QCameraControl
 {
 public:
-    explicit QCameraControl(const YV_CC_DEVICE_INFO& stDevInfo);
-    explicit QCameraControl(const StructDeviceInfo& stDeviceInfo);
+    // The node access holds the handle; without one the control makes a plain one.
+    explicit QCameraControl(const YV_CC_DEVICE_INFO& stDevInfo, std::unique_ptr<SdkHandleNodeAccess> pAccess = nullptr);
     ~QCameraControl();
     QCameraControl(const QCameraControl&) = delete;
     QCameraControl& operator=(const QCameraControl&) = delete;
 
     int ConnectCamera(unsigned int nAccessMode);
     int DisConnectCamera(bool bForce);
+    bool hasHandle() const { return handle() != nullptr; }
+    // Info lines before and after the close and the destroy of a disconnect (the client's log).
+    void setTraceDisconnect(bool bTrace) { m_bTraceDisconnect = bTrace; }
 
-    // Typed reads: false without an SDK call for an empty name, a null value
-    // pointer or no handle; with bCheckAccess, false unless the node is
-    // WO, RO or RW (no log line then).
-    bool GetIntegerNodeValue(
-        const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
-    bool GetFloatNodeValue(
-        const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
-    bool GetEnumNodeValue(
-        const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
-    bool GetBoolNodeValue(const QString& strName, bool* pValue, int* pErrCode = nullptr, bool bCheckAccess = false);
-    bool GetStringNodeValue(const QString& strName, QString& strValue, int64_t* pMaxLength = nullptr,
-        int* pErrCode = nullptr, bool bCheckAccess = false);
-
-    bool SetIntegerNodeValue(const QString& strName, int64_t nValue, int* pErrCode = nullptr);
-    bool SetFloatNodeValue(const QString& strName, float fValue, int* pErrCode = nullptr);
-    bool SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pErrCode = nullptr);
-    bool SetBoolNodeValue(const QString& strName, bool bValue, int* pErrCode = nullptr);
-    bool SetStringNodeValue(const QString& strName, const QString& strValue, int* pErrCode = nullptr);
-    bool SetCommandNodeValue(const QString& strName, int* pErrCode = nullptr);
-
-    YV_XML_AccessMode GetNodeAccessMode(const QString& strName, int* pErrCode = nullptr);
+    // The node access on this control's handle.
+    SdkHandleNodeAccess& nodes() { return *m_pAccess; }
     int InvalidateNodes();
     QDomDocument& GetXmlDocument();
 
     int FileAccessRead(const QString& strLocalFile, const QString& strDeviceFile);
     int FileAccessWrite(const QString& strLocalFile, const QString& strDeviceFile);
     int FileAccessProgress(int64_t& nTotal, int64_t& nCompleted);
-    bool ReadMemory(const int64_t* pAddress, void* pBuffer, int64_t nLength, int* pErrCode = nullptr);
-    bool WriteMemory(const int64_t* pAddress, const void* pBuffer, int64_t nLength, int* pErrCode = nullptr);
 
     // On a camera that is not open; a success destroys the handle.
     int ForceIP(unsigned int nIP, unsigned int nSubNetMask, unsigned int nDefaultGateWay);
@@ -98,13 +86,15 @@ public:
     static const unsigned int MIN_IMAGE_NODE_NUM = 2;
 
 private:
-    void* handle() const { return m_access.handle(); }
+    void* handle() const { return m_pAccess->handle(); }
     int forceIpCall(
         int (*call)(void*, unsigned int, unsigned int, unsigned int), unsigned int a, unsigned int b, unsigned int c);
 
     YV_CC_DEVICE_INFO m_stDevInfo;
-    SdkHandleNodeAccess m_access; // holds the SDK handle
-    QDomDocument m_domDocument;
+    std::unique_ptr<SdkHandleNodeAccess> m_pAccess; // holds the SDK handle
+    std::mutex m_handleLock; // held while the handle changes
+    QDomDocument m_domDocument; // written by connect only
+    bool m_bTraceDisconnect = false;
 };
 
 #endif // QCAMERACONTROL_H

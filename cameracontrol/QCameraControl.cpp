@@ -1,9 +1,6 @@
 #include "QCameraControl.h"
 
 #include "CameraDescription.h"
-#include "QLocalCfg.h"
-#include "StructDeviceInfo.h"
-#include "YVSInterface.h"
 #include "YVSLog.h"
 
 #include <cstring>
@@ -15,27 +12,25 @@ const int EMPTY_ARGUMENT = int(0x80000000);
 
 } // namespace
 
-QCameraControl::QCameraControl(const YV_CC_DEVICE_INFO& stDevInfo)
+QCameraControl::QCameraControl(const YV_CC_DEVICE_INFO& stDevInfo, std::unique_ptr<SdkHandleNodeAccess> pAccess)
     : m_stDevInfo(stDevInfo)
-{
-}
-
-QCameraControl::QCameraControl(const StructDeviceInfo& stDeviceInfo)
-    : m_stDevInfo(stDeviceInfo.stDevInfo)
+    , m_pAccess(pAccess ? std::move(pAccess) : std::make_unique<SdkHandleNodeAccess>())
 {
 }
 
 QCameraControl::~QCameraControl()
 {
     // The task closes the device first (DisConnectCamera); here only the handle goes.
-    if (void* handle = m_access.handle()) {
+    std::lock_guard<std::mutex> lock(m_handleLock);
+    if (void* handle = m_pAccess->handle()) {
         YV_CC_DestroyHandle(handle);
-        m_access.setHandle(nullptr);
+        m_pAccess->setHandle(nullptr);
     }
 }
 
 int QCameraControl::ConnectCamera(unsigned int nAccessMode)
 {
+    std::lock_guard<std::mutex> lock(m_handleLock);
     int nRet = YV_OK;
     if (!handle()) {
         void* created = nullptr;
@@ -43,7 +38,7 @@ int QCameraControl::ConnectCamera(unsigned int nAccessMode)
                                                                : YV_CC_CreateHandle(&created, &m_stDevInfo);
         if (nRet != YV_OK)
             return nRet;
-        m_access.setHandle(created);
+        m_pAccess->setHandle(created);
     }
     nRet = YV_CC_OpenDevice(handle(), nAccessMode, 0);
     if (nRet != YV_OK)
@@ -62,83 +57,22 @@ int QCameraControl::ConnectCamera(unsigned int nAccessMode)
 
 int QCameraControl::DisConnectCamera(bool bForce)
 {
-    YVS_LOG_INFO("YV_CC_CloseDevice In");
+    std::lock_guard<std::mutex> lock(m_handleLock);
+    if (m_bTraceDisconnect)
+        YVS_LOG_INFO("YV_CC_CloseDevice In");
     const int nRet = YV_CC_CloseDevice(handle());
-    YVS_LOG_INFO("YV_CC_CloseDevice out");
+    if (m_bTraceDisconnect)
+        YVS_LOG_INFO("YV_CC_CloseDevice out");
     if ((nRet != YV_OK && !bForce) || !handle())
         return nRet;
-    YVS_LOG_INFO("YV_CC_DestroyHandle In");
+    if (m_bTraceDisconnect)
+        YVS_LOG_INFO("YV_CC_DestroyHandle In");
     YV_CC_DestroyHandle(handle());
-    YVS_LOG_INFO("YV_CC_DestroyHandle out");
-    m_access.setHandle(nullptr);
+    if (m_bTraceDisconnect)
+        YVS_LOG_INFO("YV_CC_DestroyHandle out");
+    m_pAccess->setHandle(nullptr);
     // A forced disconnect may report the close failure although the handle is gone.
     return nRet;
-}
-
-bool QCameraControl::GetIntegerNodeValue(
-    const QString& strName, _YVCC_INTVALUE_EX_T* pValue, int* pErrCode, bool bCheckAccess)
-{
-    return m_access.getInteger(strName, pValue, pErrCode, bCheckAccess);
-}
-
-bool QCameraControl::GetFloatNodeValue(
-    const QString& strName, _YVCC_FLOATVALUE_T* pValue, int* pErrCode, bool bCheckAccess)
-{
-    return m_access.getFloat(strName, pValue, pErrCode, bCheckAccess);
-}
-
-bool QCameraControl::GetEnumNodeValue(
-    const QString& strName, _YVCC_ENUMVALUE_T* pValue, int* pErrCode, bool bCheckAccess)
-{
-    return m_access.getEnum(strName, pValue, pErrCode, bCheckAccess);
-}
-
-bool QCameraControl::GetBoolNodeValue(const QString& strName, bool* pValue, int* pErrCode, bool bCheckAccess)
-{
-    return m_access.getBool(strName, pValue, pErrCode, bCheckAccess);
-}
-
-bool QCameraControl::GetStringNodeValue(
-    const QString& strName, QString& strValue, int64_t* pMaxLength, int* pErrCode, bool bCheckAccess)
-{
-    QLocalCfg::GetInstance(); // the text encoding comes from the settings
-    return m_access.getString(strName, &strValue, pMaxLength, pErrCode, bCheckAccess);
-}
-
-bool QCameraControl::SetIntegerNodeValue(const QString& strName, int64_t nValue, int* pErrCode)
-{
-    return m_access.setInteger(strName, nValue, pErrCode);
-}
-
-bool QCameraControl::SetFloatNodeValue(const QString& strName, float fValue, int* pErrCode)
-{
-    return m_access.setFloat(strName, fValue, pErrCode);
-}
-
-bool QCameraControl::SetEnumNodeValue(const QString& strName, unsigned int nValue, int* pErrCode)
-{
-    return m_access.setEnum(strName, nValue, pErrCode);
-}
-
-bool QCameraControl::SetBoolNodeValue(const QString& strName, bool bValue, int* pErrCode)
-{
-    return m_access.setBool(strName, bValue, pErrCode);
-}
-
-bool QCameraControl::SetStringNodeValue(const QString& strName, const QString& strValue, int* pErrCode)
-{
-    QLocalCfg::GetInstance();
-    return m_access.setString(strName, strValue, pErrCode);
-}
-
-bool QCameraControl::SetCommandNodeValue(const QString& strName, int* pErrCode)
-{
-    return m_access.setCommand(strName, pErrCode);
-}
-
-YV_XML_AccessMode QCameraControl::GetNodeAccessMode(const QString& strName, int* pErrCode)
-{
-    return m_access.queryAccessMode(strName, pErrCode);
 }
 
 int QCameraControl::InvalidateNodes()
@@ -185,41 +119,22 @@ int QCameraControl::FileAccessProgress(int64_t& nTotal, int64_t& nCompleted)
     return nRet;
 }
 
-bool QCameraControl::ReadMemory(const int64_t* pAddress, void* pBuffer, int64_t nLength, int* pErrCode)
-{
-    if (!pBuffer || !pAddress || !handle())
-        return false;
-    const int nRet = YV_CC_ReadMemory(handle(), pBuffer, *pAddress, nLength);
-    if (pErrCode)
-        *pErrCode = nRet;
-    return nRet == YV_OK;
-}
-
-bool QCameraControl::WriteMemory(const int64_t* pAddress, const void* pBuffer, int64_t nLength, int* pErrCode)
-{
-    if (!pBuffer || !pAddress || !handle())
-        return false;
-    const int nRet = YV_CC_WriteMemory(handle(), pBuffer, *pAddress, nLength);
-    if (pErrCode)
-        *pErrCode = nRet;
-    return nRet == YV_OK;
-}
-
 int QCameraControl::forceIpCall(
     int (*call)(void*, unsigned int, unsigned int, unsigned int), unsigned int a, unsigned int b, unsigned int c)
 {
+    std::lock_guard<std::mutex> lock(m_handleLock);
     if (!handle()) {
         void* created = nullptr;
         const int nRet = YV_CC_CreateHandleWithoutLog(&created, &m_stDevInfo);
         if (nRet != YV_OK)
             return nRet;
-        m_access.setHandle(created);
+        m_pAccess->setHandle(created);
     }
     const int nRet = call(handle(), a, b, c);
     if (nRet != YV_OK)
         return nRet;
     const int nDestroy = YV_CC_DestroyHandle(handle());
-    m_access.setHandle(nullptr);
+    m_pAccess->setHandle(nullptr);
     return nDestroy;
 }
 

@@ -2,8 +2,6 @@
 #include "NetnsProcess.h"
 #include "QCameraControl.h"
 #include "TestCameras.h"
-#include "QLocalCfg.h"
-#include "StructDeviceInfo.h"
 #include "TestRoot.h"
 
 #include <QtTest>
@@ -13,12 +11,15 @@
 namespace {
 
 QStringList g_logLines;
+QStringList g_traceLines;
 QtMessageHandler g_previous = nullptr;
 
 void captureLog(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (text.startsWith("Operate Feature Failed"))
         g_logLines << text;
+    if (type == QtInfoMsg && text.startsWith("YV_CC_"))
+        g_traceLines << text;
     if (g_previous)
         g_previous(type, context, text);
 }
@@ -53,6 +54,7 @@ private slots:
     void imageNodeCountIsRaisedToTwo();
     void failedForceIpKeepsTheHandleUntilAForcedDisconnect();
     void genTlDevicesGetNoExceptionCallback();
+    void disconnectTracesOnlyWhenAsked();
     void forwardsReportFailuresAsFailures();
 };
 
@@ -67,12 +69,12 @@ void tst_QCameraControl::initTestCase()
 void tst_QCameraControl::init()
 {
     g_logLines.clear();
+    g_traceLines.clear();
 }
 
 void tst_QCameraControl::cleanupTestCase()
 {
     qInstallMessageHandler(g_previous);
-    QLocalCfg::DestroyInstance();
 }
 
 void tst_QCameraControl::connectParsesTheDescription()
@@ -94,34 +96,32 @@ void tst_QCameraControl::typedNodeRoundTrips()
     QCameraControl c(m_info);
     QCOMPARE(c.ConnectCamera(YV_ACCESS_Control), YV_OK);
     _YVCC_INTVALUE_EX_T i;
-    QVERIFY(c.SetIntegerNodeValue("Width", 640));
-    QVERIFY(c.GetIntegerNodeValue("Width", &i, nullptr, true));
+    QVERIFY(c.nodes().setInteger("Width", 640));
+    QVERIFY(c.nodes().getInteger("Width", &i, nullptr, true));
     QCOMPARE(i.nCurValue, int64_t(640));
     _YVCC_FLOATVALUE_T f;
-    QVERIFY(c.SetFloatNodeValue("Gain", 2.5f));
-    QVERIFY(c.GetFloatNodeValue("Gain", &f));
+    QVERIFY(c.nodes().setFloat("Gain", 2.5f));
+    QVERIFY(c.nodes().getFloat("Gain", &f));
     QCOMPARE(f.fCurValue, 2.5f);
     _YVCC_ENUMVALUE_T e;
-    QVERIFY(c.SetEnumNodeValue("PixelFormat", YV_PIXEL_BayerRG8));
-    QVERIFY(c.GetEnumNodeValue("PixelFormat", &e));
+    QVERIFY(c.nodes().setEnum("PixelFormat", YV_PIXEL_BayerRG8));
+    QVERIFY(c.nodes().getEnum("PixelFormat", &e));
     QCOMPARE(e.nCurValue, YV_PIXEL_BayerRG8);
-    QVERIFY(c.SetEnumNodeValue("PixelFormat", YV_PIXEL_Mono8));
+    QVERIFY(c.nodes().setEnum("PixelFormat", YV_PIXEL_Mono8));
     bool b = false;
-    QVERIFY(c.SetBoolNodeValue("ReverseX", true));
-    QVERIFY(c.GetBoolNodeValue("ReverseX", &b));
+    QVERIFY(c.nodes().setBool("ReverseX", true));
+    QVERIFY(c.nodes().getBool("ReverseX", &b));
     QVERIFY(b);
-    QVERIFY(c.SetBoolNodeValue("ReverseX", false));
-    QVERIFY(c.SetCommandNodeValue("DeviceReset"));
-    QVERIFY(c.GetIntegerNodeValue("Width", &i));
+    QVERIFY(c.nodes().setBool("ReverseX", false));
+    QVERIFY(c.nodes().setCommand("DeviceReset"));
+    QVERIFY(c.nodes().getInteger("Width", &i));
     QCOMPARE(i.nCurValue, int64_t(2448));
-    QCOMPARE(c.GetNodeAccessMode("SensorWidth"), YV_AM_RO);
+    QCOMPARE(c.nodes().accessMode("SensorWidth"), YV_AM_RO);
     QCOMPARE(c.InvalidateNodes(), YV_OK);
 
     const int64_t widthRegister = 0x100;
     unsigned char be[4] = {};
-    int code = -1;
-    QVERIFY(c.ReadMemory(&widthRegister, be, 4, &code));
-    QCOMPARE(code, YV_OK);
+    QVERIFY(c.nodes().readMemory(widthRegister, be, 4));
     QCOMPARE(int(be[2]) << 8 | be[3], 2448);
     QVERIFY(g_logLines.isEmpty());
     QCOMPARE(c.DisConnectCamera(false), YV_OK);
@@ -133,9 +133,9 @@ void tst_QCameraControl::failedOperationsLogSignedHexCodes()
     QCOMPARE(c.ConnectCamera(YV_ACCESS_Control), YV_OK);
     int code = 0;
     _YVCC_INTVALUE_EX_T i;
-    QVERIFY(!c.GetIntegerNodeValue("NoSuchNode", &i, &code));
+    QVERIFY(!c.nodes().getInteger("NoSuchNode", &i, &code));
     QCOMPARE(code, YV_E_GC_NODE_NOT_FOUND);
-    QVERIFY(!c.SetIntegerNodeValue("Width", 641, &code));
+    QVERIFY(!c.nodes().setInteger("Width", 641, &code));
     QCOMPARE(code, YV_E_GC_OUT_OF_RANGE);
     QCOMPARE(g_logLines,
         QStringList({"Operate Feature Failed; NodeName : NoSuchNode;  ErrorCode : -7fffff00",
@@ -149,12 +149,12 @@ void tst_QCameraControl::accessTestSkipsUnavailableNodesQuietly()
     QCOMPARE(c.ConnectCamera(YV_ACCESS_Control), YV_OK);
     _YVCC_FLOATVALUE_T f;
     int code = 12345;
-    QVERIFY(!c.GetFloatNodeValue("AcquisitionLineRate", &f, &code, true));
-    QCOMPARE(code, 12345); // no SDK read
+    QVERIFY(!c.nodes().getFloat("AcquisitionLineRate", &f, &code, true));
+    QCOMPARE(code, 0); // no SDK read
     QVERIFY(g_logLines.isEmpty());
     // A write-only node passes the test and reaches the SDK, which refuses a read.
     _YVCC_INTVALUE_EX_T i;
-    QVERIFY(!c.GetIntegerNodeValue("TriggerSoftware", &i, &code, true));
+    QVERIFY(!c.nodes().getInteger("TriggerSoftware", &i, &code, true));
     QCOMPARE(code, YV_E_GC_ACCESS_DENIED);
     QCOMPARE(g_logLines.size(), 1);
     QCOMPARE(c.DisConnectCamera(false), YV_OK);
@@ -165,12 +165,15 @@ void tst_QCameraControl::readsWithoutNameValueOrHandleMakeNoCall()
     QCameraControl c(m_info);
     int code = 777;
     _YVCC_INTVALUE_EX_T i;
-    QVERIFY(!c.GetIntegerNodeValue("Width", &i, &code)); // no handle yet
-    QCOMPARE(code, 777);
+    QVERIFY(!c.nodes().getInteger("Width", &i, &code)); // no handle yet
+    QCOMPARE(code, 0);
     QCOMPARE(c.ConnectCamera(YV_ACCESS_Control), YV_OK);
-    QVERIFY(!c.GetIntegerNodeValue("", &i, &code));
-    QVERIFY(!c.GetIntegerNodeValue("Width", nullptr, &code));
-    QVERIFY(!c.SetIntegerNodeValue("", 1, &code));
+    code = 777;
+    QVERIFY(!c.nodes().getInteger("", &i, &code));
+    QCOMPARE(code, 0);
+    QVERIFY(!c.nodes().getInteger("Width", nullptr, &code));
+    code = 777;
+    QVERIFY(!c.nodes().setInteger("", 1, &code));
     QCOMPARE(code, 777);
     QCOMPARE(c.FileAccessRead("", "UserSet1"), int(0x80000000));
     QCOMPARE(c.FileAccessWrite("/tmp/x.yfa", ""), int(0x80000000));
@@ -182,19 +185,19 @@ void tst_QCameraControl::stringValuesGoThroughTheTextEncoding()
 {
     QCameraControl c(m_info);
     QCOMPARE(c.ConnectCamera(YV_ACCESS_Control), YV_OK);
-    QVERIFY(c.SetStringNodeValue("DeviceUserID", QString::fromUtf8("线一")));
+    QVERIFY(c.nodes().setString("DeviceUserID", QString::fromUtf8("线一")));
     QString text;
     int64_t maxLength = 0;
-    QVERIFY(c.GetStringNodeValue("DeviceUserID", text, &maxLength));
+    QVERIFY(c.nodes().getString("DeviceUserID", &text, nullptr, false, &maxLength));
     QCOMPARE(text, QString::fromUtf8("线一"));
     QCOMPARE(maxLength, int64_t(16));
     int code = 0;
-    QVERIFY(!c.SetStringNodeValue("DeviceUserID", QString(17, 'x'), &code));
+    QVERIFY(!c.nodes().setString("DeviceUserID", QString(17, 'x'), &code));
     QCOMPARE(code, YV_E_GC_OUT_OF_RANGE);
     text = "stale";
-    QVERIFY(!c.GetStringNodeValue("NoSuchString", text));
+    QVERIFY(!c.nodes().getString("NoSuchString", &text));
     QVERIFY(text.isEmpty());
-    QVERIFY(c.SetStringNodeValue("DeviceUserID", QString()));
+    QVERIFY(c.nodes().setString("DeviceUserID", QString()));
     QCOMPARE(c.DisConnectCamera(false), YV_OK);
 }
 
@@ -202,9 +205,9 @@ void tst_QCameraControl::grabsFramesThroughTheLayer()
 {
     QCameraControl c(m_info);
     QCOMPARE(c.ConnectCamera(YV_ACCESS_Control), YV_OK);
-    QVERIFY(c.SetIntegerNodeValue("Width", 256));
-    QVERIFY(c.SetIntegerNodeValue("Height", 128));
-    QVERIFY(c.SetFloatNodeValue("AcquisitionFrameRate", 100.0f));
+    QVERIFY(c.nodes().setInteger("Width", 256));
+    QVERIFY(c.nodes().setInteger("Height", 128));
+    QVERIFY(c.nodes().setFloat("AcquisitionFrameRate", 100.0f));
     QCOMPARE(c.SetThrowAbnormalImage(true), YV_OK);
     QCOMPARE(c.StartGrabbing(), YV_OK);
     YV_FRAME_OUT spare{};
@@ -238,24 +241,41 @@ void tst_QCameraControl::failedForceIpKeepsTheHandleUntilAForcedDisconnect()
     QVERIFY(nForce != YV_OK);
     // The handle is there but not open: the close fails.
     int code = 0;
-    QCOMPARE(c.GetNodeAccessMode("Width", &code), YV_AM_NI);
+    QCOMPARE(c.nodes().accessMode("Width", &code), YV_AM_NI);
     QCOMPARE(code, YV_E_CALLORDER);
     QCOMPARE(c.DisConnectCamera(false), YV_E_CALLORDER);
-    c.GetNodeAccessMode("Width", &code);
-    QCOMPARE(code, YV_E_CALLORDER); // kept
+    QVERIFY(c.hasHandle()); // kept
     QCOMPARE(c.DisConnectCamera(true), YV_E_CALLORDER);
-    c.GetNodeAccessMode("Width", &code);
-    QCOMPARE(code, YV_E_HANDLE); // gone, although the close failed
+    QVERIFY(!c.hasHandle()); // gone, although the close failed
 }
 
 void tst_QCameraControl::genTlDevicesGetNoExceptionCallback()
 {
-    StructDeviceInfo record;
-    record.setTransportLayer(YV_GENTL_DEVICE);
+    YV_CC_DEVICE_INFO record{};
+    record.nTLayerType = YV_GENTL_DEVICE;
     QCameraControl c(record);
     QCOMPARE(c.RegisterExceptionCallBack([](unsigned int, void*) {}, nullptr), YV_OK);
     QCameraControl gige(m_info);
     QCOMPARE(gige.RegisterExceptionCallBack([](unsigned int, void*) {}, nullptr), YV_E_HANDLE);
+}
+
+// The client logs the steps of every disconnect; the bandwidth manager does not.
+void tst_QCameraControl::disconnectTracesOnlyWhenAsked()
+{
+    QCameraControl quiet(m_info);
+    QCOMPARE(quiet.ConnectCamera(YV_ACCESS_Control), YV_OK);
+    QCOMPARE(quiet.DisConnectCamera(false), YV_OK);
+    QVERIFY(!quiet.hasHandle());
+    QCOMPARE(g_traceLines, QStringList());
+
+    QCameraControl traced(m_info);
+    traced.setTraceDisconnect(true);
+    QCOMPARE(traced.ConnectCamera(YV_ACCESS_Control), YV_OK);
+    QVERIFY(traced.hasHandle());
+    QCOMPARE(traced.DisConnectCamera(false), YV_OK);
+    QCOMPARE(g_traceLines,
+        QStringList(
+            {"YV_CC_CloseDevice In", "YV_CC_CloseDevice out", "YV_CC_DestroyHandle In", "YV_CC_DestroyHandle out"}));
 }
 
 void tst_QCameraControl::forwardsReportFailuresAsFailures()
@@ -274,7 +294,7 @@ void tst_QCameraControl::forwardsReportFailuresAsFailures()
     QCOMPARE(rate, 0u);
     const int64_t address = 0;
     char byte = 0;
-    QVERIFY(!c.ReadMemory(&address, &byte, 1));
+    QVERIFY(!c.nodes().readMemory(address, &byte, 1));
 }
 
 NETNS_TEST_GUILESS_MAIN(tst_QCameraControl)
