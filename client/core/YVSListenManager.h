@@ -6,6 +6,7 @@
 #include <mutex>
 
 class IYVSListen;
+template <typename T> class LazyInstance;
 class QLocalTask;
 class QRenderWidget;
 struct StructDrawRectInfo;
@@ -80,6 +81,7 @@ private:
         Qt::HANDLE thread;
     };
 
+    friend class LazyInstance<YVSListenManager>;
     YVSListenManager() = default;
     ~YVSListenManager() = default;
 
