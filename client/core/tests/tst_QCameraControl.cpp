@@ -1,8 +1,8 @@
 // QCameraControl against the camera layer's virtual camera.
+#include "ClientShutdownFixture.h"
 #include "NetnsProcess.h"
 #include "QCameraControl.h"
 #include "TestCameras.h"
-#include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
 #include "TestRoot.h"
 
@@ -72,7 +72,7 @@ void tst_QCameraControl::init()
 void tst_QCameraControl::cleanupTestCase()
 {
     qInstallMessageHandler(g_previous);
-    QLocalCfg::DestroyInstance();
+    ClientShutdownFixture::shutDown();
 }
 
 void tst_QCameraControl::connectParsesTheDescription()

@@ -1,3 +1,4 @@
+#include "ClientShutdownFixture.h"
 #include "IYVSListen.h"
 #include "YVSListenManager.h"
 
@@ -69,7 +70,7 @@ private slots:
         YVSListenManager::destroyInstance();
         m_journal.clear();
     }
-    void cleanupTestCase() { YVSListenManager::destroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void levelsInOrder()
     {
