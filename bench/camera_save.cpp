@@ -3,11 +3,11 @@
 // next to plain open/write/close of the same bytes into the same folder. The
 // three run in alternating rounds so that load on a shared machine falls on all
 // alike; the summary gives medians and the ratios of each round to its baseline.
+#include "ClientShutdown.h"
 #include "QCameraTask.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
-#include "YVSListenManager.h"
 #include "VirtualCameraSide.h"
 
 #include <benchmark/benchmark.h>
@@ -193,8 +193,6 @@ int main(int argc, char** argv)
     delete g_task;
     YV_CC_SetEnumValue(g_side, "TriggerMode", 0);
     YV_CC_DestroyHandle(g_side);
-    QLocalCfg::DestroyInstance();
-    QFunction::DestroyInstance();
-    YVSListenManager::destroyInstance();
+    ClientShutdown::run();
     return 0;
 }

@@ -7,8 +7,8 @@
 // GLib's headers name struct members "signals": they go before Qt's keywords.
 #include "GrabComparison.h"
 
+#include "ClientShutdown.h"
 #include "QCameraTask.h"
-#include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
 #include "VirtualCamera.h"
 #include "YVCameraControl.h"
@@ -126,6 +126,6 @@ int main(int argc, char** argv)
     delete g_task;
     g_camera.reset();
     YV_CC_DestroyHandle(g_side);
-    QLocalCfg::DestroyInstance();
+    ClientShutdown::run();
     return 0;
 }

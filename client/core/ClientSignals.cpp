@@ -1,8 +1,17 @@
 #include "ClientSignals.h"
 
+#include "LazyInstance.h"
+
+namespace {
+LazyInstance<ClientSignals> g_instance;
+} // namespace
+
 ClientSignals* ClientSignals::instance()
 {
-    // Lives as long as the program: windows built and destroyed in any order reach it.
-    static ClientSignals* s_pInstance = new ClientSignals;
-    return s_pInstance;
+    return g_instance.get();
+}
+
+void ClientSignals::destroyInstance()
+{
+    g_instance.destroy();
 }

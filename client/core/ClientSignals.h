@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+template <typename T> class LazyInstance;
+
 // Requests that windows of the lower client libraries make of the main and central windows,
 // which they cannot link: the caller emits, the window connects once where it is built.
 class ClientSignals : public QObject
@@ -9,8 +11,10 @@ class ClientSignals : public QObject
     Q_OBJECT
 
 public:
-    // The client's one instance: start-up makes it before the first window.
+    // The client's one instance: start-up makes it before the first window, the
+    // shutdown frees it after the last (ClientShutdown.h).
     static ClientSignals* instance();
+    static void destroyInstance();
 
 signals:
     // The main window's actions and buttons follow the current cameras and state.
@@ -25,5 +29,6 @@ signals:
     void recordStopRequested(long lCameraID, bool bShowMsg, bool bFromRecording, bool bForceStop);
 
 private:
+    friend class LazyInstance<ClientSignals>;
     ClientSignals() = default;
 };

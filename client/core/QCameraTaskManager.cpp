@@ -36,9 +36,14 @@ QCameraTaskManager* QCameraTaskManager::GetInstance()
 
 void QCameraTaskManager::DestroyInstance()
 {
-    std::lock_guard<std::mutex> locker(g_instanceLock);
-    g_destroyed.store(true);
-    delete g_registry.exchange(nullptr);
+    QCameraTaskManager* pRegistry = nullptr;
+    {
+        std::lock_guard<std::mutex> locker(g_instanceLock);
+        g_destroyed.store(true);
+        pRegistry = g_registry.exchange(nullptr);
+    }
+    // Outside the lock: a task that ends may still ask for the registry (and find none).
+    delete pRegistry;
 }
 
 QCameraBasicTask* QCameraTaskManager::AddCameraTask(int nCameraId)

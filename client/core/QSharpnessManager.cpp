@@ -1,8 +1,12 @@
 #include "QSharpnessManager.h"
 
+#include "LazyInstance.h"
+
 #include <QElapsedTimer>
 
 namespace {
+
+LazyInstance<QSharpnessManager> g_instance;
 
 qint64 monotonicMs()
 {
@@ -18,14 +22,22 @@ qint64 monotonicMs()
 
 QSharpnessManager* QSharpnessManager::instance()
 {
-    // Thread-safe first construction; never destroyed.
-    static QSharpnessManager* s_pInstance = new QSharpnessManager;
-    return s_pInstance;
+    return g_instance.get();
+}
+
+void QSharpnessManager::destroyInstance()
+{
+    g_instance.destroy();
 }
 
 QSharpnessManager::QSharpnessManager()
     : m_clock(monotonicMs)
 {
+}
+
+QSharpnessManager::~QSharpnessManager()
+{
+    qDeleteAll(m_contexts);
 }
 
 bool QSharpnessManager::isEnabled(int nCameraId) const

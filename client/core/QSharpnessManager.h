@@ -7,6 +7,8 @@
 
 #include <mutex>
 
+template <typename T> class LazyInstance;
+
 // Process-wide focus values of live frames, one SharpnessContext per camera.
 // The render threads call isEnabled and evaluate; the focus-value bar calls
 // setEnabled, lastValue and remove on the GUI thread. One mutex is held
@@ -16,6 +18,8 @@ class QSharpnessManager
 {
 public:
     static QSharpnessManager* instance();
+    // At shutdown, once no render thread runs (ClientShutdown.h).
+    static void destroyInstance();
 
     bool isEnabled(int nCameraId) const;
     // Switching on creates the camera's context; switching off keeps it with its last value.
@@ -26,15 +30,16 @@ public:
     void remove(int nCameraId);
 
     // The camera's context, created when missing. The pointer stays valid until
-    // remove(); use it on the thread that removes.
+    // remove() or the shutdown; use it on the thread that removes.
     SharpnessContext* context(int nCameraId);
 
     // The throttle clock of every context (monotonic milliseconds).
     void setClock(SharpnessContext::Clock clock);
 
 private:
+    friend class LazyInstance<QSharpnessManager>;
     QSharpnessManager();
-    ~QSharpnessManager() = default; // never called: the manager lives until the process ends
+    ~QSharpnessManager();
     Q_DISABLE_COPY(QSharpnessManager)
 
     SharpnessContext* contextLocked(int nCameraId);

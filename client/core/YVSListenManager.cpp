@@ -1,35 +1,24 @@
 #include "YVSListenManager.h"
 
 #include "IYVSListen.h"
+#include "LazyInstance.h"
 
 #include <QThread>
 
-#include <atomic>
 #include <mutex>
 
 namespace {
-std::atomic<YVSListenManager*> g_instance{nullptr};
-std::mutex g_instanceMutex;
+LazyInstance<YVSListenManager> g_instance;
 } // namespace
 
 YVSListenManager* YVSListenManager::instance()
 {
-    YVSListenManager* hub = g_instance.load(std::memory_order_acquire);
-    if (hub)
-        return hub;
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    hub = g_instance.load(std::memory_order_relaxed);
-    if (!hub) {
-        hub = new YVSListenManager;
-        g_instance.store(hub, std::memory_order_release);
-    }
-    return hub;
+    return g_instance.get();
 }
 
 void YVSListenManager::destroyInstance()
 {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    delete g_instance.exchange(nullptr);
+    g_instance.destroy();
 }
 
 void YVSListenManager::addListen(IYVSListen* listener, int level)

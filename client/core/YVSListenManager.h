@@ -7,6 +7,7 @@
 
 class IYVSListen;
 class OperateResultInfo;
+template <typename T> class LazyInstance;
 class QLocalTask;
 class QRenderWidget;
 struct StructDrawRectInfo;
@@ -61,6 +62,7 @@ private:
         Qt::HANDLE thread;
     };
 
+    friend class LazyInstance<YVSListenManager>;
     YVSListenManager() = default;
     ~YVSListenManager() = default;
 

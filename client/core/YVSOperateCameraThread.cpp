@@ -21,6 +21,8 @@ namespace {
 QSharedPointer<YVSOperateCameraThread> g_thread;
 // Any thread may ask for the worker first.
 std::mutex g_threadLock;
+// Set by the shutdown: no worker is made again.
+bool g_released = false;
 // The suite's text of a code, then the SDK code it came from.
 QString errorText(const QString& strDescription, int nCode)
 {
@@ -52,7 +54,7 @@ YVSOperateCameraThread::~YVSOperateCameraThread()
 YVSOperateCameraThread* YVSOperateCameraThread::instance()
 {
     std::lock_guard<std::mutex> lock(g_threadLock);
-    if (!g_thread) {
+    if (!g_thread && !g_released) {
         try {
             g_thread.reset(new YVSOperateCameraThread);
         } catch (const std::bad_alloc&) {
@@ -60,6 +62,24 @@ YVSOperateCameraThread* YVSOperateCameraThread::instance()
         }
     }
     return g_thread.data();
+}
+
+void YVSOperateCameraThread::destroyInstance()
+{
+    bool bExists = false;
+    {
+        std::lock_guard<std::mutex> lock(g_threadLock);
+        bExists = !g_thread.isNull();
+    }
+    // Queued operations end and their results are handled while the hubs still exist.
+    if (bExists)
+        waitForThreadEnd(false);
+    QSharedPointer<YVSOperateCameraThread> pThread;
+    {
+        std::lock_guard<std::mutex> lock(g_threadLock);
+        g_released = true;
+        pThread.swap(g_thread);
+    }
 }
 
 void YVSOperateCameraThread::addOperate(int nOperate, int nCameraId)

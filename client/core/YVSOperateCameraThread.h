@@ -49,8 +49,10 @@ public:
     // Returns once the worker is idle. Queued results keep being handled meanwhile
     // (all GUI events with bProcessEvents, only this thread's results without).
     static void waitForThreadEnd(bool bProcessEvents);
-    // The worker, made on first use; null without memory.
+    // The worker, made on first use; null without memory and after destroyInstance.
     static YVSOperateCameraThread* instance();
+    // At shutdown: waits for the queued operations, then ends the worker for good.
+    static void destroyInstance();
 
 signals:
     void sigThreadStart();

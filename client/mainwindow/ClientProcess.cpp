@@ -1,8 +1,6 @@
 #include "ClientProcess.h"
 
-#include "QCameraTaskManager.h"
-#include "QFunction.h"
-#include "QLocalCfg.h"
+#include "ClientShutdown.h"
 #include "ToolPrograms.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
@@ -37,9 +35,7 @@ void CloseToolsIfLastClient()
 void CleanupOnExit()
 {
     CloseToolsIfLastClient();
-    QFunction::DestroyInstance();
-    QLocalCfg::DestroyInstance();
-    QCameraTaskManager::DestroyInstance();
+    ClientShutdown::run();
 }
 
 } // namespace ClientProcess

@@ -14,8 +14,10 @@ QString crashDumpFolder();
 bool InstallCrashDumpFilter();
 // The last running client closes the tool windows.
 void CloseToolsIfLastClient();
-// Closes the tools when this is the last client, then releases the notifier
-// hub, the settings store (which writes LocalConfig.ini) and the registry.
+// The client's one end, once, after the main window is destroyed: closes the
+// tools when this is the last client, then frees every process-wide object of
+// the client in the order of ClientShutdown.h (the settings store last, which
+// writes LocalConfig.ini). A failed start ends without it.
 void CleanupOnExit();
 
 } // namespace ClientProcess

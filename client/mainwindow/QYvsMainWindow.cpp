@@ -7,7 +7,6 @@
 #include "ToolPrograms.h"
 #include "YVSGlobalShortCut.h"
 #include "YVSInterface.h"
-#include "YVSListenManager.h"
 #include "YVSLog.h"
 #include "YVSNativeEventFilter.h"
 #include "YVSOperatePresenter.h"
@@ -85,7 +84,6 @@ QYvsMainWindow::~QYvsMainWindow()
         ZYQCustom::setMainDialog(nullptr);
     WriteRecentFiles();
     ReleaseUi();
-    YVSListenManager::destroyInstance();
     for (QTranslator* pTranslator : qAsConst(m_translators))
         QCoreApplication::removeTranslator(pTranslator);
 }

@@ -74,12 +74,14 @@ int main(int argc, char* argv[])
         app.exec();
         app.removeNativeEventFilter(pFilter);
         delete pFilter;
+        // The windows go first: they listen on the hubs and read the settings that the end frees.
+        delete pMainWindow;
         ClientProcess::CleanupOnExit();
     } else {
         // A failed start ends with a reason in the log and a failing exit code.
         YVS_LOG_CRITICAL(QStringLiteral("The client could not start: its main window failed to build."));
         nExitCode = kExitSetupFailed;
+        delete pMainWindow;
     }
-    delete pMainWindow;
     return nExitCode;
 }

@@ -1,8 +1,8 @@
 // QCameraTask against the camera layer's virtual camera.
+#include "ClientShutdownFixture.h"
 #include "NetnsProcess.h"
 #include "QCameraTask.h"
 #include "QFunction.h"
-#include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
 #include "TestCameras.h"
 #include "TestRoot.h"
@@ -147,8 +147,7 @@ void tst_QCameraTask::cleanupTestCase()
 {
     if (m_side)
         YV_CC_DestroyHandle(m_side);
-    QLocalCfg::DestroyInstance();
-    QFunction::DestroyInstance();
+    ClientShutdownFixture::shutDown();
 }
 
 void tst_QCameraTask::connectOpensOnceAndClosesAgain()

@@ -1,8 +1,8 @@
 // The camera task's feature, transport and device accessors and its display
 // forwards, against the camera layer's virtual camera and real offscreen widgets.
+#include "ClientShutdownFixture.h"
 #include "NetnsProcess.h"
 #include "QCameraTask.h"
-#include "QFunction.h"
 #include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
 #include "TestRoot.h"
@@ -149,8 +149,7 @@ void tst_QCameraTaskAccess::init()
 
 void tst_QCameraTaskAccess::cleanupTestCase()
 {
-    QLocalCfg::DestroyInstance();
-    QFunction::DestroyInstance();
+    ClientShutdownFixture::shutDown();
 }
 
 void tst_QCameraTaskAccess::typedNodesReachTheCamera()

@@ -1,10 +1,9 @@
 // QCameraTask against a real GigE Vision device in the program's namespace pair
 // (no other process on the machine can reach it): grabbing, embedded
 // information without chunks, and device loss.
+#include "ClientShutdownFixture.h"
 #include "FakeCameraEntry.h"
 #include "QCameraTask.h"
-#include "QFunction.h"
-#include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
 #include "TestRoot.h"
 
@@ -95,8 +94,7 @@ void tst_QCameraTaskGigE::cleanup()
 void tst_QCameraTaskGigE::cleanupTestCase()
 {
     m_camera.stop();
-    QLocalCfg::DestroyInstance();
-    QFunction::DestroyInstance();
+    ClientShutdownFixture::shutDown();
 }
 
 void tst_QCameraTaskGigE::grabsAndParsesFrameSpecInformation()

@@ -1,13 +1,13 @@
 // QCameraTask's automatic saving, recording, snapshots and exports, against the
 // camera layer's virtual camera, writing into temporary folders (and a small
 // tmpfs for the full disk).
+#include "ClientShutdownFixture.h"
 #include "NetnsProcess.h"
 #include "PacedPipeReader.h"
 #include <QDomDocument>
 #include "FrameSaveLoop.h"
 #include "IYVSListen.h"
 #include "QCameraTask.h"
-#include "QFunction.h"
 #include "QLocalCfg.h"
 #include "SmallFileSystem.h"
 #include "StructDeviceInfo.h"
@@ -274,9 +274,7 @@ void tst_QCameraTaskSave::cleanupTestCase()
         YV_CC_SetEnumValue(m_side, "TriggerMode", 0);
         YV_CC_DestroyHandle(m_side);
     }
-    QLocalCfg::DestroyInstance();
-    QFunction::DestroyInstance();
-    YVSListenManager::destroyInstance();
+    ClientShutdownFixture::shutDown();
 }
 
 void tst_QCameraTaskSave::autoSaveNeedsAWritableFolder()

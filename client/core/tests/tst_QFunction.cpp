@@ -1,5 +1,6 @@
 #include "QFunction.h"
 
+#include "ClientShutdownFixture.h"
 #include "ZYQCustomTest.h"
 
 #include <QSignalSpy>
@@ -21,7 +22,7 @@ private slots:
         ZYQCustom::Test::clearHandler();
         ZYQCustom::Test::clearAnswers();
     }
-    void cleanupTestCase() { QFunction::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void singleton()
     {

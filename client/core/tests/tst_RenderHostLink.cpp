@@ -1,6 +1,7 @@
 // What the render pipeline reports reaches the client's hub and settings
 // through the engine's link: a failed render is shown and stopped, a shown
 // frame is told for its camera only, the FastRender mode comes from the settings.
+#include "ClientShutdownFixture.h"
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "RenderHost.h"
@@ -27,8 +28,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        QFunction::DestroyInstance();
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void failuresReachTheHub()

@@ -1,3 +1,4 @@
+#include "ClientShutdownFixture.h"
 #include "IYVSListen.h"
 #include "OperateResultInfo.h"
 #include "StructDrawRectInfo.h"
@@ -94,7 +95,7 @@ private slots:
         YVSListenManager::destroyInstance();
         m_journal.clear();
     }
-    void cleanupTestCase() { YVSListenManager::destroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void levelsInOrder()
     {

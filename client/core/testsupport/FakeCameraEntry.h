@@ -55,7 +55,8 @@ public:
     }
     QCameraTask* task() const
     {
-        QCameraBasicTask* pEntry = QCameraTaskManager::GetInstance()->FindCameraTask(m_nCameraId);
+        QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+        QCameraBasicTask* pEntry = pRegistry ? pRegistry->FindCameraTask(m_nCameraId) : nullptr;
         return pEntry ? pEntry->GetCameraTask() : nullptr;
     }
     // The entry disconnected and gone, then the process.

@@ -38,9 +38,12 @@ public:
         QCameraBasicTask* pEntry = connect(nCameraId, info, nullptr, strName);
         return pEntry ? pEntry->GetCameraTask() : nullptr;
     }
+    // After the shutdown there is no registry: it closed what it held.
     static void remove(int nCameraId)
     {
         QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance();
+        if (!pRegistry)
+            return;
         if (QCameraBasicTask* pEntry = pRegistry->FindCameraTask(nCameraId))
             pEntry->_DisConnectCamera();
         pRegistry->RemoveCameraTask(nCameraId);

@@ -1,4 +1,5 @@
 // The add-camera dialog: the address check on OK and the remembered address.
+#include "ClientShutdownFixture.h"
 #include "QAddCameraWidget.h"
 #include "QLocalCfg.h"
 #include "TestRoot.h"
@@ -29,7 +30,7 @@ private slots:
     void cleanupTestCase()
     {
         ZYQCustom::Test::clearHandler();
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void okNeedsAValidAddress_data()

@@ -1,12 +1,12 @@
 // The GVCP, GVSP and U3V transfer dialogs on the virtual camera opened through
 // the camera registry: what they show, what OK writes, and their refusals.
 // The camera is found by enumeration, inside a namespace pair (needs root).
+#include "ClientShutdownFixture.h"
 #include "DeviceListFixture.h"
 #include "NetnsPair.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
-#include "QLocalCfg.h"
 #include "TestRoot.h"
 #include "YVSGVCPSetDlg.h"
 #include "YVSGVSPSetDlg.h"
@@ -51,7 +51,7 @@ private slots:
         ZYQCustom::Test::clearHandler();
         QCameraTaskManager::GetInstance()->FindCameraTask(kCamera)->_DisConnectCamera();
         QCameraTaskManager::GetInstance()->RemoveCameraTask(kCamera);
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void theLayersValuesAreShownAndOkWritesThem()

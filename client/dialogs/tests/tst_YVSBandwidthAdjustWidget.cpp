@@ -1,12 +1,12 @@
 // The bandwidth adjuster over the grabbing virtual camera, found by enumeration
 // inside a namespace pair (needs root): rows, the delay a user's bandwidth
 // writes, its clamps, and the central window's display-only update.
+#include "ClientShutdownFixture.h"
 #include "DeviceListFixture.h"
 #include "NetnsPair.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
-#include "QLocalCfg.h"
 #include "TestRoot.h"
 #include "YVSBandwidthAdjustWidget.h"
 #include "YVSListenManager.h"
@@ -44,7 +44,7 @@ private slots:
         task()->StopGrabbing();
         QCameraTaskManager::GetInstance()->FindCameraTask(kCamera)->_DisConnectCamera();
         QCameraTaskManager::GetInstance()->RemoveCameraTask(kCamera);
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void rowsAreKeptPerCamera()

@@ -2,12 +2,12 @@
 // port at the camera end of a namespace pair (needs root): the ping test of a
 // new address, the order of the writes, what it stores in the entry and its
 // failure texts. The process runs at the pair's host end, so ping goes there too.
+#include "ClientShutdownFixture.h"
 #include "ForceIpFakeCamera.h"
 #include "GvcpPeer.h"
 #include "NetnsPair.h"
 #include "QCameraBasicTask.h"
 #include "QCameraTaskManager.h"
-#include "QLocalCfg.h"
 #include "StructDeviceInfo.h"
 #include "TestRoot.h"
 #include "YVCameraControl.h"
@@ -175,7 +175,7 @@ private slots:
         QCameraTaskManager::GetInstance()->RemoveCameraTask(kCamera);
         qputenv("PATH", m_bin.path().toLocal8Bit() + ':' + m_path);
     }
-    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void aFreeStaticAddressIsForced()
     {

@@ -1,11 +1,10 @@
 // Two cameras, the virtual camera and a real GigE Vision device (the fake camera
 // process in a namespace pair of its own), append their feature bag blocks to
 // one file at the same time.
+#include "ClientShutdownFixture.h"
 #include "FakeCameraEntry.h"
 #include "FeatureCamera.h"
 #include "FeatureStreamFile.h"
-#include "QLocalCfg.h"
-#include "QFunction.h"
 #include "TestRoot.h"
 
 #include <QtTest>
@@ -57,8 +56,7 @@ void tst_FeatureBagTwoCameras::cleanupTestCase()
 {
     m_virtual.close();
     m_fake.stop();
-    QLocalCfg::DestroyInstance();
-    QFunction::DestroyInstance();
+    ClientShutdownFixture::shutDown();
 }
 
 void tst_FeatureBagTwoCameras::blocksOfTwoCamerasStayWhole()

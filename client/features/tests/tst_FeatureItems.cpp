@@ -1,5 +1,6 @@
 // Feature item values and items: texts, copying, type changes, parents, visibility and
 // the change check that decides when editors refresh.
+#include "ClientShutdownFixture.h"
 #include "CTreeBooleanItemValue.h"
 #include "CTreeEnumationItemValue.h"
 #include "CTreeFloatItemValue.h"
@@ -62,7 +63,7 @@ private slots:
         QVERIFY(m_root.isValid());
     }
     void cleanup() { COMMONINTERFACE::SetDrawRectMode(0); }
-    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void integerTexts_data()
     {

@@ -1,5 +1,6 @@
 // The Features.xml table: "::" element names, duplicates, a missing file retried,
 // clearing and reloading, and the language each panel shows.
+#include "ClientShutdownFixture.h"
 #include "FeatureTexts.h"
 #include "QLocalCfg.h"
 #include "TestRoot.h"
@@ -27,7 +28,7 @@ private slots:
     {
         QVERIFY(m_root.isValid());
     }
-    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void missingFileIsRetried()
     {

@@ -1,5 +1,6 @@
 // The feature panel base with a panel of the test's own over the virtual camera:
 // camera switching and its hooks, removal of borrowed items, lookups and names.
+#include "ClientShutdownFixture.h"
 #include "NetnsProcess.h"
 #include "TestFeaturePanel.h"
 
@@ -26,7 +27,7 @@ private slots:
         QVERIFY(m_root.isValid());
         QVERIFY(QLocalCfg::GetInstance());
     }
-    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void switchingCamerasRunsTheHooksInOrder()
     {

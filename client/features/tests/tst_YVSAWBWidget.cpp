@@ -1,6 +1,7 @@
 // The white balance tool: its grey-world gains, its capture from the virtual
 // camera, its prompt and its lifetime.
 #include "NetnsProcess.h"
+#include "ClientShutdownFixture.h"
 #include "FeatureTreeFixture.h"
 
 #include "QPreviewWidget.h"
@@ -68,7 +69,7 @@ private slots:
     {
         m_pTask->StopGrabbing();
         closeCamera(kId);
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void grayWorldGains_data()

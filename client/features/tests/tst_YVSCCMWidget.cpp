@@ -2,6 +2,7 @@
 // camera: its list file, its cells, its switch and what the media library does
 // with the matrix.
 #include "NetnsProcess.h"
+#include "ClientShutdownFixture.h"
 #include "FeatureTreeFixture.h"
 
 #include "QDataProcessManager.h"
@@ -146,7 +147,7 @@ private slots:
         m_pMedia->DestroyHandle();
         m_pMedia.reset();
         closeCamera(kId);
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void aNewCameraGetsAnEmptyListAndTheIdentity()

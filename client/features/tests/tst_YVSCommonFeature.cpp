@@ -3,11 +3,11 @@
 // balance with the dialog answered through the kit's hook, and the
 // embedded-information check boxes in chunk mode.
 #include "NetnsProcess.h"
+#include "ClientShutdownFixture.h"
 #include "CommonFeatureFixture.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeEnumationItemValue.h"
-#include "QLocalCfg.h"
 #include "TestRoot.h"
 #include "YVSAWBWidget.h"
 #include "ZYQCustomComboBox.h"
@@ -143,7 +143,7 @@ private slots:
     void cleanupTestCase()
     {
         ZYQCustom::Test::clearHandler();
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void sectionsShowWhatTheCameraHas()

@@ -1,13 +1,13 @@
 // The basic features page over real GigE Vision cameras, the fake camera process
 // in a namespace pair of the test's own: the fake camera's own description, and
 // ours without "ChunkModeActive", which leaves the frame-information watermark (FrameSpecInfo_Reg).
+#include "ClientShutdownFixture.h"
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
 #include "CommonFeatureFixture.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeEnumationItemValue.h"
-#include "QLocalCfg.h"
 #include "TestRoot.h"
 
 #include <QFile>
@@ -90,7 +90,7 @@ private slots:
     void cleanupTestCase()
     {
         m_pair.destroy();
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void theFakeCamerasOwnDescriptionHasNoBasicOrTransportSection()

@@ -1,6 +1,7 @@
 // The camera's feature tree over the virtual camera: building, the reference
 // maps, the reader passes and their scheduling.
 #include "NetnsProcess.h"
+#include "ClientShutdownFixture.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeFloatItemValue.h"
@@ -49,7 +50,7 @@ private slots:
     void initTestCase() { QVERIFY(useFreshRoot(m_root)); }
     void init() { QLocalCfg::GetInstance()->SetUserLevel(0); }
     void cleanup() { closeCamera(kId); }
-    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void prepareTaskIsOneTableOfTheRunningAndTheNewMode()
     {

@@ -2,12 +2,12 @@
 // counts only when its drag started in the same view, which needs a window
 // system that runs drags: the test starts a private X server and uses xcb.
 #include "XvfbDisplay.h"
+#include "ClientShutdownFixture.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeItemValue.h"
 #include "CommonInterface.h"
 #include "FavoriteFeatures.h"
-#include "QLocalCfg.h"
 #include "TestRoot.h"
 #include "YVSFeatureTreeView.h"
 #include "YVSPropertyTreeItem.h"
@@ -82,7 +82,7 @@ private slots:
     {
         closeCamera(kSecond);
         closeCamera(kFirst);
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void aDroppedFavoriteMovesInEveryTree()

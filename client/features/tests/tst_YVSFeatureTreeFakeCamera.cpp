@@ -2,6 +2,7 @@
 // network namespace pair of its own: its built-in document, the project's
 // document, the project's document with one unusual case spliced in, a monitor
 // beside a controller, and a camera lost in the middle of the first pass.
+#include "ClientShutdownFixture.h"
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
 #include "FeatureTreeFixture.h"
@@ -143,7 +144,7 @@ private slots:
     void cleanupTestCase()
     {
         m_pair.destroy();
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void theBuiltInDocumentHidesItsSwissKnifePayloadSize()

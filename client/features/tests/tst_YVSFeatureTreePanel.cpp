@@ -2,6 +2,7 @@
 // menu, favourites shared between two cameras' trees, search, description,
 // user level, dock title and texts.
 #include "NetnsProcess.h"
+#include "ClientShutdownFixture.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeItemValue.h"
@@ -58,7 +59,7 @@ private slots:
         closeCamera(kSecond);
         closeCamera(kFirst);
     }
-    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void theMenuFollowsTheItemKind()
     {

@@ -1,6 +1,7 @@
 // Saving and loading a camera's features from its tree, with the real feature
 // files engine on the virtual camera; every dialog answered through the kit's hook.
 #include "NetnsProcess.h"
+#include "ClientShutdownFixture.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeItemValue.h"
@@ -132,7 +133,7 @@ private slots:
         KitTest::clearHandler();
         YVSInterface::Test::resetAll();
     }
-    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void askedSaveProposesTheDeviceNameAndShowsThePath()
     {

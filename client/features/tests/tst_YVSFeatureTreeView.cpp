@@ -1,5 +1,6 @@
 // The feature tree view: queued reports from other threads, reports for other
 // cameras, row visibility, the filter, fixed height, favourite drops and editors.
+#include "ClientShutdownFixture.h"
 #include "NetnsProcess.h"
 #include "TestFeaturePanel.h"
 
@@ -85,7 +86,7 @@ private slots:
         QVERIFY(m_root.isValid());
         QVERIFY(QLocalCfg::GetInstance());
     }
-    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void reportsFromAWorkerArriveQueued()
     {

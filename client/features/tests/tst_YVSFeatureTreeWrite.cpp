@@ -2,11 +2,11 @@
 // editors, the log line, the failure box, the special nodes and the refresh a
 // write arms.
 #include "NetnsProcess.h"
+#include "ClientShutdownFixture.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeItemValue.h"
 #include "CTreeStringItemValue.h"
-#include "QLocalCfg.h"
 #include "QPropertyLineEdit.h"
 #include "TestRoot.h"
 #include "YVSFeatureTreeView.h"
@@ -67,7 +67,7 @@ private slots:
         m_pTree = nullptr;
         closeCamera(kId);
     }
-    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     // The mean grey of the latest frame of a grabbing 320 x 240 Mono8 camera; -1 without one.
     double frameMean()

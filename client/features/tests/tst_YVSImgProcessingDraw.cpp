@@ -2,6 +2,7 @@
 // camera grabs into a shown render view, the preview's records through the real
 // listener hub, and restoring the full image or AOI.
 #include "NetnsProcess.h"
+#include "ClientShutdownFixture.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeCustomDrawItemValue.h"
@@ -165,7 +166,7 @@ private slots:
         m_pTask->StopGrabbing();
         COMMONINTERFACE::RemoveRenderWidget(kId);
         closeCamera(kId);
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void drawingROIShowsTheDrawItemsAndHidesTheNodesOnTheTreeTab()

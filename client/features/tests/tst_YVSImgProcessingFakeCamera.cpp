@@ -1,5 +1,6 @@
 // The image-processing page over arv-fake-gv-camera-0.8 with its own description
 // (no LUT, HDR or AOI nodes), in a namespace pair of the test's own.
+#include "ClientShutdownFixture.h"
 #include "FakeCameraEntry.h"
 #include "FeatureTreeFixture.h"
 
@@ -33,7 +34,7 @@ private slots:
     {
         closeCamera(kId);
         m_camera.stop();
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void withoutLUTAndHDRNodesOnlyTheirGroupsGo()

@@ -1,6 +1,7 @@
 // The image-processing page over the virtual camera, offscreen: its groups, the
 // LUT controls and editor, and the page's own names that write nothing.
 #include "NetnsProcess.h"
+#include "ClientShutdownFixture.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeFloatItemValue.h"
@@ -102,7 +103,7 @@ private slots:
     void cleanupTestCase()
     {
         closeCamera(kId);
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void showsTheFiveGroupsWithTheirRows()

@@ -1,5 +1,6 @@
 // The feature dock over real trees: the virtual camera and the GigE Vision fake
 // camera process (in a namespace pair of its own), and the feature tool bar.
+#include "ClientShutdownFixture.h"
 #include "FakeCameraEntry.h"
 #include "FeatureTreeFixture.h"
 
@@ -112,7 +113,7 @@ private slots:
     void cleanupTestCase()
     {
         m_fake.stop();
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void oneTreePerCameraAndAnEmptyTreeShowsTheTreeTab()

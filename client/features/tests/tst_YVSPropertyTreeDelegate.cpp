@@ -1,5 +1,6 @@
 // The property delegate inside a real view: which editor each row gets, how values
 // load, and which commits reach the panel.
+#include "ClientShutdownFixture.h"
 #include "NetnsProcess.h"
 #include "TestFeaturePanel.h"
 
@@ -74,7 +75,7 @@ private slots:
         QVERIFY(m_root.isValid());
         QVERIFY(QLocalCfg::GetInstance());
     }
-    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void editorByTypeAndRepresentation_data()
     {

@@ -1,10 +1,10 @@
 // The property model over a test panel on the virtual camera and over trees the
 // test builds: the edit path, flags, data, drag data and Qt's model contract.
+#include "ClientShutdownFixture.h"
 #include "NetnsProcess.h"
 #include "TestFeaturePanel.h"
 
 #include "CTreeCustomWaterMarkItemValue.h"
-#include "QLocalCfg.h"
 #include "TestRoot.h"
 #include "YVSPropertyTreeModel.h"
 #include "ZYQCustom.h"
@@ -44,7 +44,7 @@ private slots:
     void cleanupTestCase()
     {
         m_panel.reset();
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void setDataTable_data()

@@ -1,6 +1,7 @@
 // The trigger page over the virtual camera: its groups, and the automatic
 // software trigger that the camera's tree fires while the camera grabs.
 #include "NetnsProcess.h"
+#include "ClientShutdownFixture.h"
 #include "FeatureTreeFixture.h"
 
 #include "CTreeIntergerItemValue.h"
@@ -46,7 +47,7 @@ class tst_YVSTriggerFeature : public QObject
 private slots:
     void initTestCase() { QVERIFY(useFreshRoot(m_root)); }
     void cleanup() { closeCamera(kId); }
-    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void pageShowsTriggerAndIOGroups()
     {

@@ -3,6 +3,7 @@
 // end takes the commands, the virtual camera on the host end's loopback is the
 // benchmark camera of scheduled commands, and the fake camera process beside
 // it there is a second camera on that adapter.
+#include "ClientShutdownFixture.h"
 #include "FakeGvCamera.h"
 #include "ShownText.h"
 #include "GvcpPeer.h"
@@ -11,7 +12,6 @@
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
 #include "QDevListWidget.h"
-#include "QLocalCfg.h"
 #include "QYvsCentralWindow.h"
 #include "TestRoot.h"
 #include "YVSActionCommandWidget.h"
@@ -172,7 +172,7 @@ private slots:
         m_peer.stop();
         m_fake.stop();
         m_pair.destroy();
-        QLocalCfg::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void everyAdapterIsListedAndTicked()

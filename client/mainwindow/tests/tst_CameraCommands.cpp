@@ -1,6 +1,7 @@
 // The central window's camera commands against the virtual camera: opening,
 // closing, grabbing, the command dispatch, saving and recording with the kit's
 // answer hook and real files, and the packet-loss notice.
+#include "ClientShutdownFixture.h"
 #include "NetnsProcess.h"
 #include "PacedPipeReader.h"
 #include "DeviceListFixture.h"
@@ -162,8 +163,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        QLocalCfg::DestroyInstance();
-        QFunction::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void openBuildsTheCameraAndASecondOpenQueuesNothing()

@@ -1,6 +1,7 @@
 // The central window with a real GigE Vision camera (the fake camera process)
 // in a namespace pair of its own: link checks after opening, the bandwidth
 // estimate, and the loss of the device while it records.
+#include "ClientShutdownFixture.h"
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
 #include "DeviceListFixture.h"
@@ -103,8 +104,7 @@ private slots:
         ZYQCustom::Test::clearHandler();
         m_fake.stop();
         m_pair.destroy();
-        QLocalCfg::DestroyInstance();
-        QFunction::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void openingChecksTheDriverAndTheRecordedLinkSpeed()

@@ -2,6 +2,7 @@
 // entries by item type and camera state, stay-on-top, adding a remote camera
 // and the multicast setting of a closed camera.
 #include "NetnsProcess.h"
+#include "ClientShutdownFixture.h"
 #include "CommonInterface.h"
 #include "QAddCameraWidget.h"
 #include "QCameraBasicTask.h"
@@ -121,7 +122,7 @@ private slots:
         waitIdle();
         m_window.reset();
     }
-    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void gigECameraEntriesFollowItsState()
     {

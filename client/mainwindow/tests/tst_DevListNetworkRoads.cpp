@@ -2,6 +2,7 @@
 // end of a namespace pair (needs root): a camera outside the host's subnet
 // brought in through the Modify IP dialog, and a multicast change that the
 // camera layer refuses while the camera grabs.
+#include "ClientShutdownFixture.h"
 #include "FakeGvCamera.h"
 #include "ForceIpFakeCamera.h"
 #include "NetnsPair.h"
@@ -10,7 +11,6 @@
 #include "QCameraTaskManager.h"
 #include "QDevListWidget.h"
 #include "QForceIPWidget.h"
-#include "QLocalCfg.h"
 #include "QMulitcastSettingDlg.h"
 #include "QYvsCentralWindow.h"
 #include "StructMulticast.h"
@@ -98,7 +98,7 @@ private slots:
         m_window.reset();
         QCOMPARE(QCameraTaskManager::GetInstance()->GetCameraTaskCount(), 0);
     }
-    void cleanupTestCase() { QLocalCfg::DestroyInstance(); }
+    void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void modifyIpBringsACameraOutsideTheSubnetIn()
     {

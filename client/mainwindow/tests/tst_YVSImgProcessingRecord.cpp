@@ -1,5 +1,6 @@
 // The image-processing page's restore of the full image while the virtual camera
 // records in the central window: the recording ends through the window first.
+#include "ClientShutdownFixture.h"
 #include "NetnsProcess.h"
 #include "PanelCamera.h"
 #include "CTreeIntergerItemValue.h"
@@ -67,8 +68,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        QLocalCfg::DestroyInstance();
-        QFunction::DestroyInstance();
+        ClientShutdownFixture::shutDown();
     }
 
     void restoringTheROIWhileRecordingEndsTheRecordingFirst()
