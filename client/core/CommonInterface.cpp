@@ -23,7 +23,7 @@ std::atomic<IYVSDeviceList*> g_devList{nullptr};
 
 std::atomic<int> g_currentCameraId{-1};
 std::atomic<int> g_renderViewState{0};
-std::atomic<int> g_drawRectMode{0};
+std::atomic<DrawRectMode> g_drawRectMode{DrawRectMode::None};
 int g_layoutType = 0;
 QString g_layoutName;
 QString g_projectFilePath;
@@ -96,13 +96,13 @@ void SetRenderViewState(int nState)
 {
     g_renderViewState.store(nState);
 }
-int GetDrawRectMode()
+DrawRectMode GetDrawRectMode()
 {
     return g_drawRectMode.load();
 }
-void SetDrawRectMode(int nMode)
+void SetDrawRectMode(DrawRectMode mode)
 {
-    g_drawRectMode.store(nMode);
+    g_drawRectMode.store(mode);
 }
 QString GetProjectFilePath()
 {

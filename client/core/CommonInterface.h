@@ -12,6 +12,9 @@ class IYVSDeviceList;
 class IYVSPacketLossPrompt;
 class QWidget;
 
+// The live view's rectangle-drawing mode, one for the whole client.
+enum class DrawRectMode { None = 0, Roi = 1, Aoi = 2 };
+
 namespace COMMONINTERFACE {
 
 // Window pointers read as null once their window is deleted.
@@ -32,9 +35,8 @@ void SetCurrentCameraId(int nCameraId);
 // 0 one window, 1 its full screen, 2 multi-window, 3 one view maximised, 4 and 5 full screen of 2 and 3.
 int GetRenderViewState();
 void SetRenderViewState(int nState);
-// 0 none, 1 ROI, 2 AOI.
-int GetDrawRectMode();
-void SetDrawRectMode(int nMode);
+DrawRectMode GetDrawRectMode();
+void SetDrawRectMode(DrawRectMode mode);
 QString GetProjectFilePath();
 void SetProjectFilePath(const QString& strPath);
 bool IsSettingDialogShown();

@@ -721,6 +721,6 @@ void QRenderWidget::OnNotify(int nNotifyCode, void* pParam)
         OnRenderViewStateChanged(pParam ? *static_cast<int*>(pParam) : kPlaceholderId, pParam != nullptr);
     else if (nNotifyCode == YVSListenCode::DrawRect && pParam
         && static_cast<const StructDrawRectInfo*>(pParam)->nCameraID == m_lCameraID
-        && COMMONINTERFACE::GetDrawRectMode() != 0)
+        && COMMONINTERFACE::GetDrawRectMode() != DrawRectMode::None)
         HideSubView();
 }

@@ -227,7 +227,7 @@ void QRenderWidget::contextMenuEvent(QContextMenuEvent* event)
     const QList<QAction*> entries = m_pMenu->actions();
     if (entries.size() < EntryCount)
         return;
-    const bool bDrawing = COMMONINTERFACE::GetDrawRectMode() != 0;
+    const bool bDrawing = COMMONINTERFACE::GetDrawRectMode() != DrawRectMode::None;
     const bool bRotateEnabled = m_bLiveViewOn && (!pTask->IsGDIRenderEngine() || pTask->IsGrabbing());
     const int nState = COMMONINTERFACE::GetRenderViewState();
     const bool bFullScreen = nState == 1 || nState == 4 || nState == 5;

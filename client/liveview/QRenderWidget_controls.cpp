@@ -68,7 +68,8 @@ void QRenderWidget::UpdateToolBarVisibility(const QPoint& ptGlobal)
         return;
     }
     const bool bMenuShown = m_pMenu && m_pMenu->isVisible();
-    if (!bVisible || COMMONINTERFACE::GetDrawRectMode() != 0 || m_lCameraID != COMMONINTERFACE::GetCurrentCameraId()
+    if (!bVisible || COMMONINTERFACE::GetDrawRectMode() != DrawRectMode::None
+        || m_lCameraID != COMMONINTERFACE::GetCurrentCameraId()
         || QGuiApplication::applicationState() != Qt::ApplicationActive || bMenuShown) {
         m_pFloatToolBar->hide();
         return;

@@ -104,7 +104,7 @@ private slots:
         m_pView = nullptr;
         COMMONINTERFACE::DeleteAllRenderWidgets();
         COMMONINTERFACE::SetRenderViewState(0);
-        COMMONINTERFACE::SetDrawRectMode(0);
+        COMMONINTERFACE::SetDrawRectMode(DrawRectMode::None);
     }
 
     void contextMenuEntries_data()
@@ -141,7 +141,7 @@ private slots:
             m_pView->SwitchLiveView();
         QCOMPARE(m_pView->IsLiveViewOn(), liveView);
         COMMONINTERFACE::SetRenderViewState(state);
-        COMMONINTERFACE::SetDrawRectMode(drawMode);
+        COMMONINTERFACE::SetDrawRectMode(static_cast<DrawRectMode>(drawMode));
         bool bAccepted = false;
         const QList<QPair<QString, bool>> entries = openMenu(&bAccepted);
         QVERIFY(bAccepted);
@@ -352,7 +352,7 @@ private slots:
         QVERIFY(pSub->isVisible());
         StructDrawRectInfo info;
         info.nCameraID = kCamera + 1;
-        COMMONINTERFACE::SetDrawRectMode(1);
+        COMMONINTERFACE::SetDrawRectMode(DrawRectMode::Roi);
         YVSListenManager::instance()->notifyAll(8, &info);
         QVERIFY(pSub->isVisible());
         info.nCameraID = kCamera;
