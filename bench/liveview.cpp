@@ -147,7 +147,7 @@ bool runRounds()
     auto* pArea = new YVSMultiRenderWidget(&mainWindow);
     pLayout->addWidget(pArea);
     COMMONINTERFACE::SetMainWindow(&mainWindow);
-    COMMONINTERFACE::SetRenderLayout(0, QString());
+    COMMONINTERFACE::SetRenderLayout(RenderLayout::OneWindow, QString());
     YVSListenManager::instance()->notifyAll(0, nullptr);
     QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(kCamera);
     pView->AttachCamera();

@@ -24,7 +24,7 @@ std::atomic<IYVSDeviceList*> g_devList{nullptr};
 std::atomic<int> g_currentCameraId{-1};
 std::atomic<int> g_renderViewState{0};
 std::atomic<DrawRectMode> g_drawRectMode{DrawRectMode::None};
-int g_layoutType = 0;
+RenderLayout g_layoutType = RenderLayout::OneWindow;
 QString g_layoutName;
 QString g_projectFilePath;
 bool g_settingDialogShown = false;
@@ -121,19 +121,19 @@ void SetSettingDialogShown(bool bShown)
     g_settingDialogShown = bShown;
 }
 
-void SetRenderLayout(int nType, const QString& strName)
+void SetRenderLayout(RenderLayout layout, const QString& strName)
 {
-    g_layoutType = nType;
+    g_layoutType = layout;
     g_layoutName = strName;
 }
 
-int GetRenderLayout(QString& strName)
+RenderLayout GetRenderLayout(QString& strName)
 {
     strName = g_layoutName;
     return g_layoutType;
 }
 
-int GetRenderLayoutType()
+RenderLayout GetRenderLayoutType()
 {
     return g_layoutType;
 }

@@ -15,6 +15,9 @@ class QWidget;
 // The live view's rectangle-drawing mode, one for the whole client.
 enum class DrawRectMode { None = 0, Roi = 1, Aoi = 2 };
 
+// The render area's division; Custom is the saved layout of its name.
+enum class RenderLayout { OneWindow = 0, Grid2x2 = 1, Grid3x3 = 2, Custom = 3 };
+
 namespace COMMONINTERFACE {
 
 // Window pointers read as null once their window is deleted.
@@ -42,10 +45,9 @@ void SetProjectFilePath(const QString& strPath);
 bool IsSettingDialogShown();
 void SetSettingDialogShown(bool bShown);
 
-// Layout type: 0 one window, 1 2 x 2, 2 3 x 3, 3 the saved custom layout of that name.
-void SetRenderLayout(int nType, const QString& strName);
-int GetRenderLayout(QString& strName);
-int GetRenderLayoutType();
+void SetRenderLayout(RenderLayout layout, const QString& strName);
+RenderLayout GetRenderLayout(QString& strName);
+RenderLayout GetRenderLayoutType();
 
 // The device tree's item type: 3 for a negative id, 8 to 11 by transport layer
 // for a camera in the registry, 8 otherwise.

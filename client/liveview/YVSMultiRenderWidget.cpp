@@ -227,23 +227,23 @@ QRenderWidget* YVSMultiRenderWidget::viewAt(const CeilIndex& ceil) const
     return m_mapCeilWidgets.value(ceil, nullptr);
 }
 
-void YVSMultiRenderWidget::ChangeRenderLayout(int nType, const QString& strName)
+void YVSMultiRenderWidget::ChangeRenderLayout(RenderLayout layout, const QString& strName)
 {
     beginResetFrame();
-    switch (nType) {
-    case 0:
+    switch (layout) {
+    case RenderLayout::OneWindow:
         m_strBackgroundImage.clear();
         setRowAndColumn(1, 1);
         break;
-    case 1:
+    case RenderLayout::Grid2x2:
         m_strBackgroundImage = QStringLiteral(":/YVS/multi-frame/no-camera-Big.png");
         setRowAndColumn(2, 2);
         break;
-    case 2:
+    case RenderLayout::Grid3x3:
         m_strBackgroundImage = QStringLiteral(":/YVS/multi-frame/no-camera.png");
         setRowAndColumn(3, 3);
         break;
-    case 3: {
+    case RenderLayout::Custom: {
         const QLocalCfg* pCfg = QLocalCfg::GetInstance();
         const QString strInfo = pCfg ? pCfg->GetCustomLayoutInfo(strName) : QString();
         if (strInfo.isEmpty()) {
@@ -254,14 +254,14 @@ void YVSMultiRenderWidget::ChangeRenderLayout(int nType, const QString& strName)
         setCeilsInfo(strInfo);
         break;
     }
-    default:
+    default: // a stored value of no layout
         break;
     }
     endResetFrame(true);
     setBackgroundInfo(m_strBackgroundImage, m_strBackgroundText);
     RelayoutRenderWidgets();
     setAllCellWidgetVisible(true);
-    COMMONINTERFACE::SetRenderViewState(nType == 0 ? 0 : 2);
+    COMMONINTERFACE::SetRenderViewState(layout == RenderLayout::OneWindow ? 0 : 2);
     notifyViewChanged(-1);
 }
 
@@ -294,7 +294,7 @@ void YVSMultiRenderWidget::RelayoutRenderWidgets()
     m_pCurrentRenderWidget = key.isValid() ? pView : nullptr;
     m_stCurrentCeil = key;
     UpdateOpenImageEnabled();
-    if (COMMONINTERFACE::GetRenderLayoutType() != 0)
+    if (COMMONINTERFACE::GetRenderLayoutType() != RenderLayout::OneWindow)
         emit ClientSignals::instance()->openLocalEnabled(false);
 }
 
@@ -326,7 +326,7 @@ void YVSMultiRenderWidget::UpdateOpenImageEnabled()
 
 bool YVSMultiRenderWidget::doCheckCellMousePress(QWidget* cellWidget)
 {
-    if (COMMONINTERFACE::GetRenderLayoutType() == 0)
+    if (COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow)
         return false;
     m_bSelfNotify = true;
     auto* pView = qobject_cast<QRenderWidget*>(cellWidget);
@@ -379,12 +379,12 @@ void YVSMultiRenderWidget::OnNotify(int nNotifyCode, void* pParam)
     switch (nNotifyCode) {
     case 0: {
         QString strName;
-        const int nType = COMMONINTERFACE::GetRenderLayout(strName);
-        ChangeRenderLayout(nType, strName);
+        const RenderLayout layout = COMMONINTERFACE::GetRenderLayout(strName);
+        ChangeRenderLayout(layout, strName);
         break;
     }
     case 1: {
-        if (m_bSelfNotify || COMMONINTERFACE::GetRenderLayoutType() == 0 || !pParam)
+        if (m_bSelfNotify || COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow || !pParam)
             break;
         const int nState = COMMONINTERFACE::GetRenderViewState();
         if (nState != 2 && nState != 4)
@@ -401,8 +401,8 @@ void YVSMultiRenderWidget::OnNotify(int nNotifyCode, void* pParam)
         if (!pParam)
             break;
         const int nId = *static_cast<int*>(pParam);
-        const bool bOneWindowCurrent = COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pCurrentRenderWidget
-            && m_pCurrentRenderWidget->GetCameraID() == nId;
+        const bool bOneWindowCurrent = COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow
+            && m_pCurrentRenderWidget && m_pCurrentRenderWidget->GetCameraID() == nId;
         removeRenderWidget(nId);
         if (bOneWindowCurrent)
             m_pCurrentRenderWidget = COMMONINTERFACE::GetRenderWidget(-1);

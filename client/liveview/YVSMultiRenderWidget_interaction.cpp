@@ -213,7 +213,7 @@ void YVSMultiRenderWidget::dragMoveEvent(QDragMoveEvent* event)
 
 void YVSMultiRenderWidget::dragLeaveEvent(QDragLeaveEvent* event)
 {
-    if (COMMONINTERFACE::GetRenderLayoutType() != 0)
+    if (COMMONINTERFACE::GetRenderLayoutType() != RenderLayout::OneWindow)
         ZYQCustomMultiSquare::dragLeaveEvent(event);
 }
 

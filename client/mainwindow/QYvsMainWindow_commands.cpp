@@ -211,7 +211,7 @@ bool QYvsMainWindow::CreateMenus()
     QAction* pOpenLocal = AddAction(m_pFileMenu, IdOpenLocal, QStringLiteral("FileOpenLocalAction"), false);
     if (!pOpenLocal)
         return false;
-    pOpenLocal->setEnabled(COMMONINTERFACE::GetRenderLayoutType() == 0);
+    pOpenLocal->setEnabled(COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow);
     m_pFileMenu->addSeparator();
     if (!AddAction(m_pFileMenu, IdExit, QStringLiteral("ExitAction"), false))
         return false;

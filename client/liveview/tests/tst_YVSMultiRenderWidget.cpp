@@ -65,9 +65,9 @@ public:
     QList<QPair<int, int>> codes;
 };
 
-void applyLayout(int nType, const QString& strName = QString())
+void applyLayout(RenderLayout layout, const QString& strName = QString())
 {
-    COMMONINTERFACE::SetRenderLayout(nType, strName);
+    COMMONINTERFACE::SetRenderLayout(layout, strName);
     YVSListenManager::instance()->notifyAll(0, nullptr);
 }
 
@@ -162,7 +162,7 @@ private slots:
         LiveViewFixture::closeCamera(kCamera);
         m_window.reset();
         m_area = nullptr;
-        COMMONINTERFACE::SetRenderLayout(0, QString());
+        COMMONINTERFACE::SetRenderLayout(RenderLayout::OneWindow, QString());
         COMMONINTERFACE::SetRenderViewState(0);
         ZYQCustom::Test::clearHandler();
         YVSInterface::Test::resetAll();
@@ -182,7 +182,7 @@ private slots:
     void placeholderAndForeignCellsAreRefused()
     {
         build();
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         m_area->addRenderWidget(CeilIndex(0, 0, 0, 0), COMMONINTERFACE::GetRenderWidget(-1));
         QCOMPARE(m_area->GetRenderWidgetCount(), 0);
         QRenderWidget* pLocal = COMMONINTERFACE::GetRenderWidget(-2);
@@ -199,7 +199,7 @@ private slots:
     {
         build();
         QVERIFY(LiveViewFixture::openVirtualCamera(kCamera));
-        applyLayout(2);
+        applyLayout(RenderLayout::Grid3x3);
         const QList<CeilIndex> cells = m_area->ceilIndexs();
         QCOMPARE(cells.size(), 9);
         // Keys (0,0) (0,1) (0,2) (1,0) local; (1,1) the camera; (1,2) local.
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(m_area->GetRenderWidgetCount(), 6);
 
         CodeRecorder recorder;
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         QCOMPARE(m_area->GetRenderWidgetCount(), 4);
         const QList<CeilIndex> four = m_area->ceilIndexs();
         for (int i = 0; i < 4; ++i)
@@ -242,7 +242,7 @@ private slots:
         QFETCH(int, after);
         build();
         COMMONINTERFACE::SetRenderViewState(before);
-        applyLayout(type);
+        applyLayout(static_cast<RenderLayout>(type));
         QCOMPARE(COMMONINTERFACE::GetRenderViewState(), after);
     }
 
@@ -253,17 +253,17 @@ private slots:
         layouts.append({QStringLiteral("Three"),
             ZYQCustomMultiSquare::toCeilInfos({CeilIndex(0, 0, 1, 0), CeilIndex(0, 1, 0, 1), CeilIndex(1, 1, 1, 1)})});
         QLocalCfg::GetInstance()->SetCustomLayouts(layouts);
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         QRenderWidget* pLocal = placeLocal(-2, CeilIndex(1, 1, 1, 1));
         COMMONINTERFACE::SetRenderViewState(3);
         CodeRecorder recorder;
-        applyLayout(3, QStringLiteral("Unknown"));
+        applyLayout(RenderLayout::Custom, QStringLiteral("Unknown"));
         QCOMPARE(m_area->ceilIndexs().size(), 4);
         QCOMPARE(m_area->GetRenderWidget(1, 1), pLocal);
         QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 3);
         QVERIFY(recorder.codes.size() == 1); // only the layout code itself
 
-        applyLayout(3, QStringLiteral("Three"));
+        applyLayout(RenderLayout::Custom, QStringLiteral("Three"));
         QCOMPARE(m_area->currentCeilInfo(), layouts.first().LayoutInfo);
         QCOMPARE(m_area->ceilIndexs().size(), 3);
         QCOMPARE(m_area->GetRenderWidget(0, 0), pLocal);
@@ -286,7 +286,7 @@ private slots:
         QFETCH(int, before);
         QFETCH(int, after);
         build();
-        applyLayout(before < 2 ? 0 : 1);
+        applyLayout(before < 2 ? RenderLayout::OneWindow : RenderLayout::Grid2x2);
         COMMONINTERFACE::SetRenderViewState(before);
         CodeRecorder recorder;
         m_area->ChangeFullScreen();
@@ -301,7 +301,7 @@ private slots:
     void viewsStayThroughFullScreenAndAnUnknownDivision()
     {
         build();
-        applyLayout(0);
+        applyLayout(RenderLayout::OneWindow);
         QRenderWidget* pView = placeLocal(-2, CeilIndex(0, 0, 0, 0));
         QTRY_VERIFY(pView->isVisible());
         for (int i = 0; i < 2; ++i) {
@@ -310,7 +310,7 @@ private slots:
             QTRY_VERIFY(pView->isVisible());
         }
         QVERIFY(!m_area->IsFullScreen());
-        applyLayout(3, QStringLiteral("NotStored"));
+        applyLayout(RenderLayout::Custom, QStringLiteral("NotStored"));
         QCOMPARE(m_area->GetRenderWidget(0, 0), pView);
         QTRY_VERIFY(pView->isVisible());
     }
@@ -331,7 +331,7 @@ private slots:
         QFETCH(int, before);
         QFETCH(int, after);
         build();
-        applyLayout(before < 2 ? 0 : 1);
+        applyLayout(before < 2 ? RenderLayout::OneWindow : RenderLayout::Grid2x2);
         QRenderWidget* pLocal = placeLocal(-2, m_area->ceilIndexs().first());
         COMMONINTERFACE::SetRenderViewState(before);
         CodeRecorder recorder;
@@ -345,7 +345,7 @@ private slots:
     void localFilesTakeFreshIds()
     {
         build();
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         const QString strImage = writeImage(QStringLiteral("one.png"));
         QVERIFY(!strImage.isEmpty());
         const QList<CeilIndex> cells = m_area->ceilIndexs();
@@ -380,7 +380,7 @@ private slots:
     {
         build();
         QVERIFY(LiveViewFixture::openVirtualCamera(kCamera));
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         const QList<CeilIndex> cells = m_area->ceilIndexs();
         QRenderWidget* pLocal = placeLocal(-2, cells.at(0));
         QVERIFY(pLocal);
@@ -409,7 +409,7 @@ private slots:
     void cellDragEndMovesTheCurrentCell()
     {
         build();
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         const QList<CeilIndex> cells = m_area->ceilIndexs();
         QRenderWidget* pLocal = placeLocal(-2, cells.at(0));
         QVERIFY(pLocal);
@@ -433,7 +433,7 @@ private slots:
     void keysMoveTheCurrentCell()
     {
         build();
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         placeLocal(-2, CeilIndex(0, 1, 0, 1));
         m_area->SetCurrentCeil(0, 0);
         CodeRecorder recorder;
@@ -459,7 +459,7 @@ private slots:
     {
         build();
         QVERIFY(LiveViewFixture::openVirtualCamera(kCamera));
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         placeLocal(-2, CeilIndex(0, 0, 0, 0));
         m_area->addRenderWidget(CeilIndex(0, 1, 0, 1), COMMONINTERFACE::GetRenderWidget(kCamera));
         QVERIFY(m_area->GetRenderWidget(0, 1));

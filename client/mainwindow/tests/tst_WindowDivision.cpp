@@ -100,7 +100,7 @@ private slots:
     {
         storeLayouts({{QStringLiteral("Mine"), mergedNine()},
             {QStringLiteral("Wide"), QStringLiteral("2x2:0-0-0-1 1-0-1-0 1-1-1-1")}});
-        COMMONINTERFACE::SetRenderLayout(0, QString());
+        COMMONINTERFACE::SetRenderLayout(RenderLayout::OneWindow, QString());
         YVSListenManager::instance()->notifyAll(0, nullptr);
     }
 
@@ -123,7 +123,7 @@ private slots:
         LayoutCodes codes;
         choose(button);
         QString strName = QStringLiteral("x");
-        QCOMPARE(COMMONINTERFACE::GetRenderLayout(strName), type);
+        QCOMPARE(COMMONINTERFACE::GetRenderLayout(strName), static_cast<RenderLayout>(type));
         QVERIFY(strName.isEmpty());
         int nStored = -1;
         QString strStored = QStringLiteral("x");
@@ -137,7 +137,7 @@ private slots:
         choose(button);
         QCOMPARE(codes.count, type == 0 ? 0 : 1);
         choose(-1);
-        QCOMPARE(COMMONINTERFACE::GetRenderLayoutType(), type);
+        QCOMPARE(COMMONINTERFACE::GetRenderLayoutType(), static_cast<RenderLayout>(type));
     }
 
     void savedDivisionIsAppliedByName()
@@ -145,7 +145,7 @@ private slots:
         LayoutCodes codes;
         choose(4); // the first saved division
         QString strName;
-        QCOMPARE(COMMONINTERFACE::GetRenderLayout(strName), 3);
+        QCOMPARE(COMMONINTERFACE::GetRenderLayout(strName), RenderLayout::Custom);
         QCOMPARE(strName, QStringLiteral("Mine"));
         QCOMPARE(area()->currentCeilInfo(), mergedNine());
         QCOMPARE(area()->ceilIndexs().size(), 6);
@@ -176,7 +176,7 @@ private slots:
         // Closing without saving keeps everything.
         choose(3, [](YVSCustomRenderLayout* pEditor) { pEditor->deletePageButton()->click(); });
         QCOMPARE(codes.count, 1);
-        QCOMPARE(COMMONINTERFACE::GetRenderLayoutType(), 3);
+        QCOMPARE(COMMONINTERFACE::GetRenderLayoutType(), RenderLayout::Custom);
 
         // Deleting the current division falls back to one window.
         choose(3, [](YVSCustomRenderLayout* pEditor) {
@@ -185,7 +185,7 @@ private slots:
         });
         QCOMPARE(codes.count, 2);
         QString strName = QStringLiteral("x");
-        QCOMPARE(COMMONINTERFACE::GetRenderLayout(strName), 0);
+        QCOMPARE(COMMONINTERFACE::GetRenderLayout(strName), RenderLayout::OneWindow);
         QVERIFY(strName.isEmpty());
         QCOMPARE(area()->rowCount(), 1);
         QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 0);
