@@ -195,7 +195,7 @@ bool runRounds()
         mainWindow.height() + kImageArea.height() - cell.height());
     int nId = kCamera;
     COMMONINTERFACE::SetCurrentCameraId(kCamera);
-    COMMONINTERFACE::SetRenderViewState(0);
+    COMMONINTERFACE::SetRenderViewState(RenderViewState::OneWindow);
     YVSListenManager::instance()->notifyAll(9, &nId); // starts the area's tool-bar timer
     pView->onToolBarBtnClicked(73);
     pView->onToolBarBtnClicked(75);

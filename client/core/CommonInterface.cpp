@@ -22,7 +22,7 @@ QPointer<QWidget> g_imgInfoWidget;
 std::atomic<IYVSDeviceList*> g_devList{nullptr};
 
 std::atomic<int> g_currentCameraId{-1};
-std::atomic<int> g_renderViewState{0};
+std::atomic<RenderViewState> g_renderViewState{RenderViewState::OneWindow};
 std::atomic<DrawRectMode> g_drawRectMode{DrawRectMode::None};
 RenderLayout g_layoutType = RenderLayout::OneWindow;
 QString g_layoutName;
@@ -88,13 +88,13 @@ void SetCurrentCameraId(int nCameraId)
 {
     g_currentCameraId.store(nCameraId);
 }
-int GetRenderViewState()
+RenderViewState GetRenderViewState()
 {
     return g_renderViewState.load();
 }
-void SetRenderViewState(int nState)
+void SetRenderViewState(RenderViewState state)
 {
-    g_renderViewState.store(nState);
+    g_renderViewState.store(state);
 }
 DrawRectMode GetDrawRectMode()
 {

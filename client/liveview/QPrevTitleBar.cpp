@@ -50,11 +50,7 @@ QPrevTitleBar::QPrevTitleBar(int nCameraID, QWidget* parent)
     connect(m_pBtnMaximize, &QPushButton::clicked, this, &QPrevTitleBar::OnMaximumBtn);
     connect(m_pBtnClose, &QPushButton::clicked, this, &QPrevTitleBar::SigClose);
     setFixedHeight(26);
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (nState == 0 || nState == 1)
-        ShowButtons(false);
-    else if (nState >= 2 && nState <= 5)
-        ShowButtons(true);
+    ShowButtons(!isOneWindowState(COMMONINTERFACE::GetRenderViewState()));
     if (YVSListenManager* pHub = YVSListenManager::instance())
         pHub->addListen(this, 1);
 }
@@ -88,21 +84,7 @@ void QPrevTitleBar::ShowButtons(bool bShow)
 
 void QPrevTitleBar::OnMaximumBtn()
 {
-    int nState = 3;
-    switch (COMMONINTERFACE::GetRenderViewState()) {
-    case 3:
-        nState = 2;
-        break;
-    case 4:
-        nState = 5;
-        break;
-    case 5:
-        nState = 4;
-        break;
-    default:
-        break;
-    }
-    COMMONINTERFACE::SetRenderViewState(nState);
+    COMMONINTERFACE::SetRenderViewState(maximiseToggled(COMMONINTERFACE::GetRenderViewState()));
     if (YVSListenManager* pHub = YVSListenManager::instance())
         pHub->notifyRenderViewStateChanged(m_nCameraID);
 }
@@ -111,14 +93,12 @@ void QPrevTitleBar::OnNotify(int nNotifyCode, void* pParam)
 {
     if (nNotifyCode != YVSListenCode::RenderViewStateChanged)
         return;
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (nState < 0 || nState > 5)
-        return;
-    if (nState <= 1) {
+    const RenderViewState state = COMMONINTERFACE::GetRenderViewState();
+    if (isOneWindowState(state)) {
         ShowButtons(false);
         return;
     }
-    const bool bThisMaximised = (nState == 3 || nState == 5) && pParam && *static_cast<int*>(pParam) == m_nCameraID;
+    const bool bThisMaximised = isMaximisedState(state) && pParam && *static_cast<int*>(pParam) == m_nCameraID;
     if (bThisMaximised) {
         m_pBtnMaximize->show();
         SetMaximizeFace(false);

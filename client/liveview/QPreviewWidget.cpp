@@ -743,9 +743,8 @@ void QPreviewWidget::UpdateZoomInfo()
 void QPreviewWidget::LoadNoVideoPicture(bool bByLayoutOnly)
 {
     const RenderLayout layout = COMMONINTERFACE::GetRenderLayoutType();
-    const int nState = COMMONINTERFACE::GetRenderViewState();
     const bool bBig = layout == RenderLayout::OneWindow || layout == RenderLayout::Grid2x2
-        || (!bByLayoutOnly && (nState == 3 || nState == 5));
+        || (!bByLayoutOnly && isMaximisedState(COMMONINTERFACE::GetRenderViewState()));
     m_pixNoVideo.load(QString::fromLatin1(bBig ? kNoVideoBig : kNoVideoSmall));
 }
 

@@ -466,8 +466,7 @@ bool QRenderWidget::OpenLocalFile(const QString& strPath)
         SetViewUpdatesEnabled(!m_bLiveViewOn);
         ResetStatusBar(true);
     }
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (m_pDockToolBar && nState != 2 && nState != 4)
+    if (m_pDockToolBar && !isMultiWindowState(COMMONINTERFACE::GetRenderViewState()))
         m_pDockToolBar->show();
     m_pFrameInfoTimer->start();
     return true;

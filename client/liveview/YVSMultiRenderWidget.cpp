@@ -167,9 +167,11 @@ void YVSMultiRenderWidget::removeRenderWidget(long lCameraID)
     QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(lCameraID));
     const CeilIndex key = keyOf(pView);
     if (pView && (key.isValid() || lCameraID < -1)) {
-        const int nState = COMMONINTERFACE::GetRenderViewState();
-        if (pView == m_pCurrentRenderWidget && (nState == 3 || nState == 5)) {
-            COMMONINTERFACE::SetRenderViewState(nState == 3 ? 2 : 4);
+        const RenderViewState state = COMMONINTERFACE::GetRenderViewState();
+        if (pView == m_pCurrentRenderWidget && isMaximisedState(state)) {
+            COMMONINTERFACE::SetRenderViewState(state == RenderViewState::Maximised
+                    ? RenderViewState::MultiWindow
+                    : RenderViewState::MultiWindowFullScreen);
             notifyViewChanged(-1);
         }
         m_mapCeilWidgets.remove(key);
@@ -194,8 +196,7 @@ void YVSMultiRenderWidget::SetCurrentCeil(int row, int column)
 
 bool YVSMultiRenderWidget::IsFullScreen() const
 {
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    return nState == 1 || nState == 4 || nState == 5;
+    return isFullScreenState(COMMONINTERFACE::GetRenderViewState());
 }
 
 bool YVSMultiRenderWidget::IsRenderWidgetInCeil(QRenderWidget* pView) const
@@ -261,7 +262,8 @@ void YVSMultiRenderWidget::ChangeRenderLayout(RenderLayout layout, const QString
     setBackgroundInfo(m_strBackgroundImage, m_strBackgroundText);
     RelayoutRenderWidgets();
     setAllCellWidgetVisible(true);
-    COMMONINTERFACE::SetRenderViewState(layout == RenderLayout::OneWindow ? 0 : 2);
+    COMMONINTERFACE::SetRenderViewState(
+        layout == RenderLayout::OneWindow ? RenderViewState::OneWindow : RenderViewState::MultiWindow);
     notifyViewChanged(-1);
 }
 
@@ -354,8 +356,7 @@ bool YVSMultiRenderWidget::doDrawCellContent(const CeilIndex& ceil, QPaintDevice
     QRenderWidget* pView = m_mapCeilWidgets.value(ceil);
     if (!pView)
         return false;
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (nState != 2 && nState != 4)
+    if (!isMultiWindowState(COMMONINTERFACE::GetRenderViewState()))
         return false;
     SaveMultiFrameTempImage(pView->GetCameraID());
     pView->RenderToDevice(device, true);
@@ -386,8 +387,7 @@ void YVSMultiRenderWidget::OnNotify(int nNotifyCode, void* pParam)
     case 1: {
         if (m_bSelfNotify || COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow || !pParam)
             break;
-        const int nState = COMMONINTERFACE::GetRenderViewState();
-        if (nState != 2 && nState != 4)
+        if (!isMultiWindowState(COMMONINTERFACE::GetRenderViewState()))
             break;
         const int nType = *static_cast<int*>(pParam);
         const int nId = nType >= 8 && nType <= 11 ? COMMONINTERFACE::GetCurrentCameraId() : -1;
@@ -412,19 +412,19 @@ void YVSMultiRenderWidget::OnNotify(int nNotifyCode, void* pParam)
         m_pToolBarTimer->start(kToolBarTimerMs);
         const int nId = pParam ? *static_cast<int*>(pParam) : -1;
         QRenderWidget* pView = pParam && nId != -1 ? COMMONINTERFACE::GetRenderWidget(nId) : nullptr;
-        const int nState = COMMONINTERFACE::GetRenderViewState();
-        if (nState == 0) {
+        const RenderViewState state = COMMONINTERFACE::GetRenderViewState();
+        if (state == RenderViewState::OneWindow) {
             setShowBackgroundRect(false);
             m_pCurrentRenderWidget = pView;
-        } else if (nState == 2 || nState == 4) {
+        } else if (isMultiWindowState(state)) {
             setShowBackgroundRect(true);
             setCurrentIndex(keyOf(COMMONINTERFACE::GetRenderWidget(COMMONINTERFACE::GetCurrentCameraId())));
             doFullGeometry(nullptr, false);
-        } else if (nState == 1 || nState == 3 || nState == 5) {
+        } else {
             setShowBackgroundRect(false);
             m_pCurrentRenderWidget = pView;
             if (pView) {
-                if (nState == 3 || nState == 5)
+                if (isMaximisedState(state))
                     doFullGeometry(pView, false);
                 setCurrentIndex(keyOf(pView));
                 COMMONINTERFACE::SetCurrentCameraId(pView->GetCameraID());

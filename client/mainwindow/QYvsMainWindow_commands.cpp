@@ -710,10 +710,8 @@ int QYvsMainWindow::ShortCutToButtonId(int nShortCutType)
         return 70;
     case 5:
         return 71;
-    case 6: {
-        const int nState = COMMONINTERFACE::GetRenderViewState();
-        return nState == 1 || nState == 4 || nState == 5 ? -1 : IdFullScreen;
-    }
+    case 6:
+        return isFullScreenState(COMMONINTERFACE::GetRenderViewState()) ? -1 : IdFullScreen;
     case 7:
         return 62;
     case 8:

@@ -103,7 +103,7 @@ private slots:
         m_pTask = nullptr;
         m_pView = nullptr;
         COMMONINTERFACE::DeleteAllRenderWidgets();
-        COMMONINTERFACE::SetRenderViewState(0);
+        COMMONINTERFACE::SetRenderViewState(RenderViewState::OneWindow);
         COMMONINTERFACE::SetDrawRectMode(DrawRectMode::None);
     }
 
@@ -140,7 +140,7 @@ private slots:
         if (!liveView)
             m_pView->SwitchLiveView();
         QCOMPARE(m_pView->IsLiveViewOn(), liveView);
-        COMMONINTERFACE::SetRenderViewState(state);
+        COMMONINTERFACE::SetRenderViewState(static_cast<RenderViewState>(state));
         COMMONINTERFACE::SetDrawRectMode(static_cast<DrawRectMode>(drawMode));
         bool bAccepted = false;
         const QList<QPair<QString, bool>> entries = openMenu(&bAccepted);

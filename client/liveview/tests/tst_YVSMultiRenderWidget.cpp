@@ -163,7 +163,7 @@ private slots:
         m_window.reset();
         m_area = nullptr;
         COMMONINTERFACE::SetRenderLayout(RenderLayout::OneWindow, QString());
-        COMMONINTERFACE::SetRenderViewState(0);
+        COMMONINTERFACE::SetRenderViewState(RenderViewState::OneWindow);
         ZYQCustom::Test::clearHandler();
         YVSInterface::Test::resetAll();
     }
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(COMMONINTERFACE::GetRenderWidgetMap().contains(kCamera));
         QVERIFY(!m_area->IsRenderWidgetInCeil(COMMONINTERFACE::GetRenderWidget(kCamera)));
         QVERIFY(QCameraTaskManager::GetInstance()->FindCameraTask(kCamera)->GetCameraTask());
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 2);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::MultiWindow);
         QCOMPARE(recorder.only(9).last(), -1);
         QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), -2);
     }
@@ -241,9 +241,9 @@ private slots:
         QFETCH(int, type);
         QFETCH(int, after);
         build();
-        COMMONINTERFACE::SetRenderViewState(before);
+        COMMONINTERFACE::SetRenderViewState(static_cast<RenderViewState>(before));
         applyLayout(static_cast<RenderLayout>(type));
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), after);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), static_cast<RenderViewState>(after));
     }
 
     void customLayoutsByName()
@@ -255,19 +255,19 @@ private slots:
         QLocalCfg::GetInstance()->SetCustomLayouts(layouts);
         applyLayout(RenderLayout::Grid2x2);
         QRenderWidget* pLocal = placeLocal(-2, CeilIndex(1, 1, 1, 1));
-        COMMONINTERFACE::SetRenderViewState(3);
+        COMMONINTERFACE::SetRenderViewState(RenderViewState::Maximised);
         CodeRecorder recorder;
         applyLayout(RenderLayout::Custom, QStringLiteral("Unknown"));
         QCOMPARE(m_area->ceilIndexs().size(), 4);
         QCOMPARE(m_area->GetRenderWidget(1, 1), pLocal);
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 3);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::Maximised);
         QVERIFY(recorder.codes.size() == 1); // only the layout code itself
 
         applyLayout(RenderLayout::Custom, QStringLiteral("Three"));
         QCOMPARE(m_area->currentCeilInfo(), layouts.first().LayoutInfo);
         QCOMPARE(m_area->ceilIndexs().size(), 3);
         QCOMPARE(m_area->GetRenderWidget(0, 0), pLocal);
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 2);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::MultiWindow);
     }
 
     void fullScreenTransitions_data()
@@ -287,10 +287,10 @@ private slots:
         QFETCH(int, after);
         build();
         applyLayout(before < 2 ? RenderLayout::OneWindow : RenderLayout::Grid2x2);
-        COMMONINTERFACE::SetRenderViewState(before);
+        COMMONINTERFACE::SetRenderViewState(static_cast<RenderViewState>(before));
         CodeRecorder recorder;
         m_area->ChangeFullScreen();
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), after);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), static_cast<RenderViewState>(after));
         QCOMPARE(m_area->IsFullScreen(), after == 1 || after == 4 || after == 5);
         QCOMPARE(m_area->isWindow(), m_area->IsFullScreen());
         QCOMPARE(recorder.only(9), QList<int>{-1});
@@ -333,10 +333,10 @@ private slots:
         build();
         applyLayout(before < 2 ? RenderLayout::OneWindow : RenderLayout::Grid2x2);
         QRenderWidget* pLocal = placeLocal(-2, m_area->ceilIndexs().first());
-        COMMONINTERFACE::SetRenderViewState(before);
+        COMMONINTERFACE::SetRenderViewState(static_cast<RenderViewState>(before));
         CodeRecorder recorder;
         QTest::mouseDClick(pLocal, Qt::LeftButton, Qt::NoModifier, pLocal->rect().center());
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), after);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), static_cast<RenderViewState>(after));
         QCOMPARE(recorder.only(9), QList<int>{-2});
         if (after == 3 || after == 5)
             QTRY_COMPARE(pLocal->geometry(), m_area->rect());
@@ -448,7 +448,7 @@ private slots:
         QCOMPARE(recorder.only(1).size(), 3);
 
         // In state 5 without any camera image Right keeps everything.
-        COMMONINTERFACE::SetRenderViewState(5);
+        COMMONINTERFACE::SetRenderViewState(RenderViewState::MaximisedFullScreen);
         recorder.codes.clear();
         QTest::keyClick(m_area, Qt::Key_Right);
         QVERIFY(recorder.codes.isEmpty());

@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(nStored, type);
         QVERIFY(strStored.isEmpty());
         QCOMPARE(area()->rowCount(), rows);
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), state);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), static_cast<RenderViewState>(state));
         // The one-window layout was current already: no layout change is sent for it.
         QCOMPARE(codes.count, type == 0 ? 0 : 1);
         choose(button);
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(COMMONINTERFACE::GetRenderLayout(strName), RenderLayout::OneWindow);
         QVERIFY(strName.isEmpty());
         QCOMPARE(area()->rowCount(), 1);
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 0);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::OneWindow);
         QCOMPARE(QLocalCfg::GetInstance()->GetCustomLayouts().size(), 1);
     }
 };
