@@ -76,7 +76,8 @@ bool QYvsCentralWindow::OnOpenCamera(long lCamID, bool bShowTip)
         return false;
     StructDeviceInfo stRecord;
     IYVSDeviceList* pRecords = COMMONINTERFACE::GetDevListWidget();
-    if (pRecords && pRecords->getDeviceInfo(lCamID, &stRecord) && stRecord.nDeviceState == 3) {
+    if (pRecords && pRecords->getDeviceInfo(lCamID, &stRecord)
+        && stRecord.nDeviceState == DeviceState::GigeUnreachable) {
         // An address the host cannot reach: the IP dialog rather than a failed open.
         if (bShowTip && m_pDevList)
             m_pDevList->modifyCameraIp(lCamID);
