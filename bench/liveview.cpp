@@ -147,7 +147,7 @@ bool runRounds()
     auto* pArea = new YVSMultiRenderWidget(&mainWindow);
     pLayout->addWidget(pArea);
     COMMONINTERFACE::SetMainWindow(&mainWindow);
-    COMMONINTERFACE::SetRenderLayout(0, QString());
+    COMMONINTERFACE::SetRenderLayout(RenderLayout::OneWindow, QString());
     YVSListenManager::instance()->notifyLayoutChanged();
     QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(kCamera);
     pView->AttachCamera();
@@ -194,7 +194,7 @@ bool runRounds()
     mainWindow.resize(mainWindow.width() + kImageArea.width() - cell.width(),
         mainWindow.height() + kImageArea.height() - cell.height());
     COMMONINTERFACE::SetCurrentCameraId(kCamera);
-    COMMONINTERFACE::SetRenderViewState(0);
+    COMMONINTERFACE::SetRenderViewState(RenderViewState::OneWindow);
     YVSListenManager::instance()->notifyRenderViewStateChanged(kCamera); // starts the area's tool-bar timer
     pView->onToolBarBtnClicked(73);
     pView->onToolBarBtnClicked(75);

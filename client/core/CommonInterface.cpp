@@ -22,9 +22,9 @@ QPointer<QWidget> g_imgInfoWidget;
 std::atomic<IYVSDeviceList*> g_devList{nullptr};
 
 std::atomic<int> g_currentCameraId{-1};
-std::atomic<int> g_renderViewState{0};
-std::atomic<int> g_drawRectMode{0};
-int g_layoutType = 0;
+std::atomic<RenderViewState> g_renderViewState{RenderViewState::OneWindow};
+std::atomic<DrawRectMode> g_drawRectMode{DrawRectMode::None};
+RenderLayout g_layoutType = RenderLayout::OneWindow;
 QString g_layoutName;
 QString g_projectFilePath;
 bool g_settingDialogShown = false;
@@ -88,21 +88,21 @@ void SetCurrentCameraId(int nCameraId)
 {
     g_currentCameraId.store(nCameraId);
 }
-int GetRenderViewState()
+RenderViewState GetRenderViewState()
 {
     return g_renderViewState.load();
 }
-void SetRenderViewState(int nState)
+void SetRenderViewState(RenderViewState state)
 {
-    g_renderViewState.store(nState);
+    g_renderViewState.store(state);
 }
-int GetDrawRectMode()
+DrawRectMode GetDrawRectMode()
 {
     return g_drawRectMode.load();
 }
-void SetDrawRectMode(int nMode)
+void SetDrawRectMode(DrawRectMode mode)
 {
-    g_drawRectMode.store(nMode);
+    g_drawRectMode.store(mode);
 }
 QString GetProjectFilePath()
 {
@@ -121,19 +121,19 @@ void SetSettingDialogShown(bool bShown)
     g_settingDialogShown = bShown;
 }
 
-void SetRenderLayout(int nType, const QString& strName)
+void SetRenderLayout(RenderLayout layout, const QString& strName)
 {
-    g_layoutType = nType;
+    g_layoutType = layout;
     g_layoutName = strName;
 }
 
-int GetRenderLayout(QString& strName)
+RenderLayout GetRenderLayout(QString& strName)
 {
     strName = g_layoutName;
     return g_layoutType;
 }
 
-int GetRenderLayoutType()
+RenderLayout GetRenderLayoutType()
 {
     return g_layoutType;
 }

@@ -12,6 +12,62 @@ class IYVSDeviceList;
 class IYVSPacketLossPrompt;
 class QWidget;
 
+// The live view's rectangle-drawing mode, one for the whole client.
+enum class DrawRectMode { None = 0, Roi = 1, Aoi = 2 };
+
+// The render area's division; Custom is the saved layout of its name.
+enum class RenderLayout { OneWindow = 0, Grid2x2 = 1, Grid3x3 = 2, Custom = 3 };
+
+// The render area's display state: each of one window, multi-window and one view
+// maximised in the multi-window layout has a full-screen form.
+enum class RenderViewState {
+    OneWindow = 0,
+    OneWindowFullScreen = 1,
+    MultiWindow = 2,
+    Maximised = 3,
+    MultiWindowFullScreen = 4,
+    MaximisedFullScreen = 5
+};
+
+inline bool isFullScreenState(RenderViewState state)
+{
+    return state == RenderViewState::OneWindowFullScreen || state == RenderViewState::MultiWindowFullScreen
+        || state == RenderViewState::MaximisedFullScreen;
+}
+
+// The one-window layout, in a window or full screen.
+inline bool isOneWindowState(RenderViewState state)
+{
+    return state == RenderViewState::OneWindow || state == RenderViewState::OneWindowFullScreen;
+}
+
+// Every cell of the multi-window layout shown, in a window or full screen.
+inline bool isMultiWindowState(RenderViewState state)
+{
+    return state == RenderViewState::MultiWindow || state == RenderViewState::MultiWindowFullScreen;
+}
+
+// One view of the multi-window layout fills the area, in a window or full screen.
+inline bool isMaximisedState(RenderViewState state)
+{
+    return state == RenderViewState::Maximised || state == RenderViewState::MaximisedFullScreen;
+}
+
+// The state after a view's maximise button: back from maximised, into it from anything else.
+inline RenderViewState maximiseToggled(RenderViewState state)
+{
+    switch (state) {
+    case RenderViewState::Maximised:
+        return RenderViewState::MultiWindow;
+    case RenderViewState::MultiWindowFullScreen:
+        return RenderViewState::MaximisedFullScreen;
+    case RenderViewState::MaximisedFullScreen:
+        return RenderViewState::MultiWindowFullScreen;
+    default:
+        return RenderViewState::Maximised;
+    }
+}
+
 namespace COMMONINTERFACE {
 
 // Window pointers read as null once their window is deleted.
@@ -29,21 +85,18 @@ void SetDevListWidget(IYVSDeviceList* pDevList);
 // -1 when no camera is selected.
 int GetCurrentCameraId();
 void SetCurrentCameraId(int nCameraId);
-// 0 one window, 1 its full screen, 2 multi-window, 3 one view maximised, 4 and 5 full screen of 2 and 3.
-int GetRenderViewState();
-void SetRenderViewState(int nState);
-// 0 none, 1 ROI, 2 AOI.
-int GetDrawRectMode();
-void SetDrawRectMode(int nMode);
+RenderViewState GetRenderViewState();
+void SetRenderViewState(RenderViewState state);
+DrawRectMode GetDrawRectMode();
+void SetDrawRectMode(DrawRectMode mode);
 QString GetProjectFilePath();
 void SetProjectFilePath(const QString& strPath);
 bool IsSettingDialogShown();
 void SetSettingDialogShown(bool bShown);
 
-// Layout type: 0 one window, 1 2 x 2, 2 3 x 3, 3 the saved custom layout of that name.
-void SetRenderLayout(int nType, const QString& strName);
-int GetRenderLayout(QString& strName);
-int GetRenderLayoutType();
+void SetRenderLayout(RenderLayout layout, const QString& strName);
+RenderLayout GetRenderLayout(QString& strName);
+RenderLayout GetRenderLayoutType();
 
 // The device tree's item type: 3 for a negative id, 8 to 11 by transport layer
 // for a camera in the registry, 8 otherwise.

@@ -343,14 +343,14 @@ bool YVSImgProcessingFeature::setFeatureValue(
     static const QStringList drawValues = {"Custom_OffsetX", "Custom_OffsetY", "Custom_Width", "Custom_Height",
         "Custom_AOIOffsetX", "Custom_AOIOffsetY", "Custom_AOIWidth", "Custom_AOIHeight"};
     if (strNodeName == QLatin1String("Custom_ROIDraw"))
-        return toggleDrawing(1, value.toInt());
+        return toggleDrawing(DrawRectMode::Roi, value.toInt());
     if (drawValues.contains(strNodeName))
         return editDrawValue(strNodeName, value.toInt());
     if (strNodeName == QLatin1String("Custom_RecoverROI")) {
         YVSFeatureTree* pTree = cameraTree();
         if (pTree)
             pTree->showLoading(true, true);
-        const bool bOk = restoreMax(1);
+        const bool bOk = restoreMax(DrawRectMode::Roi);
         if (m_lCameraID != -1)
             if (QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(m_lCameraID))
                 pView->HideSubView();
@@ -359,12 +359,12 @@ bool YVSImgProcessingFeature::setFeatureValue(
         return bOk;
     }
     if (strNodeName == QLatin1String("Custom_AOIDraw"))
-        return toggleDrawing(2, value.toInt());
+        return toggleDrawing(DrawRectMode::Aoi, value.toInt());
     if (strNodeName == QLatin1String("Custom_RecoverAOI")) {
         YVSFeatureTree* pTree = cameraTree();
         if (pTree)
             pTree->showLoading(true, true);
-        const bool bOk = restoreMax(2);
+        const bool bOk = restoreMax(DrawRectMode::Aoi);
         if (pTree)
             pTree->showLoading(false, true);
         return bOk;
@@ -490,12 +490,12 @@ void YVSImgProcessingFeature::onItemVisibleChanged(YVSPropertyTreeItem* pItem)
         for (const char* name : {"Custom_LUTGamma", "Custom_LUTContrast", "Custom_LUTLum"})
             showAs(name, v && bAdaptive);
     } else if (strName == QLatin1String("AutoFunctionAOIWidth")) {
-        if (COMMONINTERFACE::GetDrawRectMode() != 2) {
+        if (COMMONINTERFACE::GetDrawRectMode() != DrawRectMode::Aoi) {
             showAs("Custom_AOIDraw", pItem->isVisible());
             showAs("Custom_RecoverAOI", pItem->isVisible());
         }
     } else if (strName == QLatin1String("Width")) {
-        if (COMMONINTERFACE::GetDrawRectMode() != 1) {
+        if (COMMONINTERFACE::GetDrawRectMode() != DrawRectMode::Roi) {
             showAs("Custom_RecoverROI", pItem->isVisible());
             showAs("Custom_ROIDraw", pItem->isVisible());
         }
@@ -532,7 +532,7 @@ void YVSImgProcessingFeature::setCurrentCamera(int nCameraID)
         return;
     }
     setLUTEditorVisible(false);
-    if (COMMONINTERFACE::GetDrawRectMode() != 0)
+    if (COMMONINTERFACE::GetDrawRectMode() != DrawRectMode::None)
         endDrawingSilently();
     IYVSFeatureWidget::setCurrentCamera(nCameraID);
     if (m_lCameraID == -1)

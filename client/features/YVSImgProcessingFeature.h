@@ -10,6 +10,7 @@ class MyYVSCustomScrollArea;
 class QCameraTask;
 class QLUTDrawWidget;
 class YVSFeatureTree;
+enum class DrawRectMode;
 
 // The "Image Processing" tab: ROI, AOI, HDR, CCM and LUT of the current camera
 // in one tree, with the LUT curve editor below it. It draws the ROI or AOI on
@@ -65,12 +66,12 @@ private:
     void updateContentHeight();
     void setLUTEditorVisible(bool bVisible);
 
-    bool toggleDrawing(int nKind, int nValue);
+    bool toggleDrawing(DrawRectMode kind, int nValue);
     bool editDrawValue(const QString& strNodeName, int nValue);
-    bool rectOperation(int nKind, int nFlags);
-    bool restoreMax(int nKind);
-    bool restoreDirect(int nKind);
-    void centreDrawRect(int nKind);
+    bool rectOperation(DrawRectMode kind, int nFlags);
+    bool restoreMax(DrawRectMode kind);
+    bool restoreDirect(DrawRectMode kind);
+    void centreDrawRect(DrawRectMode kind);
     void endDrawingSilently();
 
     // The camera trees whose items each camera's tree borrows.

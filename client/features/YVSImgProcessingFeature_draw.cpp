@@ -85,24 +85,25 @@ bool YVSImgProcessingFeature::afterSetFeatureValue(const QString& strNodeName)
     return true;
 }
 
-bool YVSImgProcessingFeature::toggleDrawing(int nKind, int nValue)
+bool YVSImgProcessingFeature::toggleDrawing(DrawRectMode kind, int nValue)
 {
-    if (COMMONINTERFACE::GetDrawRectMode() == (nKind == 1 ? 2 : 1))
+    if (COMMONINTERFACE::GetDrawRectMode() == (kind == DrawRectMode::Roi ? DrawRectMode::Aoi : DrawRectMode::Roi))
         return false;
     QCameraTask* pTask = cameraTask();
     QRenderWidget* pView = pTask ? COMMONINTERFACE::GetRenderWidget(m_lCameraID) : nullptr;
     if (!pView || !pView->isVisible() || !pTask->HasImage() || !pTask->IsNotRotated())
         return false;
-    const int nMode = COMMONINTERFACE::GetDrawRectMode();
-    const bool bWasOn = nMode == nKind;
-    COMMONINTERFACE::SetDrawRectMode(bWasOn ? 0 : nKind);
-    if (!rectOperation(nKind, RectLoad | RectShow)) {
+    const DrawRectMode mode = COMMONINTERFACE::GetDrawRectMode();
+    const bool bWasOn = mode == kind;
+    COMMONINTERFACE::SetDrawRectMode(bWasOn ? DrawRectMode::None : kind);
+    if (!rectOperation(kind, RectLoad | RectShow)) {
         // A mode left set would keep the region nodes hidden on every tab.
-        COMMONINTERFACE::SetDrawRectMode(nMode);
+        COMMONINTERFACE::SetDrawRectMode(mode);
         return false;
     }
-    m_nPendingDrawKind = bWasOn ? -1 : nKind;
-    YVSPropertyTreeItem* pDraw = findItem(QString::fromLatin1(nKind == 1 ? "Custom_ROIDraw" : "Custom_AOIDraw"));
+    m_nPendingDrawKind = bWasOn ? -1 : static_cast<int>(kind);
+    YVSPropertyTreeItem* pDraw
+        = findItem(QString::fromLatin1(kind == DrawRectMode::Roi ? "Custom_ROIDraw" : "Custom_AOIDraw"));
     if (auto* pValue = pDraw ? dynamic_cast<CTreeCustomDrawItemValue*>(pDraw->value()) : nullptr) {
         pValue->m_bDrawing = !bWasOn;
         pDraw->updateEditorData(m_lCameraID, -1, false);
@@ -135,10 +136,11 @@ bool YVSImgProcessingFeature::editDrawValue(const QString& strNodeName, int nVal
     return false;
 }
 
-bool YVSImgProcessingFeature::rectOperation(int nKind, int nFlags)
+bool YVSImgProcessingFeature::rectOperation(DrawRectMode kind, int nFlags)
 {
-    const int k = nKind == 1 ? 0 : 1;
-    YVSPropertyTreeItem* pGroup = findItem(QString::fromLatin1(nKind == 1 ? "Custom_ROI" : "Custom_AOI"));
+    const int k = kind == DrawRectMode::Roi ? 0 : 1;
+    YVSPropertyTreeItem* pGroup
+        = findItem(QString::fromLatin1(kind == DrawRectMode::Roi ? "Custom_ROI" : "Custom_AOI"));
     if (!pGroup)
         return false;
     YVSPropertyTreeItem* nodes[4] = {};
@@ -153,11 +155,11 @@ bool YVSImgProcessingFeature::rectOperation(int nKind, int nFlags)
         if (!nodeValues[i] || !drawValues[i])
             return false;
     }
-    const bool bDrawing = COMMONINTERFACE::GetDrawRectMode() == nKind;
+    const bool bDrawing = COMMONINTERFACE::GetDrawRectMode() == kind;
 
     if (nFlags & RectLoad) {
         for (int i = 0; i < 4; ++i) {
-            if (nKind == 2) {
+            if (kind == DrawRectMode::Aoi) {
                 drawValues[i]->copyFrom(nodeValues[i], false);
             } else if (i < 2) {
                 drawValues[i]->m_nValue = nodeValues[i]->m_nValue;
@@ -188,7 +190,7 @@ bool YVSImgProcessingFeature::rectOperation(int nKind, int nFlags)
     if (!pTask)
         return false;
     bool bStopped = false;
-    if (nKind == 1 && pTask->IsGrabbing()) {
+    if (kind == DrawRectMode::Roi && pTask->IsGrabbing()) {
         // The central window stops the recording, as its record button does.
         if ((pTask->IsRecording() || pTask->IsRecordEnabled()) && COMMONINTERFACE::GetCentralWindow())
             emit ClientSignals::instance()->recordStopRequested(nCameraID, true, true, false);
@@ -220,7 +222,7 @@ bool YVSImgProcessingFeature::rectOperation(int nKind, int nFlags)
         pTree->refreshFeatures(1, QString::fromLatin1(kNodes[k][0]), 9, false);
         pTree->refreshFeatures(1, QString::fromLatin1(kNodes[k][1]), 9, false);
     }
-    if (!(nFlags & RectWriteDrawn) && COMMONINTERFACE::GetDrawRectMode() == nKind) {
+    if (!(nFlags & RectWriteDrawn) && COMMONINTERFACE::GetDrawRectMode() == kind) {
         for (int i = 0; i < 4; ++i) {
             drawValues[i]->m_nValue = i < 2 ? 0 : values[i];
             drawValues[i]->m_nMaxValue = i < 2 ? 0 : values[i];
@@ -233,18 +235,18 @@ bool YVSImgProcessingFeature::rectOperation(int nKind, int nFlags)
     return bWritten;
 }
 
-bool YVSImgProcessingFeature::restoreMax(int nKind)
+bool YVSImgProcessingFeature::restoreMax(DrawRectMode kind)
 {
     if (!cameraTask())
         return false;
     if (isDrawableCamera())
-        return rectOperation(nKind, RectWriteMax);
-    return restoreDirect(nKind);
+        return rectOperation(kind, RectWriteMax);
+    return restoreDirect(kind);
 }
 
-bool YVSImgProcessingFeature::restoreDirect(int nKind)
+bool YVSImgProcessingFeature::restoreDirect(DrawRectMode kind)
 {
-    const int k = nKind == 1 ? 0 : 1;
+    const int k = kind == DrawRectMode::Roi ? 0 : 1;
     CTreeIntergerItemValue* values[4] = {};
     for (int i = 0; i < 4; ++i) {
         values[i] = intValue(findItem(QString::fromLatin1(kNodes[k][i])));
@@ -254,7 +256,7 @@ bool YVSImgProcessingFeature::restoreDirect(int nKind)
     QCameraTask* pTask = cameraTask();
     if (!pTask)
         return false;
-    const bool bStop = nKind == 1 && pTask->IsGrabbing();
+    const bool bStop = kind == DrawRectMode::Roi && pTask->IsGrabbing();
     if (bStop && pTask->StopGrabbing() != 0)
         return false;
     const qint64 nWidth = low32(values[2]->m_nMaxValue + std::max<qint64>(values[0]->m_nValue, 0));
@@ -270,9 +272,9 @@ bool YVSImgProcessingFeature::restoreDirect(int nKind)
     return bWritten;
 }
 
-void YVSImgProcessingFeature::centreDrawRect(int nKind)
+void YVSImgProcessingFeature::centreDrawRect(DrawRectMode kind)
 {
-    const int k = nKind == 1 ? 0 : 1;
+    const int k = kind == DrawRectMode::Roi ? 0 : 1;
     YVSPropertyTreeItem* pROI = findItem(QStringLiteral("Custom_ROI"));
     if (!pROI)
         return;
@@ -317,16 +319,17 @@ void YVSImgProcessingFeature::onDrawRect(const StructDrawRectInfo& stInfo)
 {
     if (stInfo.lCameraID() != m_lCameraID || m_lCameraID == -1 || stInfo.nKind() == -1)
         return;
-    const int nMode = COMMONINTERFACE::GetDrawRectMode();
-    if (nMode != 0) {
+    const DrawRectMode mode = COMMONINTERFACE::GetDrawRectMode();
+    if (mode != DrawRectMode::None) {
         if (stInfo.nValue() == 3) {
-            centreDrawRect(nMode);
+            centreDrawRect(mode);
             notifyDrawRect(-1, true);
         }
         return;
     }
-    const int nKind = stInfo.nKind();
-    YVSPropertyTreeItem* pDraw = findItem(QString::fromLatin1(nKind == 1 ? "Custom_ROIDraw" : "Custom_AOIDraw"));
+    const auto kind = static_cast<DrawRectMode>(stInfo.nKind());
+    YVSPropertyTreeItem* pDraw
+        = findItem(QString::fromLatin1(kind == DrawRectMode::Roi ? "Custom_ROIDraw" : "Custom_AOIDraw"));
     auto* pValue = pDraw ? dynamic_cast<CTreeCustomDrawItemValue*>(pDraw->value()) : nullptr;
     if (!pValue)
         return;
@@ -334,13 +337,13 @@ void YVSImgProcessingFeature::onDrawRect(const StructDrawRectInfo& stInfo)
     pDraw->updateEditorData(m_lCameraID, -1, false);
     m_nPendingDrawKind = -1;
     if (stInfo.pSender != this)
-        rectOperation(nKind, stInfo.bAccepted() ? RectShow | RectWriteDrawn : RectShow);
+        rectOperation(kind, stInfo.bAccepted() ? RectShow | RectWriteDrawn : RectShow);
 }
 
 void YVSImgProcessingFeature::endDrawingSilently()
 {
-    const int nMode = COMMONINTERFACE::GetDrawRectMode();
-    COMMONINTERFACE::SetDrawRectMode(0);
+    const DrawRectMode mode = COMMONINTERFACE::GetDrawRectMode();
+    COMMONINTERFACE::SetDrawRectMode(DrawRectMode::None);
     notifyDrawRect(-1, false);
-    rectOperation(nMode, RectShow);
+    rectOperation(mode, RectShow);
 }

@@ -183,7 +183,7 @@ bool YVSPropertyTreeItem::matchesFilter(const QString& strText) const
 
 bool YVSPropertyTreeItem::mayBecomeVisible(const QString& strName)
 {
-    if (COMMONINTERFACE::GetDrawRectMode() == 0)
+    if (COMMONINTERFACE::GetDrawRectMode() == DrawRectMode::None)
         return true;
     static const QStringList regionFeatures = {
         "OffsetX",

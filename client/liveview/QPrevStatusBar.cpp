@@ -415,7 +415,7 @@ void QPrevStatusBar::SetSubViewFace()
 
 void QPrevStatusBar::OnBtnSubView()
 {
-    if (COMMONINTERFACE::GetDrawRectMode() != 0)
+    if (COMMONINTERFACE::GetDrawRectMode() != DrawRectMode::None)
         return;
     ToggleSubViewButton();
     emit SigSubViewBtnPressed();

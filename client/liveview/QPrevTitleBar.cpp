@@ -50,11 +50,7 @@ QPrevTitleBar::QPrevTitleBar(int nCameraID, QWidget* parent)
     connect(m_pBtnMaximize, &QPushButton::clicked, this, &QPrevTitleBar::OnMaximumBtn);
     connect(m_pBtnClose, &QPushButton::clicked, this, &QPrevTitleBar::SigClose);
     setFixedHeight(26);
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (nState == 0 || nState == 1)
-        ShowButtons(false);
-    else if (nState >= 2 && nState <= 5)
-        ShowButtons(true);
+    ShowButtons(!isOneWindowState(COMMONINTERFACE::GetRenderViewState()));
     if (YVSListenManager* pHub = YVSListenManager::instance())
         pHub->addListen(this, 1);
 }
@@ -88,35 +84,19 @@ void QPrevTitleBar::ShowButtons(bool bShow)
 
 void QPrevTitleBar::OnMaximumBtn()
 {
-    int nState = 3;
-    switch (COMMONINTERFACE::GetRenderViewState()) {
-    case 3:
-        nState = 2;
-        break;
-    case 4:
-        nState = 5;
-        break;
-    case 5:
-        nState = 4;
-        break;
-    default:
-        break;
-    }
-    COMMONINTERFACE::SetRenderViewState(nState);
+    COMMONINTERFACE::SetRenderViewState(maximiseToggled(COMMONINTERFACE::GetRenderViewState()));
     if (YVSListenManager* pHub = YVSListenManager::instance())
         pHub->notifyRenderViewStateChanged(m_nCameraID);
 }
 
 void QPrevTitleBar::onRenderViewStateChanged(int nCameraId)
 {
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (nState < 0 || nState > 5)
-        return;
-    if (nState <= 1) {
+    const RenderViewState state = COMMONINTERFACE::GetRenderViewState();
+    if (isOneWindowState(state)) {
         ShowButtons(false);
         return;
     }
-    const bool bThisMaximised = (nState == 3 || nState == 5) && nCameraId == m_nCameraID;
+    const bool bThisMaximised = isMaximisedState(state) && nCameraId == m_nCameraID;
     if (bThisMaximised) {
         m_pBtnMaximize->show();
         SetMaximizeFace(false);

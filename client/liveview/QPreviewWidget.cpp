@@ -742,9 +742,9 @@ void QPreviewWidget::UpdateZoomInfo()
 
 void QPreviewWidget::LoadNoVideoPicture(bool bByLayoutOnly)
 {
-    const int nLayout = COMMONINTERFACE::GetRenderLayoutType();
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    const bool bBig = nLayout == 0 || nLayout == 1 || (!bByLayoutOnly && (nState == 3 || nState == 5));
+    const RenderLayout layout = COMMONINTERFACE::GetRenderLayoutType();
+    const bool bBig = layout == RenderLayout::OneWindow || layout == RenderLayout::Grid2x2
+        || (!bByLayoutOnly && isMaximisedState(COMMONINTERFACE::GetRenderViewState()));
     m_pixNoVideo.load(QString::fromLatin1(bBig ? kNoVideoBig : kNoVideoSmall));
 }
 

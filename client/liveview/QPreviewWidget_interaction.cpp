@@ -103,7 +103,8 @@ void QPreviewWidget::SetFeatureItemHook(FeatureItemHook pfnHook)
 
 bool QPreviewWidget::IsDrawingForThisView() const
 {
-    return COMMONINTERFACE::GetDrawRectMode() != 0 && COMMONINTERFACE::GetCurrentCameraId() == m_nCameraID;
+    return COMMONINTERFACE::GetDrawRectMode() != DrawRectMode::None
+        && COMMONINTERFACE::GetCurrentCameraId() == m_nCameraID;
 }
 
 void QPreviewWidget::OnTimerUpdatePixelInfo()
@@ -346,23 +347,21 @@ void QPreviewWidget::onDrawRect(const StructDrawRectInfo& stInfo)
     if (stInfo.nAction == 3 || !m_pDrawRectDlg)
         return;
     switch (COMMONINTERFACE::GetDrawRectMode()) {
-    case 1:
+    case DrawRectMode::Roi:
         FitToWindow(true);
         SetupROIDraw(stInfo.nAction == 0);
         m_pDrawRectDlg->cSetDrawRectColor(QColor(QStringLiteral("#0F6AF3")));
         m_pDrawRectDlg->show();
         break;
-    case 2:
+    case DrawRectMode::Aoi:
         SetupAOIDraw(stInfo.nAction == 0);
         m_pDrawRectDlg->cSetDrawRectColor(QColor(QStringLiteral("#11B711")));
         m_pDrawRectDlg->show();
         break;
-    case 0:
+    case DrawRectMode::None:
         m_pDrawRectDlg->hide();
         if (m_pROIButtonBar)
             m_pROIButtonBar->hide();
-        break;
-    default:
         break;
     }
     moveROIButtons();
@@ -371,7 +370,7 @@ void QPreviewWidget::onDrawRect(const StructDrawRectInfo& stInfo)
 void QPreviewWidget::RestoreDrawRect()
 {
     ItemValue items[4];
-    const char* const* names = COMMONINTERFACE::GetDrawRectMode() == 1 ? kROINames : kAOINames;
+    const char* const* names = COMMONINTERFACE::GetDrawRectMode() == DrawRectMode::Roi ? kROINames : kAOINames;
     if (!m_pDrawRectDlg || !readItems(m_nCameraID, names, items))
         return;
     m_pDrawRectDlg->cSetVirtualRect(
@@ -434,7 +433,7 @@ void QPreviewWidget::OnDrawRectChanged()
     if (!m_pDrawRectDlg)
         return;
     ItemValue items[4];
-    const char* const* names = COMMONINTERFACE::GetDrawRectMode() == 1 ? kROINames : kAOINames;
+    const char* const* names = COMMONINTERFACE::GetDrawRectMode() == DrawRectMode::Roi ? kROINames : kAOINames;
     if (!readItems(m_nCameraID, names, items))
         return;
     m_pDrawRectDlg->cGetVirtualRect(x, y, w, h);
@@ -500,7 +499,7 @@ void QPreviewWidget::OnROIButtonClicked()
     QObject* pButton = sender();
     if (pButton == m_pBtnCenter) {
         StructDrawRectInfo info;
-        info.nMode = COMMONINTERFACE::GetDrawRectMode();
+        info.nMode = static_cast<int>(COMMONINTERFACE::GetDrawRectMode());
         info.nAction = 3;
         info.nCameraID = m_nCameraID;
         info.pSender = this;
@@ -527,11 +526,11 @@ void QPreviewWidget::NotifyDrawRectResult(bool bFinish)
 {
     StructDrawRectInfo info;
     info.bFinish = bFinish;
-    info.nMode = COMMONINTERFACE::GetDrawRectMode();
+    info.nMode = static_cast<int>(COMMONINTERFACE::GetDrawRectMode());
     info.nAction = -1;
     info.nCameraID = m_nCameraID;
     info.pSender = this;
-    COMMONINTERFACE::SetDrawRectMode(0);
+    COMMONINTERFACE::SetDrawRectMode(DrawRectMode::None);
     if (YVSListenManager* pHub = YVSListenManager::instance())
         pHub->notifyDrawRect(info);
 }

@@ -44,11 +44,12 @@ QCameraTask* cameraTask(int nCameraID)
     return pEntry ? pEntry->GetCameraTask() : nullptr;
 }
 
-// Full-screen, display states 0 and 3 show the zoom controls; 0 and 1 the RGB export.
+// The one-window and maximised states show the zoom controls; the one-window layout, full screen too,
+// the RGB export.
 bool zoomVisible()
 {
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    return nState == 0 || nState == 3;
+    const RenderViewState state = COMMONINTERFACE::GetRenderViewState();
+    return state == RenderViewState::OneWindow || state == RenderViewState::Maximised;
 }
 
 } // namespace
@@ -317,8 +318,7 @@ void QRenderToolBar::SetRGBExportFace()
     SetFace(m_pBtnRGBExport, QStringLiteral("RGBExport.png"), QStringLiteral("RGBExport_sel.png"),
         QStringLiteral("RGBExport_dis.png"), false, 0, 0);
     if (m_pBtnRGBExport) {
-        const int nState = COMMONINTERFACE::GetRenderViewState();
-        m_pBtnRGBExport->setVisible(nState == 0 || nState == 1);
+        m_pBtnRGBExport->setVisible(isOneWindowState(COMMONINTERFACE::GetRenderViewState()));
     }
 }
 
@@ -705,8 +705,7 @@ bool QRenderToolBar::event(QEvent* event)
 
 void QRenderToolBar::keyPressEvent(QKeyEvent* event)
 {
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (event->key() == Qt::Key_Escape && (nState == 1 || nState == 4 || nState == 5))
+    if (event->key() == Qt::Key_Escape && isFullScreenState(COMMONINTERFACE::GetRenderViewState()))
         emit SigToolBarBtnClicked(IdLeaveFullScreen);
     event->accept();
 }

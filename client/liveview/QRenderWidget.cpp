@@ -466,8 +466,7 @@ bool QRenderWidget::OpenLocalFile(const QString& strPath)
         SetViewUpdatesEnabled(!m_bLiveViewOn);
         ResetStatusBar(true);
     }
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (m_pDockToolBar && nState != 2 && nState != 4)
+    if (m_pDockToolBar && !isMultiWindowState(COMMONINTERFACE::GetRenderViewState()))
         m_pDockToolBar->show();
     m_pFrameInfoTimer->start();
     return true;
@@ -717,6 +716,6 @@ void QRenderWidget::changeEvent(QEvent* event)
 
 void QRenderWidget::onDrawRect(const StructDrawRectInfo& stInfo)
 {
-    if (stInfo.nCameraID == m_lCameraID && COMMONINTERFACE::GetDrawRectMode() != 0)
+    if (stInfo.nCameraID == m_lCameraID && COMMONINTERFACE::GetDrawRectMode() != DrawRectMode::None)
         HideSubView();
 }

@@ -129,8 +129,9 @@ void QRenderWidget::RotateDisplay(bool bForward)
         return;
     if (m_pDockToolBar->isVisible())
         m_pDockToolBar->OnRotationChanged();
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (m_pFloatToolBar && (nState == 1 || nState == 5))
+    const RenderViewState state = COMMONINTERFACE::GetRenderViewState();
+    if (m_pFloatToolBar
+        && (state == RenderViewState::OneWindowFullScreen || state == RenderViewState::MaximisedFullScreen))
         m_pFloatToolBar->OnRotationChanged();
 }
 
@@ -227,10 +228,9 @@ void QRenderWidget::contextMenuEvent(QContextMenuEvent* event)
     const QList<QAction*> entries = m_pMenu->actions();
     if (entries.size() < EntryCount)
         return;
-    const bool bDrawing = COMMONINTERFACE::GetDrawRectMode() != 0;
+    const bool bDrawing = COMMONINTERFACE::GetDrawRectMode() != DrawRectMode::None;
     const bool bRotateEnabled = m_bLiveViewOn && (!pTask->IsGDIRenderEngine() || pTask->IsGrabbing());
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    const bool bFullScreen = nState == 1 || nState == 4 || nState == 5;
+    const bool bFullScreen = isFullScreenState(COMMONINTERFACE::GetRenderViewState());
 
     entries[ZoomInEntry]->setText(withShortcut(QT_TRANSLATE_NOOP("YVSRenderWidget", "Zoom In"), kZoomInAction));
     entries[ZoomOutEntry]->setText(withShortcut(QT_TRANSLATE_NOOP("YVSRenderWidget", "Zoom Out"), kZoomOutAction));

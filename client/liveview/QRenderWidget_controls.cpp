@@ -26,17 +26,18 @@ void QRenderWidget::UpdateToolBarPosition()
 {
     if (!m_pFloatToolBar || !m_bToolBarPlacementDue)
         return;
-    const int nState = COMMONINTERFACE::GetRenderViewState();
+    const RenderViewState state = COMMONINTERFACE::GetRenderViewState();
     const QPoint ptView = mapToGlobal(QPoint(0, 0));
     QSize size;
     QPoint pt;
-    if (nState == 0 || nState == 3) {
+    if (state == RenderViewState::OneWindow || state == RenderViewState::Maximised) {
         size = QSize(width(), kBarHeight);
         const int nTitle = m_pTitleBar && !m_pTitleBar->isHidden() ? m_pTitleBar->height() : 0;
         pt = QPoint(ptView.x(), ptView.y() + nTitle);
     } else {
-        size = nState == 1 || nState == 5 ? QSize(kLargeBarWidth, kLargeBarHeight)
-                                          : QSize(qMin(width(), kCompactBarMaxWidth), kBarHeight);
+        const bool bLarge
+            = state == RenderViewState::OneWindowFullScreen || state == RenderViewState::MaximisedFullScreen;
+        size = bLarge ? QSize(kLargeBarWidth, kLargeBarHeight) : QSize(qMin(width(), kCompactBarMaxWidth), kBarHeight);
         pt = QPoint(ptView.x() + (width() - size.width()) / 2, ptView.y() + (2 * height()) / 3);
     }
     if (m_pFloatToolBar->size() != size)
@@ -68,7 +69,8 @@ void QRenderWidget::UpdateToolBarVisibility(const QPoint& ptGlobal)
         return;
     }
     const bool bMenuShown = m_pMenu && m_pMenu->isVisible();
-    if (!bVisible || COMMONINTERFACE::GetDrawRectMode() != 0 || m_lCameraID != COMMONINTERFACE::GetCurrentCameraId()
+    if (!bVisible || COMMONINTERFACE::GetDrawRectMode() != DrawRectMode::None
+        || m_lCameraID != COMMONINTERFACE::GetCurrentCameraId()
         || QGuiApplication::applicationState() != Qt::ApplicationActive || bMenuShown) {
         m_pFloatToolBar->hide();
         return;
@@ -81,8 +83,7 @@ void QRenderWidget::UpdateToolBarVisibility(const QPoint& ptGlobal)
         m_pFloatToolBar->hide();
         return;
     }
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    const bool bFullScreen = nState == 1 || nState == 4 || nState == 5;
+    const bool bFullScreen = isFullScreenState(COMMONINTERFACE::GetRenderViewState());
     if (m_bMouseInside || (bFullScreen && m_bToolBarMayAutoShow))
         m_pFloatToolBar->show();
 }
@@ -111,31 +112,29 @@ void QRenderWidget::onRenderViewStateChanged(int nCameraId)
     }
     if (!m_pFloatToolBar)
         return;
-    const int nState = COMMONINTERFACE::GetRenderViewState();
+    const RenderViewState state = COMMONINTERFACE::GetRenderViewState();
     const bool bNamedHere = nCameraId == m_lCameraID;
     bool bStatusBar = false;
     bool bPinned = false;
     bool bLarge = false;
     bool bOverlaysAllowed = true;
-    switch (nState) {
-    case 0:
+    switch (state) {
+    case RenderViewState::OneWindow:
         bStatusBar = bPinned = true;
         break;
-    case 1:
+    case RenderViewState::OneWindowFullScreen:
         bStatusBar = bLarge = true;
         break;
-    case 2:
-    case 4:
+    case RenderViewState::MultiWindow:
+    case RenderViewState::MultiWindowFullScreen:
         bOverlaysAllowed = false;
         break;
-    case 3:
+    case RenderViewState::Maximised:
         bStatusBar = bPinned = bNamedHere;
         break;
-    case 5:
+    case RenderViewState::MaximisedFullScreen:
         bStatusBar = bNamedHere;
         bLarge = true;
-        break;
-    default:
         break;
     }
     m_pStatusBar->setVisible(bStatusBar);
@@ -158,7 +157,7 @@ void QRenderWidget::onRenderViewStateChanged(int nCameraId)
                 pOverlay->hide();
     }
     // Floating windows go below a new full-screen window; showing them again lifts them.
-    if (bLarge || nState == 4) {
+    if (bLarge || state == RenderViewState::MultiWindowFullScreen) {
         for (QWidget* pFloat : {m_pCrossHelper.data(), m_pGrid.data(), static_cast<QWidget*>(m_pRecordingTip.data()),
                  static_cast<QWidget*>(m_pHistogram.data())}) {
             if (pFloat && !pFloat->isHidden()) {

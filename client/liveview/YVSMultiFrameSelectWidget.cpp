@@ -148,10 +148,12 @@ void YVSMultiFrameSelectWidget::LoadCustomLayouts(bool* pHasLayouts)
 void YVSMultiFrameSelectWidget::MarkCurrentLayout()
 {
     QString strName;
-    const int nType = COMMONINTERFACE::GetRenderLayout(strName);
-    if (nType >= 0 && nType < 3) {
-        m_pButtons[nType]->cSetIcon(picture(kFixedButtons[nType].pszIcon, "_sel"), 0);
-    } else if (nType == 3) {
+    const RenderLayout layout = COMMONINTERFACE::GetRenderLayout(strName);
+    const int nFixed = static_cast<int>(layout);
+    if (layout == RenderLayout::OneWindow || layout == RenderLayout::Grid2x2 || layout == RenderLayout::Grid3x3) {
+        // The fixed buttons are in layout order.
+        m_pButtons[nFixed]->cSetIcon(picture(kFixedButtons[nFixed].pszIcon, "_sel"), 0);
+    } else if (layout == RenderLayout::Custom) {
         for (int i = kFirstCustomButton; i < kButtonCount; ++i) {
             if (!m_pButtons[i]->isHidden() && m_pButtons[i]->text() == strName)
                 m_pButtons[i]->cSetIcon(picture(kCustomIcon, "_sel"), 0);

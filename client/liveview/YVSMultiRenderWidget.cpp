@@ -167,9 +167,11 @@ void YVSMultiRenderWidget::removeRenderWidget(long lCameraID)
     QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(int(lCameraID));
     const CeilIndex key = keyOf(pView);
     if (pView && (key.isValid() || lCameraID < -1)) {
-        const int nState = COMMONINTERFACE::GetRenderViewState();
-        if (pView == m_pCurrentRenderWidget && (nState == 3 || nState == 5)) {
-            COMMONINTERFACE::SetRenderViewState(nState == 3 ? 2 : 4);
+        const RenderViewState state = COMMONINTERFACE::GetRenderViewState();
+        if (pView == m_pCurrentRenderWidget && isMaximisedState(state)) {
+            COMMONINTERFACE::SetRenderViewState(state == RenderViewState::Maximised
+                    ? RenderViewState::MultiWindow
+                    : RenderViewState::MultiWindowFullScreen);
             notifyViewChanged(-1);
         }
         m_mapCeilWidgets.remove(key);
@@ -194,8 +196,7 @@ void YVSMultiRenderWidget::SetCurrentCeil(int row, int column)
 
 bool YVSMultiRenderWidget::IsFullScreen() const
 {
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    return nState == 1 || nState == 4 || nState == 5;
+    return isFullScreenState(COMMONINTERFACE::GetRenderViewState());
 }
 
 bool YVSMultiRenderWidget::IsRenderWidgetInCeil(QRenderWidget* pView) const
@@ -227,23 +228,23 @@ QRenderWidget* YVSMultiRenderWidget::viewAt(const CeilIndex& ceil) const
     return m_mapCeilWidgets.value(ceil, nullptr);
 }
 
-void YVSMultiRenderWidget::ChangeRenderLayout(int nType, const QString& strName)
+void YVSMultiRenderWidget::ChangeRenderLayout(RenderLayout layout, const QString& strName)
 {
     beginResetFrame();
-    switch (nType) {
-    case 0:
+    switch (layout) {
+    case RenderLayout::OneWindow:
         m_strBackgroundImage.clear();
         setRowAndColumn(1, 1);
         break;
-    case 1:
+    case RenderLayout::Grid2x2:
         m_strBackgroundImage = QStringLiteral(":/YVS/multi-frame/no-camera-Big.png");
         setRowAndColumn(2, 2);
         break;
-    case 2:
+    case RenderLayout::Grid3x3:
         m_strBackgroundImage = QStringLiteral(":/YVS/multi-frame/no-camera.png");
         setRowAndColumn(3, 3);
         break;
-    case 3: {
+    case RenderLayout::Custom: {
         const QLocalCfg* pCfg = QLocalCfg::GetInstance();
         const QString strInfo = pCfg ? pCfg->GetCustomLayoutInfo(strName) : QString();
         if (strInfo.isEmpty()) {
@@ -254,14 +255,15 @@ void YVSMultiRenderWidget::ChangeRenderLayout(int nType, const QString& strName)
         setCeilsInfo(strInfo);
         break;
     }
-    default:
+    default: // a stored value of no layout
         break;
     }
     endResetFrame(true);
     setBackgroundInfo(m_strBackgroundImage, m_strBackgroundText);
     RelayoutRenderWidgets();
     setAllCellWidgetVisible(true);
-    COMMONINTERFACE::SetRenderViewState(nType == 0 ? 0 : 2);
+    COMMONINTERFACE::SetRenderViewState(
+        layout == RenderLayout::OneWindow ? RenderViewState::OneWindow : RenderViewState::MultiWindow);
     notifyViewChanged(-1);
 }
 
@@ -294,7 +296,7 @@ void YVSMultiRenderWidget::RelayoutRenderWidgets()
     m_pCurrentRenderWidget = key.isValid() ? pView : nullptr;
     m_stCurrentCeil = key;
     UpdateOpenImageEnabled();
-    if (COMMONINTERFACE::GetRenderLayoutType() != 0)
+    if (COMMONINTERFACE::GetRenderLayoutType() != RenderLayout::OneWindow)
         emit ClientSignals::instance()->openLocalEnabled(false);
 }
 
@@ -326,7 +328,7 @@ void YVSMultiRenderWidget::UpdateOpenImageEnabled()
 
 bool YVSMultiRenderWidget::doCheckCellMousePress(QWidget* cellWidget)
 {
-    if (COMMONINTERFACE::GetRenderLayoutType() == 0)
+    if (COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow)
         return false;
     m_bSelfNotify = true;
     auto* pView = qobject_cast<QRenderWidget*>(cellWidget);
@@ -354,8 +356,7 @@ bool YVSMultiRenderWidget::doDrawCellContent(const CeilIndex& ceil, QPaintDevice
     QRenderWidget* pView = m_mapCeilWidgets.value(ceil);
     if (!pView)
         return false;
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (nState != 2 && nState != 4)
+    if (!isMultiWindowState(COMMONINTERFACE::GetRenderViewState()))
         return false;
     SaveMultiFrameTempImage(pView->GetCameraID());
     pView->RenderToDevice(device, true);
@@ -391,16 +392,15 @@ void YVSMultiRenderWidget::enterEvent(QEvent* event)
 void YVSMultiRenderWidget::onLayoutChanged()
 {
     QString strName;
-    const int nType = COMMONINTERFACE::GetRenderLayout(strName);
-    ChangeRenderLayout(nType, strName);
+    const RenderLayout layout = COMMONINTERFACE::GetRenderLayout(strName);
+    ChangeRenderLayout(layout, strName);
 }
 
 void YVSMultiRenderWidget::onCurrentItemChanged(int nItemType)
 {
-    if (m_bSelfNotify || COMMONINTERFACE::GetRenderLayoutType() == 0)
+    if (m_bSelfNotify || COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow)
         return;
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (nState != 2 && nState != 4)
+    if (!isMultiWindowState(COMMONINTERFACE::GetRenderViewState()))
         return;
     const int nId = nItemType >= 8 && nItemType <= 11 ? COMMONINTERFACE::GetCurrentCameraId() : -1;
     QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(nId);
@@ -411,8 +411,8 @@ void YVSMultiRenderWidget::onCurrentItemChanged(int nItemType)
 
 void YVSMultiRenderWidget::onRenderViewRemoved(int nCameraId)
 {
-    const bool bOneWindowCurrent = COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pCurrentRenderWidget
-        && m_pCurrentRenderWidget->GetCameraID() == nCameraId;
+    const bool bOneWindowCurrent = COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow
+        && m_pCurrentRenderWidget && m_pCurrentRenderWidget->GetCameraID() == nCameraId;
     removeRenderWidget(nCameraId);
     if (bOneWindowCurrent)
         m_pCurrentRenderWidget = COMMONINTERFACE::GetRenderWidget(-1);
@@ -422,19 +422,19 @@ void YVSMultiRenderWidget::onRenderViewStateChanged(int nCameraId)
 {
     m_pToolBarTimer->start(kToolBarTimerMs);
     QRenderWidget* pView = nCameraId != -1 ? COMMONINTERFACE::GetRenderWidget(nCameraId) : nullptr;
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (nState == 0) {
+    const RenderViewState state = COMMONINTERFACE::GetRenderViewState();
+    if (state == RenderViewState::OneWindow) {
         setShowBackgroundRect(false);
         m_pCurrentRenderWidget = pView;
-    } else if (nState == 2 || nState == 4) {
+    } else if (isMultiWindowState(state)) {
         setShowBackgroundRect(true);
         setCurrentIndex(keyOf(COMMONINTERFACE::GetRenderWidget(COMMONINTERFACE::GetCurrentCameraId())));
         doFullGeometry(nullptr, false);
-    } else if (nState == 1 || nState == 3 || nState == 5) {
+    } else {
         setShowBackgroundRect(false);
         m_pCurrentRenderWidget = pView;
         if (pView) {
-            if (nState == 3 || nState == 5)
+            if (isMaximisedState(state))
                 doFullGeometry(pView, false);
             setCurrentIndex(keyOf(pView));
             COMMONINTERFACE::SetCurrentCameraId(pView->GetCameraID());

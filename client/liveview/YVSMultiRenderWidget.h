@@ -12,6 +12,7 @@ class QAction;
 class QRenderWidget;
 class QTimer;
 class ZYQCustomMenu;
+enum class RenderLayout;
 
 // The render area: render views placed in the cells of a window division. It only
 // places the views; the render-view registry creates and deletes them.
@@ -82,7 +83,7 @@ protected:
     bool doDrawCellContent(const CeilIndex& ceil, QPaintDevice* device, bool* handled) override;
 
 private:
-    void ChangeRenderLayout(int nType, const QString& strName);
+    void ChangeRenderLayout(RenderLayout layout, const QString& strName);
     void RelayoutRenderWidgets();
     void SaveMultiFrameTempImage(long lCameraID);
     void UpdateOpenImageEnabled();

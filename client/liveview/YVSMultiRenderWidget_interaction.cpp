@@ -57,28 +57,45 @@ bool hasCameraImage(const QRenderWidget* pView)
     return pTask && pTask->HasImage();
 }
 
+RenderViewState fullScreenToggled(RenderViewState state)
+{
+    switch (state) {
+    case RenderViewState::OneWindow:
+        return RenderViewState::OneWindowFullScreen;
+    case RenderViewState::OneWindowFullScreen:
+        return RenderViewState::OneWindow;
+    case RenderViewState::MultiWindow:
+        return RenderViewState::MultiWindowFullScreen;
+    case RenderViewState::Maximised:
+        return RenderViewState::MaximisedFullScreen;
+    case RenderViewState::MultiWindowFullScreen:
+        return RenderViewState::MultiWindow;
+    case RenderViewState::MaximisedFullScreen:
+        return RenderViewState::Maximised;
+    }
+    return RenderViewState::OneWindow;
+}
+
 } // namespace
 
 void YVSMultiRenderWidget::ChangeFullScreen()
 {
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    static const int kToggled[] = {1, 0, 4, 5, 2, 3};
-    const int nNew = nState >= 0 && nState < 6 ? kToggled[nState] : 0;
+    const RenderViewState state = COMMONINTERFACE::GetRenderViewState();
     beginResetFrame();
-    if (nState == 1 || nState == 4 || nState == 5) {
+    if (isFullScreenState(state)) {
         setWindowFlags(Qt::WindowFlags());
         showNormal();
         setMainFullScreen(false);
         if (QWidget* pMain = COMMONINTERFACE::GetMainWindow())
             pMain->activateWindow();
-    } else if (nState == 0 || nState == 2 || nState == 3) {
+    } else {
         setGeometry(QApplication::desktop()->availableGeometry(QApplication::desktop()->screenNumber(this)));
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
         showFullScreen();
         setMainFullScreen(true);
     }
     endResetFrame(false);
-    COMMONINTERFACE::SetRenderViewState(nNew);
+    COMMONINTERFACE::SetRenderViewState(fullScreenToggled(state));
     int nId = m_pCurrentRenderWidget ? m_pCurrentRenderWidget->GetCameraID() : -1;
     if (YVSListenManager* pHub = hub())
         pHub->notifyRenderViewStateChanged(nId);
@@ -89,15 +106,12 @@ void YVSMultiRenderWidget::doMouseDoubleClicked(QWidget* cellWidget)
     auto* pView = qobject_cast<QRenderWidget*>(cellWidget);
     if (!pView || pView->IsPointOnToolBar(QCursor::pos()))
         return;
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (nState == 0 || nState == 1) {
+    const RenderViewState state = COMMONINTERFACE::GetRenderViewState();
+    if (isOneWindowState(state)) {
         ChangeFullScreen();
         return;
     }
-    static const int kMaximised[] = {-1, -1, 3, 2, 5, 4};
-    if (nState < 2 || nState > 5)
-        return;
-    COMMONINTERFACE::SetRenderViewState(kMaximised[nState]);
+    COMMONINTERFACE::SetRenderViewState(maximiseToggled(state));
     int nId = pView->GetCameraID();
     if (YVSListenManager* pHub = hub())
         pHub->notifyRenderViewStateChanged(nId);
@@ -107,7 +121,7 @@ void YVSMultiRenderWidget::keyPressEvent(QKeyEvent* event)
 {
     QWidget::keyPressEvent(event);
     event->accept();
-    const bool bState5 = COMMONINTERFACE::GetRenderViewState() == 5;
+    const bool bState5 = COMMONINTERFACE::GetRenderViewState() == RenderViewState::MaximisedFullScreen;
     QRenderWidget* pSwitchTo = nullptr;
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -213,7 +227,7 @@ void YVSMultiRenderWidget::dragMoveEvent(QDragMoveEvent* event)
 
 void YVSMultiRenderWidget::dragLeaveEvent(QDragLeaveEvent* event)
 {
-    if (COMMONINTERFACE::GetRenderLayoutType() != 0)
+    if (COMMONINTERFACE::GetRenderLayoutType() != RenderLayout::OneWindow)
         ZYQCustomMultiSquare::dragLeaveEvent(event);
 }
 
@@ -241,7 +255,7 @@ void YVSMultiRenderWidget::dropEvent(QDropEvent* event)
     if (IsRenderWidgetInCeil(pView))
         removeRenderWidget(nId);
     addRenderWidget(cell.firstRow, cell.firstColumn, pView);
-    if (COMMONINTERFACE::GetRenderViewState() == 3) {
+    if (COMMONINTERFACE::GetRenderViewState() == RenderViewState::Maximised) {
         int nNotifyId = nId;
         if (YVSListenManager* pHub = hub())
             pHub->notifyRenderViewStateChanged(nNotifyId);

@@ -9,8 +9,7 @@ namespace YVSOverlayEscape {
 
 inline void leaveFullScreen()
 {
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    if (nState != 1 && nState != 4 && nState != 5)
+    if (!isFullScreenState(COMMONINTERFACE::GetRenderViewState()))
         return;
     // The central window lives above the live view and connects to this; absent, nothing happens.
     emit ClientSignals::instance()->leaveFullScreenRequested();

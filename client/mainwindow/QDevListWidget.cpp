@@ -420,7 +420,7 @@ void QDevListWidget::removeCameraItem(long lCameraID)
 
 // ---- item state after an operation
 
-QTreeWidgetItem* QDevListWidget::applyItemState(long lCameraID, int (*next)(int nLayer, int nState))
+QTreeWidgetItem* QDevListWidget::applyItemState(long lCameraID, DeviceState (*next)(int nLayer, DeviceState state))
 {
     QTreeWidgetItem* item = m_pDeviceTree ? m_pDeviceTree->findCameraItem(lCameraID) : nullptr;
     if (!item)
@@ -482,76 +482,84 @@ void QDevListWidget::setCameraItemClosed(long lCameraID)
         m_pToolBar->setBatchEnabled(false);
 }
 
-int QDevListWidget::openedState(int nLayer, int nState)
+DeviceState QDevListWidget::openedState(int nLayer, DeviceState state)
 {
     switch (nLayer) {
     case YV_GIGE_DEVICE:
-        return (nState >= 1 && nState <= 3) || nState == 6 ? 4 : nState;
+        return (state >= DeviceState::GigeFree && state <= DeviceState::GigeUnreachable)
+                || state == DeviceState::GigeOtherHost
+            ? DeviceState::GigeOpen
+            : state;
     case YV_USB_DEVICE:
-        return (nState == 8 || nState == 9) ? 10 : (nState == 13 || nState == 14) ? 15 : nState;
+        if (state == DeviceState::UsbFree || state == DeviceState::UsbInUse)
+            return DeviceState::UsbOpen;
+        return state == DeviceState::Usb2Free || state == DeviceState::Usb2InUse ? DeviceState::Usb2Open : state;
     case YV_CAMERALINK_DEVICE:
-        return 19;
+        return DeviceState::CameraLinkOpen;
     case YV_GENTL_DEVICE:
-        return 22;
+        return DeviceState::GenTLOpen;
     default:
-        return nState;
+        return state;
     }
 }
 
-int QDevListWidget::openedReceiverState(int nLayer, int nState)
+DeviceState QDevListWidget::openedReceiverState(int nLayer, DeviceState state)
 {
-    return nLayer == YV_GIGE_DEVICE && nState == 6 ? 7 : openedState(nLayer, nState);
+    return nLayer == YV_GIGE_DEVICE && state == DeviceState::GigeOtherHost ? DeviceState::GigeOtherHostOpen
+                                                                           : openedState(nLayer, state);
 }
 
-int QDevListWidget::closedState(int nLayer, int nState)
+DeviceState QDevListWidget::closedState(int nLayer, DeviceState state)
 {
     switch (nLayer) {
     case YV_GIGE_DEVICE:
-        return 1;
+        return DeviceState::GigeFree;
     case YV_USB_DEVICE:
-        return (nState >= 13 && nState <= 17) ? 13 : 8;
+        return state >= DeviceState::Usb2Free && state <= DeviceState::Usb2Last ? DeviceState::Usb2Free
+                                                                                : DeviceState::UsbFree;
     case YV_CAMERALINK_DEVICE:
-        return 18;
+        return DeviceState::CameraLinkFree;
     case YV_GENTL_DEVICE:
-        return 21;
+        return DeviceState::GenTLClosed;
     default:
-        return nState;
+        return state;
     }
 }
 
-int QDevListWidget::closedReceiverState(int nLayer, int nState)
+DeviceState QDevListWidget::closedReceiverState(int nLayer, DeviceState state)
 {
-    return nLayer == YV_GIGE_DEVICE ? 6 : closedState(nLayer, nState);
+    return nLayer == YV_GIGE_DEVICE ? DeviceState::GigeOtherHost : closedState(nLayer, state);
 }
 
 void QDevListWidget::setCameraItemGrabbing(long lCameraID)
 {
-    applyItemState(lCameraID, [](int nLayer, int nState) {
+    applyItemState(lCameraID, [](int nLayer, DeviceState state) {
         switch (nLayer) {
         case YV_GIGE_DEVICE:
-            return 5;
+            return DeviceState::GigeGrabbing;
         case YV_USB_DEVICE:
-            return (nState >= 8 && nState <= 10) ? 11 : 16;
+            return state >= DeviceState::UsbFree && state <= DeviceState::UsbOpen ? DeviceState::UsbGrabbing
+                                                                                  : DeviceState::Usb2Grabbing;
         case YV_GENTL_DEVICE:
-            return 23;
+            return DeviceState::GenTLGrabbing;
         default:
-            return nState;
+            return state;
         }
     });
 }
 
 void QDevListWidget::setCameraItemGrabStopped(long lCameraID)
 {
-    applyItemState(lCameraID, [](int nLayer, int nState) {
+    applyItemState(lCameraID, [](int nLayer, DeviceState state) {
         switch (nLayer) {
         case YV_GIGE_DEVICE:
-            return 4;
+            return DeviceState::GigeOpen;
         case YV_USB_DEVICE:
-            return nState == 11 ? 10 : 15;
+            return state == DeviceState::UsbGrabbing ? DeviceState::UsbOpen : DeviceState::Usb2Open;
         case YV_GENTL_DEVICE:
-            return 22;
+            return DeviceState::GenTLOpen;
         default:
-            return nState;
+            return state;
         }
     });
 }

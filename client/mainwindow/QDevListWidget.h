@@ -149,14 +149,14 @@ private:
     // Reads role 259 of a camera item; the default record when it holds another type.
     static StructDeviceInfo itemRecord(QTreeWidgetItem* item);
     // Writes the state that next gives for the record's transport layer and state.
-    QTreeWidgetItem* applyItemState(long lCameraID, int (*next)(int nLayer, int nState));
+    QTreeWidgetItem* applyItemState(long lCameraID, DeviceState (*next)(int nLayer, DeviceState state));
     void setItemWeight(QTreeWidgetItem* item, int nWeight);
     // Widens the dock to the longest camera name and information value.
     void fitDockWidth();
-    static int openedState(int nLayer, int nState);
-    static int openedReceiverState(int nLayer, int nState);
-    static int closedState(int nLayer, int nState);
-    static int closedReceiverState(int nLayer, int nState);
+    static DeviceState openedState(int nLayer, DeviceState state);
+    static DeviceState openedReceiverState(int nLayer, DeviceState state);
+    static DeviceState closedState(int nLayer, DeviceState state);
+    static DeviceState closedReceiverState(int nLayer, DeviceState state);
     void refreshCopy(QTreeWidgetItem* pGoing = nullptr);
     void writeMulticastRole(long lCameraID, const StructMulticast& stInfo);
     void setItemMulticast(long lCameraID, const StructMulticast& stInfo);

@@ -90,7 +90,10 @@ bool QDevListWidget::isCameraOccupied(long lCameraID)
 {
     std::lock_guard<std::mutex> locker(m_copyLock);
     auto it = m_copy.constFind(lCameraID);
-    return it != m_copy.constEnd() && (it->record.nDeviceState == 6 || it->record.nDeviceState == 7);
+    if (it == m_copy.constEnd())
+        return false;
+    const DeviceState state = it->record.nDeviceState;
+    return state == DeviceState::GigeOtherHost || state == DeviceState::GigeOtherHostOpen;
 }
 
 StructMulticast QDevListWidget::getMulticastInfo(long lCameraID)
@@ -126,7 +129,7 @@ void QDevListWidget::updateMulticastInfo(long lCameraID, StructMulticast* pInfo)
     // one aimed at the other program's own address leaves nothing to join, and
     // the open asks for control, which the camera refuses while it is held.
     const bool bMulticastStream = (record.nMulticastIP & 0xF0000000u) == 0xE0000000u;
-    if (record.nDeviceState == 6 && !bOpenHere && bMulticastStream)
+    if (record.nDeviceState == DeviceState::GigeOtherHost && !bOpenHere && bMulticastStream)
         *pInfo = receiver;
     else if (pInfo->nRole == 2 && pManager)
         *pInfo = bOpenHere ? receiver : StructMulticast();

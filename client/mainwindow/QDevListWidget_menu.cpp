@@ -287,7 +287,7 @@ void QDevListWidget::addRemoteCamera()
     stRecord.stDevInfo.nTLayerType = YV_GIGE_DEVICE;
     stRecord.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp = YVSInterface::strIP2IntIP(strAddress);
     stRecord.setTransportLayer(YV_GIGE_DEVICE);
-    stRecord.nDeviceState = 1;
+    stRecord.nDeviceState = DeviceState::GigeFree;
     QTreeWidgetItem* pCurrent = m_pDeviceTree->currentItem();
     StructNetWork stAdapter;
     if (pCurrent && pCurrent->data(0, YVSDeviceTree::RoleItemType).toInt() == YVSDeviceTree::ItemNetwork
@@ -329,7 +329,7 @@ void QDevListWidget::modifyCameraIp(long lCameraID)
         pEntry->SetCameraName(getCameraItemText(lCameraID));
     }
     {
-        QForceIPWidget dialog(lCameraID, stRecord.nDeviceState == 1, this);
+        QForceIPWidget dialog(lCameraID, stRecord.nDeviceState == DeviceState::GigeFree, this);
         if (dialog.initUI()) {
             const YV_GIGE_DEVICE_INFO& stGigE = stRecord.stDevInfo.SpecialInfo.stGigEInfo;
             StructIPConfig stConfig;

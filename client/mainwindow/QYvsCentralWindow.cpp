@@ -183,11 +183,11 @@ bool QYvsCentralWindow::createChildren()
         int nMask = 0;
         QString strName;
         pCfg->GetFrameShowFlag(nMask, strName);
-        COMMONINTERFACE::SetRenderLayout(nMask, strName);
+        COMMONINTERFACE::SetRenderLayout(static_cast<RenderLayout>(nMask), strName);
     }
     if (YVSListenManager* pHub = YVSListenManager::instance())
         pHub->notifyLayoutChanged();
-    if (COMMONINTERFACE::GetRenderLayoutType() == 0) {
+    if (COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow) {
         if (QRenderWidget* pPlaceholder = COMMONINTERFACE::GetRenderWidget(-1))
             m_pRenderArea->addRenderWidget(0, 0, pPlaceholder);
     }

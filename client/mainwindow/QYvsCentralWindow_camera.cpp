@@ -76,7 +76,8 @@ bool QYvsCentralWindow::OnOpenCamera(long lCamID, bool bShowTip)
         return false;
     StructDeviceInfo stRecord;
     IYVSDeviceList* pRecords = COMMONINTERFACE::GetDevListWidget();
-    if (pRecords && pRecords->getDeviceInfo(lCamID, &stRecord) && stRecord.nDeviceState == 3) {
+    if (pRecords && pRecords->getDeviceInfo(lCamID, &stRecord)
+        && stRecord.nDeviceState == DeviceState::GigeUnreachable) {
         // An address the host cannot reach: the IP dialog rather than a failed open.
         if (bShowTip && m_pDevList)
             m_pDevList->modifyCameraIp(lCamID);
@@ -87,12 +88,12 @@ bool QYvsCentralWindow::OnOpenCamera(long lCamID, bool bShowTip)
         return false;
     QCameraTask* pTask = taskOf(lCamID);
     if (!pTask || !pTask->IsConnected()) {
-        if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea)
+        if (COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow && m_pRenderArea)
             m_pRenderArea->CloseCurrentLocalFile();
         YVSOperateCameraThread::addOperate(YVSOperateCameraThread::OperateConnect, int(lCamID));
         return true;
     }
-    if (COMMONINTERFACE::GetRenderLayoutType() == 0) {
+    if (COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow) {
         changeFeatureWidget(lCamID);
         showInFirstCell(lCamID);
     }
@@ -337,7 +338,7 @@ void QYvsCentralWindow::onCameraOpened(long lCameraID)
         checkLinkSpeed(lCameraID);
         checkJumboFrame(lCameraID);
     }
-    if (COMMONINTERFACE::GetRenderLayoutType() == 0)
+    if (COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow)
         showInFirstCell(lCameraID);
     if (COMMONINTERFACE::GetCurrentCameraId() != int(lCameraID)) {
         COMMONINTERFACE::SetCurrentCameraId(int(lCameraID));
@@ -369,7 +370,7 @@ void QYvsCentralWindow::onCameraClosed(long lCameraID)
     YVSEventLogWidget::removeInstance(int(lCameraID));
     pRegistry->RemoveCameraTask(int(lCameraID));
     pRegistry->RemoveDeletingCamera(int(lCameraID));
-    if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea) {
+    if (COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow && m_pRenderArea) {
         QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
         if (!pFirst || pFirst->GetCameraId() == lCameraID || pFirst->GetCameraId() == -1)
             fillFirstCell();
@@ -399,7 +400,7 @@ long QYvsCentralWindow::cameraForEmptyCell() const
 
 void QYvsCentralWindow::fillFirstCell()
 {
-    if (COMMONINTERFACE::GetRenderLayoutType() != 0 || !m_pRenderArea)
+    if (COMMONINTERFACE::GetRenderLayoutType() != RenderLayout::OneWindow || !m_pRenderArea)
         return;
     const long lId = cameraForEmptyCell();
     if (lId == -1) {
@@ -427,7 +428,7 @@ void QYvsCentralWindow::onGrabbingStarted(long lCameraID)
     if (YVSFeatureTree* pTree = featureTreeOf(lCameraID))
         pTree->onGrabbingStarted();
     // A camera started while one window shows no camera is shown there.
-    if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea) {
+    if (COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow && m_pRenderArea) {
         QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
         if (!pFirst || pFirst->GetCameraId() == -1)
             showInFirstCell(lCameraID);
@@ -505,7 +506,7 @@ void QYvsCentralWindow::OnCameraDisconnect(long lCameraID)
     if (m_nCurrentCameraId == lCameraID)
         changeFeatureWidget(-1);
     pRegistry->RemoveDeletingCamera(int(lCameraID));
-    if (COMMONINTERFACE::GetRenderLayoutType() == 0 && m_pRenderArea) {
+    if (COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow && m_pRenderArea) {
         QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
         if (!pFirst || pFirst->GetCameraId() == -1)
             fillFirstCell();

@@ -229,7 +229,7 @@ void QYvsCentralWindow::exportAllDevicesInfo()
                 camera.itemType = nType;
                 camera.displayText = (*it)->text(0);
                 camera.devInfo = stInfo.stDevInfo;
-                camera.deviceState = stInfo.nDeviceState;
+                camera.deviceState = static_cast<int>(stInfo.nDeviceState);
                 camera.nicIp = stInfo.stNicInfo.nIPAddress;
                 cameras.append(camera);
             }

@@ -23,7 +23,6 @@ namespace {
 constexpr int kPopupOffset = 45;
 constexpr int kCustomEditorIndex = 3;
 constexpr int kLastCustomIndex = 7;
-constexpr int kCustomLayoutType = 3;
 
 } // namespace
 
@@ -51,27 +50,28 @@ void QYvsCentralWindow::OnActionMultiFrameEditor()
     if (nIndex < 0 || !pCfg)
         return;
     QString strOldName;
-    const int nOldType = COMMONINTERFACE::GetRenderLayout(strOldName);
-    int nNewType = 0;
+    const RenderLayout oldLayout = COMMONINTERFACE::GetRenderLayout(strOldName);
+    RenderLayout newLayout = RenderLayout::OneWindow;
     QString strNewName;
     if (nIndex < kCustomEditorIndex) {
-        nNewType = nIndex;
+        // The selector's first buttons are the fixed layouts in order.
+        newLayout = static_cast<RenderLayout>(nIndex);
     } else if (nIndex == kCustomEditorIndex) {
         runCustomDivisionEditor();
         return;
     } else if (nIndex <= kLastCustomIndex) {
-        nNewType = kCustomLayoutType;
+        newLayout = RenderLayout::Custom;
         strNewName = strChosenName;
     } else {
         return;
     }
-    pCfg->SetFrameShowFlag(nNewType, strNewName);
-    COMMONINTERFACE::SetRenderLayout(nNewType, strNewName);
-    const bool bUnchanged = nOldType == kCustomLayoutType ? strOldName == strNewName : nOldType == nNewType;
+    pCfg->SetFrameShowFlag(static_cast<int>(newLayout), strNewName);
+    COMMONINTERFACE::SetRenderLayout(newLayout, strNewName);
+    const bool bUnchanged = oldLayout == RenderLayout::Custom ? strOldName == strNewName : oldLayout == newLayout;
     if (!bUnchanged)
         YVSListenManager::instance()->notifyLayoutChanged();
     refreshCurrentCeil();
-    YVS_LOG_INFO(QStringLiteral("Current RenderWidgetLayout : %1").arg(nNewType));
+    YVS_LOG_INFO(QStringLiteral("Current RenderWidgetLayout : %1").arg(static_cast<int>(newLayout)));
 }
 
 void QYvsCentralWindow::runCustomDivisionEditor()
@@ -91,8 +91,8 @@ void QYvsCentralWindow::runCustomDivisionEditor()
     bool bChanged = strStored != m_pRenderArea->currentCeilInfo();
     if (strStored.isEmpty()) {
         // The current division was deleted: back to one window.
-        pCfg->SetFrameShowFlag(0, QString());
-        COMMONINTERFACE::SetRenderLayout(0, QString());
+        pCfg->SetFrameShowFlag(static_cast<int>(RenderLayout::OneWindow), QString());
+        COMMONINTERFACE::SetRenderLayout(RenderLayout::OneWindow, QString());
         bChanged = true;
     }
     if (!bChanged)
@@ -103,7 +103,8 @@ void QYvsCentralWindow::runCustomDivisionEditor()
 
 void QYvsCentralWindow::refreshCurrentCeil()
 {
-    if (COMMONINTERFACE::GetRenderLayoutType() != 0 || !QCameraTaskManager::GetInstance() || !m_pRenderArea)
+    if (COMMONINTERFACE::GetRenderLayoutType() != RenderLayout::OneWindow || !QCameraTaskManager::GetInstance()
+        || !m_pRenderArea)
         return;
     QRenderWidget* pFirst = m_pRenderArea->GetRenderWidget(0, 0);
     int nId = pFirst ? pFirst->GetCameraID() : -1;

@@ -49,8 +49,7 @@ const int kStateSettleMs = 200;
 
 bool isRenderAreaFullScreen()
 {
-    const int nState = COMMONINTERFACE::GetRenderViewState();
-    return nState == 1 || nState == 4 || nState == 5;
+    return isFullScreenState(COMMONINTERFACE::GetRenderViewState());
 }
 
 } // namespace

@@ -211,7 +211,7 @@ bool QYvsMainWindow::CreateMenus()
     QAction* pOpenLocal = AddAction(m_pFileMenu, IdOpenLocal, QStringLiteral("FileOpenLocalAction"), false);
     if (!pOpenLocal)
         return false;
-    pOpenLocal->setEnabled(COMMONINTERFACE::GetRenderLayoutType() == 0);
+    pOpenLocal->setEnabled(COMMONINTERFACE::GetRenderLayoutType() == RenderLayout::OneWindow);
     m_pFileMenu->addSeparator();
     if (!AddAction(m_pFileMenu, IdExit, QStringLiteral("ExitAction"), false))
         return false;
@@ -710,10 +710,8 @@ int QYvsMainWindow::ShortCutToButtonId(int nShortCutType)
         return 70;
     case 5:
         return 71;
-    case 6: {
-        const int nState = COMMONINTERFACE::GetRenderViewState();
-        return nState == 1 || nState == 4 || nState == 5 ? -1 : IdFullScreen;
-    }
+    case 6:
+        return isFullScreenState(COMMONINTERFACE::GetRenderViewState()) ? -1 : IdFullScreen;
     case 7:
         return 62;
     case 8:

@@ -73,31 +73,31 @@ bool adapterCovers(const StructNetWork& net, quint32 ip)
 }
 
 // Grey closed, green open, blue grabbing, orange in use elsewhere, red not reachable.
-QColor stateColour(int state)
+QColor stateColour(DeviceState state)
 {
     switch (state) {
-    case 4:
-    case 10:
-    case 15:
-    case 19:
-    case 22:
+    case DeviceState::GigeOpen:
+    case DeviceState::UsbOpen:
+    case DeviceState::Usb2Open:
+    case DeviceState::CameraLinkOpen:
+    case DeviceState::GenTLOpen:
         return QColor("#3FB950");
-    case 5:
-    case 11:
-    case 16:
-    case 23:
+    case DeviceState::GigeGrabbing:
+    case DeviceState::UsbGrabbing:
+    case DeviceState::Usb2Grabbing:
+    case DeviceState::GenTLGrabbing:
         return QColor("#2F81F7");
-    case 6:
-    case 7:
+    case DeviceState::GigeOtherHost:
+    case DeviceState::GigeOtherHostOpen:
         return QColor("#D29922");
-    case 3:
+    case DeviceState::GigeUnreachable:
         return QColor("#F85149");
     default:
         return QColor("#8B949E");
     }
 }
 
-QIcon stateIcon(int state)
+QIcon stateIcon(DeviceState state)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -331,14 +331,14 @@ long YVSDeviceTree::cameraIdFor(const QString& key)
     return id;
 }
 
-int YVSDeviceTree::reachableState(const StructDeviceInfo& info) const
+DeviceState YVSDeviceTree::reachableState(const StructDeviceInfo& info) const
 {
     const quint32 ip = info.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp;
     StructDeviceInfo copy = info;
     QTreeWidgetItem* parent = findActualParentItem(copy);
     if (itemType(parent) != ItemNetwork)
-        return 3;
-    return adapterCovers(adapterRecord(parent), ip) ? 1 : 3;
+        return DeviceState::GigeUnreachable;
+    return adapterCovers(adapterRecord(parent), ip) ? DeviceState::GigeFree : DeviceState::GigeUnreachable;
 }
 
 QTreeWidgetItem* YVSDeviceTree::applyCamera(const YVSScanDevice& device, bool* isNew, bool* differs)
@@ -347,7 +347,7 @@ QTreeWidgetItem* YVSDeviceTree::applyCamera(const YVSScanDevice& device, bool* i
     info.stDevInfo = device.block;
     info.nCameraID = int(cameraIdFor(yvsCameraKey(device.block)));
     QTreeWidgetItem* item = findCameraItem(info.nCameraID);
-    const int previous = item ? cameraRecord(item).nDeviceState : 0;
+    const DeviceState previous = item ? cameraRecord(item).nDeviceState : DeviceState::None;
     if (item) {
         const StructDeviceInfo old = cameraRecord(item);
         info.nMulticastIP = old.nMulticastIP;
@@ -375,19 +375,21 @@ QTreeWidgetItem* YVSDeviceTree::applyCamera(const YVSScanDevice& device, bool* i
     }
     if (device.block.nTLayerType == YV_GIGE_DEVICE) {
         // 4, 5 and 7 are the client's: the camera is open here.
-        if (previous == 4 || previous == 5 || previous == 7) {
+        if (previous == DeviceState::GigeOpen || previous == DeviceState::GigeGrabbing
+            || previous == DeviceState::GigeOtherHostOpen) {
             info.nDeviceState = previous;
-        } else if (reachableState(info) == 3) {
-            info.nDeviceState = 3;
+        } else if (reachableState(info) == DeviceState::GigeUnreachable) {
+            info.nDeviceState = DeviceState::GigeUnreachable;
         } else if (device.bControlRead && (device.nCcp & 0x3u)) {
-            info.nDeviceState = 6;
+            info.nDeviceState = DeviceState::GigeOtherHost;
             info.nMulticastIP = device.nStreamIp;
             info.nMulticastPort = int(device.nStreamPort);
         } else {
-            info.nDeviceState = 1;
+            info.nDeviceState = DeviceState::GigeFree;
         }
     } else {
-        info.nDeviceState = previous >= 8 && previous <= 17 ? previous : 8;
+        info.nDeviceState
+            = previous >= DeviceState::UsbFree && previous <= DeviceState::Usb2Last ? previous : DeviceState::UsbFree;
     }
 
     *isNew = !item;
@@ -476,7 +478,7 @@ void YVSDeviceTree::addConnectButton(QTreeWidgetItem* item, long lCameraID)
     ZYQCustomPushButton* button = new ZYQCustomPushButton(this, 1);
     button->setFixedSize(22, 22);
     button->setToolTip(tr("Connect Camera"));
-    button->setIcon(stateIcon(4));
+    button->setIcon(stateIcon(DeviceState::GigeOpen));
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QPushButton::clicked, this, [this, lCameraID] { emit sigRightBtnClicked(lCameraID); });
     setItemWidget(item, kButtonColumn, button);
@@ -708,7 +710,7 @@ long YVSDeviceTree::addRemoteDevice(StructDeviceInfo& info)
     return id;
 }
 
-void YVSDeviceTree::setCameraItemIcon(QTreeWidgetItem* item, int nDeviceState)
+void YVSDeviceTree::setCameraItemIcon(QTreeWidgetItem* item, DeviceState nDeviceState)
 {
     if (item)
         item->setIcon(0, stateIcon(nDeviceState));

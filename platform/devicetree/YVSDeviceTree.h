@@ -88,12 +88,12 @@ public:
     // A GigE Vision device by address (its current IPv4 in the record); the new
     // camera id, or -1 when nothing answers there.
     long addRemoteDevice(StructDeviceInfo& info);
-    void setCameraItemIcon(QTreeWidgetItem* item, int nDeviceState);
+    void setCameraItemIcon(QTreeWidgetItem* item, DeviceState nDeviceState);
     void setRightBtnVisible(bool bVisible);
     void refreshEncodeType(int nType);
-    // 1 when the record's GigE Vision address lies in the subnet of the adapter
-    // it is reached through, else 3 (the client then offers to change it).
-    int reachableState(const StructDeviceInfo& info) const;
+    // GigeFree when the record's GigE Vision address lies in the subnet of the adapter
+    // it is reached through, else GigeUnreachable (the client then offers to change it).
+    DeviceState reachableState(const StructDeviceInfo& info) const;
 
     static ItemType deviceType2ItemType(int nTLayerType);
 

@@ -55,10 +55,10 @@ void tst_CommonInterface::startsEmpty()
     QVERIFY(!COMMONINTERFACE::GetMainWindow());
     QVERIFY(!COMMONINTERFACE::GetDevListWidget());
     QString name = QStringLiteral("x");
-    QCOMPARE(COMMONINTERFACE::GetRenderLayout(name), 0);
+    QCOMPARE(COMMONINTERFACE::GetRenderLayout(name), RenderLayout::OneWindow);
     QVERIFY(name.isEmpty());
-    COMMONINTERFACE::SetRenderLayout(3, QStringLiteral("Mine"));
-    QCOMPARE(COMMONINTERFACE::GetRenderLayout(name), 3);
+    COMMONINTERFACE::SetRenderLayout(RenderLayout::Custom, QStringLiteral("Mine"));
+    QCOMPARE(COMMONINTERFACE::GetRenderLayout(name), RenderLayout::Custom);
     QCOMPARE(name, QStringLiteral("Mine"));
 
     // A deleted window reads as null.

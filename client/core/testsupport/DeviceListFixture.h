@@ -47,7 +47,7 @@ public:
         return nCode;
     }
 
-    void add(long id, const YV_CC_DEVICE_INFO& block, const QString& text, int state = 0)
+    void add(long id, const YV_CC_DEVICE_INFO& block, const QString& text, DeviceState state = DeviceState::None)
     {
         StructDeviceInfo record;
         record.nDeviceState = state;
@@ -97,8 +97,8 @@ public:
     bool isCameraOccupied(long id) override
     {
         std::lock_guard<std::mutex> locker(m_lock);
-        const int state = m_records.value(id).nDeviceState;
-        return state == 6 || state == 7;
+        const DeviceState state = m_records.value(id).nDeviceState;
+        return state == DeviceState::GigeOtherHost || state == DeviceState::GigeOtherHostOpen;
     }
     void updateMulticastInfo(long id, StructMulticast* info) override
     {

@@ -62,7 +62,7 @@ private slots:
     {
         QVERIFY(m_root.isValid());
     }
-    void cleanup() { COMMONINTERFACE::SetDrawRectMode(0); }
+    void cleanup() { COMMONINTERFACE::SetDrawRectMode(DrawRectMode::None); }
     void cleanupTestCase() { ClientShutdownFixture::shutDown(); }
 
     void integerTexts_data()
@@ -282,12 +282,12 @@ private slots:
         QVERIFY(!category.hasVisibleContent());
         listener.calls.clear();
 
-        COMMONINTERFACE::SetDrawRectMode(1);
+        COMMONINTERFACE::SetDrawRectMode(DrawRectMode::Roi);
         pWidth->setVisible(true, 1);
         pGain->setVisible(true, 1);
         QVERIFY(!pWidth->isVisible());
         QVERIFY(pGain->isVisible());
-        COMMONINTERFACE::SetDrawRectMode(0);
+        COMMONINTERFACE::SetDrawRectMode(DrawRectMode::None);
         pWidth->setVisible(true, 1);
         QVERIFY(pWidth->isVisible());
         QCOMPARE(listener.calls, QStringList({"visible:1:1", "visible:1:1"}));

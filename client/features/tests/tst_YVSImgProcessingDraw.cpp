@@ -154,10 +154,10 @@ private slots:
     void cleanup()
     {
         // Drawing ends through the page, which shows the camera tree's nodes again.
-        const int nMode = COMMONINTERFACE::GetDrawRectMode();
-        if (nMode != 0)
-            QVERIFY(commit(nMode == 1 ? "Custom_ROIDraw" : "Custom_AOIDraw", 0));
-        COMMONINTERFACE::SetDrawRectMode(0);
+        const DrawRectMode mode = COMMONINTERFACE::GetDrawRectMode();
+        if (mode != DrawRectMode::None)
+            QVERIFY(commit(mode == DrawRectMode::Roi ? "Custom_ROIDraw" : "Custom_AOIDraw", 0));
+        COMMONINTERFACE::SetDrawRectMode(DrawRectMode::None);
         m_page = nullptr;
     }
     void cleanupTestCase()
@@ -174,7 +174,7 @@ private slots:
         for (const char* name : kROIDraw)
             QVERIFY2(!rowShown(m_page->treeView(), item(name)), name);
         QVERIFY(commit("Custom_ROIDraw", 0));
-        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), 1);
+        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), DrawRectMode::Roi);
         QCOMPARE(m_page->pendingDrawKind(), 1);
         QVERIFY(static_cast<CTreeCustomDrawItemValue*>(item("Custom_ROIDraw")->value())->m_bDrawing);
         for (const char* name : kROIDraw)
@@ -193,11 +193,11 @@ private slots:
 
         // The other kind is refused while one is drawn.
         QVERIFY(!commit("Custom_AOIDraw", 0));
-        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), 1);
+        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), DrawRectMode::Roi);
 
         // The draw item again ends the drawing, writing nothing.
         QVERIFY(commit("Custom_ROIDraw", 0));
-        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), 0);
+        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), DrawRectMode::None);
         QCOMPARE(m_page->pendingDrawKind(), -1);
         QVERIFY(!drawDialog()->isVisible());
         for (const char* name : kROINodes)
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(valueOf("Custom_OffsetX"), 400);
         QCOMPARE(valueOf("Custom_Height"), 800);
         m_pView->GetPreviewWidget()->NotifyDrawRectResult(accepted);
-        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), 0);
+        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), DrawRectMode::None);
         QCOMPARE(m_page->pendingDrawKind(), -1);
         QVERIFY(!static_cast<CTreeCustomDrawItemValue*>(item("Custom_ROIDraw")->value())->m_bDrawing);
         QCOMPARE(cameraROI(), written);
@@ -240,11 +240,11 @@ private slots:
     void anAcceptRecordThroughTheHubWritesTheAOI()
     {
         QVERIFY(commit("Custom_AOIDraw", 0));
-        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), 2);
+        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), DrawRectMode::Aoi);
         drag(800, 400, 640, 480);
         QCOMPARE(valueOf("Custom_AOIOffsetX"), 800);
         // What the preview's accept button sends.
-        COMMONINTERFACE::SetDrawRectMode(0);
+        COMMONINTERFACE::SetDrawRectMode(DrawRectMode::None);
         StructDrawRectInfo info;
         info.bAccepted() = true;
         info.nKind() = 2;
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(commit("Custom_ROIDraw", 0));
         drag(400, 200, 1000, 800);
         m_page->setCurrentCamera(-1);
-        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), 0);
+        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), DrawRectMode::None);
         QCOMPARE(m_page->pendingDrawKind(), -1);
         QVERIFY(!drawDialog()->isVisible());
         QCOMPARE(cameraROI(), QList<qint64>({0, 0, 2448, 2048}));
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(commit("Custom_ROIDraw", 0));
         drag(8, 2, 512, 400);
         QVERIFY(commit("Custom_RecoverROI", 0));
-        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), 1);
+        QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), DrawRectMode::Roi);
         QCOMPARE(cameraROI(), QList<qint64>({0, 0, 2448, 2048}));
         QCOMPARE(valueOf("Custom_OffsetX"), 0);
         QCOMPARE(maxOf("Custom_OffsetX"), 0);

@@ -49,7 +49,7 @@ private slots:
     }
     void cleanup()
     {
-        COMMONINTERFACE::SetRenderViewState(0);
+        COMMONINTERFACE::SetRenderViewState(RenderViewState::OneWindow);
         LiveViewFixture::closeCamera(kCamera);
         QLocalCfg::GetInstance()->SetStatusShowFlag(638);
         QLocalCfg::GetInstance()->SetLocalFileStatusShowFlag(32776);
@@ -186,17 +186,17 @@ void tst_LiveViewBars::titleBarFollowsTheRenderAreaState()
 {
     QFETCH(int, state);
     QFETCH(int, next);
-    COMMONINTERFACE::SetRenderViewState(0);
+    COMMONINTERFACE::SetRenderViewState(RenderViewState::OneWindow);
     QPrevTitleBar own(1);
     QPrevTitleBar other(2);
     own.show();
     other.show();
     QVERIFY(!own.GetMaximizeButton()->isVisible() && !own.GetCloseButton()->isVisible());
-    COMMONINTERFACE::SetRenderViewState(state);
+    COMMONINTERFACE::SetRenderViewState(static_cast<RenderViewState>(state));
     YVSListenManager::instance()->notifyRenderViewStateChanged(-1);
     QVERIFY(own.GetMaximizeButton()->isVisible() && own.GetCloseButton()->isVisible());
     own.GetMaximizeButton()->click();
-    QCOMPARE(COMMONINTERFACE::GetRenderViewState(), next);
+    QCOMPARE(COMMONINTERFACE::GetRenderViewState(), static_cast<RenderViewState>(next));
     const bool bMaximised = next == 3 || next == 5;
     QCOMPARE(own.IsMaximizeFace(), !bMaximised);
     QCOMPARE(own.GetCloseButton()->isVisible(), !bMaximised);
@@ -262,7 +262,7 @@ void tst_LiveViewBars::escapeLeavesFullScreenOnlyInFullScreenStates()
 {
     QFETCH(int, state);
     QFETCH(bool, leaves);
-    COMMONINTERFACE::SetRenderViewState(state);
+    COMMONINTERFACE::SetRenderViewState(static_cast<RenderViewState>(state));
     QRenderToolBar bar(kCamera);
     QSignalSpy ids(&bar, &QRenderToolBar::SigToolBarBtnClicked);
     QTest::keyClick(&bar, Qt::Key_Escape);
@@ -376,7 +376,7 @@ void tst_LiveViewBars::layoutShowsZoomAndRGBByState()
     QFETCH(bool, rgb);
     QRenderToolBar bar(kCamera);
     bar.show();
-    COMMONINTERFACE::SetRenderViewState(state);
+    COMMONINTERFACE::SetRenderViewState(static_cast<RenderViewState>(state));
     bar.SetFullScreen(state == 1 || state == 5);
     QCOMPARE(bar.GetButton(QRenderToolBar::IdZoomIn)->isVisible(), zoom);
     QCOMPARE(bar.GetButton(QRenderToolBar::IdZoomOut)->isVisible(), zoom);

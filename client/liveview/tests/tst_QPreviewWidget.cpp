@@ -36,7 +36,7 @@ public:
         m_modeDuring << COMMONINTERFACE::GetDrawRectMode();
     }
     QList<StructDrawRectInfo> m_records;
-    QList<int> m_modeDuring;
+    QList<DrawRectMode> m_modeDuring;
 };
 
 // A drag with the left button held, as the overview sees it.
@@ -74,7 +74,7 @@ private slots:
     }
     void cleanup()
     {
-        COMMONINTERFACE::SetDrawRectMode(0);
+        COMMONINTERFACE::SetDrawRectMode(DrawRectMode::None);
         COMMONINTERFACE::SetCurrentCameraId(-1);
         LiveViewFixture::closeCamera(kCamera);
     }
@@ -249,7 +249,7 @@ void tst_QPreviewWidget::drawResultSendsCodeEightAndLeavesTheMode()
     YVSListenManager::instance()->addListen(&listener, 1);
     QPreviewWidget preview(kCamera);
     COMMONINTERFACE::SetCurrentCameraId(kCamera);
-    COMMONINTERFACE::SetDrawRectMode(2);
+    COMMONINTERFACE::SetDrawRectMode(DrawRectMode::Aoi);
     preview.NotifyDrawRectResult(true);
     YVSListenManager::instance()->removeListen(&listener);
     QCOMPARE(listener.m_records.size(), 1);
@@ -260,8 +260,8 @@ void tst_QPreviewWidget::drawResultSendsCodeEightAndLeavesTheMode()
     QCOMPARE(info.nAction, -1);
     QCOMPARE(info.nCameraID, kCamera);
     QCOMPARE(info.pSender, static_cast<const QObject*>(&preview));
-    QCOMPARE(listener.m_modeDuring.first(), 0);
-    QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), 0);
+    QCOMPARE(listener.m_modeDuring.first(), DrawRectMode::None);
+    QCOMPARE(COMMONINTERFACE::GetDrawRectMode(), DrawRectMode::None);
     // The preview heard its own result: its dialog and bar are gone.
     QVERIFY(!preview.GetDrawRectDialog()->isVisible());
     QVERIFY(!preview.GetROIButtonBar()->isVisible());

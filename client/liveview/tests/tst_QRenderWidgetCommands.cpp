@@ -102,8 +102,8 @@ private slots:
         m_pTask = nullptr;
         m_pView = nullptr;
         COMMONINTERFACE::DeleteAllRenderWidgets();
-        COMMONINTERFACE::SetRenderViewState(0);
-        COMMONINTERFACE::SetDrawRectMode(0);
+        COMMONINTERFACE::SetRenderViewState(RenderViewState::OneWindow);
+        COMMONINTERFACE::SetDrawRectMode(DrawRectMode::None);
     }
 
     void contextMenuEntries_data()
@@ -139,8 +139,8 @@ private slots:
         if (!liveView)
             m_pView->SwitchLiveView();
         QCOMPARE(m_pView->IsLiveViewOn(), liveView);
-        COMMONINTERFACE::SetRenderViewState(state);
-        COMMONINTERFACE::SetDrawRectMode(drawMode);
+        COMMONINTERFACE::SetRenderViewState(static_cast<RenderViewState>(state));
+        COMMONINTERFACE::SetDrawRectMode(static_cast<DrawRectMode>(drawMode));
         bool bAccepted = false;
         const QList<QPair<QString, bool>> entries = openMenu(&bAccepted);
         QVERIFY(bAccepted);
@@ -351,7 +351,7 @@ private slots:
         QVERIFY(pSub->isVisible());
         StructDrawRectInfo info;
         info.nCameraID = kCamera + 1;
-        COMMONINTERFACE::SetDrawRectMode(1);
+        COMMONINTERFACE::SetDrawRectMode(DrawRectMode::Roi);
         YVSListenManager::instance()->notifyDrawRect(info);
         QVERIFY(pSub->isVisible());
         info.nCameraID = kCamera;

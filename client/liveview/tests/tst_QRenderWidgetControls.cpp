@@ -23,7 +23,7 @@ private:
 
     static void notifyState(int nState, int nNamedId)
     {
-        COMMONINTERFACE::SetRenderViewState(nState);
+        COMMONINTERFACE::SetRenderViewState(static_cast<RenderViewState>(nState));
         YVSListenManager::instance()->notifyRenderViewStateChanged(nNamedId);
     }
 
@@ -40,7 +40,7 @@ private slots:
     void cleanup()
     {
         COMMONINTERFACE::DeleteAllRenderWidgets();
-        COMMONINTERFACE::SetRenderViewState(0);
+        COMMONINTERFACE::SetRenderViewState(RenderViewState::OneWindow);
         COMMONINTERFACE::SetCurrentCameraId(-1);
     }
 

@@ -69,9 +69,9 @@ public:
     QList<QPair<Event, int>> events;
 };
 
-void applyLayout(int nType, const QString& strName = QString())
+void applyLayout(RenderLayout layout, const QString& strName = QString())
 {
-    COMMONINTERFACE::SetRenderLayout(nType, strName);
+    COMMONINTERFACE::SetRenderLayout(layout, strName);
     YVSListenManager::instance()->notifyLayoutChanged();
 }
 
@@ -166,8 +166,8 @@ private slots:
         LiveViewFixture::closeCamera(kCamera);
         m_window.reset();
         m_area = nullptr;
-        COMMONINTERFACE::SetRenderLayout(0, QString());
-        COMMONINTERFACE::SetRenderViewState(0);
+        COMMONINTERFACE::SetRenderLayout(RenderLayout::OneWindow, QString());
+        COMMONINTERFACE::SetRenderViewState(RenderViewState::OneWindow);
         ZYQCustom::Test::clearHandler();
         YVSInterface::Test::resetAll();
     }
@@ -186,7 +186,7 @@ private slots:
     void placeholderAndForeignCellsAreRefused()
     {
         build();
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         m_area->addRenderWidget(CeilIndex(0, 0, 0, 0), COMMONINTERFACE::GetRenderWidget(-1));
         QCOMPARE(m_area->GetRenderWidgetCount(), 0);
         QRenderWidget* pLocal = COMMONINTERFACE::GetRenderWidget(-2);
@@ -203,7 +203,7 @@ private slots:
     {
         build();
         QVERIFY(LiveViewFixture::openVirtualCamera(kCamera));
-        applyLayout(2);
+        applyLayout(RenderLayout::Grid3x3);
         const QList<CeilIndex> cells = m_area->ceilIndexs();
         QCOMPARE(cells.size(), 9);
         // Keys (0,0) (0,1) (0,2) (1,0) local; (1,1) the camera; (1,2) local.
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(m_area->GetRenderWidgetCount(), 6);
 
         EventRecorder recorder;
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         QCOMPARE(m_area->GetRenderWidgetCount(), 4);
         const QList<CeilIndex> four = m_area->ceilIndexs();
         for (int i = 0; i < 4; ++i)
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(COMMONINTERFACE::GetRenderWidgetMap().contains(kCamera));
         QVERIFY(!m_area->IsRenderWidgetInCeil(COMMONINTERFACE::GetRenderWidget(kCamera)));
         QVERIFY(QCameraTaskManager::GetInstance()->FindCameraTask(kCamera)->GetCameraTask());
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 2);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::MultiWindow);
         QCOMPARE(recorder.only(EventRecorder::ViewState).last(), -1);
         QCOMPARE(COMMONINTERFACE::GetCurrentCameraId(), -2);
     }
@@ -245,9 +245,9 @@ private slots:
         QFETCH(int, type);
         QFETCH(int, after);
         build();
-        COMMONINTERFACE::SetRenderViewState(before);
-        applyLayout(type);
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), after);
+        COMMONINTERFACE::SetRenderViewState(static_cast<RenderViewState>(before));
+        applyLayout(static_cast<RenderLayout>(type));
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), static_cast<RenderViewState>(after));
     }
 
     void customLayoutsByName()
@@ -257,21 +257,21 @@ private slots:
         layouts.append({QStringLiteral("Three"),
             ZYQCustomMultiSquare::toCeilInfos({CeilIndex(0, 0, 1, 0), CeilIndex(0, 1, 0, 1), CeilIndex(1, 1, 1, 1)})});
         QLocalCfg::GetInstance()->SetCustomLayouts(layouts);
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         QRenderWidget* pLocal = placeLocal(-2, CeilIndex(1, 1, 1, 1));
-        COMMONINTERFACE::SetRenderViewState(3);
+        COMMONINTERFACE::SetRenderViewState(RenderViewState::Maximised);
         EventRecorder recorder;
-        applyLayout(3, QStringLiteral("Unknown"));
+        applyLayout(RenderLayout::Custom, QStringLiteral("Unknown"));
         QCOMPARE(m_area->ceilIndexs().size(), 4);
         QCOMPARE(m_area->GetRenderWidget(1, 1), pLocal);
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 3);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::Maximised);
         QVERIFY(recorder.events.size() == 1); // only the layout change itself
 
-        applyLayout(3, QStringLiteral("Three"));
+        applyLayout(RenderLayout::Custom, QStringLiteral("Three"));
         QCOMPARE(m_area->currentCeilInfo(), layouts.first().LayoutInfo);
         QCOMPARE(m_area->ceilIndexs().size(), 3);
         QCOMPARE(m_area->GetRenderWidget(0, 0), pLocal);
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 2);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::MultiWindow);
     }
 
     void fullScreenTransitions_data()
@@ -290,11 +290,11 @@ private slots:
         QFETCH(int, before);
         QFETCH(int, after);
         build();
-        applyLayout(before < 2 ? 0 : 1);
-        COMMONINTERFACE::SetRenderViewState(before);
+        applyLayout(before < 2 ? RenderLayout::OneWindow : RenderLayout::Grid2x2);
+        COMMONINTERFACE::SetRenderViewState(static_cast<RenderViewState>(before));
         EventRecorder recorder;
         m_area->ChangeFullScreen();
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), after);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), static_cast<RenderViewState>(after));
         QCOMPARE(m_area->IsFullScreen(), after == 1 || after == 4 || after == 5);
         QCOMPARE(m_area->isWindow(), m_area->IsFullScreen());
         QCOMPARE(recorder.only(EventRecorder::ViewState), QList<int>{-1});
@@ -305,7 +305,7 @@ private slots:
     void viewsStayThroughFullScreenAndAnUnknownDivision()
     {
         build();
-        applyLayout(0);
+        applyLayout(RenderLayout::OneWindow);
         QRenderWidget* pView = placeLocal(-2, CeilIndex(0, 0, 0, 0));
         QTRY_VERIFY(pView->isVisible());
         for (int i = 0; i < 2; ++i) {
@@ -314,7 +314,7 @@ private slots:
             QTRY_VERIFY(pView->isVisible());
         }
         QVERIFY(!m_area->IsFullScreen());
-        applyLayout(3, QStringLiteral("NotStored"));
+        applyLayout(RenderLayout::Custom, QStringLiteral("NotStored"));
         QCOMPARE(m_area->GetRenderWidget(0, 0), pView);
         QTRY_VERIFY(pView->isVisible());
     }
@@ -335,12 +335,12 @@ private slots:
         QFETCH(int, before);
         QFETCH(int, after);
         build();
-        applyLayout(before < 2 ? 0 : 1);
+        applyLayout(before < 2 ? RenderLayout::OneWindow : RenderLayout::Grid2x2);
         QRenderWidget* pLocal = placeLocal(-2, m_area->ceilIndexs().first());
-        COMMONINTERFACE::SetRenderViewState(before);
+        COMMONINTERFACE::SetRenderViewState(static_cast<RenderViewState>(before));
         EventRecorder recorder;
         QTest::mouseDClick(pLocal, Qt::LeftButton, Qt::NoModifier, pLocal->rect().center());
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), after);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), static_cast<RenderViewState>(after));
         QCOMPARE(recorder.only(EventRecorder::ViewState), QList<int>{-2});
         if (after == 3 || after == 5)
             QTRY_COMPARE(pLocal->geometry(), m_area->rect());
@@ -349,7 +349,7 @@ private slots:
     void localFilesTakeFreshIds()
     {
         build();
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         const QString strImage = writeImage(QStringLiteral("one.png"));
         QVERIFY(!strImage.isEmpty());
         const QList<CeilIndex> cells = m_area->ceilIndexs();
@@ -384,7 +384,7 @@ private slots:
     {
         build();
         QVERIFY(LiveViewFixture::openVirtualCamera(kCamera));
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         const QList<CeilIndex> cells = m_area->ceilIndexs();
         QRenderWidget* pLocal = placeLocal(-2, cells.at(0));
         QVERIFY(pLocal);
@@ -413,7 +413,7 @@ private slots:
     void cellDragEndMovesTheCurrentCell()
     {
         build();
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         const QList<CeilIndex> cells = m_area->ceilIndexs();
         QRenderWidget* pLocal = placeLocal(-2, cells.at(0));
         QVERIFY(pLocal);
@@ -437,7 +437,7 @@ private slots:
     void keysMoveTheCurrentCell()
     {
         build();
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         placeLocal(-2, CeilIndex(0, 1, 0, 1));
         m_area->SetCurrentCeil(0, 0);
         EventRecorder recorder;
@@ -452,7 +452,7 @@ private slots:
         QCOMPARE(recorder.only(EventRecorder::CurrentItem).size(), 3);
 
         // In state 5 without any camera image Right keeps everything.
-        COMMONINTERFACE::SetRenderViewState(5);
+        COMMONINTERFACE::SetRenderViewState(RenderViewState::MaximisedFullScreen);
         recorder.events.clear();
         QTest::keyClick(m_area, Qt::Key_Right);
         QVERIFY(recorder.events.isEmpty());
@@ -463,7 +463,7 @@ private slots:
     {
         build();
         QVERIFY(LiveViewFixture::openVirtualCamera(kCamera));
-        applyLayout(1);
+        applyLayout(RenderLayout::Grid2x2);
         placeLocal(-2, CeilIndex(0, 0, 0, 0));
         m_area->addRenderWidget(CeilIndex(0, 1, 0, 1), COMMONINTERFACE::GetRenderWidget(kCamera));
         QVERIFY(m_area->GetRenderWidget(0, 1));

@@ -222,7 +222,8 @@ private slots:
     void unreachableDeviceIsNotOpened()
     {
         build();
-        m_devices->add(kCamera, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"), 3);
+        m_devices->add(kCamera, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"),
+            DeviceState::GigeUnreachable);
         QVERIFY(!m_window->OnOpenCamera(kCamera, false));
         QVERIFY(!m_window->OnOpenCamera(kCamera, true));
         QVERIFY(!YVSOperateCameraThread::isThreadRunning());

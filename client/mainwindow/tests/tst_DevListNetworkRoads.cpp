@@ -116,7 +116,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(cameraItem(setup.serial), 30000);
         QTreeWidgetItem* item = cameraItem(setup.serial);
         const long lId = idOf(item);
-        QCOMPARE(record(item).nDeviceState, 3);
+        QCOMPARE(record(item).nDeviceState, DeviceState::GigeUnreachable);
         QCOMPARE(record(item).stDevInfo.SpecialInfo.stGigEInfo.nNetExport, NetnsPair::kHostIp);
 
         // The user types the last octet into the offered prefix and presses OK.
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(!QCameraTaskManager::GetInstance()->FindCameraTask(int(lId)));
         QTRY_VERIFY_WITH_TIMEOUT(cameraItem(setup.serial)
                 && record(cameraItem(setup.serial)).stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp == ip("10.213.7.60")
-                && record(cameraItem(setup.serial)).nDeviceState == 1,
+                && record(cameraItem(setup.serial)).nDeviceState == DeviceState::GigeFree,
             30000);
         QCOMPARE(idOf(cameraItem(setup.serial)), lId);
         // Static: it comes back there after a restart.

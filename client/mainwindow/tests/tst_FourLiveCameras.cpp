@@ -87,7 +87,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         YVSMultiRenderWidget* pArea = window.renderArea();
-        COMMONINTERFACE::SetRenderLayout(1, QString());
+        COMMONINTERFACE::SetRenderLayout(RenderLayout::Grid2x2, QString());
         YVSListenManager::instance()->notifyLayoutChanged();
         QCOMPARE(pArea->ceilIndexs().size(), 4);
 

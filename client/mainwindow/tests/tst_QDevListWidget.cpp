@@ -185,12 +185,12 @@ private slots:
         QTreeWidgetItem* item = virtualItem();
         const StructDeviceInfo original = record(item);
 
-        // A USB3 Vision record in state 13.
+        // A USB3 Vision record on a USB 2.0 port.
         StructDeviceInfo usb = original;
         usb.setTransportLayer(YV_USB_DEVICE);
-        usb.nDeviceState = 13;
+        usb.nDeviceState = DeviceState::Usb2Free;
         setRecord(item, usb);
-        QList<int> states;
+        QList<DeviceState> states;
         m_panel->setCameraItemOpened(m_virtualId);
         states << record(item).nDeviceState;
         QCOMPARE(item->font(0).weight(), 75);
@@ -200,12 +200,14 @@ private slots:
         states << record(item).nDeviceState;
         m_panel->setCameraItemClosed(m_virtualId);
         states << record(item).nDeviceState;
-        QCOMPARE(states, QList<int>({15, 16, 15, 13}));
+        QCOMPARE(states,
+            QList<DeviceState>(
+                {DeviceState::Usb2Open, DeviceState::Usb2Grabbing, DeviceState::Usb2Open, DeviceState::Usb2Free}));
         QCOMPARE(item->font(0).weight(), 50);
 
         // A GigE Vision camera open as a data receiver goes back to "in use elsewhere".
         StructDeviceInfo gige = original;
-        gige.nDeviceState = 7;
+        gige.nDeviceState = DeviceState::GigeOtherHostOpen;
         setRecord(item, gige);
         recordChanged(item);
         StructMulticast receiver;
@@ -213,20 +215,20 @@ private slots:
         receiver.bEnable = true;
         m_panel->setMulticastInfo(m_virtualId, receiver);
         m_panel->setCameraItemClosed(m_virtualId);
-        QCOMPARE(record(item).nDeviceState, 6);
+        QCOMPARE(record(item).nDeviceState, DeviceState::GigeOtherHost);
         QVERIFY(m_panel->isCameraOccupied(m_virtualId));
         StructDeviceInfo copy;
         QVERIFY(m_panel->getDeviceInfo(m_virtualId, &copy));
-        QCOMPARE(copy.nDeviceState, 6);
+        QCOMPARE(copy.nDeviceState, DeviceState::GigeOtherHost);
 
         // Opened again as a data receiver it shows 7; opened for control once the
         // other program has let it go, it is open here like any other camera.
         m_panel->setCameraItemOpened(m_virtualId);
-        QCOMPARE(record(item).nDeviceState, 7);
+        QCOMPARE(record(item).nDeviceState, DeviceState::GigeOtherHostOpen);
         m_panel->setCameraItemClosed(m_virtualId);
         m_panel->setMulticastInfo(m_virtualId, StructMulticast());
         m_panel->setCameraItemOpened(m_virtualId);
-        QCOMPARE(record(item).nDeviceState, 4);
+        QCOMPARE(record(item).nDeviceState, DeviceState::GigeOpen);
         QVERIFY(!m_panel->isCameraOccupied(m_virtualId));
         m_panel->setCameraItemClosed(m_virtualId);
 
@@ -290,7 +292,7 @@ private slots:
 
         // Another host controls it and it is not open here: a data receiver of its stream.
         StructDeviceInfo controlled = original;
-        controlled.nDeviceState = 6;
+        controlled.nDeviceState = DeviceState::GigeOtherHost;
         controlled.nMulticastIP = YVSInterface::strIP2IntIP("239.1.2.3");
         controlled.nMulticastPort = 5000;
         setRecord(item, controlled);
@@ -563,7 +565,7 @@ private slots:
         m_panel->setCameraItemClosed(m_virtualId);
         QVERIFY(!bar->button(41)->isEnabled());
         QVERIFY(!bar->button(42)->isEnabled());
-        QCOMPARE(record(virtualItem()).nDeviceState, 1);
+        QCOMPARE(record(virtualItem()).nDeviceState, DeviceState::GigeFree);
     }
 };
 

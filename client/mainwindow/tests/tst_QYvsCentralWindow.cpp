@@ -88,7 +88,7 @@ private slots:
     void placeholderViewInSingleLayout()
     {
         build();
-        QCOMPARE(COMMONINTERFACE::GetRenderLayoutType(), 0);
+        QCOMPARE(COMMONINTERFACE::GetRenderLayoutType(), RenderLayout::OneWindow);
         // The area refuses the placeholder: an empty cell shows "NO CAMERA" instead.
         QVERIFY(!m_window->renderArea()->GetRenderWidget(0, 0));
         QVERIFY(COMMONINTERFACE::GetRenderWidgetMap().contains(-1));

@@ -123,7 +123,7 @@ private slots:
         }
         ZYQCustom::Test::clearHandler();
         ZYQCustom::Test::clearAnswers();
-        COMMONINTERFACE::SetRenderViewState(0);
+        COMMONINTERFACE::SetRenderViewState(RenderViewState::OneWindow);
         COMMONINTERFACE::SetProjectFilePath(QString());
         if (m_tool) {
             m_tool->kill();
@@ -366,10 +366,10 @@ private slots:
         build();
         ZYQHotKeyEvent toFull(6);
         QCoreApplication::sendEvent(m_window.get(), &toFull);
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 1);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::OneWindowFullScreen);
         // Escape on a floating overlay asks the central window through the client's signal.
         emit ClientSignals::instance()->leaveFullScreenRequested();
-        QVERIFY(COMMONINTERFACE::GetRenderViewState() != 1);
+        QVERIFY(COMMONINTERFACE::GetRenderViewState() != RenderViewState::OneWindowFullScreen);
     }
 
     void fullScreenOfTheAreaReachesTheCentralWindow()
@@ -537,10 +537,10 @@ private slots:
         // Through the kit's hot-key event: the full-screen command toggles the render area.
         ZYQHotKeyEvent toFull(6);
         QCoreApplication::sendEvent(m_window.get(), &toFull);
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 1);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::OneWindowFullScreen);
         ZYQHotKeyEvent again(6);
         QCoreApplication::sendEvent(m_window.get(), &again);
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 1);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::OneWindowFullScreen);
         QCOMPARE(m_window->ShortCutToButtonId(7), 62);
     }
 };

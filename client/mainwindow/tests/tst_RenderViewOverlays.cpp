@@ -92,7 +92,7 @@ private slots:
         COMMONINTERFACE::SetMainWindow(nullptr);
         m_window.reset();
         m_area = nullptr;
-        COMMONINTERFACE::SetRenderViewState(0);
+        COMMONINTERFACE::SetRenderViewState(RenderViewState::OneWindow);
         ZYQCustom::Test::clearHandler();
         ZYQCustom::Test::clearLog();
         QLocalCfg* pCfg = QLocalCfg::GetInstance();
@@ -273,12 +273,12 @@ private slots:
         YVSCrossHelperWidget* pCross = cross();
         QTest::keyClick(pCross, Qt::Key_Escape);
         QVERIFY(pCross->isVisible());
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 0);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::OneWindow);
         m_area->ChangeFullScreen();
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 1);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::OneWindowFullScreen);
         QVERIFY(!pCross->isHidden());
         QTest::keyClick(pCross, Qt::Key_Escape);
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 0);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::OneWindow);
         QVERIFY(!pCross->isHidden());
         QCOMPARE(m_pTask->StopGrabbing(), 0);
     }

@@ -96,7 +96,7 @@ private slots:
     {
         storeLayouts({{QStringLiteral("Mine"), mergedNine()},
             {QStringLiteral("Wide"), QStringLiteral("2x2:0-0-0-1 1-0-1-0 1-1-1-1")}});
-        COMMONINTERFACE::SetRenderLayout(0, QString());
+        COMMONINTERFACE::SetRenderLayout(RenderLayout::OneWindow, QString());
         YVSListenManager::instance()->notifyLayoutChanged();
     }
 
@@ -119,7 +119,7 @@ private slots:
         LayoutCodes codes;
         choose(button);
         QString strName = QStringLiteral("x");
-        QCOMPARE(COMMONINTERFACE::GetRenderLayout(strName), type);
+        QCOMPARE(COMMONINTERFACE::GetRenderLayout(strName), static_cast<RenderLayout>(type));
         QVERIFY(strName.isEmpty());
         int nStored = -1;
         QString strStored = QStringLiteral("x");
@@ -127,13 +127,13 @@ private slots:
         QCOMPARE(nStored, type);
         QVERIFY(strStored.isEmpty());
         QCOMPARE(area()->rowCount(), rows);
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), state);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), static_cast<RenderViewState>(state));
         // The one-window layout was current already: no layout change is sent for it.
         QCOMPARE(codes.count, type == 0 ? 0 : 1);
         choose(button);
         QCOMPARE(codes.count, type == 0 ? 0 : 1);
         choose(-1);
-        QCOMPARE(COMMONINTERFACE::GetRenderLayoutType(), type);
+        QCOMPARE(COMMONINTERFACE::GetRenderLayoutType(), static_cast<RenderLayout>(type));
     }
 
     void savedDivisionIsAppliedByName()
@@ -141,7 +141,7 @@ private slots:
         LayoutCodes codes;
         choose(4); // the first saved division
         QString strName;
-        QCOMPARE(COMMONINTERFACE::GetRenderLayout(strName), 3);
+        QCOMPARE(COMMONINTERFACE::GetRenderLayout(strName), RenderLayout::Custom);
         QCOMPARE(strName, QStringLiteral("Mine"));
         QCOMPARE(area()->currentCeilInfo(), mergedNine());
         QCOMPARE(area()->ceilIndexs().size(), 6);
@@ -172,7 +172,7 @@ private slots:
         // Closing without saving keeps everything.
         choose(3, [](YVSCustomRenderLayout* pEditor) { pEditor->deletePageButton()->click(); });
         QCOMPARE(codes.count, 1);
-        QCOMPARE(COMMONINTERFACE::GetRenderLayoutType(), 3);
+        QCOMPARE(COMMONINTERFACE::GetRenderLayoutType(), RenderLayout::Custom);
 
         // Deleting the current division falls back to one window.
         choose(3, [](YVSCustomRenderLayout* pEditor) {
@@ -181,10 +181,10 @@ private slots:
         });
         QCOMPARE(codes.count, 2);
         QString strName = QStringLiteral("x");
-        QCOMPARE(COMMONINTERFACE::GetRenderLayout(strName), 0);
+        QCOMPARE(COMMONINTERFACE::GetRenderLayout(strName), RenderLayout::OneWindow);
         QVERIFY(strName.isEmpty());
         QCOMPARE(area()->rowCount(), 1);
-        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), 0);
+        QCOMPARE(COMMONINTERFACE::GetRenderViewState(), RenderViewState::OneWindow);
         QCOMPARE(QLocalCfg::GetInstance()->GetCustomLayouts().size(), 1);
     }
 };

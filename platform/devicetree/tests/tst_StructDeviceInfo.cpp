@@ -19,7 +19,7 @@ void tst_StructDeviceInfo::defaultsReadAsABlankGigEDevice()
 {
     StructDeviceInfo r;
     QCOMPARE(r.nCameraID, -1);
-    QCOMPARE(r.nDeviceState, 0);
+    QCOMPARE(r.nDeviceState, DeviceState::None);
     QCOMPARE(r.transportLayer(), int(YV_GIGE_DEVICE));
     // Both readers of the transport code see it: @612 and the prefix copy @12.
     const unsigned char* block = reinterpret_cast<const unsigned char*>(&r.stDevInfo);

@@ -139,7 +139,7 @@ void tst_YVSDeviceTree::listsBothCamerasUnderLoopback()
         QCOMPARE(item->data(0, YVSDeviceTree::RoleItemId).toInt(), r.nCameraID);
         QCOMPARE(tree.findCameraItem(r.nCameraID), item);
         QCOMPARE(r.transportLayer(), int(YV_GIGE_DEVICE));
-        QCOMPARE(r.nDeviceState, 1);
+        QCOMPARE(r.nDeviceState, DeviceState::GigeFree);
         QCOMPARE(r.stNicInfo.strName, QString("lo"));
         QCOMPARE(r.stNicInfo.nLinkSpeed, 1000); // the kernel gives none for loopback
         QCOMPARE(YVSInterface::numIP2StrIP(r.stNicInfo.nIPAddress), QString("127.0.0.1"));
@@ -222,10 +222,10 @@ void tst_YVSDeviceTree::keepsIdsAndDropsVanishedCameras()
 
     // A device the panel marked open keeps that state through a rescan.
     StructDeviceInfo open = record(virt);
-    open.nDeviceState = 4;
+    open.nDeviceState = DeviceState::GigeOpen;
     virt->setData(0, YVSDeviceTree::RoleItemRecord, QVariant::fromValue(open));
     scan(tree);
-    QCOMPARE(record(virt).nDeviceState, 4);
+    QCOMPARE(record(virt).nDeviceState, DeviceState::GigeOpen);
 
     m_fake.kill();
     QList<int> deletedIds;
@@ -277,13 +277,13 @@ void tst_YVSDeviceTree::addsRemoteDeviceByAddress()
 
     StructDeviceInfo nobody;
     nobody.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp = YVSInterface::strIP2IntIP("127.0.0.77");
-    nobody.nDeviceState = 1;
+    nobody.nDeviceState = DeviceState::GigeFree;
     QVERIFY(tree.addRemoteDevice(nobody) < 0);
     QCOMPARE(added.size(), 0);
 
     StructDeviceInfo remote;
     remote.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp = YVSInterface::strIP2IntIP("127.0.0.1");
-    remote.nDeviceState = 1;
+    remote.nDeviceState = DeviceState::GigeFree;
     remote.stNicInfo.strMacAddress = "00-00-00-00-00-01";
     const long id = tree.addRemoteDevice(remote);
     QVERIFY(id >= 0);
@@ -291,7 +291,7 @@ void tst_YVSDeviceTree::addsRemoteDeviceByAddress()
     QTreeWidgetItem* item = tree.findCameraItem(id);
     QVERIFY(item);
     QCOMPARE(serialOf(record(item)), QString(kFakeSerial));
-    QCOMPARE(record(item).nDeviceState, 1);
+    QCOMPARE(record(item).nDeviceState, DeviceState::GigeFree);
     QCOMPARE(item->parent(), adapterNamed(tree, "lo"));
     // Twice the same address: the same camera.
     QCOMPARE(tree.addRemoteDevice(remote), id);
@@ -314,7 +314,7 @@ void tst_YVSDeviceTree::controlledDeviceIsInUseElsewhere()
     auto fakeState = [&] {
         QTreeWidgetItem* fake
             = childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
-        return fake ? record(fake).nDeviceState : -1;
+        return fake ? record(fake).nDeviceState : DeviceState::None;
     };
 
     // This process's own control is not another host's.
@@ -322,7 +322,7 @@ void tst_YVSDeviceTree::controlledDeviceIsInUseElsewhere()
     QCOMPARE(YV_CC_CreateHandle(&handle, &block), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(handle, YV_ACCESS_Exclusive, 0), YV_OK);
     scan(tree, YV_GIGE_DEVICE);
-    QCOMPARE(fakeState(), 1);
+    QCOMPARE(fakeState(), DeviceState::GigeFree);
     QCOMPARE(YV_CC_CloseDevice(handle), YV_OK);
     QCOMPARE(YV_CC_DestroyHandle(handle), YV_OK);
 
@@ -330,9 +330,9 @@ void tst_YVSDeviceTree::controlledDeviceIsInUseElsewhere()
     PeerProcess other;
     other.start("arv-camera-test-0.8", {"-n", "127.0.0.1", "--duration", "60"});
     QVERIFY2(other.waitForStarted(5000), qPrintable(other.errorString()));
-    for (int i = 0; i < 50 && fakeState() != 6; ++i)
+    for (int i = 0; i < 50 && fakeState() != DeviceState::GigeOtherHost; ++i)
         scan(tree, YV_GIGE_DEVICE);
-    QCOMPARE(fakeState(), 6);
+    QCOMPARE(fakeState(), DeviceState::GigeOtherHost);
     // Where it streams to: the other program's address and port.
     QTreeWidgetItem* fake
         = childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
@@ -350,12 +350,12 @@ void tst_YVSDeviceTree::reachableStateFollowsTheSubnet()
     StructDeviceInfo info;
     info.stDevInfo.SpecialInfo.stGigEInfo.nNetExport = YVSInterface::strIP2IntIP("127.0.0.1");
     info.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp = YVSInterface::strIP2IntIP("127.9.8.7");
-    QCOMPARE(tree.reachableState(info), 1);
+    QCOMPARE(tree.reachableState(info), DeviceState::GigeFree);
     info.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp = YVSInterface::strIP2IntIP("10.1.2.3");
-    QCOMPARE(tree.reachableState(info), 3);
+    QCOMPARE(tree.reachableState(info), DeviceState::GigeUnreachable);
     // Reached through no known adapter at all.
     info.stDevInfo.SpecialInfo.stGigEInfo.nNetExport = YVSInterface::strIP2IntIP("192.0.2.1");
-    QCOMPARE(tree.reachableState(info), 3);
+    QCOMPARE(tree.reachableState(info), DeviceState::GigeUnreachable);
 }
 
 void tst_YVSDeviceTree::readsAdaptersAndControllersFromTheSysroot()

@@ -51,9 +51,9 @@ const char* const kUnits[]
     = {QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Second(s)"), QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Minute(m)"),
         QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Hour(h)"), QT_TRANSLATE_NOOP("YVSBandwidthMngWidget", "Day(d)")};
 
-bool connectable(int nDeviceState)
+bool connectable(DeviceState nDeviceState)
 {
-    return nDeviceState == 1 || nDeviceState == 8;
+    return nDeviceState == DeviceState::GigeFree || nDeviceState == DeviceState::UsbFree;
 }
 
 } // namespace

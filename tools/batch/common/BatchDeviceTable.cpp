@@ -37,8 +37,10 @@ static void initBatchResources()
 
 const BatchDeviceTable::StateClasses& BatchDeviceTable::importExportStates()
 {
-    // 6 (a camera another host controls) is out of reach here: shown so, never ticked.
-    static const StateClasses classes{{1, 8, 13, 18}, {2, 4, 9, 14}, false};
+    // A camera another host controls is out of reach here: shown so, never ticked.
+    static const StateClasses classes{
+        {DeviceState::GigeFree, DeviceState::UsbFree, DeviceState::Usb2Free, DeviceState::CameraLinkFree},
+        {DeviceState::GigeInUse, DeviceState::GigeOpen, DeviceState::UsbInUse, DeviceState::Usb2InUse}, false};
     return classes;
 }
 
@@ -50,12 +52,12 @@ const BatchDeviceTable::StateClasses& BatchDeviceTable::firmwareUpdaterStates()
 
 const BatchDeviceTable::StateClasses& BatchDeviceTable::ipConfiguratorStates()
 {
-    // Only a camera in use here is kept: one another host holds (6) can still be re-addressed.
-    static const StateClasses classes{{1}, {2, 4}, true};
+    // Only a camera in use here is kept: one another host holds can still be re-addressed.
+    static const StateClasses classes{{DeviceState::GigeFree}, {DeviceState::GigeInUse, DeviceState::GigeOpen}, true};
     return classes;
 }
 
-BatchDeviceTable::State BatchDeviceTable::classify(const StateClasses& classes, int nDeviceState)
+BatchDeviceTable::State BatchDeviceTable::classify(const StateClasses& classes, DeviceState nDeviceState)
 {
     if (classes.free.contains(nDeviceState))
         return StateFree;
@@ -230,7 +232,7 @@ bool BatchDeviceTable::anyChecked(const ZYQCustomTableWidget* table)
 }
 
 BatchDeviceTable::State BatchDeviceTable::applyDeviceState(ZYQCustomTableWidget* table,
-    const ZYQCustomCheckHeaderView* header, int nRow, const StateClasses& classes, int nDeviceState)
+    const ZYQCustomCheckHeaderView* header, int nRow, const StateClasses& classes, DeviceState nDeviceState)
 {
     const State state = classify(classes, nDeviceState);
     if (isCheckable(classes, state)) {

@@ -29,14 +29,14 @@ public:
     // One tool's reading of the device-tree layer's state codes; a code in
     // neither list is Unreachable.
     struct StateClasses {
-        QList<int> free;
-        QList<int> inUse;
+        QList<DeviceState> free;
+        QList<DeviceState> inUse;
         bool bUnreachableCheckable = false;
     };
     static const StateClasses& importExportStates();
     static const StateClasses& ipConfiguratorStates();
     static const StateClasses& firmwareUpdaterStates();
-    static State classify(const StateClasses& classes, int nDeviceState);
+    static State classify(const StateClasses& classes, DeviceState nDeviceState);
     static bool isCheckable(const StateClasses& classes, State state);
     static QString stateIcon(State state);
 
@@ -75,7 +75,7 @@ public:
     // The box and the status column of a device row by its state class: a box
     // only a free device can tick, ticked at once while the header box is.
     static State applyDeviceState(ZYQCustomTableWidget* table, const ZYQCustomCheckHeaderView* header, int nRow,
-        const StateClasses& classes, int nDeviceState);
+        const StateClasses& classes, DeviceState nDeviceState);
     // Empties a column's text and tip in every device row.
     static void clearColumn(ZYQCustomTableWidget* table, int nColumn);
     // Sorts the device rows; placeholder rows stay below.

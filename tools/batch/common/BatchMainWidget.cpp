@@ -184,7 +184,7 @@ int BatchMainWidget::findDeviceRow(long lDeviceId) const
     return BatchDeviceTable::findDeviceRow(m_pTable, lDeviceId);
 }
 
-BatchDeviceTable::State BatchMainWidget::applyDeviceState(int nRow, int nDeviceState)
+BatchDeviceTable::State BatchMainWidget::applyDeviceState(int nRow, DeviceState nDeviceState)
 {
     const BatchDeviceTable::State state
         = BatchDeviceTable::applyDeviceState(m_pTable, m_pHeader, nRow, stateClasses(), nDeviceState);

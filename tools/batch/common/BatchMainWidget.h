@@ -124,7 +124,7 @@ protected:
     void updateHeaderBox();
 
     // The status column's icon and sort key, and the row's box, by the device state.
-    BatchDeviceTable::State applyDeviceState(int nRow, int nDeviceState);
+    BatchDeviceTable::State applyDeviceState(int nRow, DeviceState nDeviceState);
     void setDeviceId(int nRow, long lDeviceId);
     int findDeviceRow(long lDeviceId) const;
     // Ticked rows of every view, hidden ones too: what the limit counts.

@@ -157,7 +157,7 @@ void QSaveThread::runSingle()
     };
     // Setting the static type makes the present address persistent: force the new
     // one first, so that a camera that never takes it keeps its old configuration.
-    const bool typeFirst = stCurDeviceInfo.nDeviceState == 1
+    const bool typeFirst = stCurDeviceInfo.nDeviceState == DeviceState::GigeFree
         && sdkType(int(gige(stNewDeviceInfo).nCurrentIpCfg)) != kSdkStatic;
     if (typeFirst) {
         if (!SetDeviceIPType() || m_bStop || !SetIPAddrSubMaskAndGateWay()) {

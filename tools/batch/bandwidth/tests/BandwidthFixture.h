@@ -25,7 +25,7 @@ inline StructDeviceInfo deviceRecord(const YV_CC_DEVICE_INFO& block, int nCamera
 {
     StructDeviceInfo info;
     info.nCameraID = nCameraId;
-    info.nDeviceState = block.nTLayerType == YV_GIGE_DEVICE ? 1 : 8;
+    info.nDeviceState = block.nTLayerType == YV_GIGE_DEVICE ? DeviceState::GigeFree : DeviceState::UsbFree;
     info.stDevInfo = block;
     info.setTransportLayer(int(block.nTLayerType));
     return info;

@@ -12,7 +12,7 @@
 
 namespace {
 
-StructDeviceInfo gigeRecord(int id, const char* serial, int state)
+StructDeviceInfo gigeRecord(int id, const char* serial, DeviceState state)
 {
     StructDeviceInfo info;
     info.nCameraID = id;
@@ -55,7 +55,7 @@ struct Fixture {
     }
 
     // A camera under the adapter and its row, as a window fills it.
-    int add(QTreeWidgetItem* adapter, int id, const char* serial, int state)
+    int add(QTreeWidgetItem* adapter, int id, const char* serial, DeviceState state)
     {
         QTreeWidgetItem* camera = treeItem(adapter, YVSDeviceTree::ItemGigECamera, id);
         camera->setData(0, YVSDeviceTree::RoleItemRecord, QVariant::fromValue(gigeRecord(id, serial, state)));
@@ -120,7 +120,7 @@ void tst_BatchDeviceTable::classifiesStatesByTool()
     QFETCH(int, code);
     const auto& classes =
         ipConfigurator ? BatchDeviceTable::ipConfiguratorStates() : BatchDeviceTable::importExportStates();
-    const auto state = BatchDeviceTable::classify(classes, code);
+    const auto state = BatchDeviceTable::classify(classes, static_cast<DeviceState>(code));
     QTEST(int(state), "state");
     QTEST(BatchDeviceTable::isCheckable(classes, state), "checkable");
     BatchDeviceTable::initResources();
@@ -132,14 +132,14 @@ void tst_BatchDeviceTable::keepsDeviceRowsFirstAndTenRows()
     Fixture f;
     QCOMPARE(f.table.rowCount(), 10);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(f.add(f.adapterA, i, qPrintable(QString("SN%1").arg(i)), 1), i);
+        QCOMPARE(f.add(f.adapterA, i, qPrintable(QString("SN%1").arg(i)), DeviceState::GigeFree), i);
     QCOMPARE(BatchDeviceTable::rowsWithCheckbox(&f.table), 3);
     QCOMPARE(f.table.rowCount(), 10);
     QVERIFY(!f.table.item(3, 0));
     QCOMPARE(f.table.rowHeight(9), BatchDeviceTable::kRowHeight);
 
     for (int i = 3; i < 11; ++i)
-        f.add(f.adapterA, i, qPrintable(QString("SN%1").arg(i)), 1);
+        f.add(f.adapterA, i, qPrintable(QString("SN%1").arg(i)), DeviceState::GigeFree);
     QCOMPARE(f.table.rowCount(), 11);
     QCOMPARE(BatchDeviceTable::findDeviceRow(&f.table, 10), 10);
     QCOMPARE(BatchDeviceTable::findDeviceRow(&f.table, 42), -1);
@@ -156,9 +156,9 @@ void tst_BatchDeviceTable::keepsDeviceRowsFirstAndTenRows()
 void tst_BatchDeviceTable::sortsWithPlaceholdersBelow()
 {
     Fixture f;
-    f.add(f.adapterA, 0, "b-2", 2); // in use
-    f.add(f.adapterA, 1, "B-1", 3); // unreachable
-    f.add(f.adapterA, 2, "a-3", 1);
+    f.add(f.adapterA, 0, "b-2", DeviceState::GigeInUse); // in use
+    f.add(f.adapterA, 1, "B-1", DeviceState::GigeUnreachable); // unreachable
+    f.add(f.adapterA, 2, "a-3", DeviceState::GigeFree);
     f.table.setCellCheckState(2, 0, Qt::Checked, false);
 
     BatchDeviceTable::sortRows(&f.table, 7, true);
@@ -179,10 +179,10 @@ void tst_BatchDeviceTable::sortsWithPlaceholdersBelow()
 void tst_BatchDeviceTable::filtersByTheTreesCurrentItem()
 {
     Fixture f;
-    f.add(f.adapterA, 0, "A0", 1);
-    f.add(f.adapterA, 1, "A1", 1);
-    f.add(f.adapterB, 2, "B0", 1);
-    f.add(f.adapterB, 3, "B1", 4);
+    f.add(f.adapterA, 0, "A0", DeviceState::GigeFree);
+    f.add(f.adapterA, 1, "A1", DeviceState::GigeFree);
+    f.add(f.adapterB, 2, "B0", DeviceState::GigeFree);
+    f.add(f.adapterB, 3, "B1", DeviceState::GigeOpen);
     QCOMPARE(BatchDeviceTable::enabledCount(&f.table), 3);
     for (int row : {0, 2})
         f.table.setCellCheckState(row, 0, Qt::Checked, false);
@@ -216,7 +216,8 @@ void tst_BatchDeviceTable::filtersByTheTreesCurrentItem()
 
 void tst_BatchDeviceTable::readsNamesByTransport()
 {
-    const BatchDeviceTable::Names gige = BatchDeviceTable::deviceNames(gigeRecord(0, "0123456789ABCDEF", 1));
+    const BatchDeviceTable::Names gige
+        = BatchDeviceTable::deviceNames(gigeRecord(0, "0123456789ABCDEF", DeviceState::GigeFree));
     QCOMPARE(gige.strModel, QString("TQ-VC5000"));
     QCOMPARE(gige.strSerial, QString("0123456789ABCDEF")); // a full field without its zero
     QVERIFY(!gige.strMac.isEmpty());

@@ -30,7 +30,7 @@ StructDeviceInfo recordOf(const YV_CC_DEVICE_INFO& block, int id)
 {
     StructDeviceInfo info;
     info.nCameraID = id;
-    info.nDeviceState = 1;
+    info.nDeviceState = DeviceState::GigeFree;
     info.stDevInfo = block;
     return info;
 }

@@ -19,7 +19,7 @@ inline quint32 ipOf(const QString& text)
     return QHostAddress(text).toIPv4Address();
 }
 
-inline StructDeviceInfo recordOf(const YV_CC_DEVICE_INFO& block, int nId, int nState)
+inline StructDeviceInfo recordOf(const YV_CC_DEVICE_INFO& block, int nId, DeviceState nState)
 {
     StructDeviceInfo info;
     info.nCameraID = nId;

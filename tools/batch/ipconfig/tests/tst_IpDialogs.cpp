@@ -24,7 +24,7 @@ StructDeviceInfo camera(unsigned config, const char* address, const char* mask, 
 {
     StructDeviceInfo info;
     info.nCameraID = 1;
-    info.nDeviceState = 1;
+    info.nDeviceState = DeviceState::GigeFree;
     info.stNicInfo.nIPAddress = int(ip("10.213.7.2"));
     info.stNicInfo.nSubnetMask = int(ip("255.255.255.0"));
     YV_GIGE_DEVICE_INFO& g = info.stDevInfo.SpecialInfo.stGigEInfo;

@@ -58,7 +58,7 @@ StructDeviceInfo peerCamera(GvcpPeer& peer, quint32 nMacLow, const char* serial,
     cur.nCurrentIp = NetnsPair::kCameraIp;
     cur.nNetExport = NetnsPair::kHostIp;
     std::memcpy(cur.chSerialNumber, serial, strnlen(serial, 16));
-    return recordOf(block, nId, 1);
+    return recordOf(block, nId, DeviceState::GigeFree);
 }
 
 // The worker asked to make that camera static at a new address, alone or in a batch.
@@ -171,7 +171,7 @@ void tst_QSaveThread::singleBringsACameraFromOutsideInAsStatic()
     YV_CC_DEVICE_INFO block{};
     const QString why = startCamera(fakeSetup(m_nNext++, "192.168.60.7", 0x6), &block);
     QVERIFY2(why.isEmpty(), qPrintable(why));
-    const StructDeviceInfo current = recordOf(block, 7, 3); // outside the adapter's subnet
+    const StructDeviceInfo current = recordOf(block, 7, DeviceState::GigeUnreachable); // outside the adapter's subnet
     StructDeviceInfo wanted = current;
     YV_GIGE_DEVICE_INFO& g = wanted.stDevInfo.SpecialInfo.stGigEInfo;
     g.nCurrentIpCfg = 5;
@@ -202,7 +202,7 @@ void tst_QSaveThread::singleWithNothingChangedSendsNoForceIp()
     YV_CC_DEVICE_INFO block{};
     const QString why = startCamera(fakeSetup(m_nNext++, "10.213.7.32", 0x5), &block);
     QVERIFY2(why.isEmpty(), qPrintable(why));
-    const StructDeviceInfo current = recordOf(block, 8, 1);
+    const StructDeviceInfo current = recordOf(block, 8, DeviceState::GigeFree);
     QSaveThread worker;
     worker.SetSingleParam({current}, current, current);
     const WorkerRun run = runWorker(worker);
@@ -217,7 +217,7 @@ void tst_QSaveThread::singleGatewayOnlyForcesTheSameAddress()
     YV_CC_DEVICE_INFO block{};
     const QString why = startCamera(fakeSetup(m_nNext++, "10.213.7.33", 0x5), &block);
     QVERIFY2(why.isEmpty(), qPrintable(why));
-    const StructDeviceInfo current = recordOf(block, 9, 1);
+    const StructDeviceInfo current = recordOf(block, 9, DeviceState::GigeFree);
     StructDeviceInfo wanted = current;
     wanted.stDevInfo.SpecialInfo.stGigEInfo.nDefultGateWay = ipOf("10.213.7.200");
     QSaveThread worker;
@@ -244,7 +244,7 @@ void tst_QSaveThread::singleRefusesAnAddressInUse()
     YV_CC_DEVICE_INFO block{};
     const QString why = startCamera(fakeSetup(m_nNext++, "10.213.7.34", 0x5), &block);
     QVERIFY2(why.isEmpty(), qPrintable(why));
-    const StructDeviceInfo current = recordOf(block, 10, 1);
+    const StructDeviceInfo current = recordOf(block, 10, DeviceState::GigeFree);
     StructDeviceInfo other = current;
     other.nCameraID = 11;
     other.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp = ipOf("10.213.7.35");
@@ -268,7 +268,7 @@ void tst_QSaveThread::singleSetsTheUserId()
     YV_CC_DEVICE_INFO block{};
     const QString why = startCamera(fakeSetup(m_nNext++, "10.213.7.36", 0x5), &block);
     QVERIFY2(why.isEmpty(), qPrintable(why));
-    const StructDeviceInfo current = recordOf(block, 12, 1);
+    const StructDeviceInfo current = recordOf(block, 12, DeviceState::GigeFree);
     StructDeviceInfo wanted = current;
     char* name = wanted.stDevInfo.SpecialInfo.stGigEInfo.chUserDefinedName;
     std::memset(name, 0, 16);
@@ -292,7 +292,7 @@ void tst_QSaveThread::singleTypeChangeRefusedByAnotherController()
     void* held = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&held, &block), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(held, YV_ACCESS_Exclusive, 0), YV_OK);
-    const StructDeviceInfo current = recordOf(block, 13, 1);
+    const StructDeviceInfo current = recordOf(block, 13, DeviceState::GigeFree);
     StructDeviceInfo wanted = current;
     wanted.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIpCfg = 4;
     QSaveThread worker;
@@ -360,7 +360,7 @@ void tst_QSaveThread::singleWithoutPingRefusesANewAddress()
     YV_CC_DEVICE_INFO block{};
     const QString why = startCamera(fakeSetup(m_nNext++, "10.213.7.38", 0x5), &block);
     QVERIFY2(why.isEmpty(), qPrintable(why));
-    const StructDeviceInfo current = recordOf(block, 14, 1);
+    const StructDeviceInfo current = recordOf(block, 14, DeviceState::GigeFree);
     StructDeviceInfo wanted = current;
     wanted.stDevInfo.SpecialInfo.stGigEInfo.nCurrentIp = ipOf("10.213.7.39");
     const QByteArray path = qgetenv("PATH");
@@ -383,7 +383,7 @@ void tst_QSaveThread::batchSkipsAddressesThatAnswer()
         YV_CC_DEVICE_INFO block{};
         const QString why = startCamera(fakeSetup(m_nNext++, addresses[i], 0x5), &block);
         QVERIFY2(why.isEmpty(), qPrintable(why));
-        list << recordOf(block, 20 + i, 1);
+        list << recordOf(block, 20 + i, DeviceState::GigeFree);
     }
     QVERIFY(addCameraAddress("10.213.7.11"));
     StructIpConfigParam param;
@@ -418,7 +418,7 @@ void tst_QSaveThread::batchStopsAtTheEndOfTheSubnet()
         YV_CC_DEVICE_INFO block{};
         const QString why = startCamera(fakeSetup(m_nNext++, QString("10.213.7.%1").arg(61 + i), 0x5), &block);
         QVERIFY2(why.isEmpty(), qPrintable(why));
-        list << recordOf(block, 30 + i, 1);
+        list << recordOf(block, 30 + i, DeviceState::GigeFree);
     }
     StructIpConfigParam param;
     param.nIpCfgType = 5;
@@ -447,7 +447,7 @@ void tst_QSaveThread::batchWithNoFreeAddressForcesNothing()
     param.nSubnetMask = ipOf("255.255.255.0");
     param.nGateway = ipOf("10.213.7.1");
     QSaveThread worker;
-    worker.SetBatchParam({recordOf(block, 40, 1)}, param);
+    worker.SetBatchParam({recordOf(block, 40, DeviceState::GigeFree)}, param);
     const WorkerRun run = runWorker(worker);
     QCOMPARE(run.results, QStringList{"!40 " + kInvalid});
     QCOMPARE(m_cameras.last()->forceIps(), QStringList());
@@ -463,7 +463,7 @@ void tst_QSaveThread::batchLlaCallsOnlyWhereNeeded()
     StructIpConfigParam param;
     param.nIpCfgType = 4;
     QSaveThread worker;
-    worker.SetBatchParam({recordOf(lla, 50, 1), recordOf(all, 51, 1)}, param);
+    worker.SetBatchParam({recordOf(lla, 50, DeviceState::GigeFree), recordOf(all, 51, DeviceState::GigeFree)}, param);
     const WorkerRun run = runWorker(worker);
     QCOMPARE(run.results, (QStringList{"50 " + kOk, "51 " + kOk, "51 " + kReboot}));
     YV_CC_DEVICE_INFO after{};
@@ -481,7 +481,7 @@ void tst_QSaveThread::batchFailedCameraKeepsTheAddressItWasSent()
     QVERIFY2(why.isEmpty(), qPrintable(why));
     // A camera nobody answers for: its FORCEIP times out, and the camera may
     // still have taken the address, so the next camera gets the one after.
-    StructDeviceInfo lost = recordOf(first, 60, 1);
+    StructDeviceInfo lost = recordOf(first, 60, DeviceState::GigeFree);
     lost.stDevInfo.nMacAddrLow ^= 0x00FF0000u;
     StructIpConfigParam param;
     param.nIpCfgType = 5;
@@ -489,7 +489,7 @@ void tst_QSaveThread::batchFailedCameraKeepsTheAddressItWasSent()
     param.nSubnetMask = ipOf("255.255.255.0");
     param.nGateway = ipOf("10.213.7.1");
     QSaveThread worker;
-    worker.SetBatchParam({lost, recordOf(second, 61, 1)}, param);
+    worker.SetBatchParam({lost, recordOf(second, 61, DeviceState::GigeFree)}, param);
     const WorkerRun run = runWorker(worker);
     QCOMPARE(run.results.size(), 2);
     QVERIFY2(run.results[0].startsWith("!60 Failed to modify."), qPrintable(run.results[0]));
@@ -527,7 +527,7 @@ void tst_QSaveThread::batchWithoutPingFailsEachStaticCamera()
     QTemporaryDir empty;
     qputenv("PATH", empty.path().toLocal8Bit());
     QSaveThread worker;
-    worker.SetBatchParam({recordOf(a, 70, 1), recordOf(b, 71, 1)}, param);
+    worker.SetBatchParam({recordOf(a, 70, DeviceState::GigeFree), recordOf(b, 71, DeviceState::GigeFree)}, param);
     const WorkerRun run = runWorker(worker);
     qputenv("PATH", path);
     const QString text = "Failed to force Ip address.The ping program is not available.";
