@@ -253,7 +253,8 @@ bool FrameSaveLoop::Feed(unsigned int nFrameCapacity, const CopyNewest& copy)
     if (!copy(m_pFeedBuffer, nFrameSize))
         return true;
     std::lock_guard<std::mutex> locker(m_poolLock);
-    if (m_pPool)
+    // Asked again under the lock FinishQueued takes: a frame copied after a stop stays out.
+    if (m_pPool && IsTakingFrames())
         m_pPool->PushFrame(m_pFeedBuffer, nFrameSize);
     return true;
 }
