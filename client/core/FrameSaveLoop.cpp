@@ -167,6 +167,7 @@ void FrameSaveLoop::ThreadFunc()
                 bPopped = m_pPool->PopFrame(m_pRecordBuffer, m_nPoolFrameSize);
                 if (bPopped)
                     std::memcpy(&m_stRecordInfo, m_pRecordBuffer + m_nPoolFrameSize - kFrameInfoSize, kFrameInfoSize);
+                m_bFrameInHand = bPopped;
             }
             stInfo = m_stRecordInfo;
         }
@@ -188,15 +189,17 @@ void FrameSaveLoop::ThreadFunc()
             m_bRecording = false;
             m_bAutoSave = false;
             SendStopNotify(false, bRecording, YVSErrorCode::DiskFull);
-            continue;
+        } else {
+            if (m_bAutoSave)
+                RunSchedule();
+            if (m_bRecording)
+                SaveRecord();
         }
-        if (m_bAutoSave)
-            RunSchedule();
-        if (m_bRecording)
-            SaveRecord();
+        // Counted together with its end, so a finished stop reads counters that match the file.
         std::lock_guard<std::mutex> locker(m_poolLock);
         if (m_pPool)
             m_pPool->GetUsage(&m_stUsage);
+        m_bFrameInHand = false;
     }
 }
 
@@ -250,7 +253,8 @@ bool FrameSaveLoop::Feed(unsigned int nFrameCapacity, const CopyNewest& copy)
     if (!copy(m_pFeedBuffer, nFrameSize))
         return true;
     std::lock_guard<std::mutex> locker(m_poolLock);
-    if (m_pPool)
+    // Asked again under the lock FinishQueued takes: a frame copied after a stop stays out.
+    if (m_pPool && IsTakingFrames())
         m_pPool->PushFrame(m_pFeedBuffer, nFrameSize);
     return true;
 }
@@ -321,12 +325,14 @@ bool FrameSaveLoop::IsFinishingQueued(bool bRecording)
         return false;
     std::lock_guard<std::mutex> locker(m_poolLock);
     const int nTarget = bRecording ? m_nRecordTarget : m_nAutoSaveTarget;
-    // An emptied pool (also one reset or dropped meanwhile) holds nothing more for the job.
-    if (!m_pPool || nTarget < 0 || m_pPool->QueuedCount() == 0)
+    // An emptied pool (also one reset or dropped meanwhile) holds nothing more for the job,
+    // once the loop has handled the frame it took last.
+    if (!m_pPool || nTarget < 0 || (m_pPool->QueuedCount() == 0 && !m_bFrameInHand))
         return false;
     FrameBufUsage stUsage{0, 0, 0};
     m_pPool->GetUsage(&stUsage);
-    return stUsage.nTaken < nTarget;
+    // The pool counts a frame as taken at its pop; it is finished only once written.
+    return stUsage.nTaken - (m_bFrameInHand ? 1 : 0) < nTarget;
 }
 
 void FrameSaveLoop::WaitQueued(bool bRecording)

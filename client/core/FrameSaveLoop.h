@@ -148,6 +148,7 @@ private:
     std::mutex m_poolLock;
     QFrameBufManager* m_pPool = nullptr;
     FrameBufUsage m_stUsage = {0, 0, 0};
+    bool m_bFrameInHand = false; // popped, not yet handled
     // Frames taken from the pool once the frames queued at a job's stop are handled; -1 none.
     int m_nAutoSaveTarget = -1;
     int m_nRecordTarget = -1;
