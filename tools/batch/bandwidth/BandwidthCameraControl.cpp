@@ -36,7 +36,7 @@ int BandwidthCameraControl::ConnectCamera(unsigned int nAccessMode)
     const CameraDescription description = CameraDescription::fetch(m_access.handle());
     if (description.outOfMemory()) {
         qCritical() << "CAMEAR_CREAT_BUF_FAILED";
-        return int(0x80000006);
+        return YV_E_RESOURCE;
     }
     m_document = description.document();
     if (!description.parsed())
