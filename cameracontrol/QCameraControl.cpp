@@ -5,13 +5,6 @@
 
 #include <cstring>
 
-namespace {
-
-const int BUFFER_FAILED = int(0x80000006);
-const int EMPTY_ARGUMENT = int(0x80000000);
-
-} // namespace
-
 QCameraControl::QCameraControl(const YV_CC_DEVICE_INFO& stDevInfo, std::unique_ptr<SdkHandleNodeAccess> pAccess)
     : m_stDevInfo(stDevInfo)
     , m_pAccess(pAccess ? std::move(pAccess) : std::make_unique<SdkHandleNodeAccess>())
@@ -47,7 +40,7 @@ int QCameraControl::ConnectCamera(unsigned int nAccessMode)
     const CameraDescription description = CameraDescription::fetch(handle());
     if (description.outOfMemory()) {
         YVS_LOG_CRITICAL("CAMEAR_CREAT_BUF_FAILED");
-        return BUFFER_FAILED;
+        return YV_E_RESOURCE;
     }
     m_domDocument = description.document();
     if (!description.parsed())
@@ -88,7 +81,7 @@ QDomDocument& QCameraControl::GetXmlDocument()
 int QCameraControl::FileAccessRead(const QString& strLocalFile, const QString& strDeviceFile)
 {
     if (strLocalFile.isEmpty() || strDeviceFile.isEmpty() || !handle())
-        return EMPTY_ARGUMENT;
+        return YV_E_HANDLE;
     const QByteArray local = strLocalFile.toLocal8Bit(), device = strDeviceFile.toLocal8Bit();
     YV_CC_FILE_ACCESS access;
     std::memset(&access, 0, sizeof access);
@@ -100,7 +93,7 @@ int QCameraControl::FileAccessRead(const QString& strLocalFile, const QString& s
 int QCameraControl::FileAccessWrite(const QString& strLocalFile, const QString& strDeviceFile)
 {
     if (strLocalFile.isEmpty() || strDeviceFile.isEmpty() || !handle())
-        return EMPTY_ARGUMENT;
+        return YV_E_HANDLE;
     const QByteArray local = strLocalFile.toLocal8Bit(), device = strDeviceFile.toLocal8Bit();
     YV_CC_FILE_ACCESS access;
     std::memset(&access, 0, sizeof access);

@@ -3,6 +3,7 @@
 #include "FeatureNodeAccess.h"
 #include "FeatureNodeEvaluator.h"
 #include "FeatureStreamFile.h"
+#include "YVCameraControl.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
 
@@ -56,8 +57,8 @@ const QStringList& FeatureStreamEngine::fixedSkipNames()
 
 bool FeatureStreamEngine::isToleratedCode(int nCode)
 {
-    const unsigned int c = unsigned(nCode);
-    return c == 0 || c == 0x80000004u || (c >= 0x80000100u && c <= 0x80000106u);
+    // Every GenICam node code, from "node not found" to "evaluation failed".
+    return nCode == YV_OK || nCode == YV_E_ACCESS || (nCode >= YV_E_GC_NODE_NOT_FOUND && nCode <= YV_E_GC_EVALUATION);
 }
 
 QString FeatureStreamEngine::transportKey(int nTLayerType)

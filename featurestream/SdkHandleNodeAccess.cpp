@@ -34,7 +34,7 @@ bool SdkHandleNodeAccess::finish(const QString& name, int result, int* code)
     if (result == YV_OK)
         return true;
     YVS_LOG_CRITICAL(QStringLiteral("Operate Feature Failed; NodeName : %1;  ErrorCode : %2")
-                         .arg(name, YVSErrorCode::hex(result)));
+                         .arg(name, YVSErrorCode::signedText(result)));
     return false;
 }
 

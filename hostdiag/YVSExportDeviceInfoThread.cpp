@@ -2,6 +2,7 @@
 
 #include "CUSBControllerDriverInfo.h"
 #include "HostDetector.h"
+#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 
 #include <tqos/platform.h>
@@ -21,7 +22,6 @@
 namespace {
 
 const int kMaxPathBytes = 256;
-const int kCodePermission = -30, kCodePathTooLong = -31, kCodeWriteFailed = -25;
 const int kItemGigE = 8, kItemU3V = 9;
 const int kUsb2StateFirst = 13, kUsb2StateLast = 17;
 const unsigned int kAccessControl = 7;
@@ -163,11 +163,11 @@ void YVSExportDeviceInfoThread::startExport(const QString& chosen)
     if (chosen.isEmpty())
         return;
     if (!YVSInterface::testDirPermission(chosen, false)) {
-        emit SigExportRefused(YVSInterface::GenerateYVSErrorDesc(kCodePermission));
+        emit SigExportRefused(YVSInterface::GenerateYVSErrorDesc(YVSErrorCode::NotWritable));
         return;
     }
     if (chosen.toUtf8().size() > kMaxPathBytes) {
-        emit SigExportRefused(YVSInterface::GenerateYVSErrorDesc(kCodePathTooLong));
+        emit SigExportRefused(YVSInterface::GenerateYVSErrorDesc(YVSErrorCode::PathTooLong));
         return;
     }
     QString base = QDir::fromNativeSeparators(chosen);
@@ -185,7 +185,7 @@ void YVSExportDeviceInfoThread::startExport(const QString& chosen)
 
 void YVSExportDeviceInfoThread::onEndThread()
 {
-    QString message = m_failed ? YVSInterface::GenerateYVSErrorDesc(kCodeWriteFailed) : tr("Export Succeeded.");
+    QString message = m_failed ? YVSInterface::GenerateYVSErrorDesc(YVSErrorCode::DiskFull) : tr("Export Succeeded.");
     QString path = m_savePath;
     emit SigEndExport(message, path);
 }

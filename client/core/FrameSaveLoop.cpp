@@ -621,7 +621,7 @@ int FrameSaveLoop::StopRecording(int* pMediaCode)
     if (pMediaCode)
         *pMediaCode = nCode;
     if (nCode != 0)
-        YVS_LOG_CRITICAL(QStringLiteral("StopRecord failed.Error Code:0x%1").arg(QString::number(nCode, 16)));
+        YVS_LOG_CRITICAL(QStringLiteral("StopRecord failed.Error Code:0x%1").arg(YVSErrorCode::signedText(nCode)));
     QString strPath;
     {
         std::lock_guard<std::mutex> locker(m_pathLock);

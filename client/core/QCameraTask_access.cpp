@@ -16,18 +16,12 @@ namespace {
 
 const int kGenTLDevice = 16;
 
-// Signed in every base: Qt 5 prints a negative int in base 16 as its 64-bit two's complement.
-QString signedText(int nCode, int nBase)
-{
-    return nCode < 0 ? QLatin1Char('-') + QString::number(-qint64(nCode), nBase) : QString::number(nCode, nBase);
-}
-
 // Logs a failed SDK code under the caller's signature and maps it to a suite code.
 int mapSdkCode(int nSdkCode, const char* pszLogText, int nBase, const QMessageLogger& logger)
 {
     if (nSdkCode != 0 && pszLogText)
-        logger.critical().noquote()
-            << QString("%1 Failed [Error Code : %2]").arg(QLatin1String(pszLogText), signedText(nSdkCode, nBase));
+        logger.critical().noquote() << QString("%1 Failed [Error Code : %2]")
+                                           .arg(QLatin1String(pszLogText), YVSErrorCode::signedText(nSdkCode, nBase));
     return YVSInterface::SDKCode2YVSCode(nSdkCode);
 }
 

@@ -177,7 +177,7 @@ int QCameraTask::StartRecord(QString strPath, int nType)
     const int nRet = m_pDataProcess->SetRecordParam(&stParam, nType, strPath);
     if (nRet != 0) {
         m_nMediaRecordMode = QDataProcessManager::RecordNone;
-        YVS_LOG_CRITICAL(QStringLiteral("StartRecord failed.Error Code:0x%1").arg(QString::number(nRet, 16)));
+        YVS_LOG_CRITICAL(QStringLiteral("StartRecord failed.Error Code:0x%1").arg(YVSErrorCode::signedText(nRet)));
         return YVSErrorCode::Failed;
     }
     m_pSaveLoop->BeginRecording(strPath);

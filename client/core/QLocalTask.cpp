@@ -33,10 +33,6 @@ int renderEngine()
     return pCfg ? pCfg->GetRenderEngine() : QRenderManager::kGDIEngine;
 }
 
-struct LocalTaskBadAlloc : std::bad_alloc {
-    const char* what() const noexcept override { return "bad allocation"; }
-};
-
 QLocalTask::RawFileInfoDialog& rawFileInfoDialog()
 {
     static QLocalTask::RawFileInfoDialog dialog;
@@ -93,24 +89,20 @@ QLocalTask::QLocalTask(int nCameraId)
     : m_nCameraId(nCameraId)
     , m_clock(realClock())
 {
-    m_pRenderManager = new (std::nothrow) QRenderManager(m_nCameraId);
-    m_pMedia = new (std::nothrow) QDataProcessManager(m_nCameraId);
-    if (m_pMedia) {
-        FrameSaveLoop::Hooks hooks;
-        hooks.nCameraId = m_nCameraId;
-        hooks.sourceName = [this] { return GetSourceName(); };
-        // A file has no camera clock: the save time stands in.
-        hooks.cameraTimeName = [](const YV_FRAME_OUT_INFO&) {
-            return QString::number(QDateTime::currentSecsSinceEpoch()).rightJustified(16, QLatin1Char('0'));
-        };
-        hooks.interpolation = [] { return 0; };
-        m_pSaveLoop.reset(new (std::nothrow) FrameSaveLoop(m_pMedia, std::move(hooks)));
-    }
-    if (!m_pRenderManager || !m_pMedia || !m_pSaveLoop) {
-        delete m_pRenderManager;
-        delete m_pMedia;
-        throw LocalTaskBadAlloc();
-    }
+    // Plain new: an allocation that fails throws std::bad_alloc and frees what was made before it.
+    std::unique_ptr<QRenderManager> pRenderManager(new QRenderManager(m_nCameraId));
+    std::unique_ptr<QDataProcessManager> pMedia(new QDataProcessManager(m_nCameraId));
+    FrameSaveLoop::Hooks hooks;
+    hooks.nCameraId = m_nCameraId;
+    hooks.sourceName = [this] { return GetSourceName(); };
+    // A file has no camera clock: the save time stands in.
+    hooks.cameraTimeName = [](const YV_FRAME_OUT_INFO&) {
+        return QString::number(QDateTime::currentSecsSinceEpoch()).rightJustified(16, QLatin1Char('0'));
+    };
+    hooks.interpolation = [] { return 0; };
+    m_pSaveLoop.reset(new FrameSaveLoop(pMedia.get(), std::move(hooks)));
+    m_pRenderManager = pRenderManager.release();
+    m_pMedia = pMedia.release();
     m_pRenderManager->SetFrameCallbacks(&QLocalTask::FrameRateCallback, &QLocalTask::CopyFrameCallback, this);
     m_pMedia->CreateHandle();
 }

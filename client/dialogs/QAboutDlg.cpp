@@ -10,8 +10,6 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include <new>
-
 namespace {
 
 constexpr int kHeight = 380;
@@ -20,15 +18,6 @@ constexpr int kTitleControls = 4;
 const char* const kIcon = ":/YVS/AppIcon/YVS_52.png";
 const char* const kTitleColour = "#2C2C2C";
 const char* const kLineColour = "#666666";
-
-template<typename T>
-T* build(QWidget* parent)
-{
-    T* p = new (std::nothrow) T(parent);
-    if (!p)
-        throw std::bad_alloc();
-    return p;
-}
 
 // One item centred between two stretches, margin pixels either side.
 void addCentred(QVBoxLayout* pLayout, QWidget* pWidget, int nMargin = 0)
@@ -55,14 +44,14 @@ QAboutDlg::QAboutDlg(QWidget* parent)
     cTitleBar()->cSetTitleControls(kTitleControls);
     cSetStrechEdges(0);
 
-    QWidget* pCentral = build<QWidget>(this);
-    m_pIcon = build<ZYQCustomLabel>(pCentral);
+    QWidget* pCentral = new QWidget(this);
+    m_pIcon = new ZYQCustomLabel(pCentral);
     m_pIcon->setObjectName(QStringLiteral("aboutIcon"));
     m_pIcon->setFixedSize(kIconSize, kIconSize);
     m_pIcon->setScaledContents(true);
     m_pIcon->setPixmap(QPixmap(QLatin1String(kIcon)));
 
-    m_pTitle = build<ZYQCustomLabel>(pCentral);
+    m_pTitle = new ZYQCustomLabel(pCentral);
     m_pTitle->setObjectName(QStringLiteral("aboutTitle"));
     QFont titleFont(QStringLiteral("Lato Black"));
     titleFont.setPixelSize(36);
@@ -74,11 +63,11 @@ QAboutDlg::QAboutDlg(QWidget* parent)
 
     QFont lineFont(ZYQCustom::globalFontFamily());
     lineFont.setPixelSize(16);
-    m_pEdition = build<ZYQCustomLabel>(pCentral);
+    m_pEdition = new ZYQCustomLabel(pCentral);
     m_pEdition->setObjectName(QStringLiteral("aboutEdition"));
     m_pEdition->cSetFont(lineFont);
     m_pEdition->cSetFontColor(kLineColour);
-    m_pVersion = build<ZYQCustomLabel>(pCentral);
+    m_pVersion = new ZYQCustomLabel(pCentral);
     m_pVersion->setObjectName(QStringLiteral("aboutVersion"));
     m_pVersion->cSetFont(lineFont);
     m_pVersion->cSetFontColor(kLineColour);

@@ -12,7 +12,6 @@ class QAboutDlg : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
-    // Throws std::bad_alloc when a child cannot be built.
     explicit QAboutDlg(QWidget* parent = nullptr);
 
     // The compiler's date ("Apr  8 2022") as yyyyMMdd; empty when it does not

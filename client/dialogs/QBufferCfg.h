@@ -6,7 +6,7 @@
 class ZYQCustomSpinBox;
 
 // The settings dialog's Buffer page: the SDK's stream buffers and the client's
-// capture and recording buffers. Throws std::bad_alloc when it cannot be built.
+// capture and recording buffers.
 class QBufferCfg : public QWidget
 {
 public:

@@ -10,8 +10,7 @@ class ZYQCustomRadioButton;
 
 // The settings dialog's General page: user level, device-list auto-refresh, the
 // encoding of device names and the GenTL producer path. Reads the store when
-// built, writes it only on the dialog's OK. Throws std::bad_alloc when it cannot
-// be built.
+// built, writes it only on the dialog's OK.
 class QGeneralCfgWidget : public QWidget
 {
 public:

@@ -20,7 +20,6 @@ class QLocalRawCfg : public ZYQCustomMainWindow
     Q_OBJECT
 
 public:
-    // Throws std::bad_alloc ("bad allocation") when a widget cannot be built.
     explicit QLocalRawCfg(QWidget* parent = nullptr);
     ~QLocalRawCfg() override;
 

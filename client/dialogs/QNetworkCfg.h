@@ -7,7 +7,7 @@ class ZYQCustomCheckBox;
 
 // The settings dialog's Network page: automatic packet size and adaptive frame
 // dropping from the store, and the central window's run-time packet-loss prompt
-// choice. Throws std::bad_alloc when it cannot be built.
+// choice.
 class QNetworkCfg : public QWidget
 {
 public:

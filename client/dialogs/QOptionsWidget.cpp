@@ -18,8 +18,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <new>
-
 namespace {
 
 constexpr int kTitleControls = 4;
@@ -64,12 +62,7 @@ QOptionsWidget::QOptionsWidget(int nPage, QWidget* parent)
     cTitleBar()->cSetTitleText(tr("Settings"));
     cTitleBar()->cSetTitleControls(kTitleControls);
     const bool bEnglish = YVSInterface::language() == QLatin1String("ENG");
-    try {
-        buildPages();
-    } catch (const std::bad_alloc&) {
-        // A page that cannot be built leaves the dialog empty rather than half-working.
-        releasePages();
-    }
+    buildPages();
     if (m_pList) {
         m_pList->setFixedWidth(bEnglish ? 180 : 160);
         m_pList->setContentsMargins(23, 10, 0, 0);
@@ -127,29 +120,6 @@ void QOptionsWidget::buildPages()
     }
     m_pList->setCurrentRow(PageGeneral);
     connect(m_pList, &QListWidget::currentRowChanged, this, &QOptionsWidget::ListOptionsRowChanged);
-}
-
-void QOptionsWidget::releasePages()
-{
-    // Widgets built so far go with their parents; the central widget holds the list and the stack.
-    for (QWidget* pPage : {static_cast<QWidget*>(m_pGeneral), static_cast<QWidget*>(m_pRecording),
-             static_cast<QWidget*>(m_pNetwork), static_cast<QWidget*>(m_pBuffer), static_cast<QWidget*>(m_pResend),
-             static_cast<QWidget*>(m_pShortcut)})
-        delete pPage;
-    if (m_pList)
-        delete m_pList->parentWidget();
-    m_pList = nullptr;
-    m_pGeneral = nullptr;
-    m_pRecording = nullptr;
-    m_pNetwork = nullptr;
-    m_pBuffer = nullptr;
-    m_pResend = nullptr;
-    m_pShortcut = nullptr;
-    m_pRecordingScroll = nullptr;
-    m_pShortcutScroll = nullptr;
-    m_pStack = nullptr;
-    for (QListWidgetItem*& pItem : m_items)
-        pItem = nullptr;
 }
 
 bool QOptionsWidget::isBuilt() const

@@ -42,7 +42,6 @@ protected:
 
 private:
     void buildPages();
-    void releasePages();
     bool isBuilt() const;
     void retranslateTexts();
 

@@ -20,8 +20,7 @@ class ZYQCustomSpinBox;
 // The settings dialog's "Recording/Capturing" page: the saving folder, the video
 // and picture formats, qualities and naming rules, and the continuous-capture
 // schedule. Nothing reaches the store before ApplySettings; the recorder and the
-// picture saver read it when they next act. Throws std::bad_alloc when it cannot
-// be built.
+// picture saver read it when they next act.
 class QRecordingCfg : public QWidget
 {
     Q_OBJECT

@@ -12,7 +12,7 @@ class ZYQCustomLineEdit;
 // The settings dialog's Shortcut page: the ten camera and view shortcuts, set by
 // pressing the combination in a row's field, and "Respond in Priority". A capture
 // writes the store at once; the snapshot taken at construction puts it back when
-// the dialog ends without OK. Throws std::bad_alloc when it cannot be built.
+// the dialog ends without OK.
 class QShortcutKeyCfg : public QWidget
 {
     Q_OBJECT

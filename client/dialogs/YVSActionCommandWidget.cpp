@@ -32,7 +32,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <new>
 
 namespace {
 
@@ -52,14 +51,6 @@ const int kEnumerationWaitMs = 10000;
 QString codeText(quint32 nCode)
 {
     return QStringLiteral("(") + QObject::tr("Error Code : 0x") + QString::number(nCode, 16) + QStringLiteral(")");
-}
-
-template <typename T> T* make(QWidget* parent)
-{
-    T* p = new (std::nothrow) T(parent);
-    if (!p)
-        throw std::bad_alloc();
-    return p;
 }
 
 } // namespace
@@ -83,21 +74,21 @@ void YVSActionCommandWidget::createControls()
     cSetButtons(ButtonsCustom);
     cAddCustomButtons({tr("Start Sending"), tr("Close")});
 
-    m_pCentral = make<ZYQCustomWidget>(this);
+    m_pCentral = new ZYQCustomWidget(this);
     m_pCentral->setObjectName(QStringLiteral("ActionCommandCentral"));
-    m_pCardLabel = make<ZYQCustomLabel>(m_pCentral);
-    m_pCardList = make<ZYQCustomListWidget>(m_pCentral);
+    m_pCardLabel = new ZYQCustomLabel(m_pCentral);
+    m_pCardList = new ZYQCustomListWidget(m_pCentral);
     m_pCardList->setObjectName(QStringLiteral("CardList"));
     m_pCardList->setFixedSize(314, 98);
     m_pCardList->cSetStyleSelector(QStringLiteral("ActionCommand"));
-    m_pSectionLabel = make<ZYQCustomLabel>(m_pCentral);
+    m_pSectionLabel = new ZYQCustomLabel(m_pCentral);
     for (ZYQCustomLabel* pLabel : {m_pCardLabel, m_pSectionLabel}) {
         pLabel->cSetFontBold(true);
         pLabel->cSetFontSize(14);
         pLabel->cSetFontColor("#333333");
     }
     for (auto*& pLabel : m_pLabels) {
-        pLabel = make<ZYQCustomLabel>(m_pCentral);
+        pLabel = new ZYQCustomLabel(m_pCentral);
         pLabel->cSetFontSize(14);
         pLabel->cSetFontColor("#333333");
         pLabel->setFixedHeight(32);
@@ -107,7 +98,7 @@ void YVSActionCommandWidget::createControls()
     ZYQCustomLineEdit** keyEdits[3] = {&m_pDeviceKey, &m_pGroupKey, &m_pGroupMask};
     const char* const keyNames[3] = {"DeviceKeyEdit", "GroupKeyEdit", "GroupMaskEdit"};
     for (int i = 0; i < 3; ++i) {
-        ZYQCustomLineEdit* pEdit = make<ZYQCustomLineEdit>(m_pCentral);
+        ZYQCustomLineEdit* pEdit = new ZYQCustomLineEdit(m_pCentral);
         pEdit->cSetStyleSelector(2);
         pEdit->setFixedSize(180, 32);
         pEdit->setText(strKeys[i]);
@@ -119,7 +110,7 @@ void YVSActionCommandWidget::createControls()
     ZYQCustomCheckBox** checks[3] = {&m_pScheduled, &m_pPeriodic, &m_pAcknowledge};
     const char* const checkNames[3] = {"ScheduledCheck", "PeriodicCheck", "AcknowledgeCheck"};
     for (int i = 0; i < 3; ++i) {
-        ZYQCustomCheckBox* pCheck = make<ZYQCustomCheckBox>(m_pCentral);
+        ZYQCustomCheckBox* pCheck = new ZYQCustomCheckBox(m_pCentral);
         pCheck->cSetStyleSelector(3);
         pCheck->setFixedSize(48, 32);
         pCheck->setObjectName(QLatin1String(checkNames[i]));
@@ -127,14 +118,14 @@ void YVSActionCommandWidget::createControls()
     }
     m_pAcknowledge->setChecked(true);
 
-    m_pBenchmark = make<ZYQCustomSelectWidget>(m_pCentral);
+    m_pBenchmark = new ZYQCustomSelectWidget(m_pCentral);
     m_pBenchmark->setObjectName(QStringLiteral("BenchmarkSelect"));
     m_pBenchmark->setFixedSize(180, 32);
     m_pBenchmark->cSetSelectBtnImg(QStringLiteral(":/YVS/btn/link_normal.png"), 0);
     m_pBenchmark->cSetSelectBtnImg(QStringLiteral(":/YVS/btn/link_hover.png"), 1);
     m_pBenchmark->cSetSelectBtnImg(QStringLiteral(":/YVS/btn/link_click.png"), 2);
 
-    m_pDelay = make<ZYQCustomLineEdit>(m_pCentral);
+    m_pDelay = new ZYQCustomLineEdit(m_pCentral);
     m_pDelay->setObjectName(QStringLiteral("DelayEdit"));
     m_pDelay->cSetStyleSelector(2);
     m_pDelay->setFixedSize(180, 32);
@@ -142,23 +133,19 @@ void YVSActionCommandWidget::createControls()
     // Whole nanoseconds only: a fraction would be dropped when the time is built.
     m_pDelay->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,18}")), m_pDelay));
 
-    m_pInterval = new (std::nothrow) ZYQCustomSpinBox(m_pCentral, 1);
-    if (!m_pInterval)
-        throw std::bad_alloc();
+    m_pInterval = new ZYQCustomSpinBox(m_pCentral, 1);
     m_pInterval->setObjectName(QStringLiteral("IntervalSpin"));
     m_pInterval->setFixedSize(180, 32);
     m_pInterval->setRange(1, 3600000);
     m_pInterval->setValue(1000);
 
-    m_pStatusList = make<ZYQCustomListWidget>(m_pCentral);
+    m_pStatusList = new ZYQCustomListWidget(m_pCentral);
     m_pStatusList->setObjectName(QStringLiteral("StatusList"));
     m_pStatusList->setFixedHeight(110);
     m_pStatusList->setStyleSheet(QStringLiteral("QListWidget{ border:1px solid %1; color:%2;background-color:%3;}")
                                      .arg(QStringLiteral("gray"), QStringLiteral("#595959"), QStringLiteral("#E4E5E7")));
 
-    m_pTimer = new (std::nothrow) QTimer(this);
-    if (!m_pTimer)
-        throw std::bad_alloc();
+    m_pTimer = new QTimer(this);
 }
 
 void YVSActionCommandWidget::connectControls()

@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <new>
 
 namespace {
 
@@ -38,14 +37,12 @@ YVSBandwidthAdjustWidget::YVSBandwidthAdjustWidget(QWidget* parent)
     : ZYQCustomMainWindow(parent)
 {
     cTitleBar()->cSetTitleControls(4);
-    auto* pCentral = new (std::nothrow) QWidget(this);
-    m_pTable = pCentral ? new (std::nothrow) ZYQCustomTableWidget(0, 5, pCentral) : nullptr;
-    auto* pHeader = m_pTable ? new (std::nothrow) ZYQCustomSortHeaderView(Qt::Horizontal, m_pTable) : nullptr;
-    m_pSlider = pHeader ? new (std::nothrow) ZYQCustomSlider(Qt::Horizontal, this) : nullptr;
-    m_pHintIcon = m_pSlider ? new (std::nothrow) ZYQCustomLabel(pCentral) : nullptr;
-    m_pHintText = m_pHintIcon ? new (std::nothrow) ZYQCustomLabel(pCentral) : nullptr;
-    if (!m_pHintText)
-        throw std::bad_alloc();
+    auto* pCentral = new QWidget(this);
+    m_pTable = new ZYQCustomTableWidget(0, 5, pCentral);
+    auto* pHeader = new ZYQCustomSortHeaderView(Qt::Horizontal, m_pTable);
+    m_pSlider = new ZYQCustomSlider(Qt::Horizontal, this);
+    m_pHintIcon = new ZYQCustomLabel(pCentral);
+    m_pHintText = new ZYQCustomLabel(pCentral);
 
     m_pTable->setHorizontalHeader(pHeader);
     m_pTable->setObjectName(QStringLiteral("BandwidthTable"));

@@ -8,8 +8,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 
-#include <new>
-
 YVSCamSelecteWidget::YVSCamSelecteWidget(QWidget* parent)
     : ZYQCustomMainWindow(parent)
 {
@@ -19,11 +17,9 @@ YVSCamSelecteWidget::YVSCamSelecteWidget(QWidget* parent)
     cSetEnableButtonBar(true);
     cSetButtons(ButtonsOKCancel);
 
-    auto* pCentral = new (std::nothrow) QWidget(this);
-    m_pTree = pCentral ? new (std::nothrow) ZYQCustomTreeWidget(pCentral) : nullptr;
-    auto* pLayout = m_pTree ? new (std::nothrow) QHBoxLayout(pCentral) : nullptr;
-    if (!pLayout)
-        throw std::bad_alloc();
+    auto* pCentral = new QWidget(this);
+    m_pTree = new ZYQCustomTreeWidget(pCentral);
+    auto* pLayout = new QHBoxLayout(pCentral);
     m_pTree->setFixedWidth(300);
     m_pTree->cSetStyleSelector(QStringLiteral("ToolTree"));
     m_pTree->setHeaderHidden(true);

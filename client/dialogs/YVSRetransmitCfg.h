@@ -9,8 +9,7 @@ class ZYQCustomLabel;
 class ZYQCustomSpinBox;
 
 // The settings dialog's Resend Packet page: whether lost GigE Vision packets are
-// requested again, how much of a frame and how long to wait. Throws
-// std::bad_alloc when it cannot be built.
+// requested again, how much of a frame and how long to wait.
 class YVSRetransmitCfg : public QWidget
 {
 public:

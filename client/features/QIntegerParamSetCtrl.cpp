@@ -1,12 +1,11 @@
 #include "QIntegerParamSetCtrl.h"
 
 #include "QPropertyLineEdit.h"
+#include "YVSLog.h"
 #include "ZYQCustomSlider.h"
 #include "ZYQCustomSpinBox.h"
 
 #include <QHBoxLayout>
-
-#include <new>
 
 QIntegerParamSetCtrl::QIntegerParamSetCtrl(QWidget* parent)
     : QWidget(parent)
@@ -33,12 +32,7 @@ QIntegerParamSetCtrl::QIntegerParamSetCtrl(QWidget* parent)
         && connect(m_pSlider, &QSlider::sliderReleased, this, &QIntegerParamSetCtrl::OnSliderReleased)
         && connect(m_pSlider, &ZYQCustomSlider::SigSaveParam, this, &QIntegerParamSetCtrl::OnSliderReleased)
         && connect(m_pLineEdit, &QLineEdit::editingFinished, this, &QIntegerParamSetCtrl::OnIntegerPropertyChanged);
-    if (!bConnected) {
-        // The slider and the line edit go with the widget; the spin box has no parent.
-        delete m_pSpinBox;
-        m_pSpinBox = nullptr;
-        throw std::bad_alloc();
-    }
+    YVS_CHECK(bConnected);
 }
 
 QIntegerParamSetCtrl::~QIntegerParamSetCtrl()

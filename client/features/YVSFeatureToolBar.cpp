@@ -4,14 +4,13 @@
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
 #include "QLocalCfg.h"
+#include "YVSLog.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomPushButton.h"
 
 #include <QButtonGroup>
 #include <QEvent>
 #include <QLinearGradient>
-
-#include <new>
 
 namespace {
 
@@ -48,8 +47,7 @@ YVSFeatureToolBar::YVSFeatureToolBar(QWidget* parent)
     cAddEnd();
     setToolTips();
     m_pBtnExpand->setToolTip(tr("Collapse"));
-    if (!connect(m_pButtonGroup, &QButtonGroup::idClicked, this, &YVSFeatureToolBar::OnSigToolBarBtnClicked))
-        throw std::bad_alloc();
+    YVS_CHECK(connect(m_pButtonGroup, &QButtonGroup::idClicked, this, &YVSFeatureToolBar::OnSigToolBarBtnClicked));
     updateLanguageButton();
 
     QLinearGradient gradient(0, 0, 0, 1);
@@ -60,9 +58,7 @@ YVSFeatureToolBar::YVSFeatureToolBar(QWidget* parent)
 
 ZYQCustomPushButton* YVSFeatureToolBar::addButton(int nId, const char* pszObjectName, const char* pszImage)
 {
-    auto* pButton = qobject_cast<ZYQCustomPushButton*>(cAddButton());
-    if (!pButton)
-        throw std::bad_alloc();
+    auto* pButton = static_cast<ZYQCustomPushButton*>(cAddButton());
     pButton->setObjectName(QLatin1String(pszObjectName));
     pButton->setFixedSize(34, 34);
     pButton->setFocusPolicy(Qt::NoFocus);

@@ -4,6 +4,7 @@
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
 #include "QFunction.h"
+#include "YVSLog.h"
 #include "YVSLUTThread.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomLoadingDialog.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace {
 
@@ -44,13 +44,8 @@ QLUTDrawWidget::QLUTDrawWidget(QWidget* parent)
     : QWidget(parent)
 {
     m_pFreeTable = new QPoint[kTableSize];
-    m_pTable = new (std::nothrow) quint16[kTableSize]();
-    m_pThread = new (std::nothrow) YVSLUTThread(this);
-    if (!m_pTable || !m_pThread) {
-        delete[] m_pFreeTable;
-        delete[] m_pTable;
-        throw std::bad_alloc();
-    }
+    m_pTable = new quint16[kTableSize]();
+    m_pThread = new YVSLUTThread(this);
     float fFactor = 1.0f;
     for (int k = 0; k < kZoomSteps; ++k) {
         m_zoomFactors[k] = fFactor;
@@ -70,12 +65,7 @@ QLUTDrawWidget::QLUTDrawWidget(QWidget* parent)
         && connect(m_pThread, &YVSLUTThread::SigLoadFromCameraFinished, this, &QLUTDrawWidget::OnFinshLoadFromCamera)
         && connect(m_pThread, &YVSLUTThread::SigSetToCameraFinished, this, &QLUTDrawWidget::OnFinishSetToCamera)
         && connect(m_pThread, &YVSLUTThread::SigThreadEnd, this, &QLUTDrawWidget::OnThreadEnd);
-    if (!bConnected) {
-        delete[] m_pFreeTable;
-        m_pFreeTable = nullptr;
-        delete[] m_pTable;
-        throw std::bad_alloc();
-    }
+    YVS_CHECK(bConnected);
     setFixedSize(300, 300);
     setMouseTracking(true);
 }

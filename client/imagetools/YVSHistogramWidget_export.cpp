@@ -4,6 +4,7 @@
 
 #include "CommonInterface.h"
 #include "QFunction.h"
+#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 #include "ZYQCustomComboBox.h"
 #include "ZYQCustomSaveDoneHintDlg.h"
@@ -20,12 +21,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-
-namespace {
-
-const int kDiskFullCode = -25;
-
-} // namespace
 
 void YVSHistogramWidget::exportCsv()
 {
@@ -48,7 +43,7 @@ void YVSHistogramWidget::exportCsv()
     }
     if (!bOk) {
         // A file that could not be opened says why, unless the disk is full.
-        QString strText = YVSInterface::GenerateYVSErrorDesc(kDiskFullCode);
+        QString strText = YVSInterface::GenerateYVSErrorDesc(YVSErrorCode::DiskFull);
         if (!bSpaceShort && nOpenError == EROFS)
             strText = tr("The file cannot be written: the disk is read-only.");
         else if (!bSpaceShort && (nOpenError == EACCES || nOpenError == EPERM))

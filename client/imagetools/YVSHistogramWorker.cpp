@@ -1,6 +1,7 @@
 #include "YVSHistogramWorker.h"
 
 #include "QDataProcessManager.h"
+#include "YVSErrorCode.h"
 #include "YVSHistogramWidget.h"
 #include "YVSLog.h"
 
@@ -205,7 +206,7 @@ int HistogramConvertFrame(QDataProcessManager* pConverter, const unsigned char* 
     if (nOutType == nPixelType)
         return 1;
     if (!pConverter)
-        return -1;
+        return YVSErrorCode::NullObject;
     const bool mono = unsigned(nOutType) == kMono8;
     const unsigned int need = nWidth * nHeight * (mono ? 1u : 3u);
     if (need > nOutSize) {
@@ -216,7 +217,7 @@ int HistogramConvertFrame(QDataProcessManager* pConverter, const unsigned char* 
         pOut = static_cast<unsigned char*>(std::malloc(need ? need : 1));
         nOutSize = pOut ? need : 0;
         if (!pOut)
-            return -2;
+            return YVSErrorCode::NoMemory;
     }
     int result;
     if (unsigned(nPixelType) == kJpeg) {

@@ -1,21 +1,17 @@
 #include "YVSRecordModeWidget.h"
 
+#include "YVSLog.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomPushButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 
-#include <new>
-
 YVSRecordModeWidget::YVSRecordModeWidget(QWidget* parent)
     : ZYQCustomMainWindow(parent)
     , m_pButton(new ZYQCustomPushButton)
 {
-    if (!connect(m_pButton, &QPushButton::clicked, this, &YVSRecordModeWidget::OnRecordBtnClicked)) {
-        delete m_pButton;
-        throw std::bad_alloc();
-    }
+    YVS_CHECK(connect(m_pButton, &QPushButton::clicked, this, &YVSRecordModeWidget::OnRecordBtnClicked));
     auto* pCentral = new QWidget(this);
     auto* pLayout = new QHBoxLayout(pCentral);
     pLayout->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 #include "QCameraTaskManager.h"
 #include "QFrameBufManager.h"
 #include "QLocalTask.h"
+#include "YVSLog.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomLineWidget.h"
 #include "ZYQCustomPushButton.h"
@@ -17,8 +18,6 @@
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -70,11 +69,10 @@ YVSRecordingTipWidget::YVSRecordingTipWidget(QWidget* parent, int nCameraID)
     m_pClockTimer = new QTimer(this);
     m_pBlinkTimer = new QTimer(this);
     m_pBufferTimer = new QTimer(this);
-    if (!connect(m_pClockTimer, &QTimer::timeout, this, &YVSRecordingTipWidget::OnTimerOut)
-        || !connect(m_pBlinkTimer, &QTimer::timeout, this, &YVSRecordingTipWidget::OnImgTimerOut)
-        || !connect(m_pBufferTimer, &QTimer::timeout, this, &YVSRecordingTipWidget::OnBufInfoTimerOut)
-        || !connect(m_pExpandBtn, &QPushButton::clicked, this, &YVSRecordingTipWidget::OnExpandBtn))
-        throw std::bad_alloc();
+    YVS_CHECK(connect(m_pClockTimer, &QTimer::timeout, this, &YVSRecordingTipWidget::OnTimerOut)
+        && connect(m_pBlinkTimer, &QTimer::timeout, this, &YVSRecordingTipWidget::OnImgTimerOut)
+        && connect(m_pBufferTimer, &QTimer::timeout, this, &YVSRecordingTipWidget::OnBufInfoTimerOut)
+        && connect(m_pExpandBtn, &QPushButton::clicked, this, &YVSRecordingTipWidget::OnExpandBtn));
 
     auto* pMain = new QVBoxLayout(pCentral);
     pMain->setContentsMargins(0, 0, 0, 0);

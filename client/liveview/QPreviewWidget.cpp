@@ -7,6 +7,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QRenderManager.h"
+#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
 #include "YVSLog.h"
@@ -687,7 +688,7 @@ void QPreviewWidget::OnSetDisplayRect()
     if (nRet != 0) {
         YVS_LOG_CRITICAL(QStringLiteral("SetDisplayRect failed.0x%1").arg(unsigned(nRet), 0, 16));
         if (QFunction* pHub = QFunction::GetInstance()) {
-            if (nRet == -4)
+            if (nRet == YVSErrorCode::NullObject)
                 QFunction::ShowMessage(pHub, 1, strSource,
                     tr("Please initialize the rendering library before setting the display region."));
             else

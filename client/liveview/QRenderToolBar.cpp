@@ -6,6 +6,7 @@
 #include "QCameraTaskManager.h"
 #include "QLocalCfg.h"
 #include "QLocalTask.h"
+#include "YVSLog.h"
 #include "YVSRecordModeWidget.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomLabel.h"
@@ -15,8 +16,6 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QKeyEvent>
-
-#include <new>
 
 namespace {
 
@@ -163,10 +162,10 @@ void QRenderToolBar::initUI()
 
 void QRenderToolBar::initConnect()
 {
-    if (!connect(m_pBtnGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &QRenderToolBar::onBtnClicked)
-        || !connect(m_pRecordModeWidget, &YVSRecordModeWidget::SigRecordModeChanged, this,
-            &QRenderToolBar::onRecordModeClicked))
-        throw std::bad_alloc();
+    YVS_CHECK(
+        connect(m_pBtnGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &QRenderToolBar::onBtnClicked)
+        && connect(m_pRecordModeWidget, &YVSRecordModeWidget::SigRecordModeChanged, this,
+            &QRenderToolBar::onRecordModeClicked));
 }
 
 ZYQCustomPushButton* QRenderToolBar::GetButton(int nId) const

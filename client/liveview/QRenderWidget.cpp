@@ -19,6 +19,7 @@
 #include "YVSGridWidget.h"
 #include "YVSHistogramWidget.h"
 #include "YVSListenManager.h"
+#include "YVSLog.h"
 #include "YVSRecordingTipWidget.h"
 #include "ZYQCustomMenu.h"
 #include "ZYQCustomSaveDoneHintDlg.h"
@@ -32,8 +33,6 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -53,14 +52,9 @@ QRenderWidget::QRenderWidget(int lCameraID, QWidget* parent)
     : QWidget(parent)
     , m_lCameraID(lCameraID)
 {
-    try {
-        BuildChildren();
-        BuildLayout();
-        Connect();
-    } catch (...) {
-        ReleaseChildren();
-        throw std::bad_alloc();
-    }
+    BuildChildren();
+    BuildLayout();
+    Connect();
     ResetStatusBar(false);
     setMouseTracking(true);
     if (YVSListenManager* pHub = YVSListenManager::instance())
@@ -212,8 +206,7 @@ void QRenderWidget::Connect()
             if (lCameraID == m_lCameraID)
                 ResetDisplay();
         }));
-    if (!bOk)
-        throw std::bad_alloc();
+    YVS_CHECK(bOk);
 }
 
 void QRenderWidget::ReleaseChildren()

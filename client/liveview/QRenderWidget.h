@@ -39,7 +39,6 @@ public:
     static constexpr int kFrameInfoMs = 250;
     static constexpr int kEmbeddedInfoMs = 500;
 
-    // Throws std::bad_alloc ("bad allocation") when a child cannot be made.
     explicit QRenderWidget(int lCameraID, QWidget* parent = nullptr);
     ~QRenderWidget() override;
 

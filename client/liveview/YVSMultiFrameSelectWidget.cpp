@@ -2,6 +2,7 @@
 
 #include "CommonInterface.h"
 #include "QLocalCfg.h"
+#include "YVSLog.h"
 #include "ZYQCustomMultiSquare.h"
 #include "ZYQCustomPushButton.h"
 
@@ -9,8 +10,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -42,8 +41,7 @@ QString picture(const char* pszBase, const char* pszSuffix = "")
 YVSMultiFrameSelectWidget::YVSMultiFrameSelectWidget(QWidget* parent)
     : ZYQCustomMainWindow(parent)
 {
-    if (!QLocalCfg::GetInstance())
-        throw std::bad_alloc();
+    YVS_ASSERT(QLocalCfg::GetInstance(), return);
     cSetTitleVisible(false);
     cSetBackgroundColor("#303030", 0);
     cSetBorderWidth(1, 4, 0);

@@ -20,7 +20,7 @@ public:
     static constexpr int kButtonCount = 8;
     static constexpr int kFirstCustomButton = 4;
 
-    // Throws std::bad_alloc when it cannot be built (also without a settings store).
+    // Without a settings store it logs the failed check and stays empty: no index is chosen.
     explicit YVSMultiFrameSelectWidget(QWidget* parent = nullptr);
 
     // -1 closed without a choice, 0..2 the fixed divisions, 3 the editor, 4..7 a saved layout.

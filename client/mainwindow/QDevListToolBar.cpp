@@ -5,6 +5,7 @@
 #include "QCameraTask.h"
 #include "QCameraTaskManager.h"
 #include "QLocalCfg.h"
+#include "YVSLog.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomLineWidget.h"
 #include "ZYQCustomPushButton.h"
@@ -12,8 +13,6 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QLinearGradient>
-
-#include <new>
 
 namespace {
 
@@ -35,9 +34,7 @@ QDevListToolBar::QDevListToolBar(QWidget* parent)
     cSetBorderWidth(1, ZYQCustom::EdgeRight, ZYQCustom::StatusNormal);
     cSetBorderColor("#1D1D1D", ZYQCustom::EdgeRight, ZYQCustom::StatusNormal);
 
-    m_pGroup = new (std::nothrow) QButtonGroup(this);
-    if (!m_pGroup)
-        throw std::bad_alloc();
+    m_pGroup = new QButtonGroup(this);
     cAddSpacing(9);
     m_pConnect = addButton(BtnConnect, QStringLiteral("YVSConnect"));
     cAddSpacing(2);
@@ -47,9 +44,7 @@ QDevListToolBar::QDevListToolBar(QWidget* parent)
     cAddSpacing(4);
     m_pBatchStop = addButton(BtnBatchStop, QStringLiteral("YVSBatchStopGrabbing"));
     cAddSpacing(14);
-    ZYQCustomLineWidget* pLine = new (std::nothrow) ZYQCustomLineWidget(ZYQCustomLineWidget::DottedLine, this);
-    if (!m_pConnect || !m_pGrabbing || !m_pBatchStart || !m_pBatchStop || !pLine)
-        throw std::bad_alloc();
+    ZYQCustomLineWidget* pLine = new ZYQCustomLineWidget(ZYQCustomLineWidget::DottedLine, this);
     pLine->cSetBackgroundColor("#575858");
     pLine->setFixedSize(1, 18);
     cAddWidget(pLine);
@@ -66,8 +61,7 @@ QDevListToolBar::QDevListToolBar(QWidget* parent)
 
     setWindowTitle(tr("DevList Toolbar"));
     setObjectName(QStringLiteral("DevList Toolbar"));
-    if (!connect(m_pGroup, &QButtonGroup::idClicked, this, &QDevListToolBar::SigToolBarBtnClicked))
-        throw std::bad_alloc();
+    YVS_CHECK(connect(m_pGroup, &QButtonGroup::idClicked, this, &QDevListToolBar::SigToolBarBtnClicked));
     m_pConnect->setEnabled(false);
     m_pGrabbing->setEnabled(false);
 }
@@ -76,9 +70,7 @@ QDevListToolBar::~QDevListToolBar() = default;
 
 ZYQCustomPushButton* QDevListToolBar::addButton(int nId, const QString& strObjectName)
 {
-    ZYQCustomPushButton* pButton = new (std::nothrow) ZYQCustomPushButton(this, 1);
-    if (!pButton)
-        return nullptr;
+    ZYQCustomPushButton* pButton = new ZYQCustomPushButton(this, 1);
     cAddButton(pButton);
     pButton->setObjectName(strObjectName);
     pButton->setFixedSize(34, 34);

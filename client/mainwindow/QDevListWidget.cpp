@@ -11,6 +11,7 @@
 #include "YVSEventLogWidget.h"
 #include "YVSInterface.h"
 #include "YVSListenManager.h"
+#include "YVSLog.h"
 #include "YVSMainFeatureWidget.h"
 #include "YVSOperateCameraThread.h"
 #include "ZYQCustom.h"
@@ -63,10 +64,7 @@ QDevListWidget::QDevListWidget(QWidget* parent)
     : ZYQCustomWidget(parent)
 {
     StructMulticast::metaTypeId();
-    if (!init()) {
-        tearDown();
-        throw std::bad_alloc();
-    }
+    YVS_ASSERT(init(), tearDown(); return);
     QLinearGradient gradient(0, 0, 0, 1);
     gradient.setColorAt(0, QColor("#242424"));
     gradient.setColorAt(1, QColor("#1c1e20"));

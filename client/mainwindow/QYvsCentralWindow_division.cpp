@@ -31,9 +31,13 @@ void QYvsCentralWindow::OnActionMultiFrameEditor()
     auto* pMain = qobject_cast<QYvsMainWindow*>(COMMONINTERFACE::GetMainWindow());
     if (!pMain)
         return;
+    // The selector lists the stored layouts: without a store there is nothing to offer.
+    QLocalCfg* pCfg = QLocalCfg::GetInstance();
+    if (!pCfg)
+        return;
     int nIndex = -1;
     QString strChosenName;
-    try {
+    {
         YVSMultiFrameSelectWidget selector(pMain);
         QPoint ptAnchor = pMain->mapToGlobal(QPoint(0, 0));
         if (QPushButton* pButton = pMain->FindButtonById(57))
@@ -43,11 +47,8 @@ void QYvsCentralWindow::OnActionMultiFrameEditor()
         selector.cPopup(ptAnchor);
         nIndex = selector.GetSelectedIndex();
         strChosenName = selector.GetSelectedLayoutName();
-    } catch (const std::bad_alloc&) {
-        return;
     }
-    QLocalCfg* pCfg = QLocalCfg::GetInstance();
-    if (nIndex < 0 || !pCfg)
+    if (nIndex < 0)
         return;
     QString strOldName;
     const RenderLayout oldLayout = COMMONINTERFACE::GetRenderLayout(strOldName);

@@ -2,13 +2,12 @@
 
 #include "ZYQCustom.h"
 #include "ZYQCustomCheckBox.h"
+#include "YVSLog.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QVBoxLayout>
-
-#include <new>
 
 ColumnSelectedWidget::ColumnSelectedWidget(QWidget* parent, const char* context, const QList<const char*>& items)
     : ZYQCustomMainWindow(parent)
@@ -33,8 +32,7 @@ ColumnSelectedWidget::ColumnSelectedWidget(QWidget* parent, const char* context,
     }
     retranslateTexts();
     cSetCentralWidget(central);
-    if (!connect(m_group, &QButtonGroup::idClicked, this, &ColumnSelectedWidget::OnBtnClicked))
-        throw std::bad_alloc();
+    YVS_CHECK(connect(m_group, &QButtonGroup::idClicked, this, &ColumnSelectedWidget::OnBtnClicked));
 }
 
 int ColumnSelectedWidget::currentShowFlags() const

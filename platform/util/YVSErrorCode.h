@@ -24,10 +24,19 @@ constexpr int PathTooLong = -31;
 constexpr int BadVideoSize = -32;
 constexpr int NetworkError = -106;
 
-// A code in hex for log lines, with its sign: -106 is "-6a".
+// A code in hex for log lines, as its unsigned 32-bit pattern: YV_E_BUSY is
+// "80000002", -17 is "ffffffef".
 inline QString hex(int nCode)
 {
-    return nCode < 0 ? QStringLiteral("-") + QString::number(-qint64(nCode), 16) : QString::number(nCode, 16);
+    return QString::number(quint32(nCode), 16);
+}
+
+// A code with its sign, for the few log lines whose text keeps that form (node
+// access, the camera task's SDK calls, recording): 0x80000100 is "-7fffff00".
+// Qt 5 itself would print a negative int in base 16 as 64-bit two's complement.
+inline QString signedText(int nCode, int nBase = 16)
+{
+    return nCode < 0 ? QStringLiteral("-") + QString::number(-qint64(nCode), nBase) : QString::number(nCode, nBase);
 }
 
 } // namespace YVSErrorCode

@@ -7,14 +7,13 @@
 #include "DTOperateThread.h"
 #include "StructOperateParam.h"
 
+#include <YVSLog.h>
 #include <ZYQCustom.h>
 #include <ZYQCustomTableWidget.h>
 #include <ZYQCustomTitleBar.h>
 
 #include <QEvent>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -32,8 +31,7 @@ DTEnvCheckDlg::DTEnvCheckDlg(CEnvDetectInfo* pInfo, QWidget* parent)
     : ZYQCustomMainWindow(parent)
     , m_pInfo(pInfo)
 {
-    if (!initUI())
-        throw std::bad_alloc();
+    YVS_ASSERT(initUI(), return);
 }
 
 QString DTEnvCheckDlg::valueTip(const QString& value)

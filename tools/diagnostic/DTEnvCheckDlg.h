@@ -12,7 +12,6 @@ class DTEnvCheckDlg : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
-    // Throws std::bad_alloc when the dialog cannot be built.
     DTEnvCheckDlg(CEnvDetectInfo* pInfo, QWidget* parent = nullptr);
 
     CEnvDetectInfo* detectInfo() const { return m_pInfo; }

@@ -1,6 +1,7 @@
 #include "DTGrabDumpTool.h"
 
 #include <YVSInterface.h>
+#include <YVSLog.h>
 #include <ZYQCustomFolderSelectWidget.h>
 #include <ZYQCustomLabel.h>
 #include <ZYQCustomTitleBar.h>
@@ -16,8 +17,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <new>
 
 namespace {
 
@@ -84,8 +83,7 @@ bool copyPrivately(const QString& from, const QString& to)
 DTGrabDumpTool::DTGrabDumpTool(QWidget* parent)
     : ZYQCustomMainWindow(parent)
 {
-    if (!initUI())
-        throw std::bad_alloc();
+    YVS_ASSERT(initUI(), return);
 }
 
 bool DTGrabDumpTool::initUI()

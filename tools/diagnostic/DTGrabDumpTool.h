@@ -11,7 +11,6 @@ class DTGrabDumpTool : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
-    // Throws std::bad_alloc when the dialog cannot be built.
     explicit DTGrabDumpTool(QWidget* parent = nullptr);
 
     // True for a crash report of one of the suite's programs, by its name's head.

@@ -10,6 +10,7 @@
 #include "StructOperateParam.h"
 
 #include <HostToolLaunchers.h>
+#include <YVSLog.h>
 #include <ZYQCustom.h>
 #include <ZYQCustomLabel.h>
 #include <ZYQCustomPushButton.h>
@@ -19,8 +20,6 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -71,8 +70,7 @@ DTHomeWidget::DTHomeWidget(QWidget* parent)
     : QWidget(parent)
 {
     dtInitResources();
-    if (!initUI() || !initConnections() || !initLayout())
-        throw std::bad_alloc();
+    YVS_ASSERT(initUI() && initConnections() && initLayout(), return);
     retranslateTexts();
 }
 

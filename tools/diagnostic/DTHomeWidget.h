@@ -13,7 +13,6 @@ class DTHomeWidget : public QWidget
 {
     Q_OBJECT
 public:
-    // Throws std::bad_alloc when the page cannot be built.
     explicit DTHomeWidget(QWidget* parent = nullptr);
 
     int checkedCategories() const;

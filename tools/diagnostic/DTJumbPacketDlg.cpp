@@ -6,20 +6,18 @@
 #include "StructOperateParam.h"
 
 #include <CJumboPacketDetectInfo.h>
+#include <YVSLog.h>
 #include <ZYQCustomTableWidget.h>
 #include <ZYQCustomTitleBar.h>
 
 #include <QEvent>
 #include <QVBoxLayout>
 
-#include <new>
-
 DTJumbPacketDlg::DTJumbPacketDlg(CJumboPacketDetectInfo* pInfo, QWidget* parent)
     : ZYQCustomMainWindow(parent)
     , m_pInfo(pInfo)
 {
-    if (!initUI())
-        throw std::bad_alloc();
+    YVS_ASSERT(initUI(), return);
 }
 
 bool DTJumbPacketDlg::initUI()

@@ -12,7 +12,6 @@ class DTJumbPacketDlg : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
-    // Throws std::bad_alloc when the dialog cannot be built.
     DTJumbPacketDlg(CJumboPacketDetectInfo* pInfo, QWidget* parent = nullptr);
 
     CJumboPacketDetectInfo* detectInfo() const { return m_pInfo; }

@@ -8,6 +8,7 @@
 #include <HostDetector.h>
 #include <ToolAppShell.h>
 #include <YVSInterface.h>
+#include <YVSLog.h>
 #include <ZYQCustomPushButton.h>
 #include <ZYQCustomTitleBar.h>
 
@@ -16,13 +17,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include <new>
-
 DTMainWindow::DTMainWindow(QWidget* parent)
     : ZYQCustomMainWindow(parent)
 {
-    if (!initUI())
-        throw std::bad_alloc();
+    YVS_ASSERT(initUI(), return);
 }
 
 DTMainWindow::~DTMainWindow()

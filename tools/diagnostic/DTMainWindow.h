@@ -12,7 +12,6 @@ class DTMainWindow : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
-    // Throws std::bad_alloc when the window cannot be built.
     explicit DTMainWindow(QWidget* parent = nullptr);
     ~DTMainWindow() override;
 

@@ -3,13 +3,12 @@
 #include "DTInfoTable.h"
 #include "DTTipsWidget.h"
 
+#include <YVSLog.h>
 #include <ZYQCustomTableWidget.h>
 #include <ZYQCustomTitleBar.h>
 
 #include <QEvent>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -21,8 +20,7 @@ DTNetRateDlg::DTNetRateDlg(const CNetworkSpeedDetectInfo& info, QWidget* parent)
     : ZYQCustomMainWindow(parent)
     , m_info(info)
 {
-    if (!initUI())
-        throw std::bad_alloc();
+    YVS_ASSERT(initUI(), return);
 }
 
 QString DTNetRateDlg::rateText(int mbps)

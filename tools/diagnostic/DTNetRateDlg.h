@@ -11,7 +11,6 @@ class DTNetRateDlg : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
-    // Throws std::bad_alloc when the dialog cannot be built.
     DTNetRateDlg(const CNetworkSpeedDetectInfo& info, QWidget* parent = nullptr);
 
     ZYQCustomTableWidget* table() const { return m_pTable; }

@@ -6,6 +6,7 @@
 
 #include <CDetectInfo.h>
 #include <YVSInterface.h>
+#include <YVSLog.h>
 #include <ZYQCustom.h>
 #include <ZYQCustomLabel.h>
 #include <ZYQCustomLineWidget.h>
@@ -19,8 +20,6 @@
 #include <QHBoxLayout>
 #include <QMovie>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -59,8 +58,7 @@ DTOneKeyWidget::DTOneKeyWidget(QWidget* parent)
     : QWidget(parent)
 {
     dtInitResources();
-    if (!initUi() || !initConnections() || !initLayout())
-        throw std::bad_alloc();
+    YVS_ASSERT(initUi() && initConnections() && initLayout(), return);
     setState(Diagnosing);
 }
 

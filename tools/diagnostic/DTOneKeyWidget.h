@@ -31,7 +31,6 @@ public:
     };
     static const int NoTargetState = -1;
 
-    // Throws std::bad_alloc when the page cannot be built.
     explicit DTOneKeyWidget(QWidget* parent = nullptr);
     ~DTOneKeyWidget() override;
 

@@ -6,14 +6,13 @@
 #include "DTInfoTable.h"
 #include "DTTipsWidget.h"
 
+#include <YVSLog.h>
 #include <ZYQCustomPushButton.h>
 #include <ZYQCustomTableWidget.h>
 #include <ZYQCustomTitleBar.h>
 
 #include <QEvent>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -25,8 +24,7 @@ DTSDKFileClearDlg::DTSDKFileClearDlg(CSDKPathDetectInfo* pInfo, QWidget* parent)
     : ZYQCustomMainWindow(parent)
     , m_pInfo(pInfo)
 {
-    if (!initUI())
-        throw std::bad_alloc();
+    YVS_ASSERT(initUI(), return);
 }
 
 bool DTSDKFileClearDlg::initUI()

@@ -13,7 +13,6 @@ class DTSDKFileClearDlg : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
-    // Throws std::bad_alloc when the dialog cannot be built.
     DTSDKFileClearDlg(CSDKPathDetectInfo* pInfo, QWidget* parent = nullptr);
 
     CSDKPathDetectInfo* detectInfo() const { return m_pInfo; }

@@ -5,6 +5,7 @@
 #include "DTUsbDriverDelegate.h"
 
 #include <CUSBControllerDriverInfo.h>
+#include <YVSLog.h>
 #include <ZYQCustom.h>
 #include <ZYQCustomLineWidget.h>
 #include <ZYQCustomTableWidget.h>
@@ -13,8 +14,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -28,8 +27,7 @@ DTUSBDriverDlg::DTUSBDriverDlg(CUSBControllerDriverInfo* pInfo, QWidget* parent)
     : ZYQCustomMainWindow(parent)
     , m_pInfo(pInfo)
 {
-    if (!initUI())
-        throw std::bad_alloc();
+    YVS_ASSERT(initUI(), return);
 }
 
 QStringList DTUSBDriverDlg::labels() const

@@ -13,7 +13,7 @@ class DTUSBDriverDlg : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
-    // Throws std::bad_alloc when the dialog cannot be built, also for a null result.
+    // A null result logs the failed check and leaves the dialog empty.
     DTUSBDriverDlg(CUSBControllerDriverInfo* pInfo, QWidget* parent = nullptr);
 
     CUSBControllerDriverInfo* detectInfo() const { return m_pInfo; }

@@ -8,6 +8,7 @@
 #include <CUsbBasicDetectInfo.h>
 #include <HostDetector.h>
 #include <NicCfgLib.h>
+#include <YVSLog.h>
 #include <ZYQCustomQssHelper.h>
 #include <ZYQCustomTableWidget.h>
 #include <ZYQCustomTitleBar.h>
@@ -20,8 +21,6 @@
 #include <QLibrary>
 #include <QMutexLocker>
 #include <QVBoxLayout>
-
-#include <new>
 
 using usbbytes::u32;
 
@@ -70,8 +69,7 @@ DTUsbBasicInfoDlg::DTUsbBasicInfoDlg(CUsbBasicDetectInfo* pDetectInfo, bool bTex
     , bTextOnly(bTextOnly)
     , m_pDetectInfo(pDetectInfo)
 {
-    if (!initUI())
-        throw std::bad_alloc();
+    YVS_ASSERT(initUI(), return);
 }
 
 bool DTUsbBasicInfoDlg::initUI()

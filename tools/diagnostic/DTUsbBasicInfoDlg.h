@@ -20,7 +20,7 @@ class DTUsbBasicInfoDlg : public ZYQCustomMainWindow
 {
     Q_OBJECT
 public:
-    // Throws std::bad_alloc when the dialog cannot be built (a null record too).
+    // A null record logs the failed check and leaves the dialog empty.
     DTUsbBasicInfoDlg(CUsbBasicDetectInfo* pDetectInfo, bool bTextOnly, QWidget* parent = nullptr);
 
     // The text form of the whole tree with every item's information.

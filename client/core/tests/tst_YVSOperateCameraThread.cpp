@@ -251,6 +251,8 @@ void tst_YVSOperateCameraThread::failedStopWritesOneLineAndNoBox()
     m_messages->clear();
     m_shown.clear();
 
+    // The code as its 32-bit pattern (-17), not with a sign after "0x".
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(R"(^StopGrabbing failed\. 0xffffffef \[CameraID:\d+\]$)"));
     run(YVSOperateCameraThread::OperateStopGrabbing, kVirtual); // not grabbing
 
     const QList<Result> ends = m_recorder.results(ResultRecorder::End);

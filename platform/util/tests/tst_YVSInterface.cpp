@@ -1,3 +1,4 @@
+#include "YVSErrorCode.h"
 #include "YVSInterface.h"
 
 #include <QtTest>
@@ -40,6 +41,8 @@ private slots:
     void errorTextsTranslated();
     void sdkCodes_data();
     void sdkCodes();
+    void codeLogTexts_data();
+    void codeLogTexts();
     void filtersAndTools();
     void fileDialogs();
     void dirPermission();
@@ -422,6 +425,31 @@ void tst_YVSInterface::sdkCodes()
     QVERIFY(mapped <= 0);
     QCOMPARE(GenerateSDKCode(mapped), codeText);
     QCOMPARE(GenerateSDKCode(-30), QString("[Error Code:0xFFFFFFE2]"));
+}
+
+void tst_YVSInterface::codeLogTexts_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QString>("signedHex");
+    QTest::newRow("success") << 0 << "0" << "0";
+    QTest::newRow("device busy") << int(0x80000002u) << "80000002" << "-7ffffffe";
+    QTest::newRow("node not found") << int(0x80000100u) << "80000100" << "-7fffff00";
+    QTest::newRow("not grabbing") << YVSErrorCode::NotGrabbing << "ffffffef" << "-11";
+    QTest::newRow("network error") << YVSErrorCode::NetworkError << "ffffff96" << "-6a";
+    QTest::newRow("lowest int") << int(0x80000000u) << "80000000" << "-80000000";
+    QTest::newRow("positive") << 0x1a << "1a" << "1a";
+}
+
+void tst_YVSInterface::codeLogTexts()
+{
+    QFETCH(int, code);
+    QFETCH(QString, hex);
+    QFETCH(QString, signedHex);
+    // Log lines print a code as its 32-bit pattern; never "0x-11".
+    QCOMPARE(YVSErrorCode::hex(code), hex);
+    QCOMPARE(YVSErrorCode::signedText(code), signedHex);
+    QCOMPARE(YVSErrorCode::signedText(code, 10), QString::number(code));
 }
 
 void tst_YVSInterface::filtersAndTools()

@@ -19,6 +19,7 @@ private slots:
     void patternFields();
     void shippedConfigurations_data();
     void shippedConfigurations();
+    void checksLogAndGoOn();
 
 private:
     QString writeConf(const QByteArray& text);
@@ -158,6 +159,51 @@ void tst_YVSLogger::shippedConfigurations()
     QCOMPARE(YVSLogger::currentLogFile(), file);
     qInfo("started");
     QVERIFY(readAll(file).contains("INFO  started (tst_YVSLogger.cpp:"));
+}
+
+namespace {
+
+int guardedRun(int nValue, int* pRuns)
+{
+    YVS_ASSERT(nValue > 0, return -1);
+    ++*pRuns;
+    return nValue;
+}
+
+QStringList g_criticalLines;
+
+void keepCriticalLines(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg)
+        g_criticalLines << text;
+}
+
+} // namespace
+
+void tst_YVSLogger::checksLogAndGoOn()
+{
+    // The logger's handler is in place after the tests above: read the lines directly.
+    g_criticalLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepCriticalLines);
+    int nRuns = 0;
+    const int nFirst = guardedRun(3, &nRuns);
+    const int nSecond = guardedRun(0, &nRuns);
+    const int nValue = 1;
+    const QString strWhere = QStringLiteral("%1:%2").arg(QLatin1String(__FILE__)).arg(__LINE__ + 1);
+    YVS_CHECK(nValue == 2);
+    ++nRuns;
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(nFirst, 3);
+    // The failed condition, its file and line, then the action: no exception, no abort.
+    QCOMPARE(nSecond, -1);
+    QCOMPARE(nRuns, 2);
+    QCOMPARE(g_criticalLines.size(), 2);
+    QVERIFY2(QRegularExpression(R"re(^Check failed: "nValue > 0" in \S*tst_YVSLogger\.cpp:\d+$)re")
+                 .match(g_criticalLines.at(0))
+                 .hasMatch(),
+        qPrintable(g_criticalLines.at(0)));
+    QCOMPARE(g_criticalLines.at(1), "Check failed: \"nValue == 2\" in " + strWhere);
 }
 
 QTEST_GUILESS_MAIN(tst_YVSLogger)

@@ -61,11 +61,9 @@ bool connectable(DeviceState nDeviceState)
 BandWidthManagerMainWidget::BandWidthManagerMainWidget(QWidget* parent)
     : BatchMainWidget(parent)
 {
-    if (!setUpFrame(QStringLiteral(":/YVS/AppIcon/BandwidthMng.png"), 37) || !createWidgets())
-        throw std::bad_alloc();
+    YVS_ASSERT(setUpFrame(QStringLiteral(":/YVS/AppIcon/BandwidthMng.png"), 37) && createWidgets(), return);
     initLayout();
-    if (!initConnections())
-        throw std::bad_alloc();
+    YVS_CHECK(initConnections());
     Retranslate();
     m_detectTimer.start(kDetectMs);
 }

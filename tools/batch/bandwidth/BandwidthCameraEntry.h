@@ -2,6 +2,7 @@
 #define BWM_BANDWIDTHCAMERAENTRY_H
 
 #include "StructDeviceInfo.h"
+#include "YVSErrorCode.h"
 
 #include <QString>
 
@@ -16,8 +17,8 @@ class BandwidthCameraTask;
 class BandwidthCameraEntry
 {
 public:
-    static const int kCreateFailed = -2;
-    static const int kNoTask = -4;
+    static const int kCreateFailed = YVSErrorCode::NoMemory;
+    static const int kNoTask = YVSErrorCode::NullObject;
 
     static BandwidthCameraEntry* Create();
     ~BandwidthCameraEntry();

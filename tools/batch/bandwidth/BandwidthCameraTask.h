@@ -3,6 +3,7 @@
 
 #include "StructStatisticsInfo.h"
 #include "YVCameraControl.h"
+#include "YVSErrorCode.h"
 
 #include <QElapsedTimer>
 #include <QFuture>
@@ -23,8 +24,8 @@ class BandwidthCameraTask
 public:
     using DisconnectCallback = void (*)(void* pReceiver, int nCameraId);
     enum State { StateClosed = 0, StateOpen = 1, StateGrabbing = 2 };
-    static const int kNoControl = -4;
-    static const int kNotGrabbing = -17;
+    static const int kNoControl = YVSErrorCode::NullObject;
+    static const int kNotGrabbing = YVSErrorCode::NotGrabbing;
 
     BandwidthCameraTask(int nCameraId, const YV_CC_DEVICE_INFO& info);
     ~BandwidthCameraTask();

@@ -6,6 +6,7 @@
 #include "ToolColumnSelectedWidget.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
+#include "YVSLog.h"
 #include "ZYQCustomCheckHeaderView.h"
 #include "ZYQCustomMessageBox.h"
 #include "ZYQCustomPushButton.h"
@@ -14,8 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-
-#include <new>
 
 BatchMainWidget::BatchMainWidget(QWidget* parent)
     : ZYQCustomMainWindow(parent)
@@ -82,8 +81,7 @@ void BatchMainWidget::setUpDeviceTable(const TableShape& shape, ToolColumnSelect
     ok &= bool(connect(m_pTree, &QTreeWidget::itemSelectionChanged, this, &BatchMainWidget::OnTreeSelectesChanged));
     ok &= bool(connect(m_pCheckListBtn, &QPushButton::clicked, this, &BatchMainWidget::OnCheckListBtn));
     ok &= bool(connect(m_pPopup, &ColumnSelectedWidget::SigItemToggled, this, &BatchMainWidget::OnSelectedChecked));
-    if (!ok)
-        throw std::bad_alloc();
+    YVS_CHECK(ok);
     m_nDeviceLimit = YVSInterface::toolsSupportNum();
     YVSInterface::SetEncodingType(LocalConfig::encodingType());
 }

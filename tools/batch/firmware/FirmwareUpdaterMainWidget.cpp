@@ -6,6 +6,7 @@
 #include "YVSDeviceTree.h"
 #include "LocalConfig.h"
 #include "YVSInterface.h"
+#include "YVSLog.h"
 #include "ZYQCustomCheckHeaderView.h"
 #include "ZYQCustomFolderSelectWidget.h"
 #include "ZYQCustomLabel.h"
@@ -21,8 +22,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <new>
-
 namespace {
 
 const QString kFolderKey = QStringLiteral("Recording/FirmwareUpdateFolder");
@@ -37,8 +36,7 @@ const int kSettleMs = 300;
 FirmwareUpdaterMainWidget::FirmwareUpdaterMainWidget(QWidget* parent)
     : BatchMainWidget(parent)
 {
-    if (!Init())
-        throw std::bad_alloc();
+    YVS_ASSERT(Init(), return);
     SetControlsEnabled(false);
     QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/FirmwareExeUpgrading"));
 }

@@ -257,7 +257,7 @@ int QUpgradeThread::OpenDevice(void* handle)
 {
     if (!handle) {
         YVS_LOG_CRITICAL(QStringLiteral("OpenDevice null POINT"));
-        return -1;
+        return YV_E_HANDLE;
     }
     if (UsesUpgradeOpen(m_stDeviceInfo.stDevInfo))
         return YV_CC_OpenDeviceForUpgrade(handle, 1, 0);
@@ -267,7 +267,7 @@ int QUpgradeThread::OpenDevice(void* handle)
 int QUpgradeThread::GetBoardType(void* handle, unsigned int* pnBoardType)
 {
     if (!handle || !pnBoardType)
-        return -1;
+        return YV_E_HANDLE;
     if (UsesUpgradeOpen(m_stDeviceInfo.stDevInfo)) {
         unsigned char buffer[kDebugBufferSize] = {};
         const int result = YV_CC_ReadDebugInfo(handle, kDebugInfoBoard, buffer, kDebugBufferSize);

@@ -5,6 +5,7 @@
 #include "QOperateThread.h"
 #include "YVSDeviceTree.h"
 #include "YVSInterface.h"
+#include "YVSLog.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomLoadingDialog.h"
@@ -19,8 +20,6 @@
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -45,8 +44,7 @@ bool isExport(int operation)
 ImportExportFeaturesMainWidget::ImportExportFeaturesMainWidget(QWidget* parent)
     : BatchMainWidget(parent)
 {
-    if (!initUI())
-        throw std::bad_alloc();
+    YVS_ASSERT(initUI(), return);
     setCommandButtonsEnabled(false);
 }
 

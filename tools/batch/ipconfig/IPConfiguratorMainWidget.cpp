@@ -9,6 +9,7 @@
 #include "YVSDeviceTree.h"
 #include "LocalConfig.h"
 #include "YVSInterface.h"
+#include "YVSLog.h"
 #include "ZYQCustom.h"
 #include "ZYQCustomCheckHeaderView.h"
 #include "ZYQCustomLabel.h"
@@ -25,7 +26,6 @@
 #include <QVBoxLayout>
 
 #include <cstring>
-#include <new>
 
 // Outside any namespace, as the resource initialiser's name requires.
 static void registerIpConfigResources()
@@ -37,8 +37,7 @@ IPConfiguratorMainWidget::IPConfiguratorMainWidget(QWidget* parent)
     : BatchMainWidget(parent)
 {
     registerIpConfigResources();
-    if (!initUI())
-        throw std::bad_alloc();
+    YVS_ASSERT(initUI(), return);
 }
 
 IPConfiguratorMainWidget::~IPConfiguratorMainWidget()

@@ -2,6 +2,7 @@
 
 #include "IpAddressRules.h"
 #include "YVSInterface.h"
+#include "YVSLog.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomLineEdit.h"
 #include "ZYQCustomMessageBox.h"
@@ -12,8 +13,6 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -37,8 +36,7 @@ QBatchSettingDlg::QBatchSettingDlg(QWidget* parent)
     : ZYQCustomMainWindow(parent)
 {
     initUI();
-    if (!m_pEdits[2])
-        throw std::bad_alloc();
+    YVS_ASSERT(m_pEdits[2], return);
 }
 
 void QBatchSettingDlg::initUI()

@@ -2,6 +2,7 @@
 
 #include "IpAddressRules.h"
 #include "YVSInterface.h"
+#include "YVSLog.h"
 #include "ZYQCustomLabel.h"
 #include "ZYQCustomLineEdit.h"
 #include "ZYQCustomMessageBox.h"
@@ -14,8 +15,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -39,8 +38,7 @@ QSetIpAddrDlg::QSetIpAddrDlg(QWidget* parent)
     : ZYQCustomMainWindow(parent)
 {
     initUI();
-    if (!m_pUserIdEdit)
-        throw std::bad_alloc();
+    YVS_ASSERT(m_pUserIdEdit, return);
 }
 
 void QSetIpAddrDlg::initUI()

@@ -529,7 +529,11 @@ private slots:
             QCOMPARE(dlg.table()->rowHeight(row), 36);
             QCOMPARE(dlg.table()->item(row, 1)->text(), QString());
         }
-        QVERIFY_EXCEPTION_THROWN(DTUSBDriverDlg(nullptr), std::bad_alloc);
+        // A null result is a caller's fault: logged with its place, the dialog stays empty.
+        QTest::ignoreMessage(
+            QtCriticalMsg, QRegularExpression(R"re(^Check failed: "initUI\(\)" in \S*DTUSBDriverDlg\.cpp:\d+$)re"));
+        DTUSBDriverDlg nullDlg(nullptr);
+        QVERIFY(!nullDlg.table());
     }
 };
 

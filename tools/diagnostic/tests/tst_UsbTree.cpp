@@ -202,9 +202,12 @@ private slots:
         QCOMPARE(dlg.table()->rowCount(), 0);
     }
 
-    void nullRecordThrows()
+    void nullRecordLeavesDialogEmpty()
     {
-        QVERIFY_EXCEPTION_THROWN(DTUsbBasicInfoDlg(nullptr, false), std::bad_alloc);
+        QTest::ignoreMessage(
+            QtCriticalMsg, QRegularExpression(R"re(^Check failed: "initUI\(\)" in \S*DTUsbBasicInfoDlg\.cpp:\d+$)re"));
+        DTUsbBasicInfoDlg dlg(nullptr, false);
+        QVERIFY(!dlg.table());
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <ToolAppShell.h>
 #include <YVSInterface.h>
+#include <YVSLog.h>
 #include <ZYQCustom.h>
 #include <ZYQCustomGroupBox.h>
 #include <ZYQCustomLabel.h>
@@ -19,8 +20,6 @@
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -97,8 +96,7 @@ DriverInstallationMainWidget::DriverInstallationMainWidget(QWidget* parent, int 
     connected = connect(m_worker, &DriverWorkerThread::sigResult, this, &DriverInstallationMainWidget::onResult,
                     Qt::QueuedConnection)
         && connected;
-    if (!connected)
-        throw std::bad_alloc();
+    YVS_CHECK(connected);
 
     const struct {
         ZYQCustomGroupBox* box;

@@ -2,6 +2,7 @@
 
 #include <ToolAppShell.h>
 #include <YVSInterface.h>
+#include <YVSLog.h>
 #include <ZYQCustom.h>
 #include <ZYQCustomCheckBox.h>
 #include <ZYQCustomComboBox.h>
@@ -18,8 +19,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -95,8 +94,7 @@ NicConfiguratorMainWidget::NicConfiguratorMainWidget(QWidget* parent)
     cEnableDefualtShadow();
 
     ZYQCustomTitleBar* bar = cTitleBar();
-    if (!bar)
-        throw std::bad_alloc();
+    YVS_ASSERT(bar, return);
     bar->cSetTitleText(QStringLiteral("%1 %2").arg(tr("NIC Configurator"), YVSInterface::curExeVersion()));
     bar->cSetTitleControls(ZYQCustomTitleBar::ControlMinimize | ZYQCustomTitleBar::ControlClose);
     bar->cSetTitleIcon(QStringLiteral(":/YVS/AppIcon/NetWork.png"));
@@ -150,8 +148,7 @@ NicConfiguratorMainWidget::NicConfiguratorMainWidget(QWidget* parent)
     connected = connect(m_properties, &QPushButton::clicked, this, &NicConfiguratorMainWidget::OnBtnDeviceManager)
         && connected;
     connected = connect(m_ipSettings, &QPushButton::clicked, this, &NicConfiguratorMainWidget::OnBtnIPSet) && connected;
-    if (!connected)
-        throw std::bad_alloc();
+    YVS_CHECK(connected);
 
     showSelected();
     setWindowFlags(Qt::WindowFlags(0xE801));
