@@ -210,6 +210,8 @@ function(_tqlv_test_group program)
     endif()
     set(dispatcher ${CMAKE_CURRENT_BINARY_DIR}/${program}_main.cpp)
     add_executable(${program} ${dispatcher})
+    # It uses no Qt: loading the precompiled Qt headers would cost it more than it compiles.
+    set_property(SOURCE ${dispatcher} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
     _tqlv_test_target(${program})
     # The entries are known once the folder has listed all its tests.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL _tqlv_write_test_main [[${program}]] [[${dispatcher}]])")
