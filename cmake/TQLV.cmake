@@ -210,6 +210,8 @@ function(_tqlv_test_group program)
     endif()
     set(dispatcher ${CMAKE_CURRENT_BINARY_DIR}/${program}_main.cpp)
     add_executable(${program} ${dispatcher})
+    # It uses no Qt: loading the precompiled Qt headers would cost it more than it compiles.
+    set_property(SOURCE ${dispatcher} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
     _tqlv_test_target(${program})
     # The entries are known once the folder has listed all its tests.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL _tqlv_write_test_main [[${program}]] [[${dispatcher}]])")
@@ -228,6 +230,22 @@ function(_tqlv_write_test_main program dispatcher)
     file(CONFIGURE OUTPUT ${dispatcher} CONTENT "${text}" @ONLY)
 endfunction()
 set(TQLV_TEST_MAIN_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/TestProgramMain.cpp.in)
+
+# Renames a grouped test's main() to its entry. GCC refuses a precompiled header
+# once main is defined on the command line (QtTest's headers name it), so the
+# definition comes from a header forced in after the precompiled one. These sources
+# name the precompiled header themselves: CMake puts its own after their options.
+function(_tqlv_rename_main src name)
+    set(rename ${CMAKE_CURRENT_BINARY_DIR}/${name}_entry.h)
+    file(CONFIGURE OUTPUT ${rename} CONTENT "#define main tqlvEntry_${name}\n")
+    set_property(SOURCE ${src} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+    if(TQLV_PCH)
+        set(pch ${CMAKE_BINARY_DIR}/CMakeFiles/tqlv_pch_test.dir/cmake_pch.hxx)
+        set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS -Winvalid-pch -include ${pch})
+        set_property(SOURCE ${src} APPEND PROPERTY OBJECT_DEPENDS ${pch}.gch)
+    endif()
+    set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS -include ${rename})
+endfunction()
 
 # tqlv_add_test(<name> SOURCES ... [LIBS ...] [GROUP program] [TIMEOUT s] [LABELS ...]
 #               [RESOURCE_LOCK ...] [GTEST])
@@ -254,10 +272,7 @@ function(tqlv_add_test name)
                     message(FATAL_ERROR "${name}: ${src} is already a source of another test of ${target}")
                 endif()
                 set_property(TARGET ${target} APPEND PROPERTY TQLV_TEST_SOURCES ${abs})
-                # GCC refuses any precompiled header once main is defined on the
-                # command line, so these sources compile without it.
-                set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS main=tqlvEntry_${name})
-                set_property(SOURCE ${src} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+                _tqlv_rename_main(${src} ${name})
             endif()
         endforeach()
         set_property(TARGET ${target} APPEND PROPERTY TQLV_TEST_ENTRIES ${name})
