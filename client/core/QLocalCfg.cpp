@@ -260,13 +260,14 @@ void QLocalCfg::SaveConfig()
     const QMap<QString, QVariant> values = valuesLocked();
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const auto stored = m_stored.constFind(it.key());
-        if (stored != m_stored.cend() && stored.value() == it.value())
+        // A key the file lost since it was read (the file removed or rewritten) is written again.
+        if (stored != m_stored.cend() && stored.value() == it.value() && s.contains(it.key()))
             continue;
         s.setValue(it.key(), it.value());
         m_stored.insert(it.key(), it.value());
     }
 
-    if (!m_layoutsStored || m_storedLayouts != m_CustomLayouts) {
+    if (!m_layoutsStored || m_storedLayouts != m_CustomLayouts || !s.contains(QStringLiteral("CustomLayout/size"))) {
         s.beginWriteArray(QStringLiteral("CustomLayout"), m_CustomLayouts.size());
         for (int i = 0; i < m_CustomLayouts.size(); ++i) {
             s.setArrayIndex(i);
