@@ -8,6 +8,18 @@ add_compile_definitions(QT_MESSAGELOGCONTEXT)
 # Qt modules every Qt target links, so that one precompiled header fits all.
 set(TQLV_QT_LIBS Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Xml Qt5::Network Qt5::Concurrent)
 
+# Tests that name a RESOURCE_LOCK run in network, PID and mount namespaces of their
+# own (cmake/run-isolated.sh), side by side, when the tests run as root; otherwise
+# the lock keeps them apart.
+execute_process(COMMAND id -u OUTPUT_VARIABLE _tqlv_uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+find_program(TQLV_UNSHARE unshare)
+if(_tqlv_uid STREQUAL "0" AND TQLV_UNSHARE)
+    set(_tqlv_can_isolate ON)
+else()
+    set(_tqlv_can_isolate OFF)
+endif()
+option(TQLV_ISOLATE_TESTS "Run tests that share a resource in namespaces of their own" ${_tqlv_can_isolate})
+
 # Two small precompiled headers: the classes most sources use, and the same
 # with QtTest for the tests. Whole-module headers would make each one hundreds
 # of megabytes that every source loads. TQLV_PCH=OFF builds without them, which
@@ -276,12 +288,21 @@ function(tqlv_add_test name)
             endif()
         endforeach()
         set_property(TARGET ${target} APPEND PROPERTY TQLV_TEST_ENTRIES ${name})
-        add_test(NAME ${name} COMMAND ${target} ${name})
+        set(entry ${name})
     else()
         set(target ${name})
         add_executable(${target} ${A_SOURCES})
         _tqlv_test_target(${target})
-        add_test(NAME ${name} COMMAND ${target})
+        set(entry)
+    endif()
+    # A lock names what the test shares with others (a fixed port, programs that end
+    # their namesakes, X displays); in namespaces of its own it shares none of them.
+    set(isolated OFF)
+    if(A_RESOURCE_LOCK AND TQLV_ISOLATE_TESTS)
+        set(isolated ON)
+        add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-isolated.sh $<TARGET_FILE:${target}> ${entry})
+    else()
+        add_test(NAME ${name} COMMAND ${target} ${entry})
     endif()
     target_link_libraries(${target} PRIVATE ${A_LIBS})
     if(A_GTEST)
@@ -304,7 +325,7 @@ function(tqlv_add_test name)
     if(A_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
     endif()
-    if(A_RESOURCE_LOCK)
+    if(A_RESOURCE_LOCK AND NOT isolated)
         set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_RESOURCE_LOCK}")
     endif()
 endfunction()

@@ -214,7 +214,10 @@ void journey_ProgramWindows::toolBarProgramReaped()
     if (unshare.isEmpty())
         QSKIP("no unshare");
     const QString bin = qEnvironmentVariable("TQLV_BIN_DIR");
-    QCOMPARE(driver.launch(unshare, {"--pid", "--fork", "--kill-child", bin + "/TQ_Diagnostic_Tool", "ENG"}, env, &why), 0);
+    // With the namespace's own /proc, as a container has: the tool finds itself as process 1.
+    QCOMPARE(driver.launch(unshare, {"--pid", "--fork", "--mount-proc", "--kill-child", bin + "/TQ_Diagnostic_Tool", "ENG"},
+                 env, &why),
+        0);
     const quint64 window = driver.waitForWindow("^Diagnostic Tool$", 60000);
     JOURNEY_CHECK(driver, window != 0, "no window: " + driver.output(0));
     const QList<qint64> tool = childrenOf(driver.pid(0));
