@@ -1,6 +1,8 @@
 # The two commands: `make run` and `make test`.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+# Most tests wait on cameras, windows and timers rather than compute: two per core.
+TEST_JOBS ?= $(shell expr 2 \* $(JOBS))
 
 .PHONY: run test build deps configure fuzz fuzz-configure
 
@@ -17,7 +19,7 @@ run: build
 	./scripts/run-client $(BUILD)
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 
 # libFuzzer targets under fuzz/, in a clang build of their own; each runs FUZZ_SECONDS.
 # The fuzz build configures every folder (building only what the targets link), so no
