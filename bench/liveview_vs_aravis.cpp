@@ -105,6 +105,8 @@ struct Result {
     Sample viewer;
     QSize clientShown;
     QSize viewerShown;
+    // Pictures the client's view (each cell's, on average) showed per second.
+    double clientShownFps = 0;
     // The four-camera run: client is its sample, viewer the one-camera run's.
     double oneCameraClientMs = 0;
     bool ran = false;
@@ -221,6 +223,24 @@ private:
 void spin(int ms)
 {
     JourneyDriver::waitFor([] { return false; }, ms, 50);
+}
+
+// Pictures a screen area shows per second: changes of its middle row between
+// grabs a few milliseconds apart, outside the measured rounds.
+double shownFps(const JourneyDriver& driver, const QRect& area, int ms = 2000)
+{
+    const QRect row(area.left(), area.center().y(), area.width(), 1);
+    QImage last = driver.grab(row);
+    int changes = 0;
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < ms) {
+        QThread::msleep(3);
+        const QImage now = driver.grab(row);
+        changes += now != last ? 1 : 0;
+        last = now;
+    }
+    return changes * 1000.0 / since.elapsed();
 }
 
 // Both meters over the same interval; the order of reading alternates by round.
@@ -433,6 +453,7 @@ public:
         driver.screenshot(QString("%1-streaming").arg(format.name));
 
         spin(kWarmupMs);
+        result.clientShownFps = shownFps(driver, m_client.at(m_client.picture()));
         const int roundMs = measuredSeconds() * 1000 / kRounds;
         for (int round = 0; round < kRounds; ++round)
             measureBoth(clientMeter, result.client, viewerMeter, result.viewer, roundMs, round % 2 == 0);
@@ -493,6 +514,8 @@ public:
         const double frameBytes = double(format.width) * format.height * bytesPerPixel(format);
         Meter meter(driver.pid(client), NetnsPair::processPair()->host(), int(frameBytes));
         spin(kWarmupMs);
+        for (const QRect& cell : cells)
+            result.clientShownFps += shownFps(driver, cell) / kFour;
         const int roundMs = measuredSeconds() * 1000 / kRounds;
         for (int round = 0; round < kRounds; ++round) {
             meter.start();
@@ -572,6 +595,7 @@ void report(benchmark::State& state, const Result& r)
     state.counters["client_shown_px"] = r.clientShown.width();
     state.counters["aravis_shown_px"] = r.viewerShown.width();
     state.counters["client_packets_per_frame"] = r.client.frames > 0 ? r.client.packets / r.client.frames : 0;
+    state.counters["client_shown_fps"] = r.clientShownFps;
     if (r.oneCameraClientMs > 0)
         state.counters["client_one_camera_ms_per_frame"] = r.oneCameraClientMs;
     state.counters["aravis_packets_per_frame"] = r.viewer.frames > 0 ? r.viewer.packets / r.viewer.frames : 0;
@@ -681,22 +705,25 @@ int main(int argc, char** argv)
         const double viewer = msPerFrame(r.viewer);
         if (r.oneCameraClientMs > 0) {
             const double fps = r.client.seconds > 0 ? r.client.frames / r.client.seconds : 0;
-            std::printf("%s: client %.3f ms CPU per camera frame (%.1f fps over four cameras, %.1f %% of a core, "
-                        "shown %dx%d each); one camera: client %.3f ms, arv-viewer %.3f ms; goal: four-camera "
-                        "<= arv-viewer's one-camera (total <= 4x one), ratio %.2f, goal <= 1.00\n",
+            std::printf(
+                "%s: client %.3f ms CPU per camera frame (%.1f fps over four cameras, %.1f %% of a core, "
+                "shown %dx%d each at %.1f fps); one camera: client %.3f ms, arv-viewer %.3f ms; goal: four-camera "
+                "<= arv-viewer's one-camera (total <= 4x one), ratio %.2f, goal <= 1.00\n",
                 qPrintable(r.name), client, fps,
                 r.client.seconds > 0 ? r.client.cpuSeconds * 100 / r.client.seconds : 0, r.clientShown.width(),
-                r.clientShown.height(), r.oneCameraClientMs, viewer, viewer > 0 ? client / viewer : 0);
+                r.clientShown.height(), r.clientShownFps, r.oneCameraClientMs, viewer,
+                viewer > 0 ? client / viewer : 0);
             printThreads("client", r.client);
             continue;
         }
         // arv-viewer streams nothing it cannot show (Bayer without GStreamer's bayer2rgb).
         if (r.viewer.seconds > 0 && r.viewer.frames / r.viewer.seconds < 1)
             std::printf("%s: arv-viewer received no frames: no baseline\n", qPrintable(r.name));
-        std::printf("%s: client %.3f ms CPU per frame (%.1f fps, shown %dx%d), arv-viewer %.3f ms (%.1f fps, shown "
-                    "%dx%d); ratio %.2f, goal <= 1.00\n",
+        std::printf(
+            "%s: client %.3f ms CPU per frame (%.1f fps, shown %dx%d at %.1f fps), arv-viewer %.3f ms (%.1f fps, shown "
+            "%dx%d); ratio %.2f, goal <= 1.00\n",
             qPrintable(r.name), client, r.client.seconds > 0 ? r.client.frames / r.client.seconds : 0,
-            r.clientShown.width(), r.clientShown.height(), viewer,
+            r.clientShown.width(), r.clientShown.height(), r.clientShownFps, viewer,
             r.viewer.seconds > 0 ? r.viewer.frames / r.viewer.seconds : 0, r.viewerShown.width(),
             r.viewerShown.height(), viewer > 0 ? client / viewer : 0);
         printThreads("client", r.client);
