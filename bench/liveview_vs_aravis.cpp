@@ -7,6 +7,10 @@
 // processes' CPU time from /proc over the same interval (in alternating order),
 // and the frames from the bytes their host ends received. Also the idle cost
 // with the camera open and not grabbing, and the client's CPU by thread.
+// With TQLV_BENCH_FOUR=1 the client then shows four fakes (each on an address
+// of its own at its pair's camera end) in its 2 x 2 layout, stored as a user's
+// choice before it starts, all streaming 512 x 512 Mono8: CPU per camera frame
+// beside the one-camera figures of the same run.
 //
 // Needs root (namespaces). TQLV_BENCH_SECONDS sets the measured seconds per
 // size (20), TQLV_BENCH_FORMATS a comma list of sizes to run ("512x512_Mono8"),
@@ -29,8 +33,10 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QSettings>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -75,6 +81,15 @@ const int kViewerChromeWidth = 10;
 // "Fake" interface) and the play button once a row is selected.
 const QPoint kViewerSecondRow(117, 117);
 const QPoint kViewerPlay(78, 277);
+// The four cameras of the 2 x 2 run at the camera end of the client's pair; the
+// first is the one-camera run's.
+const int kFour = 4;
+const char* const kFourAddresses[kFour] = {NetnsPair::kCameraAddress, "10.213.7.11", "10.213.7.12", "10.213.7.13"};
+const char* const kFourSerials[kFour] = {kClientSerial, "BNCHTQ02", "BNCHTQ03", "BNCHTQ04"};
+// Device-list rows of the fakes: below the virtual camera, under their adapter's row.
+const int kFakeRowPitch = 22;
+// A camera's cell shows its title bar above the picture.
+const int kCellTitleHeight = 26;
 
 struct Sample {
     double cpuSeconds = 0;
@@ -90,6 +105,10 @@ struct Result {
     Sample viewer;
     QSize clientShown;
     QSize viewerShown;
+    // Pictures the client's view (each cell's, on average) showed per second.
+    double clientShownFps = 0;
+    // The four-camera run: client is its sample, viewer the one-camera run's.
+    double oneCameraClientMs = 0;
     bool ran = false;
 };
 
@@ -206,6 +225,24 @@ void spin(int ms)
     JourneyDriver::waitFor([] { return false; }, ms, 50);
 }
 
+// Pictures a screen area shows per second: changes of its middle row between
+// grabs a few milliseconds apart, outside the measured rounds.
+double shownFps(const JourneyDriver& driver, const QRect& area, int ms = 2000)
+{
+    const QRect row(area.left(), area.center().y(), area.width(), 1);
+    QImage last = driver.grab(row);
+    int changes = 0;
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < ms) {
+        QThread::msleep(3);
+        const QImage now = driver.grab(row);
+        changes += now != last ? 1 : 0;
+        last = now;
+    }
+    return changes * 1000.0 / since.elapsed();
+}
+
 // Both meters over the same interval; the order of reading alternates by round.
 void measureBoth(Meter& a, Sample& sa, Meter& b, Sample& sb, int ms, bool aFirst)
 {
@@ -274,14 +311,13 @@ public:
             m_process.kill();
         m_process.waitForFinished(3000);
     }
-    bool start(const NetnsPair& pair, const char* serial, QString* why)
+    bool start(const NetnsPair& pair, const char* serial, QString* why, const char* address = NetnsPair::kCameraAddress)
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start("ip", {"netns", "exec", pair.camera(), "arv-fake-gv-camera-0.8", "-i",
-                                  NetnsPair::kCameraAddress, "-s", serial, "-g",
-                                  qEnvironmentVariable("TQLV_SOURCE_DIR")
-                                      + "/platform/camsdk/virtualcam/TQLV_VirtualCamera.xml"});
+        m_process.start("ip",
+            {"netns", "exec", pair.camera(), "arv-fake-gv-camera-0.8", "-i", address, "-s", serial, "-g",
+                qEnvironmentVariable("TQLV_SOURCE_DIR") + "/platform/camsdk/virtualcam/TQLV_VirtualCamera.xml"});
         if (m_process.waitForStarted(5000))
             return true;
         *why = "arv-fake-gv-camera-0.8 did not start: " + m_process.errorString();
@@ -332,6 +368,11 @@ public:
         if (!m_clientFake.start(*NetnsPair::processPair(), kClientSerial, why)
             || !m_viewerFake.start(m_viewerPair, kViewerSerial, why))
             return false;
+        for (int k = 1; k < (fourCameras() ? kFour : 1); ++k) {
+            if (!NetnsPair::processPair()->addCameraAddress(kFourAddresses[k], why)
+                || !m_moreFakes[k - 1].start(*NetnsPair::processPair(), kFourSerials[k], why, kFourAddresses[k]))
+                return false;
+        }
         bool skip = false;
         return m_client.prepare(why, &skip, NetnsPair::processPair()->host());
     }
@@ -341,7 +382,8 @@ public:
         result.name = format.name;
         JourneyDriver& driver = m_client.driver;
         driver.step(QString("%1: set both cameras through Aravis").arg(format.name));
-        if (!configureFake(QString(), NetnsPair::kCameraAddress, format, why)
+        // The client's other fakes too: whichever it lists first is the one it opens.
+        if (!configureClientFakes(format, why)
             || !configureFake(m_viewerPair.host(), NetnsPair::kCameraAddress, format, why))
             return false;
 
@@ -411,6 +453,7 @@ public:
         driver.screenshot(QString("%1-streaming").arg(format.name));
 
         spin(kWarmupMs);
+        result.clientShownFps = shownFps(driver, m_client.at(m_client.picture()));
         const int roundMs = measuredSeconds() * 1000 / kRounds;
         for (int round = 0; round < kRounds; ++round)
             measureBoth(clientMeter, result.client, viewerMeter, result.viewer, roundMs, round % 2 == 0);
@@ -420,6 +463,71 @@ public:
         driver.stop(client);
         return true;
     }
+
+    // The client alone with four cameras in its 2 x 2 layout, chosen in the stored
+    // settings before it starts as a user's last choice is; each dragged from the
+    // device list into a cell of its own and all started by the list's button.
+    bool runFour(const Format& format, Result& result, QString* why)
+    {
+        result.name = QString("four_2x2_%1").arg(format.name);
+        JourneyDriver& driver = m_client.driver;
+        driver.step(QString("four cameras in 2 x 2, %1: set them through Aravis").arg(format.name));
+        if (!configureClientFakes(format, why) || !storeLayout(1, why))
+            return false;
+        driver.joinNamespace(NetnsPair::processPair()->host());
+        if (!m_client.launchClient(why))
+            return false;
+        const int client = m_client.program;
+        driver.step("open the four fake cameras");
+        for (int k = 0; k < kFour; ++k) {
+            const QPoint row = fakeRow(k);
+            if (!m_client.waitForCamera(row, 30000) || !m_client.openCamera(row)) {
+                *why = driver.failure(QString("the client did not open the fake camera in row %1").arg(k));
+                return false;
+            }
+        }
+        driver.step("drag each camera into a cell of its own and start all");
+        const QList<QRect> cells = m_client.cells();
+        if (cells.size() != kFour) {
+            *why = driver.failure(QString("%1 cells, not four").arg(cells.size()));
+            return false;
+        }
+        for (int k = 0; k < kFour; ++k) {
+            driver.drag(m_client.at(fakeRow(k)), cells[k].center());
+            driver.move(m_client.at(ClientJourney::kRest));
+            spin(500);
+        }
+        m_client.press(ClientJourney::kListStartAll);
+        for (int k = 0; k < kFour; ++k) {
+            if (!m_client.pictureMoves(20000, cells[k])) {
+                *why = driver.failure(QString("the picture of cell %1 does not move").arg(k));
+                return false;
+            }
+        }
+        // Below the cell's title bar.
+        QRect shown;
+        for (int look = 0; look < 5; ++look, spin(200))
+            shown = shown.united(m_client.pictureBounds(cells[0].adjusted(0, kCellTitleHeight, 0, 0)));
+        result.clientShown = shown.size();
+        driver.screenshot(QString("%1-streaming").arg(result.name));
+
+        const double frameBytes = double(format.width) * format.height * bytesPerPixel(format);
+        Meter meter(driver.pid(client), NetnsPair::processPair()->host(), int(frameBytes));
+        spin(kWarmupMs);
+        for (const QRect& cell : cells)
+            result.clientShownFps += shownFps(driver, cell) / kFour;
+        const int roundMs = measuredSeconds() * 1000 / kRounds;
+        for (int round = 0; round < kRounds; ++round) {
+            meter.start();
+            spin(roundMs);
+            meter.stop(result.client);
+        }
+        result.ran = true;
+        driver.stop(client);
+        return storeLayout(0, why);
+    }
+
+    static bool fourCameras() { return qEnvironmentVariableIntValue("TQLV_BENCH_FOUR") == 1; }
 
     // Longer for a profile of the idle client.
     static int idleMs()
@@ -435,9 +543,35 @@ public:
     }
 
 private:
+    bool configureClientFakes(const Format& format, QString* why)
+    {
+        for (int k = 0; k < (fourCameras() ? kFour : 1); ++k) {
+            if (!configureFake(QString(), kFourAddresses[k], format, why))
+                return false;
+        }
+        return true;
+    }
+
+    // The layout the client starts in (0 one window, 1 2 x 2), in its settings file.
+    bool storeLayout(int layout, QString* why)
+    {
+        QDir().mkpath(m_client.root.path() + "/ProgramData");
+        QSettings settings(m_client.root.path() + "/ProgramData/LocalConfig.ini", QSettings::IniFormat);
+        settings.setValue("View/FrameShowFlage", layout);
+        settings.setValue("View/SelfDefineFrameShowFlage", QString());
+        settings.sync();
+        if (settings.status() == QSettings::NoError)
+            return true;
+        *why = "cannot write " + settings.fileName();
+        return false;
+    }
+
+    QPoint fakeRow(int k) const { return ClientJourney::kSecondCamera + QPoint(0, k * kFakeRowPitch); }
+
     NetnsPair m_viewerPair;
     FakeCameraProcess m_clientFake;
     FakeCameraProcess m_viewerFake;
+    std::array<FakeCameraProcess, kFour - 1> m_moreFakes;
     ClientJourney m_client;
 };
 
@@ -461,6 +595,9 @@ void report(benchmark::State& state, const Result& r)
     state.counters["client_shown_px"] = r.clientShown.width();
     state.counters["aravis_shown_px"] = r.viewerShown.width();
     state.counters["client_packets_per_frame"] = r.client.frames > 0 ? r.client.packets / r.client.frames : 0;
+    state.counters["client_shown_fps"] = r.clientShownFps;
+    if (r.oneCameraClientMs > 0)
+        state.counters["client_one_camera_ms_per_frame"] = r.oneCameraClientMs;
     state.counters["aravis_packets_per_frame"] = r.viewer.frames > 0 ? r.viewer.packets / r.viewer.frames : 0;
 }
 
@@ -496,6 +633,7 @@ bool runAll()
         return false;
     }
     bool first = true;
+    int single = -1;
     for (const Format& format : kFormats) {
         if (!wanted(format))
             continue;
@@ -506,7 +644,25 @@ bool runAll()
         }
         first = false;
         results().push_back(result);
+        if (&format == &kFormats[0])
+            single = int(results().size()) - 1;
     }
+    if (!Run::fourCameras())
+        return true;
+    // Against the one-camera figures of this run.
+    Result four;
+    if (single < 0) {
+        std::fprintf(stderr, "liveview_vs_aravis: four cameras need %s in TQLV_BENCH_FORMATS\n", kFormats[0].name);
+        return false;
+    }
+    four.viewer = results()[single].viewer;
+    four.viewerShown = results()[single].viewerShown;
+    four.oneCameraClientMs = msPerFrame(results()[single].client);
+    if (!run.runFour(kFormats[0], four, &why)) {
+        std::fprintf(stderr, "liveview_vs_aravis: %s: %s\n", qPrintable(four.name), qPrintable(why));
+        return false;
+    }
+    results().push_back(four);
     return true;
 }
 
@@ -547,13 +703,27 @@ int main(int argc, char** argv)
     for (const Result& r : results()) {
         const double client = msPerFrame(r.client);
         const double viewer = msPerFrame(r.viewer);
+        if (r.oneCameraClientMs > 0) {
+            const double fps = r.client.seconds > 0 ? r.client.frames / r.client.seconds : 0;
+            std::printf(
+                "%s: client %.3f ms CPU per camera frame (%.1f fps over four cameras, %.1f %% of a core, "
+                "shown %dx%d each at %.1f fps); one camera: client %.3f ms, arv-viewer %.3f ms; goal: four-camera "
+                "<= arv-viewer's one-camera (total <= 4x one), ratio %.2f, goal <= 1.00\n",
+                qPrintable(r.name), client, fps,
+                r.client.seconds > 0 ? r.client.cpuSeconds * 100 / r.client.seconds : 0, r.clientShown.width(),
+                r.clientShown.height(), r.clientShownFps, r.oneCameraClientMs, viewer,
+                viewer > 0 ? client / viewer : 0);
+            printThreads("client", r.client);
+            continue;
+        }
         // arv-viewer streams nothing it cannot show (Bayer without GStreamer's bayer2rgb).
         if (r.viewer.seconds > 0 && r.viewer.frames / r.viewer.seconds < 1)
             std::printf("%s: arv-viewer received no frames: no baseline\n", qPrintable(r.name));
-        std::printf("%s: client %.3f ms CPU per frame (%.1f fps, shown %dx%d), arv-viewer %.3f ms (%.1f fps, shown "
-                    "%dx%d); ratio %.2f, goal <= 1.00\n",
+        std::printf(
+            "%s: client %.3f ms CPU per frame (%.1f fps, shown %dx%d at %.1f fps), arv-viewer %.3f ms (%.1f fps, shown "
+            "%dx%d); ratio %.2f, goal <= 1.00\n",
             qPrintable(r.name), client, r.client.seconds > 0 ? r.client.frames / r.client.seconds : 0,
-            r.clientShown.width(), r.clientShown.height(), viewer,
+            r.clientShown.width(), r.clientShown.height(), r.clientShownFps, viewer,
             r.viewer.seconds > 0 ? r.viewer.frames / r.viewer.seconds : 0, r.viewerShown.width(),
             r.viewerShown.height(), viewer > 0 ? client / viewer : 0);
         printThreads("client", r.client);

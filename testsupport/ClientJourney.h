@@ -79,6 +79,39 @@ public:
         return QRect(left, 153, viewRight() - left, statusTop() - 153);
     }
     static QRect featureDock() { return QRect(1040, 90, 320, 650); }
+    // The cells of a division of the render area, row by row, on the screen: between
+    // the borders the cells draw (the current one's in the highlight colour) along the
+    // area's rows and columns. Found while the cells show no picture.
+    QList<QRect> cells() const
+    {
+        const auto border = [](QRgb p) { return p == qRgb(0x3C, 0x3C, 0x3E) || p == qRgb(0x0F, 0x6A, 0xF3); };
+        // Ends of the border lines along a line: a cell spans from one's end to the next's start.
+        const auto spans = [&](const QImage& line, bool horizontal, int from) {
+            QList<QPair<int, int>> result;
+            const int length = horizontal ? line.width() : line.height();
+            int open = -1;
+            for (int i = 0; i < length; ++i) {
+                const bool on = border(horizontal ? line.pixel(i, 0) : line.pixel(0, i));
+                const bool next = i + 1 < length && border(horizontal ? line.pixel(i + 1, 0) : line.pixel(0, i + 1));
+                if (on && !next)
+                    open = i + 1;
+                else if (!on && next && open >= 0)
+                    result.append({from + open, from + i});
+            }
+            return result;
+        };
+        const QList<QPair<int, int>> columns
+            = spans(driver.grab(QRect(at(QPoint(200, 450)), QSize(950, 1))), true, 200);
+        QList<QRect> found;
+        if (columns.isEmpty())
+            return found;
+        const int x = (columns.first().first + columns.first().second) / 2;
+        const QList<QPair<int, int>> rows = spans(driver.grab(QRect(at(QPoint(x, 60)), QSize(1, 709))), false, 60);
+        for (const auto& row : rows)
+            for (const auto& column : columns)
+                found.append(at(QRect(QPoint(column.first, row.first), QPoint(column.second, row.second))));
+        return found;
+    }
 
     // The screen: 1920 x 1080 unless a journey asks for another.
     explicit ClientJourney(const QString& name, const QSize& screen = QSize(1920, 1080))
@@ -182,22 +215,25 @@ public:
         return count;
     }
 
-    // Two grabs of the picture intervalMs apart differ (tried for a while on a loaded machine).
-    bool pictureMoves(int timeoutMs = 20000)
+    // Two grabs of the picture (or of a screen area, such as one cell) intervalMs apart
+    // differ (tried for a while on a loaded machine).
+    bool pictureMoves(int timeoutMs = 20000, const QRect& screenArea = QRect())
     {
+        const QRect area = screenArea.isEmpty() ? at(picture()) : screenArea;
         return JourneyDriver::waitFor([&] {
-            const QImage first = driver.grab(at(picture()));
+            const QImage first = driver.grab(area);
             JourneyDriver::waitFor([] { return false; }, 1000);
-            return JourneyDriver::differingPixels(first, driver.grab(at(picture())), 8) > 500;
+            return JourneyDriver::differingPixels(first, driver.grab(area), 8) > 500;
         }, timeoutMs, 10);
     }
     bool pictureStill() { return driver.waitForStill(at(picture()), 1000, 20000); }
 
-    // Where the frame is drawn in the preview: its extent along the middle row
-    // and column, where the view's background ends.
-    QRect pictureBounds() const
+    // Where the frame is drawn in the preview (or in a screen area, such as one
+    // cell): its extent along the middle row and column, where the view's
+    // background ends.
+    QRect pictureBounds(const QRect& screenArea = QRect()) const
     {
-        const QRect area = at(picture());
+        const QRect area = screenArea.isEmpty() ? at(picture()) : screenArea;
         const QImage row = driver.grab(QRect(area.x(), area.center().y(), area.width(), 1));
         const QImage column = driver.grab(QRect(area.center().x(), area.y(), 1, area.height()));
         const auto background = [](QRgb p) {
