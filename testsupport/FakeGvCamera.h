@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <arpa/inet.h>
+
 #include <cstring>
 
 class FakeGvCamera
@@ -109,6 +111,10 @@ public:
             return false;
         }
         QDeadlineTimer deadline(10000);
+        // A discovery sent before the camera has bound its port is never answered
+        // and costs a whole enumeration's wait.
+        while (!portBound() && m_process.state() == QProcess::Running && !deadline.hasExpired())
+            QThread::msleep(5);
         while (!deadline.hasExpired()) {
             if (m_process.state() != QProcess::Running) {
                 *why = "the fake camera exited (is 127.0.0.1:3956 in use?): "
@@ -153,6 +159,20 @@ public:
     }
 
 private:
+    // The GVCP port bound at the camera's address, as the process's own network
+    // namespace lists its sockets.
+    bool portBound() const
+    {
+        QFile udp(QStringLiteral("/proc/%1/net/udp").arg(m_process.processId()));
+        if (!udp.open(QIODevice::ReadOnly))
+            return false;
+        in_addr a{};
+        if (inet_pton(AF_INET, m_address.toLatin1().constData(), &a) != 1)
+            return true; // not ours to judge: enumeration tells
+        // The kernel prints the address word as it lies in memory.
+        return udp.readAll().contains(QString::asprintf("%08X:0F74", a.s_addr).toLatin1());
+    }
+
     PeerProcess m_process;
     QStringList m_arguments;
     QString m_xml;
