@@ -110,11 +110,12 @@ public:
             *why = "arv-fake-gv-camera-0.8 did not start: " + m_process.errorString();
             return false;
         }
-        QDeadlineTimer deadline(10000);
         // A discovery sent before the camera has bound its port is never answered
         // and costs a whole enumeration's wait.
-        while (!portBound() && m_process.state() == QProcess::Running && !deadline.hasExpired())
+        const QDeadlineTimer bound(5000);
+        while (!portBound() && m_process.state() == QProcess::Running && !bound.hasExpired())
             QThread::msleep(5);
+        QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired()) {
             if (m_process.state() != QProcess::Running) {
                 *why = "the fake camera exited (is 127.0.0.1:3956 in use?): "
