@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <arpa/inet.h>
+
 #include <cstring>
 
 class FakeGvCamera
@@ -108,6 +110,11 @@ public:
             *why = "arv-fake-gv-camera-0.8 did not start: " + m_process.errorString();
             return false;
         }
+        // A discovery sent before the camera has bound its port is never answered
+        // and costs a whole enumeration's wait.
+        const QDeadlineTimer bound(5000);
+        while (!portBound() && m_process.state() == QProcess::Running && !bound.hasExpired())
+            QThread::msleep(5);
         QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired()) {
             if (m_process.state() != QProcess::Running) {
@@ -153,6 +160,20 @@ public:
     }
 
 private:
+    // The GVCP port bound at the camera's address, as the process's own network
+    // namespace lists its sockets.
+    bool portBound() const
+    {
+        QFile udp(QStringLiteral("/proc/%1/net/udp").arg(m_process.processId()));
+        if (!udp.open(QIODevice::ReadOnly))
+            return false;
+        in_addr a{};
+        if (inet_pton(AF_INET, m_address.toLatin1().constData(), &a) != 1)
+            return true; // not ours to judge: enumeration tells
+        // The kernel prints the address word as it lies in memory.
+        return udp.readAll().contains(QString::asprintf("%08X:0F74", a.s_addr).toLatin1());
+    }
+
     PeerProcess m_process;
     QStringList m_arguments;
     QString m_xml;

@@ -932,7 +932,12 @@ void tst_QCameraTaskSave::aRecordingThatDropsFramesPlaysAsLongAsItWasRecorded()
     QVERIFY(start(task, false));
     QVERIFY(waitFor([&] { return task.GetActualFrameRate() > 0; }, 10000));
     QCOMPARE(task.StartRecord(path, 0), 0);
-    QTest::qWait(3000);
+    // Records until the pool has dropped a good many frames, for at most 3 s.
+    waitFor([&] {
+        FrameBufUsage dropped{0, 0, 0};
+        task.GetRecordCounters(&dropped);
+        return dropped.nOverwritten >= 30;
+    }, 3000);
     task.FinishQueuedFrames(true);
     QVERIFY(waitFor([&] { return !task.IsFinishingQueuedFrames(true); }, 30000));
     FrameBufUsage usage{0, 0, 0};

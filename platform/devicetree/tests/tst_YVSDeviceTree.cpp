@@ -94,12 +94,17 @@ private slots:
 private:
     TestRoot m_root;
     FakeGvCamera m_fake;
+    // The filter rows share one camera; any other test stops it first.
+    FakeGvCamera m_filterFake;
+    YV_CC_DEVICE_INFO m_filterBlock{};
 };
 
 void tst_YVSDeviceTree::init()
 {
     QVERIFY(m_root.isValid());
     qunsetenv("TQLV_SYSROOT");
+    if (qstrcmp(QTest::currentTestFunction(), "filtersApplyAtTheNextScan") != 0)
+        m_filterFake.stop();
 }
 
 void tst_YVSDeviceTree::cleanup()
@@ -485,10 +490,11 @@ void tst_YVSDeviceTree::keepsAnAllDevicesItemFirst()
 
 void tst_YVSDeviceTree::rescansByItselfWhenAsked()
 {
+    // The tree reads the interval when the first rescan is asked for.
     qputenv("TQLV_DEVICE_SCAN_MS", "300");
     YVSDeviceTree tree;
-    qunsetenv("TQLV_DEVICE_SCAN_MS");
     tree.updateDeviceTypes(YV_ENUM_MASK_GIGE_USB, true);
+    qunsetenv("TQLV_DEVICE_SCAN_MS");
     QTRY_VERIFY_WITH_TIMEOUT(tree.hasEnumOnce(YV_ENUM_MASK_GIGE_USB), 60000);
     auto fakeListed = [&] {
         return childWith(adapterNamed(tree, "lo"), [](const StructDeviceInfo& r) { return serialOf(r) == kFakeSerial; });
@@ -531,9 +537,10 @@ void tst_YVSDeviceTree::filtersApplyAtTheNextScan()
     QFETCH(QString, models);
     QFETCH(bool, virtualListed);
     QFETCH(bool, fakeListed);
-    YV_CC_DEVICE_INFO block;
     QString why;
-    QVERIFY2(m_fake.start(kFakeSerial, &block, &why), qPrintable(why));
+    if (!m_filterFake.pid())
+        QVERIFY2(m_filterFake.start(kFakeSerial, &m_filterBlock, &why), qPrintable(why));
+    const YV_CC_DEVICE_INFO& block = m_filterBlock;
     const QString fakeVendor = QString::fromLatin1(block.SpecialInfo.stGigEInfo.chManufacturerName,
         int(qstrnlen(block.SpecialInfo.stGigEInfo.chManufacturerName, 32)));
     StructDeviceInfo fakeRecord;

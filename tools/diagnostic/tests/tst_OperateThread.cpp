@@ -197,17 +197,20 @@ private slots:
         QTest::addColumn<int>("perms");
         QTest::addColumn<bool>("normal");
         QTest::addColumn<QString>("warning"); // empty: none; %S the script
+        QTest::addColumn<int>("limit");
         const QString timeOut = "Installation of the driver has time out.";
-        QTest::newRow("ready after 2 s")
-            << QByteArray("(sleep 2; echo 33554432 > \"$TQLV_SYSROOT/proc/sys/net/core/rmem_max\") >/dev/null 2>&1 &\n")
-            << 0x6644 << true << QString();
-        QTest::newRow("never: warning at the limit") << QByteArray("true\n") << 0x6644 << false << timeOut;
+        // The driver comes well inside the limit, after a look or two that found none.
+        QTest::newRow("ready after 1 s")
+            << QByteArray("(sleep 1; echo 33554432 > \"$TQLV_SYSROOT/proc/sys/net/core/rmem_max\") >/dev/null 2>&1 &\n")
+            << 0x6644 << true << QString() << 10000;
+        QTest::newRow("never: warning at the limit") << QByteArray("true\n") << 0x6644 << false << timeOut << 1500;
         QTest::newRow("no script: at once, saying so") << QByteArray() << 0 << false
-                                                       << "The driver installation script %S was not found.";
+                                                       << "The driver installation script %S was not found." << 600000;
         QTest::newRow("group-writable: not run, saying why")
             << QByteArray("echo 33554432 > \"$TQLV_SYSROOT/proc/sys/net/core/rmem_max\"\n") << 0x6664 << false
             << "The driver installation script %S was not run: it and its folders must belong to root and be "
-               "writable by root only.";
+               "writable by root only."
+            << 600000;
     }
     void driverWait()
     {
@@ -215,9 +218,10 @@ private slots:
         QFETCH(int, perms);
         QFETCH(bool, normal);
         QFETCH(QString, warning);
+        QFETCH(int, limit);
         if (!body.isEmpty())
             write(script("GigE"), body, QFile::Permissions(perms));
-        DTOperateThread::setDriverWaitLimit(body.isEmpty() || perms != 0x6644 ? 600000 : 4000);
+        DTOperateThread::setDriverWaitLimit(limit);
         DTOperateThread thread;
         thread.detectInfo(ItemGigEDriver)->status = false;
         QSignalSpy end(&thread, &DTOperateThread::sigEndOperate);
