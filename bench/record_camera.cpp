@@ -4,8 +4,10 @@
 // cores. For each recording: frames the camera sent (block ids) and the task took in
 // during it, frames the loop was fed, frames in the file as FFmpeg decodes it back, frames
 // dropped on the way, the file's length against the wall time recorded, and the process's
-// CPU, beside the goal (no frame dropped, 25 fps written).
+// CPU, beside the goal (no frame dropped, 25 fps written) and beside the ffmpeg program
+// encoding frames of the same camera with the same settings on the same cores right after.
 #include "ClientShutdown.h"
+#include "FfmpegRecording.h"
 #include "FrameSaveLoop.h"
 #include "QCameraTask.h"
 #include "QDataProcessManager.h"
@@ -46,6 +48,9 @@ const float kFrameRate = 25.0f;
 const int kSeconds = 20;
 const int kCores = 2;
 const int kRounds = 2;
+const int kGopSize = 25; // the recorder's key-frame spacing
+const int kBaselineFrames = 100;
+const int kSamples = 8; // camera frames the baseline feeds in turn
 
 struct Figures {
     std::string name;
@@ -58,6 +63,7 @@ struct Figures {
     double fileSeconds = 0;
     double fileRate = 0;
     double cpu = 0; // process CPU seconds per wall second
+    double ffmpegFps = 0;
     bool clean = false;
     std::vector<std::pair<double, std::string>> threads; // CPU ms per fed frame, thread
 };
@@ -160,6 +166,14 @@ bool record(unsigned pixelFormat, int type, Figures& f, std::string& error)
     // The recording takes the measured rate; the first seconds settle it.
     waitFor([&] { return task.GetActualFrameRate() > kFrameRate * 0.9f; }, 10000);
     waitMs(1000);
+    std::vector<std::vector<uint8_t>> samples;
+    std::vector<unsigned char> buffer(size_t(kWidth) * kHeight * 4 + QCameraTask::kFrameInfoSize);
+    for (int i = 0; i < kSamples; ++i) {
+        const unsigned n = task.GetFrameCount();
+        if (waitFor([&] { return task.GetFrameCount() > n; }, 2000)
+            && task.GetCurrentFrameData(buffer.data(), unsigned(buffer.size())))
+            samples.emplace_back(buffer.begin(), buffer.begin() + ptrdiff_t(kWidth) * kHeight);
+    }
     const QString path
         = QStringLiteral("%1/camera.%2").arg(g_folder, type == QDataProcessManager::RecordAvi ? "avi" : "mp4");
     QFile::remove(path);
@@ -191,6 +205,17 @@ bool record(unsigned pixelFormat, int type, Figures& f, std::string& error)
         error = "StopRecord failed";
         return false;
     }
+    // The baseline on the same cores, the camera stopped.
+    const bool avi = type == QDataProcessManager::RecordAvi;
+    const uint32_t kbit = uint32_t(QDataProcessManager::GetRecordBitRate(QLocalCfg::GetInstance()->GetVideoQuality()));
+    QElapsedTimer ffmpeg;
+    ffmpeg.start();
+    if (!FfmpegRecording::record(pixelFormat == YV_PIXEL_Mono8, avi, kWidth, kHeight, kbit, kGopSize, samples,
+            kBaselineFrames, (g_folder + (avi ? "/ffmpeg.avi" : "/ffmpeg.mp4")).toStdString())) {
+        error = "the ffmpeg program failed (is it installed?)";
+        return false;
+    }
+    f.ffmpegFps = kBaselineFrames / (double(ffmpeg.nsecsElapsed()) / 1e9);
     f.fed = usage.nTaken + usage.nOverwritten;
     f.dropped = usage.nOverwritten;
     for (const auto& t : threads1) {
@@ -225,6 +250,7 @@ void BM_RecordCamera(benchmark::State& state, unsigned pixelFormat, int type, co
     state.counters["in_file"] = f.inFile;
     state.counters["dropped"] = f.fed - f.inFile;
     state.counters["fps_written"] = f.inFile / f.wall;
+    state.counters["ffmpeg_fps"] = f.ffmpegFps;
     state.counters["goal_fps"] = kFrameRate;
     state.counters["goal_dropped"] = 0;
     g_results.push_back(f);
@@ -258,14 +284,15 @@ void printSummary(int cores)
     std::printf("\nRecordings of the virtual camera, 2448x2048 at 25 fps, %d s each, on %d cores.\n"
                 "sent: block ids the camera numbered; taken: frames the task took in; fed: frames the\n"
                 "save loop took for the recording; dropped: fed but not in the file; cpu: process CPU\n"
-                "seconds per second; ms/frame: process CPU per fed frame. Goal: 0 dropped, 25 fps written, the file as long as the wall time.\n",
+                "seconds per second; ms/frame: process CPU per fed frame; ffmpeg: frames per second the\n"
+                "ffmpeg program encodes of this camera's frames on the same cores just after. Goal: 0 dropped, 25 fps written, the file as long as the wall time.\n",
         kSeconds, cores);
-    std::printf("%-20s %5s %5s %5s %7s %7s %4s %6s %4s %6s %6s %5s %8s %5s\n", "recording", "sent", "taken", "fed",
-        "in file", "dropped", "goal", "fps", "goal", "wall s", "file s", "cpu", "ms/frame", "clean");
+    std::printf("%-20s %5s %5s %5s %7s %7s %4s %6s %4s %6s %6s %5s %8s %6s %5s\n", "recording", "sent", "taken", "fed",
+        "in file", "dropped", "goal", "fps", "goal", "wall s", "file s", "cpu", "ms/frame", "ffmpeg", "clean");
     for (const Figures& f : g_results)
-        std::printf("%-20s %5d %5d %5d %7d %7d %4d %6.2f %4.0f %6.2f %6.2f %5.2f %8.1f %5s\n", f.name.c_str(), f.sent,
+        std::printf("%-20s %5d %5d %5d %7d %7d %4d %6.2f %4.0f %6.2f %6.2f %5.2f %8.1f %6.1f %5s\n", f.name.c_str(), f.sent,
             f.received, f.fed, f.inFile, f.fed - f.inFile, 0, f.inFile / f.wall, double(kFrameRate), f.wall,
-            f.fileSeconds, f.cpu, f.fed > 0 ? f.cpu * f.wall * 1000.0 / f.fed : 0.0, f.clean ? "yes" : "no");
+            f.fileSeconds, f.cpu, f.fed > 0 ? f.cpu * f.wall * 1000.0 / f.fed : 0.0, f.ffmpegFps, f.clean ? "yes" : "no");
     std::printf("\nCPU ms per fed frame of each thread above 0.5 ms (new: started with the recording)\n");
     for (const Figures& f : g_results) {
         std::printf("%-20s", f.name.c_str());
