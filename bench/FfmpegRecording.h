@@ -14,7 +14,7 @@
 namespace FfmpegRecording {
 
 // count frames, taken from frames in turn, as Mono8 ("gray") or BayerRG8 ("bayer_rggb8")
-// into path (AVI: MPEG-4, MP4: H.264 veryfast), on every thread the process may use.
+// into path (AVI: MPEG-4, MP4: H.264 superfast), on every thread the process may use.
 inline bool record(bool mono, bool avi, int width, int height, uint32_t kbit, int gop,
     const std::vector<std::vector<uint8_t>>& frames, int count, const std::string& path)
 {
@@ -25,7 +25,7 @@ inline bool record(bool mono, bool avi, int width, int height, uint32_t kbit, in
         "yuv420p", "-threads", "0"};
     if (!avi) {
         args.push_back("-preset");
-        args.push_back("veryfast");
+        args.push_back("superfast");
     }
     args.push_back("-y");
     args.push_back(path);

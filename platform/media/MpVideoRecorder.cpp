@@ -138,8 +138,11 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
     m_encoder->gop_size = kGopSize;
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // At 5 megapixels on two cores veryfast cannot keep 25 fps (its look-ahead thread
+    // alone needs more than half a core); superfast encodes about twice as fast at the
+    // same bit rate and profile, about 0.3 dB lower.
     if (codec->id == AV_CODEC_ID_H264)
-        av_opt_set(m_encoder->priv_data, "preset", "veryfast", 0);
+        av_opt_set(m_encoder->priv_data, "preset", "superfast", 0);
     // FFmpeg encodes on one thread unless told: too slow for a 5-megapixel camera at
     // 25 fps. 0 lets the encoder take one thread per processor this process may use.
     m_encoder->thread_count = 0;
