@@ -4,12 +4,11 @@
 // codec, size, bit rate and key-frame spacing in the same run. A camera at 25 fps needs
 // 25 frames per second written, or the save pool fills and frames are dropped.
 #include "ClipWorks.h"
+#include "FfmpegRecording.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -109,58 +108,9 @@ bool recordOurs(uint32_t pixelType, uint32_t container)
 // The same recording by the ffmpeg program, frames fed through a pipe.
 bool recordFfmpeg(uint32_t pixelType, uint32_t container)
 {
-    const std::string path = outPath(container == YV_MP_CONTAINER_AVI ? "_ff.avi" : "_ff.mp4");
-    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
-    const std::string rate = std::to_string(kBitRate) + "k";
-    const std::string gop = std::to_string(kGopSize);
-    std::vector<std::string> args = {"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt",
-        pixelType == YV_MP_PIXEL_MONO8 ? "gray" : "bayer_rggb8", "-s", size, "-r", "25", "-i", "pipe:0", "-an",
-        "-c:v", container == YV_MP_CONTAINER_AVI ? "mpeg4" : "libx264", "-b:v", rate, "-g", gop, "-pix_fmt",
-        "yuv420p", "-threads", "0"};
-    if (container == YV_MP_CONTAINER_MP4) {
-        args.push_back("-preset");
-        args.push_back("veryfast");
-    }
-    args.push_back("-y");
-    args.push_back(path);
-
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return false;
-    }
-    if (pid == 0) {
-        dup2(fds[0], 0);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp("ffmpeg", argv.data());
-        _exit(127);
-    }
-    close(fds[0]);
-    signal(SIGPIPE, SIG_IGN);
-    bool ok = true;
-    for (int i = 0; ok && i < kFrames; ++i) {
-        const auto& f = frames()[size_t(i % kPatterns)];
-        size_t done = 0;
-        while (ok && done < f.size()) {
-            const ssize_t n = write(fds[1], f.data() + done, f.size() - done);
-            ok = n > 0;
-            done += n > 0 ? size_t(n) : 0;
-        }
-    }
-    close(fds[1]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    unlink(path.c_str());
-    return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool avi = container == YV_MP_CONTAINER_AVI;
+    return FfmpegRecording::record(pixelType == YV_MP_PIXEL_MONO8, avi, kWidth, kHeight, kBitRate, kGopSize,
+        frames(), kFrames, outPath(avi ? "_ff.avi" : "_ff.mp4"));
 }
 
 // Args: pixel type, container, cores (0: all). Each iteration is one recording of

@@ -11,10 +11,13 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <array>
 #include <cstring>
 #include <mutex>
 #include <new>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -34,6 +37,40 @@ const AVCodec* findEncoder(uint32_t container)
             return c;
     }
     return avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+}
+
+// Full-range grey into the encoder's video range (16..235), rounded as swscale does:
+// (v * 219 + 127) / 255 + 16, the division as (x + (x >> 8) + 1) >> 8, exact below 65535.
+inline uint8_t videoRange(unsigned v)
+{
+    const unsigned x = v * 219 + 127;
+    return uint8_t(((x + (x >> 8) + 1) >> 8) + 16);
+}
+
+// One row into video range: a table lookup per pixel costs as much as the encoder's
+// own work on a 5-megapixel frame, sixteen pixels a step do not.
+void videoRangeRow(const uint8_t* in, uint8_t* out, int width)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i scale = _mm_set1_epi16(219);
+    const __m128i half = _mm_set1_epi16(127);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i black = _mm_set1_epi16(16);
+    auto map = [&](__m128i v) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, scale), half);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), one), 8), black);
+    };
+    for (; x + 16 <= width; x += 16) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i lo = map(_mm_unpacklo_epi8(p, zero));
+        const __m128i hi = map(_mm_unpackhi_epi8(p, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < width; ++x)
+        out[x] = videoRange(in[x]);
 }
 
 void quietLogs()
@@ -101,8 +138,11 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
     m_encoder->gop_size = kGopSize;
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // At 5 megapixels on two cores veryfast cannot keep 25 fps (its look-ahead thread
+    // alone needs more than half a core); superfast encodes about twice as fast at the
+    // same bit rate and profile, about 0.3 dB lower.
     if (codec->id == AV_CODEC_ID_H264)
-        av_opt_set(m_encoder->priv_data, "preset", "veryfast", 0);
+        av_opt_set(m_encoder->priv_data, "preset", "superfast", 0);
     // FFmpeg encodes on one thread unless told: too slow for a 5-megapixel camera at
     // 25 fps. 0 lets the encoder take one thread per processor this process may use.
     m_encoder->thread_count = 0;
@@ -123,6 +163,10 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
         release();
         return YV_MP_E_NOMEM;
     }
+    // Grey: neutral chroma, set once. The encoders copy each frame in, so the buffer stays
+    // ours; were it still held, av_frame_make_writable's copy would carry the chroma over.
+    if (p.nPixelType == YV_MP_PIXEL_MONO8)
+        greyChroma();
     // Mono8 is the luma plane as it stands (grey chroma): no scaler for it.
     if (p.nPixelType != YV_MP_PIXEL_MONO8 && !(m_scaler = makeScaler(m_encoder->width, m_encoder->height))) {
         release();
@@ -213,25 +257,17 @@ SwsContext* MpVideoRecorder::makeScaler(int width, int height)
 
 void MpVideoRecorder::copyMono(const uint8_t* plane, int stride)
 {
-    // Full-range grey into the encoder's video range (16..235), rounded as swscale does.
-    static const auto videoRange = [] {
-        std::array<uint8_t, 256> t {};
-        for (int v = 0; v < 256; ++v)
-            t[size_t(v)] = uint8_t((v * 219 + 127) / 255 + 16);
-        return t;
-    }();
     const int w = m_encoder->width;
     const int h = m_encoder->height;
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* in = plane + ptrdiff_t(y) * stride;
-        uint8_t* out = m_frame->data[0] + ptrdiff_t(y) * m_frame->linesize[0];
-        for (int x = 0; x < w; ++x)
-            out[x] = videoRange[in[x]];
-    }
-    // Grey: neutral chroma.
+    for (int y = 0; y < h; ++y)
+        videoRangeRow(plane + ptrdiff_t(y) * stride, m_frame->data[0] + ptrdiff_t(y) * m_frame->linesize[0], w);
+}
+
+void MpVideoRecorder::greyChroma()
+{
     for (int c = 1; c <= 2; ++c)
-        for (int y = 0; y < h / 2; ++y)
-            std::memset(m_frame->data[c] + ptrdiff_t(y) * m_frame->linesize[c], 128, size_t(w / 2));
+        for (int y = 0; y < m_frame->height / 2; ++y)
+            std::memset(m_frame->data[c] + ptrdiff_t(y) * m_frame->linesize[c], 128, size_t(m_frame->width / 2));
 }
 
 int MpVideoRecorder::encode(AVFrame* frame)

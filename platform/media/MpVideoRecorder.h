@@ -35,6 +35,7 @@ private:
     int encode(AVFrame* frame);
     SwsContext* makeScaler(int width, int height);
     void copyMono(const uint8_t* plane, int stride);
+    void greyChroma();
     void release();
 
     AVFormatContext* m_format = nullptr;
