@@ -29,6 +29,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
