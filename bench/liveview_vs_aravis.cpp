@@ -34,6 +34,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QSettings>
+#include <QThread>
 
 #include <algorithm>
 #include <array>

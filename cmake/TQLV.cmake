@@ -135,7 +135,35 @@ function(_tqlv_qt_setup target pch)
     target_compile_options(${target} PRIVATE ${TQLV_WARNINGS})
     if(TQLV_PCH)
         target_precompile_headers(${target} REUSE_FROM ${pch})
+        # Sources are known at the end of the folder (a test group gains them test by test).
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL _tqlv_mocs_pch [[${target}]])")
     endif()
+endfunction()
+
+# A target none of whose headers moc reads gets an empty mocs_compilation.cpp, which
+# would still load the precompiled header (seconds for nothing). The headers moc reads:
+# those listed, and those named after a listed source.
+function(_tqlv_mocs_pch target)
+    get_target_property(sources ${target} SOURCES)
+    set(headers)
+    foreach(src IN LISTS sources)
+        get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        if(abs MATCHES "\\.h$")
+            list(APPEND headers ${abs})
+        elseif(abs MATCHES "^(.*)\\.cpp$")
+            list(APPEND headers ${CMAKE_MATCH_1}.h ${CMAKE_MATCH_1}_p.h)
+        endif()
+    endforeach()
+    foreach(header IN LISTS headers)
+        if(EXISTS ${header})
+            file(STRINGS ${header} moc_macros REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+            if(moc_macros)
+                return()
+            endif()
+        endif()
+    endforeach()
+    set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                 PROPERTY SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # tqlv_add_library(<name> [QT] SOURCES ... [LIBS ...])

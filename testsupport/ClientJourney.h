@@ -7,7 +7,8 @@
 #include "JourneyDriver.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 class ClientJourney
 {

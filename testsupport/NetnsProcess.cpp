@@ -1,7 +1,7 @@
 #include "NetnsProcess.h"
 
 #include <QObject>
-#include <QtTest>
+#include <QTest>
 
 #include <cerrno>
 #include <cstring>

@@ -11,7 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QDateTime>
 
 #include <algorithm>
 #include <chrono>

@@ -15,7 +15,8 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QWidget>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QDateTime>
 
 #include <cstring>
 #include <memory>

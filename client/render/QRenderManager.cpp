@@ -13,7 +13,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>

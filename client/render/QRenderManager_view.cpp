@@ -9,7 +9,7 @@
 #include "YVSLog.h"
 
 #include <QThread>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "TestCameras.h"
 #include "TestRoot.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_CameraDescription : public QObject
 {

@@ -7,7 +7,7 @@
 #include "TestRoot.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "TestRoot.h"
 #include "YVSInterface.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "FeatureTables.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 class tst_FeatureStreamFile : public QObject
 {

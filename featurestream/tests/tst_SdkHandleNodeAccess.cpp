@@ -6,7 +6,7 @@
 #include "YVSInterface.h"
 
 #include <QTextCodec>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

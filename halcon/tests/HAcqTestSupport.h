@@ -6,7 +6,7 @@
 #include "HAcqServiceState.h"
 #include "TestRoot.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstdio>
 #include <cstring>

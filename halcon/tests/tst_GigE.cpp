@@ -4,7 +4,7 @@
 #include "NetnsPair.h"
 #include "HAcqTestSupport.h"
 
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <thread>
 

@@ -9,7 +9,7 @@
 #include "HAcqTestSupport.h"
 
 #include <QElapsedTimer>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 class tst_GigELoss : public QObject
 {

@@ -6,7 +6,7 @@
 #include "YVCameraControl.h"
 
 #include <QSet>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstring>
 #include <functional>

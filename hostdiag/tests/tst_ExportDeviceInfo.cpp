@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

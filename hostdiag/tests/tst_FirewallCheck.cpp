@@ -4,7 +4,7 @@
 #include <tqos/simstore.h>
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using tqos::SimStore;
 using tqos::SimValue;

@@ -5,7 +5,7 @@
 #include <tqos/simstore.h>
 
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 #include <functional>

@@ -11,7 +11,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QDirIterator>
 
 #include <unistd.h>
 

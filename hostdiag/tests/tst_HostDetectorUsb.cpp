@@ -5,7 +5,7 @@
 
 #include <QLibrary>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TstHostDetectorUsb : public QObject
 {

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QResource>
 #include <QXmlStreamReader>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

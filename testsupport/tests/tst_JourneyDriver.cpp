@@ -4,7 +4,7 @@
 #include "JourneyDriver.h"
 
 #include <QFileInfo>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 

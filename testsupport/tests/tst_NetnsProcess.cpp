@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QNetworkInterface>
 #include <QProcess>
-#include <QtConcurrent>
-#include <QtTest>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QTest>
 
 #include <sys/stat.h>
 

@@ -2,7 +2,9 @@
 // is killed outright, with no chance to clean up.
 #include "PeerProcess.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
+#include <QThread>
 
 #include <cstdio>
 

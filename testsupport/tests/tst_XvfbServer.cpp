@@ -3,7 +3,7 @@
 // after the second has ended (through the display's file, the only way there).
 #include "XvfbServer.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <sched.h>
 #include <unistd.h>

@@ -7,7 +7,7 @@
 #include "QCameraTaskManager.h"
 #include "StructDeviceInfo.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "YVSInterface.h"
 #include "TestRoot.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

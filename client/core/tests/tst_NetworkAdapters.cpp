@@ -8,7 +8,7 @@
 #include <tqos/netnamespace.h>
 #include <tqos/simstore.h>
 
-#include <QtTest>
+#include <QTest>
 
 using tqos::SimStore;
 using tqos::SimValue;

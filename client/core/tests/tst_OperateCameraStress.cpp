@@ -16,7 +16,8 @@
 #include "ZYQCustomLoadingDialog.h"
 #include "ZYQCustomTest.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QRandomGenerator>
 
 using Result = YVSOperateCameraThread::OperateResultInfo;
 

@@ -9,7 +9,11 @@
 
 #include <QDomDocument>
 #include <QThreadPool>
-#include <QtTest>
+#include <QTest>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSignalSpy>
+#include <QThread>
 
 #include <QWidget>
 

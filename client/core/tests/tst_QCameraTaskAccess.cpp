@@ -13,7 +13,10 @@
 #include <QSettings>
 #include <QWidget>
 #include <QThreadPool>
-#include <QtTest>
+#include <QTest>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
 
 #include <cstring>
 #include <functional>

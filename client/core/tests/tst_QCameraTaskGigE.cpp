@@ -7,7 +7,7 @@
 #include "StructDeviceInfo.h"
 #include "TestRoot.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <cstring>

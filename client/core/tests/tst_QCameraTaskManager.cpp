@@ -8,7 +8,7 @@
 #include "StructDeviceInfo.h"
 #include "TestRoot.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cstring>

@@ -21,7 +21,9 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
+#include <QRegularExpressionMatch>
 
 #include <atomic>
 #include <cstring>

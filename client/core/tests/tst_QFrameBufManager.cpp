@@ -1,6 +1,6 @@
 #include "QFrameBufManager.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <sys/resource.h>
 #include <unistd.h>

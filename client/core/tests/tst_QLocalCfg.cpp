@@ -3,8 +3,11 @@
 #include "TestRoot.h"
 #include "YVSInterface.h"
 
-#include <QtTest>
-#include <QtConcurrent>
+#include <QTest>
+#include <QFuture>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 

@@ -15,7 +15,9 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QThread>
 #include <QWidget>
 
 #include <atomic>

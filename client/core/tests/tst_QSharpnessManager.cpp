@@ -3,7 +3,7 @@
 
 #include <QAtomicInt>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <random>

@@ -9,7 +9,7 @@
 #include "TestRoot.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class tst_RenderHostLink : public QObject
 {

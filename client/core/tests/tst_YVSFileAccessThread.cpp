@@ -10,7 +10,8 @@
 
 #include "DeviceListFixture.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 class tst_YVSFileAccessThread : public QObject
 {

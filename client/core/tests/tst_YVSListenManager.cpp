@@ -6,7 +6,7 @@
 
 #include <QAtomicInt>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <functional>

@@ -13,7 +13,9 @@
 #include "YVSOperateCameraThread.h"
 #include "TestRoot.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
+#include <QSignalSpy>
 
 using Result = YVSOperateCameraThread::OperateResultInfo;
 

@@ -14,7 +14,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVariant>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

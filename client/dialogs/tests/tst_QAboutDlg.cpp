@@ -6,7 +6,7 @@
 
 #include <QRegularExpression>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
 
 class tst_QAboutDlg : public QObject
 {

@@ -6,7 +6,7 @@
 #include "ZYQCustomLineEdit.h"
 #include "ZYQCustomTest.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_QAddCameraWidget : public QObject
 {

@@ -11,7 +11,7 @@
 #include "ZYQCustomTest.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

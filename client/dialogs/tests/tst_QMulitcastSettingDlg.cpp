@@ -8,7 +8,7 @@
 #include "ZYQCustomLineEdit.h"
 #include "ZYQCustomTest.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_QMulitcastSettingDlg : public QObject
 {

@@ -14,7 +14,7 @@
 #include "ZYQCustomSpinBox.h"
 #include "ZYQCustomTest.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_TransportDialogs : public QObject
 {

@@ -14,7 +14,7 @@
 #include "ZYQCustomSpinBox.h"
 #include "ZYQCustomTableWidget.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_YVSBandwidthAdjustWidget : public QObject
 {

@@ -13,7 +13,7 @@
 #include "ZYQCustomTest.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

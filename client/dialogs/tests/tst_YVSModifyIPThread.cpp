@@ -14,7 +14,10 @@
 #include "YVSInterface.h"
 #include "YVSModifyIPThread.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QThread>
 
 namespace {
 

@@ -16,7 +16,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 namespace {
 

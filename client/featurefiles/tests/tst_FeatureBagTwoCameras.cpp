@@ -7,7 +7,8 @@
 #include "FeatureStreamFile.h"
 #include "TestRoot.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 class tst_FeatureBagTwoCameras : public QObject
 {

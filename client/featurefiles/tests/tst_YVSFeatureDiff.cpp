@@ -10,7 +10,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
 
 class tst_YVSFeatureDiff : public QObject
 {

@@ -8,7 +8,8 @@
 #include "YVSInterface.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpressionMatch>
 
 class tst_YVSFeatureImExThread : public QObject
 {

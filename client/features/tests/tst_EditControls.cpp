@@ -14,7 +14,7 @@
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QWheelEvent>
-#include <QtTest>
+#include <QTest>
 
 class tst_EditControls : public QObject
 {

@@ -15,7 +15,7 @@
 #include "YVSInterface.h"
 #include "YVSPropertyTreeItem.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

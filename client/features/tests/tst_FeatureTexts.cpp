@@ -7,7 +7,7 @@
 #include "YVSInterface.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 class tst_FeatureTexts : public QObject
 {

@@ -12,7 +12,7 @@
 #include "ZYQCustomPushButton.h"
 
 #include <QThreadPool>
-#include <QtTest>
+#include <QTest>
 
 class tst_IYVSFeatureWidget : public QObject
 {

@@ -12,7 +12,7 @@
 
 #include <QCheckBox>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 using namespace FeatureTreeFixture;
 

@@ -16,7 +16,7 @@
 #include "ZYQCustomTest.h"
 
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

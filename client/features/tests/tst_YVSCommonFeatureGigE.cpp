@@ -11,7 +11,7 @@
 #include "TestRoot.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

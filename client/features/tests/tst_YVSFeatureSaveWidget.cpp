@@ -25,7 +25,7 @@
 #include <QThread>
 #include <QTranslator>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

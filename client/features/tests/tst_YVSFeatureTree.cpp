@@ -16,7 +16,8 @@
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
+#include <QThread>
 
 #include <atomic>
 

@@ -17,7 +17,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 #include <memory>

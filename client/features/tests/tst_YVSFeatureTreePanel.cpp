@@ -24,7 +24,7 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QThreadPool>
-#include <QtTest>
+#include <QTest>
 
 using namespace FeatureTreeFixture;
 

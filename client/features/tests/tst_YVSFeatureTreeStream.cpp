@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace FeatureTreeFixture;
 namespace KitTest = ZYQCustom::Test;

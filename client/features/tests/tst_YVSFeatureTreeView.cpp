@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(YVSPropertyTreeItem*)
 

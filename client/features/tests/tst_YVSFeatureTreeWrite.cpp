@@ -16,7 +16,7 @@
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <numeric>
 #include <vector>

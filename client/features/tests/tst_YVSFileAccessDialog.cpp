@@ -23,7 +23,7 @@
 #include <QTextCodec>
 #include <QTimer>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

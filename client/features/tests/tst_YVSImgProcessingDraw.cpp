@@ -23,7 +23,7 @@
 #include "YVSPropertyTreeModel.h"
 #include "ZYQCustomDrawRectDialog.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

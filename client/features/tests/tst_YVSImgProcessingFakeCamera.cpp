@@ -11,7 +11,7 @@
 #include "YVSPropertyTreeItem.h"
 #include "YVSPropertyTreeModel.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace FeatureTreeFixture;
 

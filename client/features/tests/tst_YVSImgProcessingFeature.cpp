@@ -21,7 +21,8 @@
 #include <QScrollBar>
 #include <QTranslator>
 #include <QWheelEvent>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <memory>
 

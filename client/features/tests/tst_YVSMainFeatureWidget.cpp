@@ -24,7 +24,8 @@
 #include <QStackedWidget>
 #include <QTranslator>
 #include <QTabBar>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <memory>
 

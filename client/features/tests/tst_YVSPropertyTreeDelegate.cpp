@@ -18,7 +18,8 @@
 #include "ZYQCustomComboBox.h"
 #include "ZYQCustomPushButton.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

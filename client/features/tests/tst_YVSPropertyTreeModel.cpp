@@ -13,7 +13,8 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QThreadPool>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 Q_DECLARE_METATYPE(YVSPropertyTreeItem*)
 

@@ -15,7 +15,8 @@
 
 #include <QDir>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using namespace FeatureTreeFixture;
 

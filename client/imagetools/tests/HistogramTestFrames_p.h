@@ -8,7 +8,7 @@
 #include "ZYQCustomSpinBox.h"
 
 #include <QByteArray>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

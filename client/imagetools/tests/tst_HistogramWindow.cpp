@@ -18,7 +18,9 @@
 
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <sched.h>
 #include <sys/fsuid.h>

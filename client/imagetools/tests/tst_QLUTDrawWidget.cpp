@@ -12,9 +12,10 @@
 #include "YVSLUTThread.h"
 #include "ZYQCustomTest.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <sys/mount.h>

@@ -12,7 +12,7 @@
 #include <QTranslator>
 #include <QTimer>
 #include <QTimerEvent>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

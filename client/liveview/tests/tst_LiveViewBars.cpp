@@ -17,7 +17,7 @@
 #include "ZYQCustomPushButton.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include <QDialog>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

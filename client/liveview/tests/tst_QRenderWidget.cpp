@@ -19,7 +19,10 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpressionMatch>
+
+#include <cmath>
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWheelEvent>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "YVSListenManager.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class tst_QRenderWidgetControls : public QObject
 {

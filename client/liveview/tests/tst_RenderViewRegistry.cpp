@@ -6,7 +6,7 @@
 #include "RenderViewRegistry.h"
 #include "YVSListenManager.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

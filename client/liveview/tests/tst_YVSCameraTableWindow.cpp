@@ -13,7 +13,7 @@
 #include "ZYQCustomTableWidget.h"
 
 #include <QHeaderView>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

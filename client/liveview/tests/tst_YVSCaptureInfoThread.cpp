@@ -15,7 +15,7 @@
 #include "YVSCaptureInfoThread.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include "YVSEmbeddedSelectedWidget.h"
 #include "ZYQCustomCheckBox.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 class tst_YVSEmbeddedSelectedWidget : public QObject
 {

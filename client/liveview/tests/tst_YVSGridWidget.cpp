@@ -13,7 +13,7 @@
 #include "ZYQCustomTest.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class tst_YVSGridWidget : public QObject
 {

@@ -4,7 +4,7 @@
 #include "TestRoot.h"
 #include "ZYQCustomTest.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_YVSLocalTaskPresenter : public QObject
 {

@@ -8,7 +8,7 @@
 #include "ZYQCustomTest.h"
 
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
 
 class tst_YVSMultiFrameSelectWidget : public QObject
 {

@@ -29,7 +29,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -9,7 +9,8 @@
 #include "ZYQCustomLoadingDialog.h"
 #include "ZYQCustomTest.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using Result = YVSOperateCameraThread::OperateResultInfo;
 

@@ -8,7 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <QString>
-#include <QtTest>
+#include <QTest>
 
 class PanelCamera
 {

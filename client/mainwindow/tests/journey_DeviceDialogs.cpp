@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {

@@ -28,7 +28,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
 
 #include <cstring>
 

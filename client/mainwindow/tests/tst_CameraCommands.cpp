@@ -43,7 +43,8 @@
 #include "ZYQCustomTest.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpressionMatch>
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -19,7 +19,8 @@
 #include "YVSOperateCameraThread.h"
 #include "ZYQCustomTest.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 #include <net/if.h>
 

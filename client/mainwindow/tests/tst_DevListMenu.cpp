@@ -35,7 +35,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "ZYQCustomTest.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

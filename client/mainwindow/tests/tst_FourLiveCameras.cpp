@@ -16,7 +16,7 @@
 #include "YVSMultiRenderWidget.h"
 
 #include <QThreadPool>
-#include <QtTest>
+#include <QTest>
 
 #include <array>
 #include <memory>

@@ -25,7 +25,9 @@
 #include "ZYQCustomTest.h"
 
 #include <QAction>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <sys/resource.h>
 

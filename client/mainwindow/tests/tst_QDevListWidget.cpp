@@ -25,7 +25,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include <QTableWidget>
 #include <QTranslator>
 #include <QWheelEvent>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 class tst_QMessageLogMngWidget : public QObject
 {

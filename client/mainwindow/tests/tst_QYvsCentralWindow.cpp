@@ -23,7 +23,8 @@
 
 #include <QSettings>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 class tst_QYvsCentralWindow : public QObject
 {

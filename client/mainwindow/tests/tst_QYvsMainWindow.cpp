@@ -25,7 +25,8 @@
 
 #include <QAction>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
 
 #include <cstring>
 #include <memory>

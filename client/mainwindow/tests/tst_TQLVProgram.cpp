@@ -5,7 +5,13 @@
 #include "YVSInterface.h"
 
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QRegularExpressionMatch>
+#include <QStandardPaths>
+#include <QThread>
 
 class tst_TQLVProgram : public QObject
 {

@@ -6,7 +6,10 @@
 #include "YVSInterface.h"
 #include "ZYQCustomTest.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
 
 #include <memory>
 #include <signal.h>

@@ -18,7 +18,7 @@
 #include "ZYQCustomTest.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

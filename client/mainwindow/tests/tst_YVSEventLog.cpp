@@ -26,7 +26,8 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QStyleOptionButton>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <cstring>
 #include <memory>

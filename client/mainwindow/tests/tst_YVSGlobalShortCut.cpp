@@ -33,7 +33,8 @@
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <memory>
 

@@ -5,7 +5,8 @@
 #include <tqos/hotkeys.h>
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 // The key presses that reach a widget, each as key | modifiers; the modifier keys' own left out.
 class KeysReached : public QObject

@@ -22,7 +22,7 @@
 #include "YVSPropertyTreeItem.h"
 #include "ZYQCustomTest.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

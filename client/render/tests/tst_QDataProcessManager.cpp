@@ -1,8 +1,9 @@
 #include "QDataProcessManager.h"
 #include "TestRoot.h"
 
-#include <QtTest>
-#include <QtConcurrent>
+#include <QTest>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <vector>
 

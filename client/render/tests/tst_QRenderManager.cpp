@@ -10,7 +10,9 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QWidget>
 
 #include <atomic>

@@ -3,7 +3,7 @@
 // milliseconds per draw.
 #include "QRenderPacer.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

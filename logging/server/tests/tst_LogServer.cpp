@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUdpSocket>
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
 
 #include <fcntl.h>
 #include <sysexits.h>

@@ -1,7 +1,7 @@
 #include "LogServerRun.h"
 #include "NetnsProcess.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Without a port setting the service listens where the SDK's modules send: 127.0.0.1:12345.
 // In a network namespace of the test's own, where no other program (a running client's

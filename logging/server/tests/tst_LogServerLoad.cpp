@@ -1,7 +1,9 @@
 #include "LogServerRun.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
+#include <QRegularExpressionMatch>
 
 #include <chrono>
 #include <thread>

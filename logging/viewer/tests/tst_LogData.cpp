@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

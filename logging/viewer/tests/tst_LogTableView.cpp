@@ -12,7 +12,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
+#include <QItemSelectionModel>
+#include <QSettings>
 
 #include <sys/resource.h>
 

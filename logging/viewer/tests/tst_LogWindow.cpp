@@ -19,7 +19,8 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 #include <functional>
 

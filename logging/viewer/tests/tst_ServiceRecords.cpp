@@ -16,7 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
+#include <QItemSelectionModel>
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QValidator>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

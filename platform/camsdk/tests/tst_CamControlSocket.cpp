@@ -2,7 +2,7 @@
 // close sockets of their own: real UDP sockets on 127.0.0.1 (nothing is sent).
 #include "CamControlSocket.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <map>
 

@@ -1,7 +1,7 @@
 // Transport settings the layer keeps per handle, on created (unopened) handles.
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "TestRoot.h"
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <chrono>
 #include <cstring>

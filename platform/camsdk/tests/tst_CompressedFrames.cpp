@@ -5,7 +5,7 @@
 #include "TestCameras.h"
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <turbojpeg.h>
 

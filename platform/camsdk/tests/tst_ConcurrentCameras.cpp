@@ -10,7 +10,7 @@
 #include "TestCameras.h"
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "TestCameras.h"
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <random>

@@ -7,7 +7,7 @@
 #include "FakeGvCamera.h"
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
 #include <QUdpSocket>
 
 #include <QtEndian>

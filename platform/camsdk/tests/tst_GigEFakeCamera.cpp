@@ -4,7 +4,8 @@
 #include "PeerProcess.h"
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
 
 #include <atomic>
 #include <csignal>

@@ -6,7 +6,7 @@
 #include "NetnsPair.h"
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 

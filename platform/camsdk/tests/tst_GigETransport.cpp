@@ -7,7 +7,9 @@
 #include "TestRoot.h"
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
+#include <QThread>
 
 namespace {
 

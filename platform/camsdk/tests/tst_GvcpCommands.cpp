@@ -4,7 +4,7 @@
 #include "NetnsPair.h"
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -2,7 +2,7 @@
 // whose results can be worked out by hand.
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

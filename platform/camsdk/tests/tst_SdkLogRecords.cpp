@@ -7,7 +7,8 @@
 #include "TestRoot.h"
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 #include <QUdpSocket>
 
 #include <unistd.h>

@@ -2,7 +2,8 @@
 #include "NetnsProcess.h"
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "NetnsProcess.h"
 #include "YVCameraControl.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The device information record: defaults, copies and the meta-type.
 #include "StructDeviceInfo.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

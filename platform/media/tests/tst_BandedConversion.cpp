@@ -3,7 +3,7 @@
 #include "MediaTestHandle.h"
 #include "YVSBandPool.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // conversion in flight finishes on a live handle, later calls are refused.
 #include "ClipWorks.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <cstring>

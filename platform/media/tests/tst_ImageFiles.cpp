@@ -1,7 +1,8 @@
 // Image files and JPEG frames through a real media handle, read back with Qt.
 #include "MediaTestHandle.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QBuffer>
 
 #include <vector>
 

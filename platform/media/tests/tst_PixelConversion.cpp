@@ -1,7 +1,7 @@
 // Pixel conversion through a real media handle: every source type against known output.
 #include "MediaTestHandle.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,9 @@
 // Recordings through a real media handle, opened again with FFmpeg.
 #include "MediaTestHandle.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "VideoReadBack.h"
 

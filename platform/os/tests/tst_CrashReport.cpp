@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <cstdlib>

@@ -2,7 +2,8 @@
 #include <tqos/runner.h>
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QStorageInfo>
 
 #include <sched.h>
 #include <sys/mount.h>

@@ -5,7 +5,8 @@
 #include "tqos/firewallruleset_p.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QStandardPaths>
 
 using namespace tqos;
 

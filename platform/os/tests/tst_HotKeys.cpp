@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

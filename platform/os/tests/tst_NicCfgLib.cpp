@@ -4,7 +4,7 @@
 #include <tqos/usbdevices.h>
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

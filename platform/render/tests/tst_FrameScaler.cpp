@@ -3,7 +3,7 @@
 #include "FrameScaler.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 class tst_FrameScaler : public QObject
 {

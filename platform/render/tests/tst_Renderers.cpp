@@ -4,7 +4,8 @@
 #include "RenderTarget.h"
 #include "YvRender.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QThread>
 #include <QWidget>
 
 #include <memory>

@@ -3,7 +3,8 @@
 #include "ZYQCustom.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpressionMatch>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QWheelEvent>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <QPainter>
 #include "SkinCtrl.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QTranslator>
 
 namespace T = ZYQCustom::Test;
 

@@ -4,7 +4,8 @@
 #include "ShownText.h"
 
 #include <QClipboard>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

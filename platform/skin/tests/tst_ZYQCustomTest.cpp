@@ -8,7 +8,9 @@
 #include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTextLayout>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QTimer>
 
 using ZYQCustom::Test::Request;
 namespace T = ZYQCustom::Test;

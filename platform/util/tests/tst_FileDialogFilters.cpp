@@ -11,7 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpressionMatchIterator>
 
 namespace {
 

@@ -3,7 +3,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QSettings>
 
 // The settings file every program shares, read the one way: its place, and the
 // shared keys' defaults on a fresh installation and over a hand-written file.

@@ -2,7 +2,7 @@
 // pool leaves a second caller to run its frame alone.
 #include "YVSBandPool.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <map>

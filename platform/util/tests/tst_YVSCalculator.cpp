@@ -1,7 +1,7 @@
 #include "YVSInterface.h"
 
-#include <QtTest>
-#include <QtConcurrent>
+#include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 

@@ -1,7 +1,9 @@
 #include "YVSErrorCode.h"
 #include "YVSInterface.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSettings>
+#include <QTranslator>
 
 #include <cstring>
 #include <unistd.h>

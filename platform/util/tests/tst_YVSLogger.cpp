@@ -2,7 +2,8 @@
 #include "YVSLog.h"
 #include "YVSLogger.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 class tst_YVSLogger : public QObject
 {

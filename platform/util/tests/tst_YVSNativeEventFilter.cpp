@@ -1,10 +1,11 @@
 #include "YVSInterface.h"
 #include "YVSNativeEventFilter.h"
 
-#include <QtTest>
-#include <QtWidgets>
-#include <QtConcurrent>
-#include <QtNetwork>
+#include <QTest>
+#include <QFuture>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QLocalServer>
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,6 +1,8 @@
 #include "YVSInterface.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <unistd.h>
 

@@ -5,7 +5,7 @@
 
 #include <QDebug>
 #include <QThread>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstring>
 

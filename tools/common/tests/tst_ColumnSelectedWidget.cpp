@@ -14,7 +14,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,9 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <csignal>
 

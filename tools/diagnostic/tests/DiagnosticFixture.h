@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QString>
-#include <QtTest>
+#include <QTest>
 
 namespace diagfixture {
 

@@ -7,7 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 #include <sched.h>
 #include <sys/mount.h>

@@ -5,7 +5,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 #include "DiagnosticFixture.h"
 #include "UsbFixture.h"

@@ -5,7 +5,8 @@
 #include <tqos/simstore.h>
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 #include "DiagnosticFixture.h"
 

@@ -8,7 +8,8 @@
 #include <tqos/sysenv.h>
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 #include "DiagnosticFixture.h"
 

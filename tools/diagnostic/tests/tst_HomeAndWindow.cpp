@@ -19,7 +19,8 @@
 #include <QCloseEvent>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "DiagnosticFixture.h"
 

@@ -32,7 +32,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include "DiagnosticFixture.h"
 

@@ -22,7 +22,7 @@
 #include <QTemporaryDir>
 #include <HostToolLaunchers.h>
 #include <YVSInterface.h>
-#include <QtTest>
+#include <QTest>
 
 using ZYQCustom::Test::Request;
 

@@ -4,7 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QtTest>
+#include <QTest>
 
 class tst_TextTable : public QObject
 {

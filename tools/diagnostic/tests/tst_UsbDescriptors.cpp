@@ -14,7 +14,7 @@
 
 #include <QMutexLocker>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 #include <vector>

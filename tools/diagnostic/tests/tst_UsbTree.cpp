@@ -15,7 +15,8 @@
 
 #include <QFontMetrics>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 using namespace diagfixture;
 

@@ -11,7 +11,7 @@
 #include "YVSBandWidthAnalysisThread.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

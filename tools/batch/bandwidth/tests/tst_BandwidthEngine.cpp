@@ -10,7 +10,7 @@
 
 #include <QFile>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "QCameraControl.h"
 #include "TestRoot.h"
 
-#include <QtTest>
+#include <QTest>
 
 using bwm::BandwidthCameraTask;
 using Thread = YVSBandWidthAnalysisThread;

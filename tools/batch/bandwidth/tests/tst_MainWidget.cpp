@@ -27,7 +27,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -4,7 +4,9 @@
 #include "JourneyDriver.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 
 class journey_ColumnPopups : public QObject
 {

@@ -6,7 +6,7 @@
 #include "YVSDeviceTree.h"
 #include "ZYQCustomTableWidget.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 #include "ZYQCustomTableWidget.h"
 
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

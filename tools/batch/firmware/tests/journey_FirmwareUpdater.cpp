@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QDirIterator>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 
 class journey_FirmwareUpdater : public QObject
 {

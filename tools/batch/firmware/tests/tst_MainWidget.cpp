@@ -31,7 +31,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QTreeWidgetItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 struct WorkerRun {
     QStringList messages;

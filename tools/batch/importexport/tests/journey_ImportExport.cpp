@@ -12,7 +12,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 #include <unistd.h>
 

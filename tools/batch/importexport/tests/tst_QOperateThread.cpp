@@ -15,7 +15,8 @@
 #include <QSet>
 #include <QtEndian>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 #include <memory>
 

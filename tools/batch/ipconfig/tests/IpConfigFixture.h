@@ -12,7 +12,8 @@
 #include <QHostAddress>
 #include <QSignalSpy>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
+#include <QThread>
 
 inline quint32 ipOf(const QString& text)
 {

@@ -8,7 +8,8 @@
 #include "NetnsPair.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 #include <unistd.h>
 

@@ -11,7 +11,7 @@
 #include <QHostAddress>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

@@ -24,7 +24,8 @@
 #include <QKeyEvent>
 #include <QTranslator>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>

@@ -8,7 +8,9 @@
 #include "YVCameraControl.h"
 #include "YVSInterface.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <cstring>
 #include <memory>

@@ -3,7 +3,8 @@
 #include <JourneyDriver.h>
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 #include <sys/stat.h>
 

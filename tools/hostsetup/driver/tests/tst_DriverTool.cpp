@@ -12,7 +12,10 @@
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QResource>
-#include <QtTest>
+#include <QTest>
+#include <QMutexLocker>
+#include <QSignalSpy>
+#include <QTranslator>
 
 #include <signal.h>
 #include <sys/stat.h>

@@ -17,7 +17,10 @@
 #include <QResource>
 #include <QTemporaryDir>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
+#include <QJsonValue>
+#include <QProcess>
+#include <QTimer>
 
 using tqos::SimStore;
 using tqos::SimValue;

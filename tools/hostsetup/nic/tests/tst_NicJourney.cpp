@@ -4,7 +4,7 @@
 #include <tqos/runner.h>
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

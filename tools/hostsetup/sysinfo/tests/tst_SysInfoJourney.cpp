@@ -3,7 +3,8 @@
 #include <JourneyDriver.h>
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 class TstSysInfoJourney : public QObject
 {

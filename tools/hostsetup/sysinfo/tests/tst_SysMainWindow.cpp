@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QTranslator>
 #include <QResource>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
