@@ -73,6 +73,8 @@ class tst_Renderers : public QObject
 private slots:
     void d3dFormats_data();
     void d3dFormats();
+    void colourFramesAtFrameSize_data();
+    void colourFramesAtFrameSize();
     void d3dRefusesUnlistedFormatsAndEngines();
     void gdiFormats_data();
     void gdiFormats();
@@ -136,6 +138,40 @@ void tst_Renderers::d3dFormats()
         QVERIFY2(near(got, expected[i], 8),
             qPrintable(QString("pixel %1: %2, expected %3").arg(i).arg(hex(got), hex(expected[i]))));
     }
+}
+
+void tst_Renderers::colourFramesAtFrameSize_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("red"); // the byte of red in a pixel
+    QTest::newRow("RGB8") << int(FR_PIXEL_RGB8) << 0;
+    QTest::newRow("BGR8") << int(FR_PIXEL_BGR8) << 2;
+}
+
+// Every pixel of a window-sized colour frame, rows wider than the vector step and
+// not a multiple of it, shown as it came.
+void tst_Renderers::colourFramesAtFrameSize()
+{
+    QFETCH(int, format);
+    QFETCH(int, red);
+    QByteArray data(kSide * kSide * 3, '\0');
+    QImage expected(kSide, kSide, QImage::Format_RGB32);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int r = (x * 37 + y) & 0xFF, g = (y * 53 + x * 3) & 0xFF, b = (x * y + 11) & 0xFF;
+            char* p = data.data() + (y * kSide + x) * 3;
+            p[red] = char(r);
+            p[1] = char(g);
+            p[2 - red] = char(b);
+            expected.setPixel(x, y, qRgb(r, g, b));
+        }
+    }
+    Window window;
+    FrHandle fr{tagFRPixelFormat(format)};
+    QCOMPARE(fr.initResult, FR_OK);
+    QCOMPARE(FR_UpdateFrameData(fr.h, reinterpret_cast<const uchar*>(data.constData()), kSide, kSide, 0), FR_OK);
+    QCOMPARE(FR_Display(fr.h, 0, window.widget.winId()), FR_OK);
+    QCOMPARE(window.picture(), expected);
 }
 
 void tst_Renderers::d3dRefusesUnlistedFormatsAndEngines()
