@@ -480,9 +480,13 @@ void tst_Renderers::autoFilterSmoothsFromOneAndAHalf_data()
 {
     QTest::addColumn<int>("side"); // of a frame of black and white columns, fitted to the window
     QTest::addColumn<bool>("blended");
-    QTest::newRow("1.25x plain") << kSide * 4 / 5 << false;
-    QTest::newRow("1.43x plain") << kSide * 7 / 10 << false;
-    QTest::newRow("2x smooth") << kSide / 2 << true;
+    QTest::addColumn<int>("format");
+    for (const int format : {int(YVR_PIXEL_MONO8), int(YVR_PIXEL_RGB24)}) {
+        const QByteArray name = format == YVR_PIXEL_MONO8 ? "Mono8 " : "RGB24 ";
+        QTest::newRow(name + "1.25x plain") << kSide * 4 / 5 << false << format;
+        QTest::newRow(name + "1.43x plain") << kSide * 7 / 10 << false << format;
+        QTest::newRow(name + "2x smooth") << kSide / 2 << true << format;
+    }
 }
 
 // Nearly at frame size a plain scale shows only the frame's own values; magnified
@@ -491,12 +495,14 @@ void tst_Renderers::autoFilterSmoothsFromOneAndAHalf()
 {
     QFETCH(int, side);
     QFETCH(bool, blended);
-    QByteArray data(side * side, '\0');
+    QFETCH(int, format);
+    const int bytes = format == YVR_PIXEL_MONO8 ? 1 : 3;
+    QByteArray data(side * side * bytes, '\0');
     for (int i = 0; i < data.size(); ++i)
-        data[i] = char(i % 2 ? 0xFF : 0x00);
+        data[i] = char(i / bytes % 2 ? 0xFF : 0x00);
     Window window;
     YVR_HANDLE h = YVR_CreateHandle();
-    QCOMPARE(YVR_Init(h, YVR_PIXEL_MONO8, YVR_ENGINE_DEFAULT, 1), YVR_OK);
+    QCOMPARE(YVR_Init(h, tagYVRPixelFormat(format), YVR_ENGINE_DEFAULT, 1), YVR_OK);
     QCOMPARE(YVR_AddSubPort(h, 0), YVR_OK);
     QCOMPARE(YVR_UpdateFrameData(h, reinterpret_cast<const uchar*>(data.constData()), side, side, 0), YVR_OK);
     QCOMPARE(YVR_Display(h, 0, window.widget.winId()), YVR_OK);
