@@ -7,6 +7,7 @@
 #include "QFunction.h"
 #include "QLocalCfg.h"
 #include "QRenderManager.h"
+#include "RenderHostLink.h"
 #include "RenderTarget.h"
 #include "YvRender.h"
 
@@ -28,12 +29,12 @@ const int kHeight = 1080;
 const uint32_t kBayerRG8 = 6; // media library numbering
 const uint32_t kRgb8 = 27;
 
-std::vector<uchar> testPattern(int bytesPerPixel)
+std::vector<uchar> testPattern(int bytesPerPixel, int width = kWidth, int height = kHeight)
 {
-    std::vector<uchar> data(size_t(kWidth) * kHeight * bytesPerPixel);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth * bytesPerPixel; ++x)
-            data[size_t(y) * kWidth * bytesPerPixel + x] = uchar((x * 7 + y * 3) ^ (x >> 3));
+    std::vector<uchar> data(size_t(width) * height * bytesPerPixel);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * bytesPerPixel; ++x)
+            data[size_t(y) * width * bytesPerPixel + x] = uchar((x * 7 + y * 3) ^ (x >> 3));
     return data;
 }
 
@@ -92,9 +93,9 @@ void BM_Baseline_PlainQt_Mono8(benchmark::State& state)
 }
 
 struct Window {
-    Window()
+    explicit Window(const QSize& size = QSize(kWidth / 2, kHeight / 2))
     {
-        widget.resize(kWidth / 2, kHeight / 2);
+        widget.resize(size);
         widget.show();
         target = RenderTarget::attach(&widget);
     }
@@ -226,16 +227,18 @@ struct ManagerFeeder {
     std::vector<uchar> frame;
 };
 
-void managerRun(benchmark::State& state, unsigned int pixelFormat, int engine)
+void managerRun(benchmark::State& state, unsigned int pixelFormat, int engine, const QSize& frame = {kWidth, kHeight},
+    const QSize& shown = {kWidth / 2, kHeight / 2})
 {
     ManagerFeeder feeder;
-    feeder.frame = testPattern(1);
-    Window window;
+    feeder.frame = testPattern(1, frame.width(), frame.height());
+    Window window(shown);
     QRenderManager manager(-1);
     manager.SetFrameCallbacks(&ManagerFeeder::rate, &ManagerFeeder::copy, &feeder);
     manager.SetDisplayWnd(window.widget.winId());
     manager.SetDisplayRate(int(state.range(0)));
-    manager.InitRender(int(pixelFormat), kWidth, kHeight, unsigned(feeder.frame.size()), engine, true);
+    manager.InitRender(int(pixelFormat), unsigned(frame.width()), unsigned(frame.height()),
+        unsigned(feeder.frame.size()), engine, true);
     manager.StartRender();
     manager.SetGrabbingState(true);
     // Settle: the first frames attach the window and create the renderer.
@@ -266,6 +269,15 @@ void BM_RenderManager_D3D_BayerRG8(benchmark::State& state)
 void BM_RenderManager_GDI_BayerRG8(benchmark::State& state)
 {
     managerRun(state, 0x01080009u, QRenderManager::kGDIEngine);
+}
+// The size of the live view against arv-viewer: a 512x512 frame fitted at 557x557.
+void BM_RenderManager_D3D_BayerRG8_512(benchmark::State& state)
+{
+    managerRun(state, 0x01080009u, 0, {512, 512}, {557, 557});
+}
+void BM_RenderManager_D3D_Mono8_512(benchmark::State& state)
+{
+    managerRun(state, 0x01080001u, 0, {512, 512}, {557, 557});
 }
 
 } // namespace
@@ -301,6 +313,18 @@ BENCHMARK(BM_RenderManager_GDI_BayerRG8)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(BM_RenderManager_D3D_Mono8_512)
+    ->Arg(60)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_RenderManager_D3D_BayerRG8_512)
+    ->Arg(60)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -311,6 +335,8 @@ int main(int argc, char** argv)
     qputenv("TQLV_ROOT", root.path().toUtf8());
     QLocalCfg::GetInstance();
     QFunction::GetInstance();
+    // A camera task installs these; the D3D engine reads its settings through them.
+    RenderHostLink::Install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

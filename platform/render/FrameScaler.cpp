@@ -7,6 +7,7 @@
 namespace {
 
 // One window pixel from channel values 0..255, in the frame's byte order.
+// Channels 4: a QRgb word, its colour bytes in BGR order.
 template <int Channels, bool Bgr>
 inline uint32_t pack(const unsigned* v)
 {
@@ -59,7 +60,7 @@ void bilinearRows(const QImage& frame, QImage& image, const std::vector<int>& x0
             const uint32_t* q = row.data() + x1[x] * Channels;
             const unsigned f = wx[x];
             unsigned v[3] = {0, 0, 0};
-            for (int c = 0; c < Channels; ++c)
+            for (int c = 0; c < std::min(Channels, 3); ++c)
                 v[c] = (p[c] * (256u - f) + q[c] * f + 32768u) >> 16;
             d[x] = pack<Channels, Bgr>(v);
         }
@@ -70,7 +71,8 @@ void bilinearRows(const QImage& frame, QImage& image, const std::vector<int>& x0
 
 bool FrameScaler::handles(QImage::Format format)
 {
-    return format == QImage::Format_Grayscale8 || format == QImage::Format_RGB888 || format == QImage::Format_BGR888;
+    return format == QImage::Format_Grayscale8 || format == QImage::Format_RGB888 || format == QImage::Format_BGR888
+        || format == QImage::Format_RGB32;
 }
 
 QRect FrameScaler::covered(const QRectF& destination, const QRect& bounds)
@@ -146,6 +148,9 @@ const QImage& FrameScaler::scale(
         break;
     case QImage::Format_BGR888:
         scaleAs<3, true>(frame, smooth, left, right);
+        break;
+    case QImage::Format_RGB32:
+        scaleAs<4, true>(frame, smooth, left, right);
         break;
     default:
         break;

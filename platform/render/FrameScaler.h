@@ -1,6 +1,6 @@
-// Draws the shown part of a Mono8 or 24-bit RGB frame into an RGB32 image of
-// the window's size in one pass, nearest or bilinear, so the painter only
-// copies it. Qt's painter scales these formats through its generic path,
+// Draws the shown part of a Mono8, 24-bit RGB or RGB32 frame into an RGB32 image
+// of the window's size in one pass, nearest or bilinear, so the painter only
+// copies it. Qt's painter scales the first two through its generic path,
 // converting every pixel it fetches (several times over when smoothing); this
 // does the conversion once per window pixel. No rotation.
 #pragma once

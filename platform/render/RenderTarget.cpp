@@ -197,7 +197,9 @@ void RenderTarget::paint(QPainter& painter, const QRect& bounds)
         if (m_scene.filter == Filter::Auto)
             smooth = sx >= kSmoothFrom || sy >= kSmoothFrom;
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        if (toRotated.isIdentity() && FrameScaler::handles(m_frame.format())) {
+        // The painter's plain scale of the window's own format writes straight into the window.
+        const bool direct = !smooth && m_frame.format() == QImage::Format_RGB32;
+        if (toRotated.isIdentity() && !direct && FrameScaler::handles(m_frame.format())) {
             // Scaled and converted once per frame, then copied: a window-aligned clip
             // keeps the copy on Qt's plain blit.
             const QRect covered = FrameScaler::covered(destination, bounds);

@@ -1,4 +1,4 @@
-// The window-size scaling of Mono8 and 24-bit frames against Qt's own painter
+// The window-size scaling of Mono8, 24-bit and RGB32 frames against Qt's own painter
 // on the same frame: nearest and bilinear, magnified, shrunk and a zoomed part.
 #include "FrameScaler.h"
 
@@ -22,9 +22,9 @@ QImage pattern(QImage::Format format, const QSize& size)
     QImage image(size, format);
     for (int y = 0; y < size.height(); ++y) {
         uchar* line = image.scanLine(y);
-        const int bytes = format == QImage::Format_Grayscale8 ? 1 : 3;
+        const int bytes = format == QImage::Format_Grayscale8 ? 1 : (format == QImage::Format_RGB32 ? 4 : 3);
         for (int x = 0; x < size.width() * bytes; ++x)
-            line[x] = uchar((x * 7 + y * 13) ^ (x / 5 + y / 3) * 29);
+            line[x] = bytes == 4 && x % 4 == 3 ? uchar(0xFF) : uchar((x * 7 + y * 13) ^ (x / 5 + y / 3) * 29);
     }
     return image;
 }
@@ -39,9 +39,12 @@ void tst_FrameScaler::matchesThePainter_data()
     QTest::addColumn<QRectF>("destination");
     QTest::addColumn<bool>("smooth");
     const QList<QPair<const char*, QImage::Format>> formats = {{"Mono8", QImage::Format_Grayscale8},
-        {"RGB888", QImage::Format_RGB888}, {"BGR888", QImage::Format_BGR888}};
+        {"RGB888", QImage::Format_RGB888}, {"BGR888", QImage::Format_BGR888}, {"RGB32", QImage::Format_RGB32}};
     for (const auto& f : formats) {
         for (const bool smooth : {false, true}) {
+            // The painter draws an RGB32 frame's plain scale itself.
+            if (f.second == QImage::Format_RGB32 && !smooth)
+                continue;
             const QByteArray tag = QByteArray(f.first) + (smooth ? " bilinear" : " nearest");
             QTest::newRow(tag + ", 512 shown at 557") << int(f.second) << QSize(512, 512)
                                                        << QRectF(0, 0, 512, 512) << QRectF(21.5, 3, 557, 557) << smooth;

@@ -74,6 +74,8 @@ class tst_Renderers : public QObject
 private slots:
     void d3dFormats_data();
     void d3dFormats();
+    void colourFramesAtFrameSize_data();
+    void colourFramesAtFrameSize();
     void d3dRefusesUnlistedFormatsAndEngines();
     void gdiFormats_data();
     void gdiFormats();
@@ -137,6 +139,40 @@ void tst_Renderers::d3dFormats()
         QVERIFY2(near(got, expected[i], 8),
             qPrintable(QString("pixel %1: %2, expected %3").arg(i).arg(hex(got), hex(expected[i]))));
     }
+}
+
+void tst_Renderers::colourFramesAtFrameSize_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("red"); // the byte of red in a pixel
+    QTest::newRow("RGB8") << int(FR_PIXEL_RGB8) << 0;
+    QTest::newRow("BGR8") << int(FR_PIXEL_BGR8) << 2;
+}
+
+// Every pixel of a window-sized colour frame, rows wider than the vector step and
+// not a multiple of it, shown as it came.
+void tst_Renderers::colourFramesAtFrameSize()
+{
+    QFETCH(int, format);
+    QFETCH(int, red);
+    QByteArray data(kSide * kSide * 3, '\0');
+    QImage expected(kSide, kSide, QImage::Format_RGB32);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int r = (x * 37 + y) & 0xFF, g = (y * 53 + x * 3) & 0xFF, b = (x * y + 11) & 0xFF;
+            char* p = data.data() + (y * kSide + x) * 3;
+            p[red] = char(r);
+            p[1] = char(g);
+            p[2 - red] = char(b);
+            expected.setPixel(x, y, qRgb(r, g, b));
+        }
+    }
+    Window window;
+    FrHandle fr{tagFRPixelFormat(format)};
+    QCOMPARE(fr.initResult, FR_OK);
+    QCOMPARE(FR_UpdateFrameData(fr.h, reinterpret_cast<const uchar*>(data.constData()), kSide, kSide, 0), FR_OK);
+    QCOMPARE(FR_Display(fr.h, 0, window.widget.winId()), FR_OK);
+    QCOMPARE(window.picture(), expected);
 }
 
 void tst_Renderers::d3dRefusesUnlistedFormatsAndEngines()
@@ -445,9 +481,13 @@ void tst_Renderers::autoFilterSmoothsFromOneAndAHalf_data()
 {
     QTest::addColumn<int>("side"); // of a frame of black and white columns, fitted to the window
     QTest::addColumn<bool>("blended");
-    QTest::newRow("1.25x plain") << kSide * 4 / 5 << false;
-    QTest::newRow("1.43x plain") << kSide * 7 / 10 << false;
-    QTest::newRow("2x smooth") << kSide / 2 << true;
+    QTest::addColumn<int>("format");
+    for (const int format : {int(YVR_PIXEL_MONO8), int(YVR_PIXEL_RGB24)}) {
+        const QByteArray name = format == YVR_PIXEL_MONO8 ? "Mono8 " : "RGB24 ";
+        QTest::newRow(name + "1.25x plain") << kSide * 4 / 5 << false << format;
+        QTest::newRow(name + "1.43x plain") << kSide * 7 / 10 << false << format;
+        QTest::newRow(name + "2x smooth") << kSide / 2 << true << format;
+    }
 }
 
 // Nearly at frame size a plain scale shows only the frame's own values; magnified
@@ -456,12 +496,14 @@ void tst_Renderers::autoFilterSmoothsFromOneAndAHalf()
 {
     QFETCH(int, side);
     QFETCH(bool, blended);
-    QByteArray data(side * side, '\0');
+    QFETCH(int, format);
+    const int bytes = format == YVR_PIXEL_MONO8 ? 1 : 3;
+    QByteArray data(side * side * bytes, '\0');
     for (int i = 0; i < data.size(); ++i)
-        data[i] = char(i % 2 ? 0xFF : 0x00);
+        data[i] = char(i / bytes % 2 ? 0xFF : 0x00);
     Window window;
     YVR_HANDLE h = YVR_CreateHandle();
-    QCOMPARE(YVR_Init(h, YVR_PIXEL_MONO8, YVR_ENGINE_DEFAULT, 1), YVR_OK);
+    QCOMPARE(YVR_Init(h, tagYVRPixelFormat(format), YVR_ENGINE_DEFAULT, 1), YVR_OK);
     QCOMPARE(YVR_AddSubPort(h, 0), YVR_OK);
     QCOMPARE(YVR_UpdateFrameData(h, reinterpret_cast<const uchar*>(data.constData()), side, side, 0), YVR_OK);
     QCOMPARE(YVR_Display(h, 0, window.widget.winId()), YVR_OK);
