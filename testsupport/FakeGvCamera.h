@@ -17,6 +17,7 @@
 #include <arpa/inet.h>
 
 #include <cstring>
+#include <memory>
 
 class FakeGvCamera
 {
@@ -89,6 +90,18 @@ public:
     // Starts the process and waits until enumeration lists it.
     bool start(const QString& serial, YV_CC_DEVICE_INFO* info, QString* why)
     {
+        if (!launch(serial, why) || !waitListed({this}, why))
+            return false;
+        *info = m_info;
+        return true;
+    }
+
+    // Starts the process only: cameras launched together come up together,
+    // and waitListed() then waits for them all.
+    bool launch(const QString& serial, QString* why)
+    {
+        m_serial = serial;
+        m_info = YV_CC_DEVICE_INFO{};
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         // Nobody reads the pipe while a test waits in a camera call: the fake's own debug
         // output would fill it and stop the camera.
@@ -110,33 +123,77 @@ public:
             *why = "arv-fake-gv-camera-0.8 did not start: " + m_process.errorString();
             return false;
         }
-        // A discovery sent before the camera has bound its port is never answered
+        return true;
+    }
+
+    // Waits until enumeration lists every launched camera; each enumeration
+    // serves them all. info() then holds each one's record.
+    static bool waitListed(const QList<FakeGvCamera*>& cameras, QString* why)
+    {
+        // A discovery sent before a camera has bound its port is never answered
         // and costs a whole enumeration's wait.
         const QDeadlineTimer bound(5000);
-        while (!portBound() && m_process.state() == QProcess::Running && !bound.hasExpired())
-            QThread::msleep(5);
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired()) {
-            if (m_process.state() != QProcess::Running) {
-                *why = "the fake camera exited (is 127.0.0.1:3956 in use?): "
-                    + QString::fromLocal8Bit(m_process.readAll());
-                return false;
+        for (FakeGvCamera* camera : cameras)
+            while (!camera->portBound() && camera->m_process.state() == QProcess::Running && !bound.hasExpired())
+                QThread::msleep(5);
+        QList<FakeGvCamera*> waiting = cameras;
+        QDeadlineTimer deadline(10000 * cameras.size());
+        while (!waiting.isEmpty() && !deadline.hasExpired()) {
+            for (FakeGvCamera* camera : waiting) {
+                if (camera->m_process.state() != QProcess::Running) {
+                    *why = "the fake camera exited (is 127.0.0.1:3956 in use?): "
+                        + QString::fromLocal8Bit(camera->m_process.readAll());
+                    return false;
+                }
             }
             YV_DEVICE_LIST list{};
             if (YV_CC_EnumDevices(YV_GIGE_DEVICE, &list) == YV_OK) {
                 for (unsigned i = 0; i < list.nDeviceNum; ++i) {
                     const char* sn = list.pDeviceInfo[i]->SpecialInfo.stGigEInfo.chSerialNumber;
-                    if (QByteArray(sn, int(strnlen(sn, 16))) == serial.toLatin1()) {
-                        *info = *list.pDeviceInfo[i];
-                        return true;
+                    const QByteArray listed(sn, int(strnlen(sn, 16)));
+                    for (int c = waiting.size() - 1; c >= 0; --c) {
+                        if (listed == waiting[c]->m_serial.toLatin1()) {
+                            waiting[c]->m_info = *list.pDeviceInfo[i];
+                            waiting.removeAt(c);
+                        }
                     }
                 }
             }
-            QThread::msleep(100);
+            if (!waiting.isEmpty())
+                QThread::msleep(100);
         }
-        *why = "the fake camera never answered a discovery";
+        if (waiting.isEmpty())
+            return true;
+        *why = "the fake camera " + waiting.first()->m_serial + " never answered a discovery";
         return false;
     }
+
+    // Starts together those of count fakes that do not run, the i-th in ns at
+    // addresses[i] as serials[i]; blocks[i] gets each started one's record.
+    static bool startMissing(std::unique_ptr<FakeGvCamera>* fakes, int count, const QString& ns,
+        const char* const* addresses, const char* const* serials, YV_CC_DEVICE_INFO* blocks, QString* why)
+    {
+        QList<int> launched;
+        QList<FakeGvCamera*> cameras;
+        for (int i = 0; i < count; ++i) {
+            if (fakes[i])
+                continue;
+            fakes[i].reset(new FakeGvCamera);
+            fakes[i]->setNamespace(ns, QString::fromLatin1(addresses[i]));
+            if (!fakes[i]->launch(QString::fromLatin1(serials[i]), why))
+                return false;
+            launched << i;
+            cameras << fakes[i].get();
+        }
+        if (!waitListed(cameras, why))
+            return false;
+        for (int i : launched)
+            blocks[i] = fakes[i]->info();
+        return true;
+    }
+
+    // The record enumeration gave the camera at its last start.
+    const YV_CC_DEVICE_INFO& info() const { return m_info; }
 
     // The camera process, for pausing it (SIGSTOP/SIGCONT); 0 when none runs.
     qint64 pid() const { return m_process.processId(); }
@@ -178,6 +235,8 @@ private:
     QStringList m_arguments;
     QString m_xml;
     QString m_writeLog;
+    QString m_serial;
+    YV_CC_DEVICE_INFO m_info{};
     bool m_bOwnXml = false;
     QString m_namespace;
     QString m_address = "127.0.0.1";

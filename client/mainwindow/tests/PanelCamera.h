@@ -25,9 +25,13 @@ public:
             QTest::qWait(50);
         }
     }
+    // Enumerated once it answers: each enumeration waits out the discovery.
     static QString virtualSerial()
     {
-        return QString::fromLatin1(TestCameras::virtualCamera().SpecialInfo.stGigEInfo.chSerialNumber);
+        static QString serial;
+        if (serial.isEmpty())
+            serial = QString::fromLatin1(TestCameras::virtualCamera().SpecialInfo.stGigEInfo.chSerialNumber);
+        return serial;
     }
     static long waitForVirtual(QDevListWidget* pPanel) { return waitForId(pPanel, virtualSerial()); }
 };

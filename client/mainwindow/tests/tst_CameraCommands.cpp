@@ -95,6 +95,8 @@ private:
     QTemporaryDir m_output;
     std::unique_ptr<QYvsCentralWindow> m_window;
     std::unique_ptr<DeviceListFixture> m_devices;
+    // The virtual camera's record, enumerated once: each enumeration waits out the discovery.
+    YV_CC_DEVICE_INFO m_virtual{};
 
     void build()
     {
@@ -102,7 +104,7 @@ private:
         QVERIFY(m_window->init());
         // The operate-camera thread and the window read the records of the enumerated virtual camera.
         m_devices = std::make_unique<DeviceListFixture>();
-        m_devices->add(kCamera, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"));
+        m_devices->add(kCamera, m_virtual, QStringLiteral("Virtual Camera"));
     }
     void openCamera()
     {
@@ -127,8 +129,7 @@ private:
     // The panel's own item of the enumerated virtual camera.
     QTreeWidgetItem* panelItem(long* pId)
     {
-        const YV_CC_DEVICE_INFO device = DeviceListFixture::virtualCamera();
-        const QString strSerial = QString::fromLatin1(device.SpecialInfo.stGigEInfo.chSerialNumber);
+        const QString strSerial = QString::fromLatin1(m_virtual.SpecialInfo.stGigEInfo.chSerialNumber);
         QDevListWidget* pPanel = m_window->devListWidget();
         if (!QTest::qWaitFor([&] { return (*pId = pPanel->findCameraId(2, strSerial)) >= 0; }, 20000))
             return nullptr;
@@ -144,7 +145,8 @@ private slots:
     {
         QVERIFY(m_root.isValid() && m_output.isValid());
         QVERIFY(QFunction::GetInstance());
-        QVERIFY(DeviceListFixture::virtualCamera().SpecialInfo.stGigEInfo.chModelName[0] != 0);
+        m_virtual = DeviceListFixture::virtualCamera();
+        QVERIFY(m_virtual.SpecialInfo.stGigEInfo.chModelName[0] != 0);
     }
     void init()
     {
@@ -223,8 +225,7 @@ private slots:
     void unreachableDeviceIsNotOpened()
     {
         build();
-        m_devices->add(kCamera, DeviceListFixture::virtualCamera(), QStringLiteral("Virtual Camera"),
-            DeviceState::GigeUnreachable);
+        m_devices->add(kCamera, m_virtual, QStringLiteral("Virtual Camera"), DeviceState::GigeUnreachable);
         QVERIFY(!m_window->OnOpenCamera(kCamera, false));
         QVERIFY(!m_window->OnOpenCamera(kCamera, true));
         QVERIFY(!YVSOperateCameraThread::isThreadRunning());

@@ -35,9 +35,13 @@ namespace {
 
 const int kCameraId = 41;
 
+// Enumerated once it answers: each enumeration waits out the discovery.
 YV_CC_DEVICE_INFO virtualCamera()
 {
-    return TestCameras::virtualCamera();
+    static YV_CC_DEVICE_INFO info{};
+    if (!info.SpecialInfo.stGigEInfo.chModelName[0])
+        info = TestCameras::virtualCamera();
+    return info;
 }
 
 } // namespace

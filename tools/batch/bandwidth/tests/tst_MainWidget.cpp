@@ -23,6 +23,7 @@
 #include "ZYQCustomTableWidget.h"
 #include "ZYQCustomTest.h"
 
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QProcess>
 #include <QSettings>
@@ -143,7 +144,8 @@ private slots:
     void lostCameraStopsOnlyItsOwnAnalysis();
 
 private:
-    bool startFake(int i);
+    bool startFake(int i) { return startFakes({i}); }
+    bool startFakes(const QList<int>& numbers);
     bool waitForRows(BandWidthManagerMainWidget& window, int count);
     void openWindow(BandWidthManagerMainWidget& window, int rows);
     bool connectRow(BandWidthManagerMainWidget& window, int row);
@@ -172,15 +174,23 @@ void tst_MainWidget::cleanupTestCase()
     m_pair.destroy();
 }
 
-bool tst_MainWidget::startFake(int i)
+// Those not running yet start together: one discovery lists them all.
+bool tst_MainWidget::startFakes(const QList<int>& numbers)
 {
-    if (m_fakes[i])
-        return true;
-    m_fakes[i].reset(new FakeGvCamera);
-    m_fakes[i]->setNamespace(m_pair.camera(), fakeAddress(i));
-    YV_CC_DEVICE_INFO block{};
+    QList<FakeGvCamera*> launched;
     QString why;
-    if (!m_fakes[i]->start(fakeSerial(i), &block, &why)) {
+    for (int i : numbers) {
+        if (m_fakes[i])
+            continue;
+        m_fakes[i].reset(new FakeGvCamera);
+        m_fakes[i]->setNamespace(m_pair.camera(), fakeAddress(i));
+        if (!m_fakes[i]->launch(fakeSerial(i), &why)) {
+            qWarning() << why;
+            return false;
+        }
+        launched << m_fakes[i].get();
+    }
+    if (!FakeGvCamera::waitListed(launched, &why)) {
         qWarning() << why;
         return false;
     }
@@ -316,9 +326,12 @@ void tst_MainWidget::headerTextsAreWhole()
 
 void tst_MainWidget::elevenCamerasFillElevenRowsAndAllConnect()
 {
+    QList<int> all;
     for (int i = 0; i < kFakes; ++i)
-        QVERIFY(startFake(i));
-    BandWidthManagerMainWidget window;
+        all << i;
+    QVERIFY(startFakes(all));
+    auto owned = std::make_unique<BandWidthManagerMainWidget>();
+    BandWidthManagerMainWidget& window = *owned;
     openWindow(window, kFakes + 1);
     ZYQCustomTableWidget* table = window.table();
     QCOMPARE(table->rowCount(), kFakes + 1);
@@ -340,6 +353,8 @@ void tst_MainWidget::elevenCamerasFillElevenRowsAndAllConnect()
     QCOMPARE(table->rowCount(), 10);
     QCOMPARE(rowOfSerial(table, fakeSerial(kFakes - 1)), -1);
     closeWindow(window);
+    // Gone before the cameras: a scan under way would wait out each stopped one.
+    owned.reset();
     for (int i = 1; i < kFakes; ++i)
         m_fakes[i].reset();
 }
@@ -407,27 +422,29 @@ void tst_MainWidget::heldCameraCannotBeConnected()
     PeerProcess streamer;
     streamer.start("arv-camera-test-0.8", {"-n", fakeAddress(0), "--duration", "120"});
     QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
-    BandWidthManagerMainWidget window;
-    openWindow(window, 2);
-    ZYQCustomTableWidget* table = window.table();
-    const int row = rowOfSerial(table, fakeSerial(0));
-    QTRY_VERIFY_WITH_TIMEOUT(!table->cellCheckEnable(row, BandWidthManagerMainWidget::ColConnect), 60000);
-    QVERIFY(table->cellCheckEnable(rowOfSerial(table, kVirtualSerial), BandWidthManagerMainWidget::ColConnect));
     StructDeviceInfo info;
-    QVERIFY(BatchDeviceTable::recordOf(window.deviceTree()->findCameraItem(cameraId(table, row)), &info));
-    streamer.kill();
-    streamer.waitForFinished();
-    closeWindow(window);
+    {
+        BandWidthManagerMainWidget window;
+        openWindow(window, 2);
+        ZYQCustomTableWidget* table = window.table();
+        const int row = rowOfSerial(table, fakeSerial(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!table->cellCheckEnable(row, BandWidthManagerMainWidget::ColConnect), 60000);
+        QVERIFY(table->cellCheckEnable(rowOfSerial(table, kVirtualSerial), BandWidthManagerMainWidget::ColConnect));
+        QVERIFY(BatchDeviceTable::recordOf(window.deviceTree()->findCameraItem(cameraId(table, row)), &info));
+        streamer.kill();
+        streamer.waitForFinished();
+        closeWindow(window);
+    }
 
     // The camera lets the killed streamer go when its heartbeat lapses, still
-    // acquiring. The fake process counts any request as a heartbeat: ask seldom.
+    // acquiring. A read of its privilege register counts as a heartbeat, as the
+    // scans of a window left open would read it; a refused take-over does not.
     void* probe = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&probe, &info.stDevInfo), YV_OK);
     int open = YV_E_BUSY;
-    for (int tries = 0; tries < 24 && open != YV_OK; ++tries) {
-        QTest::qWait(5000);
-        open = YV_CC_OpenDevice(probe, YV_ACCESS_Control, 0);
-    }
+    QDeadlineTimer deadline(120000);
+    while ((open = YV_CC_OpenDevice(probe, YV_ACCESS_Control, 0)) != YV_OK && !deadline.hasExpired())
+        QTest::qWait(200);
     YV_CC_DestroyHandle(probe);
     QCOMPARE(open, YV_OK);
     // Then it connects here and its frames arrive here.

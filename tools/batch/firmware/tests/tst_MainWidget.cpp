@@ -186,13 +186,8 @@ void tst_MainWidget::cleanupTestCase()
 void tst_MainWidget::init()
 {
     QString why;
-    for (int i = 0; i < 2; ++i) {
-        if (m_fakes[i])
-            continue;
-        m_fakes[i].reset(new FakeGvCamera);
-        m_fakes[i]->setNamespace(m_pair.camera(), kAddresses[i]);
-        QVERIFY2(m_fakes[i]->start(kSerials[i], &m_blocks[i], &why), qPrintable(why));
-    }
+    // Those a test before stopped start together: one discovery lists them all.
+    QVERIFY2(FakeGvCamera::startMissing(m_fakes, 2, m_pair.camera(), kAddresses, kSerials, m_blocks, &why), qPrintable(why));
     ZYQCustom::Test::clearLog();
     ZYQCustom::Test::clearAnswers();
     qputenv("TQLV_DEVICE_SCAN_MS", "2000");

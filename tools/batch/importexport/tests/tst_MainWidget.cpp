@@ -115,7 +115,8 @@ private slots:
 
 private:
     bool waitForRows(ImportExportFeaturesMainWidget& window, int count);
-    bool startExtraFake(std::unique_ptr<FakeGvCamera>& fake, const QString& address, const QString& serial);
+    bool launchExtraFake(std::unique_ptr<FakeGvCamera>& fake, const QString& address, const QString& serial);
+    static bool listed(const QList<FakeGvCamera*>& fakes);
 
     TestRoot m_root;
     NetnsPair& m_pair = *NetnsPair::processPair();
@@ -143,13 +144,8 @@ void tst_MainWidget::cleanupTestCase()
 void tst_MainWidget::init()
 {
     QString why;
-    for (int i = 0; i < 3; ++i) {
-        if (m_fakes[i])
-            continue;
-        m_fakes[i].reset(new FakeGvCamera);
-        m_fakes[i]->setNamespace(m_pair.camera(), kAddresses[i]);
-        QVERIFY2(m_fakes[i]->start(kSerials[i], &m_blocks[i], &why), qPrintable(why));
-    }
+    // Those a test before stopped start together: one discovery lists them all.
+    QVERIFY2(FakeGvCamera::startMissing(m_fakes, 3, m_pair.camera(), kAddresses, kSerials, m_blocks, &why), qPrintable(why));
     ZYQCustom::Test::clearLog();
     ZYQCustom::Test::clearAnswers();
 }
@@ -393,7 +389,7 @@ void tst_MainWidget::idleLanguageSwitchEmptiesTheResults()
     QTRY_COMPARE(window.windowTitle(), QString("Import/Export Features"));
 }
 
-bool tst_MainWidget::startExtraFake(
+bool tst_MainWidget::launchExtraFake(
     std::unique_ptr<FakeGvCamera>& fake, const QString& address, const QString& serial)
 {
     QString why;
@@ -403,8 +399,17 @@ bool tst_MainWidget::startExtraFake(
     }
     fake.reset(new FakeGvCamera);
     fake->setNamespace(m_pair.camera(), address);
-    YV_CC_DEVICE_INFO block{};
-    if (!fake->start(serial, &block, &why)) {
+    if (!fake->launch(serial, &why)) {
+        qWarning("%s", qPrintable(why));
+        return false;
+    }
+    return true;
+}
+
+bool tst_MainWidget::listed(const QList<FakeGvCamera*>& fakes)
+{
+    QString why;
+    if (!FakeGvCamera::waitListed(fakes, &why)) {
         qWarning("%s", qPrintable(why));
         return false;
     }
@@ -418,7 +423,8 @@ void tst_MainWidget::cameraOutsideTheSubnetAndAHeldOneAreUnreachableAfterFree()
     QVERIFY(writeAll("/proc/sys/net/ipv4/conf/all/rp_filter", "0"));
     QVERIFY(writeAll("/proc/sys/net/ipv4/conf/veth1/rp_filter", "0"));
     std::unique_ptr<FakeGvCamera> outside;
-    QVERIFY(startExtraFake(outside, QStringLiteral("10.213.9.14"), QStringLiteral("TQWIN009")));
+    QVERIFY(launchExtraFake(outside, QStringLiteral("10.213.9.14"), QStringLiteral("TQWIN009")));
+    QVERIFY(listed({outside.get()}));
     PeerProcess streamer;
     streamer.start("arv-camera-test-0.8", {"-n", kAddresses[1], "--duration", "120"});
     QVERIFY2(streamer.waitForStarted(5000), qPrintable(streamer.errorString()));
@@ -452,8 +458,12 @@ void tst_MainWidget::elevenCamerasGrowTheTableAndARemovalKeepsTen()
 {
     qputenv("TQLV_DEVICE_SCAN_MS", "1000");
     std::unique_ptr<FakeGvCamera> extra[8];
-    for (int i = 0; i < 8; ++i)
-        QVERIFY(startExtraFake(extra[i], QString("10.213.7.%1").arg(31 + i), QString("TQWIN1%1").arg(i, 2, 10, QChar('0'))));
+    QList<FakeGvCamera*> launched;
+    for (int i = 0; i < 8; ++i) {
+        QVERIFY(launchExtraFake(extra[i], QString("10.213.7.%1").arg(31 + i), QString("TQWIN1%1").arg(i, 2, 10, QChar('0'))));
+        launched << extra[i].get();
+    }
+    QVERIFY(listed(launched));
     ImportExportFeaturesMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 11));

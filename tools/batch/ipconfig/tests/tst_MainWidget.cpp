@@ -421,10 +421,15 @@ void tst_MainWidget::batchRenumbersTheCheckedCameras()
     QCOMPARE(addresses, (QStringList{"10.213.7.40", "10.213.7.41"}));
     QCOMPARE(m_cameras[2]->forceIps(), QStringList());
     const int mid = rowOfSerial(table, m_setups[1].serial);
+    QVERIFY(mid >= 0);
     QVERIFY2(table->item(mid, IPConfiguratorMainWidget::ColConfigStatus)->text().startsWith("Modifying succeeded."),
         qPrintable(table->item(mid, IPConfiguratorMainWidget::ColConfigStatus)->text()));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        table->item(rowOfSerial(table, m_setups[1].serial), IPConfiguratorMainWidget::ColIpConfig)->text(), QString("Static IP"), 30000);
+    // A scan may list the table again meanwhile: the row is looked up each time.
+    const auto ipConfig = [&] {
+        QTableWidgetItem* item = table->item(rowOfSerial(table, m_setups[1].serial), IPConfiguratorMainWidget::ColIpConfig);
+        return item ? item->text() : QString("<no row>");
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(ipConfig(), QString("Static IP"), 30000);
 }
 
 void tst_MainWidget::closeDuringARunWaitsForItsEnd()
