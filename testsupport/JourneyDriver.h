@@ -88,9 +88,14 @@ public:
     void destroyWindow(quint64 window);
     // Places a window as a user dragging its corner and title bar does.
     void placeWindow(quint64 window, const QRect& rect);
-    // Presses keys and watches for a while: true when the program still runs
-    // with the window shown, so the keys ended nothing.
+    // Presses keys and waits until the program has handled them (watches it for
+    // watchMs where it does not say so): true when it still runs with the window
+    // shown, so the keys ended nothing.
     bool keysLeaveRunning(const QString& keys, quint64 window, int program = 0, int watchMs = 3000);
+
+    // Waits until the window's program has handled the input sent so far and shown what
+    // came of it; work it leaves to other threads or to timers is not waited for.
+    bool waitForIdle(quint64 window, int timeoutMs = 15000);
 
     // Input at screen coordinates; keys in xdotool's names ("F2", "ctrl+s").
     void move(const QPoint& at);
