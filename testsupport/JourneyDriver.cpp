@@ -406,6 +406,24 @@ bool JourneyDriver::waitForNoWindow(const QString& titlePattern, int timeoutMs)
     return waitFor([&] { return findWindows(titlePattern).isEmpty(); }, timeoutMs, 200);
 }
 
+bool JourneyDriver::waitForFocus(quint64 window, int timeoutMs)
+{
+    return window && waitFor([&] { return focusWindow() == window; }, timeoutMs, 20);
+}
+
+quint64 JourneyDriver::focusWindow() const
+{
+    Display* x = XOpenDisplay(display().toLatin1().constData());
+    if (!x)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    const bool none = focus == None || focus == PointerRoot || focus == DefaultRootWindow(x);
+    XCloseDisplay(x);
+    return none ? 0 : quint64(focus);
+}
+
 QRect JourneyDriver::windowRect(quint64 window) const
 {
     Display* x = XOpenDisplay(display().toLatin1().constData());

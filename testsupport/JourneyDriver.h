@@ -80,6 +80,11 @@ public:
     // Waits until such a window is shown; 0 on time-out.
     quint64 waitForWindow(const QString& titlePattern, int timeoutMs = 30000);
     bool waitForNoWindow(const QString& titlePattern, int timeoutMs = 30000);
+    // Waits until the window holds the keyboard, as a dialog does once its program has
+    // taken it in after it was shown: keys typed then go there. False on time-out.
+    bool waitForFocus(quint64 window, int timeoutMs = 15000);
+    // The window that holds the keyboard, 0 where none does (or the root window).
+    quint64 focusWindow() const;
     QRect windowRect(quint64 window) const;
     QString windowTitle(quint64 window) const;
     // Asks the window to close, as a window manager's close button does.
