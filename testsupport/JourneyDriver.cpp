@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -96,6 +97,62 @@ bool runIp(const QStringList& arguments, QString* why)
         *why = "ip " + arguments.join(' ') + ": " + QString::fromLocal8Bit(ip.readAll()).trimmed()
             + ip.errorString();
     return false;
+}
+
+bool s_pingFailed = false;
+
+// A window gone by then is no answer, and no reason to end the test process.
+int pingFailed(Display*, XErrorEvent*)
+{
+    s_pingFailed = true;
+    return 0;
+}
+
+// Sends the window's program _NET_WM_PING, rounds times one after the other. Qt answers
+// from its GUI thread in the order of its events, and hands input on to its widgets one
+// turn of the event loop later: a few rounds see everything sent before them handled.
+bool answersPings(const QString& display, quint64 window, int rounds, int timeoutMs)
+{
+    Display* x = XOpenDisplay(display.toLatin1().constData());
+    if (!x)
+        return false;
+    s_pingFailed = false;
+    const XErrorHandler previous = XSetErrorHandler(pingFailed);
+    // Answers go to the root window.
+    XSelectInput(x, DefaultRootWindow(x), StructureNotifyMask);
+    const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(x, "_NET_WM_PING", False);
+    QDeadlineTimer deadline(timeoutMs);
+    bool answered = true;
+    for (long round = 1; round <= rounds && answered; ++round) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = Window(window);
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(ping);
+        event.xclient.data.l[1] = round;
+        event.xclient.data.l[2] = long(window);
+        XSendEvent(x, Window(window), False, NoEventMask, &event);
+        XFlush(x);
+        answered = false;
+        while (!answered && !s_pingFailed && !deadline.hasExpired()) {
+            if (!XPending(x)) {
+                pollfd wait{ConnectionNumber(x), POLLIN, 0};
+                poll(&wait, 1, 20);
+                continue;
+            }
+            XEvent reply;
+            XNextEvent(x, &reply);
+            answered = reply.type == ClientMessage && reply.xclient.message_type == protocols
+                && Atom(reply.xclient.data.l[0]) == ping && reply.xclient.data.l[1] == round
+                && Window(reply.xclient.data.l[2]) == Window(window);
+        }
+    }
+    XSync(x, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(x);
+    return answered && !s_pingFailed;
 }
 
 } // namespace
@@ -349,6 +406,24 @@ bool JourneyDriver::waitForNoWindow(const QString& titlePattern, int timeoutMs)
     return waitFor([&] { return findWindows(titlePattern).isEmpty(); }, timeoutMs, 200);
 }
 
+bool JourneyDriver::waitForFocus(quint64 window, int timeoutMs)
+{
+    return window && waitFor([&] { return focusWindow() == window; }, timeoutMs, 20);
+}
+
+quint64 JourneyDriver::focusWindow() const
+{
+    Display* x = XOpenDisplay(display().toLatin1().constData());
+    if (!x)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    const bool none = focus == None || focus == PointerRoot || focus == DefaultRootWindow(x);
+    XCloseDisplay(x);
+    return none ? 0 : quint64(focus);
+}
+
 QRect JourneyDriver::windowRect(quint64 window) const
 {
     Display* x = XOpenDisplay(display().toLatin1().constData());
@@ -416,7 +491,16 @@ bool JourneyDriver::keysLeaveRunning(const QString& keys, quint64 window, int pr
             && out.split('\n').contains(QByteArray::number(window));
     };
     key(keys);
+    // Answers to pings sent after the keys come once the program has handled them: a
+    // window they closed is unmapped by then. A program that does not answer is watched.
+    if (answersPings(display(), window, 5, watchMs))
+        return isRunning(program) && shown();
     return !waitFor([&] { return !isRunning(program) || !shown(); }, watchMs, 200);
+}
+
+bool JourneyDriver::waitForIdle(quint64 window, int timeoutMs)
+{
+    return answersPings(display(), window, 5, timeoutMs);
 }
 
 void JourneyDriver::move(const QPoint& at)

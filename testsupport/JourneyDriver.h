@@ -80,6 +80,11 @@ public:
     // Waits until such a window is shown; 0 on time-out.
     quint64 waitForWindow(const QString& titlePattern, int timeoutMs = 30000);
     bool waitForNoWindow(const QString& titlePattern, int timeoutMs = 30000);
+    // Waits until the window holds the keyboard, as a dialog does once its program has
+    // taken it in after it was shown: keys typed then go there. False on time-out.
+    bool waitForFocus(quint64 window, int timeoutMs = 15000);
+    // The window that holds the keyboard, 0 where none does (or the root window).
+    quint64 focusWindow() const;
     QRect windowRect(quint64 window) const;
     QString windowTitle(quint64 window) const;
     // Asks the window to close, as a window manager's close button does.
@@ -88,9 +93,14 @@ public:
     void destroyWindow(quint64 window);
     // Places a window as a user dragging its corner and title bar does.
     void placeWindow(quint64 window, const QRect& rect);
-    // Presses keys and watches for a while: true when the program still runs
-    // with the window shown, so the keys ended nothing.
+    // Presses keys and waits until the program has handled them (watches it for
+    // watchMs where it does not say so): true when it still runs with the window
+    // shown, so the keys ended nothing.
     bool keysLeaveRunning(const QString& keys, quint64 window, int program = 0, int watchMs = 3000);
+
+    // Waits until the window's program has handled the input sent so far and shown what
+    // came of it; work it leaves to other threads or to timers is not waited for.
+    bool waitForIdle(quint64 window, int timeoutMs = 15000);
 
     // Input at screen coordinates; keys in xdotool's names ("F2", "ctrl+s").
     void move(const QPoint& at);

@@ -1,5 +1,5 @@
 // A small window for the journey driver's own test: a panel whose colour a
-// click on the button or F2 flips, and a line to type into.
+// click on the button or F2 flips, and a line to type into; F3 closes it.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     QObject::connect(button, &QPushButton::clicked, flip);
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F2), &window);
     QObject::connect(shortcut, &QShortcut::activated, flip);
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F3), &window), &QShortcut::activated, &window, &QWidget::close);
     if (app.arguments().contains("--broken-wiring"))
         QObject::connect(button, SIGNAL(clicked()), &window, SLOT(noSuchSlot()));
     window.setGeometry(0, 0, 400, 300);

@@ -15,6 +15,7 @@ class tst_JourneyDriver : public QObject
 private slots:
     void drivesAWindow();
     void reportsBrokenWiring();
+    void keysThatEndTheWindowAreSeen();
     void removesItsNamespace();
 };
 
@@ -88,6 +89,25 @@ void tst_JourneyDriver::reportsBrokenWiring()
     QVERIFY(driver.waitForWindow("^Journey probe$") != 0);
     QVERIFY2(JourneyDriver::waitFor([&] { return !driver.wiringErrors().isEmpty(); }), qPrintable(driver.output()));
     QVERIFY(driver.wiringErrors().first().contains("No such slot"));
+}
+
+// A key that closes the window is told from one that does not, however soon it is asked.
+void tst_JourneyDriver::keysThatEndTheWindowAreSeen()
+{
+    JourneyDriver driver("driver-self-test-keys");
+    QString why;
+    QVERIFY2(driver.startDisplay(&why, QSize(640, 480)), qPrintable(why));
+    if (!driver.createNamespace(&why))
+        QSKIP(qPrintable(why));
+    QCOMPARE(driver.launch("journey_probe", {}, driver.baseEnvironment(), &why), 0);
+    const quint64 window = driver.waitForWindow("^Journey probe$");
+    QVERIFY(window != 0);
+    driver.click(driver.windowRect(window).topLeft() + QPoint(200, 100));
+    QVERIFY(driver.keysLeaveRunning("F2", window));
+    QVERIFY(!driver.keysLeaveRunning("F3", window));
+    int code = -1;
+    QVERIFY(driver.waitForExit(15000, &code));
+    QCOMPARE(code, 0);
 }
 
 void tst_JourneyDriver::removesItsNamespace()

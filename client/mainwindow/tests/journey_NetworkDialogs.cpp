@@ -32,7 +32,7 @@ bool answerJumboNote(JourneyDriver& driver, const QString& shot = QString())
     const quint64 note = driver.waitForWindow("^Prompt$", 15000);
     if (!note)
         return false;
-    QTest::qWait(300);
+    driver.waitForFocus(note);
     if (!shot.isEmpty())
         driver.screenshot(shot);
     driver.click(driver.windowRect(note).bottomRight() + QPoint(-51, -21));
@@ -61,7 +61,7 @@ bool pickBenchmark(JourneyDriver& driver, const QRect& toolFrame, const QString&
     const quint64 selector = driver.waitForWindow("^Select Camera$", 15000);
     if (!selector)
         return false;
-    QTest::qWait(500);
+    driver.waitForFocus(selector);
     if (!shot.isEmpty())
         driver.screenshot(shot);
     const QRect selectorFrame = driver.windowRect(selector);
@@ -178,14 +178,14 @@ void journey_NetworkDialogs::modifyIpBringsACameraIn()
     const quint64 dialog = driver.waitForWindow("^Modify IP Address$", 15000);
     JOURNEY_CHECK(driver, dialog, "no Modify IP dialog");
     const QRect frame = driver.windowRect(dialog);
-    QTest::qWait(500);
+    driver.waitForFocus(dialog);
     driver.screenshot("modify-ip-offered");
 
     driver.step("complete the offered address and press OK");
     driver.click(frame.topLeft() + QPoint(257, 152));
     driver.key("End");
     driver.typeText("60");
-    QTest::qWait(500);
+    driver.waitForIdle(dialog);
     driver.screenshot("modify-ip-filled");
     driver.click(frame.bottomRight() + QPoint(-142, -21));
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^Modify IP Address$", 60000), "the dialog stays");
@@ -226,7 +226,7 @@ void journey_NetworkDialogs::transportDialogsAndCameraSelector()
         driver.click(camera + entry.offset);
         const quint64 dialog = driver.waitForWindow(title, 15000);
         JOURNEY_CHECK(driver, dialog, QString("no %1 dialog").arg(entry.title));
-        QTest::qWait(500);
+        driver.waitForFocus(dialog);
         driver.screenshot(entry.shot);
         driver.key("Escape");
         JOURNEY_CHECK(driver, driver.waitForNoWindow(title, 15000), QString("the %1 dialog stays").arg(entry.title));
@@ -244,7 +244,7 @@ void journey_NetworkDialogs::transportDialogsAndCameraSelector()
     driver.click(gvcpFrame.topLeft() + QPoint(233, 118));
     driver.key("ctrl+a");
     driver.typeText("1200");
-    QTest::qWait(300);
+    driver.waitForIdle(gvcp);
     const QImage typed = driver.grab(timeoutText);
     driver.screenshot("gvcp-typed");
     driver.click(gvcpFrame.bottomRight() + QPoint(-142, -20));
@@ -254,7 +254,8 @@ void journey_NetworkDialogs::transportDialogsAndCameraSelector()
     driver.click(camera + QPoint(71, 161));
     gvcp = driver.waitForWindow("^GVCP Settings$", 15000);
     JOURNEY_CHECK(driver, gvcp, "no GVCP dialog");
-    QTest::qWait(500);
+    driver.waitForFocus(gvcp);
+    driver.waitForIdle(gvcp);
     const QImage again = driver.grab(timeoutText);
     driver.screenshot("gvcp-again");
     JOURNEY_CHECK(driver, JourneyDriver::differingPixels(before, typed, 40) > 20, "the typed timeout does not show");
@@ -268,7 +269,7 @@ void journey_NetworkDialogs::transportDialogsAndCameraSelector()
     JOURNEY_CHECK(driver, tool, "no action command tool");
     const QRect toolFrame = driver.windowRect(tool);
     driver.click(toolFrame.topLeft() + QPoint(257, 348));
-    QTest::qWait(800);
+    driver.waitForIdle(tool);
     driver.screenshot("scheduled");
 
     driver.step("pick the benchmark camera in the selector");
@@ -312,7 +313,7 @@ void journey_NetworkDialogs::refusedSendsSayWhy()
 
     driver.step("schedule on the closed camera and send once");
     driver.click(toolFrame.topLeft() + QPoint(257, 348));
-    QTest::qWait(800);
+    driver.waitForIdle(tool);
     JOURNEY_CHECK(driver, pickBenchmark(driver, toolFrame), "no camera selector, or it stays");
     JOURNEY_CHECK(driver, refused("once"), "no word on a single send");
 
@@ -320,7 +321,7 @@ void journey_NetworkDialogs::refusedSendsSayWhy()
     driver.click(toolFrame.topLeft() + QPoint(257, 461));
     // Over the labels to the end of the tool, where the interval sits.
     driver.scroll(toolFrame.topLeft() + QPoint(100, 300), -10);
-    QTest::qWait(500);
+    driver.waitForIdle(tool);
     driver.click(toolFrame.topLeft() + QPoint(331, 279));
     driver.key("ctrl+a");
     driver.typeText("60000");
@@ -379,14 +380,14 @@ void journey_NetworkDialogs::bandwidthWindowFromThePacketLossNote()
         return yellow > 150;
     };
     JOURNEY_CHECK(driver, JourneyDriver::waitFor(noticeShown, 60000), "no packet-loss note");
-    QTest::qWait(500);
+    driver.waitForIdle(client.main);
     driver.screenshot("loss-note");
 
     driver.step("adjust the bandwidth from the note");
     driver.click(ClientJourney::lossNoticeIgnore(notice) + QPoint(95, 0));
     const quint64 adjuster = driver.waitForWindow("^Bandwidth Adjuster$", 15000);
     JOURNEY_CHECK(driver, adjuster, "no bandwidth window");
-    QTest::qWait(1500);
+    driver.waitForIdle(adjuster);
     driver.screenshot("bandwidth");
     driver.closeWindow(adjuster);
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^Bandwidth Adjuster$", 15000), "the bandwidth window stays");

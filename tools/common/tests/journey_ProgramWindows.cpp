@@ -142,10 +142,11 @@ void journey_ProgramWindows::lostWindowWhileBusy()
     JOURNEY_CHECK(driver, window != 0, "no window: " + driver.output(0));
     const QRect r = driver.windowRect(window);
     driver.waitForStill(r);
+    const QImage home = driver.grab(r);
     driver.click(QPoint(r.center().x(), r.top() + 393));
 
     driver.step("the window is destroyed from outside mid-diagnosis");
-    QTest::qWait(500);
+    driver.waitForChange(r, home);
     driver.destroyWindow(window);
     JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] {
         const QList<quint64> shown = driver.findWindows(title);

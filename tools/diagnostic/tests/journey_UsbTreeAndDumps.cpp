@@ -89,7 +89,8 @@ private slots:
         const QString report = m_root->path() + "/report.log";
         driver.click(at(323, 75));
         JOURNEY_CHECK(driver, driver.waitForWindow(".", 15000) != 0, "the export button opened no file dialog");
-        QTest::qWait(500);
+        // The file dialog takes the keys.
+        JourneyDriver::waitFor([&] { return driver.focusWindow() && driver.focusWindow() != window; });
         driver.key("ctrl+a");
         driver.typeText(report);
         driver.key("Return");
@@ -179,7 +180,7 @@ private slots:
         driver.click(dr.topLeft() + QPoint(dr.width() - 36, 110)); // the browse button at the field's end
         JOURNEY_CHECK(driver, driver.waitForChange(QRect(QPoint(0, 0), driver.screenSize()), beforeBrowse, 15000, 20000),
             "the browse button opened no folder dialog");
-        QTest::qWait(500);
+        JourneyDriver::waitFor([&] { return driver.focusWindow() && driver.focusWindow() != dlg; });
         driver.screenshot("folder-dialog");
         driver.key("ctrl+a");
         driver.typeText(other);

@@ -66,7 +66,13 @@ void journey_BandwidthManager::connectSetAnalyseClose()
     const QRect table(origin + QPoint(204, 89), QSize(836, 400));
     driver.step("both cameras are listed");
     JOURNEY_CHECK(driver, driver.waitFor([&] { return driver.findWindows(title).size() == 1; }, 5000), "one window");
-    QTest::qWait(6000);
+    // Rows 0 and 1 differ from an empty row once filled.
+    const auto rowArea = [&](int row) { return QRect(origin + QPoint(300, 132 + 38 * row), QSize(500, 20)); };
+    JourneyDriver::waitFor([&] {
+        const QImage blank = driver.grab(rowArea(7));
+        return JourneyDriver::differingPixels(driver.grab(rowArea(0)), blank, 16) > 100
+            && JourneyDriver::differingPixels(driver.grab(rowArea(1)), blank, 16) > 100;
+    }, 60000);
     JOURNEY_CHECK(driver, driver.waitForStill(table, 1500, 60000), "the table keeps changing");
     driver.screenshot("listed");
 
@@ -85,12 +91,12 @@ void journey_BandwidthManager::connectSetAnalyseClose()
     driver.key("ctrl+a");
     driver.typeText("250");
     driver.key("Return");
-    QTest::qWait(800);
+    driver.waitForIdle(window);
     driver.screenshot("bandwidth-set");
 
     driver.step("tick the camera and analyse it");
     driver.click(origin + row0 + QPoint(222, 0));
-    QTest::qWait(300);
+    driver.waitForIdle(window);
     const QRect statistics(origin + QPoint(851, 125), QSize(170, 36));
     const QImage idle = driver.grab(statistics);
     driver.click(origin + QPoint(64, 64));
@@ -98,7 +104,7 @@ void journey_BandwidthManager::connectSetAnalyseClose()
     QTest::qWait(2500);
     driver.screenshot("analysing");
     driver.click(origin + QPoint(64, 64));
-    QTest::qWait(1000);
+    driver.waitForIdle(window);
     driver.screenshot("analysed");
 
     driver.step("close the window");

@@ -67,7 +67,7 @@ void journey_FirmwareUpdater::updatesTheVirtualCamera()
 
     driver.step("tick the camera");
     driver.click(origin + QPoint(249, 159));
-    QTest::qWait(500);
+    driver.waitForIdle(window);
     driver.screenshot("ticked");
 
     driver.step("choose the image in the file dialog");
@@ -79,11 +79,11 @@ void journey_FirmwareUpdater::updatesTheVirtualCamera()
     const quint64 dialog = driver.waitForWindow(language == "CH" ? QString::fromUtf8("选择升级文件")
                                                                   : QStringLiteral("Select Update File"));
     JOURNEY_CHECK(driver, dialog != 0, "no file dialog");
-    QTest::qWait(800);
+    driver.waitForFocus(dialog);
     driver.screenshot("file-dialog");
     driver.typeText(image);
     driver.key("Return");
-    QTest::qWait(800);
+    driver.waitForFocus(window);
     driver.screenshot("file-chosen");
 
     driver.step("update and confirm");
@@ -92,11 +92,11 @@ void journey_FirmwareUpdater::updatesTheVirtualCamera()
     const QImage before = driver.grab(status);
     const QImage oldVersion = driver.grab(versionCell);
     driver.click(origin + QPoint(941, 76));
-    QTest::qWait(1000);
+    // The question takes the keys.
+    JourneyDriver::waitFor([&] { return driver.focusWindow() && driver.focusWindow() != window; });
     driver.screenshot("confirm");
     driver.key("Return");
     JOURNEY_CHECK(driver, driver.waitForChange(status, before, 30000), "the row shows no progress");
-    QTest::qWait(300);
     driver.screenshot("updating");
     JOURNEY_CHECK(driver, driver.waitForStill(status, 2000, 60000), "the run does not end");
     driver.screenshot("updated");
@@ -118,15 +118,15 @@ void journey_FirmwareUpdater::updatesTheVirtualCamera()
 
     driver.step("back to the file page");
     driver.click(origin + QPoint(990, 76));
-    QTest::qWait(800);
+    driver.waitForIdle(window);
     driver.screenshot("back");
 
     driver.step("the column list");
     driver.click(origin + QPoint(1014, 79));
-    QTest::qWait(800);
+    driver.waitForIdle(window);
     driver.screenshot("columns");
     driver.click(origin + QPoint(1014, 79));
-    QTest::qWait(500);
+    driver.waitForIdle(window);
     JOURNEY_CHECK(driver, driver.isRunning(), "the program ended: " + driver.output());
     JOURNEY_CHECK_WIRING(driver);
 }

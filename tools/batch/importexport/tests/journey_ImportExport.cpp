@@ -69,6 +69,12 @@ bool launchTool(JourneyDriver& driver, const NetnsPair& pair, const QTemporaryDi
     return driver.launch("TQ_Import_Export_Features", {}, env, why) == 0;
 }
 
+// A folder or file dialog of that title, shown and holding the keys.
+void waitForDialog(JourneyDriver& driver, const QString& title)
+{
+    driver.waitForFocus(driver.waitForWindow("^" + title + "$", 15000));
+}
+
 } // namespace
 
 void journey_ImportExport::exportsAndImportsACamera()
@@ -100,17 +106,18 @@ void journey_ImportExport::exportsAndImportsACamera()
 
     driver.step("check every camera by the header box");
     driver.click(origin + QPoint(229, 114));
-    QTest::qWait(500);
+    driver.waitForIdle(window);
     driver.screenshot("checked");
 
     driver.step("export into a folder");
     QTemporaryDir folder;
     driver.click(origin + QPoint(143, 69));
-    QTest::qWait(1500);
+    waitForDialog(driver, "Export Features");
     driver.screenshot("folder-dialog");
     driver.typeText(folder.path());
     driver.key("Return");
-    QTest::qWait(3000);
+    driver.waitForFocus(driver.waitForWindow("^Saved$", 60000));
+    JourneyDriver::waitFor([&] { return !QDir(folder.path()).entryList(QDir::Files).isEmpty(); }, 10000);
     driver.screenshot("export-done");
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     JOURNEY_CHECK(driver, files == QStringList{"Fake_TQJRN001.yfs"}, "exported files: " + files.join(','));
@@ -118,24 +125,28 @@ void journey_ImportExport::exportsAndImportsACamera()
 
     driver.step("close the hint and go back");
     driver.key("Return");
-    QTest::qWait(500);
+    driver.waitForFocus(window);
     driver.click(origin + QPoint(985, 69));
-    QTest::qWait(500);
+    driver.waitForIdle(window);
     driver.screenshot("back");
 
     driver.step("import the file back");
     const QRect status(origin + QPoint(770, 130), QSize(258, 38));
     const QImage before = driver.grab(status);
     driver.click(origin + QPoint(63, 69));
-    QTest::qWait(1500);
+    waitForDialog(driver, "Select Import File");
     driver.screenshot("file-dialog");
     driver.typeText(file);
     driver.key("Return");
     JOURNEY_CHECK(driver, driver.waitForChange(status, before, 60000), "the row shows no result");
-    QTest::qWait(2000);
+    // The note that the import is over takes the keys; the loading note before it is lower.
+    JourneyDriver::waitFor([&] {
+        const quint64 focus = driver.focusWindow();
+        return focus && focus != window && driver.windowRect(focus).height() > 100;
+    }, 60000);
     driver.screenshot("import-done");
     driver.key("Return");
-    QTest::qWait(500);
+    driver.waitForFocus(window);
     driver.screenshot("end");
     JOURNEY_CHECK(driver, driver.isRunning(), "the program ended: " + driver.output());
     JOURNEY_CHECK_WIRING(driver);
@@ -179,7 +190,7 @@ void journey_ImportExport::exportsThreeCamerasAtOnceTenTimes()
     // One export into a fresh folder, the hint closed and the command page back.
     const auto exportInto = [&](const QString& folder, int files) {
         driver.click(origin + QPoint(143, 69));
-        QTest::qWait(1500);
+        waitForDialog(driver, "Export Features");
         driver.typeText(folder);
         driver.key("Return");
         const bool hinted = driver.waitForWindow("^Saved$", 120000) != 0;
@@ -189,7 +200,7 @@ void journey_ImportExport::exportsThreeCamerasAtOnceTenTimes()
         driver.key("Return");
         driver.waitForNoWindow("^Saved$", 15000);
         driver.click(origin + QPoint(985, 69));
-        QTest::qWait(500);
+        driver.waitForIdle(window);
         return hinted && written;
     };
 
@@ -198,7 +209,7 @@ void journey_ImportExport::exportsThreeCamerasAtOnceTenTimes()
     for (int row = 0; row < 3; ++row) {
         driver.step(QStringLiteral("export row %1 alone").arg(row));
         driver.click(rowBox(row));
-        QTest::qWait(300);
+        driver.waitForIdle(window);
         const QString folder = folders.filePath(QStringLiteral("alone-%1").arg(row));
         QDir().mkpath(folder);
         JOURNEY_CHECK(driver, exportInto(folder, 1), "the export of one camera gave no file");
@@ -206,13 +217,13 @@ void journey_ImportExport::exportsThreeCamerasAtOnceTenTimes()
         alone.insert(file, featureNames(QDir(folder).filePath(file)));
         JOURNEY_CHECK(driver, alone.value(file).size() > 50, "few features in " + file);
         driver.click(rowBox(row));
-        QTest::qWait(300);
+        driver.waitForIdle(window);
     }
     JOURNEY_CHECK(driver, alone.size() == 3, "the cameras' files: " + QStringList(alone.keys()).join(','));
 
     driver.step("check all three");
     driver.click(origin + QPoint(229, 114));
-    QTest::qWait(500);
+    driver.waitForIdle(window);
     for (int run = 1; run <= 10; ++run) {
         driver.step(QStringLiteral("export all three, run %1").arg(run));
         const QString folder = folders.filePath(QStringLiteral("run-%1").arg(run));

@@ -78,38 +78,39 @@ void journey_IpConfigurator::bringsACameraInAndRenumbersBoth()
     const quint64 single = driver.waitForWindow("^Modify IP Address$", 15000);
     JOURNEY_CHECK(driver, single != 0, "no single dialog");
     const QRect singleRect = driver.windowRect(single);
-    QTest::qWait(800);
+    driver.waitForFocus(single);
     driver.screenshot("single-dialog");
     const QPoint dlg = singleRect.topLeft();
 
     driver.step("choose static IP and complete the address");
     driver.click(dlg + QPoint(27, 102));
-    QTest::qWait(500);
+    driver.waitForIdle(single);
     driver.screenshot("single-static");
     driver.click(dlg + QPoint(240, 134));
     driver.key("End");
     driver.typeText("30");
-    QTest::qWait(500);
+    driver.waitForIdle(single);
     driver.screenshot("single-filled");
     driver.click(dlg + QPoint(190, 334));
     YV_CC_DEVICE_INFO info{};
     JOURNEY_CHECK(driver, outside.waitListed(&info, "10.213.7.30", 60000), "the camera did not come in");
     JOURNEY_CHECK(driver, info.SpecialInfo.stGigEInfo.nCurrentIpCfg & YV_IP_CURRENT_STATIC, "not static");
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^Modify IP Address$", 30000), "the dialog stays");
-    QTest::qWait(1500);
+    driver.waitForIdle(window);
     driver.screenshot("single-result");
+    // Past the next scan of the list, which shows the new address.
     QTest::qWait(3000);
     JOURNEY_CHECK(driver, driver.waitForStill(table, 2500, 60000), "the table keeps changing");
     driver.screenshot("brought-in");
 
     driver.step("check both and open the batch dialog");
     driver.click(origin + QPoint(222, 106));
-    QTest::qWait(500);
+    driver.waitForIdle(window);
     driver.click(origin + QPoint(64, 66));
     const quint64 batch = driver.waitForWindow("^Batch Modify IP Address$", 15000);
     JOURNEY_CHECK(driver, batch != 0, "no batch dialog");
     const QRect batchRect = driver.windowRect(batch);
-    QTest::qWait(800);
+    driver.waitForFocus(batch);
     driver.screenshot("batch-dialog");
     const QPoint bdlg = batchRect.topLeft();
 
@@ -117,14 +118,14 @@ void journey_IpConfigurator::bringsACameraInAndRenumbersBoth()
     driver.click(bdlg + QPoint(260, 217));
     driver.key("End");
     driver.typeText("40");
-    QTest::qWait(500);
+    driver.waitForIdle(batch);
     driver.screenshot("batch-filled");
     driver.click(bdlg + QPoint(233, 375));
     YV_CC_DEVICE_INFO first{}, second{};
     JOURNEY_CHECK(driver, inside.waitListed(&first, "10.213.7.40", 60000), "the first camera did not move");
     JOURNEY_CHECK(driver, outside.waitListed(&second, "10.213.7.41", 60000), "the second camera did not move");
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^Batch Modify IP Address$", 30000), "the batch dialog stays");
-    QTest::qWait(1500);
+    driver.waitForIdle(window);
     driver.screenshot("batch-result");
     JOURNEY_CHECK(driver, driver.waitForStill(table, 2500, 60000), "the table keeps changing");
     driver.screenshot("renumbered");
