@@ -261,8 +261,17 @@ void DTOperateThread::finishGate()
 
 void DTOperateThread::showWarning(const QString& strInfo)
 {
-    QWidget* parentWidget = qobject_cast<QWidget*>(parent());
-    ZYQCustomMessageBox::warning(parentWidget, strInfo, tr("Promt"), 1);
+    // One box at a time, in order: a warning that comes while one is open waits for it,
+    // rather than opening a second box over the first.
+    m_pendingWarnings << strInfo;
+    if (m_bShowingWarning)
+        return;
+    m_bShowingWarning = true;
+    QPointer<DTOperateThread> self(this); // a box's loop may see this object go
+    while (self && !m_pendingWarnings.isEmpty())
+        ZYQCustomMessageBox::warning(qobject_cast<QWidget*>(parent()), m_pendingWarnings.takeFirst(), tr("Promt"), 1);
+    if (self)
+        m_bShowingWarning = false;
 }
 
 void DTOperateThread::run()

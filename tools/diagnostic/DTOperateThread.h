@@ -92,6 +92,8 @@ private:
     int m_nRepairItems = 0; // m_mutex
     QMap<int, QString> m_mapRepairFailures; // m_mutex
     QMap<int, CDetectInfo*> m_mapDetectInfo; // the worker during a pass, the GUI after it
+    QStringList m_pendingWarnings; // GUI thread: warnings that came while a box was open
+    bool m_bShowingWarning = false; // GUI thread
 };
 
 Q_DECLARE_METATYPE(CDetectInfo*)
