@@ -37,6 +37,8 @@ CamLossWatch::CamLossWatch(
     , m_onLost(std::move(onLost))
     , m_stopFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
+    // Asked ten times a second: no route look-up at each question.
+    m_gvcp.connectToDevice();
     // The first look turns the socket's receive stamps on.
     controlSocketHeard();
     if (m_gvcp.fd() >= 0 && m_stopFd >= 0)

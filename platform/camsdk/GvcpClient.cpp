@@ -252,7 +252,18 @@ uint16_t GvcpClient::sendReadRegister(uint32_t address)
     const uint16_t id = nextId();
     putHeader(cmd, kFlagAck, kReadRegCmd, 4, id);
     put32(cmd + 8, address);
+    if (m_connected) // an address given would look the route up again
+        return send(m_fd, cmd, sizeof cmd, 0) == ssize_t(sizeof cmd) ? id : 0;
     return sendVia(m_fd, cmd, sizeof cmd, m_deviceIp, m_port, 0, 0) ? id : 0;
+}
+
+bool GvcpClient::connectToDevice()
+{
+    if (m_fd < 0)
+        return false;
+    const sockaddr_in device = addressOf(m_deviceIp, m_port);
+    m_connected = connect(m_fd, reinterpret_cast<const sockaddr*>(&device), sizeof device) == 0;
+    return m_connected;
 }
 
 bool GvcpClient::answer(uint16_t* id, int* code, uint32_t* value)

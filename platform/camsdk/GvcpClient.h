@@ -45,6 +45,10 @@ public:
     uint16_t sendReadRegister(uint32_t address);
     bool answer(uint16_t* id, int* code, uint32_t* value);
     int fd() const { return m_fd; }
+    // For a client that only asks: fixes the socket to the device's port, so
+    // that the route is found once rather than at every question. Answers
+    // from elsewhere no longer arrive.
+    bool connectToDevice();
 
     // Asks one device (unicast) for its discovery answer and fills the GigE
     // part of a block from it. False when nothing answered.
@@ -86,6 +90,7 @@ private:
     static void decodeDiscovery(const uint8_t* data, YV_CC_DEVICE_INFO* info);
 
     int m_fd = -1;
+    bool m_connected = false;
     uint32_t m_deviceIp;
     uint16_t m_port;
     unsigned int m_timeoutMs;
