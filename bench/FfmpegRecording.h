@@ -3,6 +3,7 @@
 #ifndef FFMPEGRECORDING_H
 #define FFMPEGRECORDING_H
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +68,29 @@ inline bool record(bool mono, bool avi, int width, int height, uint32_t kbit, in
     waitpid(pid, &status, 0);
     unlink(path.c_str());
     return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Restricts this process (and the encoder threads and children it starts) to the first
+// n of the processors it may use; 0 keeps them all. Returns the count in force.
+inline int useCores(int n)
+{
+    static cpu_set_t all;
+    static const bool saved = sched_getaffinity(0, sizeof all, &all) == 0;
+    if (!saved)
+        return 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int taken = 0;
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+        if (!CPU_ISSET(c, &all))
+            continue;
+        if (n > 0 && taken == n)
+            break;
+        CPU_SET(c, &set);
+        ++taken;
+    }
+    sched_setaffinity(0, sizeof set, &set);
+    return taken;
 }
 
 } // namespace FfmpegRecording

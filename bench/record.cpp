@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -47,29 +46,6 @@ const std::vector<std::vector<uint8_t>>& frames()
 {
     static const auto f = patterns();
     return f;
-}
-
-// Restricts this process (and the encoder threads and children it starts) to the first
-// n of the processors it may use; 0 keeps them all. Returns the count in force.
-int useCores(int n)
-{
-    static cpu_set_t all;
-    static const bool saved = sched_getaffinity(0, sizeof all, &all) == 0;
-    if (!saved)
-        return 0;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    int taken = 0;
-    for (int c = 0; c < CPU_SETSIZE; ++c) {
-        if (!CPU_ISSET(c, &all))
-            continue;
-        if (n > 0 && taken == n)
-            break;
-        CPU_SET(c, &set);
-        ++taken;
-    }
-    sched_setaffinity(0, sizeof set, &set);
-    return taken;
 }
 
 std::string outPath(const char* ext)
@@ -119,7 +95,7 @@ void BM_Record(benchmark::State& state)
 {
     const uint32_t pixelType = uint32_t(state.range(0));
     const uint32_t container = uint32_t(state.range(1));
-    const int cores = useCores(int(state.range(2)));
+    const int cores = FfmpegRecording::useCores(int(state.range(2)));
     frames();
     double ours = 0, theirs = 0;
     bool oursFirst = true;
@@ -140,7 +116,7 @@ void BM_Record(benchmark::State& state)
         }
         oursFirst = !oursFirst;
     }
-    useCores(0);
+    FfmpegRecording::useCores(0);
     if (!ok) {
         state.SkipWithError("a recording failed (is ffmpeg installed?)");
         return;

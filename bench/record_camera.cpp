@@ -36,7 +36,6 @@
 #include <string>
 #include <vector>
 
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -100,21 +99,6 @@ std::map<int, std::pair<double, std::string>> threadCpu()
     return out;
 }
 
-// The first n processors this process may use, for it and every thread it starts later.
-int pinToCores(int n)
-{
-    cpu_set_t all, set;
-    if (sched_getaffinity(0, sizeof all, &all) != 0)
-        return 0;
-    CPU_ZERO(&set);
-    int taken = 0;
-    for (int c = 0; c < CPU_SETSIZE && taken < n; ++c)
-        if (CPU_ISSET(c, &all)) {
-            CPU_SET(c, &set);
-            ++taken;
-        }
-    return sched_setaffinity(0, sizeof set, &set) == 0 ? taken : 0;
-}
 
 // Keeps the GUI thread's events going, as the client's would.
 void waitMs(int ms)
@@ -309,7 +293,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Before any thread starts, so that the camera's, the loop's and the encoder's follow.
-    const int cores = pinToCores(kCores);
+    const int cores = FfmpegRecording::useCores(kCores);
     QApplication app(argc, argv);
     QTemporaryDir root;
     qputenv("TQLV_ROOT", root.path().toUtf8());
