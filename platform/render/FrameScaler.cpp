@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // One window pixel from channel values 0..255, in the frame's byte order.
@@ -16,20 +20,63 @@ inline uint32_t pack(const unsigned* v)
     return Bgr ? 0xFF000000u | (v[2] << 16) | (v[1] << 8) | v[0] : 0xFF000000u | (v[0] << 16) | (v[1] << 8) | v[2];
 }
 
-template <int Channels, bool Bgr>
-void nearestRows(const QImage& frame, QImage& image, const std::vector<int>& xs, const std::vector<int>& ys)
+#if defined(__x86_64__)
+// Eight window pixels a step from a 32-bit frame row. Magnified or shown at frame size,
+// eight window pixels show at most eight neighbouring frame pixels: one load and one
+// permute; otherwise a gather. Returns the pixels done.
+__attribute__((target("avx2"))) int nearestRow32Avx2(const uint32_t* s, int frameWidth, const int* xs, uint32_t* d, int n)
 {
-    const int width = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        uint32_t* d = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + x));
+        const int base = xs[x];
+        __m256i v;
+        if (xs[x + 7] - base < 8 && base + 8 <= frameWidth) // the map never decreases
+            v = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + base)),
+                _mm256_sub_epi32(at, _mm256_set1_epi32(base)));
+        else
+            v = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), at, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_or_si256(v, opaque));
+    }
+    return x;
+}
+
+bool hasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+// Rows and columns of part (relative to the covered area) into bits, its first pixel.
+template <int Channels, bool Bgr>
+void nearestRows(const QImage& frame, uchar* bits, qsizetype bytesPerLine, const QRect& part,
+    const std::vector<int>& xs, const std::vector<int>& ys)
+{
+    const int width = part.width();
+    const int* xi = xs.data() + part.left();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(bits + (y - part.top()) * bytesPerLine);
         // Magnified, several window rows show one frame row.
-        if (y > 0 && ys[y] == ys[y - 1]) {
-            std::memcpy(d, image.constScanLine(y - 1), size_t(width) * 4);
+        if (y > part.top() && ys[y] == ys[y - 1]) {
+            std::memcpy(d, bits + (y - 1 - part.top()) * bytesPerLine, size_t(width) * 4);
             continue;
         }
         const uchar* s = frame.constScanLine(ys[y]);
-        for (int x = 0; x < width; ++x) {
-            const uchar* p = s + xs[x] * Channels;
+        int x = 0;
+        if (Channels == 4) {
+            const uint32_t* s32 = reinterpret_cast<const uint32_t*>(s);
+#if defined(__x86_64__)
+            if (hasAvx2())
+                x = nearestRow32Avx2(s32, frame.width(), xi, d, width);
+#endif
+            for (; x < width; ++x)
+                d[x] = s32[xi[x]] | 0xFF000000u;
+            continue;
+        }
+        for (; x < width; ++x) {
+            const uchar* p = s + xi[x] * Channels;
             unsigned v[3] = {p[0], Channels > 1 ? p[1] : 0u, Channels > 1 ? p[2] : 0u};
             d[x] = pack<Channels, Bgr>(v);
         }
@@ -37,16 +84,16 @@ void nearestRows(const QImage& frame, QImage& image, const std::vector<int>& xs,
 }
 
 template <int Channels, bool Bgr>
-void bilinearRows(const QImage& frame, QImage& image, const std::vector<int>& x0, const std::vector<int>& x1,
-    const std::vector<uint16_t>& wx, const std::vector<int>& y0, const std::vector<int>& y1,
-    const std::vector<uint16_t>& wy, int left, int right, std::vector<uint32_t>& row)
+void bilinearRows(const QImage& frame, uchar* bits, qsizetype bytesPerLine, const QRect& part,
+    const std::vector<int>& x0, const std::vector<int>& x1, const std::vector<uint16_t>& wx,
+    const std::vector<int>& y0, const std::vector<int>& y1, const std::vector<uint16_t>& wy, int left, int right,
+    std::vector<uint32_t>& row)
 {
-    const int width = image.width();
     row.resize(size_t(frame.width()) * Channels);
-    for (int y = 0; y < image.height(); ++y) {
-        uint32_t* d = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        if (y > 0 && y0[y] == y0[y - 1] && y1[y] == y1[y - 1] && wy[y] == wy[y - 1]) {
-            std::memcpy(d, image.constScanLine(y - 1), size_t(width) * 4);
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(bits + (y - part.top()) * bytesPerLine);
+        if (y > part.top() && y0[y] == y0[y - 1] && y1[y] == y1[y - 1] && wy[y] == wy[y - 1]) {
+            std::memcpy(d, bits + (y - 1 - part.top()) * bytesPerLine, size_t(part.width()) * 4);
             continue;
         }
         // The two frame rows blended once, then each window pixel from the blend.
@@ -55,14 +102,14 @@ void bilinearRows(const QImage& frame, QImage& image, const std::vector<int>& x0
         const unsigned w = wy[y];
         for (int i = left * Channels; i < right * Channels; ++i)
             row[size_t(i)] = a[i] * (256u - w) + b[i] * w;
-        for (int x = 0; x < width; ++x) {
+        for (int x = part.left(); x <= part.right(); ++x) {
             const uint32_t* p = row.data() + x0[x] * Channels;
             const uint32_t* q = row.data() + x1[x] * Channels;
             const unsigned f = wx[x];
             unsigned v[3] = {0, 0, 0};
             for (int c = 0; c < std::min(Channels, 3); ++c)
                 v[c] = (p[c] * (256u - f) + q[c] * f + 32768u) >> 16;
-            d[x] = pack<Channels, Bgr>(v);
+            d[x - part.left()] = pack<Channels, Bgr>(v);
         }
     }
 }
@@ -113,23 +160,42 @@ void FrameScaler::Axis::map(int from, int count, double windowOrigin, double win
 }
 
 template <int Channels, bool Bgr>
-void FrameScaler::scaleAs(const QImage& frame, bool smooth, int left, int right)
+void FrameScaler::scaleAs(
+    const QImage& frame, bool smooth, int left, int right, uchar* bits, qsizetype bytesPerLine, const QRect& part)
 {
     if (smooth)
-        bilinearRows<Channels, Bgr>(
-            frame, m_image, m_x.first, m_x.second, m_x.weight, m_y.first, m_y.second, m_y.weight, left, right, m_row);
+        bilinearRows<Channels, Bgr>(frame, bits, bytesPerLine, part, m_x.first, m_x.second, m_x.weight, m_y.first,
+            m_y.second, m_y.weight, left, right, m_row);
     else
-        nearestRows<Channels, Bgr>(frame, m_image, m_x.first, m_y.first);
+        nearestRows<Channels, Bgr>(frame, bits, bytesPerLine, part, m_x.first, m_y.first);
 }
 
-const QImage& FrameScaler::scale(
-    const QImage& frame, const QRectF& source, const QRectF& destination, const QRect& bounds, bool smooth)
+void FrameScaler::scaleFormat(
+    const QImage& frame, bool smooth, int left, int right, uchar* bits, qsizetype bytesPerLine, const QRect& part)
 {
-    const QRect area = covered(destination, bounds);
-    if (m_image.size() != area.size())
-        m_image = area.isEmpty() ? QImage() : QImage(area.size(), QImage::Format_RGB32);
+    switch (frame.format()) {
+    case QImage::Format_Grayscale8:
+        scaleAs<1, false>(frame, smooth, left, right, bits, bytesPerLine, part);
+        break;
+    case QImage::Format_RGB888:
+        scaleAs<3, false>(frame, smooth, left, right, bits, bytesPerLine, part);
+        break;
+    case QImage::Format_BGR888:
+        scaleAs<3, true>(frame, smooth, left, right, bits, bytesPerLine, part);
+        break;
+    case QImage::Format_RGB32:
+        scaleAs<4, true>(frame, smooth, left, right, bits, bytesPerLine, part);
+        break;
+    default:
+        break;
+    }
+}
+
+bool FrameScaler::mapAxes(const QImage& frame, const QRectF& source, const QRectF& destination, const QRect& area,
+    bool smooth, int* pLeft, int* pRight)
+{
     if (area.isEmpty() || frame.isNull() || source.width() <= 0 || source.height() <= 0)
-        return m_image;
+        return false;
     // Samples stay inside the shown part of the frame, as the painter's do.
     const int left = std::clamp(int(std::floor(source.left())), 0, frame.width() - 1);
     const int right = std::clamp(int(std::ceil(source.right())), left + 1, frame.width());
@@ -139,21 +205,34 @@ const QImage& FrameScaler::scale(
         right - 1, smooth);
     m_y.map(area.top(), area.height(), destination.top(), destination.height() / source.height(), source.top(), top,
         bottom - 1, smooth);
-    switch (frame.format()) {
-    case QImage::Format_Grayscale8:
-        scaleAs<1, false>(frame, smooth, left, right);
-        break;
-    case QImage::Format_RGB888:
-        scaleAs<3, false>(frame, smooth, left, right);
-        break;
-    case QImage::Format_BGR888:
-        scaleAs<3, true>(frame, smooth, left, right);
-        break;
-    case QImage::Format_RGB32:
-        scaleAs<4, true>(frame, smooth, left, right);
-        break;
-    default:
-        break;
-    }
+    *pLeft = left;
+    *pRight = right;
+    return true;
+}
+
+const QImage& FrameScaler::scale(
+    const QImage& frame, const QRectF& source, const QRectF& destination, const QRect& bounds, bool smooth)
+{
+    const QRect area = covered(destination, bounds);
+    if (m_image.size() != area.size())
+        m_image = area.isEmpty() ? QImage() : QImage(area.size(), QImage::Format_RGB32);
+    int left = 0, right = 0;
+    if (mapAxes(frame, source, destination, area, smooth, &left, &right))
+        scaleFormat(frame, smooth, left, right, m_image.bits(), m_image.bytesPerLine(), QRect(QPoint(0, 0), area.size()));
     return m_image;
+}
+
+void FrameScaler::scaleInto(const QImage& frame, const QRectF& source, const QRectF& destination, const QRect& bounds,
+    QImage& target, const QPoint& offset, const QRegion& clip)
+{
+    const QRect area = covered(destination, bounds);
+    int left = 0, right = 0;
+    if (!mapAxes(frame, source, destination, area, false, &left, &right))
+        return;
+    const QRegion shown = (clip & area.translated(offset)) & target.rect();
+    for (const QRect& r : shown) {
+        // Written where the painter writes: detaching would move the pixels under it.
+        uchar* bits = const_cast<uchar*>(target.constScanLine(r.top())) + size_t(r.left()) * 4;
+        scaleFormat(frame, false, left, right, bits, target.bytesPerLine(), r.translated(-offset - area.topLeft()));
+    }
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+#include <QRegion>
 
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,12 @@ public:
     // The last scaled image.
     const QImage& image() const { return m_image; }
 
+    // Nearest, as scale(), but straight into target (a 32-bit image such as the window's
+    // backing store) for the covered window pixels inside clip: window pixel p is target
+    // pixel p + offset. One pass over the window pixels instead of a scale and a copy.
+    void scaleInto(const QImage& frame, const QRectF& source, const QRectF& destination, const QRect& bounds,
+        QImage& target, const QPoint& offset, const QRegion& clip);
+
 private:
     // Along one axis: per window pixel the first source pixel, the second and
     // the weight of the second in 1/256 (nearest: both the same, weight 0).
@@ -38,8 +45,15 @@ private:
             int high, bool smooth);
     };
 
+    // Maps both axes for the covered area; false when nothing is to be drawn.
+    bool mapAxes(const QImage& frame, const QRectF& source, const QRectF& destination, const QRect& area,
+        bool smooth, int* pLeft, int* pRight);
+    // part: the pixels to write, relative to the covered area; bits: its first pixel.
     template <int Channels, bool Bgr>
-    void scaleAs(const QImage& frame, bool smooth, int left, int right);
+    void scaleAs(const QImage& frame, bool smooth, int left, int right, uchar* bits, qsizetype bytesPerLine,
+        const QRect& part);
+    void scaleFormat(const QImage& frame, bool smooth, int left, int right, uchar* bits, qsizetype bytesPerLine,
+        const QRect& part);
 
     QImage m_image;
     Axis m_x;

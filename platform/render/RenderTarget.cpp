@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QSet>
@@ -40,6 +41,31 @@ QRectF toPixels(const RenderTarget::RectF& r, const QRectF& whole)
 {
     return QRectF(whole.x() + r.left * whole.width(), whole.y() + r.top * whole.height(),
         (r.right - r.left) * whole.width(), (r.bottom - r.top) * whole.height());
+}
+
+// The 32-bit image the painter draws into by a whole-pixel offset, as widgets draw
+// into their window's backing store on the raster engine, and the part of it the
+// paint may touch; null where pixels cannot be written past the painter.
+QImage* paintedImage(QPainter& painter, QPoint* pOffset, QRegion* pClip)
+{
+    QPaintEngine* pEngine = painter.paintEngine();
+    if (!pEngine || pEngine->type() != QPaintEngine::Raster || painter.hasClipping() || painter.opacity() < 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    QPaintDevice* pDevice = pEngine->paintDevice();
+    if (!pDevice || pDevice->devType() != QInternal::Image)
+        return nullptr;
+    auto* pImage = static_cast<QImage*>(pDevice);
+    if ((pImage->format() != QImage::Format_RGB32 && pImage->format() != QImage::Format_ARGB32_Premultiplied)
+        || pImage->devicePixelRatioF() != 1.0)
+        return nullptr;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return nullptr;
+    *pOffset = QPoint(int(t.dx()), int(t.dy()));
+    const QRegion system = pEngine->systemClip();
+    *pClip = system.isEmpty() ? QRegion(pImage->rect()) : system;
+    return pImage;
 }
 
 } // namespace
@@ -199,6 +225,8 @@ void RenderTarget::paint(QPainter& painter, const QRect& bounds)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         // The painter's plain scale of the window's own format writes straight into the window.
         const bool direct = !smooth && m_frame.format() == QImage::Format_RGB32;
+        QPoint offset;
+        QRegion clip;
         if (toRotated.isIdentity() && !direct && FrameScaler::handles(m_frame.format())) {
             // Scaled and converted once per frame, then copied: a window-aligned clip
             // keeps the copy on Qt's plain blit.
@@ -214,6 +242,9 @@ void RenderTarget::paint(QPainter& painter, const QRect& bounds)
                 m_scaledSmooth = smooth;
             }
             painter.drawImage(covered.topLeft(), m_scaler.image());
+        } else if (QImage* pInto = direct && toRotated.isIdentity() ? paintedImage(painter, &offset, &clip) : nullptr) {
+            // The plain scale of the window's format, one pass straight into the window.
+            m_scaler.scaleInto(m_frame, source, destination, bounds, *pInto, offset, clip);
         } else if (toRotated.isIdentity()) {
             painter.setClipRect(destination, Qt::IntersectClip);
             // Qt's scaled-blit path; a full transform goes through the slower texture fill.
