@@ -266,7 +266,7 @@ void MpDemosaic::interpolate(uint32_t method, const Row& row, uint8_t* out, cons
             break;
         }
         if (hasSsse3()) {
-            wide(Optimal{}, wideRun<Lanes128, OptimalWide>(row, out, fused));
+            wide(Optimal{}, optimalPairs<Lanes128>(row, out, fused));
             break;
         }
 #endif

@@ -8,5 +8,5 @@ int mpBalanceAvx2(const MpDemosaic::Row& r, uint8_t* out, const int32_t* matrix)
 }
 int mpOptimalAvx2(const MpDemosaic::Row& r, uint8_t* out, const int32_t* matrix)
 {
-    return wideRun<Lanes256, OptimalWide>(r, out, matrix);
+    return optimalPairs<Lanes256>(r, out, matrix);
 }

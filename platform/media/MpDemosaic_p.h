@@ -98,6 +98,19 @@ struct Lanes128 {
         return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
     }
     MP_WIDE_TARGET MP_INLINE static void store(const RgbStore& s, uint8_t* out, Bytes r, Bytes g, Bytes b) { s(out, r, g, b); }
+    // 16-bit lanes of pixel pairs: the first pixel of each pair, the second, and back.
+    static Bytes firstOfPair(Bytes v) { return _mm_and_si128(v, _mm_set1_epi16(0x00FF)); }
+    static Bytes secondOfPair(Bytes v) { return _mm_srli_epi16(v, 8); }
+    static Bytes pairs(Bytes first, Bytes second) { return _mm_or_si128(first, _mm_slli_epi16(second, 8)); }
+    static Bytes add16(Bytes a, Bytes b) { return _mm_add_epi16(a, b); }
+    static Bytes sub16(Bytes a, Bytes b) { return _mm_sub_epi16(a, b); }
+    static Bytes mul16(int k, Bytes a) { return _mm_mullo_epi16(a, _mm_set1_epi16(int16_t(k))); }
+    static Bytes add16(Bytes a, int k) { return _mm_add_epi16(a, _mm_set1_epi16(int16_t(k))); }
+    // Arithmetic shift right, then limited to 0..255.
+    static Bytes toByte16(Bytes a, int shift)
+    {
+        return _mm_min_epi16(_mm_max_epi16(_mm_srai_epi16(a, shift), _mm_setzero_si128()), _mm_set1_epi16(255));
+    }
     // 32-bit arithmetic for the colour matrix.
     static Bytes set32(uint32_t v) { return _mm_set1_epi32(int32_t(v)); }
     static Bytes set8(int v) { return _mm_set1_epi8(char(v)); }
@@ -148,6 +161,18 @@ struct Lanes256 {
     {
         s(out, _mm256_castsi256_si128(r), _mm256_castsi256_si128(g), _mm256_castsi256_si128(b));
         s(out + 48, _mm256_extracti128_si256(r, 1), _mm256_extracti128_si256(g, 1), _mm256_extracti128_si256(b, 1));
+    }
+    static Bytes firstOfPair(Bytes v) { return _mm256_and_si256(v, _mm256_set1_epi16(0x00FF)); }
+    static Bytes secondOfPair(Bytes v) { return _mm256_srli_epi16(v, 8); }
+    static Bytes pairs(Bytes first, Bytes second) { return _mm256_or_si256(first, _mm256_slli_epi16(second, 8)); }
+    static Bytes add16(Bytes a, Bytes b) { return _mm256_add_epi16(a, b); }
+    static Bytes sub16(Bytes a, Bytes b) { return _mm256_sub_epi16(a, b); }
+    static Bytes mul16(int k, Bytes a) { return _mm256_mullo_epi16(a, _mm256_set1_epi16(int16_t(k))); }
+    static Bytes add16(Bytes a, int k) { return _mm256_add_epi16(a, _mm256_set1_epi16(int16_t(k))); }
+    static Bytes toByte16(Bytes a, int shift)
+    {
+        return _mm256_min_epi16(
+            _mm256_max_epi16(_mm256_srai_epi16(a, shift), _mm256_setzero_si256()), _mm256_set1_epi16(255));
     }
     static Bytes set32(uint32_t v) { return _mm256_set1_epi32(int32_t(v)); }
     static Bytes set8(int v) { return _mm256_set1_epi8(char(v)); }
@@ -209,20 +234,67 @@ template <class V> struct BalanceWide {
     }
 };
 
-template <class V> struct OptimalWide {
-    MP_INLINE static Sites<V> at(const MpDemosaic::Row& r, int x)
+// The 5 x 5 kernel on pixel pairs: each 16-bit lane holds two neighbouring pixels, one
+// site of each kind, so every formula runs once per site that needs it, not on
+// every pixel and then half thrown away.
+template <class V> struct P {
+    typename V::Bytes v;
+};
+template <class V> inline P<V> operator+(P<V> a, P<V> b)
+{
+    return {V::add16(a.v, b.v)};
+}
+template <class V> inline P<V> operator-(P<V> a, P<V> b)
+{
+    return {V::sub16(a.v, b.v)};
+}
+template <class V> inline P<V> operator*(int k, P<V> a)
+{
+    return {V::mul16(k, a.v)};
+}
+template <class V> inline P<V> operator+(P<V> a, int k)
+{
+    return {V::add16(a.v, k)};
+}
+
+// One site kind's 5 x 5 neighbourhood: the centre, its row at -2..2 and the rows
+// above and below (-1..1), two rows up and down at the centre's column.
+template <class V> struct Hood {
+    P<V> c, l1, r1, l2, r2, u, ul, ur, d, dl, dr, uu, dd;
+};
+
+template <class V> struct OptimalPairs {
+    using B = typename V::Bytes;
+    // Own colour, green and other colour of a row step; OddA: the second pixel of each pair holds the row's colour.
+    template <bool OddA> MP_INLINE static void at(const MpDemosaic::Row& r, int x, B& own, B& g, B& other)
     {
         const uint8_t *uu = r.rows[0], *u = r.rows[1], *c = r.rows[2], *d = r.rows[3], *dd = r.rows[4];
-        const typename V::Bytes centre8 = V::bytes(c + x);
-        const W<V> centre = load<V>(c + x);
-        const W<V> h1 = load<V>(c + x - 1) + load<V>(c + x + 1), h2 = load<V>(c + x - 2) + load<V>(c + x + 2);
-        const W<V> v1 = load<V>(u + x) + load<V>(d + x), v2 = load<V>(uu + x) + load<V>(dd + x);
-        const W<V> diag = load<V>(u + x - 1) + load<V>(u + x + 1) + load<V>(d + x - 1) + load<V>(d + x + 1);
-        const W<V> far = h2 + v2;
-        const W<V> diag2 = 2 * diag;
-        return {centre8, narrow(8 * centre + 4 * (h1 + v1) - 2 * far + 8, 4),
-            narrow(12 * centre + 4 * diag - 3 * far + 8, 4), narrow(10 * centre + 8 * h1 - 2 * h2 - diag2 + v2 + 8, 4),
-            centre8, narrow(10 * centre + 8 * v1 - 2 * v2 - diag2 + h2 + 8, 4)};
+        auto first = [](B v) { return P<V>{V::firstOfPair(v)}; };
+        auto second = [](B v) { return P<V>{V::secondOfPair(v)}; };
+        const B c0 = V::bytes(c + x), cl = V::bytes(c + x - 2), cr = V::bytes(c + x + 2);
+        const B u0 = V::bytes(u + x), ul = V::bytes(u + x - 2), ur = V::bytes(u + x + 2);
+        const B d0 = V::bytes(d + x), dl = V::bytes(d + x - 2), dr = V::bytes(d + x + 2);
+        const B uu0 = V::bytes(uu + x), dd0 = V::bytes(dd + x);
+        // The first pixel of a pair: its left neighbours are the pair before's second pixels.
+        const Hood<V> e{first(c0), second(cl), second(c0), first(cl), first(cr), first(u0), second(ul), second(u0),
+            first(d0), second(dl), second(d0), first(uu0), first(dd0)};
+        const Hood<V> o{second(c0), first(c0), first(cr), second(cl), second(cr), second(u0), first(u0), first(ur),
+            second(d0), first(d0), first(dr), second(uu0), second(dd0)};
+        const Hood<V>& a = OddA ? o : e;
+        const Hood<V>& s = OddA ? e : o;
+        // Site A: green and the other colour.
+        const P<V> crossA = a.u + a.d + a.l1 + a.r1, farA = a.uu + a.dd + a.l2 + a.r2;
+        const P<V> diagA = a.ul + a.ur + a.dl + a.dr;
+        const B gA = V::toByte16((8 * a.c + 4 * crossA - 2 * farA + 8).v, 4);
+        const B otherA = V::toByte16((12 * a.c + 4 * diagA - 3 * farA + 8).v, 4);
+        // Site G: the row's own colour and the other one.
+        const P<V> h1 = s.l1 + s.r1, h2 = s.l2 + s.r2, v1 = s.u + s.d, v2 = s.uu + s.dd;
+        const P<V> diag2 = 2 * (s.ul + s.ur + s.dl + s.dr);
+        const B ownG = V::toByte16((10 * s.c + 8 * h1 - 2 * h2 - diag2 + v2 + 8).v, 4);
+        const B otherG = V::toByte16((10 * s.c + 8 * v1 - 2 * v2 - diag2 + h2 + 8).v, 4);
+        own = OddA ? V::pairs(ownG, a.c.v) : V::pairs(a.c.v, ownG);
+        g = OddA ? V::pairs(s.c.v, gA) : V::pairs(gA, s.c.v);
+        other = OddA ? V::pairs(otherG, otherA) : V::pairs(otherA, otherG);
     }
 };
 
@@ -292,6 +364,38 @@ MP_WIDE_TARGET int wideRun(const MpDemosaic::Row& r, uint8_t* out, const int32_t
     if (m)
         return r.redRow ? wideLoop<V, K, true, true>(r, out, m) : wideLoop<V, K, false, true>(r, out, m);
     return r.redRow ? wideLoop<V, K, true, false>(r, out, m) : wideLoop<V, K, false, false>(r, out, m);
+}
+
+// The pair kernel over a row; steps start at even columns, so a pair's first pixel is
+// column 0's kind.
+template <class V, bool RedRow, bool Matrix, bool OddA>
+MP_WIDE_TARGET int pairLoop(const MpDemosaic::Row& r, uint8_t* out, const int32_t* m)
+{
+    using B = typename V::Bytes;
+    const RgbStore storeRgb;
+    const MatrixWide<V> matrix(m);
+    int x = 0;
+    for (; x + V::kStep <= r.width; x += V::kStep) {
+        B own, g, other;
+        OptimalPairs<V>::template at<OddA>(r, x, own, g, other);
+        B red = RedRow ? own : other, blue = RedRow ? other : own;
+        if (Matrix)
+            matrix.apply(red, g, blue);
+        V::store(storeRgb, out + 3 * x, red, g, blue);
+    }
+    return x;
+}
+
+template <class V, bool Matrix> MP_WIDE_TARGET int optimalPairsAs(const MpDemosaic::Row& r, uint8_t* out, const int32_t* m)
+{
+    if (r.redRow)
+        return r.evenOwnColour ? pairLoop<V, true, Matrix, false>(r, out, m) : pairLoop<V, true, Matrix, true>(r, out, m);
+    return r.evenOwnColour ? pairLoop<V, false, Matrix, false>(r, out, m) : pairLoop<V, false, Matrix, true>(r, out, m);
+}
+
+template <class V> MP_WIDE_TARGET int optimalPairs(const MpDemosaic::Row& r, uint8_t* out, const int32_t* m)
+{
+    return m ? optimalPairsAs<V, true>(r, out, m) : optimalPairsAs<V, false>(r, out, m);
 }
 
 } // namespace

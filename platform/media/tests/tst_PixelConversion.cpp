@@ -167,6 +167,7 @@ private slots:
     void bayerRamp();
     void bayerQuickWindow();
     void bayerQuickNoise();
+    void bayerOptimalNoise();
     void toBgra();
     void colourCorrection();
     void colourCorrectionOnNoise();
@@ -385,6 +386,48 @@ void tst_PixelConversion::bayerQuickNoise()
                 const Rgb want{c[0], (c[1] + 1) / 2, c[2]};
                 QVERIFY2(
                     show(at(rgb, w, x, y)) == show(want), qPrintable(QString("%1 (%2,%3)").arg(t.name).arg(x).arg(y)));
+            }
+        }
+    }
+}
+
+// The gradient-corrected rule in plain integers over a noisy image, each phase, rows
+// wide enough for the vector steps with columns left for the scalar loop; edges mirror.
+void tst_PixelConversion::bayerOptimalNoise()
+{
+    const int w = 101, h = 6;
+    const Bytes src = MediaTestHandle::noise(size_t(w * h), 11);
+    auto mirror = [](int i, int n) { return i < 0 ? -i : (i >= n ? 2 * n - 2 - i : i); };
+    auto p = [&](int x, int y) { return int(src[size_t(mirror(y, h) * w + mirror(x, w))]); };
+    auto byte = [](int v) { return std::clamp(v >> 4, 0, 255); };
+    for (int i = 0; i < 4; ++i) {
+        const BayerType& t = kBayerTypes[i];
+        Handle hd;
+        Bytes rgb;
+        QCOMPARE(hd.convert(t.type, src, w, h, YV_MP_PIXEL_RGB8, rgb, YV_MP_INTERPOLATION_OPTIMAL), int(YV_MP_OK));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool redRow = (y & 1) == t.redY, ownSite = (x & 1) == (redRow ? t.redX : 1 - t.redX);
+                const int c = p(x, y), h1 = p(x - 1, y) + p(x + 1, y), h2 = p(x - 2, y) + p(x + 2, y);
+                const int v1 = p(x, y - 1) + p(x, y + 1), v2 = p(x, y - 2) + p(x, y + 2);
+                const int diag = p(x - 1, y - 1) + p(x + 1, y - 1) + p(x - 1, y + 1) + p(x + 1, y + 1);
+                int own, g, other;
+                if (ownSite) {
+                    own = c;
+                    g = byte(8 * c + 4 * (h1 + v1) - 2 * (h2 + v2) + 8);
+                    other = byte(12 * c + 4 * diag - 3 * (h2 + v2) + 8);
+                } else {
+                    g = c;
+                    own = byte(10 * c + 8 * h1 - 2 * h2 - 2 * diag + v2 + 8);
+                    other = byte(10 * c + 8 * v1 - 2 * v2 - 2 * diag + h2 + 8);
+                }
+                const Rgb want = redRow ? Rgb{own, g, other} : Rgb{other, g, own};
+                QVERIFY2(show(at(rgb, w, x, y)) == show(want),
+                    qPrintable(QString("%1 (%2,%3): %4, expected %5")
+                                   .arg(t.name)
+                                   .arg(x)
+                                   .arg(y)
+                                   .arg(show(at(rgb, w, x, y)), show(want))));
             }
         }
     }
