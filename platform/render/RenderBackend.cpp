@@ -99,15 +99,22 @@ __attribute__((target("ssse3"))) int rgbToRgb32Ssse3(const uchar* s, QRgb* d, in
     const __m128i order = r == 0 ? _mm_setr_epi8(2, 1, 0, -128, 5, 4, 3, -128, 8, 7, 6, -128, 11, 10, 9, -128)
                                  : _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
     const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    // The frame is read on the GUI thread's core: streamed past this core's cache, the
+    // stores need not fetch the lines they overwrite.
+    const bool stream = (reinterpret_cast<uintptr_t>(d) & 15) == 0;
     int x = 0;
     for (; x + 16 <= width; x += 16, s += 48, d += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
         const __m128i p[4] = {a, _mm_alignr_epi8(b, a, 12), _mm_alignr_epi8(c, b, 8), _mm_srli_si128(c, 4)};
-        for (int i = 0; i < 4; ++i)
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(d + 4 * i), _mm_or_si128(_mm_shuffle_epi8(p[i], order), opaque));
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_or_si128(_mm_shuffle_epi8(p[i], order), opaque);
+            if (stream)
+                _mm_stream_si128(reinterpret_cast<__m128i*>(d + 4 * i), v);
+            else
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), v);
+        }
     }
     return x;
 }
@@ -135,6 +142,9 @@ void rgbToRgb32(const uchar* pSrc, QImage& dst, int r)
         for (; x < w; ++x)
             d[x] = qRgb(s[3 * x + r], s[3 * x + 1], s[3 * x + 2 - r]);
     }
+#ifdef RENDER_X86
+    _mm_sfence(); // streamed stores land before the frame is handed over
+#endif
 }
 
 void copyRows(const uchar* pSrc, QImage& dst, int bytesPerPixel)
