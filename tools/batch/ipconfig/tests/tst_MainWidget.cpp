@@ -452,26 +452,37 @@ void tst_MainWidget::closeDuringARunWaitsForItsEnd()
     QCOMPARE(m_cameras[1]->forceIps(), QStringList());
 }
 
-// A camera that freezes as a batch starts: its change fails, and its row keeps
-// the failure after the next scans have lost it, no longer checkable, until
-// the camera answers again or the next "Modify IP".
+// A camera that freezes as a batch starts: the scans lose it before the batch
+// reaches it, its change fails, and its row keeps the failure, no longer
+// checkable, until the camera answers again or the next "Modify IP".
 void tst_MainWidget::cameraFrozenDuringABatchKeepsItsFailure()
 {
     IPConfiguratorMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
-    const long frozenId = idOf(window, 1);
+    const long firstId = idOf(window, 0), frozenId = idOf(window, 1);
     const ForceIpFakeCamera* frozen = m_cameras[1].get();
     struct Thaw {
         const ForceIpFakeCamera* camera;
         ~Thaw() { camera->freeze(false); }
     } thaw{frozen};
+    // The worker waits on the first camera's result until the tree has lost the frozen one.
+    bool lostWhilePending = false;
+    connect(window.worker(), &QSaveThread::SigShowBatchInfo, &window,
+        [&](long id) {
+            if (id != firstId)
+                return;
+            lostWhilePending = QTest::qWaitFor([&] { return !window.deviceTree()->findCameraItem(frozenId); }, 90000);
+            QVERIFY(BatchDeviceTable::findDeviceRow(table, frozenId) >= 0);
+        },
+        Qt::BlockingQueuedConnection);
     batchFirstTwo(window, [frozen] { frozen->freeze(true); });
     QTRY_VERIFY_WITH_TIMEOUT(!window.worker()->isRunning(), 120000);
+    QVERIFY(lostWhilePending);
     QCOMPARE(m_cameras[0]->currentAddress(), QString("10.213.7.40"));
     // The scans go on without the frozen camera.
-    QTRY_VERIFY_WITH_TIMEOUT(!window.deviceTree()->findCameraItem(frozenId), 90000);
+    QVERIFY(!window.deviceTree()->findCameraItem(frozenId));
     QTest::qWait(500);
     const int row = BatchDeviceTable::findDeviceRow(table, frozenId);
     QVERIFY(row >= 0);
