@@ -187,17 +187,23 @@ const BatchDeviceTable::StateClasses& IPConfiguratorMainWidget::stateClasses() c
 void IPConfiguratorMainWidget::removeDevice(long lDeviceId)
 {
     const int row = BatchDeviceTable::findDeviceRow(table(), lDeviceId);
-    if (row >= 0 && keepFailedRow(row))
+    if (row >= 0 && keepLostRow(row, lDeviceId))
         return;
     BatchMainWidget::removeDevice(lDeviceId);
 }
 
-bool IPConfiguratorMainWidget::keepFailedRow(int nRow)
+bool IPConfiguratorMainWidget::holdsResult(int nRow, long lDeviceId) const
 {
-    // A camera lost after its change failed keeps its row and the failure, unreachable and
-    // no longer checkable, until it answers again or the next "Modify IP".
     const QTableWidgetItem* result = table()->item(nRow, ColConfigStatus);
-    if (!result || result->text().isEmpty() || result->data(kSuccessRole).toBool())
+    return m_runCameras.contains(lDeviceId) || (result && !result->text().isEmpty());
+}
+
+bool IPConfiguratorMainWidget::keepLostRow(int nRow, long lDeviceId)
+{
+    // A scan can miss a camera that is busy with its change (renumbered, restarting, frozen
+    // for a moment). While its result is awaited or shown, its row stays, unreachable and
+    // no longer checkable, until it answers again or the result goes.
+    if (!holdsResult(nRow, lDeviceId))
         return false;
     table()->setCellCheckState(nRow, ColCheck, Qt::Unchecked, true);
     table()->setCheckBoxEnable(nRow, ColCheck, false);
@@ -209,11 +215,18 @@ bool IPConfiguratorMainWidget::keepFailedRow(int nRow)
     return true;
 }
 
-void IPConfiguratorMainWidget::removeLostRows()
+void IPConfiguratorMainWidget::removeLostRows(bool bKeepResults)
 {
-    for (int row = BatchDeviceTable::rowsWithCheckbox(table()) - 1; row >= 0; --row)
-        if (!deviceTree()->findCameraItem(BatchDeviceTable::deviceId(table(), row)))
-            BatchDeviceTable::removeDeviceRow(table(), row);
+    bool removed = false;
+    for (int row = BatchDeviceTable::rowsWithCheckbox(table()) - 1; row >= 0; --row) {
+        const long id = BatchDeviceTable::deviceId(table(), row);
+        if (deviceTree()->findCameraItem(id) || (bKeepResults && holdsResult(row, id)))
+            continue;
+        BatchDeviceTable::removeDeviceRow(table(), row);
+        removed = true;
+    }
+    if (removed)
+        deviceRowRemoved(-1);
 }
 
 void IPConfiguratorMainWidget::deviceRowRemoved(long lDeviceId)
@@ -394,6 +407,7 @@ void IPConfiguratorMainWidget::OnSingleSettingBtnOk()
             all << info;
     }
     m_pSaveThread->SetSingleParam(all, current, wanted);
+    m_runCameras = {current.nCameraID};
     startRun();
 }
 
@@ -402,7 +416,11 @@ void IPConfiguratorMainWidget::OnBatchSettingBtnOk()
     m_pForceIpBtn->setEnabled(false);
     StructIpConfigParam param;
     m_pBatchDlg->getIpConfigParam(param);
-    m_pSaveThread->SetBatchParam(BatchDeviceTable::collectCheckedDevices(table(), deviceTree()), param);
+    const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(table(), deviceTree());
+    m_runCameras.clear();
+    for (const StructDeviceInfo& device : devices)
+        m_runCameras.insert(device.nCameraID);
+    m_pSaveThread->SetBatchParam(devices, param);
     startRun();
 }
 
@@ -432,11 +450,16 @@ void IPConfiguratorMainWidget::OnSettingResult(long lCamID, QString strMsg, bool
     item->setForeground(QBrush(Qt::black));
     item->setData(kSuccessRole, true);
     // Successes go after a while; a failure stays until the next "Modify IP".
-    QTimer::singleShot(5000, this, [this] { clearConfigStatus(true); });
+    QTimer::singleShot(5000, this, [this] {
+        clearConfigStatus(true);
+        removeLostRows(true);
+    });
 }
 
 void IPConfiguratorMainWidget::OnEndSaveThread()
 {
+    m_runCameras.clear();
+    removeLostRows(true);
     m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(table()));
     m_pLoading->accept();
     if (m_bCloseAfterRun) {

@@ -3,6 +3,8 @@
 
 #include "BatchMainWidget.h"
 
+#include <QSet>
+
 class QBatchSettingDlg;
 class QSaveThread;
 class QSetIpAddrDlg;
@@ -71,8 +73,10 @@ private:
     bool initConnections();
     void initLayout();
     void retranslateTexts();
-    bool keepFailedRow(int nRow);
-    void removeLostRows();
+    bool holdsResult(int nRow, long lDeviceId) const;
+    bool keepLostRow(int nRow, long lDeviceId);
+    // Rows of cameras the tree no longer lists; with bKeepResults those holding a result stay.
+    void removeLostRows(bool bKeepResults = false);
     int firstCheckedRow() const;
     StructDeviceInfo getDeviceInfo(long lCamID) const;
     void clearConfigStatus(bool bSuccessOnly = false);
@@ -90,6 +94,7 @@ private:
 
     int m_nSelectedRow = -1;
     long m_lDialogCamera = -1; // the camera the single dialog was opened for
+    QSet<long> m_runCameras; // the cameras of the run under way
     bool m_bCloseAfterRun = false;
 };
 

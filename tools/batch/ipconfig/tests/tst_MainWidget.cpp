@@ -90,6 +90,7 @@ private slots:
     void doubleClickedCameraIsTheOneChanged();
     void resultsShowRedAndSuccessesGo();
     void batchRenumbersTheCheckedCameras();
+    void renumberedCameraMissedByAScanKeepsItsRowAndResult();
     void closeDuringARunWaitsForItsEnd();
     void cameraFrozenDuringABatchKeepsItsFailure();
     void addressSentToAFrozenCameraGoesToNoOther();
@@ -432,6 +433,50 @@ void tst_MainWidget::batchRenumbersTheCheckedCameras()
     QTRY_COMPARE_WITH_TIMEOUT(ipConfig(), QString("Static IP"), 30000);
 }
 
+// A renumbered camera that restarts after its success is missed by a scan: its
+// row keeps the result and takes the camera back in place at its new address.
+void tst_MainWidget::renumberedCameraMissedByAScanKeepsItsRowAndResult()
+{
+    IPConfiguratorMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    const long movedId = idOf(window, 1);
+    const int movedRow = BatchDeviceTable::findDeviceRow(table, movedId);
+    const ForceIpFakeCamera* moved = m_cameras[1].get();
+    struct Thaw {
+        const ForceIpFakeCamera* camera;
+        ~Thaw() { camera->freeze(false); }
+    } thaw{moved};
+    // The worker waits on the camera's first result while it is frozen until the tree loses it.
+    QString shown, shownAtLoss = "<not lost>";
+    connect(window.worker(), &QSaveThread::SigShowBatchInfo, &window,
+        [&](long id) {
+            if (id != movedId || !shown.isEmpty())
+                return;
+            shown = table->item(movedRow, IPConfiguratorMainWidget::ColConfigStatus)->text();
+            moved->freeze(true);
+            if (QTest::qWaitFor([&] { return !window.deviceTree()->findCameraItem(movedId); }, 90000)) {
+                const int row = BatchDeviceTable::findDeviceRow(table, movedId);
+                shownAtLoss = row == movedRow ? table->item(row, IPConfiguratorMainWidget::ColConfigStatus)->text()
+                                              : QString("<row %1>").arg(row);
+            }
+            moved->freeze(false);
+            // Listed again before the run ends, so no later loss decides the rest.
+            (void)QTest::qWaitFor([&] { return window.deviceTree()->findCameraItem(movedId) != nullptr; }, 90000);
+        },
+        Qt::BlockingQueuedConnection);
+    batchFirstTwo(window, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.worker()->isRunning(), 120000);
+    QVERIFY2(shown.startsWith("Modifying succeeded."), qPrintable(shown));
+    // The five seconds of a success may have passed while the tree lost it; the row never did.
+    QVERIFY2(shownAtLoss == shown || shownAtLoss.isEmpty(), qPrintable(shownAtLoss));
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, movedId), movedRow);
+    QTRY_COMPARE_WITH_TIMEOUT(table->item(movedRow, IPConfiguratorMainWidget::ColIpAddress)->text(),
+        QString("10.213.7.41"), 30000);
+    QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 3);
+}
+
 void tst_MainWidget::closeDuringARunWaitsForItsEnd()
 {
     IPConfiguratorMainWidget window;
@@ -452,26 +497,37 @@ void tst_MainWidget::closeDuringARunWaitsForItsEnd()
     QCOMPARE(m_cameras[1]->forceIps(), QStringList());
 }
 
-// A camera that freezes as a batch starts: its change fails, and its row keeps
-// the failure after the next scans have lost it, no longer checkable, until
-// the camera answers again or the next "Modify IP".
+// A camera that freezes as a batch starts: the scans lose it before the batch
+// reaches it, its change fails, and its row keeps the failure, no longer
+// checkable, until the camera answers again or the next "Modify IP".
 void tst_MainWidget::cameraFrozenDuringABatchKeepsItsFailure()
 {
     IPConfiguratorMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
-    const long frozenId = idOf(window, 1);
+    const long firstId = idOf(window, 0), frozenId = idOf(window, 1);
     const ForceIpFakeCamera* frozen = m_cameras[1].get();
     struct Thaw {
         const ForceIpFakeCamera* camera;
         ~Thaw() { camera->freeze(false); }
     } thaw{frozen};
+    // The worker waits on the first camera's result until the tree has lost the frozen one.
+    bool lostWhilePending = false;
+    connect(window.worker(), &QSaveThread::SigShowBatchInfo, &window,
+        [&](long id) {
+            if (id != firstId)
+                return;
+            lostWhilePending = QTest::qWaitFor([&] { return !window.deviceTree()->findCameraItem(frozenId); }, 90000);
+            QVERIFY(BatchDeviceTable::findDeviceRow(table, frozenId) >= 0);
+        },
+        Qt::BlockingQueuedConnection);
     batchFirstTwo(window, [frozen] { frozen->freeze(true); });
     QTRY_VERIFY_WITH_TIMEOUT(!window.worker()->isRunning(), 120000);
+    QVERIFY(lostWhilePending);
     QCOMPARE(m_cameras[0]->currentAddress(), QString("10.213.7.40"));
     // The scans go on without the frozen camera.
-    QTRY_VERIFY_WITH_TIMEOUT(!window.deviceTree()->findCameraItem(frozenId), 90000);
+    QVERIFY(!window.deviceTree()->findCameraItem(frozenId));
     QTest::qWait(500);
     const int row = BatchDeviceTable::findDeviceRow(table, frozenId);
     QVERIFY(row >= 0);
