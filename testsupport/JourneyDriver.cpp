@@ -514,6 +514,17 @@ void JourneyDriver::click(const QPoint& at, int button)
     xdotool({"click", QString::number(button)});
 }
 
+bool JourneyDriver::pickFromMenu(const QPoint& at, const QPoint& item, int timeoutMs)
+{
+    const QRect probe(at + item - QPoint(24, 6), QSize(48, 12));
+    const QImage before = grab(probe);
+    rightClick(at);
+    if (!waitForChange(probe, before, timeoutMs, 20) || !waitForStill(probe, 100, timeoutMs))
+        return false;
+    click(at + item);
+    return true;
+}
+
 void JourneyDriver::doubleClick(const QPoint& at)
 {
     move(at);

@@ -107,6 +107,9 @@ public:
     void click(const QPoint& at, int button = 1);
     void doubleClick(const QPoint& at);
     void rightClick(const QPoint& at) { click(at, 3); }
+    // Right-clicks at, waits until the context menu shows at at + item and holds still,
+    // then clicks that item: a click sent before the menu maps lands under it.
+    bool pickFromMenu(const QPoint& at, const QPoint& item, int timeoutMs = 15000);
     void drag(const QPoint& from, const QPoint& to);
     void scroll(const QPoint& at, int clicks);
     void key(const QString& keys);

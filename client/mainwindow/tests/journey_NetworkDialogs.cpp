@@ -113,8 +113,7 @@ void journey_NetworkDialogs::openTheNetworkDialogs()
              Entry{"Multicast Setting", QPoint(50, 73), "multicast"}}) {
         const QString title = QString("^%1$").arg(entry.title);
         driver.step(QString("open %1 from the camera's menu").arg(entry.title));
-        driver.rightClick(camera);
-        driver.click(camera + entry.offset);
+        JOURNEY_CHECK(driver, driver.pickFromMenu(camera, entry.offset), "no context menu");
         JOURNEY_CHECK(driver, driver.waitForWindow(title, 15000), QString("no %1 dialog").arg(entry.title));
         driver.screenshot(entry.shot);
         driver.key("Escape");
@@ -123,8 +122,7 @@ void journey_NetworkDialogs::openTheNetworkDialogs()
 
     driver.step("add a camera by an address from the adapter's menu");
     const QPoint adapter = client.at(QPoint(100, ClientJourney::kFirstCamera.y() - 22));
-    driver.rightClick(adapter);
-    driver.click(adapter + QPoint(92, 41));
+    JOURNEY_CHECK(driver, driver.pickFromMenu(adapter, QPoint(92, 41)), "no context menu");
     const quint64 add = driver.waitForWindow("^Add Remote Camera$", 15000);
     JOURNEY_CHECK(driver, add, "no add-camera dialog");
     const QRect addFrame = driver.windowRect(add);
@@ -222,8 +220,7 @@ void journey_NetworkDialogs::transportDialogsAndCameraSelector()
              Entry{"GVSP Settings", QPoint(71, 186), "gvsp"}}) {
         const QString title = QString("^%1$").arg(entry.title);
         driver.step(QString("open %1 from the open camera's menu").arg(entry.title));
-        driver.rightClick(camera);
-        driver.click(camera + entry.offset);
+        JOURNEY_CHECK(driver, driver.pickFromMenu(camera, entry.offset), "no context menu");
         const quint64 dialog = driver.waitForWindow(title, 15000);
         JOURNEY_CHECK(driver, dialog, QString("no %1 dialog").arg(entry.title));
         driver.waitForFocus(dialog);
@@ -234,8 +231,7 @@ void journey_NetworkDialogs::transportDialogsAndCameraSelector()
 
     // A new GVCP timeout, read back by the dialog opened again.
     driver.step("set the GVCP timeout to 1200 ms");
-    driver.rightClick(camera);
-    driver.click(camera + QPoint(71, 161));
+    JOURNEY_CHECK(driver, driver.pickFromMenu(camera, QPoint(71, 161)), "no context menu");
     quint64 gvcp = driver.waitForWindow("^GVCP Settings$", 15000);
     JOURNEY_CHECK(driver, gvcp, "no GVCP dialog");
     QRect gvcpFrame = driver.windowRect(gvcp);
@@ -250,8 +246,7 @@ void journey_NetworkDialogs::transportDialogsAndCameraSelector()
     driver.click(gvcpFrame.bottomRight() + QPoint(-142, -20));
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^GVCP Settings$", 15000), "the GVCP dialog stays");
     driver.step("open the GVCP dialog again");
-    driver.rightClick(camera);
-    driver.click(camera + QPoint(71, 161));
+    JOURNEY_CHECK(driver, driver.pickFromMenu(camera, QPoint(71, 161)), "no context menu");
     gvcp = driver.waitForWindow("^GVCP Settings$", 15000);
     JOURNEY_CHECK(driver, gvcp, "no GVCP dialog");
     driver.waitForFocus(gvcp);
