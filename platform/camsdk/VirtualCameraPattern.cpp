@@ -24,6 +24,9 @@ enum : uint32_t {
 };
 
 const int kLevels = 1024; // the scene is 10-bit
+// The ramp's level is 2 (x + y) modulo the levels: it repeats every 512 scene rows, an even
+// number of rows whatever the binning and direction.
+const uint32_t kRowPeriod = kLevels / 2;
 
 inline void put16(uint8_t* p, uint16_t v)
 {
@@ -125,11 +128,56 @@ void VirtualCamera::render(ArvBuffer* buffer, guint32 format)
     const int(*cfa)[2] = orders[bayer ? order : 0];
 
     const size_t frameLen = (size_t(w) * h * bits + 7) / 8;
+    // The step from one row to the next, and the bytes of it the pattern writes.
+    size_t stride = 0, written = 0;
+    if (bayer && packed) {
+        stride = size_t(w) * 3 / 2;
+        written = size_t(w / 2) * 3;
+    } else if (bayer) {
+        stride = written = size_t(w) * (depth == 8 ? 1 : 2);
+    } else {
+        switch (format) {
+        case YV_PIXEL_Mono8:
+            stride = written = w;
+            break;
+        case YV_PIXEL_Mono10:
+        case YV_PIXEL_Mono12:
+        case YV_PIXEL_Mono16:
+            stride = written = size_t(w) * 2;
+            break;
+        case YV_PIXEL_Mono10Packed:
+        case YV_PIXEL_Mono12Packed:
+            stride = size_t(w) * 3 / 2;
+            written = size_t(w / 2) * 3;
+            break;
+        case YV_PIXEL_RGB8Packed:
+        case YV_PIXEL_BGR8Packed:
+        case YV_PIXEL_RGBA8Packed:
+        case YV_PIXEL_BGRA8Packed:
+            stride = written = size_t(w) * (bits / 8);
+            break;
+        case YV_PIXEL_YUV422Packed:
+        case YV_PIXEL_YUV422_YUYV:
+            stride = size_t(w) * 2;
+            written = size_t(w / 2) * 4;
+            break;
+        default:
+            stride = (size_t(w) * bits + 7) / 8;
+            break;
+        }
+    }
     BrightnessSample brightness;
     std::vector<uint16_t> level(w);
     uint8_t* row = out;
     for (uint32_t y = 0; y < h; ++y) {
         brightness.feed(out, std::min(size_t(row - out), frameLen)); // the rows done so far
+        // A row depends on its scene row modulo the ramp's period and on its parity (the
+        // Bayer layout): the row a period above is the same, so it is copied, not drawn.
+        if (y >= kRowPeriod && written > 0) {
+            std::memcpy(row, row - kRowPeriod * stride, written);
+            row += stride;
+            continue;
+        }
         const uint32_t sy = oy + (revY ? (h - 1 - y) : y) * bv;
         for (uint32_t x = 0; x < w; ++x) {
             const uint32_t sx = ox + (revX ? (w - 1 - x) : x) * bh;

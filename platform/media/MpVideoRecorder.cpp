@@ -1,6 +1,7 @@
 #include "MpVideoRecorder.h"
 
 #include "MpPixelFormat.h"
+#include "YVSInterface.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,8 +12,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <mutex>
 #include <new>
 
 #ifdef __SSE2__
@@ -71,6 +73,26 @@ void videoRangeRow(const uint8_t* in, uint8_t* out, int width)
 #endif
     for (; x < width; ++x)
         out[x] = videoRange(in[x]);
+}
+
+// About a second of frames absorbs the encoder's bursts; the queue takes at most this
+// share of the memory available at the start.
+constexpr double kQueueSeconds = 1.0;
+constexpr uint64_t kQueueMemoryShare = 4;
+
+// The available physical memory, from the "<n> MB" text of the utility library.
+uint64_t availableBytes()
+{
+    bool ok = false;
+    const qint64 mb = YVSInterface::availbleMmeory().section(QLatin1Char(' '), 0, 0).toLongLong(&ok);
+    return ok && mb > 0 ? uint64_t(mb) << 20 : 0;
+}
+
+size_t queueSlots(float frameRate, uint32_t frameSize)
+{
+    const size_t wanted = size_t(std::max(1.0, std::ceil(double(frameRate) * kQueueSeconds)));
+    const uint64_t fit = availableBytes() / kQueueMemoryShare / std::max<uint32_t>(1, frameSize);
+    return std::max<size_t>(1, std::min<uint64_t>(wanted, fit));
 }
 
 void quietLogs()
@@ -181,6 +203,8 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
         return YV_MP_E_FILE;
     }
     m_headerWritten = true;
+    m_maxSlots = queueSlots(p.fFrameRate, m_frameSize);
+    m_thread = std::thread([this] { run(); });
     return YV_MP_OK;
 }
 
@@ -192,21 +216,98 @@ int MpVideoRecorder::input(const uint8_t* data, uint32_t len, const int32_t* mat
         return YV_MP_E_PARAM;
     if (len < m_frameSize)
         return YV_MP_E_BUFSIZE;
+    int error = YV_MP_OK;
+    std::unique_ptr<Queued> f = takeSlot(&error);
+    if (!f)
+        return error;
+    std::memcpy(f->data.data(), data, m_frameSize);
+    f->hasMatrix = matrix != nullptr;
+    if (matrix)
+        std::copy(matrix, matrix + 9, f->matrix.begin());
+    f->pts = index >= m_nextPts ? index : m_nextPts;
+    m_nextPts = f->pts + 1;
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_queue.push_back(std::move(f));
+    }
+    m_queuedOrEnding.notify_one();
+    return YV_MP_OK;
+}
 
-    const uint8_t* plane = data;
+// A free frame buffer, a new one while the queue may grow, or the encoder's error.
+std::unique_ptr<MpVideoRecorder::Queued> MpVideoRecorder::takeSlot(int* error)
+{
+    std::unique_lock<std::mutex> lock(m_queueLock);
+    for (;;) {
+        if (m_error != YV_MP_OK) {
+            *error = m_error;
+            return nullptr;
+        }
+        if (!m_free.empty()) {
+            std::unique_ptr<Queued> f = std::move(m_free.back());
+            m_free.pop_back();
+            return f;
+        }
+        if (m_slots < m_maxSlots) {
+            ++m_slots;
+            lock.unlock();
+            try {
+                std::unique_ptr<Queued> f(new Queued);
+                f->data.resize(m_frameSize);
+                return f;
+            } catch (const std::bad_alloc&) {
+                lock.lock();
+                // The queue stays as long as it is; with no buffer at all nothing can be recorded.
+                m_maxSlots = --m_slots;
+                if (m_slots == 0) {
+                    *error = YV_MP_E_NOMEM;
+                    return nullptr;
+                }
+                continue;
+            }
+        }
+        m_slotFreed.wait(lock);
+    }
+}
+
+// The encoder thread: the queued frames in order until stop(); after an error the rest
+// are let go, since nothing more reaches the file.
+void MpVideoRecorder::run()
+{
+    std::unique_lock<std::mutex> lock(m_queueLock);
+    for (;;) {
+        m_queuedOrEnding.wait(lock, [this] { return !m_queue.empty() || m_ending; });
+        if (m_queue.empty())
+            return;
+        std::unique_ptr<Queued> f = std::move(m_queue.front());
+        m_queue.pop_front();
+        const bool failed = m_error != YV_MP_OK;
+        lock.unlock();
+        const int rc = failed ? YV_MP_OK : encodeQueued(*f);
+        lock.lock();
+        if (m_error == YV_MP_OK)
+            m_error = rc;
+        m_free.push_back(std::move(f));
+        m_slotFreed.notify_one();
+    }
+}
+
+int MpVideoRecorder::encodeQueued(const Queued& f)
+{
+    const uint8_t* plane = f.data.data();
     int stride = int(m_width) * (m_pixelType == YV_MP_PIXEL_MONO8 ? 1 : 3);
     if (!m_direct) {
         MpPixelConverter::Job job;
         job.width = m_width;
         job.height = m_height;
         job.srcType = m_pixelType;
-        job.src = data;
-        job.srcLen = len;
+        job.src = f.data.data();
+        job.srcLen = f.data.size();
         job.dstType = YV_MP_PIXEL_RGB8;
         job.dst = m_rgb.data();
         job.dstSize = m_rgb.size();
         job.interpolation = kRecordInterpolation;
-        job.matrix = matrix;
+        job.matrix = f.hasMatrix ? f.matrix.data() : nullptr;
         const int rc = m_converter.convert(job);
         if (rc != YV_MP_OK)
             return rc;
@@ -223,8 +324,7 @@ int MpVideoRecorder::input(const uint8_t* data, uint32_t len, const int32_t* mat
         if (sws_scale_frame(m_scaler, m_frame, m_rgbFrame) < 0)
             return YV_MP_E_ENCODE;
     }
-    m_frame->pts = index >= m_nextPts ? index : m_nextPts;
-    m_nextPts = m_frame->pts + 1;
+    m_frame->pts = f.pts;
     return encode(m_frame);
 }
 
@@ -293,9 +393,19 @@ int MpVideoRecorder::stop()
 {
     if (!isRunning())
         return YV_MP_OK;
-    int rc = YV_MP_OK;
+    if (m_thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            m_ending = true;
+        }
+        m_queuedOrEnding.notify_one();
+        m_thread.join();
+    }
+    int rc = m_error;
     if (m_headerWritten) {
-        rc = encode(nullptr);
+        const int flushed = encode(nullptr);
+        if (rc == YV_MP_OK)
+            rc = flushed;
         if (av_write_trailer(m_format) < 0 && rc == YV_MP_OK)
             rc = YV_MP_E_FILE;
     }
@@ -323,4 +433,10 @@ void MpVideoRecorder::release()
         av_frame_free(&m_rgbFrame);
     }
     m_headerWritten = false;
+    m_queue.clear();
+    m_free.clear();
+    m_slots = 0;
+    m_maxSlots = 0;
+    m_ending = false;
+    m_error = YV_MP_OK;
 }

@@ -62,6 +62,8 @@ private slots:
     void xmlTreeWalk();
     void grabDeliversMovingFrames_data();
     void grabDeliversMovingFrames();
+    void tallFramesKeepTheDiagonalRamp_data();
+    void tallFramesKeepTheDiagonalRamp();
     void freeIsANoOpOnEmptyOrFreedRecords();
     void gainBrightensThePattern();
     void softwareTriggerGivesOneFramePerTrigger();
@@ -518,6 +520,50 @@ void tst_VirtualCamera::grabDeliversMovingFrames()
         }
     }
     QVERIFY(frames[0] != QByteArray(bytes, '\0'));
+}
+
+void tst_VirtualCamera::tallFramesKeepTheDiagonalRamp_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("reverseY");
+    // One colour plane per pixel, or per other pixel of a Bayer row.
+    QTest::addColumn<int>("step");
+    QTest::newRow("Mono8") << QByteArray("Mono8") << false << 1;
+    QTest::newRow("BayerRG8 reversed") << QByteArray("BayerRG8") << true << 2;
+}
+
+// The ramp runs along the diagonals: every row is the row above (below when reversed)
+// moved by one pixel per row, in rows past the ramp's period too; the sweeping bar is the
+// same in every row.
+void tst_VirtualCamera::tallFramesKeepTheDiagonalRamp()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(bool, reverseY);
+    QFETCH(int, step);
+    const int w = 320, h = 1100;
+    QCOMPARE(YV_CC_SetIntValueEx(m_h, "Height", h), YV_OK);
+    QCOMPARE(YV_CC_SetBoolValue(m_h, "ReverseY", reverseY), YV_OK);
+    QCOMPARE(YV_CC_SetEnumValueByString(m_h, "PixelFormat", format.constData()), YV_OK);
+    QVector<QByteArray> frames;
+    QVector<YV_FRAME_OUT_INFO> infos;
+    grabSome(1, &frames, &infos);
+    QCOMPARE(frames.size(), 1);
+    const QByteArray& f = frames[0];
+    QCOMPARE(f.size(), w * h);
+    auto at = [&](int x, int y) { return f[y * w + x]; };
+    QVector<bool> bar(w, true);
+    for (int x = 0; x < w; ++x)
+        for (int y = 1; y < h && bar[x]; ++y)
+            bar[x] = at(x, y) == at(x, y % step); // a Bayer column alternates two colours
+    QVERIFY(bar.count(true) < w / 4);
+    const int shift = reverseY ? -step : step;
+    for (int y = step; y < h; ++y)
+        for (int x = qMax(0, -shift); x < w - qMax(0, shift); ++x) {
+            if (bar[x] || bar[x + shift])
+                continue;
+            if (at(x, y) != at(x + shift, y - step))
+                QFAIL(qPrintable(QString("row %1 column %2 is off the ramp").arg(y).arg(x)));
+        }
 }
 
 void tst_VirtualCamera::freeIsANoOpOnEmptyOrFreedRecords()
