@@ -514,14 +514,23 @@ void JourneyDriver::click(const QPoint& at, int button)
     xdotool({"click", QString::number(button)});
 }
 
-bool JourneyDriver::pickFromMenu(const QPoint& at, const QPoint& item, int timeoutMs)
+bool JourneyDriver::clickThrough(const QList<QPoint>& path, int button, int timeoutMs)
 {
-    const QRect probe(at + item - QPoint(24, 6), QSize(48, 12));
-    const QImage before = grab(probe);
-    rightClick(at);
-    if (!waitForChange(probe, before, timeoutMs, 20) || !waitForStill(probe, 100, timeoutMs))
-        return false;
-    click(at + item);
+    // Entries are judged against the screen before anything opened: a submenu that
+    // hovering already opened counts as shown.
+    QList<QRect> probes;
+    QList<QImage> before;
+    for (int i = 1; i < path.size(); ++i) {
+        probes << QRect(path[i] - QPoint(24, 6), QSize(48, 12));
+        before << grab(probes.last());
+    }
+    for (int i = 0; i < path.size(); ++i) {
+        if (i > 0
+            && (!waitForChange(probes[i - 1], before[i - 1], timeoutMs, 20)
+                || !waitForStill(probes[i - 1], 100, timeoutMs)))
+            return false;
+        click(path[i], i == 0 ? button : 1);
+    }
     return true;
 }
 

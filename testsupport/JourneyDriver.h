@@ -107,9 +107,12 @@ public:
     void click(const QPoint& at, int button = 1);
     void doubleClick(const QPoint& at);
     void rightClick(const QPoint& at) { click(at, 3); }
-    // Right-clicks at, waits until the context menu shows at at + item and holds still,
-    // then clicks that item: a click sent before the menu maps lands under it.
-    bool pickFromMenu(const QPoint& at, const QPoint& item, int timeoutMs = 15000);
+    // Clicks through a chain of menus: the first point with button, each next one only
+    // once it shows something other than before the first click and holds still. A
+    // click sent before a menu maps lands under it.
+    bool clickThrough(const QList<QPoint>& path, int button = 1, int timeoutMs = 15000);
+    // A context menu's item, item relative to where the menu was asked for.
+    bool pickFromMenu(const QPoint& at, const QPoint& item) { return clickThrough({at, at + item}, 3); }
     void drag(const QPoint& from, const QPoint& to);
     void scroll(const QPoint& at, int clicks);
     void key(const QString& keys);

@@ -42,9 +42,9 @@ void journey_FirstUse::featureDockKeepsItsWidthInChinese()
     driver.screenshot("english");
 
     driver.step("switch to Chinese");
-    client.press(ClientJourney::kHelpMenu);
-    driver.click(client.at(kLanguageEntry));
-    driver.click(client.at(kChineseEntry));
+    JOURNEY_CHECK(driver,
+        driver.clickThrough({client.at(ClientJourney::kHelpMenu), client.at(kLanguageEntry), client.at(kChineseEntry)}),
+        "no Help > Language menu");
     driver.move(client.at(ClientJourney::kRest));
     driver.waitForStill(client.at(QRect(QPoint(0, 0), QSize(1367, 769))), 500, 10000);
     driver.screenshot("chinese");
@@ -53,9 +53,10 @@ void journey_FirstUse::featureDockKeepsItsWidthInChinese()
         QString("the dock went from %1 to %2 px").arg(1367 - englishRight).arg(1367 - chineseRight));
 
     driver.step("back to English");
-    client.press(kChineseHelpMenu);
-    driver.click(client.at(kLanguageEntry - QPoint(31, 0)));
-    driver.click(client.at(kChineseEntry - QPoint(31, 25)));
+    JOURNEY_CHECK(driver,
+        driver.clickThrough({client.at(kChineseHelpMenu), client.at(kLanguageEntry - QPoint(31, 0)),
+            client.at(kChineseEntry - QPoint(31, 25))}),
+        "no Help > Language menu");
     driver.move(client.at(ClientJourney::kRest));
     driver.waitForStill(client.at(QRect(QPoint(0, 0), QSize(1367, 769))), 500, 10000);
     driver.screenshot("english again");

@@ -147,9 +147,10 @@ void journey_SettingsPages::everyPageThenOk()
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^设置$", 15000), "the Chinese dialog stays");
 
     driver.step("back to English");
-    client.press(kChineseHelpMenu);
-    driver.click(client.at(kLanguageEntry - QPoint(31, 0)));
-    driver.click(client.at(kChineseEntry - QPoint(31, 25)));
+    JOURNEY_CHECK(driver,
+        driver.clickThrough({client.at(kChineseHelpMenu), client.at(kLanguageEntry - QPoint(31, 0)),
+            client.at(kChineseEntry - QPoint(31, 25))}),
+        "no Help > Language menu");
     driver.move(client.at(ClientJourney::kRest));
 
     CLOSE_CLIENT_JOURNEY(client);
