@@ -6,7 +6,8 @@
 // viewer opens its camera. Both stream at once; each round reads both
 // processes' CPU time from /proc over the same interval (in alternating order),
 // and the frames from the bytes their host ends received. Also the idle cost
-// with the camera open and not grabbing, and the client's CPU by thread.
+// with the camera open and not grabbing, CPU and wake-ups by thread. CPU time
+// is each thread's schedstat (exact), wake-ups its voluntary context switches.
 // With TQLV_BENCH_FOUR=1 the client then shows four fakes (each on an address
 // of its own at its pair's camera end) in its 2 x 2 layout, stored as a user's
 // choice before it starts, all streaming 512 x 512 Mono8: CPU per camera frame
@@ -97,7 +98,9 @@ struct Sample {
     double frames = 0;
     double packets = 0;
     double seconds = 0;
-    QMap<QString, double> threads; // CPU seconds by thread name
+    double wakeups = 0;
+    QMap<QString, double> threads; // CPU seconds by thread name (the pool's threads share one)
+    QMap<QString, double> threadWakeups;
 };
 
 struct Result {
@@ -121,48 +124,41 @@ std::vector<Result>& results()
 Sample g_idleClient;
 Sample g_idleViewer;
 
-double ticksToSeconds(qint64 ticks)
-{
-    static const double perSecond = double(sysconf(_SC_CLK_TCK));
-    return double(ticks) / perSecond;
-}
-
-// utime + stime of a /proc stat line; the name in parentheses may hold spaces.
-qint64 statTicks(const QByteArray& stat, QString* name = nullptr)
-{
-    const int open = stat.indexOf('(');
-    const int close = stat.lastIndexOf(')');
-    if (open < 0 || close < open)
-        return 0;
-    if (name)
-        *name = QString::fromLocal8Bit(stat.mid(open + 1, close - open - 1));
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    // After the name: state is field 0, utime 11, stime 12.
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : 0;
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-double processSeconds(qint64 pid)
-{
-    return ticksToSeconds(statTicks(readFile(QString("/proc/%1/stat").arg(pid))));
-}
+// One thread's counters: exact time on a CPU (schedstat, not the stat file's
+// 10 ms ticks) and the times it went to sleep of its own accord, each one a
+// wake-up to come.
+struct ThreadCounters {
+    QString name;
+    double cpuSeconds = 0;
+    double wakeups = 0;
+};
 
-// Per thread name, summed (the pool's threads share one).
-QMap<QString, double> threadSeconds(qint64 pid)
+QMap<qint64, ThreadCounters> threadCounters(qint64 pid)
 {
-    QMap<QString, double> byName;
+    QMap<qint64, ThreadCounters> byTid;
     const QString base = QString("/proc/%1/task").arg(pid);
     for (const QString& tid : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QString name;
-        const qint64 ticks = statTicks(readFile(base + "/" + tid + "/stat"), &name);
-        byName[name] += ticksToSeconds(ticks);
+        const QString dir = base + "/" + tid;
+        const QByteArray schedstat = readFile(dir + "/schedstat");
+        if (schedstat.isEmpty())
+            continue; // ended meanwhile
+        ThreadCounters t;
+        t.name = QString::fromLocal8Bit(readFile(dir + "/comm").trimmed());
+        t.cpuSeconds = schedstat.split(' ').value(0).toDouble() / 1e9;
+        const QByteArray status = readFile(dir + "/status");
+        const QByteArray key = "\nvoluntary_ctxt_switches:";
+        const int at = status.indexOf(key);
+        if (at >= 0)
+            t.wakeups = status.mid(at + key.size(), status.indexOf('\n', at + 1) - at - key.size()).trimmed().toDouble();
+        byTid[tid.toLongLong()] = t;
     }
-    return byName;
+    return byTid;
 }
 
 // Bytes and packets the host end of a pair received.
@@ -193,17 +189,23 @@ public:
     }
     void start()
     {
-        m_cpu = processSeconds(m_pid);
-        m_threads = threadSeconds(m_pid);
+        m_threads = threadCounters(m_pid);
         m_received = received(m_namespace);
         m_timer.start();
     }
     void stop(Sample& into)
     {
-        into.cpuSeconds += processSeconds(m_pid) - m_cpu;
-        const QMap<QString, double> threads = threadSeconds(m_pid);
-        for (auto it = threads.begin(); it != threads.end(); ++it)
-            into.threads[it.key()] += it.value() - m_threads.value(it.key());
+        // By thread id: a thread that started meanwhile counts from nothing.
+        const QMap<qint64, ThreadCounters> threads = threadCounters(m_pid);
+        for (auto it = threads.begin(); it != threads.end(); ++it) {
+            const ThreadCounters before = m_threads.value(it.key());
+            const double cpu = it->cpuSeconds - before.cpuSeconds;
+            const double wakeups = it->wakeups - before.wakeups;
+            into.cpuSeconds += cpu;
+            into.wakeups += wakeups;
+            into.threads[it->name] += cpu;
+            into.threadWakeups[it->name] += wakeups;
+        }
         const Received now = received(m_namespace);
         const double packets = now.packets - m_received.packets;
         into.packets += packets;
@@ -215,8 +217,7 @@ private:
     qint64 m_pid;
     QString m_namespace;
     int m_frameBytes;
-    double m_cpu = 0;
-    QMap<QString, double> m_threads;
+    QMap<qint64, ThreadCounters> m_threads;
     Received m_received;
     QElapsedTimer m_timer;
 };
@@ -606,15 +607,19 @@ void printThreads(const char* who, const Sample& s)
 {
     QList<QPair<double, QString>> sorted;
     for (auto it = s.threads.begin(); it != s.threads.end(); ++it)
-        if (it.value() > 0)
+        if (it.value() > 0 || s.threadWakeups.value(it.key()) > 0)
             sorted.append({it.value(), it.key()});
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    // Idle, with no frames: per cent of a core.
+    // Idle, with no frames: per cent of a core and wake-ups a second.
     const bool idle = s.frames < 1;
-    std::printf("  %s by thread (%s):", who, idle ? "% of a core" : "ms per frame");
-    for (const auto& t : sorted)
-        std::printf(" %s %.3f;", qPrintable(t.second),
-            idle ? (s.seconds > 0 ? t.first * 100.0 / s.seconds : 0) : t.first * 1000.0 / s.frames);
+    std::printf("  %s by thread (%s):", who, idle ? "% of a core, wake-ups/s" : "ms per frame");
+    for (const auto& t : sorted) {
+        if (idle)
+            std::printf(" %s %.3f %.1f;", qPrintable(t.second), s.seconds > 0 ? t.first * 100.0 / s.seconds : 0,
+                s.seconds > 0 ? s.threadWakeups.value(t.second) / s.seconds : 0);
+        else
+            std::printf(" %s %.3f;", qPrintable(t.second), t.first * 1000.0 / s.frames);
+    }
     std::printf("\n");
 }
 
@@ -698,9 +703,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     const double idleClient = g_idleClient.seconds > 0 ? g_idleClient.cpuSeconds * 100 / g_idleClient.seconds : 0;
     const double idleViewer = g_idleViewer.seconds > 0 ? g_idleViewer.cpuSeconds * 100 / g_idleViewer.seconds : 0;
-    std::printf("camera open, not grabbing: client %.2f %% of a core, arv-viewer %.2f %%; goal: client <= arv-viewer\n",
-        idleClient, idleViewer);
+    const double wakeClient = g_idleClient.seconds > 0 ? g_idleClient.wakeups / g_idleClient.seconds : 0;
+    const double wakeViewer = g_idleViewer.seconds > 0 ? g_idleViewer.wakeups / g_idleViewer.seconds : 0;
+    std::printf("camera open, not grabbing: client %.3f %% of a core, %.1f wake-ups/s; arv-viewer %.3f %%, %.1f "
+                "wake-ups/s; goal: client <= arv-viewer\n",
+        idleClient, wakeClient, idleViewer, wakeViewer);
     printThreads("client idle", g_idleClient);
+    printThreads("arv-viewer idle", g_idleViewer);
     for (const Result& r : results()) {
         const double client = msPerFrame(r.client);
         const double viewer = msPerFrame(r.viewer);

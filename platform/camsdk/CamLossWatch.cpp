@@ -2,29 +2,39 @@
 
 #include <linux/sockios.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A question every this long; its answer is looked for when the next is due.
-const int kAskEveryMs = 100;
-// Lost: asked on for this long since the first unanswered question, with at
-// least kUnansweredMin questions left without an answer.
+// A question this often while the device answers; its answer is read when the
+// next is due.
+const int kAskEveryMs = 250;
+// Once an answer is missing, this often.
+const int kAskMissingMs = 50;
+// Lost: this long since the last sign of life, with at least kUnansweredMin
+// questions unanswered since, the first of them out for kFirstOutMs at least.
 const int kSilentMs = 500;
 const int kUnansweredMin = 4;
+const int kFirstOutMs = 250;
 
-int msLeft(Clock::time_point end)
+int msLeft(std::chrono::steady_clock::time_point end)
 {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    const auto left
+        = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
     return left > 0 ? int(left) : 0;
+}
+
+long long wallUs(const timeval& t)
+{
+    return (long long)t.tv_sec * 1000000 + t.tv_usec;
 }
 
 } // namespace
@@ -37,12 +47,18 @@ CamLossWatch::CamLossWatch(
     , m_onLost(std::move(onLost))
     , m_stopFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
-    // Asked ten times a second: no route look-up at each question.
+    // Asked several times a second: no route look-up at each question.
     m_gvcp.connectToDevice();
-    // The first look turns the socket's receive stamps on.
-    controlSocketHeard();
-    if (m_gvcp.fd() >= 0 && m_stopFd >= 0)
+    // The first look turns the sockets' receive stamps on.
+    const Clock::time_point now = Clock::now();
+    Clock::time_point heard = now;
+    lastArrival(m_gvcp.fd(), &m_answerStampUs, now, now, &heard);
+    lastArrival(m_controlFd, &m_controlStampUs, now, now, &heard);
+    if (m_gvcp.fd() >= 0 && m_stopFd >= 0) {
         m_thread = std::thread(&CamLossWatch::run, this);
+        // Else it bears the opening thread's name, as Aravis's heartbeat does.
+        pthread_setname_np(m_thread.native_handle(), "CamLossWatch");
+    }
 }
 
 CamLossWatch::~CamLossWatch()
@@ -72,21 +88,43 @@ bool CamLossWatch::takeAnswers(bool* controlGone)
     return any;
 }
 
-bool CamLossWatch::controlSocketHeard()
+void CamLossWatch::lastArrival(
+    int fd, long long* stampUs, Clock::time_point since, Clock::time_point now, Clock::time_point* heard)
 {
     // The kernel keeps the arrival time of the last datagram a socket's owner
-    // read: a new one is a sign of life that Aravis took in.
-    if (m_controlFd < 0)
-        return false;
+    // read: a new one is a sign of life, and says when it came.
+    if (fd < 0)
+        return;
     timeval stamp{};
     long long us = 0; // none read since the stamps were turned on
-    if (ioctl(m_controlFd, SIOCGSTAMP, &stamp) == 0)
-        us = (long long)stamp.tv_sec * 1000000 + stamp.tv_usec;
+    if (ioctl(fd, SIOCGSTAMP, &stamp) == 0)
+        us = wallUs(stamp);
     else if (errno != ENOENT)
-        return false;
-    const bool heard = m_controlStampUs >= 0 && us != m_controlStampUs;
-    m_controlStampUs = us;
-    return heard;
+        return;
+    const bool arrived = *stampUs >= 0 && us != *stampUs;
+    *stampUs = us;
+    if (!arrived)
+        return;
+    timeval wall{};
+    gettimeofday(&wall, nullptr);
+    const Clock::time_point at = now - std::chrono::microseconds(std::max(0LL, wallUs(wall) - us));
+    *heard = std::max(*heard, std::max(at, since));
+}
+
+bool CamLossWatch::look(bool* controlGone, Clock::time_point* looked, Clock::time_point* heard)
+{
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point before = *heard;
+    const bool answered = takeAnswers(controlGone);
+    if (answered) {
+        // Read now, so come after the last look.
+        *heard = std::max(*heard, *looked);
+        lastArrival(m_gvcp.fd(), &m_answerStampUs, *looked, now, heard);
+    }
+    // Both sockets at every look: news found a look late would be dated a look late.
+    lastArrival(m_controlFd, &m_controlStampUs, *looked, now, heard);
+    *looked = now;
+    return answered || *heard != before;
 }
 
 bool CamLossWatch::sleep(int ms)
@@ -103,38 +141,33 @@ bool CamLossWatch::sleep(int ms)
 
 void CamLossWatch::run()
 {
-    bool silent = false;
-    Clock::time_point silentSince;
+    // The open has just talked to the device.
+    Clock::time_point heard = Clock::now();
+    Clock::time_point looked = heard;
+    Clock::time_point firstUnanswered;
     int unanswered = 0;
     for (;;) {
         const Clock::time_point asked = Clock::now();
         m_gvcp.sendReadRegister(GvcpClient::kRegCcp); // not sent: as good as unanswered
-        // One wake-up a question: the answer waits in the socket until the period ends.
-        if (!sleep(kAskEveryMs))
+        // One wake-up a question: the answer waits in the socket until the next is due.
+        if (!sleep(unanswered > 0 ? kAskMissingMs : kAskEveryMs))
             return;
         bool controlGone = false;
-        if (takeAnswers(&controlGone)) {
+        if (look(&controlGone, &looked, &heard)) {
             if (controlGone)
                 break;
-            silent = false;
-            continue;
-        }
-        if (controlSocketHeard()) {
-            silent = false;
-            continue;
-        }
-        if (!silent) {
-            silent = true;
-            silentSince = asked;
             unanswered = 0;
+            continue;
         }
-        ++unanswered;
-        if (unanswered < kUnansweredMin
-            || Clock::now() - silentSince < std::chrono::milliseconds(kSilentMs))
+        if (unanswered++ == 0)
+            firstUnanswered = asked;
+        const Clock::time_point now = Clock::now();
+        if (unanswered < kUnansweredMin || now - heard < std::chrono::milliseconds(kSilentMs)
+            || now - firstUnanswered < std::chrono::milliseconds(kFirstOutMs))
             continue;
         // The last look: an answer may have come while this thread did not run.
-        if ((takeAnswers(&controlGone) && !controlGone) || controlSocketHeard()) {
-            silent = false;
+        if (look(&controlGone, &looked, &heard) && !controlGone) {
+            unanswered = 0;
             continue;
         }
         break;
