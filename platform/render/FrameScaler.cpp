@@ -42,6 +42,41 @@ __attribute__((target("avx2"))) int nearestRow32Avx2(const uint32_t* s, int fram
     return x;
 }
 
+// Eight window pixels a step from a 24-bit frame row (red first unless Bgr). Four window
+// pixels whose frame pixels lie within 16 bytes take one load and one shuffle (loads and
+// masks per group of four, made once per paint); others a gather of four bytes per pixel,
+// but where the last frame pixel would read past the row. Returns the pixels done.
+template <bool Bgr>
+__attribute__((target("avx2"))) int nearestRow24Avx2(
+    const uchar* s, int frameWidth, const int* xs, const int* loads, const uint8_t* masks, uint32_t* d, int n)
+{
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i order = Bgr ? _mm256_setr_epi8(0, 1, 2, -128, 4, 5, 6, -128, 8, 9, 10, -128, 12, 13, 14, -128, 0,
+                                    1, 2, -128, 4, 5, 6, -128, 8, 9, 10, -128, 12, 13, 14, -128)
+                              : _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128, 2,
+                                    1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const int g = x / 4;
+        __m256i v;
+        if ((loads[g] | loads[g + 1]) >= 0) {
+            v = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + loads[g]))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + loads[g + 1])), 1);
+            v = _mm256_shuffle_epi8(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(masks + 16 * g)));
+        } else if (xs[x + 7] + 1 < frameWidth) {
+            const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + x));
+            v = _mm256_i32gather_epi32(
+                reinterpret_cast<const int*>(s), _mm256_add_epi32(_mm256_slli_epi32(at, 1), at), 1);
+            v = _mm256_shuffle_epi8(v, order);
+        } else {
+            break;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_or_si256(v, opaque));
+    }
+    return x;
+}
+
 bool hasAvx2()
 {
     static const bool yes = __builtin_cpu_supports("avx2");
@@ -49,13 +84,48 @@ bool hasAvx2()
 }
 #endif
 
+// Per group of four window pixels from xi on: the byte offset of a 16-byte load within
+// the row that holds their four frame pixels (-1 when none does) and the shuffle that
+// turns it into four QRgb words.
+template <bool Bgr>
+void mapLoads24(const int* xi, int width, int frameWidth, std::vector<int>& loads, std::vector<uint8_t>& masks)
+{
+    const int groups = width / 4;
+    loads.resize(size_t(groups));
+    masks.resize(size_t(groups) * 16);
+    for (int g = 0; g < groups; ++g) {
+        const int base = xi[4 * g];
+        if ((xi[4 * g + 3] - base) * 3 + 3 > 16 || (base * 3 + 16) > frameWidth * 3) {
+            loads[size_t(g)] = -1;
+            continue;
+        }
+        loads[size_t(g)] = base * 3;
+        uint8_t* m = masks.data() + 16 * g;
+        for (int j = 0; j < 4; ++j) {
+            const int at = (xi[4 * g + j] - base) * 3;
+            m[4 * j] = uint8_t(Bgr ? at : at + 2); // blue, the QRgb's low byte
+            m[4 * j + 1] = uint8_t(at + 1);
+            m[4 * j + 2] = uint8_t(Bgr ? at + 2 : at);
+            m[4 * j + 3] = 0x80; // zero, made opaque after
+        }
+    }
+}
+
 // Rows and columns of part (relative to the covered area) into bits, its first pixel.
 template <int Channels, bool Bgr>
 void nearestRows(const QImage& frame, uchar* bits, qsizetype bytesPerLine, const QRect& part,
-    const std::vector<int>& xs, const std::vector<int>& ys)
+    const std::vector<int>& xs, const std::vector<int>& ys, std::vector<int>& loads, std::vector<uint8_t>& masks)
 {
     const int width = part.width();
     const int* xi = xs.data() + part.left();
+#if defined(__x86_64__)
+    const bool wide = Channels == 3 && hasAvx2();
+    if (wide)
+        mapLoads24<Bgr>(xi, width, frame.width(), loads, masks);
+#else
+    (void)loads;
+    (void)masks;
+#endif
     for (int y = part.top(); y <= part.bottom(); ++y) {
         uint32_t* d = reinterpret_cast<uint32_t*>(bits + (y - part.top()) * bytesPerLine);
         // Magnified, several window rows show one frame row.
@@ -75,6 +145,10 @@ void nearestRows(const QImage& frame, uchar* bits, qsizetype bytesPerLine, const
                 d[x] = s32[xi[x]] | 0xFF000000u;
             continue;
         }
+#if defined(__x86_64__)
+        if (wide)
+            x = nearestRow24Avx2<Bgr>(s, frame.width(), xi, loads.data(), masks.data(), d, width);
+#endif
         for (; x < width; ++x) {
             const uchar* p = s + xi[x] * Channels;
             unsigned v[3] = {p[0], Channels > 1 ? p[1] : 0u, Channels > 1 ? p[2] : 0u};
@@ -167,7 +241,7 @@ void FrameScaler::scaleAs(
         bilinearRows<Channels, Bgr>(frame, bits, bytesPerLine, part, m_x.first, m_x.second, m_x.weight, m_y.first,
             m_y.second, m_y.weight, left, right, m_row);
     else
-        nearestRows<Channels, Bgr>(frame, bits, bytesPerLine, part, m_x.first, m_y.first);
+        nearestRows<Channels, Bgr>(frame, bits, bytesPerLine, part, m_x.first, m_y.first, m_loads, m_masks);
 }
 
 void FrameScaler::scaleFormat(

@@ -59,4 +59,7 @@ private:
     Axis m_x;
     Axis m_y;
     std::vector<uint32_t> m_row; // a source row interpolated between two (bilinear, per channel byte)
+    // Nearest from 24-bit frames: per four window pixels a load offset and a shuffle.
+    std::vector<int> m_loads;
+    std::vector<uint8_t> m_masks;
 };
