@@ -44,11 +44,12 @@ __attribute__((target("avx2"))) int nearestRow32Avx2(const uint32_t* s, int fram
 
 // Eight window pixels a step from a 24-bit frame row (red first unless Bgr). Four window
 // pixels whose frame pixels lie within 16 bytes take one load and one shuffle (loads and
-// masks per group of four, made once per paint); others a gather of four bytes per pixel,
-// but where the last frame pixel would read past the row. Returns the pixels done.
+// masks per window pixel a group of four may start at, made once per paint); others a
+// gather of four bytes per pixel, but where the last frame pixel would read past the row.
+// Streamed, the steps start at the window row's 32-byte boundary. Returns the pixels done.
 template <bool Bgr>
-__attribute__((target("avx2"))) int nearestRow24Avx2(
-    const uchar* s, int frameWidth, const int* xs, const int* loads, const uint8_t* masks, uint32_t* d, int n)
+__attribute__((target("avx2"))) int nearestRow24Avx2(const uchar* s, int frameWidth, const int* xs,
+    const int* loads, const uint8_t* masks, uint32_t* d, int n, bool stream)
 {
     const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i order = Bgr ? _mm256_setr_epi8(0, 1, 2, -128, 4, 5, 6, -128, 8, 9, 10, -128, 12, 13, 14, -128, 0,
@@ -56,14 +57,22 @@ __attribute__((target("avx2"))) int nearestRow24Avx2(
                               : _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128, 2,
                                     1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
     int x = 0;
+    if (stream) {
+        for (; x < n && (reinterpret_cast<uintptr_t>(d + x) & 31); ++x) {
+            const uchar* p = s + xs[x] * 3;
+            d[x] = Bgr ? 0xFF000000u | (p[2] << 16) | (p[1] << 8) | p[0] : 0xFF000000u | (p[0] << 16) | (p[1] << 8) | p[2];
+        }
+    }
     for (; x + 8 <= n; x += 8) {
-        const int g = x / 4;
         __m256i v;
-        if ((loads[g] | loads[g + 1]) >= 0) {
+        if ((loads[x] | loads[x + 4]) >= 0) {
             v = _mm256_inserti128_si256(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + loads[g]))),
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + loads[g + 1])), 1);
-            v = _mm256_shuffle_epi8(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(masks + 16 * g)));
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + loads[x]))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + loads[x + 4])), 1);
+            const __m256i m = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(masks + 16 * x))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(masks + 16 * (x + 4))), 1);
+            v = _mm256_shuffle_epi8(v, m);
         } else if (xs[x + 7] + 1 < frameWidth) {
             const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + x));
             v = _mm256_i32gather_epi32(
@@ -72,7 +81,11 @@ __attribute__((target("avx2"))) int nearestRow24Avx2(
         } else {
             break;
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_or_si256(v, opaque));
+        v = _mm256_or_si256(v, opaque);
+        if (stream)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(d + x), v);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), v);
     }
     return x;
 }
@@ -84,25 +97,22 @@ bool hasAvx2()
 }
 #endif
 
-// Per group of four window pixels from xi on: the byte offset of a 16-byte load within
-// the row that holds their four frame pixels (-1 when none does) and the shuffle that
-// turns it into four QRgb words.
+// For the four window pixels from each xi on: the byte offset of a 16-byte load within
+// the row that holds their frame pixels (-1 when none does) and the shuffle that turns
+// it into four QRgb words.
 template <bool Bgr>
 void mapLoads24(const int* xi, int width, int frameWidth, std::vector<int>& loads, std::vector<uint8_t>& masks)
 {
-    const int groups = width / 4;
-    loads.resize(size_t(groups));
-    masks.resize(size_t(groups) * 16);
-    for (int g = 0; g < groups; ++g) {
-        const int base = xi[4 * g];
-        if ((xi[4 * g + 3] - base) * 3 + 3 > 16 || (base * 3 + 16) > frameWidth * 3) {
-            loads[size_t(g)] = -1;
+    loads.assign(size_t(width) + 8, -1);
+    masks.resize((size_t(width) + 8) * 16);
+    for (int x = 0; x + 4 <= width; ++x) {
+        const int base = xi[x];
+        if ((xi[x + 3] - base) * 3 + 3 > 16 || (base * 3 + 16) > frameWidth * 3)
             continue;
-        }
-        loads[size_t(g)] = base * 3;
-        uint8_t* m = masks.data() + 16 * g;
+        loads[size_t(x)] = base * 3;
+        uint8_t* m = masks.data() + 16 * x;
         for (int j = 0; j < 4; ++j) {
-            const int at = (xi[4 * g + j] - base) * 3;
+            const int at = (xi[x + j] - base) * 3;
             m[4 * j] = uint8_t(Bgr ? at : at + 2); // blue, the QRgb's low byte
             m[4 * j + 1] = uint8_t(at + 1);
             m[4 * j + 2] = uint8_t(Bgr ? at + 2 : at);
@@ -114,7 +124,8 @@ void mapLoads24(const int* xi, int width, int frameWidth, std::vector<int>& load
 // Rows and columns of part (relative to the covered area) into bits, its first pixel.
 template <int Channels, bool Bgr>
 void nearestRows(const QImage& frame, uchar* bits, qsizetype bytesPerLine, const QRect& part,
-    const std::vector<int>& xs, const std::vector<int>& ys, std::vector<int>& loads, std::vector<uint8_t>& masks)
+    const std::vector<int>& xs, const std::vector<int>& ys, std::vector<int>& loads, std::vector<uint8_t>& masks,
+    bool stream)
 {
     const int width = part.width();
     const int* xi = xs.data() + part.left();
@@ -125,6 +136,7 @@ void nearestRows(const QImage& frame, uchar* bits, qsizetype bytesPerLine, const
 #else
     (void)loads;
     (void)masks;
+    (void)stream;
 #endif
     for (int y = part.top(); y <= part.bottom(); ++y) {
         uint32_t* d = reinterpret_cast<uint32_t*>(bits + (y - part.top()) * bytesPerLine);
@@ -147,7 +159,7 @@ void nearestRows(const QImage& frame, uchar* bits, qsizetype bytesPerLine, const
         }
 #if defined(__x86_64__)
         if (wide)
-            x = nearestRow24Avx2<Bgr>(s, frame.width(), xi, loads.data(), masks.data(), d, width);
+            x = nearestRow24Avx2<Bgr>(s, frame.width(), xi, loads.data(), masks.data(), d, width, stream);
 #endif
         for (; x < width; ++x) {
             const uchar* p = s + xi[x] * Channels;
@@ -234,31 +246,31 @@ void FrameScaler::Axis::map(int from, int count, double windowOrigin, double win
 }
 
 template <int Channels, bool Bgr>
-void FrameScaler::scaleAs(
-    const QImage& frame, bool smooth, int left, int right, uchar* bits, qsizetype bytesPerLine, const QRect& part)
+void FrameScaler::scaleAs(const QImage& frame, bool smooth, int left, int right, uchar* bits, qsizetype bytesPerLine,
+    const QRect& part, bool stream)
 {
     if (smooth)
         bilinearRows<Channels, Bgr>(frame, bits, bytesPerLine, part, m_x.first, m_x.second, m_x.weight, m_y.first,
             m_y.second, m_y.weight, left, right, m_row);
     else
-        nearestRows<Channels, Bgr>(frame, bits, bytesPerLine, part, m_x.first, m_y.first, m_loads, m_masks);
+        nearestRows<Channels, Bgr>(frame, bits, bytesPerLine, part, m_x.first, m_y.first, m_loads, m_masks, stream);
 }
 
-void FrameScaler::scaleFormat(
-    const QImage& frame, bool smooth, int left, int right, uchar* bits, qsizetype bytesPerLine, const QRect& part)
+void FrameScaler::scaleFormat(const QImage& frame, bool smooth, int left, int right, uchar* bits,
+    qsizetype bytesPerLine, const QRect& part, bool stream)
 {
     switch (frame.format()) {
     case QImage::Format_Grayscale8:
-        scaleAs<1, false>(frame, smooth, left, right, bits, bytesPerLine, part);
+        scaleAs<1, false>(frame, smooth, left, right, bits, bytesPerLine, part, stream);
         break;
     case QImage::Format_RGB888:
-        scaleAs<3, false>(frame, smooth, left, right, bits, bytesPerLine, part);
+        scaleAs<3, false>(frame, smooth, left, right, bits, bytesPerLine, part, stream);
         break;
     case QImage::Format_BGR888:
-        scaleAs<3, true>(frame, smooth, left, right, bits, bytesPerLine, part);
+        scaleAs<3, true>(frame, smooth, left, right, bits, bytesPerLine, part, stream);
         break;
     case QImage::Format_RGB32:
-        scaleAs<4, true>(frame, smooth, left, right, bits, bytesPerLine, part);
+        scaleAs<4, true>(frame, smooth, left, right, bits, bytesPerLine, part, stream);
         break;
     default:
         break;
@@ -292,7 +304,8 @@ const QImage& FrameScaler::scale(
         m_image = area.isEmpty() ? QImage() : QImage(area.size(), QImage::Format_RGB32);
     int left = 0, right = 0;
     if (mapAxes(frame, source, destination, area, smooth, &left, &right))
-        scaleFormat(frame, smooth, left, right, m_image.bits(), m_image.bytesPerLine(), QRect(QPoint(0, 0), area.size()));
+        scaleFormat(frame, smooth, left, right, m_image.bits(), m_image.bytesPerLine(), QRect(QPoint(0, 0), area.size()),
+            false);
     return m_image;
 }
 
@@ -307,6 +320,10 @@ void FrameScaler::scaleInto(const QImage& frame, const QRectF& source, const QRe
     for (const QRect& r : shown) {
         // Written where the painter writes: detaching would move the pixels under it.
         uchar* bits = const_cast<uchar*>(target.constScanLine(r.top())) + size_t(r.left()) * 4;
-        scaleFormat(frame, false, left, right, bits, target.bytesPerLine(), r.translated(-offset - area.topLeft()));
+        scaleFormat(
+            frame, false, left, right, bits, target.bytesPerLine(), r.translated(-offset - area.topLeft()), true);
     }
+#if defined(__x86_64__)
+    _mm_sfence(); // streamed stores land before the painter and the window system read the pixels
+#endif
 }

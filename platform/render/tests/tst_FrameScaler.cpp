@@ -134,10 +134,10 @@ void tst_FrameScaler::scalesIntoLikeRgb32()
     QFETCH(QRectF, destination);
     QFETCH(QPoint, offset);
     const QRect bounds(0, 0, 600, 580);
-    const QRegion clip = QRegion(QRect(0, 0, 640, 300)) + QRegion(QRect(offset.x() + 40, 300, 333, 300));
+    const QRegion clip = QRegion(QRect(0, 0, 641, 300)) + QRegion(QRect(offset.x() + 40, 300, 333, 300));
     for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_BGR888}) {
         const QImage image = pattern(format, frame);
-        QImage expected(640, 600, QImage::Format_RGB32);
+        QImage expected(641, 600, QImage::Format_RGB32); // rows start at differing alignments
         expected.fill(QColor(1, 2, 3));
         QImage actual = expected.copy();
         FrameScaler reference;
