@@ -60,7 +60,8 @@ __attribute__((target("avx2"))) int nearestRow24Avx2(const uchar* s, int frameWi
     if (stream) {
         for (; x < n && (reinterpret_cast<uintptr_t>(d + x) & 31); ++x) {
             const uchar* p = s + xs[x] * 3;
-            d[x] = Bgr ? 0xFF000000u | (p[2] << 16) | (p[1] << 8) | p[0] : 0xFF000000u | (p[0] << 16) | (p[1] << 8) | p[2];
+            const unsigned v[3] = {p[0], p[1], p[2]};
+            d[x] = pack<3, Bgr>(v);
         }
     }
     for (; x + 8 <= n; x += 8) {
@@ -134,14 +135,15 @@ void nearestRows(const QImage& frame, uchar* bits, qsizetype bytesPerLine, const
     if (wide)
         mapLoads24<Bgr>(xi, width, frame.width(), loads, masks);
 #else
+    const bool wide = false;
     (void)loads;
     (void)masks;
-    (void)stream;
 #endif
     for (int y = part.top(); y <= part.bottom(); ++y) {
         uint32_t* d = reinterpret_cast<uint32_t*>(bits + (y - part.top()) * bytesPerLine);
-        // Magnified, several window rows show one frame row.
-        if (y > part.top() && ys[y] == ys[y - 1]) {
+        // Magnified, several window rows show one frame row; a streamed row has left the
+        // cache, and is scaled again rather than read back.
+        if (y > part.top() && ys[y] == ys[y - 1] && !(wide && stream)) {
             std::memcpy(d, bits + (y - 1 - part.top()) * bytesPerLine, size_t(width) * 4);
             continue;
         }

@@ -223,7 +223,7 @@ void RenderTarget::paint(QPainter& painter, const QRect& bounds)
         if (m_scene.filter == Filter::Auto)
             smooth = sx >= kSmoothFrom || sy >= kSmoothFrom;
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        // The painter's plain scale of the window's own format writes straight into the window.
+        // Off a raster window, the painter's plain scale of the window's own format is the fastest.
         const bool painterScales = !smooth && m_frame.format() == QImage::Format_RGB32;
         QPoint offset;
         QRegion clip;
@@ -232,7 +232,7 @@ void RenderTarget::paint(QPainter& painter, const QRect& bounds)
             && FrameScaler::handles(m_frame.format()))
             pInto = paintedImage(painter, &offset, &clip);
         if (pInto) {
-            // The plain scale, one pass straight into the window.
+            // The plain scale of 24- and 32-bit frames, one pass straight into the window.
             m_scaler.scaleInto(m_frame, source, destination, bounds, *pInto, offset, clip);
         } else if (toRotated.isIdentity() && !painterScales && FrameScaler::handles(m_frame.format())) {
             // Scaled and converted once per frame, then copied: a window-aligned clip
