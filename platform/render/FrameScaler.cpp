@@ -42,6 +42,55 @@ __attribute__((target("avx2"))) int nearestRow32Avx2(const uint32_t* s, int fram
     return x;
 }
 
+// Eight window pixels a step from a 24-bit frame row (red first unless Bgr). Four window
+// pixels whose frame pixels lie within 16 bytes take one load and one shuffle (loads and
+// masks per window pixel a group of four may start at, made once per paint); others a
+// gather of four bytes per pixel, but where the last frame pixel would read past the row.
+// Streamed, the steps start at the window row's 32-byte boundary. Returns the pixels done.
+template <bool Bgr>
+__attribute__((target("avx2"))) int nearestRow24Avx2(const uchar* s, int frameWidth, const int* xs,
+    const int* loads, const uint8_t* masks, uint32_t* d, int n, bool stream)
+{
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i order = Bgr ? _mm256_setr_epi8(0, 1, 2, -128, 4, 5, 6, -128, 8, 9, 10, -128, 12, 13, 14, -128, 0,
+                                    1, 2, -128, 4, 5, 6, -128, 8, 9, 10, -128, 12, 13, 14, -128)
+                              : _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128, 2,
+                                    1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
+    int x = 0;
+    if (stream) {
+        for (; x < n && (reinterpret_cast<uintptr_t>(d + x) & 31); ++x) {
+            const uchar* p = s + xs[x] * 3;
+            const unsigned v[3] = {p[0], p[1], p[2]};
+            d[x] = pack<3, Bgr>(v);
+        }
+    }
+    for (; x + 8 <= n; x += 8) {
+        __m256i v;
+        if ((loads[x] | loads[x + 4]) >= 0) {
+            v = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + loads[x]))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + loads[x + 4])), 1);
+            const __m256i m = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(masks + 16 * x))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(masks + 16 * (x + 4))), 1);
+            v = _mm256_shuffle_epi8(v, m);
+        } else if (xs[x + 7] + 1 < frameWidth) {
+            const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + x));
+            v = _mm256_i32gather_epi32(
+                reinterpret_cast<const int*>(s), _mm256_add_epi32(_mm256_slli_epi32(at, 1), at), 1);
+            v = _mm256_shuffle_epi8(v, order);
+        } else {
+            break;
+        }
+        v = _mm256_or_si256(v, opaque);
+        if (stream)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(d + x), v);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), v);
+    }
+    return x;
+}
+
 bool hasAvx2()
 {
     static const bool yes = __builtin_cpu_supports("avx2");
@@ -49,17 +98,52 @@ bool hasAvx2()
 }
 #endif
 
+// For the four window pixels from each xi on: the byte offset of a 16-byte load within
+// the row that holds their frame pixels (-1 when none does) and the shuffle that turns
+// it into four QRgb words.
+template <bool Bgr>
+void mapLoads24(const int* xi, int width, int frameWidth, std::vector<int>& loads, std::vector<uint8_t>& masks)
+{
+    loads.assign(size_t(width) + 8, -1);
+    masks.resize((size_t(width) + 8) * 16);
+    for (int x = 0; x + 4 <= width; ++x) {
+        const int base = xi[x];
+        if ((xi[x + 3] - base) * 3 + 3 > 16 || (base * 3 + 16) > frameWidth * 3)
+            continue;
+        loads[size_t(x)] = base * 3;
+        uint8_t* m = masks.data() + 16 * x;
+        for (int j = 0; j < 4; ++j) {
+            const int at = (xi[x + j] - base) * 3;
+            m[4 * j] = uint8_t(Bgr ? at : at + 2); // blue, the QRgb's low byte
+            m[4 * j + 1] = uint8_t(at + 1);
+            m[4 * j + 2] = uint8_t(Bgr ? at + 2 : at);
+            m[4 * j + 3] = 0x80; // zero, made opaque after
+        }
+    }
+}
+
 // Rows and columns of part (relative to the covered area) into bits, its first pixel.
 template <int Channels, bool Bgr>
 void nearestRows(const QImage& frame, uchar* bits, qsizetype bytesPerLine, const QRect& part,
-    const std::vector<int>& xs, const std::vector<int>& ys)
+    const std::vector<int>& xs, const std::vector<int>& ys, std::vector<int>& loads, std::vector<uint8_t>& masks,
+    bool stream)
 {
     const int width = part.width();
     const int* xi = xs.data() + part.left();
+#if defined(__x86_64__)
+    const bool wide = Channels == 3 && hasAvx2();
+    if (wide)
+        mapLoads24<Bgr>(xi, width, frame.width(), loads, masks);
+#else
+    const bool wide = false;
+    (void)loads;
+    (void)masks;
+#endif
     for (int y = part.top(); y <= part.bottom(); ++y) {
         uint32_t* d = reinterpret_cast<uint32_t*>(bits + (y - part.top()) * bytesPerLine);
-        // Magnified, several window rows show one frame row.
-        if (y > part.top() && ys[y] == ys[y - 1]) {
+        // Magnified, several window rows show one frame row; a streamed row has left the
+        // cache, and is scaled again rather than read back.
+        if (y > part.top() && ys[y] == ys[y - 1] && !(wide && stream)) {
             std::memcpy(d, bits + (y - 1 - part.top()) * bytesPerLine, size_t(width) * 4);
             continue;
         }
@@ -75,6 +159,10 @@ void nearestRows(const QImage& frame, uchar* bits, qsizetype bytesPerLine, const
                 d[x] = s32[xi[x]] | 0xFF000000u;
             continue;
         }
+#if defined(__x86_64__)
+        if (wide)
+            x = nearestRow24Avx2<Bgr>(s, frame.width(), xi, loads.data(), masks.data(), d, width, stream);
+#endif
         for (; x < width; ++x) {
             const uchar* p = s + xi[x] * Channels;
             unsigned v[3] = {p[0], Channels > 1 ? p[1] : 0u, Channels > 1 ? p[2] : 0u};
@@ -160,31 +248,31 @@ void FrameScaler::Axis::map(int from, int count, double windowOrigin, double win
 }
 
 template <int Channels, bool Bgr>
-void FrameScaler::scaleAs(
-    const QImage& frame, bool smooth, int left, int right, uchar* bits, qsizetype bytesPerLine, const QRect& part)
+void FrameScaler::scaleAs(const QImage& frame, bool smooth, int left, int right, uchar* bits, qsizetype bytesPerLine,
+    const QRect& part, bool stream)
 {
     if (smooth)
         bilinearRows<Channels, Bgr>(frame, bits, bytesPerLine, part, m_x.first, m_x.second, m_x.weight, m_y.first,
             m_y.second, m_y.weight, left, right, m_row);
     else
-        nearestRows<Channels, Bgr>(frame, bits, bytesPerLine, part, m_x.first, m_y.first);
+        nearestRows<Channels, Bgr>(frame, bits, bytesPerLine, part, m_x.first, m_y.first, m_loads, m_masks, stream);
 }
 
-void FrameScaler::scaleFormat(
-    const QImage& frame, bool smooth, int left, int right, uchar* bits, qsizetype bytesPerLine, const QRect& part)
+void FrameScaler::scaleFormat(const QImage& frame, bool smooth, int left, int right, uchar* bits,
+    qsizetype bytesPerLine, const QRect& part, bool stream)
 {
     switch (frame.format()) {
     case QImage::Format_Grayscale8:
-        scaleAs<1, false>(frame, smooth, left, right, bits, bytesPerLine, part);
+        scaleAs<1, false>(frame, smooth, left, right, bits, bytesPerLine, part, stream);
         break;
     case QImage::Format_RGB888:
-        scaleAs<3, false>(frame, smooth, left, right, bits, bytesPerLine, part);
+        scaleAs<3, false>(frame, smooth, left, right, bits, bytesPerLine, part, stream);
         break;
     case QImage::Format_BGR888:
-        scaleAs<3, true>(frame, smooth, left, right, bits, bytesPerLine, part);
+        scaleAs<3, true>(frame, smooth, left, right, bits, bytesPerLine, part, stream);
         break;
     case QImage::Format_RGB32:
-        scaleAs<4, true>(frame, smooth, left, right, bits, bytesPerLine, part);
+        scaleAs<4, true>(frame, smooth, left, right, bits, bytesPerLine, part, stream);
         break;
     default:
         break;
@@ -218,7 +306,8 @@ const QImage& FrameScaler::scale(
         m_image = area.isEmpty() ? QImage() : QImage(area.size(), QImage::Format_RGB32);
     int left = 0, right = 0;
     if (mapAxes(frame, source, destination, area, smooth, &left, &right))
-        scaleFormat(frame, smooth, left, right, m_image.bits(), m_image.bytesPerLine(), QRect(QPoint(0, 0), area.size()));
+        scaleFormat(frame, smooth, left, right, m_image.bits(), m_image.bytesPerLine(), QRect(QPoint(0, 0), area.size()),
+            false);
     return m_image;
 }
 
@@ -233,6 +322,10 @@ void FrameScaler::scaleInto(const QImage& frame, const QRectF& source, const QRe
     for (const QRect& r : shown) {
         // Written where the painter writes: detaching would move the pixels under it.
         uchar* bits = const_cast<uchar*>(target.constScanLine(r.top())) + size_t(r.left()) * 4;
-        scaleFormat(frame, false, left, right, bits, target.bytesPerLine(), r.translated(-offset - area.topLeft()));
+        scaleFormat(
+            frame, false, left, right, bits, target.bytesPerLine(), r.translated(-offset - area.topLeft()), true);
     }
+#if defined(__x86_64__)
+    _mm_sfence(); // streamed stores land before the painter and the window system read the pixels
+#endif
 }

@@ -49,14 +49,18 @@ private:
     bool mapAxes(const QImage& frame, const QRectF& source, const QRectF& destination, const QRect& area,
         bool smooth, int* pLeft, int* pRight);
     // part: the pixels to write, relative to the covered area; bits: its first pixel.
+    // stream: the pixels are read by others (the window system), not by this thread.
     template <int Channels, bool Bgr>
     void scaleAs(const QImage& frame, bool smooth, int left, int right, uchar* bits, qsizetype bytesPerLine,
-        const QRect& part);
+        const QRect& part, bool stream);
     void scaleFormat(const QImage& frame, bool smooth, int left, int right, uchar* bits, qsizetype bytesPerLine,
-        const QRect& part);
+        const QRect& part, bool stream);
 
     QImage m_image;
     Axis m_x;
     Axis m_y;
     std::vector<uint32_t> m_row; // a source row interpolated between two (bilinear, per channel byte)
+    // Nearest from 24-bit frames: per four window pixels a load offset and a shuffle.
+    std::vector<int> m_loads;
+    std::vector<uint8_t> m_masks;
 };

@@ -6,11 +6,6 @@
 #include <atomic>
 #include <cstring>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#define RENDER_X86 1
-#endif
-
 namespace {
 
 struct HandleRegistry {
@@ -91,62 +86,6 @@ void convertYuv422(const uchar* pSrc, QImage& dst, int y0, int u, int y1, int v)
     }
 }
 
-#ifdef RENDER_X86
-// 16 pixels of three bytes into QRgb words; red at byte r of each (0 or 2). Returns the pixels done.
-__attribute__((target("ssse3"))) int rgbToRgb32Ssse3(const uchar* s, QRgb* d, int width, int r)
-{
-    // Byte 2 - r of a source pixel is blue, the low byte of a QRgb; the fourth byte is made opaque.
-    const __m128i order = r == 0 ? _mm_setr_epi8(2, 1, 0, -128, 5, 4, 3, -128, 8, 7, 6, -128, 11, 10, 9, -128)
-                                 : _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
-    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
-    // The frame is read on the GUI thread's core: streamed past this core's cache, the
-    // stores need not fetch the lines they overwrite.
-    const bool stream = (reinterpret_cast<uintptr_t>(d) & 15) == 0;
-    int x = 0;
-    for (; x + 16 <= width; x += 16, s += 48, d += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
-        const __m128i p[4] = {a, _mm_alignr_epi8(b, a, 12), _mm_alignr_epi8(c, b, 8), _mm_srli_si128(c, 4)};
-        for (int i = 0; i < 4; ++i) {
-            const __m128i v = _mm_or_si128(_mm_shuffle_epi8(p[i], order), opaque);
-            if (stream)
-                _mm_stream_si128(reinterpret_cast<__m128i*>(d + 4 * i), v);
-            else
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), v);
-        }
-    }
-    return x;
-}
-
-bool hasSsse3()
-{
-    static const bool yes = __builtin_cpu_supports("ssse3");
-    return yes;
-}
-#endif
-
-// 24-bit rows into the window's own 32-bit format, which the painter scales and
-// copies without converting each pixel.
-void rgbToRgb32(const uchar* pSrc, QImage& dst, int r)
-{
-    const int w = dst.width();
-    for (int y = 0; y < dst.height(); ++y) {
-        const uchar* s = pSrc + size_t(y) * w * 3;
-        QRgb* d = reinterpret_cast<QRgb*>(dst.scanLine(y));
-        int x = 0;
-#ifdef RENDER_X86
-        if (hasSsse3())
-            x = rgbToRgb32Ssse3(s, d, w, r);
-#endif
-        for (; x < w; ++x)
-            d[x] = qRgb(s[3 * x + r], s[3 * x + 1], s[3 * x + 2 - r]);
-    }
-#ifdef RENDER_X86
-    _mm_sfence(); // streamed stores land before the frame is handed over
-#endif
-}
-
 void copyRows(const uchar* pSrc, QImage& dst, int bytesPerPixel)
 {
     const size_t rowBytes = size_t(dst.width()) * bytesPerPixel;
@@ -169,9 +108,12 @@ QImage::Format imageFormat(RenderBackend::Layout layout)
         return QImage::Format_Grayscale8;
     case RenderBackend::Layout::Uyvy:
     case RenderBackend::Layout::Yuyv:
-    case RenderBackend::Layout::Rgb8:
-    case RenderBackend::Layout::Bgr8:
         return QImage::Format_RGB32;
+    // Kept as uploaded: the window's scale reads the three bytes itself.
+    case RenderBackend::Layout::Rgb8:
+        return QImage::Format_RGB888;
+    case RenderBackend::Layout::Bgr8:
+        return QImage::Format_BGR888;
     case RenderBackend::Layout::None:
         break;
     }
@@ -345,10 +287,8 @@ RenderBackend::Status RenderBackend::updateFrame(const unsigned char* pData, uns
         convertYuv422(pData, frame, 0, 1, 2, 3);
         break;
     case Layout::Rgb8:
-        rgbToRgb32(pData, frame, 0);
-        break;
     case Layout::Bgr8:
-        rgbToRgb32(pData, frame, 2);
+        copyRows(pData, frame, 3);
         break;
     case Layout::None:
         break;

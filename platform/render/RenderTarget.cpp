@@ -223,11 +223,18 @@ void RenderTarget::paint(QPainter& painter, const QRect& bounds)
         if (m_scene.filter == Filter::Auto)
             smooth = sx >= kSmoothFrom || sy >= kSmoothFrom;
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        // The painter's plain scale of the window's own format writes straight into the window.
-        const bool direct = !smooth && m_frame.format() == QImage::Format_RGB32;
+        // Off a raster window, the painter's plain scale of the window's own format is the fastest.
+        const bool painterScales = !smooth && m_frame.format() == QImage::Format_RGB32;
         QPoint offset;
         QRegion clip;
-        if (toRotated.isIdentity() && !direct && FrameScaler::handles(m_frame.format())) {
+        QImage* pInto = nullptr;
+        if (!smooth && toRotated.isIdentity() && m_frame.format() != QImage::Format_Grayscale8
+            && FrameScaler::handles(m_frame.format()))
+            pInto = paintedImage(painter, &offset, &clip);
+        if (pInto) {
+            // The plain scale of 24- and 32-bit frames, one pass straight into the window.
+            m_scaler.scaleInto(m_frame, source, destination, bounds, *pInto, offset, clip);
+        } else if (toRotated.isIdentity() && !painterScales && FrameScaler::handles(m_frame.format())) {
             // Scaled and converted once per frame, then copied: a window-aligned clip
             // keeps the copy on Qt's plain blit.
             const QRect covered = FrameScaler::covered(destination, bounds);
@@ -242,9 +249,6 @@ void RenderTarget::paint(QPainter& painter, const QRect& bounds)
                 m_scaledSmooth = smooth;
             }
             painter.drawImage(covered.topLeft(), m_scaler.image());
-        } else if (QImage* pInto = direct && toRotated.isIdentity() ? paintedImage(painter, &offset, &clip) : nullptr) {
-            // The plain scale of the window's format, one pass straight into the window.
-            m_scaler.scaleInto(m_frame, source, destination, bounds, *pInto, offset, clip);
         } else if (toRotated.isIdentity()) {
             painter.setClipRect(destination, Qt::IntersectClip);
             // Qt's scaled-blit path; a full transform goes through the slower texture fill.

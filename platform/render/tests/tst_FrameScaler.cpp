@@ -1,5 +1,6 @@
 // The window-size scaling of Mono8, 24-bit and RGB32 frames against Qt's own painter
-// on the same frame: nearest and bilinear, magnified, shrunk and a zoomed part.
+// on the same frame: nearest and bilinear, magnified, shrunk and a zoomed part; and
+// the plain scale of 24-bit frames into a window against that of the same frame in RGB32.
 #include "FrameScaler.h"
 
 #include <QPainter>
@@ -13,6 +14,8 @@ private slots:
     void matchesThePainter_data();
     void matchesThePainter();
     void coversPixelCentres();
+    void scalesIntoLikeRgb32_data();
+    void scalesIntoLikeRgb32();
 };
 
 namespace {
@@ -101,6 +104,49 @@ void tst_FrameScaler::coversPixelCentres()
     QCOMPARE(FrameScaler::covered(QRectF(10.4, 5.6, 20.2, 10), bounds), QRect(10, 6, 21, 10));
     QCOMPARE(FrameScaler::covered(QRectF(-50, -10, 300, 50), bounds), QRect(0, 0, 100, 40));
     QVERIFY(FrameScaler::covered(QRectF(200, 0, 10, 10), bounds).isEmpty());
+}
+
+void tst_FrameScaler::scalesIntoLikeRgb32_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRectF>("source");
+    QTest::addColumn<QRectF>("destination");
+    QTest::addColumn<QPoint>("offset");
+    // Window widths that leave pixels after the last step of eight; frames whose last
+    // pixels lie near the row's end, at odd widths, shrunk little and much.
+    QTest::newRow("512 shown at 557") << QSize(512, 512) << QRectF(0, 0, 512, 512) << QRectF(21.5, 3, 557, 557)
+                                       << QPoint(0, 0);
+    QTest::newRow("1024x768 shown at 742x557, moved in the window")
+        << QSize(1024, 768) << QRectF(0, 0, 1024, 768) << QRectF(0, 0, 742.3, 556.7) << QPoint(13, 7);
+    QTest::newRow("301x203 shrunk to a quarter") << QSize(301, 203) << QRectF(0, 0, 301, 203)
+                                                 << QRectF(2, 1, 75.3, 50.7) << QPoint(0, 0);
+    QTest::newRow("301x203 at frame size") << QSize(301, 203) << QRectF(0, 0, 301, 203)
+                                           << QRectF(0, 0, 301, 203) << QPoint(5, 3);
+    QTest::newRow("a zoomed part at the right edge") << QSize(299, 200) << QRectF(240.25, 30.5, 58.75, 40)
+                                                     << QRectF(10, 10, 483, 320) << QPoint(1, 2);
+}
+
+// Pixel for pixel, also where the clip leaves window pixels untouched.
+void tst_FrameScaler::scalesIntoLikeRgb32()
+{
+    QFETCH(QSize, frame);
+    QFETCH(QRectF, source);
+    QFETCH(QRectF, destination);
+    QFETCH(QPoint, offset);
+    const QRect bounds(0, 0, 600, 580);
+    const QRegion clip = QRegion(QRect(0, 0, 641, 300)) + QRegion(QRect(offset.x() + 40, 300, 333, 300));
+    for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_BGR888}) {
+        const QImage image = pattern(format, frame);
+        QImage expected(641, 600, QImage::Format_RGB32); // rows start at differing alignments
+        expected.fill(QColor(1, 2, 3));
+        QImage actual = expected.copy();
+        FrameScaler reference;
+        reference.scaleInto(image.convertToFormat(QImage::Format_RGB32), source, destination, bounds, expected,
+            offset, clip);
+        FrameScaler scaler;
+        scaler.scaleInto(image, source, destination, bounds, actual, offset, clip);
+        QCOMPARE(actual, expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_FrameScaler)
