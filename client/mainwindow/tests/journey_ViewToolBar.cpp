@@ -136,6 +136,9 @@ void journey_ViewToolBar::popUpsClose()
         JOURNEY_CHECK(driver, isClosed(), "Escape left the pop-up open");
         if (p.button.y() > 100) {
             const QImage kept = p.kept.isEmpty() ? QImage() : driver.grab(client.at(p.kept));
+            // The last press was on this button too: one within the double-click time
+            // is taken as the second half of a double click, and opens nothing.
+            JourneyDriver::waitFor([] { return false; }, 500, 50);
             open("its button again");
             client.press(p.button);
             JOURNEY_CHECK(driver, isClosed(), "its button again left the pop-up open");
