@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 
 #include <fcntl.h>
@@ -542,11 +543,23 @@ void JourneyDriver::doubleClick(const QPoint& at)
 
 void JourneyDriver::drag(const QPoint& from, const QPoint& to)
 {
+    // At a hand's pace: a drag and drop takes the pointer over only once it has started,
+    // and a release that comes before lands nowhere.
+    const auto pause = [](int ms) { waitFor([] { return false; }, ms, 10); };
     move(from);
     xdotool({"mousedown", "1"});
-    const QPoint middle = (from + to) / 2;
-    move(middle);
-    move(to);
+    pause(50);
+    const QPoint toward = to - from;
+    const double length = std::hypot(double(toward.x()), double(toward.y()));
+    // Past the start distance first, then on in steps.
+    if (length > 0)
+        move(from + QPoint(int(std::lround(toward.x() * 12 / length)), int(std::lround(toward.y() * 12 / length))));
+    pause(50);
+    for (int step = 1; step <= 4; ++step) {
+        move(from + toward * step / 4);
+        pause(40);
+    }
+    pause(100);
     xdotool({"mouseup", "1"});
 }
 
