@@ -10,6 +10,8 @@
 #include <new>
 
 #if defined(__x86_64__)
+#include "MpDemosaic_p.h"
+
 #include <immintrin.h>
 #define MP_X86 1
 #endif
@@ -103,6 +105,124 @@ inline void yuvToRgb(int y, int u, int v, uint8_t& r, uint8_t& g, uint8_t& b)
     r = uint8_t(std::clamp(y + ((1436 * e + 512) >> 10), 0, 255));
     g = uint8_t(std::clamp(y - ((352 * d + 731 * e + 512) >> 10), 0, 255));
     b = uint8_t(std::clamp(y + ((1815 * d + 512) >> 10), 0, 255));
+}
+
+// BT.601 into video range, as swscale converts RGB for the encoders, in 1/32768:
+// luma 16..235 from Kr = 0.299 and Kb = 0.114, chroma 128 +- 112.
+constexpr int fixed15(double k)
+{
+    return int(k * 32768.0 + (k < 0 ? -0.5 : 0.5));
+}
+constexpr double kKr = 0.299, kKb = 0.114, kKg = 1.0 - kKr - kKb;
+constexpr double kLumaScale = 219.0 / 255.0, kChromaScale = 224.0 / 255.0;
+constexpr int kYr = fixed15(kKr * kLumaScale), kYg = fixed15(kKg * kLumaScale), kYb = fixed15(kKb * kLumaScale);
+constexpr int kUr = fixed15(-kKr / (2 * (1 - kKb)) * kChromaScale), kUg = fixed15(-kKg / (2 * (1 - kKb)) * kChromaScale),
+              kUb = fixed15(0.5 * kChromaScale);
+constexpr int kVr = fixed15(0.5 * kChromaScale), kVg = fixed15(-kKg / (2 * (1 - kKr)) * kChromaScale),
+              kVb = fixed15(-kKb / (2 * (1 - kKr)) * kChromaScale);
+
+inline uint8_t lumaOf(const uint8_t* p)
+{
+    return uint8_t(((kYr * p[0] + kYg * p[1] + kYb * p[2] + (1 << 14)) >> 15) + 16);
+}
+
+// Chroma of a pixel pair: the pair's sum, halved with the 1/32768.
+inline uint8_t chromaOf(int kr, int kg, int kb, const uint8_t* p)
+{
+    const int v = ((kr * (p[0] + p[3]) + kg * (p[1] + p[4]) + kb * (p[2] + p[5]) + (1 << 15)) >> 16) + 128;
+    return uint8_t(std::clamp(v, 0, 255));
+}
+
+#ifdef MP_X86
+// 16 RGB8 pixels as 16-bit lanes: (r, g) pairs and (b, 1) pairs, pixels 0-3 and 8-11
+// in lo, 4-7 and 12-15 in hi.
+struct RgbPairs {
+    __m256i rgLo, rgHi, b1Lo, b1Hi;
+};
+
+__attribute__((target("avx2"))) inline RgbPairs rgbPairs(const RgbLoad& load, const uint8_t* p)
+{
+    __m128i bytes[3];
+    load(p, bytes);
+    const __m256i r = _mm256_cvtepu8_epi16(bytes[0]), g = _mm256_cvtepu8_epi16(bytes[1]),
+                  b = _mm256_cvtepu8_epi16(bytes[2]);
+    const __m256i one = _mm256_set1_epi16(1);
+    return {_mm256_unpacklo_epi16(r, g), _mm256_unpackhi_epi16(r, g), _mm256_unpacklo_epi16(b, one),
+        _mm256_unpackhi_epi16(b, one)};
+}
+
+// Coefficient pairs for the multiply-adds: (kr, kg) and (kb, the constant term).
+__attribute__((target("avx2"))) inline __m256i coeffPair(int lo, int hi)
+{
+    return _mm256_set1_epi32(int32_t(uint32_t(hi) << 16 | (uint32_t(lo) & 0xFFFFu)));
+}
+
+// The luma of 16 pixels into 16 bytes.
+__attribute__((target("avx2"))) inline void storeLuma(const RgbPairs& px, uint8_t* out)
+{
+    const __m256i rg = coeffPair(kYr, kYg), b1 = coeffPair(kYb, 1 << 14);
+    const __m256i lo = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(px.rgLo, rg), _mm256_madd_epi16(px.b1Lo, b1)), 15);
+    const __m256i hi = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(px.rgHi, rg), _mm256_madd_epi16(px.b1Hi, b1)), 15);
+    const __m256i words = _mm256_add_epi16(_mm256_packs_epi32(lo, hi), _mm256_set1_epi16(16));
+    const __m256i bytes = _mm256_packus_epi16(words, words);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0x08)));
+}
+
+// Sums of one chroma over the 8 pixel pairs, in order, before the final shift.
+__attribute__((target("avx2"))) inline __m256i chromaPairs(const RgbPairs& px, int kr, int kg, int kb)
+{
+    const __m256i rg = coeffPair(kr, kg), b1 = coeffPair(kb, 0);
+    const __m256i lo = _mm256_add_epi32(_mm256_madd_epi16(px.rgLo, rg), _mm256_madd_epi16(px.b1Lo, b1));
+    const __m256i hi = _mm256_add_epi32(_mm256_madd_epi16(px.rgHi, rg), _mm256_madd_epi16(px.b1Hi, b1));
+    // lo holds pixels 0-3 | 8-11, hi 4-7 | 12-15: the adjacent sums come out 0-7 | 8-15.
+    return _mm256_srai_epi32(_mm256_add_epi32(_mm256_hadd_epi32(lo, hi), _mm256_set1_epi32(1 << 15)), 16);
+}
+
+// Two RGB8 rows into two luma rows, and chroma of the bottom row's pixel pairs, where
+// swscale takes it; returns the columns done.
+__attribute__((target("avx2"))) int yuvRowPairAvx2(
+    const uint8_t* top, const uint8_t* bottom, int width, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v)
+{
+    const RgbLoad load;
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const RgbPairs t = rgbPairs(load, bottom + 3 * x);
+        storeLuma(rgbPairs(load, top + 3 * x), y0 + x);
+        storeLuma(t, y1 + x);
+        // lane 0: U of pairs 0-3, V of 0-3; lane 1: U of 4-7, V of 4-7.
+        const __m256i uv = _mm256_packs_epi32(chromaPairs(t, kUr, kUg, kUb), chromaPairs(t, kVr, kVg, kVb));
+        const __m256i words = _mm256_add_epi16(_mm256_permute4x64_epi64(uv, 0xD8), _mm256_set1_epi16(128));
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(u + x / 2), _mm256_castsi256_si128(bytes));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(v + x / 2), _mm256_extracti128_si256(bytes, 1));
+    }
+    return x;
+}
+
+bool hasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+// width: even. As yuvRowPairAvx2.
+void yuvRowPair(const uint8_t* top, const uint8_t* bottom, int width, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v)
+{
+    int x = 0;
+#ifdef MP_X86
+    if (hasAvx2())
+        x = yuvRowPairAvx2(top, bottom, width, y0, y1, u, v);
+#endif
+    for (; x < width; x += 2) {
+        const uint8_t* p = top + 3 * x;
+        y0[x] = lumaOf(p);
+        y0[x + 1] = lumaOf(p + 3);
+        y1[x] = lumaOf(bottom + 3 * x);
+        y1[x + 1] = lumaOf(bottom + 3 * x + 3);
+        u[x / 2] = chromaOf(kUr, kUg, kUb, bottom + 3 * x);
+        v[x / 2] = chromaOf(kVr, kVg, kVb, bottom + 3 * x);
+    }
 }
 
 bool growTo(std::vector<uint8_t>& v, size_t n)
@@ -205,6 +325,60 @@ int MpPixelConverter::convert(const Job& job, uint64_t* written)
     return YV_MP_OK;
 }
 
+int MpPixelConverter::toYuv420(const Job& job, const Yuv420& out, int bands)
+{
+    if (!job.src || job.width < 2 || job.height < 2 || !out.data[0] || !out.data[1] || !out.data[2])
+        return YV_MP_E_PARAM;
+    const MpPixelFormat src = MpPixelFormat::of(job.srcType);
+    if (src.kind != MpPixelFormat::Bayer)
+        return YV_MP_E_SUPPORT;
+    if (job.srcLen < src.imageSize(job.width, job.height))
+        return YV_MP_E_BUFSIZE;
+    YVSBandPool& pool = YVSBandPool::instance();
+    const int64_t pixels = int64_t(job.width) * job.height;
+    if (pixels < YVSBandPool::kMinPixels || bands <= 0)
+        bands = pool.bandCount(pixels);
+    if (!prepareBands(job, src, bands))
+        return YV_MP_E_NOMEM;
+    for (int i = 0; i < bands; ++i)
+        if (!growTo(m_bands[size_t(i)].rgbRow, size_t(job.width) * 6))
+            return YV_MP_E_NOMEM;
+    // Bands of row pairs: each pair makes one chroma row.
+    pool.run(int(job.height / 2), bands, 1, [&](int b, int p0, int p1) {
+        toYuvRows(job, src, m_bands[size_t(b)], out, uint32_t(p0), uint32_t(p1));
+    });
+    return YV_MP_OK;
+}
+
+void MpPixelConverter::toYuvRows(
+    const Job& job, const MpPixelFormat& src, Band& band, const Yuv420& out, uint32_t p0, uint32_t p1)
+{
+    uint8_t* top = band.rgbRow.data();
+    uint8_t* bottom = top + size_t(job.width) * 3;
+    for (uint32_t p = p0; p < p1; ++p) {
+        const uint32_t y = 2 * p;
+        bayerRow(job, src, band, y, top);
+        bayerRow(job, src, band, y + 1, bottom);
+        yuvRowPair(top, bottom, int(job.width & ~1u), out.data[0] + ptrdiff_t(y) * out.stride[0],
+            out.data[0] + ptrdiff_t(y + 1) * out.stride[0], out.data[1] + ptrdiff_t(p) * out.stride[1],
+            out.data[2] + ptrdiff_t(p) * out.stride[2]);
+    }
+}
+
+// Bayer row y interpolated into width RGB8 pixels, the job's matrix applied.
+void MpPixelConverter::bayerRow(const Job& job, const MpPixelFormat& src, Band& band, uint32_t y, uint8_t* rgb)
+{
+    MpDemosaic::Row row;
+    for (int d = 0; d < kRingRows; ++d)
+        row.rows[d] = bayerSourceRow(job, src, band, int(y) + d - MpDemosaic::kReach);
+    row.width = int(job.width);
+    row.redRow = int(y & 1) == src.redY;
+    // Column 0 holds red in a red row when the red column is 0, blue in a blue
+    // row when the red column is 1.
+    row.evenOwnColour = row.redRow ? src.redX == 0 : src.redX == 1;
+    MpDemosaic::interpolate(job.interpolation, row, rgb, job.matrix);
+}
+
 const uint8_t* MpPixelConverter::grayRow(const Job& job, const MpPixelFormat& src, uint32_t y, uint8_t* out)
 {
     const uint64_t first = uint64_t(y) * job.width;
@@ -276,16 +450,8 @@ void MpPixelConverter::toColour(const Job& job, const MpPixelFormat& src, Band& 
             break;
         }
         case MpPixelFormat::Bayer: {
-            MpDemosaic::Row row;
-            for (int d = 0; d < kRingRows; ++d)
-                row.rows[d] = bayerSourceRow(job, src, band, int(y) + d - MpDemosaic::kReach);
-            row.width = int(w);
-            row.redRow = int(y & 1) == src.redY;
-            // Column 0 holds red in a red row when the red column is 0, blue in a blue
-            // row when the red column is 1.
-            row.evenOwnColour = row.redRow ? src.redX == 0 : src.redX == 1;
             uint8_t* rgb = (Bpp == 3 && R == 0) ? out : band.rgbRow.data();
-            MpDemosaic::interpolate(job.interpolation, row, rgb, job.matrix);
+            bayerRow(job, src, band, y, rgb);
             if (rgb != out) {
                 for (uint32_t x = 0; x < w; ++x) {
                     uint8_t* p = out + Bpp * x;
