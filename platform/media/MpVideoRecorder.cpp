@@ -171,6 +171,10 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
     // 25 fps. 0 lets the encoder take one thread per processor this process may use.
     m_encoder->thread_count = 0;
     m_encoder->thread_type = FF_THREAD_SLICE | FF_THREAD_FRAME;
+    // x264 would take one and a half frame threads per core; one per core costs about
+    // an eighth less CPU per frame at 5 megapixels, where the CPU is what runs out.
+    if (codec->id == AV_CODEC_ID_H264)
+        m_encoder->thread_count = YVSBandPool::cores();
     if (avcodec_open2(m_encoder, codec, nullptr) < 0
         || avcodec_parameters_from_context(m_stream->codecpar, m_encoder) < 0) {
         release();
