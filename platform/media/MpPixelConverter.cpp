@@ -10,8 +10,6 @@
 #include <new>
 
 #if defined(__x86_64__)
-#include "MpDemosaic_p.h"
-
 #include <immintrin.h>
 #define MP_X86 1
 #endif
@@ -121,31 +119,39 @@ constexpr int kUr = fixed15(-kKr / (2 * (1 - kKb)) * kChromaScale), kUg = fixed1
 constexpr int kVr = fixed15(0.5 * kChromaScale), kVg = fixed15(-kKg / (2 * (1 - kKr)) * kChromaScale),
               kVb = fixed15(-kKb / (2 * (1 - kKr)) * kChromaScale);
 
-inline uint8_t lumaOf(const uint8_t* p)
+// One row's red, green and blue planes.
+struct RgbRow {
+    const uint8_t *r, *g, *b;
+};
+
+inline uint8_t lumaOf(const RgbRow& p, int x)
 {
-    return uint8_t(((kYr * p[0] + kYg * p[1] + kYb * p[2] + (1 << 14)) >> 15) + 16);
+    return uint8_t(((kYr * p.r[x] + kYg * p.g[x] + kYb * p.b[x] + (1 << 14)) >> 15) + 16);
 }
 
-// Chroma of a pixel pair: the pair's sum, halved with the 1/32768.
-inline uint8_t chromaOf(int kr, int kg, int kb, const uint8_t* p)
+// Chroma of the pixel pair at x: the pair's sum, halved with the 1/32768.
+inline uint8_t chromaOf(int kr, int kg, int kb, const RgbRow& p, int x)
 {
-    const int v = ((kr * (p[0] + p[3]) + kg * (p[1] + p[4]) + kb * (p[2] + p[5]) + (1 << 15)) >> 16) + 128;
+    const int v = ((kr * (p.r[x] + p.r[x + 1]) + kg * (p.g[x] + p.g[x + 1]) + kb * (p.b[x] + p.b[x + 1]) + (1 << 15)) >> 16)
+        + 128;
     return uint8_t(std::clamp(v, 0, 255));
 }
 
 #ifdef MP_X86
-// 16 RGB8 pixels as 16-bit lanes: (r, g) pairs and (b, 1) pairs, pixels 0-3 and 8-11
-// in lo, 4-7 and 12-15 in hi.
+// 16 pixels as 16-bit lanes: (r, g) pairs and (b, 1) pairs, pixels 0-3 and 8-11 in lo,
+// 4-7 and 12-15 in hi.
 struct RgbPairs {
     __m256i rgLo, rgHi, b1Lo, b1Hi;
 };
 
-__attribute__((target("avx2"))) inline RgbPairs rgbPairs(const RgbLoad& load, const uint8_t* p)
+__attribute__((target("avx2"))) inline __m256i words16(const uint8_t* p)
 {
-    __m128i bytes[3];
-    load(p, bytes);
-    const __m256i r = _mm256_cvtepu8_epi16(bytes[0]), g = _mm256_cvtepu8_epi16(bytes[1]),
-                  b = _mm256_cvtepu8_epi16(bytes[2]);
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+__attribute__((target("avx2"))) inline RgbPairs rgbPairs(const RgbRow& p, int x)
+{
+    const __m256i r = words16(p.r + x), g = words16(p.g + x), b = words16(p.b + x);
     const __m256i one = _mm256_set1_epi16(1);
     return {_mm256_unpacklo_epi16(r, g), _mm256_unpackhi_epi16(r, g), _mm256_unpacklo_epi16(b, one),
         _mm256_unpackhi_epi16(b, one)};
@@ -178,16 +184,15 @@ __attribute__((target("avx2"))) inline __m256i chromaPairs(const RgbPairs& px, i
     return _mm256_srai_epi32(_mm256_add_epi32(_mm256_hadd_epi32(lo, hi), _mm256_set1_epi32(1 << 15)), 16);
 }
 
-// Two RGB8 rows into two luma rows, and chroma of the bottom row's pixel pairs, where
+// Two rows into two luma rows, and chroma of the bottom row's pixel pairs, where
 // swscale takes it; returns the columns done.
 __attribute__((target("avx2"))) int yuvRowPairAvx2(
-    const uint8_t* top, const uint8_t* bottom, int width, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v)
+    const RgbRow& top, const RgbRow& bottom, int width, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v)
 {
-    const RgbLoad load;
     int x = 0;
     for (; x + 16 <= width; x += 16) {
-        const RgbPairs t = rgbPairs(load, bottom + 3 * x);
-        storeLuma(rgbPairs(load, top + 3 * x), y0 + x);
+        const RgbPairs t = rgbPairs(bottom, x);
+        storeLuma(rgbPairs(top, x), y0 + x);
         storeLuma(t, y1 + x);
         // lane 0: U of pairs 0-3, V of 0-3; lane 1: U of 4-7, V of 4-7.
         const __m256i uv = _mm256_packs_epi32(chromaPairs(t, kUr, kUg, kUb), chromaPairs(t, kVr, kVg, kVb));
@@ -207,7 +212,7 @@ bool hasAvx2()
 #endif
 
 // width: even. As yuvRowPairAvx2.
-void yuvRowPair(const uint8_t* top, const uint8_t* bottom, int width, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v)
+void yuvRowPair(const RgbRow& top, const RgbRow& bottom, int width, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v)
 {
     int x = 0;
 #ifdef MP_X86
@@ -215,13 +220,12 @@ void yuvRowPair(const uint8_t* top, const uint8_t* bottom, int width, uint8_t* y
         x = yuvRowPairAvx2(top, bottom, width, y0, y1, u, v);
 #endif
     for (; x < width; x += 2) {
-        const uint8_t* p = top + 3 * x;
-        y0[x] = lumaOf(p);
-        y0[x + 1] = lumaOf(p + 3);
-        y1[x] = lumaOf(bottom + 3 * x);
-        y1[x + 1] = lumaOf(bottom + 3 * x + 3);
-        u[x / 2] = chromaOf(kUr, kUg, kUb, bottom + 3 * x);
-        v[x / 2] = chromaOf(kVr, kVg, kVb, bottom + 3 * x);
+        y0[x] = lumaOf(top, x);
+        y0[x + 1] = lumaOf(top, x + 1);
+        y1[x] = lumaOf(bottom, x);
+        y1[x + 1] = lumaOf(bottom, x + 1);
+        u[x / 2] = chromaOf(kUr, kUg, kUb, bottom, x);
+        v[x / 2] = chromaOf(kVr, kVg, kVb, bottom, x);
     }
 }
 
@@ -341,7 +345,7 @@ int MpPixelConverter::toYuv420(const Job& job, const Yuv420& out, int bands)
     if (!prepareBands(job, src, bands))
         return YV_MP_E_NOMEM;
     for (int i = 0; i < bands; ++i)
-        if (!growTo(m_bands[size_t(i)].rgbRow, size_t(job.width) * 6))
+        if (!growTo(m_bands[size_t(i)].rgbRow, size_t(job.width) * 9))
             return YV_MP_E_NOMEM;
     // Bands of row pairs: each pair makes one chroma row.
     pool.run(int(job.height / 2), bands, 1, [&](int b, int p0, int p1) {
@@ -353,20 +357,24 @@ int MpPixelConverter::toYuv420(const Job& job, const Yuv420& out, int bands)
 void MpPixelConverter::toYuvRows(
     const Job& job, const MpPixelFormat& src, Band& band, const Yuv420& out, uint32_t p0, uint32_t p1)
 {
-    uint8_t* top = band.rgbRow.data();
-    uint8_t* bottom = top + size_t(job.width) * 3;
+    // Red, green and blue planes of the two rows, then the demosaic's scratch row.
+    const size_t w = job.width;
+    uint8_t* planes = band.rgbRow.data();
+    uint8_t* const top[3] = {planes, planes + w, planes + 2 * w};
+    uint8_t* const bottom[3] = {planes + 3 * w, planes + 4 * w, planes + 5 * w};
+    uint8_t* scratch = planes + 6 * w;
     for (uint32_t p = p0; p < p1; ++p) {
         const uint32_t y = 2 * p;
-        bayerRow(job, src, band, y, top);
-        bayerRow(job, src, band, y + 1, bottom);
-        yuvRowPair(top, bottom, int(job.width & ~1u), out.data[0] + ptrdiff_t(y) * out.stride[0],
-            out.data[0] + ptrdiff_t(y + 1) * out.stride[0], out.data[1] + ptrdiff_t(p) * out.stride[1],
-            out.data[2] + ptrdiff_t(p) * out.stride[2]);
+        MpDemosaic::interpolatePlanar(job.interpolation, bayerRowAt(job, src, band, y), top, scratch, job.matrix);
+        MpDemosaic::interpolatePlanar(job.interpolation, bayerRowAt(job, src, band, y + 1), bottom, scratch, job.matrix);
+        yuvRowPair({top[0], top[1], top[2]}, {bottom[0], bottom[1], bottom[2]}, int(job.width & ~1u),
+            out.data[0] + ptrdiff_t(y) * out.stride[0], out.data[0] + ptrdiff_t(y + 1) * out.stride[0],
+            out.data[1] + ptrdiff_t(p) * out.stride[1], out.data[2] + ptrdiff_t(p) * out.stride[2]);
     }
 }
 
-// Bayer row y interpolated into width RGB8 pixels, the job's matrix applied.
-void MpPixelConverter::bayerRow(const Job& job, const MpPixelFormat& src, Band& band, uint32_t y, uint8_t* rgb)
+// The demosaic's view of Bayer row y.
+MpDemosaic::Row MpPixelConverter::bayerRowAt(const Job& job, const MpPixelFormat& src, Band& band, uint32_t y)
 {
     MpDemosaic::Row row;
     for (int d = 0; d < kRingRows; ++d)
@@ -376,7 +384,7 @@ void MpPixelConverter::bayerRow(const Job& job, const MpPixelFormat& src, Band& 
     // Column 0 holds red in a red row when the red column is 0, blue in a blue
     // row when the red column is 1.
     row.evenOwnColour = row.redRow ? src.redX == 0 : src.redX == 1;
-    MpDemosaic::interpolate(job.interpolation, row, rgb, job.matrix);
+    return row;
 }
 
 const uint8_t* MpPixelConverter::grayRow(const Job& job, const MpPixelFormat& src, uint32_t y, uint8_t* out)
@@ -451,7 +459,7 @@ void MpPixelConverter::toColour(const Job& job, const MpPixelFormat& src, Band& 
         }
         case MpPixelFormat::Bayer: {
             uint8_t* rgb = (Bpp == 3 && R == 0) ? out : band.rgbRow.data();
-            bayerRow(job, src, band, y, rgb);
+            MpDemosaic::interpolate(job.interpolation, bayerRowAt(job, src, band, y), rgb, job.matrix);
             if (rgb != out) {
                 for (uint32_t x = 0; x < w; ++x) {
                     uint8_t* p = out + Bpp * x;

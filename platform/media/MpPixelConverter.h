@@ -4,6 +4,8 @@
 #ifndef MPPIXELCONVERTER_H
 #define MPPIXELCONVERTER_H
 
+#include "MpDemosaic.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -53,7 +55,7 @@ private:
         std::vector<uint8_t> ring; // padded 8-bit source rows for the Bayer kernels
         std::vector<int> ringRows; // source row held by each ring slot, -1 for none
         std::vector<uint8_t> row; // one 8-bit row
-        std::vector<uint8_t> rgbRow; // one RGB8 row
+        std::vector<uint8_t> rgbRow; // one RGB8 row; for YUV two rows of planes and a scratch row
     };
 
     bool prepareBands(const Job& job, const MpPixelFormat& src, int count);
@@ -61,7 +63,7 @@ private:
     template <int Bpp, int R, int B>
     void toColour(const Job& job, const MpPixelFormat& src, Band& band, uint32_t y0, uint32_t y1);
     void toYuvRows(const Job& job, const MpPixelFormat& src, Band& band, const Yuv420& out, uint32_t p0, uint32_t p1);
-    static void bayerRow(const Job& job, const MpPixelFormat& src, Band& band, uint32_t y, uint8_t* rgb);
+    static MpDemosaic::Row bayerRowAt(const Job& job, const MpPixelFormat& src, Band& band, uint32_t y);
     static const uint8_t* grayRow(const Job& job, const MpPixelFormat& src, uint32_t y, uint8_t* out);
     static const uint8_t* bayerSourceRow(const Job& job, const MpPixelFormat& src, Band& band, int y);
 
