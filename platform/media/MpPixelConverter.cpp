@@ -138,50 +138,45 @@ inline uint8_t chromaOf(int kr, int kg, int kb, const RgbRow& p, int x)
 }
 
 #ifdef MP_X86
-// 16 pixels as 16-bit lanes: (r, g) pairs and (b, 1) pairs, pixels 0-3 and 8-11 in lo,
-// 4-7 and 12-15 in hi.
-struct RgbPairs {
-    __m256i rgLo, rgHi, b1Lo, b1Hi;
-};
-
-__attribute__((target("avx2"))) inline __m256i words16(const uint8_t* p)
+// The vector form in 16-bit lanes, 32 pixels a step: each term is a high-half product
+// of a sample shifted up and twice the coefficient, so the sums stay within 16 bits;
+// the truncated products leave the results within a level of the exact ones.
+__attribute__((target("avx2"))) inline __m256i bytes32(const uint8_t* p)
 {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-__attribute__((target("avx2"))) inline RgbPairs rgbPairs(const RgbRow& p, int x)
+// Luma of 16 pixels held as v << 8: the samples meet 2k, giving Y in 1/256.
+__attribute__((target("avx2"))) inline __m256i luma16(__m256i r, __m256i g, __m256i b)
 {
-    const __m256i r = words16(p.r + x), g = words16(p.g + x), b = words16(p.b + x);
-    const __m256i one = _mm256_set1_epi16(1);
-    return {_mm256_unpacklo_epi16(r, g), _mm256_unpackhi_epi16(r, g), _mm256_unpacklo_epi16(b, one),
-        _mm256_unpackhi_epi16(b, one)};
+    const __m256i sum = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mulhi_epu16(r, _mm256_set1_epi16(int16_t(2 * kYr))), _mm256_mulhi_epu16(g, _mm256_set1_epi16(int16_t(2 * kYg)))),
+        _mm256_add_epi16(_mm256_mulhi_epu16(b, _mm256_set1_epi16(int16_t(2 * kYb))), _mm256_set1_epi16(16 * 256 + 128)));
+    return _mm256_srli_epi16(sum, 8);
 }
 
-// Coefficient pairs for the multiply-adds: (kr, kg) and (kb, the constant term).
-__attribute__((target("avx2"))) inline __m256i coeffPair(int lo, int hi)
+__attribute__((target("avx2"))) inline void storeLuma(const RgbRow& p, int x, uint8_t* out)
 {
-    return _mm256_set1_epi32(int32_t(uint32_t(hi) << 16 | (uint32_t(lo) & 0xFFFFu)));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i r = bytes32(p.r + x), g = bytes32(p.g + x), b = bytes32(p.b + x);
+    const __m256i lo = luma16(_mm256_unpacklo_epi8(zero, r), _mm256_unpacklo_epi8(zero, g), _mm256_unpacklo_epi8(zero, b));
+    const __m256i hi = luma16(_mm256_unpackhi_epi8(zero, r), _mm256_unpackhi_epi8(zero, g), _mm256_unpackhi_epi8(zero, b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
 }
 
-// The luma of 16 pixels into 16 bytes.
-__attribute__((target("avx2"))) inline void storeLuma(const RgbPairs& px, uint8_t* out)
+// Sums of the 16 pixel pairs of 32 samples, as s << 6, in order within each 128-bit half.
+__attribute__((target("avx2"))) inline __m256i pairSums(const uint8_t* p)
 {
-    const __m256i rg = coeffPair(kYr, kYg), b1 = coeffPair(kYb, 1 << 14);
-    const __m256i lo = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(px.rgLo, rg), _mm256_madd_epi16(px.b1Lo, b1)), 15);
-    const __m256i hi = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(px.rgHi, rg), _mm256_madd_epi16(px.b1Hi, b1)), 15);
-    const __m256i words = _mm256_add_epi16(_mm256_packs_epi32(lo, hi), _mm256_set1_epi16(16));
-    const __m256i bytes = _mm256_packus_epi16(words, words);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0x08)));
+    return _mm256_slli_epi16(_mm256_maddubs_epi16(bytes32(p), _mm256_set1_epi8(1)), 6);
 }
 
-// Sums of one chroma over the 8 pixel pairs, in order, before the final shift.
-__attribute__((target("avx2"))) inline __m256i chromaPairs(const RgbPairs& px, int kr, int kg, int kb)
+// One chroma of 16 pixel pairs in 1/128: the pair sums as s << 6 meet 2k.
+__attribute__((target("avx2"))) inline __m256i chroma16(__m256i rs, __m256i gs, __m256i bs, int kr, int kg, int kb)
 {
-    const __m256i rg = coeffPair(kr, kg), b1 = coeffPair(kb, 0);
-    const __m256i lo = _mm256_add_epi32(_mm256_madd_epi16(px.rgLo, rg), _mm256_madd_epi16(px.b1Lo, b1));
-    const __m256i hi = _mm256_add_epi32(_mm256_madd_epi16(px.rgHi, rg), _mm256_madd_epi16(px.b1Hi, b1));
-    // lo holds pixels 0-3 | 8-11, hi 4-7 | 12-15: the adjacent sums come out 0-7 | 8-15.
-    return _mm256_srai_epi32(_mm256_add_epi32(_mm256_hadd_epi32(lo, hi), _mm256_set1_epi32(1 << 15)), 16);
+    const __m256i sum = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mulhi_epi16(rs, _mm256_set1_epi16(int16_t(2 * kr))), _mm256_mulhi_epi16(gs, _mm256_set1_epi16(int16_t(2 * kg)))),
+        _mm256_mulhi_epi16(bs, _mm256_set1_epi16(int16_t(2 * kb))));
+    return _mm256_srai_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128 * 128 + 64)), 7);
 }
 
 // Two rows into two luma rows, and chroma of the bottom row's pixel pairs, where
@@ -190,16 +185,15 @@ __attribute__((target("avx2"))) int yuvRowPairAvx2(
     const RgbRow& top, const RgbRow& bottom, int width, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v)
 {
     int x = 0;
-    for (; x + 16 <= width; x += 16) {
-        const RgbPairs t = rgbPairs(bottom, x);
-        storeLuma(rgbPairs(top, x), y0 + x);
-        storeLuma(t, y1 + x);
-        // lane 0: U of pairs 0-3, V of 0-3; lane 1: U of 4-7, V of 4-7.
-        const __m256i uv = _mm256_packs_epi32(chromaPairs(t, kUr, kUg, kUb), chromaPairs(t, kVr, kVg, kVb));
-        const __m256i words = _mm256_add_epi16(_mm256_permute4x64_epi64(uv, 0xD8), _mm256_set1_epi16(128));
-        const __m256i bytes = _mm256_packus_epi16(words, words);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(u + x / 2), _mm256_castsi256_si128(bytes));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(v + x / 2), _mm256_extracti128_si256(bytes, 1));
+    for (; x + 32 <= width; x += 32) {
+        storeLuma(top, x, y0 + x);
+        storeLuma(bottom, x, y1 + x);
+        const __m256i rs = pairSums(bottom.r + x), gs = pairSums(bottom.g + x), bs = pairSums(bottom.b + x);
+        const __m256i uv = _mm256_packus_epi16(chroma16(rs, gs, bs, kUr, kUg, kUb), chroma16(rs, gs, bs, kVr, kVg, kVb));
+        // U of pairs 0-7, V of 0-7 | U of 8-15, V of 8-15.
+        const __m256i planar = _mm256_permute4x64_epi64(uv, 0xD8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(u + x / 2), _mm256_castsi256_si128(planar));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + x / 2), _mm256_extracti128_si256(planar, 1));
     }
     return x;
 }
