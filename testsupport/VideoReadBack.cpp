@@ -14,9 +14,11 @@ namespace {
 QImage rgbOf(const AVFrame* frame)
 {
     QImage image(frame->width, frame->height, QImage::Format_RGB888);
+    if (image.isNull())
+        return image;
     SwsContext* sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
         frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
-    if (!sws || image.isNull())
+    if (!sws)
         return QImage();
     uint8_t* planes[1] = {image.bits()};
     int strides[1] = {int(image.bytesPerLine())};

@@ -171,6 +171,22 @@ bool fitsWords(const int32_t m[9])
     return std::all_of(m, m + 9, [](int32_t k) { return k >= -32768 && k <= 32767; });
 }
 
+// Shuffle masks that split 48 RGB bytes into 16 red, 16 green and 16 blue bytes:
+// m[c][j] picks channel c's bytes out of input register j.
+struct DeinterleaveMasks {
+    alignas(16) int8_t m[3][3][16] = {};
+    constexpr DeinterleaveMasks()
+    {
+        for (int c = 0; c < 3; ++c)
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 16; ++i) {
+                    const int k = 3 * i + c;
+                    m[c][j][i] = int8_t(k / 16 == j ? k % 16 : -128);
+                }
+    }
+};
+constexpr DeinterleaveMasks kDeinterleave;
+
 // One output channel of 16 pixels: (k0 r + k1 g + k2 b + 512) >> 10, saturated to 0..255.
 // The pairs (r, g) and (b, 1) meet (k0, k1) and (k2, 512) in one multiply-add each.
 __attribute__((target("avx2"))) inline __m128i matrixChannel(
@@ -190,17 +206,25 @@ __attribute__((target("avx2"))) inline __m128i matrixChannel(
 // The matrix 16 pixels at a time; entries must fit 16 bits. Returns the pixels done.
 __attribute__((target("avx2"))) int matrixAvx2(const int32_t m[9], uint8_t* rgb, int width)
 {
-    const RgbLoad loadRgb;
+    __m128i split[3][3];
+    for (int c = 0; c < 3; ++c)
+        for (int j = 0; j < 3; ++j)
+            split[c][j] = _mm_load_si128(reinterpret_cast<const __m128i*>(kDeinterleave.m[c][j]));
     const RgbStore storeRgb;
     const __m256i one = _mm256_set1_epi16(1);
     int x = 0;
     for (; x + 16 <= width; x += 16) {
         uint8_t* p = rgb + 3 * x;
-        __m128i bytes[3];
-        loadRgb(p, bytes);
+        const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))};
         __m256i ch[3];
-        for (int c = 0; c < 3; ++c)
-            ch[c] = _mm256_cvtepu8_epi16(bytes[c]);
+        for (int c = 0; c < 3; ++c) {
+            const __m128i v
+                = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(in[0], split[c][0]), _mm_shuffle_epi8(in[1], split[c][1])),
+                    _mm_shuffle_epi8(in[2], split[c][2]));
+            ch[c] = _mm256_cvtepu8_epi16(v);
+        }
         const __m256i rgLo = _mm256_unpacklo_epi16(ch[0], ch[1]), rgHi = _mm256_unpackhi_epi16(ch[0], ch[1]);
         const __m256i b1Lo = _mm256_unpacklo_epi16(ch[2], one), b1Hi = _mm256_unpackhi_epi16(ch[2], one);
         storeRgb(p, matrixChannel(rgLo, rgHi, b1Lo, b1Hi, m), matrixChannel(rgLo, rgHi, b1Lo, b1Hi, m + 3),

@@ -64,43 +64,6 @@ struct RgbStore {
     }
 };
 
-// Shuffle masks that split 48 RGB bytes into 16 red, 16 green and 16 blue bytes:
-// m[c][j] picks channel c's bytes out of input register j.
-struct DeinterleaveMasks {
-    alignas(16) int8_t m[3][3][16] = {};
-    constexpr DeinterleaveMasks()
-    {
-        for (int c = 0; c < 3; ++c)
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 16; ++i) {
-                    const int k = 3 * i + c;
-                    m[c][j][i] = int8_t(k / 16 == j ? k % 16 : -128);
-                }
-    }
-};
-constexpr DeinterleaveMasks kDeinterleave;
-
-// 16 RGB8 pixels (48 bytes) as 16 red, 16 green and 16 blue bytes.
-struct RgbLoad {
-    __m128i m[3][3];
-    RgbLoad()
-    {
-        for (int c = 0; c < 3; ++c)
-            for (int j = 0; j < 3; ++j)
-                m[c][j] = _mm_load_si128(reinterpret_cast<const __m128i*>(kDeinterleave.m[c][j]));
-    }
-    MP_WIDE_TARGET MP_INLINE void operator()(const uint8_t* p, __m128i ch[3]) const
-    {
-        const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))};
-#pragma GCC unroll 3
-        for (int c = 0; c < 3; ++c)
-            ch[c] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(in[0], m[c][0]), _mm_shuffle_epi8(in[1], m[c][1])),
-                _mm_shuffle_epi8(in[2], m[c][2]));
-    }
-};
-
 // 16 pixels as two halves of eight 16-bit lanes (SSE2).
 struct Lanes128 {
     using Bytes = __m128i;
@@ -137,7 +100,6 @@ struct Lanes128 {
         return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
     }
     MP_WIDE_TARGET MP_INLINE static void store(const RgbStore& s, uint8_t* out, Bytes r, Bytes g, Bytes b) { s(out, r, g, b); }
-    MP_WIDE_TARGET static void put(uint8_t* p, Bytes v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
     // 16-bit lanes of pixel pairs: the first pixel of each pair, the second, and back.
     static Bytes firstOfPair(Bytes v) { return _mm_and_si128(v, _mm_set1_epi16(0x00FF)); }
     static Bytes secondOfPair(Bytes v) { return _mm_srli_epi16(v, 8); }
@@ -407,7 +369,7 @@ MP_WIDE_TARGET int wideRun(const MpDemosaic::Row& r, uint8_t* out, const int32_t
     return r.redRow ? wideLoop<V, K, true, false>(r, out, m) : wideLoop<V, K, false, false>(r, out, m);
 }
 
-// Where a kernel's pixels go: interleaved RGB8, or three planes.
+// Where a kernel's pixels go: interleaved RGB8, or three planes (AVX2 only).
 struct InterleavedOut {
     uint8_t* out;
     RgbStore storeRgb;
