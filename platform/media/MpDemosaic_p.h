@@ -377,7 +377,10 @@ struct InterleavedOut {
         : out(o)
     {
     }
-    template <class V, class B> MP_WIDE_TARGET MP_INLINE void put(int x, B r, B g, B b) const { V::store(storeRgb, out + 3 * x, r, g, b); }
+    template <class V, class B> MP_WIDE_TARGET MP_INLINE void put(int x, B r, B g, B b) const
+    {
+        V::store(storeRgb, out + 3 * x, r, g, b);
+    }
 };
 
 struct PlanarOut {
@@ -417,7 +420,8 @@ MP_WIDE_TARGET int optimalPairsAs(const MpDemosaic::Row& r, const Out& out, cons
     return r.evenOwnColour ? pairLoop<V, false, Matrix, false>(r, out, m) : pairLoop<V, false, Matrix, true>(r, out, m);
 }
 
-template <class V, class Out> MP_WIDE_TARGET int optimalPairs(const MpDemosaic::Row& r, const Out& out, const int32_t* m)
+template <class V, class Out>
+MP_WIDE_TARGET int optimalPairs(const MpDemosaic::Row& r, const Out& out, const int32_t* m)
 {
     return m ? optimalPairsAs<V, true>(r, out, m) : optimalPairsAs<V, false>(r, out, m);
 }

@@ -114,8 +114,8 @@ constexpr int fixed15(double k)
 constexpr double kKr = 0.299, kKb = 0.114, kKg = 1.0 - kKr - kKb;
 constexpr double kLumaScale = 219.0 / 255.0, kChromaScale = 224.0 / 255.0;
 constexpr int kYr = fixed15(kKr * kLumaScale), kYg = fixed15(kKg * kLumaScale), kYb = fixed15(kKb * kLumaScale);
-constexpr int kUr = fixed15(-kKr / (2 * (1 - kKb)) * kChromaScale), kUg = fixed15(-kKg / (2 * (1 - kKb)) * kChromaScale),
-              kUb = fixed15(0.5 * kChromaScale);
+constexpr int kUr = fixed15(-kKr / (2 * (1 - kKb)) * kChromaScale),
+              kUg = fixed15(-kKg / (2 * (1 - kKb)) * kChromaScale), kUb = fixed15(0.5 * kChromaScale);
 constexpr int kVr = fixed15(0.5 * kChromaScale), kVg = fixed15(-kKg / (2 * (1 - kKr)) * kChromaScale),
               kVb = fixed15(-kKb / (2 * (1 - kKr)) * kChromaScale);
 
@@ -132,7 +132,8 @@ inline uint8_t lumaOf(const RgbRow& p, int x)
 // Chroma of the pixel pair at x: the pair's sum, halved with the 1/32768.
 inline uint8_t chromaOf(int kr, int kg, int kb, const RgbRow& p, int x)
 {
-    const int v = ((kr * (p.r[x] + p.r[x + 1]) + kg * (p.g[x] + p.g[x + 1]) + kb * (p.b[x] + p.b[x + 1]) + (1 << 15)) >> 16)
+    const int v
+        = ((kr * (p.r[x] + p.r[x + 1]) + kg * (p.g[x] + p.g[x + 1]) + kb * (p.b[x] + p.b[x + 1]) + (1 << 15)) >> 16)
         + 128;
     return uint8_t(std::clamp(v, 0, 255));
 }
@@ -149,9 +150,10 @@ __attribute__((target("avx2"))) inline __m256i bytes32(const uint8_t* p)
 // Luma of 16 pixels held as v << 8: the samples meet 2k, giving Y in 1/256.
 __attribute__((target("avx2"))) inline __m256i luma16(__m256i r, __m256i g, __m256i b)
 {
-    const __m256i sum = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mulhi_epu16(r, _mm256_set1_epi16(int16_t(2 * kYr))), _mm256_mulhi_epu16(g, _mm256_set1_epi16(int16_t(2 * kYg)))),
-        _mm256_add_epi16(_mm256_mulhi_epu16(b, _mm256_set1_epi16(int16_t(2 * kYb))), _mm256_set1_epi16(16 * 256 + 128)));
+    const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(r, _mm256_set1_epi16(int16_t(2 * kYr))),
+                                             _mm256_mulhi_epu16(g, _mm256_set1_epi16(int16_t(2 * kYg)))),
+        _mm256_add_epi16(
+            _mm256_mulhi_epu16(b, _mm256_set1_epi16(int16_t(2 * kYb))), _mm256_set1_epi16(16 * 256 + 128)));
     return _mm256_srli_epi16(sum, 8);
 }
 
@@ -159,8 +161,10 @@ __attribute__((target("avx2"))) inline void storeLuma(const RgbRow& p, int x, ui
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i r = bytes32(p.r + x), g = bytes32(p.g + x), b = bytes32(p.b + x);
-    const __m256i lo = luma16(_mm256_unpacklo_epi8(zero, r), _mm256_unpacklo_epi8(zero, g), _mm256_unpacklo_epi8(zero, b));
-    const __m256i hi = luma16(_mm256_unpackhi_epi8(zero, r), _mm256_unpackhi_epi8(zero, g), _mm256_unpackhi_epi8(zero, b));
+    const __m256i lo
+        = luma16(_mm256_unpacklo_epi8(zero, r), _mm256_unpacklo_epi8(zero, g), _mm256_unpacklo_epi8(zero, b));
+    const __m256i hi
+        = luma16(_mm256_unpackhi_epi8(zero, r), _mm256_unpackhi_epi8(zero, g), _mm256_unpackhi_epi8(zero, b));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
 }
 
@@ -173,8 +177,8 @@ __attribute__((target("avx2"))) inline __m256i pairSums(const uint8_t* p)
 // One chroma of 16 pixel pairs in 1/128: the pair sums as s << 6 meet 2k.
 __attribute__((target("avx2"))) inline __m256i chroma16(__m256i rs, __m256i gs, __m256i bs, int kr, int kg, int kb)
 {
-    const __m256i sum = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mulhi_epi16(rs, _mm256_set1_epi16(int16_t(2 * kr))), _mm256_mulhi_epi16(gs, _mm256_set1_epi16(int16_t(2 * kg)))),
+    const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(_mm256_mulhi_epi16(rs, _mm256_set1_epi16(int16_t(2 * kr))),
+                                             _mm256_mulhi_epi16(gs, _mm256_set1_epi16(int16_t(2 * kg)))),
         _mm256_mulhi_epi16(bs, _mm256_set1_epi16(int16_t(2 * kb))));
     return _mm256_srai_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128 * 128 + 64)), 7);
 }
@@ -189,7 +193,8 @@ __attribute__((target("avx2"))) int yuvRowPairAvx2(
         storeLuma(top, x, y0 + x);
         storeLuma(bottom, x, y1 + x);
         const __m256i rs = pairSums(bottom.r + x), gs = pairSums(bottom.g + x), bs = pairSums(bottom.b + x);
-        const __m256i uv = _mm256_packus_epi16(chroma16(rs, gs, bs, kUr, kUg, kUb), chroma16(rs, gs, bs, kVr, kVg, kVb));
+        const __m256i uv
+            = _mm256_packus_epi16(chroma16(rs, gs, bs, kUr, kUg, kUb), chroma16(rs, gs, bs, kVr, kVg, kVb));
         // U of pairs 0-7, V of 0-7 | U of 8-15, V of 8-15.
         const __m256i planar = _mm256_permute4x64_epi64(uv, 0xD8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(u + x / 2), _mm256_castsi256_si128(planar));
@@ -342,9 +347,8 @@ int MpPixelConverter::toYuv420(const Job& job, const Yuv420& out, int bands)
         if (!growTo(m_bands[size_t(i)].rgbRow, size_t(job.width) * 9))
             return YV_MP_E_NOMEM;
     // Bands of row pairs: each pair makes one chroma row.
-    pool.run(int(job.height / 2), bands, 1, [&](int b, int p0, int p1) {
-        toYuvRows(job, src, m_bands[size_t(b)], out, uint32_t(p0), uint32_t(p1));
-    });
+    pool.run(int(job.height / 2), bands, 1,
+        [&](int b, int p0, int p1) { toYuvRows(job, src, m_bands[size_t(b)], out, uint32_t(p0), uint32_t(p1)); });
     return YV_MP_OK;
 }
 
@@ -360,7 +364,8 @@ void MpPixelConverter::toYuvRows(
     for (uint32_t p = p0; p < p1; ++p) {
         const uint32_t y = 2 * p;
         MpDemosaic::interpolatePlanar(job.interpolation, bayerRowAt(job, src, band, y), top, scratch, job.matrix);
-        MpDemosaic::interpolatePlanar(job.interpolation, bayerRowAt(job, src, band, y + 1), bottom, scratch, job.matrix);
+        MpDemosaic::interpolatePlanar(
+            job.interpolation, bayerRowAt(job, src, band, y + 1), bottom, scratch, job.matrix);
         yuvRowPair({top[0], top[1], top[2]}, {bottom[0], bottom[1], bottom[2]}, int(job.width & ~1u),
             out.data[0] + ptrdiff_t(y) * out.stride[0], out.data[0] + ptrdiff_t(y + 1) * out.stride[0],
             out.data[1] + ptrdiff_t(p) * out.stride[1], out.data[2] + ptrdiff_t(p) * out.stride[2]);

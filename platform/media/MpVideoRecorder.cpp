@@ -201,7 +201,8 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
         greyChroma();
     // Mono8 is the luma plane as it stands (grey chroma), Bayer goes from the demosaic
     // straight into the planes: no scaler for either.
-    if (p.nPixelType != YV_MP_PIXEL_MONO8 && !m_bayer && !(m_scaler = makeScaler(m_encoder->width, m_encoder->height))) {
+    if (p.nPixelType != YV_MP_PIXEL_MONO8 && !m_bayer
+        && !(m_scaler = makeScaler(m_encoder->width, m_encoder->height))) {
         release();
         return YV_MP_E_NOMEM;
     }

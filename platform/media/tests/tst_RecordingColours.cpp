@@ -13,7 +13,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 
 Q_DECLARE_METATYPE(Bytes)
@@ -198,7 +200,8 @@ void tst_RecordingColours::planesMatchRgbThenSwscale()
     QFETCH(int, height);
     QFETCH(int, bands);
     const Phase& ph = kPhases[phase];
-    const Bytes src = noise ? MediaTestHandle::noise(size_t(width) * height, 7u + uint32_t(phase)) : scene(ph, width, height);
+    const Bytes src
+        = noise ? MediaTestHandle::noise(size_t(width) * height, 7u + uint32_t(phase)) : scene(ph, width, height);
     const MpPixelConverter::Job job = bayerJob(ph, src, width, height, matrix ? kWarm : nullptr);
     const Planes before = throughRgb(job);
     const Planes now = direct(job, bands);
@@ -226,7 +229,8 @@ void tst_RecordingColours::recordedColours()
 {
     QFETCH(uint, container);
     QFETCH(uint, pixelType);
-    const Phase* ph = std::find_if(std::begin(kPhases), std::end(kPhases), [&](const Phase& p) { return p.type == pixelType; });
+    const Phase* ph
+        = std::find_if(std::begin(kPhases), std::end(kPhases), [&](const Phase& p) { return p.type == pixelType; });
     const int w = 256, h = 128, block = 64;
     const QColor colours[8] = {QColor(220, 30, 30), QColor(30, 200, 40), QColor(40, 50, 210), QColor(230, 220, 40),
         QColor(128, 128, 128), QColor(250, 250, 250), QColor(20, 20, 20), QColor(180, 90, 200)};
@@ -235,7 +239,8 @@ void tst_RecordingColours::recordedColours()
         for (int x = 0; x < w; ++x) {
             const QColor c = colours[(y / block) * (w / block) + x / block];
             const bool redRow = (y & 1) == ph->redY, redCol = (x & 1) == ph->redX;
-            frame[size_t(y) * w + x] = uint8_t(redRow ? (redCol ? c.red() : c.green()) : (redCol ? c.green() : c.blue()));
+            frame[size_t(y) * w + x]
+                = uint8_t(redRow ? (redCol ? c.red() : c.green()) : (redCol ? c.green() : c.blue()));
         }
     QTemporaryDir dir;
     const QString path = dir.filePath(container == YV_MP_CONTAINER_AVI ? "blocks.avi" : "blocks.mp4");
@@ -262,8 +267,10 @@ void tst_RecordingColours::recordedColours()
     QCOMPARE(r.first.size(), QSize(w, h));
     for (int i = 0; i < 8; ++i) {
         const QColor want = colours[i];
-        const QColor got = r.first.pixelColor((i % (w / block)) * block + block / 2, (i / (w / block)) * block + block / 2);
-        const int d = qMax(qAbs(got.red() - want.red()), qMax(qAbs(got.green() - want.green()), qAbs(got.blue() - want.blue())));
+        const QColor got
+            = r.first.pixelColor((i % (w / block)) * block + block / 2, (i / (w / block)) * block + block / 2);
+        const int d = qMax(
+            qAbs(got.red() - want.red()), qMax(qAbs(got.green() - want.green()), qAbs(got.blue() - want.blue())));
         QVERIFY2(d <= 6, qPrintable(QString("block %1: %2 for %3").arg(i).arg(got.name(), want.name())));
     }
 }
