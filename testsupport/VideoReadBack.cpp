@@ -7,31 +7,24 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
-// The centre pixel of a decoded frame, converting only the rows around it.
-QColor centreOf(const AVFrame* frame)
+// A decoded frame as RGB.
+QImage rgbOf(const AVFrame* frame)
 {
-    std::vector<uint8_t> rgb(size_t(3) * frame->width * 2);
-    uint8_t* planes[1] = {rgb.data()};
-    int strides[1] = {3 * frame->width};
+    QImage image(frame->width, frame->height, QImage::Format_RGB888);
+    if (image.isNull())
+        return image;
     SwsContext* sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
         frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
     if (!sws)
-        return QColor();
-    const int row = frame->height / 2;
-    const uint8_t* src[4];
-    int srcStride[4];
-    for (int i = 0; i < 4; ++i) {
-        src[i] = frame->data[i] ? frame->data[i] + (i == 0 ? row : row / 2) * frame->linesize[i] : nullptr;
-        srcStride[i] = frame->linesize[i];
-    }
-    sws_scale(sws, src, srcStride, 0, 2, planes, strides);
+        return QImage();
+    uint8_t* planes[1] = {image.bits()};
+    int strides[1] = {int(image.bytesPerLine())};
+    sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
     sws_freeContext(sws);
-    const uint8_t* c = rgb.data() + 3 * (frame->width / 2);
-    return QColor(c[0], c[1], c[2]);
+    return image;
 }
 
 } // namespace
@@ -62,8 +55,11 @@ VideoReadBack VideoReadBack::read(const QString& strPath)
     AVFrame* frame = av_frame_alloc();
     auto drain = [&] {
         while (avcodec_receive_frame(dec, frame) >= 0) {
-            if (out.frames++ == 0)
-                out.centre = centreOf(frame);
+            if (out.frames++ == 0) {
+                out.first = rgbOf(frame);
+                if (!out.first.isNull())
+                    out.centre = out.first.pixelColor(frame->width / 2, frame->height / 2);
+            }
         }
     };
     int64_t first = AV_NOPTS_VALUE, end = AV_NOPTS_VALUE;

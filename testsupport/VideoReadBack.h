@@ -2,6 +2,7 @@
 #define VIDEOREADBACK_H
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 
 // A recording as FFmpeg reads it back: every frame of its first video stream demuxed and decoded.
@@ -14,7 +15,8 @@ struct VideoReadBack {
     double rate = 0; // average frames per second
     double seconds = 0; // from the first packet's time stamp to the end of the last
     int codec = 0; // AVCodecID
-    QColor centre; // the first frame's centre pixel
+    QImage first; // the first frame as RGB
+    QColor centre; // its centre pixel
 
     static VideoReadBack read(const QString& strPath);
 };

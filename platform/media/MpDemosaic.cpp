@@ -266,7 +266,7 @@ void MpDemosaic::interpolate(uint32_t method, const Row& row, uint8_t* out, cons
             break;
         }
         if (hasSsse3()) {
-            wide(Optimal{}, optimalPairs<Lanes128>(row, out, fused));
+            wide(Optimal{}, optimalPairs<Lanes128>(row, InterleavedOut(out), fused));
             break;
         }
 #endif
@@ -288,6 +288,30 @@ void MpDemosaic::interpolate(uint32_t method, const Row& row, uint8_t* out, cons
     }
     if (matrix && done < row.width)
         applyMatrix(matrix, out + 3 * done, row.width - done);
+}
+
+void MpDemosaic::interpolatePlanar(
+    uint32_t method, const Row& row, uint8_t* const planes[3], uint8_t* scratch, const int32_t* matrix)
+{
+    // Other methods and processors go through scratch: the recorder uses this one.
+    int x = 0; // columns already in the planes
+    bool wide = false;
+#ifdef MP_X86
+    if (method == YV_MP_INTERPOLATION_OPTIMAL && (!matrix || fitsWords(matrix)) && hasAvx2()) {
+        wide = true;
+        x = mpOptimalPlanarAvx2(row, planes, matrix);
+        runKernel<Optimal>(row, scratch, x);
+        if (matrix && x < row.width)
+            applyMatrix(matrix, scratch + 3 * x, row.width - x);
+    }
+#endif
+    if (!wide)
+        interpolate(method, row, scratch, matrix);
+    for (; x < row.width; ++x) {
+        planes[0][x] = scratch[3 * x];
+        planes[1][x] = scratch[3 * x + 1];
+        planes[2][x] = scratch[3 * x + 2];
+    }
 }
 
 void MpDemosaic::applyMatrix(const int32_t m[9], uint8_t* rgb, int width)

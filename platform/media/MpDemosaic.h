@@ -22,6 +22,10 @@ public:
     // Writes width RGB8 pixels to out, multiplied by matrix (as applyMatrix) when one is given.
     static void interpolate(uint32_t method, const Row& row, uint8_t* out, const int32_t* matrix = nullptr);
 
+    // As interpolate, into planes of width red, green and blue bytes; scratch holds 3 * width.
+    static void interpolatePlanar(
+        uint32_t method, const Row& row, uint8_t* const planes[3], uint8_t* scratch, const int32_t* matrix = nullptr);
+
     // Multiplies width RGB8 pixels in place by a row-major matrix, 1024 = 1.0.
     static void applyMatrix(const int32_t m[9], uint8_t* rgb, int width);
 };

@@ -8,5 +8,9 @@ int mpBalanceAvx2(const MpDemosaic::Row& r, uint8_t* out, const int32_t* matrix)
 }
 int mpOptimalAvx2(const MpDemosaic::Row& r, uint8_t* out, const int32_t* matrix)
 {
-    return optimalPairs<Lanes256>(r, out, matrix);
+    return optimalPairs<Lanes256>(r, InterleavedOut(out), matrix);
+}
+int mpOptimalPlanarAvx2(const MpDemosaic::Row& r, uint8_t* const planes[3], const int32_t* matrix)
+{
+    return optimalPairs<Lanes256>(r, PlanarOut{planes}, matrix);
 }

@@ -13,6 +13,8 @@
 // A matrix given (entries of 16 bits) is applied to the pixels before they are stored.
 int mpBalanceAvx2(const MpDemosaic::Row& r, uint8_t* out, const int32_t* matrix);
 int mpOptimalAvx2(const MpDemosaic::Row& r, uint8_t* out, const int32_t* matrix);
+// As mpOptimalAvx2, into three planes of red, green and blue bytes.
+int mpOptimalPlanarAvx2(const MpDemosaic::Row& r, uint8_t* const planes[3], const int32_t* matrix);
 
 #ifdef __AVX2__
 #define MP_WIDE_TARGET __attribute__((target("avx2")))
@@ -162,6 +164,7 @@ struct Lanes256 {
         s(out, _mm256_castsi256_si128(r), _mm256_castsi256_si128(g), _mm256_castsi256_si128(b));
         s(out + 48, _mm256_extracti128_si256(r, 1), _mm256_extracti128_si256(g, 1), _mm256_extracti128_si256(b, 1));
     }
+    static void put(uint8_t* p, Bytes v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
     static Bytes firstOfPair(Bytes v) { return _mm256_and_si256(v, _mm256_set1_epi16(0x00FF)); }
     static Bytes secondOfPair(Bytes v) { return _mm256_srli_epi16(v, 8); }
     static Bytes pairs(Bytes first, Bytes second) { return _mm256_or_si256(first, _mm256_slli_epi16(second, 8)); }
@@ -366,13 +369,36 @@ MP_WIDE_TARGET int wideRun(const MpDemosaic::Row& r, uint8_t* out, const int32_t
     return r.redRow ? wideLoop<V, K, true, false>(r, out, m) : wideLoop<V, K, false, false>(r, out, m);
 }
 
+// Where a kernel's pixels go: interleaved RGB8, or three planes (AVX2 only).
+struct InterleavedOut {
+    uint8_t* out;
+    RgbStore storeRgb;
+    explicit InterleavedOut(uint8_t* o)
+        : out(o)
+    {
+    }
+    template <class V, class B> MP_WIDE_TARGET MP_INLINE void put(int x, B r, B g, B b) const
+    {
+        V::store(storeRgb, out + 3 * x, r, g, b);
+    }
+};
+
+struct PlanarOut {
+    uint8_t* const* planes;
+    template <class V, class B> MP_WIDE_TARGET MP_INLINE void put(int x, B r, B g, B b) const
+    {
+        V::put(planes[0] + x, r);
+        V::put(planes[1] + x, g);
+        V::put(planes[2] + x, b);
+    }
+};
+
 // The pair kernel over a row; steps start at even columns, so a pair's first pixel is
 // column 0's kind.
-template <class V, bool RedRow, bool Matrix, bool OddA>
-MP_WIDE_TARGET int pairLoop(const MpDemosaic::Row& r, uint8_t* out, const int32_t* m)
+template <class V, bool RedRow, bool Matrix, bool OddA, class Out>
+MP_WIDE_TARGET int pairLoop(const MpDemosaic::Row& r, const Out& out, const int32_t* m)
 {
     using B = typename V::Bytes;
-    const RgbStore storeRgb;
     const MatrixWide<V> matrix(m);
     int x = 0;
     for (; x + V::kStep <= r.width; x += V::kStep) {
@@ -381,19 +407,21 @@ MP_WIDE_TARGET int pairLoop(const MpDemosaic::Row& r, uint8_t* out, const int32_
         B red = RedRow ? own : other, blue = RedRow ? other : own;
         if (Matrix)
             matrix.apply(red, g, blue);
-        V::store(storeRgb, out + 3 * x, red, g, blue);
+        out.template put<V>(x, red, g, blue);
     }
     return x;
 }
 
-template <class V, bool Matrix> MP_WIDE_TARGET int optimalPairsAs(const MpDemosaic::Row& r, uint8_t* out, const int32_t* m)
+template <class V, bool Matrix, class Out>
+MP_WIDE_TARGET int optimalPairsAs(const MpDemosaic::Row& r, const Out& out, const int32_t* m)
 {
     if (r.redRow)
         return r.evenOwnColour ? pairLoop<V, true, Matrix, false>(r, out, m) : pairLoop<V, true, Matrix, true>(r, out, m);
     return r.evenOwnColour ? pairLoop<V, false, Matrix, false>(r, out, m) : pairLoop<V, false, Matrix, true>(r, out, m);
 }
 
-template <class V> MP_WIDE_TARGET int optimalPairs(const MpDemosaic::Row& r, uint8_t* out, const int32_t* m)
+template <class V, class Out>
+MP_WIDE_TARGET int optimalPairs(const MpDemosaic::Row& r, const Out& out, const int32_t* m)
 {
     return m ? optimalPairsAs<V, true>(r, out, m) : optimalPairsAs<V, false>(r, out, m);
 }

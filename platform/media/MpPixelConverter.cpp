@@ -105,6 +105,129 @@ inline void yuvToRgb(int y, int u, int v, uint8_t& r, uint8_t& g, uint8_t& b)
     b = uint8_t(std::clamp(y + ((1815 * d + 512) >> 10), 0, 255));
 }
 
+// BT.601 into video range, as swscale converts RGB for the encoders, in 1/32768:
+// luma 16..235 from Kr = 0.299 and Kb = 0.114, chroma 128 +- 112.
+constexpr int fixed15(double k)
+{
+    return int(k * 32768.0 + (k < 0 ? -0.5 : 0.5));
+}
+constexpr double kKr = 0.299, kKb = 0.114, kKg = 1.0 - kKr - kKb;
+constexpr double kLumaScale = 219.0 / 255.0, kChromaScale = 224.0 / 255.0;
+constexpr int kYr = fixed15(kKr * kLumaScale), kYg = fixed15(kKg * kLumaScale), kYb = fixed15(kKb * kLumaScale);
+constexpr int kUr = fixed15(-kKr / (2 * (1 - kKb)) * kChromaScale),
+              kUg = fixed15(-kKg / (2 * (1 - kKb)) * kChromaScale), kUb = fixed15(0.5 * kChromaScale);
+constexpr int kVr = fixed15(0.5 * kChromaScale), kVg = fixed15(-kKg / (2 * (1 - kKr)) * kChromaScale),
+              kVb = fixed15(-kKb / (2 * (1 - kKr)) * kChromaScale);
+
+// One row's red, green and blue planes.
+struct RgbRow {
+    const uint8_t *r, *g, *b;
+};
+
+inline uint8_t lumaOf(const RgbRow& p, int x)
+{
+    return uint8_t(((kYr * p.r[x] + kYg * p.g[x] + kYb * p.b[x] + (1 << 14)) >> 15) + 16);
+}
+
+// Chroma of the pixel pair at x: the pair's sum, halved with the 1/32768.
+inline uint8_t chromaOf(int kr, int kg, int kb, const RgbRow& p, int x)
+{
+    const int v
+        = ((kr * (p.r[x] + p.r[x + 1]) + kg * (p.g[x] + p.g[x + 1]) + kb * (p.b[x] + p.b[x + 1]) + (1 << 15)) >> 16)
+        + 128;
+    return uint8_t(std::clamp(v, 0, 255));
+}
+
+#ifdef MP_X86
+// The vector form in 16-bit lanes, 32 pixels a step: each term is a high-half product
+// of a sample shifted up and twice the coefficient, so the sums stay within 16 bits;
+// the truncated products leave the results within a level of the exact ones.
+__attribute__((target("avx2"))) inline __m256i bytes32(const uint8_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Luma of 16 pixels held as v << 8: the samples meet 2k, giving Y in 1/256.
+__attribute__((target("avx2"))) inline __m256i luma16(__m256i r, __m256i g, __m256i b)
+{
+    const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(r, _mm256_set1_epi16(int16_t(2 * kYr))),
+                                             _mm256_mulhi_epu16(g, _mm256_set1_epi16(int16_t(2 * kYg)))),
+        _mm256_add_epi16(
+            _mm256_mulhi_epu16(b, _mm256_set1_epi16(int16_t(2 * kYb))), _mm256_set1_epi16(16 * 256 + 128)));
+    return _mm256_srli_epi16(sum, 8);
+}
+
+__attribute__((target("avx2"))) inline void storeLuma(const RgbRow& p, int x, uint8_t* out)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i r = bytes32(p.r + x), g = bytes32(p.g + x), b = bytes32(p.b + x);
+    const __m256i lo
+        = luma16(_mm256_unpacklo_epi8(zero, r), _mm256_unpacklo_epi8(zero, g), _mm256_unpacklo_epi8(zero, b));
+    const __m256i hi
+        = luma16(_mm256_unpackhi_epi8(zero, r), _mm256_unpackhi_epi8(zero, g), _mm256_unpackhi_epi8(zero, b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
+}
+
+// Sums of the 16 pixel pairs of 32 samples, as s << 6, in order within each 128-bit half.
+__attribute__((target("avx2"))) inline __m256i pairSums(const uint8_t* p)
+{
+    return _mm256_slli_epi16(_mm256_maddubs_epi16(bytes32(p), _mm256_set1_epi8(1)), 6);
+}
+
+// One chroma of 16 pixel pairs in 1/128: the pair sums as s << 6 meet 2k.
+__attribute__((target("avx2"))) inline __m256i chroma16(__m256i rs, __m256i gs, __m256i bs, int kr, int kg, int kb)
+{
+    const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(_mm256_mulhi_epi16(rs, _mm256_set1_epi16(int16_t(2 * kr))),
+                                             _mm256_mulhi_epi16(gs, _mm256_set1_epi16(int16_t(2 * kg)))),
+        _mm256_mulhi_epi16(bs, _mm256_set1_epi16(int16_t(2 * kb))));
+    return _mm256_srai_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128 * 128 + 64)), 7);
+}
+
+// Two rows into two luma rows, and chroma of the bottom row's pixel pairs, where
+// swscale takes it; returns the columns done.
+__attribute__((target("avx2"))) int yuvRowPairAvx2(
+    const RgbRow& top, const RgbRow& bottom, int width, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v)
+{
+    int x = 0;
+    for (; x + 32 <= width; x += 32) {
+        storeLuma(top, x, y0 + x);
+        storeLuma(bottom, x, y1 + x);
+        const __m256i rs = pairSums(bottom.r + x), gs = pairSums(bottom.g + x), bs = pairSums(bottom.b + x);
+        const __m256i uv
+            = _mm256_packus_epi16(chroma16(rs, gs, bs, kUr, kUg, kUb), chroma16(rs, gs, bs, kVr, kVg, kVb));
+        // U of pairs 0-7, V of 0-7 | U of 8-15, V of 8-15.
+        const __m256i planar = _mm256_permute4x64_epi64(uv, 0xD8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(u + x / 2), _mm256_castsi256_si128(planar));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + x / 2), _mm256_extracti128_si256(planar, 1));
+    }
+    return x;
+}
+
+bool hasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+// width: even. As yuvRowPairAvx2.
+void yuvRowPair(const RgbRow& top, const RgbRow& bottom, int width, uint8_t* y0, uint8_t* y1, uint8_t* u, uint8_t* v)
+{
+    int x = 0;
+#ifdef MP_X86
+    if (hasAvx2())
+        x = yuvRowPairAvx2(top, bottom, width, y0, y1, u, v);
+#endif
+    for (; x < width; x += 2) {
+        y0[x] = lumaOf(top, x);
+        y0[x + 1] = lumaOf(top, x + 1);
+        y1[x] = lumaOf(bottom, x);
+        y1[x + 1] = lumaOf(bottom, x + 1);
+        u[x / 2] = chromaOf(kUr, kUg, kUb, bottom, x);
+        v[x / 2] = chromaOf(kVr, kVg, kVb, bottom, x);
+    }
+}
+
 bool growTo(std::vector<uint8_t>& v, size_t n)
 {
     if (v.size() >= n)
@@ -205,6 +328,64 @@ int MpPixelConverter::convert(const Job& job, uint64_t* written)
     return YV_MP_OK;
 }
 
+int MpPixelConverter::toYuv420(const Job& job, const Yuv420& out, int bands)
+{
+    if (!job.src || job.width < 2 || job.height < 2 || !out.data[0] || !out.data[1] || !out.data[2])
+        return YV_MP_E_PARAM;
+    const MpPixelFormat src = MpPixelFormat::of(job.srcType);
+    if (src.kind != MpPixelFormat::Bayer)
+        return YV_MP_E_SUPPORT;
+    if (job.srcLen < src.imageSize(job.width, job.height))
+        return YV_MP_E_BUFSIZE;
+    YVSBandPool& pool = YVSBandPool::instance();
+    const int64_t pixels = int64_t(job.width) * job.height;
+    if (pixels < YVSBandPool::kMinPixels || bands <= 0)
+        bands = pool.bandCount(pixels);
+    if (!prepareBands(job, src, bands))
+        return YV_MP_E_NOMEM;
+    for (int i = 0; i < bands; ++i)
+        if (!growTo(m_bands[size_t(i)].rgbRow, size_t(job.width) * 9))
+            return YV_MP_E_NOMEM;
+    // Bands of row pairs: each pair makes one chroma row.
+    pool.run(int(job.height / 2), bands, 1,
+        [&](int b, int p0, int p1) { toYuvRows(job, src, m_bands[size_t(b)], out, uint32_t(p0), uint32_t(p1)); });
+    return YV_MP_OK;
+}
+
+void MpPixelConverter::toYuvRows(
+    const Job& job, const MpPixelFormat& src, Band& band, const Yuv420& out, uint32_t p0, uint32_t p1)
+{
+    // Red, green and blue planes of the two rows, then the demosaic's scratch row.
+    const size_t w = job.width;
+    uint8_t* planes = band.rgbRow.data();
+    uint8_t* const top[3] = {planes, planes + w, planes + 2 * w};
+    uint8_t* const bottom[3] = {planes + 3 * w, planes + 4 * w, planes + 5 * w};
+    uint8_t* scratch = planes + 6 * w;
+    for (uint32_t p = p0; p < p1; ++p) {
+        const uint32_t y = 2 * p;
+        MpDemosaic::interpolatePlanar(job.interpolation, bayerRowAt(job, src, band, y), top, scratch, job.matrix);
+        MpDemosaic::interpolatePlanar(
+            job.interpolation, bayerRowAt(job, src, band, y + 1), bottom, scratch, job.matrix);
+        yuvRowPair({top[0], top[1], top[2]}, {bottom[0], bottom[1], bottom[2]}, int(job.width & ~1u),
+            out.data[0] + ptrdiff_t(y) * out.stride[0], out.data[0] + ptrdiff_t(y + 1) * out.stride[0],
+            out.data[1] + ptrdiff_t(p) * out.stride[1], out.data[2] + ptrdiff_t(p) * out.stride[2]);
+    }
+}
+
+// The demosaic's view of Bayer row y.
+MpDemosaic::Row MpPixelConverter::bayerRowAt(const Job& job, const MpPixelFormat& src, Band& band, uint32_t y)
+{
+    MpDemosaic::Row row;
+    for (int d = 0; d < kRingRows; ++d)
+        row.rows[d] = bayerSourceRow(job, src, band, int(y) + d - MpDemosaic::kReach);
+    row.width = int(job.width);
+    row.redRow = int(y & 1) == src.redY;
+    // Column 0 holds red in a red row when the red column is 0, blue in a blue
+    // row when the red column is 1.
+    row.evenOwnColour = row.redRow ? src.redX == 0 : src.redX == 1;
+    return row;
+}
+
 const uint8_t* MpPixelConverter::grayRow(const Job& job, const MpPixelFormat& src, uint32_t y, uint8_t* out)
 {
     const uint64_t first = uint64_t(y) * job.width;
@@ -276,16 +457,8 @@ void MpPixelConverter::toColour(const Job& job, const MpPixelFormat& src, Band& 
             break;
         }
         case MpPixelFormat::Bayer: {
-            MpDemosaic::Row row;
-            for (int d = 0; d < kRingRows; ++d)
-                row.rows[d] = bayerSourceRow(job, src, band, int(y) + d - MpDemosaic::kReach);
-            row.width = int(w);
-            row.redRow = int(y & 1) == src.redY;
-            // Column 0 holds red in a red row when the red column is 0, blue in a blue
-            // row when the red column is 1.
-            row.evenOwnColour = row.redRow ? src.redX == 0 : src.redX == 1;
             uint8_t* rgb = (Bpp == 3 && R == 0) ? out : band.rgbRow.data();
-            MpDemosaic::interpolate(job.interpolation, row, rgb, job.matrix);
+            MpDemosaic::interpolate(job.interpolation, bayerRowAt(job, src, band, y), rgb, job.matrix);
             if (rgb != out) {
                 for (uint32_t x = 0; x < w; ++x) {
                     uint8_t* p = out + Bpp * x;

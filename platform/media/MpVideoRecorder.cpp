@@ -1,6 +1,7 @@
 #include "MpVideoRecorder.h"
 
 #include "MpPixelFormat.h"
+#include "YVSBandPool.h"
 #include "YVSInterface.h"
 
 extern "C" {
@@ -125,8 +126,9 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
     m_height = p.nHeight;
     m_frameSize = uint32_t(src.imageSize(p.nWidth, p.nHeight));
     m_direct = p.nPixelType == YV_MP_PIXEL_MONO8 || p.nPixelType == YV_MP_PIXEL_RGB8;
+    m_bayer = src.kind == MpPixelFormat::Bayer;
     m_nextPts = 0;
-    if (!m_direct) {
+    if (!m_direct && !m_bayer) {
         try {
             m_rgb.resize(size_t(m_width) * m_height * 3);
         } catch (const std::bad_alloc&) {
@@ -163,12 +165,20 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
     // At 5 megapixels on two cores veryfast cannot keep 25 fps (its look-ahead thread
     // alone needs more than half a core); superfast encodes about twice as fast at the
     // same bit rate and profile, about 0.3 dB lower.
-    if (codec->id == AV_CODEC_ID_H264)
+    // A fixed B-frame pattern spares the look-ahead's frame-type analysis, about a tenth
+    // of the encoder's CPU, at no loss measured on moving test pictures.
+    if (codec->id == AV_CODEC_ID_H264) {
         av_opt_set(m_encoder->priv_data, "preset", "superfast", 0);
+        av_opt_set_int(m_encoder->priv_data, "b_strategy", 0, 0);
+    }
     // FFmpeg encodes on one thread unless told: too slow for a 5-megapixel camera at
     // 25 fps. 0 lets the encoder take one thread per processor this process may use.
     m_encoder->thread_count = 0;
     m_encoder->thread_type = FF_THREAD_SLICE | FF_THREAD_FRAME;
+    // x264 would take one and a half frame threads per core; one per core costs about
+    // an eighth less CPU per frame at 5 megapixels, where the CPU is what runs out.
+    if (codec->id == AV_CODEC_ID_H264)
+        m_encoder->thread_count = YVSBandPool::cores();
     if (avcodec_open2(m_encoder, codec, nullptr) < 0
         || avcodec_parameters_from_context(m_stream->codecpar, m_encoder) < 0) {
         release();
@@ -189,8 +199,10 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
     // ours; were it still held, av_frame_make_writable's copy would carry the chroma over.
     if (p.nPixelType == YV_MP_PIXEL_MONO8)
         greyChroma();
-    // Mono8 is the luma plane as it stands (grey chroma): no scaler for it.
-    if (p.nPixelType != YV_MP_PIXEL_MONO8 && !(m_scaler = makeScaler(m_encoder->width, m_encoder->height))) {
+    // Mono8 is the luma plane as it stands (grey chroma), Bayer goes from the demosaic
+    // straight into the planes: no scaler for either.
+    if (p.nPixelType != YV_MP_PIXEL_MONO8 && !m_bayer
+        && !(m_scaler = makeScaler(m_encoder->width, m_encoder->height))) {
         release();
         return YV_MP_E_NOMEM;
     }
@@ -296,18 +308,34 @@ int MpVideoRecorder::encodeQueued(const Queued& f)
 {
     const uint8_t* plane = f.data.data();
     int stride = int(m_width) * (m_pixelType == YV_MP_PIXEL_MONO8 ? 1 : 3);
+    MpPixelConverter::Job job;
+    job.width = m_width;
+    job.height = m_height;
+    job.srcType = m_pixelType;
+    job.src = f.data.data();
+    job.srcLen = f.data.size();
+    job.interpolation = kRecordInterpolation;
+    job.matrix = f.hasMatrix ? f.matrix.data() : nullptr;
+    if (m_bayer) {
+        if (av_frame_make_writable(m_frame) < 0)
+            return YV_MP_E_NOMEM;
+        MpPixelConverter::Yuv420 out;
+        for (int c = 0; c < 3; ++c) {
+            out.data[c] = m_frame->data[c];
+            out.stride[c] = m_frame->linesize[c];
+        }
+        // The demosaic is most of a frame's work before the encoder: on all the cores
+        // the recording may use, as the encoder's threads are.
+        const int rc = m_converter.toYuv420(job, out, YVSBandPool::cores());
+        if (rc != YV_MP_OK)
+            return rc;
+        m_frame->pts = f.pts;
+        return encode(m_frame);
+    }
     if (!m_direct) {
-        MpPixelConverter::Job job;
-        job.width = m_width;
-        job.height = m_height;
-        job.srcType = m_pixelType;
-        job.src = f.data.data();
-        job.srcLen = f.data.size();
         job.dstType = YV_MP_PIXEL_RGB8;
         job.dst = m_rgb.data();
         job.dstSize = m_rgb.size();
-        job.interpolation = kRecordInterpolation;
-        job.matrix = f.hasMatrix ? f.matrix.data() : nullptr;
         const int rc = m_converter.convert(job);
         if (rc != YV_MP_OK)
             return rc;

@@ -66,7 +66,7 @@ private:
     AVStream* m_stream = nullptr;
     AVFrame* m_frame = nullptr;
     AVPacket* m_packet = nullptr;
-    SwsContext* m_scaler = nullptr; // RGB8 to the encoder's YUV; none for Mono8
+    SwsContext* m_scaler = nullptr; // RGB8 to the encoder's YUV; none for Mono8 and Bayer
     AVFrame* m_rgbFrame = nullptr; // the scaler's source, pointing at the RGB8 plane
     bool m_headerWritten = false;
     long long m_nextPts = 0;
@@ -75,6 +75,7 @@ private:
     uint32_t m_height = 0;
     uint32_t m_frameSize = 0;
     bool m_direct = false; // frames go to the scaler as they come (Mono8, RGB8)
+    bool m_bayer = false; // frames go from the demosaic into the encoder's planes
     MpPixelConverter m_converter; // encoder thread
     std::vector<uint8_t> m_rgb; // encoder thread
 

@@ -6,18 +6,20 @@
 
 namespace {
 
-// The cores this process may run on (a taskset or a container limit counts).
 int machineDefault()
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
-    if (cores <= 0)
-        cores = int(std::thread::hardware_concurrency());
-    return std::max(1, cores - 1);
+    return std::max(1, YVSBandPool::cores() - 1);
 }
 
 } // namespace
+
+int YVSBandPool::cores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    return cores > 0 ? cores : std::max(1, int(std::thread::hardware_concurrency()));
+}
 
 YVSBandPool& YVSBandPool::instance()
 {

@@ -25,6 +25,9 @@ public:
     // The process-wide pool.
     static YVSBandPool& instance();
 
+    // The cores this process may run on (a taskset or a container limit counts).
+    static int cores();
+
     // Threads that work on one frame, the caller included. By default one less
     // than the machine's cores, so a grab thread always finds a free core.
     int participants() const;
