@@ -1,6 +1,7 @@
 #include "MpDemosaic.h"
 
 #include "ClipWorks.h"
+#include "MpCpu_p.h"
 
 #include <algorithm>
 
@@ -153,18 +154,6 @@ __attribute__((target("ssse3"))) int quickSsse3(const MpDemosaic::Row& r, uint8_
     return x;
 }
 
-bool hasSsse3()
-{
-    static const bool yes = __builtin_cpu_supports("ssse3");
-    return yes;
-}
-
-bool hasAvx2()
-{
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-}
-
 // The vector forms sum in 32 bits: exact for entries of 16 bits, which any real matrix has.
 bool fitsWords(const int32_t m[9])
 {
@@ -252,7 +241,7 @@ void MpDemosaic::interpolate(uint32_t method, const Row& row, uint8_t* out, cons
     switch (method) {
     case YV_MP_INTERPOLATION_QUICK:
 #ifdef MP_X86
-        if (hasSsse3()) {
+        if (MpCpu::hasSsse3()) {
             runKernel<Quick>(row, out, quickSsse3(row, out));
             break;
         }
@@ -261,11 +250,11 @@ void MpDemosaic::interpolate(uint32_t method, const Row& row, uint8_t* out, cons
         break;
     case YV_MP_INTERPOLATION_OPTIMAL:
 #ifdef MP_X86
-        if (hasAvx2()) {
+        if (MpCpu::hasAvx2()) {
             wide(Optimal{}, mpOptimalAvx2(row, out, fused));
             break;
         }
-        if (hasSsse3()) {
+        if (MpCpu::hasSsse3()) {
             wide(Optimal{}, optimalPairs<Lanes128>(row, InterleavedOut(out), fused));
             break;
         }
@@ -274,11 +263,11 @@ void MpDemosaic::interpolate(uint32_t method, const Row& row, uint8_t* out, cons
         break;
     default:
 #ifdef MP_X86
-        if (hasAvx2()) {
+        if (MpCpu::hasAvx2()) {
             wide(Balance{}, mpBalanceAvx2(row, out, fused));
             break;
         }
-        if (hasSsse3()) {
+        if (MpCpu::hasSsse3()) {
             wide(Balance{}, wideRun<Lanes128, BalanceWide>(row, out, fused));
             break;
         }
@@ -297,7 +286,7 @@ void MpDemosaic::interpolatePlanar(
     int x = 0; // columns already in the planes
     bool wide = false;
 #ifdef MP_X86
-    if (method == YV_MP_INTERPOLATION_OPTIMAL && (!matrix || fitsWords(matrix)) && hasAvx2()) {
+    if (method == YV_MP_INTERPOLATION_OPTIMAL && (!matrix || fitsWords(matrix)) && MpCpu::hasAvx2()) {
         wide = true;
         x = mpOptimalPlanarAvx2(row, planes, matrix);
         runKernel<Optimal>(row, scratch, x);
@@ -323,7 +312,7 @@ void MpDemosaic::applyMatrix(const int32_t m[9], uint8_t* rgb, int width)
     };
     int x = 0;
 #ifdef MP_X86
-    if (hasAvx2() && fitsWords(m))
+    if (MpCpu::hasAvx2() && fitsWords(m))
         x = matrixAvx2(m, rgb, width);
 #endif
     for (; x < width; ++x) {

@@ -1,6 +1,7 @@
 #include "MpPixelConverter.h"
 
 #include "ClipWorks.h"
+#include "MpCpu_p.h"
 #include "MpDemosaic.h"
 #include "MpPixelFormat.h"
 #include "YVSBandPool.h"
@@ -32,12 +33,6 @@ __attribute__((target("ssse3"))) uint32_t packedUpperSsse3(const uint8_t* g, uin
             reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_shuffle_epi8(lo, first), _mm_shuffle_epi8(hi, second)));
     }
     return done;
-}
-
-bool hasSsse3()
-{
-    static const bool yes = __builtin_cpu_supports("ssse3");
-    return yes;
 }
 #endif
 
@@ -79,7 +74,7 @@ void unpackRow8(const MpPixelFormat& f, const uint8_t* src, uint64_t first, uint
             g += 3;
         }
 #ifdef MP_X86
-        if (hasSsse3()) {
+        if (MpCpu::hasSsse3()) {
             const uint32_t pairs = packedUpperSsse3(g, (width - x) / 2, out + x);
             x += 2 * pairs;
             g += 3 * pairs;
@@ -202,12 +197,6 @@ __attribute__((target("avx2"))) int yuvRowPairAvx2(
     }
     return x;
 }
-
-bool hasAvx2()
-{
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-}
 #endif
 
 // width: even. As yuvRowPairAvx2.
@@ -215,7 +204,7 @@ void yuvRowPair(const RgbRow& top, const RgbRow& bottom, int width, uint8_t* y0,
 {
     int x = 0;
 #ifdef MP_X86
-    if (hasAvx2())
+    if (MpCpu::hasAvx2())
         x = yuvRowPairAvx2(top, bottom, width, y0, y1, u, v);
 #endif
     for (; x < width; x += 2) {

@@ -162,23 +162,22 @@ int MpVideoRecorder::start(const YV_MP_RECORD_PARAM& p)
     m_encoder->gop_size = kGopSize;
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    // At 5 megapixels on two cores veryfast cannot keep 25 fps (its look-ahead thread
-    // alone needs more than half a core); superfast encodes about twice as fast at the
-    // same bit rate and profile, about 0.3 dB lower.
-    // A fixed B-frame pattern spares the look-ahead's frame-type analysis, about a tenth
-    // of the encoder's CPU, at no loss measured on moving test pictures.
-    if (codec->id == AV_CODEC_ID_H264) {
+    const bool h264 = codec->id == AV_CODEC_ID_H264;
+    if (h264) {
+        // At 5 megapixels on two cores veryfast cannot keep 25 fps (its look-ahead thread
+        // alone needs more than half a core); superfast encodes about twice as fast at the
+        // same bit rate and profile, about 0.3 dB lower.
         av_opt_set(m_encoder->priv_data, "preset", "superfast", 0);
+        // A fixed B-frame pattern spares the look-ahead's frame-type analysis, about a
+        // tenth of the encoder's CPU, at no loss measured on moving test pictures.
         av_opt_set_int(m_encoder->priv_data, "b_strategy", 0, 0);
     }
     // FFmpeg encodes on one thread unless told: too slow for a 5-megapixel camera at
-    // 25 fps. 0 lets the encoder take one thread per processor this process may use.
-    m_encoder->thread_count = 0;
+    // 25 fps. 0 lets the encoder take one thread per processor this process may use;
+    // x264 would take one and a half frame threads per core, and one per core costs
+    // about an eighth less CPU per frame at 5 megapixels, where the CPU is what runs out.
+    m_encoder->thread_count = h264 ? YVSBandPool::cores() : 0;
     m_encoder->thread_type = FF_THREAD_SLICE | FF_THREAD_FRAME;
-    // x264 would take one and a half frame threads per core; one per core costs about
-    // an eighth less CPU per frame at 5 megapixels, where the CPU is what runs out.
-    if (codec->id == AV_CODEC_ID_H264)
-        m_encoder->thread_count = YVSBandPool::cores();
     if (avcodec_open2(m_encoder, codec, nullptr) < 0
         || avcodec_parameters_from_context(m_stream->codecpar, m_encoder) < 0) {
         release();
