@@ -136,6 +136,16 @@ GInetAddress* inetFromU32(uint32_t ip)
     return g_inet_address_new_from_bytes(bytes, G_SOCKET_FAMILY_IPV4);
 }
 
+// Asked before Aravis's open, which learns of another holder only from its
+// take-over: a camera that ignores others' writes lets that wait out all its
+// retries, and the device's farewell as long again. A camera that does not
+// answer here is left to Aravis.
+bool heldElsewhere(const YV_GIGE_DEVICE_INFO& g)
+{
+    GvcpClient gvcp(g.nCurrentIp, uint16_t(g.nGvcpPort), 250, 1);
+    return gvcp.probeControl() == GvcpClient::Privilege::Held;
+}
+
 int createHandle(void** handle, const YV_CC_DEVICE_INFO* info, bool withLog)
 {
     if (!handle || !info)
@@ -365,6 +375,8 @@ static int openDevice(CamHandle* h, unsigned int nAccessMode)
         const YV_GIGE_DEVICE_INFO& g = h->info.SpecialInfo.stGigEInfo;
         if (g.nCurrentIp == 0)
             return YV_E_HANDLE;
+        if (nAccessMode != YV_ACCESS_Monitor && heldElsewhere(g))
+            return YV_E_BUSY;
         uint32_t local = g.nNetExport ? g.nNetExport : GvcpClient::localAddressFor(g.nCurrentIp);
         GInetAddress* ifAddr = inetFromU32(local);
         GInetAddress* devAddr = inetFromU32(g.nCurrentIp);

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -296,6 +297,84 @@ int GvcpClient::writeRegister(uint32_t address, uint32_t value)
     uint8_t ack[64] = {};
     size_t len = 0;
     return transact(cmd, sizeof cmd, kWriteRegAck, ack, sizeof ack, &len);
+}
+
+int GvcpClient::writeAwaited(uint32_t address, uint32_t value, bool readAfter, bool* readAnswered)
+{
+    if (m_fd < 0)
+        return YV_E_NETER;
+    uint8_t write[16];
+    const uint16_t writeId = nextId();
+    putHeader(write, kFlagAck, kWriteRegCmd, 8, writeId);
+    put32(write + 8, address);
+    put32(write + 12, value);
+    // Not the privilege register: some devices count a read of it as the holder's heartbeat.
+    uint8_t read[12];
+    const uint16_t readId = nextId();
+    putHeader(read, kFlagAck, kReadRegCmd, 4, readId);
+    put32(read + 8, kRegVersion);
+
+    using Clock = std::chrono::steady_clock;
+    const auto wait = std::chrono::milliseconds(m_timeoutMs);
+    Clock::time_point deadline;
+    unsigned int writes = 0;
+    bool readSent = false;
+    // A device answers in order: the read goes only once the write went
+    // unanswered, and an answer to the write that comes before the read's counts.
+    auto sendNext = [&] {
+        const bool again = writes <= m_retries;
+        if (!again && (readSent || !readAfter))
+            return false;
+        const bool sent = again ? sendVia(m_fd, write, sizeof write, m_deviceIp, m_port, 0, 0)
+                                : sendVia(m_fd, read, sizeof read, m_deviceIp, m_port, 0, 0);
+        writes += again ? 1 : 0;
+        readSent = readSent || !again;
+        deadline = Clock::now() + wait;
+        return sent;
+    };
+    if (!sendNext())
+        return YV_E_NETER;
+    uint8_t ack[64];
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            if (!sendNext())
+                return YV_E_TIMEOUT;
+            continue;
+        }
+        pollfd p{m_fd, POLLIN, 0};
+        const int ready = poll(&p, 1, int(left));
+        if (ready < 0)
+            return YV_E_NETER;
+        if (ready == 0)
+            continue;
+        sockaddr_in from{};
+        socklen_t fromLen = sizeof from;
+        const ssize_t n = recvfrom(m_fd, ack, sizeof ack, 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
+        if (n < 8 || ntohl(from.sin_addr.s_addr) != m_deviceIp)
+            continue;
+        const uint16_t code = be16(ack + 2), id = be16(ack + 6);
+        if (id == writeId && code == kPendingAck && n >= 12) {
+            // The device's own estimate of the time to completion, in ms.
+            deadline = Clock::now() + std::max<Clock::duration>(std::chrono::milliseconds(be16(ack + 10)), wait);
+        } else if (id == writeId && code == kWriteRegAck) {
+            return statusCode(be16(ack));
+        } else if (readSent && id == readId && code == kReadRegAck) {
+            *readAnswered = true;
+            return YV_E_TIMEOUT;
+        }
+    }
+}
+
+GvcpClient::Privilege GvcpClient::probeControl()
+{
+    bool readAnswered = false;
+    const int code = writeAwaited(kRegCcp, kCcpControl, true, &readAnswered);
+    if (code == YV_OK) {
+        writeAwaited(kRegCcp, 0, false, nullptr);
+        return Privilege::Free;
+    }
+    return code == YV_E_BUSY || readAnswered ? Privilege::Held : Privilege::Unknown;
 }
 
 bool GvcpClient::discover(uint32_t deviceIp, YV_CC_DEVICE_INFO* info, unsigned int timeoutMs)

@@ -15,6 +15,7 @@ public:
     static const uint16_t kPort = 3956;
 
     // Bootstrap registers the layer touches.
+    static const uint32_t kRegVersion = 0x0000;
     static const uint32_t kRegIpConfig = 0x0014;
     static const uint32_t kRegCurrentIp = 0x0024;
     static const uint32_t kRegCurrentMask = 0x0034;
@@ -37,6 +38,16 @@ public:
     // YV_E_PROTOCOL (any other refusal), YV_E_NETER (no socket).
     int readRegister(uint32_t address, uint32_t* value);
     int writeRegister(uint32_t address, uint32_t value);
+
+    // Whether another application holds the control privilege, as the device
+    // answers one asking for it: Free (taken here and given back at once), Held
+    // (refused as access denied or busy, or the ask went unanswered while a read
+    // was answered: a device that ignores writes from others), Unknown (nothing
+    // answered, or another refusal). Each of the 1 + retries asks and the read
+    // waits the timeout, longer while the device answers PENDING_ACK; a late
+    // answer to the ask still counts.
+    enum class Privilege { Free, Held, Unknown };
+    Privilege probeControl();
 
     // A question that does not wait: READREG sent once; its request id, 0 when
     // it could not be sent. Answers come on fd(); answer() reads one that
@@ -85,6 +96,9 @@ private:
     friend class CamFuzzAccess; // fuzz/ answers on the client's own socket
 
     int transact(const uint8_t* cmd, size_t cmdLen, uint16_t ackCode, uint8_t* ack, size_t ackCap, size_t* ackLen);
+    // A register write whose wait PENDING_ACKs stretch; with readAfter, once
+    // every try went unanswered, a read whose answer sets *readAnswered.
+    int writeAwaited(uint32_t address, uint32_t value, bool readAfter, bool* readAnswered);
     // The discovery question to this client's device and the decoding of its answer.
     bool askDiscovery(YV_CC_DEVICE_INFO* info);
     static void decodeDiscovery(const uint8_t* data, YV_CC_DEVICE_INFO* info);

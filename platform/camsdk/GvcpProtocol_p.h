@@ -23,6 +23,7 @@ constexpr uint16_t kReadRegCmd = 0x0080;
 constexpr uint16_t kReadRegAck = 0x0081;
 constexpr uint16_t kWriteRegCmd = 0x0082;
 constexpr uint16_t kWriteRegAck = 0x0083;
+constexpr uint16_t kPendingAck = 0x0089;
 constexpr uint16_t kEventCmd = 0x00C0;
 constexpr uint16_t kEventAck = 0x00C1;
 constexpr uint16_t kEventDataCmd = 0x00C2;
