@@ -1,7 +1,8 @@
 // A camera busy with a long command (a user set saved, a file written) answers
 // it with PENDING_ACK for seconds and leaves every other question for later, as
 // a camera that does one thing at a time does: it is no loss, and the command
-// succeeds. One that goes silent in the middle of it is lost all the same.
+// succeeds. One that goes silent in the middle of it is lost all the same. A
+// camera as slow to grant its control opens.
 #include "GvcpPeer.h"
 #include "NetnsPair.h"
 #include "YVCameraControl.h"
@@ -15,6 +16,7 @@ namespace {
 const uint32_t kLongRegister = 0x8000;
 const uint32_t kAnswerRegister = 0x8004;
 const uint32_t kXmlAddress = 0x1000;
+const uint32_t kCcp = 0x0A00;
 
 // A description with one long command and one plain value, in the register
 // layout of GenICam schema 1.0 (Aravis reads and writes it by register).
@@ -51,6 +53,17 @@ QByteArray memory()
     return bytes;
 }
 
+YV_CC_DEVICE_INFO peerBlock()
+{
+    YV_CC_DEVICE_INFO info{};
+    info.nTLayerType = YV_GIGE_DEVICE;
+    info.nTLayerTypeMirror = YV_GIGE_DEVICE;
+    info.SpecialInfo.stGigEInfo.nCurrentIp = NetnsPair::kCameraIp;
+    info.SpecialInfo.stGigEInfo.nGvcpPort = 3956;
+    info.SpecialInfo.stGigEInfo.nNetExport = NetnsPair::kHostIp;
+    return info;
+}
+
 void onException(unsigned int msg, void* user)
 {
     if (msg == YV_EXCEPTION_DEV_DISCONNECT)
@@ -71,6 +84,7 @@ private slots:
     void cleanupTestCase();
     void longCommand_data();
     void longCommand();
+    void slowGrantOfControlOpens();
 };
 
 void tst_GigELongCommand::initTestCase()
@@ -104,12 +118,7 @@ void tst_GigELongCommand::longCommand()
     peer.slowWriteMs = busyMs;
     QVERIFY(peer.start(m_pair.camera()));
 
-    YV_CC_DEVICE_INFO info{};
-    info.nTLayerType = YV_GIGE_DEVICE;
-    info.nTLayerTypeMirror = YV_GIGE_DEVICE;
-    info.SpecialInfo.stGigEInfo.nCurrentIp = NetnsPair::kCameraIp;
-    info.SpecialInfo.stGigEInfo.nGvcpPort = 3956;
-    info.SpecialInfo.stGigEInfo.nNetExport = NetnsPair::kHostIp;
+    const YV_CC_DEVICE_INFO info = peerBlock();
     void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandle(&h, &info), YV_OK);
     QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
@@ -140,6 +149,27 @@ void tst_GigELongCommand::longCommand()
         qInfo("the loss was told %lld ms after the camera went silent", clock.elapsed() - silentAfterMs);
         QCOMPARE(YV_CC_GetIntValueEx(h, "Answer", &answer), YV_E_NETER);
     }
+    QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
+}
+
+// Far longer than the layer's own wait for an answer: a take-over given up
+// early would hold the camera up past Aravis's retries of its first read.
+void tst_GigELongCommand::slowGrantOfControlOpens()
+{
+    GvcpPeer peer;
+    peer.memory = memory();
+    peer.registers[kAnswerRegister] = 42;
+    peer.slowRegister = kCcp;
+    peer.slowWriteMs = 2000;
+    QVERIFY(peer.start(m_pair.camera()));
+    const YV_CC_DEVICE_INFO info = peerBlock();
+    void* h = nullptr;
+    QCOMPARE(YV_CC_CreateHandle(&h, &info), YV_OK);
+    QCOMPARE(YV_CC_OpenDevice(h, YV_ACCESS_Control, 0), YV_OK);
+    QCOMPARE(peer.reg(kCcp), 2u);
+    _YVCC_INTVALUE_EX_T answer{};
+    QCOMPARE(YV_CC_GetIntValueEx(h, "Answer", &answer), YV_OK);
+    QCOMPARE(answer.nCurValue, 42);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
 }
 
