@@ -30,11 +30,15 @@ public:
     static constexpr QPoint kFileSave{78, 131};
     // An empty spot of the device list, where the pointer shows no tool tip.
     static constexpr QPoint kRest{150, 420};
+    // The view's tool bar is measured along a row above its buttons: the face of a
+    // hovered or pressed button fills the button's square, and the pointer that just
+    // clicked one may not have left it on the screen yet.
+    static constexpr int kToolBarEdge = 115;
     // The view's tool bar ends where the feature dock begins; its zoom buttons
     // and read-out sit at its right end.
     int viewRight() const
     {
-        const QImage row = driver.grab(QRect(at(QPoint(300, 121)), QSize(1060, 1)));
+        const QImage row = driver.grab(QRect(at(QPoint(300, kToolBarEdge)), QSize(1060, 1)));
         const QRgb bar = row.pixel(0, 0);
         for (int x = row.width() - 1; x > 0; --x) {
             if (row.pixel(x, 0) == bar)
@@ -46,7 +50,7 @@ public:
     // the view's tool bar does.
     int viewLeft() const
     {
-        const QImage row = driver.grab(QRect(at(QPoint(200, 121)), QSize(300, 1)));
+        const QImage row = driver.grab(QRect(at(QPoint(200, kToolBarEdge)), QSize(300, 1)));
         const QRgb bar = qRgb(0x12, 0x12, 0x12);
         for (int x = 0, run = 0; x < row.width(); ++x) {
             run = row.pixel(x, 0) == bar ? run + 1 : 0;

@@ -2,7 +2,8 @@
 // its rows while the image number grows, the zoom read-out stands clear of the
 // zoom buttons, every pop-up of the tool bars closes on a click outside and on
 // Escape and leaves the menus working, and the buttons show their tool tips
-// after a pop-up has been open.
+// after a pop-up has been open; the view measures the same while a button
+// shows its hover face.
 #include "ClientJourney.h"
 
 class journey_ViewToolBar : public QObject
@@ -84,6 +85,22 @@ void journey_ViewToolBar::statusRowsAndZoomReadout()
     driver.screenshot("zoom-group");
     JOURNEY_CHECK(driver, inkGroups(strip, 4) == 4,
         QString("the zoom group shows %1 separate marks, not 4").arg(inkGroups(strip, 4)));
+
+    driver.step("the view's extent while a button shows its hover face");
+    // Right after a click on the tool bar the pointer may still show on the button's face.
+    const QRect view = client.picture();
+    for (const QPoint& button : {client.viewStart(), client.fitSwitch()}) {
+        const QRect face = client.at(QRect(button - QPoint(17, 17), QSize(34, 34)));
+        const QImage plain = driver.grab(face);
+        driver.move(client.at(button));
+        JOURNEY_CHECK(driver, driver.waitForChange(face, plain, 10000, 50), "the button shows no hover face");
+        const QRect hovered = client.picture();
+        JOURNEY_CHECK(driver, hovered == view,
+            QString("the view measures %1,%2 %3x%4 under the pointer, %5,%6 %7x%8 without")
+                .arg(hovered.x()).arg(hovered.y()).arg(hovered.width()).arg(hovered.height())
+                .arg(view.x()).arg(view.y()).arg(view.width()).arg(view.height()));
+        driver.move(client.at(ClientJourney::kRest));
+    }
     CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
 }
