@@ -222,16 +222,25 @@ public:
 
     // Two grabs of the picture (or of a screen area, such as one cell) intervalMs apart
     // differ (tried for a while on a loaded machine).
+    // An area too small to hold a picture proves nothing either way: a mismeasured
+    // view must fail these checks, not pass them.
+    static bool holdsPicture(const QRect& area) { return area.width() >= 32 && area.height() >= 32; }
     bool pictureMoves(int timeoutMs = 20000, const QRect& screenArea = QRect())
     {
         const QRect area = screenArea.isEmpty() ? at(picture()) : screenArea;
+        if (!holdsPicture(area))
+            return false;
         return JourneyDriver::waitFor([&] {
             const QImage first = driver.grab(area);
             JourneyDriver::waitFor([] { return false; }, 1000);
             return JourneyDriver::differingPixels(first, driver.grab(area), 8) > 500;
         }, timeoutMs, 10);
     }
-    bool pictureStill() { return driver.waitForStill(at(picture()), 1000, 20000); }
+    bool pictureStill()
+    {
+        const QRect area = at(picture());
+        return holdsPicture(area) && driver.waitForStill(area, 1000, 20000);
+    }
 
     // Where the frame is drawn in the preview (or in a screen area, such as one
     // cell): its extent along the middle row and column, where the view's
