@@ -317,20 +317,19 @@ int GvcpClient::writeAwaited(uint32_t address, uint32_t value, bool readAfter, b
     using Clock = std::chrono::steady_clock;
     const auto wait = std::chrono::milliseconds(m_timeoutMs);
     Clock::time_point deadline;
-    unsigned int writes = 0;
+    // The write's tries, then the read: a device answers in order, so the read
+    // goes only once the write went unanswered, and an answer to the write that
+    // comes before the read's counts.
+    const unsigned int sends = m_retries + 1 + (readAfter ? 1 : 0);
+    unsigned int sent = 0;
     bool readSent = false;
-    // A device answers in order: the read goes only once the write went
-    // unanswered, and an answer to the write that comes before the read's counts.
     auto sendNext = [&] {
-        const bool again = writes <= m_retries;
-        if (!again && (readSent || !readAfter))
+        if (sent == sends)
             return false;
-        const bool sent = again ? sendVia(m_fd, write, sizeof write, m_deviceIp, m_port, 0, 0)
-                                : sendVia(m_fd, read, sizeof read, m_deviceIp, m_port, 0, 0);
-        writes += again ? 1 : 0;
-        readSent = readSent || !again;
+        readSent = sent++ > m_retries;
         deadline = Clock::now() + wait;
-        return sent;
+        return readSent ? sendVia(m_fd, read, sizeof read, m_deviceIp, m_port, 0, 0)
+                        : sendVia(m_fd, write, sizeof write, m_deviceIp, m_port, 0, 0);
     };
     if (!sendNext())
         return YV_E_NETER;
