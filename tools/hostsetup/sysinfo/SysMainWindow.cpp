@@ -8,7 +8,7 @@
 #include <ZYQCustomTitleBar.h>
 
 #include <QEvent>
-#include <QFile>
+#include <QSaveFile>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextStream>
@@ -114,15 +114,24 @@ void SysMainWindow::saveToFile()
         ZYQCustomMessageBox::error(nullptr, QString(), QString(), 1, tr("The file path is too long. Save failed."));
         return;
     }
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (path.isEmpty())
         return;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out.setGenerateByteOrderMark(false);
-    out << fileText();
-    out.flush();
-    file.close();
+    // Whole or not at all: on a full disk or in a folder without write access an earlier
+    // report stays as it was, and the user hears that this one was not saved.
+    QSaveFile file(path);
+    bool saved = file.open(QIODevice::WriteOnly);
+    if (saved) {
+        QTextStream out(&file);
+        out.setCodec("UTF-8");
+        out.setGenerateByteOrderMark(false);
+        out << fileText();
+        out.flush();
+        saved = out.status() == QTextStream::Ok && file.commit();
+    }
+    if (!saved) {
+        qWarning("%s could not be saved: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        ZYQCustomMessageBox::error(nullptr, QString(), QString(), 1, tr("Failed to save the file."));
+    }
 }
 
 void SysMainWindow::customEvent(QEvent* event)

@@ -1,4 +1,5 @@
 // The system information window over fixed facts: what it shows, what it saves, its languages.
+#include <SmallFileSystem.h>
 #include <SysMainWindow.h>
 #include <TestRoot.h>
 #include <YVSInterface.h>
@@ -13,7 +14,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sched.h>
+
 namespace {
+
+bool g_privateMounts = false;
 
 const char* const kFacts[][2] = {
     {"cpu", "Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz"},
@@ -184,6 +189,43 @@ private slots:
         }
     }
 
+    // Whole or not at all, and said: a full disk keeps the earlier report as it was, a
+    // read-only folder gets no file, and either way the error box tells of it.
+    void failedSaveKeepsWhatWasThere_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("full disk, earlier report") << true;
+        QTest::newRow("read-only folder") << false;
+    }
+
+    void failedSaveKeepsWhatWasThere()
+    {
+        QFETCH(bool, full);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        SmallFileSystem fs(64);
+        QVERIFY(fs.isMounted());
+        const QByteArray earlier = "CPU:  an earlier report\r\n";
+        {
+            QFile old(fs.path("SystemInfo.txt"));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write(earlier), qint64(earlier.size()));
+        }
+        if (full)
+            fs.fill();
+        else
+            QVERIFY(mount(nullptr, QFile::encodeName(fs.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
+                == 0);
+        const QStringList before = QDir(fs.path()).entryList(QDir::Files);
+        SysMainWindow w;
+        saveThrough(w, fs.path(full ? "SystemInfo.txt" : "new.txt"));
+        QCOMPARE(readAll(fs.path("SystemInfo.txt")), earlier);
+        QCOMPARE(QDir(fs.path()).entryList(QDir::Files), before);
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].call, QStringLiteral("error"));
+        QCOMPARE(boxes()[0].text + boxes()[0].detail, QStringLiteral("Failed to save the file."));
+    }
+
     void cancelWritesNothing()
     {
         SysMainWindow w;
@@ -207,5 +249,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstSysMainWindow)
+int main(int argc, char** argv)
+{
+    // A private mount namespace, before any thread starts, for the full and read-only disks.
+    g_privateMounts = unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstSysMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_SysMainWindow.moc"

@@ -51,5 +51,9 @@
         <source>The file path is too long. Save failed.</source>
         <translation>文件路径过长，保存失败。</translation>
     </message>
+    <message>
+        <source>Failed to save the file.</source>
+        <translation>保存文件失败。</translation>
+    </message>
 </context>
 </TS>
