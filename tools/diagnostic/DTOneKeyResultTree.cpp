@@ -21,6 +21,7 @@
 #include <CUsbBasicDetectInfo.h>
 #include <HostToolLaunchers.h>
 #include <ZYQCustom.h>
+#include <ZYQCustomMessageBox.h>
 #include <ZYQCustomPushButton.h>
 #include <ZYQCustomSaveDoneHintDlg.h>
 
@@ -443,7 +444,7 @@ QString DTOneKeyResultTree::reportText()
 
 void DTOneKeyResultTree::exportResult(const QString& strPath)
 {
-    // Whole or not at all: a failed write leaves no half report and shows no hint.
+    // Whole or not at all: a failed write leaves no half report and an earlier one as it was.
     QSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly))
         return;
@@ -451,8 +452,12 @@ void DTOneKeyResultTree::exportResult(const QString& strPath)
     out.setCodec("UTF-8");
     out << reportText();
     out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit())
+    if (out.status() != QTextStream::Ok || !file.commit()) {
+        // Opened but not written, as on a full disk: the user is told, not left to guess.
+        qWarning("%s could not be written: %s", qUtf8Printable(strPath), qUtf8Printable(file.errorString()));
+        ZYQCustomMessageBox::simple(this, tr("Failed to save the file."), QString(), QString(), 3);
         return;
+    }
     ZYQCustomSaveDoneHintDlg hint(this, QString(), QString());
     hint.SetMsgText(tr("Diagnosis result is exported."), strPath, false);
     hint.exec();

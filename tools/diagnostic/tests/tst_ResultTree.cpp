@@ -6,6 +6,7 @@
 #include "DTNetRateDlg.h"
 #include "DTOneKeyResultTree.h"
 #include "DTTipsWidget.h"
+#include "SmallFileSystem.h"
 #include "TestRoot.h"
 
 #include <CJumboPacketDetectInfo.h>
@@ -23,6 +24,9 @@
 #include <HostToolLaunchers.h>
 #include <YVSInterface.h>
 #include <QTest>
+
+#include <sched.h>
+#include <unistd.h>
 
 using ZYQCustom::Test::Request;
 
@@ -257,6 +261,37 @@ private slots:
         tree.exportResult(m_root->path() + "/no/such/folder/Log.log");
         QVERIFY(ZYQCustom::Test::log().isEmpty());
         QVERIFY(!QFile::exists(m_root->path() + "/no"));
+    }
+
+    // A report that cannot be written whole on a full disk leaves the earlier one as it
+    // was and says so, instead of the exported hint.
+    void fullDiskKeepsTheEarlierReportAndSaysSo()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs root for a private mount namespace");
+        QVERIFY(unshare(CLONE_NEWNS) == 0);
+        QVERIFY(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0);
+        SmallFileSystem fs(64);
+        QVERIFY(fs.isMounted());
+        const QString path = fs.path("Log_20240131_235959.log");
+        const QByteArray earlier = "\r\n|     \r\n|----1: an earlier report\r\n";
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write(earlier), qint64(earlier.size()));
+        }
+        fs.fill();
+        DTOneKeyResultTree tree;
+        tree.setItemResult(keep(result<CDetectInfo>(ItemFirewall, true)));
+        tree.exportResult(path);
+        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(QDir(fs.path()).entryList(QDir::Files, QDir::Name), QStringList({"Log_20240131_235959.log", "filler"}));
+        const QList<Request> log = ZYQCustom::Test::log();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log.at(0).kind, ZYQCustom::Test::MessageBox);
+        QCOMPARE(log.at(0).call, QStringLiteral("simple"));
+        QCOMPARE(log.at(0).text, QStringLiteral("Failed to save the file."));
+        QCOMPARE(log.at(0).iconStyle, 3);
     }
 
     void lineRateButtonOpensDialog()

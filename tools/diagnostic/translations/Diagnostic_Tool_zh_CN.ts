@@ -247,6 +247,10 @@
         <translation>诊断结果已导出。</translation>
     </message>
     <message>
+        <source>Failed to save the file.</source>
+        <translation>保存文件失败。</translation>
+    </message>
+    <message>
         <source>Installing GigE driver...</source>
         <translation>正在安装GigE驱动...</translation>
     </message>
