@@ -5,6 +5,7 @@
 #include "ZYQCustomTest_p.h"
 #include "ZYQCustomTitleBar.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -17,12 +18,44 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <YVSNativeEventFilter.h>
+
 namespace {
 
 const int kGrip = 4; // pixels along a stretch edge that start a resize
 const int kButtonWidth = 80;
 const int kButtonHeight = 26;
 const QColor kShadowColor(0x0b, 0x0b, 0x0c);
+
+// While a kit window runs modal: when another program destroys its X window (xdotool
+// windowclose), no one can see or answer it any more, and its loop would hold the whole
+// program. It then counts as closed, as by its title bar's close.
+class LostModalWatch : public QAbstractNativeEventFilter
+{
+public:
+    explicit LostModalWatch(QWidget* window)
+        : m_window(window)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~LostModalWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    LostModalWatch(const LostModalWatch&) = delete;
+    LostModalWatch& operator=(const LostModalWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
+    {
+        if (!YVSNativeEventFilter::isWindowDestroyed(eventType, message, m_window))
+            return false;
+        QMetaObject::invokeMethod(m_window, [window = m_window] {
+            if (window)
+                window->close();
+        }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 } // namespace
 
@@ -132,6 +165,7 @@ ZYQCustom::Test::Request ZYQCustomMainWindow::cModalRequest(ZYQCustom::Test::Kin
 int ZYQCustomMainWindow::cExecNoHook()
 {
     ZYQCustom::Test::Internal::ModalGuard guard;
+    LostModalWatch watch(this);
     ++m_modalDepth;
     const int result = QDialog::exec();
     --m_modalDepth;

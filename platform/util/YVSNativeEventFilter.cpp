@@ -145,16 +145,9 @@ bool YVSNativeEventFilter::nativeEventFilter(const QByteArray& eventType, void* 
 {
     // No window messages on this platform; they arrive over the socket. The
     // one X event looked at is the main window's destruction by someone else.
-    if (eventType != "xcb_generic_event_t" || !message || !d->window)
+    if (!isWindowDestroyed(eventType, message, d->window))
         return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
-        return false;
-    const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
     QWidget* window = d->window;
-    if (!window->isVisible() || !window->testAttribute(Qt::WA_WState_Created)
-        || destroyed->window != xcb_window_t(window->internalWinId()))
-        return false;
     window->setProperty(WindowLostProperty, true);
     QMetaObject::invokeMethod(window, [window = QPointer<QWidget>(window)] {
         if (!window)
@@ -171,6 +164,18 @@ bool YVSNativeEventFilter::nativeEventFilter(const QByteArray& eventType, void* 
         window->setProperty(WindowLostProperty, false);
     }, Qt::QueuedConnection);
     return false;
+}
+
+bool YVSNativeEventFilter::isWindowDestroyed(const QByteArray& eventType, void* message, const QWidget* window)
+{
+    if (eventType != "xcb_generic_event_t" || !message || !window)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+        return false;
+    const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+    return window->isVisible() && window->testAttribute(Qt::WA_WState_Created)
+        && destroyed->window == xcb_window_t(window->internalWinId());
 }
 
 bool YVSNativeEventFilter::isListening() const

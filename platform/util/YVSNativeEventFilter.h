@@ -30,6 +30,8 @@ public:
     ~YVSNativeEventFilter() override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
+    // True when the native event tells that the shown window's X window was destroyed.
+    static bool isWindowDestroyed(const QByteArray& eventType, void* message, const QWidget* window);
 
     bool isListening() const;
     QString serverName() const;

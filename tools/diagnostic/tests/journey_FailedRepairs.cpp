@@ -137,6 +137,48 @@ private slots:
         JOURNEY_CHECK_WIRING(driver);
     }
 
+    // Another program destroys each warning box of the run (xdotool windowclose): a box
+    // gone without an answer counts as closed, so the next one comes, the run ends, and
+    // Home and the window's close work as after answered boxes.
+    void destroyedWarningBoxes()
+    {
+        JourneyDriver driver("diagnostic-destroyed-warning-boxes");
+        QString why;
+        if (!driver.startDisplay(&why) || !driver.createNamespace(&why))
+            QSKIP(qPrintable(why));
+        makeFixture(driver);
+
+        quint64 window = 0;
+        driver.step("diagnose");
+        const QRect r = startAndDiagnose(driver, &window);
+        JOURNEY_CHECK(driver, r.isValid(), "the diagnosis did not run: " + driver.output(0));
+        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
+        driver.step("Start Optimization");
+        driver.click(at(676, 92));
+        QSet<quint64> destroyed;
+        while (quint64 box = driver.waitForWindow(kWarning, destroyed.isEmpty() ? 30000 : 10000)) {
+            if (destroyed.contains(box))
+                continue;
+            driver.screenshot(QString("warning-%1").arg(destroyed.size() + 1));
+            driver.destroyWindow(box);
+            destroyed.insert(box);
+        }
+        driver.screenshot("boxes-destroyed");
+        // One refusal per driver: the second box only comes once the first counts as closed.
+        JOURNEY_CHECK(driver, destroyed.size() == 2,
+            QString("%1 warning boxes, not two: the run waits on a box no one can see").arg(destroyed.size()));
+        JOURNEY_CHECK(driver, driver.waitForStill(r, 2000, 30000), "the page does not settle");
+
+        driver.step("Home");
+        driver.click(at(701, 18));
+        driver.waitForStill(r);
+        JOURNEY_CHECK(driver, qGray(driver.grab(r).pixel(20, 100)) < 100, "Home did not return to the home page");
+        driver.closeWindow(window);
+        int code = -1;
+        JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0) && code == 0, "the tool did not end on close");
+        JOURNEY_CHECK_WIRING(driver);
+    }
+
     // The helper cannot write the environment: the folder is read-only (a read-only bind
     // mount in a mount namespace of this test's own, which the tool inherits).
     void unwritableEnvironment()
