@@ -177,6 +177,9 @@ private slots:
         QTest::newRow("world-writable folder above") << "world-folder" << "writable by everyone";
         QTest::newRow("link into a user's folder") << "link" << "not owned by root";
         QTest::newRow("beside the program, in a user's folder") << "beside" << "not owned by root";
+        QTest::newRow("link to a shell, in a root folder") << "shell-link" << "a link to another program";
+        QTest::newRow("link to a shell, in a user's folder") << "user-shell-link" << "not owned by root";
+        QTest::newRow("a root program that is not the helper") << "not-helper" << "does not answer as the helper";
     }
 
     void runnerChecksHelper()
@@ -189,8 +192,23 @@ private slots:
         const QString bin = dir.path() + QStringLiteral("/suite/bin");
         const QString marker = dir.path() + QStringLiteral("/ran");
         const QString fake = bin + QStringLiteral("/tqlv-host-helper");
-        writeFile(fake, "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n", QFile::Permissions(0x7755));
-        if (change == "user-folder" || change == "beside")
+        // A stand-in that answers as the helper does, then leaves its mark when run.
+        const QByteArray answer = change == "not-helper" ? "" : "echo tqlv-host-helper; ";
+        const QByteArray body = "#!/bin/sh\nif [ \"$1\" = --identity ]; then " + answer + "exit 0; fi\necho ran > '"
+            + marker.toUtf8() + "'\n";
+        writeFile(fake, body, QFile::Permissions(0x7755));
+        if (change == "shell-link" || change == "user-shell-link") {
+            // As root, the shell would run a script named like the verb from the working folder.
+            QVERIFY(QFile::remove(fake));
+            QVERIFY(QFile::link(QStringLiteral("/bin/sh"), fake));
+            writeFile(dir.path() + QStringLiteral("/set-mtu"), "echo ran > '" + marker.toUtf8() + "'\n");
+        }
+        struct WorkingFolder {
+            const QString saved = QDir::currentPath();
+            ~WorkingFolder() { QDir::setCurrent(saved); }
+        } workingFolder;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        if (change == "user-folder" || change == "beside" || change == "user-shell-link")
             QVERIFY(::chown(QFile::encodeName(bin), 65534, 65534) == 0);
         else if (change == "user-helper")
             QVERIFY(::chown(QFile::encodeName(fake), 65534, 65534) == 0);
@@ -200,8 +218,7 @@ private slots:
             QVERIFY(::chmod(QFile::encodeName(dir.path() + QStringLiteral("/suite")), 0777) == 0);
         else if (change == "link") {
             const QString user = dir.path() + QStringLiteral("/home");
-            writeFile(user + QStringLiteral("/tqlv-host-helper"), "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n",
-                QFile::Permissions(0x7755));
+            writeFile(user + QStringLiteral("/tqlv-host-helper"), body, QFile::Permissions(0x7755));
             QVERIFY(::chown(QFile::encodeName(user), 65534, 65534) == 0);
             QVERIFY(QFile::remove(fake));
             QVERIFY(QFile::link(user + QStringLiteral("/tqlv-host-helper"), fake));
