@@ -311,6 +311,63 @@ private slots:
         QVERIFY2(lines.contains(QStringLiteral("YVCAM_GIGE_DEBUG_HEARTBEAT=1")), qPrintable(lines.join('|')));
     }
 
+    // write-env puts into every user's environment only folders that root alone can
+    // change, all the way up (%U a user's folder, %R one of root's).
+    void writeEnvNamesOnlyRootsFolders_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reason"); // empty: written
+        QTest::newRow("root's runtime, not made yet") << "PATH" << "%R/TQLV/Runtime/x86_64:${PATH}" << "";
+        QTest::newRow("root's folders and a reference") << "YVCAM_GENICAM_CLPROTOCOL" << "/opt:%R:$YVCAM_GENICAM_CLPROTOCOL" << "";
+        QTest::newRow("a user's folder first in PATH") << "PATH" << "%U/TQLV/Runtime/x86_64:${PATH}" << "not owned by root";
+        QTest::newRow("a user's GenTL folder") << "GENICAM_GENTL64_PATH" << "%U/x86_64:${GENICAM_GENTL64_PATH}"
+                                               << "not owned by root";
+        QTest::newRow("a user's development folder") << "YVCAM_COMMON_RUNENV" << "%U/Development" << "not owned by root";
+        QTest::newRow("a group-writable folder above") << "PATH" << "%G/x86_64:${PATH}" << "writable by its group";
+        QTest::newRow("through a link to a user's folder") << "PATH" << "%R/link/x86_64:${PATH}" << "symbolic link";
+        QTest::newRow("a relative step") << "PATH" << "%R/../x86_64:${PATH}" << "relative step";
+        QTest::newRow("a relative folder") << "PATH" << "bin:${PATH}" << "not an absolute path";
+        QTest::newRow("an empty entry") << "PATH" << "/opt::${PATH}" << "empty entry";
+        QTest::newRow("another variable's folder") << "PATH" << "${HOME}/bin:${PATH}" << "not an absolute path";
+        QTest::newRow("a variable inside a folder") << "PATH" << "/opt/${HOME}:${PATH}" << "names a variable";
+    }
+
+    void writeEnvNamesOnlyRootsFolders()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(::chmod(QFile::encodeName(dir.path()), 0755) == 0);
+        const QString user = dir.path() + QStringLiteral("/home");
+        const QString root = dir.path() + QStringLiteral("/root");
+        const QString group = dir.path() + QStringLiteral("/group");
+        for (const QString& folder : {user, root, group, dir.path() + QStringLiteral("/sys/etc")})
+            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chown(QFile::encodeName(user), 65534, 65534) == 0);
+        QVERIFY(::chmod(QFile::encodeName(group), 0775) == 0);
+        QVERIFY(QFile::link(user, root + QStringLiteral("/link")));
+        value.replace(QStringLiteral("%U"), user).replace(QStringLiteral("%R"), root).replace(QStringLiteral("%G"), group);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TQLV_SYSROOT"), dir.path() + QStringLiteral("/sys"));
+        env.remove(QStringLiteral("PKEXEC_UID"));
+        const RunResult r = runHelper({"write-env", "YVCAM_GIGE_DEBUG_HEARTBEAT", "60000", name, value}, env);
+        QVERIFY(r.finished);
+        QFile dropIn(dir.path() + QStringLiteral("/sys/etc/environment.d/60-tqlv.conf"));
+        if (!reason.isEmpty()) {
+            QCOMPARE(r.exitCode, int(PrivilegedRunner::kRefused));
+            QVERIFY2(QString::fromLocal8Bit(r.err).contains(name + QStringLiteral(": ")) && r.err.contains(reason.toUtf8()),
+                r.err.constData());
+            QVERIFY(!dropIn.exists());
+            return;
+        }
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QVERIFY(dropIn.open(QIODevice::ReadOnly));
+        QCOMPARE(dropIn.readAll(), "YVCAM_GIGE_DEBUG_HEARTBEAT=60000\n" + (name + '=' + value).toUtf8() + '\n');
+    }
+
     void badRequests_data()
     {
         QTest::addColumn<QStringList>("args");
