@@ -289,6 +289,44 @@ private slots:
         QCOMPARE(boxes()[0].text, message);
     }
 
+    // Where nothing was run, the tool says so and why, and asks for no reboot.
+    void nothingRunSaysWhy_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the helper refuses the script")
+            << "world-writable"
+            << "Nothing was installed or uninstalled: the driver script was not run, as it and its folders must "
+               "belong to root and be writable by root only.";
+        QTest::newRow("no helper to run it") << "no-helper"
+                                             << "Nothing was installed or uninstalled: the privileged helper is not available.";
+    }
+
+    void nothingRunSaysWhy()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        putScript("/GigE/install.sh", "echo ran > \"$(dirname \"$0\")/ran\"\n", change == "world-writable" ? 0646 : 0644);
+        QTemporaryDir empty;
+        const QByteArray bin = qgetenv("TQLV_BIN_DIR");
+        if (change == "no-helper")
+            qputenv("TQLV_BIN_DIR", QFile::encodeName(empty.path()));
+        {
+            DriverInstallationMainWidget w;
+            w.show();
+            QTRY_COMPARE(status(w, 0), QStringLiteral("Uninstalled"));
+            button(w, 0)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!boxes().isEmpty(), 20000);
+            QTRY_VERIFY(!w.findChild<ZYQCustomLoadingDialog*>()->isVisible());
+            QCOMPARE(status(w, 0), QStringLiteral("Uninstalled"));
+        }
+        qputenv("TQLV_BIN_DIR", bin);
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, message);
+        QCOMPARE(boxes()[0].title, QStringLiteral("Prompt"));
+        QVERIFY(!QFileInfo::exists(drivers() + "/GigE/ran"));
+    }
+
     void results_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -302,7 +340,7 @@ private slots:
             << QByteArray("printf '%01100d reboot\\n' 0\n") << 0644 << 2 << "";
         QTest::newRow("crash") << QByteArray("echo reboot\nkill -SEGV $$\n") << 0644 << 3 << "";
         QTest::newRow("exit 1") << QByteArray("exit 1\n") << 0644 << 3 << "critical";
-        QTest::newRow("world-writable, refused") << QByteArray("echo ran\n") << 0646 << 3 << "writable by everyone";
+        QTest::newRow("world-writable, refused") << QByteArray("echo ran\n") << 0646 << 7 << "writable by everyone";
         QTest::newRow("past the time limit") << QByteArray("sleep 30 &\necho $! > \"$(dirname \"$0\")/pid\"\nwait\n")
                                              << 0644 << 1 << "";
     }
