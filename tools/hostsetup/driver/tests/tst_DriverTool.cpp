@@ -3,6 +3,7 @@
 #include <DITUpdateStatusThread.h>
 #include <DriverWorkerThread.h>
 #include <DriverInstallationMainWidget.h>
+#include <InstalledPrograms.h>
 #include <ZYQCustomLabel.h>
 #include <ZYQCustomLoadingDialog.h>
 #include <ZYQCustomPushButton.h>
@@ -255,21 +256,28 @@ private slots:
                                                       + QByteArray::number(status) + "\n"));
         QVERIFY(::chmod(QFile::encodeName(fake.filePath("pkexec")), 0755) == 0);
         QVERIFY(::chmod(QFile::encodeName(fake.path()), 0755) == 0);
-        // The scripts stay readable to the user, as an installed runtime's are.
+        // The scripts stay readable to the user, as an installed runtime's are, and so
+        // does the helper, wherever the build lies.
         QVERIFY(::chmod(QFile::encodeName(m_runtime->path()), 0755) == 0);
+        InstalledPrograms installed({QStringLiteral("tqlv-host-helper")});
+        QVERIFY2(installed.isValid(), qPrintable(installed.why()));
         const QByteArray path = qgetenv("PATH");
+        const QByteArray bin = qgetenv("TQLV_BIN_DIR");
         qputenv("PATH", QFile::encodeName(fake.path()) + ':' + path);
+        qputenv("TQLV_BIN_DIR", QFile::encodeName(installed.path()));
         struct AsUser {
-            explicit AsUser(const QByteArray& path) : path(path) { ok = ::seteuid(65534) == 0; }
+            AsUser(const QByteArray& path, const QByteArray& bin) : path(path), bin(bin) { ok = ::seteuid(65534) == 0; }
             ~AsUser()
             {
                 if (ok)
                     ::seteuid(0);
                 qputenv("PATH", path);
+                qputenv("TQLV_BIN_DIR", bin);
             }
             QByteArray path;
+            QByteArray bin;
             bool ok = false;
-        } user(path);
+        } user(path, bin);
         QVERIFY(user.ok);
         {
             DriverInstallationMainWidget w;
