@@ -54,6 +54,7 @@ struct CYvUdp::Endpoint {
     std::vector<uint32_t> hostTable;
     std::vector<uint8_t> buffer = std::vector<uint8_t>(kReceiveBufferSize);
     uint32_t nSetupStatus = kNotReady;
+    int nSetupErrno = 0;
 
     void setUp(uint32_t address, uint16_t port);
     void close()
@@ -86,12 +87,14 @@ void CYvUdp::Endpoint::setUp(uint32_t address, uint16_t port)
     close();
     fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
+        nSetupErrno = errno;
         nSetupStatus = kSocketNotMade;
         return;
     }
     // No SO_REUSEADDR: another local process must not be able to share the port and take the records.
     int on = 1;
     if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof(on)) != 0) {
+        nSetupErrno = errno;
         nSetupStatus = kSocketError;
         return;
     }
@@ -109,11 +112,13 @@ void CYvUdp::Endpoint::setUp(uint32_t address, uint16_t port)
     local_addr.sin_addr.s_addr = htonl(address);
     local_addr.sin_port = htons(port);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&local_addr), sizeof(local_addr)) != 0) {
+        nSetupErrno = errno;
         nSetupStatus = kBindFailed;
         return;
     }
     socklen_t length = sizeof(local_addr);
     if (getsockname(fd, reinterpret_cast<sockaddr*>(&local_addr), &length) != 0) {
+        nSetupErrno = errno;
         nSetupStatus = kSocketError;
         return;
     }
@@ -137,6 +142,11 @@ CYvUdp::~CYvUdp() = default;
 uint32_t CYvUdp::SetupStatus() const
 {
     return m_pEndpoint ? m_pEndpoint->nSetupStatus : kNotReady;
+}
+
+int CYvUdp::SetupErrno() const
+{
+    return m_pEndpoint ? m_pEndpoint->nSetupErrno : 0;
 }
 
 uint16_t CYvUdp::Port() const

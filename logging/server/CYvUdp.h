@@ -31,6 +31,8 @@ public:
 
     // 0 when the socket was made, set up and bound; else the failing step's code.
     uint32_t SetupStatus() const;
+    // The system's error number of the failing set-up step; 0 when none was given.
+    int SetupErrno() const;
     // The port the socket really got (0 before binding).
     uint16_t Port() const;
     uint32_t Receive(StructYvUdpRecvRequest& request);

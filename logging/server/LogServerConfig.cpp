@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -68,8 +70,15 @@ std::string LogServerConfig::RootProblem(const std::string& strAppFolder)
         return path + " names no folder on its first line";
     }
     struct stat st;
-    if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return "the log folder " + root + " named by " + path + " does not exist";
+    if (::stat(root.c_str(), &st) != 0) {
+        // A folder this user may not enter exists all the same: say what the system says.
+        const int error = errno;
+        if (error == ENOENT)
+            return "the log folder " + root + " named by " + path + " does not exist";
+        return "the log folder " + root + " named by " + path + " cannot be reached: " + std::strerror(error);
+    }
+    if (!S_ISDIR(st.st_mode))
+        return "the log folder " + root + " named by " + path + " is not a folder";
     return std::string();
 }
 

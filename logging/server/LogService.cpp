@@ -8,8 +8,9 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 using namespace tqlog;
@@ -31,19 +32,57 @@ LogService::~LogService()
 
 bool LogService::Start()
 {
+    m_failure = StartFailure::None;
+    m_strProblem.clear();
+    m_strWriterProblem.clear();
     const std::string root = LogServerConfig::ReadRoot(m_strAppFolder);
     struct stat st;
-    if (root.empty() || ::stat(root.c_str(), &st) != 0)
+    if (root.empty() || ::stat(root.c_str(), &st) != 0) {
+        m_failure = StartFailure::NoLogRoot;
+        m_strProblem = LogServerConfig::RootProblem(m_strAppFolder);
+        if (m_strProblem.empty())
+            m_strProblem = "the log folder cannot be used";
         return false;
+    }
+
+    // The port before anything else: while another program holds it, that program would
+    // take the records of a service that reports itself running.
+    try {
+        m_pEndpoint = std::make_unique<CYvUdp>(CYvUdp::kLoopbackAddress, m_nPort);
+    } catch (const std::bad_alloc&) {
+        m_pEndpoint.reset();
+    }
+    if (!m_pEndpoint || m_pEndpoint->SetupStatus() != kOk) {
+        m_failure = StartFailure::PortNotHeld;
+        const int error = m_pEndpoint ? m_pEndpoint->SetupErrno() : ENOMEM;
+        m_pEndpoint.reset();
+        m_strProblem = "cannot listen on 127.0.0.1 port " + std::to_string(m_nPort);
+        if (error == EADDRINUSE)
+            m_strProblem += ": another program holds it";
+        else if (error)
+            m_strProblem += std::string(": ") + std::strerror(error);
+        return false;
+    }
+    if (m_nPort == 0) {
+        // Any free port: told once.
+        m_nPort = m_pEndpoint->Port();
+        std::printf("TQLogServer listening on port %u\n", unsigned(m_nPort));
+        std::fflush(stdout);
+    }
+
     if (!m_pWriter && root.size() <= kMaxRootLength)
         m_strRoot = root;
-
     {
         std::lock_guard<std::mutex> guard(m_lock);
         // Without a writer the service still runs: records are received and dropped.
         auto writer = std::make_unique<LogWriter>(m_strRoot);
-        if (writer->Create() == kOk)
+        if (writer->Create() == kOk) {
             m_pWriter = std::move(writer);
+        } else {
+            const int error = errno;
+            m_strWriterProblem = "cannot open " + LogWriter::LogFolder(m_strRoot) + "/" + LogWriter::kCurrentFile
+                + ": " + std::strerror(error);
+        }
     }
     m_bStop = false;
     m_receiveThread = std::thread(&LogService::Receive, this);
@@ -52,11 +91,7 @@ bool LogService::Start()
 
 void LogService::Stop()
 {
-    {
-        std::lock_guard<std::mutex> guard(m_pauseLock);
-        m_bStop = true;
-        m_pause.notify_all();
-    }
+    m_bStop = true;
     if (m_receiveThread.joinable())
         m_receiveThread.join();
     std::lock_guard<std::mutex> guard(m_lock);
@@ -91,33 +126,15 @@ void LogService::HandLimitsToWriter(int nFileSize, int nLogLevel)
         m_pWriter->SetLevelMask(LogServerConfig::LevelMask(nLogLevel));
 }
 
-bool LogService::PauseBeforeSetup()
-{
-    std::unique_lock<std::mutex> lock(m_pauseLock);
-    return !m_pause.wait_for(lock, std::chrono::seconds(kSetupRetrySeconds), [this] { return m_bStop.load(); });
-}
-
 void LogService::Receive()
 {
     raiseThreadPriority();
     int fileSize = LogServerConfig::kDefaultFileSize;
     int logLevel = LogServerConfig::kDefaultLogLevel;
     int passes = kConfigPasses; // the first pass reads the configuration
-    std::unique_ptr<CYvUdp> endpoint;
-    for (;;) {
-        if (!endpoint) {
-            try {
-                endpoint = std::make_unique<CYvUdp>(CYvUdp::kLoopbackAddress, m_nPort);
-            } catch (const std::bad_alloc&) {
-                break;
-            }
-            // Any free port: told once, and kept should the socket be set up again.
-            if (m_nPort == 0 && endpoint->SetupStatus() == kOk) {
-                m_nPort = endpoint->Port();
-                std::printf("TQLogServer listening on port %u\n", unsigned(m_nPort));
-                std::fflush(stdout);
-            }
-        }
+    // Bound at start and kept to the end: the port is never let go while the service runs.
+    const std::unique_ptr<CYvUdp> endpoint = std::move(m_pEndpoint);
+    while (!m_bStop.load()) {
         if (passes >= kConfigPasses) {
             LogServerConfig::ReadLimits(m_strAppFolder, fileSize, logLevel);
             HandLimitsToWriter(fileSize, logLevel);
@@ -132,14 +149,7 @@ void LogService::Receive()
             std::lock_guard<std::mutex> guard(m_lock);
             if (m_pWriter && m_pWriter->Put(request.pBuffer, length, level, kRingWaitUs) == kNoResource)
                 m_nRingDrops.fetch_add(1, std::memory_order_relaxed);
-        } else if (request.nSetupStatus != kOk) {
-            endpoint.reset();
-            if (passes > kMaxSetupPasses || !PauseBeforeSetup())
-                break;
         }
-
         ++passes;
-        if (m_bStop.load())
-            break;
     }
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+class CYvUdp;
 class LogWriter;
 
 // The log service: a receive thread that takes UDP log records on 127.0.0.1 and hands
@@ -20,16 +20,22 @@ public:
     // buffer holds what follows, so a disk stall of the writer loses nothing.
     static constexpr uint32_t kRingWaitUs = 500000;
     static constexpr int kConfigPasses = 300; // LogServer.ini is read again after this many passes
-    static constexpr int kMaxSetupPasses = 10; // gives up on the socket after this many passes since the last read
-    static constexpr int kSetupRetrySeconds = 10;
+
+    enum class StartFailure { None, NoLogRoot, PortNotHeld };
 
     LogService(const std::string& strAppFolder, uint16_t nPort);
     ~LogService();
     LogService(const LogService&) = delete;
     LogService& operator=(const LogService&) = delete;
 
-    // False when Path.ini names no existing log root: the service then stops at once.
+    // False when Path.ini names no existing log root, or when the port cannot be bound
+    // for this service alone: the service then stops at once (Failure, Problem say why).
     bool Start();
+    StartFailure Failure() const { return m_failure; }
+    // One line for the service's stderr; empty after a good start.
+    std::string Problem() const { return m_strProblem; }
+    // Why SDK_00.log could not be opened at start; empty when it was.
+    std::string WriterProblem() const { return m_strWriterProblem; }
     // Ends receiving, then lets the writer write what the ring holds.
     void Stop();
 
@@ -40,16 +46,17 @@ public:
 private:
     void Receive();
     void HandLimitsToWriter(int nFileSize, int nLogLevel);
-    bool PauseBeforeSetup();
 
     const std::string m_strAppFolder;
-    uint16_t m_nPort; // 0 until bound when any free port was asked for; the receive thread's own
+    uint16_t m_nPort; // 0 until bound when any free port was asked for
     std::string m_strRoot;
+    StartFailure m_failure = StartFailure::None;
+    std::string m_strProblem;
+    std::string m_strWriterProblem;
+    std::unique_ptr<CYvUdp> m_pEndpoint; // made at start, then the receive thread's own
     std::mutex m_lock; // guards the log writer pointer and each put into its ring
     std::unique_ptr<LogWriter> m_pWriter;
     std::thread m_receiveThread;
     std::atomic<bool> m_bStop{false};
-    std::mutex m_pauseLock;
-    std::condition_variable m_pause;
     std::atomic<uint64_t> m_nRingDrops{0};
 };

@@ -18,12 +18,20 @@ namespace {
 
 constexpr auto kIdlePoll = std::chrono::milliseconds(5);
 
+// A control byte other than a tab is written as \xHH: raw, it could move a terminal's
+// cursor or recolour what a reader of the file sees.
+bool isControl(unsigned char c)
+{
+    return (c < 0x20 && c != '\t') || c == 0x7f;
+}
+
 } // namespace
 
 LogWriter::LogWriter(const std::string& strRoot)
     : m_strFolder(LogFolder(strRoot))
     , m_strCurrent(m_strFolder + "/" + kCurrentFile)
     , m_strPrevious(m_strFolder + "/" + kPreviousFile)
+    , m_line(new char[kMaxLineLength])
 {
 }
 
@@ -124,12 +132,45 @@ bool LogWriter::Open(bool bTruncate)
     return true;
 }
 
+size_t LogWriter::LineOf(const char* pText, size_t nLength, char* pLine)
+{
+    // The record ends at its first NUL byte, and its line end is kept.
+    size_t length = ::strnlen(pText, nLength);
+    const char* end = "\n";
+    if (length >= 2 && pText[length - 2] == '\r' && pText[length - 1] == '\n') {
+        end = "\r\n";
+        length -= 2;
+    } else if (length >= 1 && (pText[length - 1] == '\n' || pText[length - 1] == '\r')) {
+        // A lone CR is no line end to a reader: the next record would join this line.
+        end = pText[length - 1] == '\r' ? "\r\n" : "\n";
+        length -= 1;
+    }
+    static const char kHex[] = "0123456789ABCDEF";
+    char* out = pLine;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(pText[i]);
+        if (isControl(c)) {
+            *out++ = '\\';
+            *out++ = 'x';
+            *out++ = kHex[c >> 4];
+            *out++ = kHex[c & 0xf];
+        } else {
+            *out++ = char(c);
+        }
+    }
+    while (*end)
+        *out++ = *end++;
+    return size_t(out - pLine);
+}
+
 bool LogWriter::WriteFront(const LogRing::Slot& slot)
 {
-    // The record ends at its first NUL byte.
-    const size_t length = ::strnlen(slot.text, slot.nLength);
+    // Every record written ends with its line end, so no record runs into the next sender's.
+    if (m_nPartial == 0)
+        m_nLineLength = LineOf(slot.text, slot.nLength, m_line.get());
+    const size_t length = m_nLineLength;
     while (m_nPartial < length) {
-        const ssize_t n = ::write(m_fd, slot.text + m_nPartial, length - m_nPartial);
+        const ssize_t n = ::write(m_fd, m_line.get() + m_nPartial, length - m_nPartial);
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,6 +42,13 @@ public:
 
     static std::string LogFolder(const std::string& strRoot);
 
+    // Every byte escaped, and the line end.
+    static constexpr size_t kMaxLineLength = 4 * LogRing::kRecordSize + 2;
+    // The record as it goes into the file: up to its first NUL, control bytes as \xHH,
+    // ending with its own line end (CR LF or LF), LF when it had none. pLine holds
+    // kMaxLineLength bytes. Its length.
+    static size_t LineOf(const char* pText, size_t nLength, char* pLine);
+
 private:
     void Run();
     bool Open(bool bTruncate);
@@ -55,7 +63,9 @@ private:
     std::string m_strPrevious;
     int m_fd = -1;
     uint64_t m_nPosition = 0;
-    uint32_t m_nPartial = 0; // bytes of the front record already in the file
+    uint32_t m_nPartial = 0; // bytes of the front record's line already in the file
+    std::unique_ptr<char[]> m_line; // the front record's line
+    size_t m_nLineLength = 0;
     LogRing m_ring;
     std::atomic<bool> m_bRunning{false};
     std::atomic<uint32_t> m_nSizeLimit{kDefaultSizeLimit};

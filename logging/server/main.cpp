@@ -30,11 +30,12 @@ int main(int argc, char* argv[])
     LogService service(folder, LogServerConfig::Port());
     if (!service.Start()) {
         // A service manager sees the failure; the reason goes to its journal.
-        std::string why = LogServerConfig::RootProblem(folder);
-        if (why.empty())
-            why = "the log folder cannot be used";
-        std::fprintf(stderr, "TQLogServer: not started: %s\n", why.c_str());
-        return EX_CONFIG;
+        std::fprintf(stderr, "TQLogServer: not started: %s\n", service.Problem().c_str());
+        return service.Failure() == LogService::StartFailure::PortNotHeld ? EX_UNAVAILABLE : EX_CONFIG;
+    }
+    if (!service.WriterProblem().empty()) {
+        std::fprintf(stderr, "TQLogServer: %s; records are received and dropped\n", service.WriterProblem().c_str());
+        std::fflush(stderr);
     }
 
     int signalNumber = 0;

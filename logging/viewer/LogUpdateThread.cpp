@@ -17,6 +17,14 @@ const int kStopCheckLines = 5000;
 // The file size the last tail run saw, shared by every tail run of the process.
 std::atomic<qint32> g_lastSize{-1};
 
+// Whether the bytes read so far end with a line feed.
+bool endsWithLineEnd(QFile& file)
+{
+    const qint64 end = file.pos();
+    char c = 0;
+    return end > 0 && file.seek(end - 1) && file.getChar(&c) && c == '\n';
+}
+
 } // namespace
 
 LogUpdateThread::LogUpdateThread(int kind, LogRecordStore* store, QObject* parent)
@@ -101,11 +109,7 @@ void LogUpdateThread::tailRun()
     QStringList skipped; // read before the last line was found
     bool found = false;
     bool sameTime = false;
-    int lines = 0;
-    QString line;
-    while (stream.readLineInto(&line)) {
-        if (++lines % kStopCheckLines == 0 && isStopped())
-            return;
+    const auto take = [&](const QString& line) {
         if (resume && !found) {
             if (line == last) {
                 found = true;
@@ -114,17 +118,32 @@ void LogUpdateThread::tailRun()
             } else {
                 skipped.append(line);
             }
-            continue;
+            return;
         }
         if (sameTime) {
             sameTime = line.contains(lastTime);
             if (sameTime && line == last) {
                 collected.clear();
-                continue;
+                return;
             }
         }
         collected.append(line);
+    };
+    // Each line is taken once the next one shows that it ended.
+    int lines = 0;
+    QString line;
+    QString previous;
+    while (stream.readLineInto(&line)) {
+        if (++lines % kStopCheckLines == 0 && isStopped())
+            return;
+        if (lines > 1)
+            take(previous);
+        previous.swap(line);
     }
+    // A last line without its line end is still being written, or waits for what ends
+    // it: taken now, it would come back as a new line once it grew.
+    if (lines > 0 && endsWithLineEnd(file))
+        take(previous);
     // The file rotated and grew past the old size: everything read is new.
     if (resume && !found)
         collected = skipped;

@@ -8,8 +8,8 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +70,14 @@ QString xdgHome(const char* env, const char* fallbackBelowHome)
     return QDir::homePath() + QLatin1Char('/') + QLatin1String(fallbackBelowHome);
 }
 
+// A folder of this user's own that nobody else may enter, reached through no link.
+bool isPrivateFolder(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+        && (st.st_mode & 0777) == 0700;
+}
+
 QString defaultFolder(Test::Folder f)
 {
     switch (f) {
@@ -85,12 +93,19 @@ QString defaultFolder(Test::Folder f)
     case Test::Temp:
         return xdgHome("XDG_CACHE_HOME", ".cache") + "/TQLV/Temp";
     case Test::Runtime: {
+        // Whoever owns or may write the folder above could swap ours for one of theirs.
         const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-            return xdg + "/tqlv";
-        // Qt's fallback is empty when it finds no private folder: never "/tqlv".
-        const QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        return base.isEmpty() ? QString() : base + "/tqlv";
+        if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) {
+            if (isPrivateFolder(xdg))
+                return xdg + "/tqlv";
+            qWarning("XDG_RUNTIME_DIR %s is not used: not this user's own of mode 0700", qUtf8Printable(xdg));
+        }
+        // Else where Qt would make one without XDG_RUNTIME_DIR; none when that is not private.
+        const struct passwd* pw = ::getpwuid(::geteuid());
+        const QString user = pw ? QFile::decodeName(pw->pw_name) : QString::number(::geteuid());
+        const QString base = QDir::tempPath() + QStringLiteral("/runtime-") + user;
+        ::mkdir(QFile::encodeName(base).constData(), 0700);
+        return isPrivateFolder(base) ? base + "/tqlv" : QString();
     }
     }
     return QString();

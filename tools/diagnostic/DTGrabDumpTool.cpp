@@ -33,7 +33,7 @@ const char* const kSuiteDumpFolders[] = {
 
 // Reports may carry memory maps and kernel images all memory: only the user reads
 // the copies, and a copy never replaces a file.
-bool copyPrivately(const QString& from, const QString& to)
+bool copyPrivately(const QString& from, int destination, const QString& name)
 {
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0)
@@ -43,8 +43,8 @@ bool copyPrivately(const QString& from, const QString& to)
         ::close(in);
         return false;
     }
-    const QByteArray target = QFile::encodeName(to);
-    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const QByteArray target = QFile::encodeName(name);
+    const int out = ::openat(destination, target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
         ::close(in);
         return false;
@@ -74,8 +74,25 @@ bool copyPrivately(const QString& from, const QString& to)
     if (::close(out) != 0)
         ok = false;
     if (!ok)
-        ::unlink(target.constData()); // no half copy left behind
+        ::unlinkat(destination, target.constData(), 0); // no half copy left behind
     return ok;
+}
+
+// The destination folder, made if missing, opened without following a link: in a
+// folder others may write to, theirs could stand in its place. -1 when it is not a
+// folder of this user's own.
+int openDestination(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
+    ::mkdir(name.constData(), 0700);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid())
+        return fd;
+    qWarning("No dump files are copied into %s: it is not a folder of this user's own", name.constData());
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
 }
 
 } // namespace
@@ -176,11 +193,13 @@ void DTGrabDumpTool::cOnOKClicked()
     }
 
     // The destination is made whole: on a fresh machine even UserData/Dump is missing.
-    const QString destination = m_pFolderEdit->text() + QStringLiteral("/TQLVDumps/");
     QDir().mkpath(m_pFolderEdit->text());
-    ::mkdir(QFile::encodeName(QDir::cleanPath(destination)).constData(), 0700);
-    for (auto it = files.cbegin(); it != files.cend(); ++it)
-        copyPrivately(it.value() + QLatin1Char('/') + it.key(), destination + it.key());
+    const int destination = openDestination(m_pFolderEdit->text() + QStringLiteral("/TQLVDumps"));
+    if (destination >= 0) {
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            copyPrivately(it.value() + QLatin1Char('/') + it.key(), destination, it.key());
+        ::close(destination);
+    }
     accept();
 }
 

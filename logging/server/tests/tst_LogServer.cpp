@@ -8,10 +8,15 @@
 #include <QTest>
 #include <QProcess>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sysexits.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -54,7 +59,9 @@ private slots:
     void changedSettingsPickedUp();
     void fullRingDropsAndStopWritesTheRest();
     void logFileSymlinkNotFollowed();
-    void setupRetriesWhilePortTaken();
+    void portHeldElsewhereRefusesToRun_data();
+    void portHeldElsewhereRefusesToRun();
+    void heldPortIsNotShared();
     void installWritesUnitOnce();
     void installNeedsExactArgument_data();
     void installNeedsExactArgument();
@@ -210,13 +217,14 @@ void TestLogServer::datagramSizesAndNul()
     run.send(huge);
     run.send(QByteArray("E before\0after\n", 15));
     run.send("E end\n");
-    const QByteArray expected = full + "E before" + "E end\n";
+    const QByteArray expected = full + "E before\n" + "E end\n";
     QTRY_COMPARE(run.readLog(kCurrent), expected);
     QVERIFY(run.stop());
 }
 
-// A datagram is at most one record: what follows its first line end could otherwise
-// forge further records in the sender's name.
+// A datagram is at most one record, and each record written ends with its line end:
+// what follows could otherwise forge further records in the sender's name, or join the
+// next sender's record to this one's line, type and time.
 void TestLogServer::oneRecordPerDatagram()
 {
     LogServerRun run;
@@ -227,9 +235,12 @@ void TestLogServer::oneRecordPerDatagram()
     run.send("W lone cr\rE forged\n");
     run.send("\nE forged after an empty line\n");
     run.send("E no line end");
+    run.send(QByteArray("W nul before the end\0\n", 22));
+    run.send("I title \x1b]0;owned\x07 bell \x7f tab\tkept\n");
     run.send("E end\n");
     QTRY_COMPARE(run.readLog(kCurrent),
-        QByteArray("I TQLV(75) camera opened\nW crlf kept\r\nW lone cr\rE no line endE end\n"));
+        QByteArray("I TQLV(75) camera opened\nW crlf kept\r\nW lone cr\r\nE no line end\nW nul before the end\n"
+                   "I title \\x1B]0;owned\\x07 bell \\x7F tab\tkept\nE end\n"));
     QVERIFY(run.stop());
 }
 
@@ -373,32 +384,63 @@ void TestLogServer::logFileSymlinkNotFollowed()
     QCOMPARE(file.readAll(), QByteArray("untouched\n"));
 }
 
-void TestLogServer::setupRetriesWhilePortTaken()
+void TestLogServer::portHeldElsewhereRefusesToRun_data()
 {
+    QTest::addColumn<QString>("address");
+    QTest::newRow("127.0.0.1") << QStringLiteral("127.0.0.1");
+    QTest::newRow("any address") << QStringLiteral("0.0.0.0");
+}
+
+// Another program on the port would take every record while the service reports itself
+// running: it ends instead, with the reason and a failure a service manager shows.
+void TestLogServer::portHeldElsewhereRefusesToRun()
+{
+    QFETCH(QString, address);
     LogServerRun run;
     run.writeLogRootPathIni();
     QUdpSocket squatter;
-    QVERIFY(squatter.bind(QHostAddress(QHostAddress::LocalHost), 0, QUdpSocket::DontShareAddress));
+    QVERIFY(squatter.bind(QHostAddress(address), 0, QUdpSocket::DontShareAddress));
     run.usePort(squatter.localPort());
-
-    // A stop during the pause between set-up attempts still ends the service cleanly.
     QVERIFY(run.start({}, false));
-    QVERIFY(run.stop());
+    QVERIFY(run.process().waitForFinished(10000));
+    QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process().exitCode(), int(EX_UNAVAILABLE));
+    QCOMPARE(QString::fromLocal8Bit(run.process().readAllStandardError()).trimmed(),
+        QStringLiteral("TQLogServer: not started: cannot listen on 127.0.0.1 port %1: another program holds it")
+            .arg(squatter.localPort()));
+}
 
-    // Once the port is free, the next attempt binds it.
-    QVERIFY(run.start({}, false));
-    squatter.close();
-    QTRY_VERIFY_WITH_TIMEOUT(LogServerRun::receiveQueue(run.port()) >= 0, 30000);
-    run.send("E after retry\n");
-    QTRY_COMPARE(run.readLog(kCurrent), QByteArray("E after retry\n"));
+// Once the service holds its port, no other program shares it, whatever options it sets.
+void TestLogServer::heldPortIsNotShared()
+{
+    LogServerRun run;
+    run.writeLogRootPathIni();
+    QVERIFY(run.start());
+    for (const quint32 address : {INADDR_LOOPBACK, INADDR_ANY}) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        QVERIFY(fd >= 0);
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof(on));
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(address);
+        local.sin_port = htons(run.port());
+        const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local));
+        const int error = errno;
+        ::close(fd);
+        QCOMPARE(bound, -1);
+        QCOMPARE(error, EADDRINUSE);
+    }
+    run.send("E still the service's\n");
+    QTRY_COMPARE(run.readLog(kCurrent), QByteArray("E still the service's\n"));
     QVERIFY(run.stop());
 }
 
 void TestLogServer::installWritesUnitOnce()
 {
-    LogServerRun run(QStringLiteral("my app"));
-    const QString logRoot = run.root() + QStringLiteral("/my logs %h");
-    run.writePathIni(QFile::encodeName(logRoot) + "\n");
+    LogServerRun run(QStringLiteral("my app %h"));
+    run.writeLogRootPathIni();
     QVERIFY(run.start({QStringLiteral("install")}, false));
     QVERIFY(run.process().waitForFinished());
     QCOMPARE(run.process().exitCode(), 0);
@@ -407,10 +449,19 @@ void TestLogServer::installWritesUnitOnce()
     QVERIFY(unit.open(QIODevice::ReadOnly));
     const QByteArray text = unit.readAll();
     unit.close();
-    QVERIFY2(text.contains("\nExecStart=\"" + QFile::encodeName(run.program()) + "\"\n"), text.constData());
+    QByteArray exec = QFile::encodeName(run.program());
+    exec.replace("%", "%%");
+    QVERIFY2(text.contains("\nExecStart=\"" + exec + "\"\n"), text.constData());
     QVERIFY(text.contains("\nWantedBy=multi-user.target\n"));
     // Not root: the service runs as its own account, which owns the log folder.
     QVERIFY2(text.contains("\nUser=tqlogserver\nGroup=tqlogserver\n"), text.constData());
+    // The installer's log folder, which that account can reach, is now the one Path.ini names.
+    const QString logRoot = run.root() + QStringLiteral("/var/log/TQLV");
+    QFile pathIni(QFileInfo(run.program()).path() + QStringLiteral("/Path.ini"));
+    QVERIFY(pathIni.open(QIODevice::ReadOnly));
+    QCOMPARE(pathIni.readAll(), QFile::encodeName(logRoot) + "\n");
+    pathIni.close();
+    QVERIFY(QFileInfo(logRoot + QStringLiteral("/TQSdkLog")).isDir());
     const QString users = run.root() + QStringLiteral("/etc/sysusers.d/TQLogServer.conf");
     const QString folders = run.root() + QStringLiteral("/etc/tmpfiles.d/TQLogServer.conf");
     QVERIFY(QFileInfo::exists(users));
@@ -436,10 +487,12 @@ void TestLogServer::installWritesUnitOnce()
         tool.start(tmpfiles, {QStringLiteral("--create"), QStringLiteral("--root=") + fixture, folders});
         QVERIFY(tool.waitForFinished(30000));
         QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
-        struct stat st;
-        QCOMPARE(::stat(QFile::encodeName(fixture + logRoot + QStringLiteral("/TQSdkLog")).constData(), &st), 0);
-        QVERIFY(S_ISDIR(st.st_mode));
-        QCOMPARE(uint(st.st_uid), uid);
+        for (const QString& folder : {logRoot, logRoot + QStringLiteral("/TQSdkLog")}) {
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(fixture + folder).constData(), &st), 0);
+            QVERIFY(S_ISDIR(st.st_mode));
+            QCOMPARE(uint(st.st_uid), uid);
+        }
     }
 
     // A second install leaves the existing unit as it is and still succeeds.

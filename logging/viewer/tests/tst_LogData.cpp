@@ -189,6 +189,29 @@ private slots:
         QCOMPARE(shown(store), range(8, 10) + range(100, 102) + range(200, 210));
     }
 
+    // A last line without its line end waits for the run that sees it ended: taken at once,
+    // it would come back as a new line, and the whole file with it, once it grew.
+    void aLineIsTakenOnceItEnded()
+    {
+        LogRecordStore store;
+        LogUpdateThread tail(LogUpdateThread::Tail, &store);
+        append(lines(0, 3));
+        QFile f(m_log);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(line(3).toUtf8());
+        f.close();
+        tail.tailRun();
+        QCOMPARE(shown(store), range(0, 3));
+        // The next record joins that line, as a file of an older writer holds it: four lines, four records.
+        append({line(4)});
+        tail.tailRun();
+        QCOMPARE(store.recordCount(), 4);
+        QCOMPARE(shown(store), range(0, 4));
+        append({line(5)});
+        tail.tailRun();
+        QCOMPARE(shown(store), range(0, 4) + range(5, 6));
+    }
+
     void identicalLinesOfTheLastTimeAreSkippedToTheLastOne()
     {
         LogRecordStore store;

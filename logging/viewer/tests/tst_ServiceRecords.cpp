@@ -52,6 +52,7 @@ class TstServiceRecords : public QObject
 
 private slots:
     void cameraRecordsReachTheTable();
+    void aRecordWithoutLineEndHidesNoOther();
 };
 
 void TstServiceRecords::cameraRecordsReachTheTable()
@@ -142,6 +143,36 @@ void TstServiceRecords::cameraRecordsReachTheTable()
     QTRY_COMPARE_WITH_TIMEOUT(view.model()->rowCount(), 4, kWait);
     QVERIFY(cell(view, 0, 2).contains("Destroy handle."));
     QVERIFY(cell(view, 3, 2).contains("Create handle."));
+    QVERIFY(run.stop());
+}
+
+// A sender whose record lacks its line end must not make the next sender's Error part
+// of its own row, under its type and time.
+void TstServiceRecords::aRecordWithoutLineEndHidesNoOther()
+{
+    LogServerRun run;
+    LogViewerSettingTest::reset();
+    QDir().mkpath(YVSInterface::systemTemp() + "/TQSdkLog");
+    run.writePathIni(QFile::encodeName(YVSInterface::systemTemp()) + "\n");
+    QVERIFY(run.start());
+    SetUpdateMilliSecond(100);
+    const auto record = [](const char* type, const char* text) {
+        return QByteArray(type).leftJustified(8, ' ') + "2024-01-02 03:04:05.678 "
+            + " DevID:TQVC00001 Source-Line:YvCameraControl.dll(12) ProcessName:TQLV(4242)     Description:" + text
+            + " Solution:None";
+    };
+    LogTableView view;
+    run.send(record("Info", "all is well"));
+    run.send(record("Error", "the camera is gone") + "\n");
+    QTRY_COMPARE_WITH_TIMEOUT(view.model()->rowCount(), 2, kWait);
+    QCOMPARE(cell(view, 0, 0), QString("Error"));
+    QVERIFY2(cell(view, 0, 2).endsWith("Description:the camera is gone Solution:None"), qPrintable(cell(view, 0, 2)));
+    QCOMPARE(cell(view, 1, 0), QString("Info"));
+    QVERIFY2(cell(view, 1, 2).endsWith("Description:all is well Solution:None"), qPrintable(cell(view, 1, 2)));
+    // The next run adds the next record only.
+    run.send(record("Warning", "slow link") + "\n");
+    QTRY_COMPARE_WITH_TIMEOUT(cell(view, 0, 0), QString("Warning"), kWait);
+    QCOMPARE(view.model()->rowCount(), 3);
     QVERIFY(run.stop());
 }
 

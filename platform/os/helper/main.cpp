@@ -1,6 +1,7 @@
 // tqlv-host-helper <verb> <arguments>: run as root, directly or through pkexec.
 #include "helperverbs.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -45,6 +46,11 @@ void dropCallerSettings()
 
 int main(int argc, char** argv)
 {
+    // The runner asks who this is before it hands it to root; nothing else is done.
+    if (argc == 2 && std::strcmp(argv[1], "--identity") == 0) {
+        std::puts("tqlv-host-helper");
+        return 0;
+    }
     dropCallerSettings();
     if (::geteuid() != 0)
         return hosthelper::refuse("must run as root");

@@ -85,8 +85,6 @@ std::string trim(const std::string& s)
     return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
 }
 
-// The text with NAME=VALUE in place of the first line of that name (later ones
-// dropped), or appended; every other line stays.
 // Why the value cannot stand unquoted after NAME= in an environment.d file, as
 // systemd reads it (a quote or a backslash starts quoting or escaping, also across
 // lines, and blanks at either end are dropped); empty when it can. $ stays: the
@@ -103,6 +101,72 @@ std::string envFileProblem(const std::string& value)
     return std::string();
 }
 
+bool isSuiteVariable(const std::string& name)
+{
+    for (const char* known : kEnvNames) {
+        if (name == known)
+            return true;
+    }
+    return false;
+}
+
+// "${NAME}" or "$NAME" of one of the suite's variables: what the login's value holds.
+bool isReference(const std::string& part)
+{
+    if (part.size() > 3 && part.compare(0, 2, "${") == 0 && part.back() == '}')
+        return isSuiteVariable(part.substr(2, part.size() - 3));
+    return part.size() > 1 && part[0] == '$' && isSuiteVariable(part.substr(1));
+}
+
+// Why a folder may not go into every user's environment; empty when only root can
+// change it. One not made yet passes when root alone could make it.
+std::string folderProblem(const std::string& folder)
+{
+    if (folder.empty())
+        return "an empty entry, which names the working folder";
+    if (folder[0] != '/')
+        return folder + ": not an absolute path";
+    if (folder.find('$') != std::string::npos)
+        return folder + ": names a variable";
+    std::string existing = folder;
+    while (existing.size() > 1 && existing.back() == '/')
+        existing.pop_back();
+    for (;;) {
+        const size_t slash = existing.rfind('/');
+        const std::string last = existing.substr(slash + 1);
+        if (last == "." || last == "..")
+            return folder + ": holds a relative step";
+        struct stat st;
+        if (::lstat(existing.c_str(), &st) == 0 || errno != ENOENT)
+            break;
+        existing = slash == 0 ? std::string("/") : existing.substr(0, slash);
+    }
+    std::string why;
+    return trustedPath(existing, false, &why) ? std::string() : why;
+}
+
+// The folders of a value, at ":" (the heartbeat is a number, not a folder).
+std::string foldersProblem(const std::string& name, const std::string& value)
+{
+    if (name == "YVCAM_GIGE_DEBUG_HEARTBEAT")
+        return std::string();
+    size_t start = 0;
+    for (;;) {
+        const size_t end = value.find(':', start);
+        const std::string part = value.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!isReference(part)) {
+            const std::string why = folderProblem(part);
+            if (!why.empty())
+                return why + "; only folders that root alone can change go into the system environment";
+        }
+        if (end == std::string::npos)
+            return std::string();
+        start = end + 1;
+    }
+}
+
+// The text with NAME=VALUE in place of the first line of that name (later ones
+// dropped), or appended; every other line stays.
 std::string withEntry(const std::string& text, const std::string& name, const std::string& value)
 {
     std::istringstream in(text);
@@ -206,12 +270,11 @@ int writeEnv(const Args& args)
     if (args.empty() || args.size() % 2 != 0)
         return refuse("usage: write-env <name> <value> [<name> <value>]...");
     for (size_t i = 0; i < args.size(); i += 2) {
-        bool known = false;
-        for (const char* name : kEnvNames)
-            known = known || args[i] == name;
-        if (!known)
+        if (!isSuiteVariable(args[i]))
             return refuse(args[i] + ": not a variable of the suite");
-        const std::string why = envFileProblem(args[i + 1]);
+        std::string why = envFileProblem(args[i + 1]);
+        if (why.empty())
+            why = foldersProblem(args[i], args[i + 1]);
         if (!why.empty())
             return refuse(args[i] + ": " + why);
     }

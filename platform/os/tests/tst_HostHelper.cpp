@@ -177,6 +177,9 @@ private slots:
         QTest::newRow("world-writable folder above") << "world-folder" << "writable by everyone";
         QTest::newRow("link into a user's folder") << "link" << "not owned by root";
         QTest::newRow("beside the program, in a user's folder") << "beside" << "not owned by root";
+        QTest::newRow("link to a shell, in a root folder") << "shell-link" << "a link to another program";
+        QTest::newRow("link to a shell, in a user's folder") << "user-shell-link" << "not owned by root";
+        QTest::newRow("a root program that is not the helper") << "not-helper" << "does not answer as the helper";
     }
 
     void runnerChecksHelper()
@@ -189,8 +192,23 @@ private slots:
         const QString bin = dir.path() + QStringLiteral("/suite/bin");
         const QString marker = dir.path() + QStringLiteral("/ran");
         const QString fake = bin + QStringLiteral("/tqlv-host-helper");
-        writeFile(fake, "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n", QFile::Permissions(0x7755));
-        if (change == "user-folder" || change == "beside")
+        // A stand-in that answers as the helper does, then leaves its mark when run.
+        const QByteArray answer = change == "not-helper" ? "" : "echo tqlv-host-helper; ";
+        const QByteArray body = "#!/bin/sh\nif [ \"$1\" = --identity ]; then " + answer + "exit 0; fi\necho ran > '"
+            + marker.toUtf8() + "'\n";
+        writeFile(fake, body, QFile::Permissions(0x7755));
+        if (change == "shell-link" || change == "user-shell-link") {
+            // As root, the shell would run a script named like the verb from the working folder.
+            QVERIFY(QFile::remove(fake));
+            QVERIFY(QFile::link(QStringLiteral("/bin/sh"), fake));
+            writeFile(dir.path() + QStringLiteral("/set-mtu"), "echo ran > '" + marker.toUtf8() + "'\n");
+        }
+        struct WorkingFolder {
+            const QString saved = QDir::currentPath();
+            ~WorkingFolder() { QDir::setCurrent(saved); }
+        } workingFolder;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        if (change == "user-folder" || change == "beside" || change == "user-shell-link")
             QVERIFY(::chown(QFile::encodeName(bin), 65534, 65534) == 0);
         else if (change == "user-helper")
             QVERIFY(::chown(QFile::encodeName(fake), 65534, 65534) == 0);
@@ -200,8 +218,7 @@ private slots:
             QVERIFY(::chmod(QFile::encodeName(dir.path() + QStringLiteral("/suite")), 0777) == 0);
         else if (change == "link") {
             const QString user = dir.path() + QStringLiteral("/home");
-            writeFile(user + QStringLiteral("/tqlv-host-helper"), "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n",
-                QFile::Permissions(0x7755));
+            writeFile(user + QStringLiteral("/tqlv-host-helper"), body, QFile::Permissions(0x7755));
             QVERIFY(::chown(QFile::encodeName(user), 65534, 65534) == 0);
             QVERIFY(QFile::remove(fake));
             QVERIFY(QFile::link(user + QStringLiteral("/tqlv-host-helper"), fake));
@@ -292,6 +309,63 @@ private slots:
         const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
         QVERIFY2(lines.contains(QStringLiteral("YVCAM_COMMON_RUNENV=\"/opt/TQLV lib:\"")), qPrintable(lines.join('|')));
         QVERIFY2(lines.contains(QStringLiteral("YVCAM_GIGE_DEBUG_HEARTBEAT=1")), qPrintable(lines.join('|')));
+    }
+
+    // write-env puts into every user's environment only folders that root alone can
+    // change, all the way up (%U a user's folder, %R one of root's).
+    void writeEnvNamesOnlyRootsFolders_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reason"); // empty: written
+        QTest::newRow("root's runtime, not made yet") << "PATH" << "%R/TQLV/Runtime/x86_64:${PATH}" << "";
+        QTest::newRow("root's folders and a reference") << "YVCAM_GENICAM_CLPROTOCOL" << "/opt:%R:$YVCAM_GENICAM_CLPROTOCOL" << "";
+        QTest::newRow("a user's folder first in PATH") << "PATH" << "%U/TQLV/Runtime/x86_64:${PATH}" << "not owned by root";
+        QTest::newRow("a user's GenTL folder") << "GENICAM_GENTL64_PATH" << "%U/x86_64:${GENICAM_GENTL64_PATH}"
+                                               << "not owned by root";
+        QTest::newRow("a user's development folder") << "YVCAM_COMMON_RUNENV" << "%U/Development" << "not owned by root";
+        QTest::newRow("a group-writable folder above") << "PATH" << "%G/x86_64:${PATH}" << "writable by its group";
+        QTest::newRow("through a link to a user's folder") << "PATH" << "%R/link/x86_64:${PATH}" << "symbolic link";
+        QTest::newRow("a relative step") << "PATH" << "%R/../x86_64:${PATH}" << "relative step";
+        QTest::newRow("a relative folder") << "PATH" << "bin:${PATH}" << "not an absolute path";
+        QTest::newRow("an empty entry") << "PATH" << "/opt::${PATH}" << "empty entry";
+        QTest::newRow("another variable's folder") << "PATH" << "${HOME}/bin:${PATH}" << "not an absolute path";
+        QTest::newRow("a variable inside a folder") << "PATH" << "/opt/${HOME}:${PATH}" << "names a variable";
+    }
+
+    void writeEnvNamesOnlyRootsFolders()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(::chmod(QFile::encodeName(dir.path()), 0755) == 0);
+        const QString user = dir.path() + QStringLiteral("/home");
+        const QString root = dir.path() + QStringLiteral("/root");
+        const QString group = dir.path() + QStringLiteral("/group");
+        for (const QString& folder : {user, root, group, dir.path() + QStringLiteral("/sys/etc")})
+            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chown(QFile::encodeName(user), 65534, 65534) == 0);
+        QVERIFY(::chmod(QFile::encodeName(group), 0775) == 0);
+        QVERIFY(QFile::link(user, root + QStringLiteral("/link")));
+        value.replace(QStringLiteral("%U"), user).replace(QStringLiteral("%R"), root).replace(QStringLiteral("%G"), group);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TQLV_SYSROOT"), dir.path() + QStringLiteral("/sys"));
+        env.remove(QStringLiteral("PKEXEC_UID"));
+        const RunResult r = runHelper({"write-env", "YVCAM_GIGE_DEBUG_HEARTBEAT", "60000", name, value}, env);
+        QVERIFY(r.finished);
+        QFile dropIn(dir.path() + QStringLiteral("/sys/etc/environment.d/60-tqlv.conf"));
+        if (!reason.isEmpty()) {
+            QCOMPARE(r.exitCode, int(PrivilegedRunner::kRefused));
+            QVERIFY2(QString::fromLocal8Bit(r.err).contains(name + QStringLiteral(": ")) && r.err.contains(reason.toUtf8()),
+                r.err.constData());
+            QVERIFY(!dropIn.exists());
+            return;
+        }
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QVERIFY(dropIn.open(QIODevice::ReadOnly));
+        QCOMPARE(dropIn.readAll(), "YVCAM_GIGE_DEBUG_HEARTBEAT=60000\n" + (name + '=' + value).toUtf8() + '\n');
     }
 
     void badRequests_data()

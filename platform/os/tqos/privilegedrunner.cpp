@@ -3,6 +3,7 @@
 #include "tqos/trustedpath.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,6 +16,39 @@ namespace {
 const char kHelperName[] = "tqlv-host-helper";
 // Where the helper's polkit action says it is installed.
 const char kInstalledHelper[] = "/opt/TQLV/Applications/x86_64/tqlv-host-helper";
+
+// Why the helper named by candidate must not run as root; empty when it may. The name
+// and every folder on the way to it are root's alone; a link may only lead to another
+// helper, itself root's alone; and the program answers as the helper, unless it is
+// the one the polkit action names.
+QString untrustedHelper(const QString& candidate, QString* run)
+{
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(candidate));
+    std::string reason;
+    const std::string path = name.toStdString();
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    if (!trustedPath(folder, false, &reason))
+        return QFile::decodeName(reason.c_str());
+    const QFileInfo link(candidate);
+    QString target = QFile::decodeName(name);
+    if (link.isSymLink()) {
+        // One step only: the target itself must be reached through no further link.
+        target = QDir::cleanPath(link.symLinkTarget());
+        if (QFileInfo(target).fileName() != QLatin1String(kHelperName))
+            return QStringLiteral("%1: a link to another program, %2").arg(QFile::decodeName(name), target);
+    }
+    if (!trustedPath(QFile::encodeName(target).toStdString(), true, &reason))
+        return QFile::decodeName(reason.c_str());
+    if (target != QLatin1String(kInstalledHelper)) {
+        const RunResult answer = runProgram(target, {QLatin1String(PrivilegedRunner::kIdentityOption)}, 10000);
+        if (!answer.ok() || answer.out.trimmed() != kHelperName)
+            return QStringLiteral("%1: does not answer as the helper").arg(target);
+    }
+    *run = target;
+    return QString();
+}
+
 } // namespace
 
 QString PrivilegedRunner::helperPath(QString* why)
@@ -32,11 +66,11 @@ QString PrivilegedRunner::helperPath(QString* why)
         if (!helper.isFile() || !helper.isExecutable())
             continue;
         // It runs as root: one that anybody but root could have swapped is never run.
-        const QString path = helper.canonicalFilePath();
-        std::string reason;
-        if (trustedPath(QFile::encodeName(path).toStdString(), true, &reason))
+        QString path;
+        const QString reason = untrustedHelper(candidate, &path);
+        if (reason.isEmpty())
             return path;
-        const QString refusal = QStringLiteral("%1 is not run as root: %2").arg(path, QFile::decodeName(reason.c_str()));
+        const QString refusal = QStringLiteral("%1 is not run as root: %2").arg(candidate, reason);
         qWarning("%s", qUtf8Printable(refusal));
         if (why)
             *why = refusal;

@@ -17,10 +17,13 @@ public:
     // user is not authorised or no authority could be asked (127).
     static constexpr int kPkexecDismissed = 126;
     static constexpr int kPkexecNotAuthorised = 127;
+    // The helper prints its name for this option, as any user, and does nothing else.
+    static constexpr const char* kIdentityOption = "--identity";
 
     // The helper beside this program, else in $TQLV_BIN_DIR, else where its polkit
     // action names it. Empty when none is found, or when the first one found could be
-    // changed by anybody but root (then why says so, and so does the log).
+    // changed by anybody but root, is a link to another program or does not answer as
+    // the helper (then why says so, and so does the log).
     static QString helperPath(QString* why = nullptr);
 
     // Sets the process up to run the helper with the verb and its arguments;

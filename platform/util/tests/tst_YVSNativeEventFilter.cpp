@@ -193,8 +193,26 @@ void tst_YVSNativeEventFilter::runtimeFolderIsTheUsersOwn()
     }
     QCOMPARE(QFileInfo(open).permissions() & QFile::ReadOther, QFile::ReadOther); // left as it was
 
-    // No XDG_RUNTIME_DIR, and Qt's own fallback below the temporary folder is another user's.
+    // XDG_RUNTIME_DIR only when it is the user's own and 0700; else the private folder
+    // below the temporary one.
     qunsetenv("TQLV_RUNTIME_DIR");
+    if (root) {
+        qputenv("TMPDIR", QFile::encodeName(m_root->path()));
+        const QString shared = m_root->path() + "/shared-run";
+        QVERIFY(QDir().mkpath(shared));
+        QVERIFY(::chmod(QFile::encodeName(shared), 0777) == 0);
+        QVERIFY(::chown(QFile::encodeName(shared), 65534, 65534) == 0);
+        for (const QString& xdg : {shared, open}) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(xdg));
+            QCOMPARE(YVSInterface::runtimePath(), m_root->path() + "/runtime-root/tqlv");
+            QVERIFY(!QFileInfo::exists(xdg + "/tqlv"));
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(own));
+        QCOMPARE(YVSInterface::runtimePath(), own + "/tqlv");
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    // No XDG_RUNTIME_DIR, and Qt's own fallback below the temporary folder is another user's.
     if (root) {
         qputenv("TMPDIR", QFile::encodeName(m_root->path()));
         const QString qtFallback = m_root->path() + "/runtime-root";

@@ -1,6 +1,7 @@
 // TQ_Diagnostic_Tool from bin/ on a private X server, in a namespace of its own, over a
 // sysroot fixture: repairs that fail, as a user meets them. Whatever a repair returns,
 // the run ends and the tool can be closed.
+#include <InstalledPrograms.h>
 #include <JourneyDriver.h>
 #include <YVSInterface.h>
 
@@ -30,6 +31,7 @@ class journey_FailedRepairs : public QObject
 
     QScopedPointer<QTemporaryDir> m_root;
     QProcessEnvironment m_env;
+    QString m_program = QStringLiteral("TQ_Diagnostic_Tool");
 
     // Neither driver is there (a small receive buffer, no udev rules) and no driver
     // script either; the environment repair writes into the sysroot.
@@ -48,7 +50,7 @@ class journey_FailedRepairs : public QObject
     QRect startAndDiagnose(JourneyDriver& driver, quint64* window)
     {
         QString why;
-        if (driver.launch("TQ_Diagnostic_Tool", {"ENG"}, m_env, &why) < 0)
+        if (driver.launch(m_program, {"ENG"}, m_env, &why) < 0)
             return QRect();
         *window = driver.waitForWindow(kTitle);
         if (!*window)
@@ -103,7 +105,11 @@ class journey_FailedRepairs : public QObject
     }
 
 private slots:
-    void init() { m_root.reset(new QTemporaryDir); }
+    void init()
+    {
+        m_root.reset(new QTemporaryDir);
+        m_program = QStringLiteral("TQ_Diagnostic_Tool");
+    }
 
     // Both driver installations fail at once: the run ends, and the tool closes.
     void missingDriverScripts()
@@ -238,6 +244,12 @@ private slots:
             QFile::Permissions(0x7755));
         m_env.insert("PATH", fake + ":" + m_env.value("PATH"));
         m_env.insert("HOME", m_root->path());
+        // The user runs the tool from a copy it can reach, as from an installed runtime:
+        // the build may lie below a folder only root may enter.
+        InstalledPrograms installed({"TQ_Diagnostic_Tool", "tqlv-host-helper", "rcc", "Translation", "FontLato", "log4qt"});
+        QVERIFY2(installed.isValid(), qPrintable(installed.why()));
+        m_env.insert("TQLV_BIN_DIR", installed.path());
+        m_program = installed.filePath("TQ_Diagnostic_Tool");
         // The fixture belongs to the user, as a user's own files do.
         QProcess chown;
         chown.start("chown", {"-R", "65534:65534", m_root->path()});

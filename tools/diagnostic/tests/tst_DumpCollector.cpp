@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QProcessEnvironment>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace diagfixture;
@@ -183,6 +184,45 @@ private slots:
         QCOMPARE(again.folderEdit()->text(), other);
         clickOK(again);
         QVERIFY(filesIn(other + "/TQLVDumps").contains("TQLV1.2.0.1_20240105030405.DMP"));
+    }
+
+    // Collecting as root into a folder everyone may write to: another user's TQLVDumps,
+    // a link or a folder, is never written into.
+    void anotherUsersTQLVDumpsIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a planted link") << true;
+        QTest::newRow("another user's folder") << false;
+    }
+
+    void anotherUsersTQLVDumpsIsLeftAlone()
+    {
+        QFETCH(bool, link);
+        if (::geteuid() != 0)
+            QSKIP("needs root to plant another user's files");
+        write(m_dump + "/TQLV1.2.0.0_20240102030405.DMP", "client");
+        QTemporaryDir dir;
+        const QString shared = dir.path() + "/shared";
+        const QString victim = dir.path() + "/victim";
+        QVERIFY(QDir().mkpath(shared) && QDir().mkpath(victim));
+        QVERIFY(::chmod(QFile::encodeName(shared), 01777) == 0);
+        const QByteArray planted = QFile::encodeName(shared + "/TQLVDumps");
+        if (link)
+            QVERIFY(QFile::link(victim, shared + "/TQLVDumps"));
+        else
+            QVERIFY(QDir().mkpath(shared + "/TQLVDumps"));
+        QVERIFY(::lchown(planted.constData(), 65534, 65534) == 0 && ::chown(QFile::encodeName(victim), 65534, 65534) == 0);
+
+        DTGrabDumpTool dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        ZYQCustom::Test::pushAnswer(shared);
+        QTest::mouseClick(dlg.folderEdit()->cSearchButton(), Qt::LeftButton);
+        QCOMPARE(dlg.folderEdit()->text(), shared);
+        clickOK(dlg);
+        QVERIFY(filesIn(victim).isEmpty());
+        QVERIFY(filesIn(shared + "/TQLVDumps").isEmpty());
+        QCOMPARE(QFileInfo(shared + "/TQLVDumps").isSymLink(), link);
     }
 };
 

@@ -228,6 +228,13 @@ void DriverInstallationMainWidget::onResult(int nRet)
     case 5:
         emit sigSay(tr("Nothing was installed or uninstalled: the administrator's authorization was dismissed."));
         break;
+    case DriverWorkerThread::kNoHelper:
+        emit sigSay(tr("Nothing was installed or uninstalled: the privileged helper is not available."));
+        break;
+    case DriverWorkerThread::kRefusedScript:
+        emit sigSay(tr("Nothing was installed or uninstalled: the driver script was not run, as it and its folders "
+                       "must belong to root and be writable by root only."));
+        break;
     default:
         break;
     }

@@ -74,16 +74,17 @@ int DriverWorkerThread::runScript(const QString& script)
 {
     ScriptProcess process;
     // An argument vector: a path with blanks needs no quoting.
-    if (!tqos::PrivilegedRunner::prepare(&process, {QStringLiteral("run-driver-script"), script})) {
-        qCritical("The privileged helper cannot be found; %s not run", qUtf8Printable(script));
-        return 3;
+    QString why;
+    if (!tqos::PrivilegedRunner::prepare(&process, {QStringLiteral("run-driver-script"), script}, &why)) {
+        qCritical("%s not run: %s", qUtf8Printable(script), qUtf8Printable(why));
+        return kNoHelper;
     }
     process.setReadChannel(QProcess::StandardOutput);
     process.start(QIODevice::ReadWrite);
     if (!process.waitForStarted(m_startTimeoutMs)) {
         qCritical("%s did not start: %s", qUtf8Printable(script), qUtf8Printable(process.errorString()));
         process.killGroup();
-        return 3;
+        return kNoHelper;
     }
     if (!process.waitForFinished(m_finishTimeoutMs)) {
         process.killGroup();
@@ -103,10 +104,11 @@ int DriverWorkerThread::runScript(const QString& script)
         return process.exitCode() == tqos::PrivilegedRunner::kPkexecDismissed ? 5 : 4;
     }
     if (process.exitCode() != 0) {
-        // The helper's refusal (status 2) or the script's own failure, with their reason.
-        qCritical("%s ended with status %d: %s", qUtf8Printable(script), process.exitCode(),
-            process.readAllStandardError().trimmed().constData());
-        return 3;
+        // The helper's refusal or the script's own failure, with their reason.
+        const QByteArray err = process.readAllStandardError().trimmed();
+        qCritical("%s ended with status %d: %s", qUtf8Printable(script), process.exitCode(), err.constData());
+        const bool refused = process.exitCode() == tqos::PrivilegedRunner::kRefused && err.startsWith("tqlv-host-helper: ");
+        return refused ? kRefusedScript : 3;
     }
     return m_reboot ? 2 : 0;
 }

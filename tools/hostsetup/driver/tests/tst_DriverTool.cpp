@@ -3,6 +3,7 @@
 #include <DITUpdateStatusThread.h>
 #include <DriverWorkerThread.h>
 #include <DriverInstallationMainWidget.h>
+#include <InstalledPrograms.h>
 #include <ZYQCustomLabel.h>
 #include <ZYQCustomLoadingDialog.h>
 #include <ZYQCustomPushButton.h>
@@ -255,21 +256,28 @@ private slots:
                                                       + QByteArray::number(status) + "\n"));
         QVERIFY(::chmod(QFile::encodeName(fake.filePath("pkexec")), 0755) == 0);
         QVERIFY(::chmod(QFile::encodeName(fake.path()), 0755) == 0);
-        // The scripts stay readable to the user, as an installed runtime's are.
+        // The scripts stay readable to the user, as an installed runtime's are, and so
+        // does the helper, wherever the build lies.
         QVERIFY(::chmod(QFile::encodeName(m_runtime->path()), 0755) == 0);
+        InstalledPrograms installed({QStringLiteral("tqlv-host-helper")});
+        QVERIFY2(installed.isValid(), qPrintable(installed.why()));
         const QByteArray path = qgetenv("PATH");
+        const QByteArray bin = qgetenv("TQLV_BIN_DIR");
         qputenv("PATH", QFile::encodeName(fake.path()) + ':' + path);
+        qputenv("TQLV_BIN_DIR", QFile::encodeName(installed.path()));
         struct AsUser {
-            explicit AsUser(const QByteArray& path) : path(path) { ok = ::seteuid(65534) == 0; }
+            AsUser(const QByteArray& path, const QByteArray& bin) : path(path), bin(bin) { ok = ::seteuid(65534) == 0; }
             ~AsUser()
             {
                 if (ok)
                     ::seteuid(0);
                 qputenv("PATH", path);
+                qputenv("TQLV_BIN_DIR", bin);
             }
             QByteArray path;
+            QByteArray bin;
             bool ok = false;
-        } user(path);
+        } user(path, bin);
         QVERIFY(user.ok);
         {
             DriverInstallationMainWidget w;
@@ -279,6 +287,44 @@ private slots:
         }
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes()[0].text, message);
+    }
+
+    // Where nothing was run, the tool says so and why, and asks for no reboot.
+    void nothingRunSaysWhy_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the helper refuses the script")
+            << "world-writable"
+            << "Nothing was installed or uninstalled: the driver script was not run, as it and its folders must "
+               "belong to root and be writable by root only.";
+        QTest::newRow("no helper to run it") << "no-helper"
+                                             << "Nothing was installed or uninstalled: the privileged helper is not available.";
+    }
+
+    void nothingRunSaysWhy()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        putScript("/GigE/install.sh", "echo ran > \"$(dirname \"$0\")/ran\"\n", change == "world-writable" ? 0646 : 0644);
+        QTemporaryDir empty;
+        const QByteArray bin = qgetenv("TQLV_BIN_DIR");
+        if (change == "no-helper")
+            qputenv("TQLV_BIN_DIR", QFile::encodeName(empty.path()));
+        {
+            DriverInstallationMainWidget w;
+            w.show();
+            QTRY_COMPARE(status(w, 0), QStringLiteral("Uninstalled"));
+            button(w, 0)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!boxes().isEmpty(), 20000);
+            QTRY_VERIFY(!w.findChild<ZYQCustomLoadingDialog*>()->isVisible());
+            QCOMPARE(status(w, 0), QStringLiteral("Uninstalled"));
+        }
+        qputenv("TQLV_BIN_DIR", bin);
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, message);
+        QCOMPARE(boxes()[0].title, QStringLiteral("Prompt"));
+        QVERIFY(!QFileInfo::exists(drivers() + "/GigE/ran"));
     }
 
     void results_data()
@@ -294,7 +340,7 @@ private slots:
             << QByteArray("printf '%01100d reboot\\n' 0\n") << 0644 << 2 << "";
         QTest::newRow("crash") << QByteArray("echo reboot\nkill -SEGV $$\n") << 0644 << 3 << "";
         QTest::newRow("exit 1") << QByteArray("exit 1\n") << 0644 << 3 << "critical";
-        QTest::newRow("world-writable, refused") << QByteArray("echo ran\n") << 0646 << 3 << "writable by everyone";
+        QTest::newRow("world-writable, refused") << QByteArray("echo ran\n") << 0646 << 7 << "writable by everyone";
         QTest::newRow("past the time limit") << QByteArray("sleep 30 &\necho $! > \"$(dirname \"$0\")/pid\"\nwait\n")
                                              << 0644 << 1 << "";
     }

@@ -79,5 +79,13 @@
         <source>Nothing was installed or uninstalled: the administrator&apos;s authorization was dismissed.</source>
         <translation>未安装或卸载任何内容：管理员授权已被取消。</translation>
     </message>
+    <message>
+        <source>Nothing was installed or uninstalled: the privileged helper is not available.</source>
+        <translation>未安装或卸载任何内容：特权助手程序不可用。</translation>
+    </message>
+    <message>
+        <source>Nothing was installed or uninstalled: the driver script was not run, as it and its folders must belong to root and be writable by root only.</source>
+        <translation>未安装或卸载任何内容：驱动脚本未运行，因为脚本及其所在文件夹必须属于 root 且仅 root 可写。</translation>
+    </message>
 </context>
 </TS>
