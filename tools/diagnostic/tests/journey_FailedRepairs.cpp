@@ -97,6 +97,16 @@ class journey_FailedRepairs : public QObject
         return warnings;
     }
 
+    // Presses the title bar's Home: true when the home page's dark body shows, not the
+    // one-key page's light header.
+    static bool goHome(JourneyDriver& driver, const QRect& frame)
+    {
+        driver.step("Home");
+        driver.click(frame.topLeft() + QPoint(701, 18));
+        driver.waitForStill(frame);
+        return qGray(driver.grab(frame).pixel(20, 100)) < 100;
+    }
+
     // The page's status icon is the failure's red, not the green of a completed run.
     static bool failureShown(JourneyDriver& driver, const QRect& frame)
     {
@@ -125,13 +135,7 @@ private slots:
         const int warnings = diagnoseAndOptimize(driver, &window, &r);
         JOURNEY_CHECK(driver, warnings >= 0, "the diagnosis did not run: " + driver.output(0));
         JOURNEY_CHECK(driver, warnings == 2, QString("%1 warnings, not one per driver").arg(warnings));
-        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
-
-        driver.step("Home");
-        driver.click(at(701, 18));
-        driver.waitForStill(r);
-        // The home page's dark body, not the one-key page's light header.
-        JOURNEY_CHECK(driver, qGray(driver.grab(r).pixel(20, 100)) < 100, "Home did not return to the home page");
+        JOURNEY_CHECK(driver, goHome(driver, r), "Home did not return to the home page");
 
         driver.step("the client's close message");
         const QString socket = YVSInterface::findToolWindow(QString::fromUtf8("诊断工具"), "Diagnostic Tool");
@@ -158,9 +162,8 @@ private slots:
         driver.step("diagnose");
         const QRect r = startAndDiagnose(driver, &window);
         JOURNEY_CHECK(driver, r.isValid(), "the diagnosis did not run: " + driver.output(0));
-        const auto at = [&r](int x, int y) { return r.topLeft() + QPoint(x, y); };
         driver.step("Start Optimization");
-        driver.click(at(676, 92));
+        driver.click(r.topLeft() + QPoint(676, 92));
         QSet<quint64> destroyed;
         while (quint64 box = driver.waitForWindow(kWarning, destroyed.isEmpty() ? 30000 : 10000)) {
             if (destroyed.contains(box))
@@ -175,10 +178,7 @@ private slots:
             QString("%1 warning boxes, not two: the run waits on a box no one can see").arg(destroyed.size()));
         JOURNEY_CHECK(driver, driver.waitForStill(r, 2000, 30000), "the page does not settle");
 
-        driver.step("Home");
-        driver.click(at(701, 18));
-        driver.waitForStill(r);
-        JOURNEY_CHECK(driver, qGray(driver.grab(r).pixel(20, 100)) < 100, "Home did not return to the home page");
+        JOURNEY_CHECK(driver, goHome(driver, r), "Home did not return to the home page");
         driver.closeWindow(window);
         int code = -1;
         JOURNEY_CHECK(driver, driver.waitForExit(20000, &code, 0) && code == 0, "the tool did not end on close");
