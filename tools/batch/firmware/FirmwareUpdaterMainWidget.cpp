@@ -74,6 +74,7 @@ void FirmwareUpdaterMainWidget::CreateWidgets()
     shape.nStretchColumn = ColUpdateStatus;
     shape.nInterfaceColumn = ColInterface;
     shape.nPortColumn = ColPortId;
+    shape.nResultColumn = ColUpdateStatus;
     shape.nHeaderHeight = 34;
     shape.nTreeWidth = 210;
     shape.bWordWrap = false;
@@ -258,9 +259,11 @@ void FirmwareUpdaterMainWidget::OnBtnUpgrade()
 
 void FirmwareUpdaterMainWidget::StartUpgrade()
 {
+    removeLostRows(false);
     const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(table(), deviceTree());
     if (devices.isEmpty())
         return;
+    awaitResults(devices);
     SetControlsEnabled(false);
     SetRowBoxesEnabled(false);
     const QString path = m_pFileSelector->text();
@@ -357,6 +360,7 @@ void FirmwareUpdaterMainWidget::onDeviceEndUpdate(long lCameraID)
         table()->setProgressBarVisible(row, ColUpdateStatus, false, 0, 100);
     if (!last)
         return;
+    endAwaitingResults();
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < kSettleMs)
