@@ -219,7 +219,8 @@ void FirmwareUpdaterMainWidget::OnShowMsg(QString strTitle, QString strContent, 
 
 void FirmwareUpdaterMainWidget::updateCommands()
 {
-    SetControlsEnabled(visibleCheckedCount() > 0);
+    // A run keeps them locked until its last end, whatever the ticks do meanwhile.
+    SetControlsEnabled(m_mapRunFailed.isEmpty() && visibleCheckedCount() > 0);
 }
 
 void FirmwareUpdaterMainWidget::SetControlsEnabled(bool bEnabled)

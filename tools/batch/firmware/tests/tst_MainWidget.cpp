@@ -369,7 +369,8 @@ void tst_MainWidget::closeDuringARunIsIgnored()
 }
 
 // The tree loses a camera mid-run: its row waits for the result, out of
-// reach, and the camera comes back into its row when the tree lists it again.
+// reach, the controls stay locked, and the camera comes back into its row
+// when the tree lists it again.
 void tst_MainWidget::cameraRemovedDuringItsRunStillEndsIt()
 {
     FirmwareUpdaterMainWidget window;
@@ -394,6 +395,8 @@ void tst_MainWidget::cameraRemovedDuringItsRunStillEndsIt()
     QCOMPARE(table->item(row, FirmwareUpdaterMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
         int(BatchDeviceTable::StateUnreachable));
     QCOMPARE(window.worker(id), worker);
+    QVERIFY(!update->isEnabled());
+    QVERIFY(!window.fileSelector()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(window.updatingCount(), 0, 30000);
     QCOMPARE(window.updatedCount(), 1);
     QCOMPARE(window.failedCount(), 1);
