@@ -378,8 +378,9 @@ void BatchMainWidget::onCellCheckStateChanged(int nRow, int nColumn)
         return;
     // The limit is the command's: ticks under another adapter count too.
     if (unsigned(checkedRowCount()) > m_nDeviceLimit) {
-        showLimitMessage();
+        // Taken back first: the message never shows over one tick too many.
         m_pTable->setCellCheckState(nRow, 0, Qt::Unchecked, false);
+        showLimitMessage();
         return;
     }
     updateHeaderBox();

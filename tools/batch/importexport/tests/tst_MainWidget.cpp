@@ -284,9 +284,16 @@ void tst_MainWidget::limitRefusesOneCameraTooMany()
         if (table->cellCheckState(row, 0) != Qt::Checked)
             unchecked = row;
     QVERIFY(unchecked >= 0);
-    ZYQCustom::Test::pushAnswer(1);
+    // What the user sees behind the message: the refused tick already taken back.
+    int stateUnderTheMessage = -1;
+    ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& r) {
+        if (r.kind == ZYQCustom::Test::MessageBox)
+            stateUnderTheMessage = table->cellCheckState(unchecked, 0);
+        return QVariant(1);
+    });
     QTest::mouseClick(table->cellCheckBox(unchecked, 0), Qt::LeftButton);
     QVERIFY(messageTexts().contains(QStringLiteral("Operation failed. You can operate 2 devices at most.")));
+    QCOMPARE(stateUnderTheMessage, int(Qt::Unchecked));
     QCOMPARE(table->cellCheckState(unchecked, 0), int(Qt::Unchecked));
     QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
 }
