@@ -318,7 +318,7 @@ void ImportExportFeaturesMainWidget::onEndThread(long lCameraID, unsigned int nT
     if (!m_bAnySuccess)
         return;
     if (isImport(int(nThreadType))) {
-        ZYQCustomMessageBox::simple(this, tr("Importing process is over."), QString(), QString(), 0, false);
+        ZYQCustomMessageBox::simple(this, tr("Importing process is over."), QString(), tr("Prompt"), 0, false);
     } else if (isExport(int(nThreadType))) {
         // The worker that ended last may have failed: name a file that was written, else the folder.
         const QString shown = QFileInfo::exists(m_strLastWritten) ? m_strLastWritten : QFileInfo(strFilePath).path();

@@ -112,6 +112,7 @@ private slots:
     void limitHoldsOverEveryAdapter();
     void headerCountsACameraOutOfReach();
     void frozenCameraKeepsItsFailureUntilTheNextExport();
+    void importOfAnExportedFileClosesWithAPrompt();
 
 private:
     bool waitForRows(ImportExportFeaturesMainWidget& window, int count);
@@ -753,6 +754,32 @@ void tst_MainWidget::frozenCameraKeepsItsFailureUntilTheNextExport()
     QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 2);
     QCOMPARE(window.succeededCount(), 2);
     QCOMPARE(headerState(table), int(Qt::Checked));
+}
+
+// The note that an import is over comes under the tool's usual title.
+void tst_MainWidget::importOfAnExportedFileClosesWithAPrompt()
+{
+    ImportExportFeaturesMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, kSerials[0]), 0), Qt::LeftButton);
+    QTemporaryDir folder;
+    ZYQCustom::Test::pushAnswer(folder.path());
+    QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    QCOMPARE(window.succeededCount(), 1);
+    window.onBackClicked();
+    YVSInterface::Test::pushFileAnswer(folder.filePath(QStringLiteral("Fake_TQWIN001.yfs")));
+    ZYQCustom::Test::clearLog();
+    QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ImportBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    QCOMPARE(window.succeededCount(), 1);
+    QStringList titles;
+    for (const ZYQCustom::Test::Request& r : ZYQCustom::Test::log())
+        if (r.kind == ZYQCustom::Test::MessageBox && r.text == QLatin1String("Importing process is over."))
+            titles << r.title;
+    QCOMPARE(titles, QStringList{"Prompt"});
 }
 
 NETNS_PAIR_TEST_MAIN(tst_MainWidget)
