@@ -3,8 +3,6 @@
 
 #include "BatchMainWidget.h"
 
-#include <QSet>
-
 class QBatchSettingDlg;
 class QSaveThread;
 class QSetIpAddrDlg;
@@ -64,8 +62,8 @@ protected:
 
     void fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent) override;
     void updateCommands() override;
-    void removeDevice(long lDeviceId) override;
     void deviceRowRemoved(long lDeviceId) override;
+    void deviceRowKept(long lDeviceId) override;
     const BatchDeviceTable::StateClasses& stateClasses() const override;
 
 private:
@@ -73,10 +71,6 @@ private:
     bool initConnections();
     void initLayout();
     void retranslateTexts();
-    bool holdsResult(int nRow, long lDeviceId) const;
-    bool keepLostRow(int nRow, long lDeviceId);
-    // Rows of cameras the tree no longer lists; with bKeepResults those holding a result stay.
-    void removeLostRows(bool bKeepResults = false);
     int firstCheckedRow() const;
     StructDeviceInfo getDeviceInfo(long lCamID) const;
     void clearConfigStatus(bool bSuccessOnly = false);
@@ -94,7 +88,6 @@ private:
 
     int m_nSelectedRow = -1;
     long m_lDialogCamera = -1; // the camera the single dialog was opened for
-    QSet<long> m_runCameras; // the cameras of the run under way
     bool m_bCloseAfterRun = false;
 };
 
