@@ -6,6 +6,7 @@
 #include <QSet>
 
 class QBatchSettingDlg;
+struct StructIpConfigParam;
 class QSaveThread;
 class QSetIpAddrDlg;
 class QTableWidgetItem;
@@ -69,6 +70,9 @@ protected:
     const BatchDeviceTable::StateClasses& stateClasses() const override;
 
 private:
+    // The refusal of a static batch that would send some camera an address
+    // outside its own adapter's subnet, naming those cameras; empty when none.
+    static QString camerasOutOfSubnet(const QList<StructDeviceInfo>& devices, const StructIpConfigParam& param);
     bool initUI();
     bool initConnections();
     void initLayout();

@@ -95,6 +95,7 @@ private slots:
     void cameraFrozenDuringABatchKeepsItsFailure();
     void addressSentToAFrozenCameraGoesToNoOther();
     // These add the second adapter, which stays: they come last.
+    void batchOverTwoAdaptersIsRefused();
     void addressInAnotherAdaptersSubnetTakesAndSucceeds();
 
 private:
@@ -620,6 +621,30 @@ void tst_MainWidget::startFarCameras(int nCount)
         m_far[i].reset(new ForceIpFakeCamera);
         QVERIFY2(m_far[i]->start(m_pair.secondCamera(), m_farSetups[i], &why), qPrintable(why));
     }
+}
+
+// Cameras on two adapters: the start address of the first one's subnet is no
+// address for the other's camera. Nothing is sent; the message names it.
+void tst_MainWidget::batchOverTwoAdaptersIsRefused()
+{
+    startFarCameras(1);
+    IPConfiguratorMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 4));
+    // Table order puts the first adapter's camera first: the dialog starts from its subnet.
+    window.onSortTableWidget(IPConfiguratorMainWidget::ColIpAddress, true);
+    QCOMPARE(rowOfSerial(window.table(), m_setups[0].serial), 0);
+    batchSerials(window, {m_setups[0].serial, m_farSetups[0].serial}, QStringLiteral("10.213.7.40"), nullptr);
+    QTRY_VERIFY(!window.worker()->isRunning());
+    QCOMPARE(m_cameras[0]->forceIps(), QStringList());
+    QCOMPARE(m_far[0]->forceIps(), QStringList());
+    const QStringList shown = messageTexts();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("10.213.7.40")) && shown.first().contains(m_farSetups[0].serial)
+            && shown.first().contains(QStringLiteral("network adapter 10.213.8.2"))
+            && !shown.first().contains(m_setups[0].serial),
+        qPrintable(shown.first()));
+    QVERIFY(modifyButton(window)->isEnabled());
 }
 
 // The user confirms an address outside the cameras' adapter, of the other
