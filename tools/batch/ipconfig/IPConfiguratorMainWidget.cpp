@@ -373,12 +373,46 @@ void IPConfiguratorMainWidget::OnSingleSettingBtnOk()
     startRun();
 }
 
+QString IPConfiguratorMainWidget::camerasOutOfSubnet(
+    const QList<StructDeviceInfo>& devices, const StructIpConfigParam& param)
+{
+    if (param.nIpCfgType != StructIpConfigParam::TypeStatic || devices.isEmpty())
+        return QString();
+    // The batch dialog asked about the first camera's adapter only.
+    auto subnet = [](const StructNicInfo& nic) { return quint32(nic.nIPAddress) & quint32(nic.nSubnetMask); };
+    const StructNicInfo& asked = devices.first().stNicInfo;
+    QStringList lines;
+    for (const StructDeviceInfo& device : devices) {
+        const StructNicInfo& nic = device.stNicInfo;
+        if (nic.nIPAddress == -1 || subnet(nic) == subnet(asked)
+            || (param.nIpAddr & quint32(nic.nSubnetMask)) == subnet(nic))
+            continue;
+        const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(device);
+        lines << tr("%1 (%2): network adapter %3")
+                     .arg(names.strModel, names.strSerial, YVSInterface::numIP2StrIP(nic.nIPAddress));
+    }
+    if (lines.isEmpty())
+        return QString();
+    return tr("The start IP address %1 lies outside the subnet of the network adapter these cameras were found on:")
+               .arg(YVSInterface::numIP2StrIP(int(param.nIpAddr)))
+        + QLatin1Char('\n') + lines.join(QLatin1Char('\n')) + QLatin1Char('\n')
+        + tr("No camera was changed. Modify the cameras of each network adapter in a batch of their own.");
+}
+
 void IPConfiguratorMainWidget::OnBatchSettingBtnOk()
 {
     m_pForceIpBtn->setEnabled(false);
     StructIpConfigParam param;
     m_pBatchDlg->getIpConfigParam(param);
     const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(table(), deviceTree());
+    // A camera sent an address outside its adapter's subnet falls out of reach:
+    // refused before anything is written.
+    const QString refused = camerasOutOfSubnet(devices, param);
+    if (!refused.isEmpty()) {
+        OnShowMsg(tr("Prompt"), refused);
+        m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(table()));
+        return;
+    }
     awaitResults(devices);
     m_pSaveThread->SetBatchParam(devices, param);
     startRun();

@@ -4,6 +4,7 @@
 #include "BatchMainWidget.h"
 
 class QBatchSettingDlg;
+struct StructIpConfigParam;
 class QSaveThread;
 class QSetIpAddrDlg;
 class QTableWidgetItem;
@@ -67,6 +68,9 @@ protected:
     const BatchDeviceTable::StateClasses& stateClasses() const override;
 
 private:
+    // The refusal of a static batch that would send some camera an address
+    // outside its own adapter's subnet, naming those cameras; empty when none.
+    static QString camerasOutOfSubnet(const QList<StructDeviceInfo>& devices, const StructIpConfigParam& param);
     bool initUI();
     bool initConnections();
     void initLayout();
