@@ -37,19 +37,24 @@ public:
         QString gateway = "0.0.0.0";
         QString persistent; // "address/mask/gateway", empty for zeros
         QString user; // device user ID, empty for the fake's own
+        QString link = "veth0"; // the camera end's link: veth2 on a NetnsPair's second link
+        QString hostNet = "10.213.7.0/24"; // the host end's subnet on that link
     };
 
     ~ForceIpFakeCamera() { stop(); }
 
     static QString program() { return QCoreApplication::applicationDirPath() + "/forceip_fake_camera"; }
 
-    // The host end as a camera outside its subnet needs it.
-    static bool prepareHost(const QString& hostNs, QString* why)
+    // The host end as a camera outside its subnet needs it, on each of its links.
+    static bool prepareHost(const QString& hostNs, QString* why, const QStringList& links = {"veth1"})
     {
+        QStringList args{"netns", "exec", hostNs, "sysctl", "-q", "-w", "net.ipv4.conf.all.rp_filter=0",
+            "net.ipv4.conf.default.rp_filter=0"};
+        for (const QString& link : links)
+            args << QString("net.ipv4.conf.%1.rp_filter=0").arg(link);
         QProcess sysctl;
         sysctl.setProcessChannelMode(QProcess::MergedChannels);
-        sysctl.start("ip", {"netns", "exec", hostNs, "sysctl", "-q", "-w", "net.ipv4.conf.all.rp_filter=0",
-                               "net.ipv4.conf.default.rp_filter=0", "net.ipv4.conf.veth1.rp_filter=0"});
+        sysctl.start("ip", args);
         if (sysctl.waitForFinished(10000) && sysctl.exitStatus() == QProcess::NormalExit && sysctl.exitCode() == 0)
             return true;
         *why = "sysctl rp_filter: " + QString::fromLocal8Bit(sysctl.readAll());
@@ -63,13 +68,13 @@ public:
         m_cameraNs = cameraNs;
         // A further address at the camera end, with the link route back to the host's /24.
         m_bOwnAddress = QProcess::execute(
-                            "ip", {"-n", cameraNs, "addr", "add", setup.address + "/24", "brd", "+", "dev", "veth0"})
+                            "ip", {"-n", cameraNs, "addr", "add", setup.address + "/24", "brd", "+", "dev", setup.link})
             == 0;
-        QProcess::execute("ip", {"-n", cameraNs, "route", "replace", "10.213.7.0/24", "dev", "veth0"});
+        QProcess::execute("ip", {"-n", cameraNs, "route", "replace", setup.hostNet, "dev", setup.link});
         QStringList args{"netns", "exec", cameraNs, program(), "--address", setup.address, "--serial", setup.serial,
             "--mac", setup.mac, "--xml", FakeGvCamera::xmlPath(), "--config", QString::number(setup.config),
             "--capability", QString::number(setup.capability), "--mask", setup.mask, "--gateway", setup.gateway,
-            "--record", m_dir.filePath("forceip.txt")};
+            "--record", m_dir.filePath("forceip.txt"), "--interface", setup.link, "--host-net", setup.hostNet};
         if (!setup.persistent.isEmpty())
             args << "--persistent" << setup.persistent;
         if (!setup.user.isEmpty())
@@ -179,7 +184,7 @@ public:
         }
         const QString address = currentAddress();
         if (m_bOwnAddress || address != m_setup.address)
-            QProcess::execute("ip", {"-n", m_cameraNs, "addr", "del", address, "dev", "veth0"});
+            QProcess::execute("ip", {"-n", m_cameraNs, "addr", "del", address, "dev", m_setup.link});
     }
 
 private:

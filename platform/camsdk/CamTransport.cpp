@@ -163,6 +163,9 @@ public:
     ControlSession(const YV_GIGE_DEVICE_INFO& g, const CamTransportState& t)
         : m_gvcp(g.nCurrentIp, uint16_t(g.nGvcpPort), t.gvcpTimeoutMs, t.gvcpRetries)
     {
+        // After a FORCEIP the address may lie in another adapter's subnet: the
+        // camera is still on the link it was found on.
+        m_gvcp.leaveBy(hostAdapter(g));
         m_code = g.nCurrentIp ? m_gvcp.writeRegister(GvcpClient::kRegCcp, GvcpClient::kCcpControl) : YV_E_HANDLE;
     }
     ~ControlSession()

@@ -215,7 +215,7 @@ int GvcpClient::transact(
     *ackLen = 0;
     // A retry repeats the request id, so the device can tell it apart.
     for (unsigned int attempt = 0; attempt <= m_retries; ++attempt) {
-        if (!sendVia(m_fd, cmd, cmdLen, m_deviceIp, m_port, 0, 0))
+        if (!sendVia(m_fd, cmd, cmdLen, m_deviceIp, m_port, m_viaIndex, m_viaIp))
             return YV_E_NETER;
         collectAcks(m_fd, ackCode, id, m_timeoutMs, [&](uint32_t source, const uint8_t* a, size_t n) {
             if (source != m_deviceIp)
@@ -255,7 +255,14 @@ uint16_t GvcpClient::sendReadRegister(uint32_t address)
     put32(cmd + 8, address);
     if (m_connected) // an address given would look the route up again
         return send(m_fd, cmd, sizeof cmd, 0) == ssize_t(sizeof cmd) ? id : 0;
-    return sendVia(m_fd, cmd, sizeof cmd, m_deviceIp, m_port, 0, 0) ? id : 0;
+    return sendVia(m_fd, cmd, sizeof cmd, m_deviceIp, m_port, m_viaIndex, m_viaIp) ? id : 0;
+}
+
+void GvcpClient::leaveBy(uint32_t adapterIp)
+{
+    const std::vector<Adapter> via = adapterIp ? adapters(adapterIp) : std::vector<Adapter>();
+    m_viaIndex = via.empty() ? 0 : via.front().index;
+    m_viaIp = via.empty() ? 0 : adapterIp;
 }
 
 bool GvcpClient::connectToDevice()
@@ -328,8 +335,8 @@ int GvcpClient::writeAwaited(uint32_t address, uint32_t value, bool readAfter, b
             return false;
         readSent = sent++ > m_retries;
         deadline = Clock::now() + wait;
-        return readSent ? sendVia(m_fd, read, sizeof read, m_deviceIp, m_port, 0, 0)
-                        : sendVia(m_fd, write, sizeof write, m_deviceIp, m_port, 0, 0);
+        return readSent ? sendVia(m_fd, read, sizeof read, m_deviceIp, m_port, m_viaIndex, m_viaIp)
+                        : sendVia(m_fd, write, sizeof write, m_deviceIp, m_port, m_viaIndex, m_viaIp);
     };
     if (!sendNext())
         return YV_E_NETER;

@@ -56,6 +56,10 @@ public:
     uint16_t sendReadRegister(uint32_t address);
     bool answer(uint16_t* id, int* code, uint32_t* value);
     int fd() const { return m_fd; }
+    // Questions leave by the adapter holding adapterIp rather than where the
+    // routing table points: a device forced into another adapter's subnet is
+    // still on this one's link. An adapter no longer there changes nothing.
+    void leaveBy(uint32_t adapterIp);
     // For a client that only asks: fixes the socket to the device's port, so
     // that the route is found once rather than at every question. Answers
     // from elsewhere no longer arrive.
@@ -105,6 +109,8 @@ private:
 
     int m_fd = -1;
     bool m_connected = false;
+    int m_viaIndex = 0;
+    uint32_t m_viaIp = 0;
     uint32_t m_deviceIp;
     uint16_t m_port;
     unsigned int m_timeoutMs;

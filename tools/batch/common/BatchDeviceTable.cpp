@@ -117,6 +117,12 @@ BatchDeviceTable::Names BatchDeviceTable::deviceNames(const StructDeviceInfo& in
     return names;
 }
 
+QString BatchDeviceTable::logLine(const StructDeviceInfo& info, const QString& strText)
+{
+    const Names names = deviceNames(info);
+    return QStringLiteral("%1 %2: %3").arg(names.strModel, names.strSerial, strText);
+}
+
 void BatchDeviceTable::initResources()
 {
     initBatchResources();

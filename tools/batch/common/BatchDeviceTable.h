@@ -50,6 +50,8 @@ public:
         QString strMac;
     };
     static Names deviceNames(const StructDeviceInfo& info);
+    // A worker's log line, naming its camera: "<model> <serial>: <text>".
+    static QString logLine(const StructDeviceInfo& info, const QString& strText);
 
     // Makes the resources of this library known (static libraries need it once).
     static void initResources();

@@ -247,6 +247,13 @@ void BatchMainWidget::removeDevice(long lDeviceId)
     const int row = findDeviceRow(lDeviceId);
     if (row < 0)
         return;
+    // A scan can miss a camera that is busy with the command (restarting, frozen
+    // for a moment, gone for good): its row keeps the result for the user to read.
+    if (holdsResult(row, lDeviceId)) {
+        keepLostRow(row);
+        deviceRowKept(lDeviceId);
+        return;
+    }
     BatchDeviceTable::removeDeviceRow(m_pTable, row);
     deviceRowRemoved(lDeviceId);
 }
@@ -255,6 +262,54 @@ void BatchMainWidget::deviceRowRemoved(long lDeviceId)
 {
     Q_UNUSED(lDeviceId)
     onCellCheckStateChanged(0, 0);
+}
+
+void BatchMainWidget::deviceRowKept(long lDeviceId)
+{
+    Q_UNUSED(lDeviceId)
+}
+
+bool BatchMainWidget::holdsResult(int nRow, long lDeviceId) const
+{
+    if (m_shape.nResultColumn < 0)
+        return false;
+    const QTableWidgetItem* result = m_pTable->item(nRow, m_shape.nResultColumn);
+    return m_awaited.contains(lDeviceId) || (result && !result->text().isEmpty());
+}
+
+void BatchMainWidget::keepLostRow(int nRow)
+{
+    // Out of reach until the camera answers again: no longer checkable.
+    m_pTable->setCellCheckState(nRow, ColCheck, Qt::Unchecked, true);
+    m_pTable->setCheckBoxEnable(nRow, ColCheck, false);
+    if (QTableWidgetItem* status = m_shape.nStatusColumn >= 0 ? m_pTable->item(nRow, m_shape.nStatusColumn) : nullptr) {
+        status->setIcon(QIcon(BatchDeviceTable::stateIcon(BatchDeviceTable::StateUnreachable)));
+        status->setData(BatchDeviceTable::kSortKeyRole, int(BatchDeviceTable::StateUnreachable));
+    }
+}
+
+void BatchMainWidget::awaitResults(const QList<StructDeviceInfo>& devices)
+{
+    m_awaited.clear();
+    for (const StructDeviceInfo& device : devices)
+        m_awaited.insert(device.nCameraID);
+}
+
+void BatchMainWidget::endAwaitingResults()
+{
+    m_awaited.clear();
+    removeLostRows(true);
+}
+
+void BatchMainWidget::removeLostRows(bool bKeepResults)
+{
+    for (int row = BatchDeviceTable::rowsWithCheckbox(m_pTable) - 1; row >= 0; --row) {
+        const long id = BatchDeviceTable::deviceId(m_pTable, row);
+        if (m_pTree->findCameraItem(id) || (bKeepResults && holdsResult(row, id)))
+            continue;
+        BatchDeviceTable::removeDeviceRow(m_pTable, row);
+        deviceRowRemoved(id);
+    }
 }
 
 void BatchMainWidget::filterRow(int nRow)
@@ -323,8 +378,9 @@ void BatchMainWidget::onCellCheckStateChanged(int nRow, int nColumn)
         return;
     // The limit is the command's: ticks under another adapter count too.
     if (unsigned(checkedRowCount()) > m_nDeviceLimit) {
-        showLimitMessage();
+        // Taken back first: the message never shows over one tick too many.
         m_pTable->setCellCheckState(nRow, 0, Qt::Unchecked, false);
+        showLimitMessage();
         return;
     }
     updateHeaderBox();

@@ -6,6 +6,7 @@
 #include "ZYQCustomMainWindow.h"
 
 #include <QList>
+#include <QSet>
 #include <QVector>
 
 class QHBoxLayout;
@@ -72,6 +73,7 @@ protected:
         int nStretchColumn = -1;
         int nInterfaceColumn = -1; // always hidden
         int nPortColumn = -1; // shown only while portColumnAllowed()
+        int nResultColumn = -1; // a command's result for the camera; keeps a lost camera's row
         int nFirstResizable = 1;
         int nHeaderHeight = 32;
         int nTreeWidth = 186;
@@ -109,9 +111,18 @@ protected:
     virtual void updateDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent);
     // After a row was added and filtered.
     virtual void deviceRowAdded(int nRow, const StructDeviceInfo& info);
-    // The camera went from the tree: its row goes, then deviceRowRemoved.
+    // The camera went from the tree: its row goes, then deviceRowRemoved. A row
+    // whose result is awaited or shown stays, out of reach, then deviceRowKept;
+    // the camera comes back into it.
     virtual void removeDevice(long lDeviceId);
     virtual void deviceRowRemoved(long lDeviceId);
+    virtual void deviceRowKept(long lDeviceId);
+    // The cameras of a command, from its start to its end: their results are awaited.
+    void awaitResults(const QList<StructDeviceInfo>& devices);
+    void endAwaitingResults();
+    // Rows of cameras the tree no longer lists go: as another command starts
+    // every one, else (bKeepResults) those whose result is neither awaited nor shown.
+    void removeLostRows(bool bKeepResults);
     // Whether the row shows under the tree's current item.
     virtual void filterRow(int nRow);
     // One tick too many was refused: the message, unless the tool keeps quiet.
@@ -143,6 +154,8 @@ protected:
 
 private:
     void applyShowFlags();
+    bool holdsResult(int nRow, long lDeviceId) const;
+    void keepLostRow(int nRow);
 
     YVSDeviceTree* m_pTree = nullptr;
     ZYQCustomTableWidget* m_pTable = nullptr;
@@ -151,6 +164,7 @@ private:
     ToolColumnSelectedWidget* m_pPopup = nullptr;
     unsigned m_nDeviceLimit = 0;
     TableShape m_shape;
+    QSet<long> m_awaited;
 };
 
 #endif // BATCHMAINWIDGET_H

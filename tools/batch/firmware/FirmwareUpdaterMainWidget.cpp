@@ -74,6 +74,7 @@ void FirmwareUpdaterMainWidget::CreateWidgets()
     shape.nStretchColumn = ColUpdateStatus;
     shape.nInterfaceColumn = ColInterface;
     shape.nPortColumn = ColPortId;
+    shape.nResultColumn = ColUpdateStatus;
     shape.nHeaderHeight = 34;
     shape.nTreeWidth = 210;
     shape.bWordWrap = false;
@@ -218,7 +219,8 @@ void FirmwareUpdaterMainWidget::OnShowMsg(QString strTitle, QString strContent, 
 
 void FirmwareUpdaterMainWidget::updateCommands()
 {
-    SetControlsEnabled(visibleCheckedCount() > 0);
+    // A run keeps them locked until its last end, whatever the ticks do meanwhile.
+    SetControlsEnabled(m_mapRunFailed.isEmpty() && visibleCheckedCount() > 0);
 }
 
 void FirmwareUpdaterMainWidget::SetControlsEnabled(bool bEnabled)
@@ -258,9 +260,11 @@ void FirmwareUpdaterMainWidget::OnBtnUpgrade()
 
 void FirmwareUpdaterMainWidget::StartUpgrade()
 {
+    removeLostRows(false);
     const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(table(), deviceTree());
     if (devices.isEmpty())
         return;
+    awaitResults(devices);
     SetControlsEnabled(false);
     SetRowBoxesEnabled(false);
     const QString path = m_pFileSelector->text();
@@ -357,6 +361,7 @@ void FirmwareUpdaterMainWidget::onDeviceEndUpdate(long lCameraID)
         table()->setProgressBarVisible(row, ColUpdateStatus, false, 0, 100);
     if (!last)
         return;
+    endAwaitingResults();
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < kSettleMs)

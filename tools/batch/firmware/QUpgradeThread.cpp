@@ -1,5 +1,6 @@
 #include "QUpgradeThread.h"
 
+#include "BatchDeviceTable.h"
 #include "FwBundler.h"
 #include "YVSInterface.h"
 #include "YVSLog.h"
@@ -117,10 +118,16 @@ void QUpgradeThread::Report(const QString& strMsg)
     emit SigDeviceUpgradeInfo(m_stDeviceInfo.nCameraID, strMsg, true);
 }
 
+void QUpgradeThread::Log(const QString& strText) const
+{
+    // Several cameras upgrade at once: each line names its own.
+    YVS_LOG_CRITICAL(BatchDeviceTable::logLine(m_stDeviceInfo, strText));
+}
+
 void QUpgradeThread::ReportUpgradeFailure(int nSdkCode)
 {
     const int code = YVSInterface::SDKCode2YVSCode(nSdkCode);
-    YVS_LOG_CRITICAL(QStringLiteral("YV_CC_LocalUpgrade failed.%1").arg(YVSInterface::GenerateSDKCode(code)));
+    Log(QStringLiteral("YV_CC_LocalUpgrade failed.%1").arg(YVSInterface::GenerateSDKCode(code)));
     Report(ErrorText("Failed to Upgrade.%1", nSdkCode, QStringLiteral(" ")));
 }
 
@@ -215,8 +222,7 @@ bool QUpgradeThread::FollowProgress(const Poll& poll, const Clock& now, const Sl
         const int result = poll(&progress);
         if (result != YV_OK) {
             const int code = YVSInterface::SDKCode2YVSCode(result);
-            YVS_LOG_CRITICAL(
-                QStringLiteral("YV_CC_GetUpgradeProcess failed.%1").arg(YVSInterface::GenerateSDKCode(code)));
+            Log(QStringLiteral("YV_CC_GetUpgradeProcess failed.%1").arg(YVSInterface::GenerateSDKCode(code)));
             Report(ErrorText("Failed to get upgrade progress.%1", result, QStringLiteral(" ")));
             return false;
         }
@@ -225,7 +231,7 @@ bool QUpgradeThread::FollowProgress(const Poll& poll, const Clock& now, const Sl
             changed = at;
         Progress(int(qMin<quint64>(10 + quint64(progress) * 90 / 100, quint64(INT_MAX))));
         if (progress == last && at - changed > kStallMs) {
-            YVS_LOG_CRITICAL(QStringLiteral("Getting progress timeout.Cost: %1 s").arg((at - changed) / 1000));
+            Log(QStringLiteral("Getting progress timeout.Cost: %1 s").arg((at - changed) / 1000));
             Report(tr("Getting progress timeout."));
             return false;
         }
@@ -256,7 +262,7 @@ void QUpgradeThread::SetCamlBaudrate(void* handle)
 int QUpgradeThread::OpenDevice(void* handle)
 {
     if (!handle) {
-        YVS_LOG_CRITICAL(QStringLiteral("OpenDevice null POINT"));
+        Log(QStringLiteral("OpenDevice null POINT"));
         return YV_E_HANDLE;
     }
     if (UsesUpgradeOpen(m_stDeviceInfo.stDevInfo))
@@ -287,7 +293,7 @@ int QUpgradeThread::GetBoardType(void* handle, unsigned int* pnBoardType)
     const int result = YV_CC_GetBoardDeviceType(handle, &record);
     if (result != YV_OK) {
         const int code = YVSInterface::SDKCode2YVSCode(result);
-        YVS_LOG_CRITICAL(QStringLiteral("YV_CC_GetBoardDeviceType failed.%1").arg(YVSInterface::GenerateSDKCode(code)));
+        Log(QStringLiteral("YV_CC_GetBoardDeviceType failed.%1").arg(YVSInterface::GenerateSDKCode(code)));
         return result;
     }
     *pnBoardType = record.nBoardDeviceType;

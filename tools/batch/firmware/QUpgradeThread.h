@@ -60,6 +60,7 @@ private:
     void CloseDevice(void* handle);
     void Progress(int nPercent);
     void Report(const QString& strMsg);
+    void Log(const QString& strText) const;
     // Logs and reports an upgrade the camera did not take.
     void ReportUpgradeFailure(int nSdkCode);
     // The translated text, the printed code and, after the separator, the description.

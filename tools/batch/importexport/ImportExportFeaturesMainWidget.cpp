@@ -78,6 +78,7 @@ bool ImportExportFeaturesMainWidget::createWidgets()
     shape.nStretchColumn = ColOperation;
     shape.nInterfaceColumn = ColInterface;
     shape.nPortColumn = ColPortId;
+    shape.nResultColumn = ColOperation;
     setUpDeviceTable(shape, new ImportExportFeaturesSelectedWidget(this));
 
     m_pImportBtn = BatchWindowParts::commandButton(this, "ImportBtn", 70);
@@ -224,10 +225,12 @@ void ImportExportFeaturesMainWidget::clearOperationStatus()
 
 void ImportExportFeaturesMainWidget::startOperate(int nOperation, const QString& strPath)
 {
+    removeLostRows(false);
     clearOperationStatus();
     const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(table(), deviceTree());
     if (devices.isEmpty())
         return;
+    awaitResults(devices);
     setEnabled(false);
     m_bAnySuccess = false;
     m_strLastWritten.clear();
@@ -310,11 +313,12 @@ void ImportExportFeaturesMainWidget::onEndThread(long lCameraID, unsigned int nT
     }
     if (m_nOutstanding > 0)
         return;
+    endAwaitingResults();
     m_pLoading->accept();
     if (!m_bAnySuccess)
         return;
     if (isImport(int(nThreadType))) {
-        ZYQCustomMessageBox::simple(this, tr("Importing process is over."), QString(), QString(), 0, false);
+        ZYQCustomMessageBox::simple(this, tr("Importing process is over."), QString(), tr("Prompt"), 0, false);
     } else if (isExport(int(nThreadType))) {
         // The worker that ended last may have failed: name a file that was written, else the folder.
         const QString shown = QFileInfo::exists(m_strLastWritten) ? m_strLastWritten : QFileInfo(strFilePath).path();
@@ -334,6 +338,8 @@ void ImportExportFeaturesMainWidget::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange && table()) {
         retranslateTexts();
         clearOperationStatus();
+        // The results are gone: so are the rows kept for them.
+        removeLostRows(true);
         if (isImport(m_nOperation))
             m_pLoading->SetLabelText(tr("Importing features..."));
         else if (isExport(m_nOperation))

@@ -94,8 +94,7 @@ void QOperateThread::fail(const char* text, const QString& detail)
         logged = logged.arg(detail);
         shown = shown.arg(detail);
     }
-    const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(m_stDeviceInfo);
-    YVS_LOG_CRITICAL(QStringLiteral("%1 %2: %3").arg(names.strModel, names.strSerial, logged));
+    YVS_LOG_CRITICAL(BatchDeviceTable::logLine(m_stDeviceInfo, logged));
     emit SigThreadInfo(m_stDeviceInfo.nCameraID, shown, true);
 }
 

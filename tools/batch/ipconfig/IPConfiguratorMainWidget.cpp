@@ -80,6 +80,7 @@ bool IPConfiguratorMainWidget::initUI()
     shape.nStatusColumn = ColStatus;
     shape.nStretchColumn = ColConfigStatus;
     shape.nInterfaceColumn = ColInterface;
+    shape.nResultColumn = ColConfigStatus;
     setUpDeviceTable(shape, new IPConfiguratorSelectedWidget(this));
     table()->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -184,56 +185,17 @@ const BatchDeviceTable::StateClasses& IPConfiguratorMainWidget::stateClasses() c
     return BatchDeviceTable::ipConfiguratorStates();
 }
 
-void IPConfiguratorMainWidget::removeDevice(long lDeviceId)
-{
-    const int row = BatchDeviceTable::findDeviceRow(table(), lDeviceId);
-    if (row >= 0 && keepLostRow(row, lDeviceId))
-        return;
-    BatchMainWidget::removeDevice(lDeviceId);
-}
-
-bool IPConfiguratorMainWidget::holdsResult(int nRow, long lDeviceId) const
-{
-    const QTableWidgetItem* result = table()->item(nRow, ColConfigStatus);
-    return m_runCameras.contains(lDeviceId) || (result && !result->text().isEmpty());
-}
-
-bool IPConfiguratorMainWidget::keepLostRow(int nRow, long lDeviceId)
-{
-    // A scan can miss a camera that is busy with its change (renumbered, restarting, frozen
-    // for a moment). While its result is awaited or shown, its row stays, unreachable and
-    // no longer checkable, until it answers again or the result goes.
-    if (!holdsResult(nRow, lDeviceId))
-        return false;
-    table()->setCellCheckState(nRow, ColCheck, Qt::Unchecked, true);
-    table()->setCheckBoxEnable(nRow, ColCheck, false);
-    if (QTableWidgetItem* status = table()->item(nRow, ColStatus)) {
-        status->setIcon(QIcon(BatchDeviceTable::stateIcon(BatchDeviceTable::StateUnreachable)));
-        status->setData(BatchDeviceTable::kSortKeyRole, int(BatchDeviceTable::StateUnreachable));
-    }
-    m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(table()) && !m_pSaveThread->isRunning());
-    return true;
-}
-
-void IPConfiguratorMainWidget::removeLostRows(bool bKeepResults)
-{
-    bool removed = false;
-    for (int row = BatchDeviceTable::rowsWithCheckbox(table()) - 1; row >= 0; --row) {
-        const long id = BatchDeviceTable::deviceId(table(), row);
-        if (deviceTree()->findCameraItem(id) || (bKeepResults && holdsResult(row, id)))
-            continue;
-        BatchDeviceTable::removeDeviceRow(table(), row);
-        removed = true;
-    }
-    if (removed)
-        deviceRowRemoved(-1);
-}
-
 void IPConfiguratorMainWidget::deviceRowRemoved(long lDeviceId)
 {
     Q_UNUSED(lDeviceId)
     if (unsigned(checkedRowCount()) < deviceLimit())
         checkHeader()->setCheckState(0, Qt::Unchecked, false);
+    m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(table()) && !m_pSaveThread->isRunning());
+}
+
+void IPConfiguratorMainWidget::deviceRowKept(long lDeviceId)
+{
+    Q_UNUSED(lDeviceId)
     m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(table()) && !m_pSaveThread->isRunning());
 }
 
@@ -350,7 +312,7 @@ void IPConfiguratorMainWidget::openSingleDialog(long lCamID)
 
 void IPConfiguratorMainWidget::OnForceIpBtn()
 {
-    removeLostRows();
+    removeLostRows(false);
     clearConfigStatus();
     const int row = firstCheckedRow();
     if (row < 0)
@@ -407,8 +369,34 @@ void IPConfiguratorMainWidget::OnSingleSettingBtnOk()
             all << info;
     }
     m_pSaveThread->SetSingleParam(all, current, wanted);
-    m_runCameras = {current.nCameraID};
+    awaitResults({current});
     startRun();
+}
+
+QString IPConfiguratorMainWidget::camerasOutOfSubnet(
+    const QList<StructDeviceInfo>& devices, const StructIpConfigParam& param)
+{
+    if (param.nIpCfgType != StructIpConfigParam::TypeStatic || devices.isEmpty())
+        return QString();
+    // The batch dialog asked about the first camera's adapter only.
+    auto subnet = [](const StructNicInfo& nic) { return quint32(nic.nIPAddress) & quint32(nic.nSubnetMask); };
+    const StructNicInfo& asked = devices.first().stNicInfo;
+    QStringList lines;
+    for (const StructDeviceInfo& device : devices) {
+        const StructNicInfo& nic = device.stNicInfo;
+        if (nic.nIPAddress == -1 || subnet(nic) == subnet(asked)
+            || (param.nIpAddr & quint32(nic.nSubnetMask)) == subnet(nic))
+            continue;
+        const BatchDeviceTable::Names names = BatchDeviceTable::deviceNames(device);
+        lines << tr("%1 (%2): network adapter %3")
+                     .arg(names.strModel, names.strSerial, YVSInterface::numIP2StrIP(nic.nIPAddress));
+    }
+    if (lines.isEmpty())
+        return QString();
+    return tr("The start IP address %1 lies outside the subnet of the network adapter these cameras were found on:")
+               .arg(YVSInterface::numIP2StrIP(int(param.nIpAddr)))
+        + QLatin1Char('\n') + lines.join(QLatin1Char('\n')) + QLatin1Char('\n')
+        + tr("No camera was changed. Modify the cameras of each network adapter in a batch of their own.");
 }
 
 void IPConfiguratorMainWidget::OnBatchSettingBtnOk()
@@ -417,9 +405,15 @@ void IPConfiguratorMainWidget::OnBatchSettingBtnOk()
     StructIpConfigParam param;
     m_pBatchDlg->getIpConfigParam(param);
     const QList<StructDeviceInfo> devices = BatchDeviceTable::collectCheckedDevices(table(), deviceTree());
-    m_runCameras.clear();
-    for (const StructDeviceInfo& device : devices)
-        m_runCameras.insert(device.nCameraID);
+    // A camera sent an address outside its adapter's subnet falls out of reach:
+    // refused before anything is written.
+    const QString refused = camerasOutOfSubnet(devices, param);
+    if (!refused.isEmpty()) {
+        OnShowMsg(tr("Prompt"), refused);
+        m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(table()));
+        return;
+    }
+    awaitResults(devices);
     m_pSaveThread->SetBatchParam(devices, param);
     startRun();
 }
@@ -458,8 +452,7 @@ void IPConfiguratorMainWidget::OnSettingResult(long lCamID, QString strMsg, bool
 
 void IPConfiguratorMainWidget::OnEndSaveThread()
 {
-    m_runCameras.clear();
-    removeLostRows(true);
+    endAwaitingResults();
     m_pForceIpBtn->setEnabled(BatchDeviceTable::anyChecked(table()));
     m_pLoading->accept();
     if (m_bCloseAfterRun) {

@@ -3,9 +3,8 @@
 
 #include "BatchMainWidget.h"
 
-#include <QSet>
-
 class QBatchSettingDlg;
+struct StructIpConfigParam;
 class QSaveThread;
 class QSetIpAddrDlg;
 class QTableWidgetItem;
@@ -64,19 +63,18 @@ protected:
 
     void fillDeviceRow(int nRow, const StructDeviceInfo& info, const QString& strParent) override;
     void updateCommands() override;
-    void removeDevice(long lDeviceId) override;
     void deviceRowRemoved(long lDeviceId) override;
+    void deviceRowKept(long lDeviceId) override;
     const BatchDeviceTable::StateClasses& stateClasses() const override;
 
 private:
+    // The refusal of a static batch that would send some camera an address
+    // outside its own adapter's subnet, naming those cameras; empty when none.
+    static QString camerasOutOfSubnet(const QList<StructDeviceInfo>& devices, const StructIpConfigParam& param);
     bool initUI();
     bool initConnections();
     void initLayout();
     void retranslateTexts();
-    bool holdsResult(int nRow, long lDeviceId) const;
-    bool keepLostRow(int nRow, long lDeviceId);
-    // Rows of cameras the tree no longer lists; with bKeepResults those holding a result stay.
-    void removeLostRows(bool bKeepResults = false);
     int firstCheckedRow() const;
     StructDeviceInfo getDeviceInfo(long lCamID) const;
     void clearConfigStatus(bool bSuccessOnly = false);
@@ -94,7 +92,6 @@ private:
 
     int m_nSelectedRow = -1;
     long m_lDialogCamera = -1; // the camera the single dialog was opened for
-    QSet<long> m_runCameras; // the cameras of the run under way
     bool m_bCloseAfterRun = false;
 };
 

@@ -87,6 +87,18 @@
         <source>The Reasons of Failure :</source>
         <translation>失败原因：</translation>
     </message>
+    <message>
+        <source>%1 (%2): network adapter %3</source>
+        <translation>%1 (%2)：网卡 %3</translation>
+    </message>
+    <message>
+        <source>The start IP address %1 lies outside the subnet of the network adapter these cameras were found on:</source>
+        <translation>起始IP地址%1不在以下相机所在网卡的子网内：</translation>
+    </message>
+    <message>
+        <source>No camera was changed. Modify the cameras of each network adapter in a batch of their own.</source>
+        <translation>未修改任何相机。请按网卡分别批量修改各网卡下的相机。</translation>
+    </message>
 </context>
 <context>
     <name>QBatchSettingDlg</name>

@@ -35,6 +35,7 @@
 
 #include <memory>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -146,6 +147,7 @@ private slots:
     void requestWithoutConfirmationOnlyKeepsTheFolder();
     void closeDuringARunIsIgnored();
     void cameraRemovedDuringItsRunStillEndsIt();
+    void frozenCameraKeepsItsFailedRowUntilTheNextRun();
     void limitCountsTheTicksOfEveryView();
     void fileDialogStartsInTheKeptFolder();
     void columnsFollowFlagsAndPopup_data();
@@ -366,6 +368,9 @@ void tst_MainWidget::closeDuringARunIsIgnored()
     QVERIFY(window.close());
 }
 
+// The tree loses a camera mid-run: its row waits for the result, out of
+// reach, the controls stay locked, and the camera comes back into its row
+// when the tree lists it again.
 void tst_MainWidget::cameraRemovedDuringItsRunStillEndsIt()
 {
     FirmwareUpdaterMainWidget window;
@@ -375,22 +380,94 @@ void tst_MainWidget::cameraRemovedDuringItsRunStillEndsIt()
     const int row = virtualRow(table);
     const long id = rowId(table, row);
     QTest::mouseClick(table->cellCheckBox(row, 0), Qt::LeftButton);
+    // A fake, refused at once, stays ticked through the run.
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, kSerials[0]), 0), Qt::LeftButton);
     const QByteArray version = "TQ-GONE-" + QByteArray::number(m_nextVersion + 1);
     window.fileSelector()->setText(writeImage(version));
+    auto* update = window.findChild<ZYQCustomPushButton*>(QStringLiteral("UpdateBtn"));
     ZYQCustom::Test::pushAnswer(1);
     window.OnBtnUpgrade();
-    QTRY_COMPARE_WITH_TIMEOUT(window.updatingCount(), 1, 30000);
-    QVERIFY(window.worker(id) && window.worker(id)->isRunning());
-    // The deletion waits for the run.
+    QTRY_VERIFY_WITH_TIMEOUT(window.updatingCount() == 1 && window.failedCount() == 1, 30000);
+    QUpgradeThread* worker = window.worker(id);
+    QVERIFY(worker && worker->isRunning());
     window.deviceTree()->deleteCameraItem(window.deviceTree()->findCameraItem(id));
-    QCOMPARE(window.worker(id), nullptr);
-    QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), -1);
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), row);
+    QCOMPARE(table->item(row, FirmwareUpdaterMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
+        int(BatchDeviceTable::StateUnreachable));
+    QCOMPARE(window.worker(id), worker);
+    QVERIFY(!update->isEnabled());
+    QVERIFY(!window.fileSelector()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(window.updatingCount(), 0, 30000);
     QCOMPARE(window.updatedCount(), 1);
-    QCOMPARE(window.failedCount(), 0);
+    QCOMPARE(window.failedCount(), 1);
+    QVERIFY(update->isEnabled());
+    QCOMPARE(table->item(row, FirmwareUpdaterMainWidget::ColUpdateStatus)->text(), QString("Upgraded."));
     QVERIFY(window.findChild<ZYQCustomPushButton*>(QStringLiteral("BackBtn"))->isEnabled());
     QVERIFY(window.deviceTree()->isEnabled());
     QCOMPARE(listedVersion(), version);
+    // Listed again by the scan that ends the run, into the row it had.
+    QTRY_VERIFY_WITH_TIMEOUT(window.deviceTree()->findCameraItem(id), 60000);
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), row);
+    QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        table->item(row, FirmwareUpdaterMainWidget::ColVersion)->text(), QString::fromLatin1(version), 60000);
+}
+
+// A run of three with a camera frozen: the scans lose it after its failure,
+// and its row keeps the failure, out of reach, until the camera answers again
+// (into the same row) or the next run starts.
+void tst_MainWidget::frozenCameraKeepsItsFailedRowUntilTheNextRun()
+{
+    FirmwareUpdaterMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    YVSDeviceTree* tree = window.deviceTree();
+    QTRY_VERIFY_WITH_TIMEOUT(table->cellCheckEnable(0, 0) && table->cellCheckEnable(1, 0) && table->cellCheckEnable(2, 0), 30000);
+    clickHeaderBox(table);
+    QCOMPARE(BatchDeviceTable::checkedCount(table), 3);
+    const int row = rowOfSerial(table, kSerials[1]);
+    const long id = rowId(table, row);
+    const pid_t frozen = pid_t(m_fakes[1]->pid());
+    struct Thaw {
+        pid_t pid;
+        ~Thaw() { ::kill(pid, SIGCONT); }
+    } thaw{frozen};
+    window.fileSelector()->setText(writeImage("TQ-FROZEN-" + QByteArray::number(m_nextVersion + 1)));
+    auto* update = window.findChild<ZYQCustomPushButton*>(QStringLiteral("UpdateBtn"));
+    ::kill(frozen, SIGSTOP);
+    ZYQCustom::Test::pushAnswer(1);
+    QTest::mouseClick(update, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(window.updatingCount() == 0 && update->isEnabled(), 120000);
+    QCOMPARE(window.updatedCount(), 1);
+    QCOMPARE(window.failedCount(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!tree->findCameraItem(id), 90000);
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), row);
+    QTableWidgetItem* result = table->item(row, FirmwareUpdaterMainWidget::ColUpdateStatus);
+    QVERIFY2(result->text().startsWith(QStringLiteral("Failed to Upgrade.")), qPrintable(result->text()));
+    QCOMPARE(result->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
+    QCOMPARE(table->item(row, FirmwareUpdaterMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
+        int(BatchDeviceTable::StateUnreachable));
+    QCOMPARE(table->cellCheckState(row, 0), int(Qt::Unchecked));
+    QVERIFY(!table->cellCheckEnable(row, 0));
+
+    ::kill(frozen, SIGCONT);
+    QTRY_VERIFY_WITH_TIMEOUT(tree->findCameraItem(id), 90000);
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), row);
+    QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(table->cellCheckEnable(row, 0), 30000);
+
+    // Gone for good, it keeps the row until the next run starts.
+    m_fakes[1]->kill();
+    m_fakes[1].reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!tree->findCameraItem(id), 90000);
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), row);
+    ZYQCustom::Test::pushAnswer(1);
+    QTest::mouseClick(update, Qt::LeftButton);
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), -1);
+    QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(window.updatingCount() == 0 && update->isEnabled(), 120000);
+    QCOMPARE(window.updatedCount() + window.failedCount(), 2);
 }
 
 void tst_MainWidget::limitCountsTheTicksOfEveryView()

@@ -49,6 +49,15 @@ Run runWorker(const StructDeviceInfo& info, const QString& path)
     return run;
 }
 
+// The names a worker's log lines start with: the camera's model and serial number.
+QString logHead(const YV_CC_DEVICE_INFO& block)
+{
+    const YV_GIGE_DEVICE_INFO& g = block.SpecialInfo.stGigEInfo;
+    return QString::fromLatin1(g.chModelName, int(strnlen(g.chModelName, sizeof g.chModelName))) + QLatin1Char(' ')
+        + QString::fromLatin1(g.chSerialNumber, int(strnlen(g.chSerialNumber, sizeof g.chSerialNumber)))
+        + QStringLiteral(": ");
+}
+
 QString errorText(const char* text, int sdkCode, const char* separator)
 {
     const int code = YVSInterface::SDKCode2YVSCode(sdkCode);
@@ -228,6 +237,10 @@ void tst_QUpgradeThread::fakeCameraTakesNoFirmware()
 {
     const QString path = m_files.filePath(QStringLiteral("fake.dav"));
     QVERIFY(writeAll(path, cameraImage("TQ-FAKE")));
+    // The log names the camera that refused.
+    QTest::ignoreMessage(QtCriticalMsg,
+        QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(logHead(m_fakeBlock) + "YV_CC_LocalUpgrade failed.")
+            + QStringLiteral("\\[Error Code:0x[0-9A-F]{8}\\]$")));
     const Run run = runWorker(recordOf(m_fakeBlock, 7), path);
     QCOMPARE(run.reports, QStringList({errorText("Failed to Upgrade.", YV_E_SUPPORT, " ")}));
     QCOMPARE(run.ends, 1);
@@ -287,13 +300,16 @@ void tst_QUpgradeThread::scriptedProgress()
     QFETCH(QString, report);
     QFETCH(int, polls);
     QFETCH(QString, log);
+    // Each line names the camera the worker is upgrading.
     if (!log.isEmpty())
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(log)));
+        QTest::ignoreMessage(
+            QtCriticalMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(logHead(m_fakeBlock) + log)));
     Script script;
     script.values = values;
     script.failAt = failAt;
     script.now = 5000;
     QUpgradeThread worker;
+    worker.SetUpgradeInfo(recordOf(m_fakeBlock, 7), QString());
     QSignalSpy progress(&worker, &QUpgradeThread::SigDeviceUpgradeProgress);
     QSignalSpy info(&worker, &QUpgradeThread::SigDeviceUpgradeInfo);
     QCOMPARE(worker.FollowProgress(script.poll(), script.clock(), script.sleep()), reached);

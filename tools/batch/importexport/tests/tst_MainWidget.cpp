@@ -106,12 +106,13 @@ private slots:
     void cameraHeldBeforeTheScanIsOutOfReachAndSortsLast();
     void cameraOutsideTheSubnetAndAHeldOneAreUnreachableAfterFree();
     void elevenCamerasGrowTheTableAndARemovalKeepsTen();
-    void cameraKilledMidExportCountsFailedAndLeaves();
+    void cameraKilledMidExportCountsFailedAndKeepsItsRow();
     void closingHintNamesAWrittenFile();
     void closeIsRefusedWhileWorkersRun();
     void limitHoldsOverEveryAdapter();
     void headerCountsACameraOutOfReach();
-    void headerStaysTickedWhenARowLeavesMidRun();
+    void frozenCameraKeepsItsFailureUntilTheNextExport();
+    void importOfAnExportedFileClosesWithAPrompt();
 
 private:
     bool waitForRows(ImportExportFeaturesMainWidget& window, int count);
@@ -153,6 +154,7 @@ void tst_MainWidget::init()
 void tst_MainWidget::cleanup()
 {
     ZYQCustom::Test::clearAnswers();
+    ZYQCustom::Test::clearHandler();
     qunsetenv("TQLV_TOOLS_SUPPORT_NUM");
     qunsetenv("TQLV_DEVICE_SCAN_MS");
 }
@@ -283,9 +285,16 @@ void tst_MainWidget::limitRefusesOneCameraTooMany()
         if (table->cellCheckState(row, 0) != Qt::Checked)
             unchecked = row;
     QVERIFY(unchecked >= 0);
-    ZYQCustom::Test::pushAnswer(1);
+    // What the user sees behind the message: the refused tick already taken back.
+    int stateUnderTheMessage = -1;
+    ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& r) {
+        if (r.kind == ZYQCustom::Test::MessageBox)
+            stateUnderTheMessage = table->cellCheckState(unchecked, 0);
+        return QVariant(1);
+    });
     QTest::mouseClick(table->cellCheckBox(unchecked, 0), Qt::LeftButton);
     QVERIFY(messageTexts().contains(QStringLiteral("Operation failed. You can operate 2 devices at most.")));
+    QCOMPARE(stateUnderTheMessage, int(Qt::Unchecked));
     QCOMPARE(table->cellCheckState(unchecked, 0), int(Qt::Unchecked));
     QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
 }
@@ -482,14 +491,18 @@ void tst_MainWidget::elevenCamerasGrowTheTableAndARemovalKeepsTen()
         QVERIFY2(!table->item(row, ImportExportFeaturesMainWidget::ColSerial)->text().isEmpty(), qPrintable(QString::number(row)));
 }
 
-void tst_MainWidget::cameraKilledMidExportCountsFailedAndLeaves()
+// The row of a camera killed mid-export keeps its failure, out of reach, after
+// the scans have lost the camera.
+void tst_MainWidget::cameraKilledMidExportCountsFailedAndKeepsItsRow()
 {
     qputenv("TQLV_DEVICE_SCAN_MS", "1000");
     ImportExportFeaturesMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
-    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, kSerials[2]), 0), Qt::LeftButton);
+    const int row = rowOfSerial(table, kSerials[2]);
+    const long id = table->item(row, 0)->data(BatchDeviceTable::kIdRole).toInt();
+    QTest::mouseClick(table->cellCheckBox(row, 0), Qt::LeftButton);
     QCOMPARE(BatchDeviceTable::checkedCount(table), 1);
     QTemporaryDir folder;
     ZYQCustom::Test::pushAnswer(folder.path());
@@ -505,8 +518,13 @@ void tst_MainWidget::cameraKilledMidExportCountsFailedAndLeaves()
     QCOMPARE(window.failedCount(), 1);
     QCOMPARE(window.succeededCount(), 0);
     QVERIFY(window.isEnabled());
-    QVERIFY(waitForRows(window, 2));
-    QCOMPARE(rowOfSerial(table, kSerials[2]), -1);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.deviceTree()->findCameraItem(id), 90000);
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), row);
+    QVERIFY2(table->item(row, ImportExportFeaturesMainWidget::ColOperation)->text().startsWith("Failed to"),
+        qPrintable(table->item(row, ImportExportFeaturesMainWidget::ColOperation)->text()));
+    QCOMPARE(table->item(row, ImportExportFeaturesMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
+        int(BatchDeviceTable::StateUnreachable));
+    QVERIFY(!table->cellCheckEnable(row, 0));
     QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
@@ -662,46 +680,106 @@ void tst_MainWidget::headerCountsACameraOutOfReach()
     m_fakes[0].reset();
 }
 
-// A camera frozen mid-export leaves the table while the window waits for its
-// worker: the header still shows the remaining rows all ticked.
-void tst_MainWidget::headerStaysTickedWhenARowLeavesMidRun()
+// A camera frozen mid-export fails while the other two are written. The scans
+// lose it while "Exporting process is over." is still up: its row keeps the
+// failure, out of reach, the camera comes back into it, and only the next
+// export lets it go (the header then shows the two rows left all ticked).
+void tst_MainWidget::frozenCameraKeepsItsFailureUntilTheNextExport()
 {
     qputenv("TQLV_DEVICE_SCAN_MS", "1000");
     ImportExportFeaturesMainWidget window;
     window.show();
     QVERIFY(waitForRows(window, 3));
     ZYQCustomTableWidget* table = window.table();
+    YVSDeviceTree* tree = window.deviceTree();
     // A camera a test before let go may still show out of reach for a scan or two.
     QTRY_VERIFY_WITH_TIMEOUT(table->cellCheckEnable(0, 0) && table->cellCheckEnable(1, 0) && table->cellCheckEnable(2, 0), 30000);
     clickHeaderBox(table);
     QCOMPARE(BatchDeviceTable::checkedCount(table), 3);
-    QCOMPARE(headerState(table), int(Qt::Checked));
+    const int row = rowOfSerial(table, kSerials[2]);
+    const long id = table->item(row, 0)->data(BatchDeviceTable::kIdRole).toInt();
+    const pid_t frozen = pid_t(m_fakes[2]->pid());
+    struct Thaw {
+        pid_t pid;
+        ~Thaw() { ::kill(pid, SIGCONT); }
+    } thaw{frozen};
     QTemporaryDir folder;
     ZYQCustom::Test::pushAnswer(folder.path());
-    const qint64 frozen = m_fakes[2]->pid();
-    bool leftMidRun = false;
-    whenRunning(window, [&] {
-        ::kill(pid_t(frozen), SIGSTOP);
-        auto* poll = new QTimer(&window);
-        QObject::connect(poll, &QTimer::timeout, &window, [&, poll] {
-            if (window.succeededCount() < 2 || rowOfSerial(table, kSerials[2]) >= 0)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            leftMidRun = !window.isEnabled();
-            m_fakes[2]->kill();
-        });
-        poll->start(20);
+    whenRunning(window, [&] { ::kill(frozen, SIGSTOP); });
+    // The closing hint stays up until the scans have lost the frozen camera.
+    bool lostUnderTheHint = false;
+    QString shownUnderTheHint = "<no hint>";
+    ZYQCustom::Test::setHandler([&](const ZYQCustom::Test::Request& r) {
+        if (r.kind != ZYQCustom::Test::SaveDoneHint)
+            return QVariant();
+        lostUnderTheHint = QTest::qWaitFor([&] { return !tree->findCameraItem(id); }, 90000);
+        const int at = BatchDeviceTable::findDeviceRow(table, id);
+        shownUnderTheHint = at == row ? table->item(at, ImportExportFeaturesMainWidget::ColOperation)->text()
+                                      : QString("<row %1>").arg(at);
+        return QVariant(0);
     });
     QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn")), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    ZYQCustom::Test::clearHandler();
+    QCOMPARE(window.succeededCount(), 2);
+    QCOMPARE(window.failedCount(), 1);
+    QVERIFY(lostUnderTheHint);
+    QVERIFY2(shownUnderTheHint.startsWith("Failed to"), qPrintable(shownUnderTheHint));
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), row);
+    QTableWidgetItem* result = table->item(row, ImportExportFeaturesMainWidget::ColOperation);
+    QCOMPARE(result->foreground().color(), QColor(QLatin1String(BatchWindowParts::kFailureTextColour)));
+    QCOMPARE(table->item(row, ImportExportFeaturesMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt(),
+        int(BatchDeviceTable::StateUnreachable));
+    QCOMPARE(table->cellCheckState(row, 0), int(Qt::Unchecked));
+    QVERIFY(!table->cellCheckEnable(row, 0));
+
+    // Answering again, the camera takes its row back, the failure still there.
+    ::kill(frozen, SIGCONT);
+    QTRY_VERIFY_WITH_TIMEOUT(tree->findCameraItem(id), 90000);
+    QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 3);
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), row);
+    QTRY_VERIFY_WITH_TIMEOUT(table->cellCheckEnable(row, 0), 30000);
+    QVERIFY(result->text().startsWith("Failed to"));
+
+    // Gone for good, it keeps the row until the next export.
+    m_fakes[2]->kill();
     m_fakes[2].reset();
-    if (!leftMidRun)
-        QSKIP("The frozen camera's worker gave up before the scans lost it");
-    QVERIFY(window.isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!tree->findCameraItem(id), 90000);
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), row);
+    window.onBackClicked();
+    ZYQCustom::Test::pushAnswer(folder.path());
+    QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), -1);
     QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 2);
-    QCOMPARE(BatchDeviceTable::checkedCount(table), 2);
+    QCOMPARE(window.succeededCount(), 2);
     QCOMPARE(headerState(table), int(Qt::Checked));
+}
+
+// The note that an import is over comes under the tool's usual title.
+void tst_MainWidget::importOfAnExportedFileClosesWithAPrompt()
+{
+    ImportExportFeaturesMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 3));
+    ZYQCustomTableWidget* table = window.table();
+    QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, kSerials[0]), 0), Qt::LeftButton);
+    QTemporaryDir folder;
+    ZYQCustom::Test::pushAnswer(folder.path());
+    QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ExportBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    QCOMPARE(window.succeededCount(), 1);
+    window.onBackClicked();
+    YVSInterface::Test::pushFileAnswer(folder.filePath(QStringLiteral("Fake_TQWIN001.yfs")));
+    ZYQCustom::Test::clearLog();
+    QTest::mouseClick(window.findChild<ZYQCustomPushButton*>(QStringLiteral("ImportBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.runningCount(), 0, 120000);
+    QCOMPARE(window.succeededCount(), 1);
+    QStringList titles;
+    for (const ZYQCustom::Test::Request& r : ZYQCustom::Test::log())
+        if (r.kind == ZYQCustom::Test::MessageBox && r.text == QLatin1String("Importing process is over."))
+            titles << r.title;
+    QCOMPARE(titles, QStringList{"Prompt"});
 }
 
 NETNS_PAIR_TEST_MAIN(tst_MainWidget)

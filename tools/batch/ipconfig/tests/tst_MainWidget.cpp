@@ -94,6 +94,9 @@ private slots:
     void closeDuringARunWaitsForItsEnd();
     void cameraFrozenDuringABatchKeepsItsFailure();
     void addressSentToAFrozenCameraGoesToNoOther();
+    // These add the second adapter, which stays: they come last.
+    void batchOverTwoAdaptersIsRefused();
+    void addressInAnotherAdaptersSubnetTakesAndSucceeds();
 
 private:
     bool waitForRows(IPConfiguratorMainWidget& window, int count);
@@ -102,6 +105,10 @@ private:
     // Checks the given cameras and runs a static batch from 10.213.7.40;
     // beforeOk runs as the batch dialog is confirmed.
     void batchCameras(IPConfiguratorMainWidget& window, const QList<int>& cameras, std::function<void()> beforeOk);
+    void batchSerials(IPConfiguratorMainWidget& window, const QStringList& serials, const QString& start,
+        std::function<void()> beforeOk);
+    // Static cameras on a second adapter, at 10.213.8.4 and up.
+    void startFarCameras(int nCount);
     void batchFirstTwo(IPConfiguratorMainWidget& window, std::function<void()> beforeOk)
     {
         batchCameras(window, {0, 1}, beforeOk);
@@ -111,6 +118,9 @@ private:
     NetnsPair& m_pair = *NetnsPair::processPair();
     std::unique_ptr<ForceIpFakeCamera> m_cameras[3];
     ForceIpFakeCamera::Setup m_setups[3];
+    std::unique_ptr<ForceIpFakeCamera> m_far[2];
+    ForceIpFakeCamera::Setup m_farSetups[2];
+    bool m_bSecondLink = false;
 };
 
 void tst_MainWidget::initTestCase()
@@ -159,6 +169,8 @@ void tst_MainWidget::cleanup()
     ZYQCustom::Test::clearAnswers();
     for (auto& camera : m_cameras)
         camera.reset();
+    for (auto& camera : m_far)
+        camera.reset();
     qunsetenv("TQLV_TOOLS_SUPPORT_NUM");
     QSettings(YVSInterface::programDataPath() + "/LocalConfig.ini", QSettings::IniFormat).clear();
 }
@@ -178,14 +190,23 @@ long tst_MainWidget::idOf(IPConfiguratorMainWidget& window, int nCamera)
 void tst_MainWidget::batchCameras(
     IPConfiguratorMainWidget& window, const QList<int>& cameras, std::function<void()> beforeOk)
 {
-    ZYQCustomTableWidget* table = window.table();
+    QStringList serials;
     for (int camera : cameras)
-        QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, m_setups[camera].serial), 0), Qt::LeftButton);
-    ZYQCustom::Test::setHandler([beforeOk](const ZYQCustom::Test::Request& r) -> QVariant {
+        serials << m_setups[camera].serial;
+    batchSerials(window, serials, QStringLiteral("10.213.7.40"), beforeOk);
+}
+
+void tst_MainWidget::batchSerials(IPConfiguratorMainWidget& window, const QStringList& serials, const QString& start,
+    std::function<void()> beforeOk)
+{
+    ZYQCustomTableWidget* table = window.table();
+    for (const QString& serial : serials)
+        QTest::mouseClick(table->cellCheckBox(rowOfSerial(table, serial), 0), Qt::LeftButton);
+    ZYQCustom::Test::setHandler([beforeOk, start](const ZYQCustom::Test::Request& r) -> QVariant {
         auto* dialog = qobject_cast<QBatchSettingDlg*>(r.widget.data());
         if (r.kind != ZYQCustom::Test::Exec || !dialog)
             return QVariant();
-        dialog->findChild<ZYQCustomLineEdit*>("IpAddrEdit")->setText("10.213.7.40");
+        dialog->findChild<ZYQCustomLineEdit*>("IpAddrEdit")->setText(start);
         if (beforeOk)
             beforeOk();
         dialog->cOnOKClicked();
@@ -582,6 +603,78 @@ void tst_MainWidget::addressSentToAFrozenCameraGoesToNoOther()
     // Let go, the frozen camera takes the address it was sent.
     frozen->freeze(false);
     QTRY_COMPARE_WITH_TIMEOUT(frozen->currentAddress(), QString("10.213.7.41"), 30000);
+}
+
+void tst_MainWidget::startFarCameras(int nCount)
+{
+    QString why;
+    if (!m_bSecondLink) {
+        QVERIFY2(m_pair.addSecondLink(&why), qPrintable(why));
+        QVERIFY2(ForceIpFakeCamera::prepareHost(m_pair.host(), &why, {"veth1", "veth3"}), qPrintable(why));
+        m_bSecondLink = true;
+    }
+    for (int i = 0; i < nCount; ++i) {
+        m_farSetups[i] = fakeSetup(200 + i, QStringLiteral("10.213.8.%1").arg(4 + i), 0x5);
+        m_farSetups[i].gateway = QStringLiteral("10.213.8.254");
+        m_farSetups[i].link = QStringLiteral("veth2");
+        m_farSetups[i].hostNet = QStringLiteral("10.213.8.0/24");
+        m_far[i].reset(new ForceIpFakeCamera);
+        QVERIFY2(m_far[i]->start(m_pair.secondCamera(), m_farSetups[i], &why), qPrintable(why));
+    }
+}
+
+// Cameras on two adapters: the start address of the first one's subnet is no
+// address for the other's camera. Nothing is sent; the message names it.
+void tst_MainWidget::batchOverTwoAdaptersIsRefused()
+{
+    startFarCameras(1);
+    IPConfiguratorMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 4));
+    // Table order puts the first adapter's camera first: the dialog starts from its subnet.
+    window.onSortTableWidget(IPConfiguratorMainWidget::ColIpAddress, true);
+    QCOMPARE(rowOfSerial(window.table(), m_setups[0].serial), 0);
+    batchSerials(window, {m_setups[0].serial, m_farSetups[0].serial}, QStringLiteral("10.213.7.40"), nullptr);
+    QTRY_VERIFY(!window.worker()->isRunning());
+    QCOMPARE(m_cameras[0]->forceIps(), QStringList());
+    QCOMPARE(m_far[0]->forceIps(), QStringList());
+    const QStringList shown = messageTexts();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("10.213.7.40")) && shown.first().contains(m_farSetups[0].serial)
+            && shown.first().contains(QStringLiteral("network adapter 10.213.8.2"))
+            && !shown.first().contains(m_setups[0].serial),
+        qPrintable(shown.first()));
+    QVERIFY(modifyButton(window)->isEnabled());
+}
+
+// The user confirms an address outside the cameras' adapter, of the other
+// adapter's subnet: the cameras take it and their rows say so.
+void tst_MainWidget::addressInAnotherAdaptersSubnetTakesAndSucceeds()
+{
+    startFarCameras(2);
+    IPConfiguratorMainWidget window;
+    window.show();
+    QVERIFY(waitForRows(window, 5));
+    QStringList results;
+    connect(window.worker(), &QSaveThread::SigShowBatchInfo, &window,
+        [&results](long id, QString text, bool failed) {
+            results << QStringLiteral("%1%2 %3").arg(failed ? "!" : "").arg(id).arg(text);
+        },
+        Qt::QueuedConnection);
+    const long a = BatchDeviceTable::deviceId(window.table(), rowOfSerial(window.table(), m_farSetups[0].serial));
+    const long b = BatchDeviceTable::deviceId(window.table(), rowOfSerial(window.table(), m_farSetups[1].serial));
+    batchSerials(window, {m_farSetups[0].serial, m_farSetups[1].serial}, QStringLiteral("10.213.7.60"),
+        [] { ZYQCustom::Test::pushAnswer(1); });
+    QTRY_VERIFY_WITH_TIMEOUT(!window.worker()->isRunning(), 120000);
+    QVERIFY(messageTexts().contains(QStringLiteral("The IP address is not reachable. Are you sure you want to continue?")));
+    QStringList addresses{m_far[0]->currentAddress(), m_far[1]->currentAddress()};
+    addresses.sort();
+    QCOMPARE(addresses, (QStringList{"10.213.7.60", "10.213.7.61"}));
+    QTRY_COMPARE(results.size(), 2);
+    QStringList expected{QStringLiteral("%1 Modifying succeeded.").arg(a), QStringLiteral("%1 Modifying succeeded.").arg(b)};
+    results.sort();
+    expected.sort();
+    QCOMPARE(results, expected);
 }
 
 NETNS_PAIR_TEST_MAIN(tst_MainWidget)
