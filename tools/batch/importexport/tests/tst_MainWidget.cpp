@@ -738,7 +738,13 @@ void tst_MainWidget::frozenCameraKeepsItsFailureUntilTheNextExport()
     QTRY_VERIFY_WITH_TIMEOUT(tree->findCameraItem(id), 90000);
     QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 3);
     QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), row);
-    QTRY_VERIFY_WITH_TIMEOUT(table->cellCheckEnable(row, 0), 30000);
+    // The row shows what the camera says of itself again. Whether it is free at once
+    // depends on whether the failed open's take-over reached it before the freeze.
+    const auto shownState = [&] {
+        return table->item(row, ImportExportFeaturesMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownState() != int(BatchDeviceTable::StateUnreachable), 30000);
+    QCOMPARE(table->cellCheckEnable(row, 0), shownState() == int(BatchDeviceTable::StateFree));
     QVERIFY(result->text().startsWith("Failed to"));
 
     // Gone for good, it keeps the row until the next export.
