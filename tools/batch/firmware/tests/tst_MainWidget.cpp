@@ -455,7 +455,13 @@ void tst_MainWidget::frozenCameraKeepsItsFailedRowUntilTheNextRun()
     QTRY_VERIFY_WITH_TIMEOUT(tree->findCameraItem(id), 90000);
     QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), row);
     QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 3);
-    QTRY_VERIFY_WITH_TIMEOUT(table->cellCheckEnable(row, 0), 30000);
+    // The row shows what the camera says of itself again: free, or still held by the
+    // failed open's take-over that waited in its queue through the freeze.
+    const auto shownState = [&] {
+        return table->item(row, FirmwareUpdaterMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownState() != int(BatchDeviceTable::StateUnreachable), 30000);
+    QCOMPARE(table->cellCheckEnable(row, 0), shownState() == int(BatchDeviceTable::StateFree));
 
     // Gone for good, it keeps the row until the next run starts.
     m_fakes[1]->kill();
