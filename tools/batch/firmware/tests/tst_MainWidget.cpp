@@ -455,12 +455,19 @@ void tst_MainWidget::frozenCameraKeepsItsFailedRowUntilTheNextRun()
     QTRY_VERIFY_WITH_TIMEOUT(tree->findCameraItem(id), 90000);
     QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), row);
     QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 3);
-    // The row shows what the camera says of itself again: free, or still held by the
-    // failed open's take-over that waited in its queue through the freeze.
+    // The row shows what the tree says of the camera again: free, or held by the failed
+    // open's take-over that reached it through the freeze (the fake keeps a dead holder).
     const auto shownState = [&] {
         return table->item(row, FirmwareUpdaterMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(shownState() != int(BatchDeviceTable::StateUnreachable), 30000);
+    const auto treeState = [&] {
+        StructDeviceInfo info;
+        const QTreeWidgetItem* item = tree->findCameraItem(id);
+        return item && BatchDeviceTable::recordOf(item, &info)
+            ? int(BatchDeviceTable::classify(BatchDeviceTable::firmwareUpdaterStates(), info.nDeviceState))
+            : -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownState() == treeState(), 30000);
     QCOMPARE(table->cellCheckEnable(row, 0), shownState() == int(BatchDeviceTable::StateFree));
 
     // Gone for good, it keeps the row until the next run starts.

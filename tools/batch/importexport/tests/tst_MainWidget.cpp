@@ -738,12 +738,19 @@ void tst_MainWidget::frozenCameraKeepsItsFailureUntilTheNextExport()
     QTRY_VERIFY_WITH_TIMEOUT(tree->findCameraItem(id), 90000);
     QCOMPARE(BatchDeviceTable::rowsWithCheckbox(table), 3);
     QCOMPARE(BatchDeviceTable::findDeviceRow(table, id), row);
-    // The row shows what the camera says of itself again. Whether it is free at once
-    // depends on whether the failed open's take-over reached it before the freeze.
+    // The row shows what the tree says of the camera again: free, or held by the failed
+    // open's take-over that reached it through the freeze (the fake keeps a dead holder).
     const auto shownState = [&] {
         return table->item(row, ImportExportFeaturesMainWidget::ColStatus)->data(BatchDeviceTable::kSortKeyRole).toInt();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(shownState() != int(BatchDeviceTable::StateUnreachable), 30000);
+    const auto treeState = [&] {
+        StructDeviceInfo info;
+        const QTreeWidgetItem* item = tree->findCameraItem(id);
+        return item && BatchDeviceTable::recordOf(item, &info)
+            ? int(BatchDeviceTable::classify(BatchDeviceTable::importExportStates(), info.nDeviceState))
+            : -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownState() == treeState(), 30000);
     QCOMPARE(table->cellCheckEnable(row, 0), shownState() == int(BatchDeviceTable::StateFree));
     QVERIFY(result->text().startsWith("Failed to"));
 
