@@ -30,6 +30,7 @@
 #include <QGridLayout>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -552,11 +553,15 @@ void QRenderWidget::ShowSaveMsg(const QString& strMsg, const QString& strSavePat
 void QRenderWidget::OnSigShowSaveMsg(QString strMsg, QString strSavePath)
 {
     m_bSaveMsgShown = true;
-    auto* pDlg = new ZYQCustomSaveDoneHintDlg(COMMONINTERFACE::GetMultiRenderWidget(), QString(), QString());
+    // The notice's event loop may see this view removed (its camera gone from the list).
+    const QPointer<QRenderWidget> self(this);
+    QPointer<ZYQCustomSaveDoneHintDlg> pDlg
+        = new ZYQCustomSaveDoneHintDlg(COMMONINTERFACE::GetMultiRenderWidget(), QString(), QString());
     pDlg->SetMsgText(strMsg, strSavePath, false);
     pDlg->exec();
-    delete pDlg;
-    m_bSaveMsgShown = false;
+    delete pDlg.data();
+    if (self)
+        m_bSaveMsgShown = false;
 }
 
 void QRenderWidget::onToolBarBtnClicked(int nIndex)

@@ -397,13 +397,17 @@ void QDevListWidget::OnDeleteCamera(QTreeWidgetItem* pDevItem)
         return;
     const long lId = itemId(pDevItem);
     refreshCopy(pDevItem);
+    QCameraTaskManager* pManager = QCameraTaskManager::GetInstance();
+    // A camera being closed, or torn down after its loss, loses its view and entry to that
+    // teardown, which may wait in a notice on the view meanwhile (its recording saved).
+    if (pManager && pManager->IsCameraDeleting(int(lId)))
+        return;
     COMMONINTERFACE::RemoveRenderWidget(int(lId));
     // A camera without a tree of its own leaves the panel (and the tree of id -1) alone.
     YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
     if (!pFeatures || !pFeatures->hasFeatureTree(lId))
         return;
     pFeatures->removeFeatureTree(lId);
-    QCameraTaskManager* pManager = QCameraTaskManager::GetInstance();
     if (QCameraBasicTask* pEntry = pManager ? pManager->FindCameraTask(int(lId)) : nullptr) {
         pEntry->_DisConnectCamera();
         pManager->RemoveCameraTask(int(lId));

@@ -468,6 +468,8 @@ void QYvsCentralWindow::OnCameraDisconnect(long lCameraID)
     pRegistry->AddDeletingCamera(int(lCameraID));
     if (m_pRenderArea && m_pRenderArea->IsFullScreen())
         m_pRenderArea->ChangeFullScreen();
+    // Read before the stops: their notices wait in event loops of their own.
+    const QString strName = pEntry->GetCameraName();
     // The recording is finished and reported before the offline message.
     if (pTask->IsRecording()) {
         OnActionRecord(lCameraID, true, true, false, 0);
@@ -478,7 +480,6 @@ void QYvsCentralWindow::OnCameraDisconnect(long lCameraID)
         OnActionRecord(lCameraID, true, true, false, 0);
         QCoreApplication::processEvents();
     }
-    const QString strName = pEntry->GetCameraName();
     YVS_LOG_CRITICAL(QStringLiteral("Device is offline. [CameraID:%1]").arg(lCameraID));
     if (QFunction* pHub = QFunction::GetInstance())
         QFunction::ShowMessage(pHub, QFunction::MsgCritical, strName, tr("\"%1\" is offline.").arg(strName));
