@@ -2,14 +2,10 @@
 // GVCP port in a network namespace pair the test makes (needs root).
 #include "GvcpPeer.h"
 #include "NetnsPair.h"
+#include "NetnsUdpSocket.h"
 #include "YVCameraControl.h"
 
 #include <QTest>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -266,17 +262,8 @@ void tst_GvcpCommands::forceIpTakesTheAnswerOnlyFromTheCamera()
     m_peer->answerForceIp = cameraAnswers;
     QVERIFY(startPeer());
     // Another host on the link sees the broadcast and answers every FORCEIP first.
-    int forger = -1;
-    {
-        NetnsPair::Inside inside(m_pair.camera());
-        QVERIFY(inside.ok());
-        forger = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    }
-    QVERIFY(forger >= 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(kForgerIp);
-    QCOMPARE(bind(forger, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    const NetnsUdpSocket forger(m_pair.camera(), kForgerIp);
+    QVERIFY(forger.fd() >= 0);
     std::atomic<bool> stop{false};
     std::thread forging([&] {
         int answered = 0;
@@ -289,7 +276,7 @@ void tst_GvcpCommands::forceIpTakesTheAnswerOnlyFromTheCamera()
                 to.sin_family = AF_INET;
                 to.sin_port = htons(c.fromPort);
                 to.sin_addr.s_addr = htonl(c.from);
-                sendto(forger, ack, sizeof ack, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+                sendto(forger.fd(), ack, sizeof ack, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -302,7 +289,6 @@ void tst_GvcpCommands::forceIpTakesTheAnswerOnlyFromTheCamera()
     const int result = YV_GIGE_ForceIpEx(h, 0x0AD50732, 0xFFFFFF00, 0);
     stop = true;
     forging.join();
-    close(forger);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
     QCOMPARE(result, code);
     // Unanswered, the request went out again.

@@ -5,15 +5,12 @@
 #undef signals
 #include "CamGvspReceiver.h"
 #include "NetnsPair.h"
+#include "NetnsUdpSocket.h"
 
 #include <QByteArray>
 #include <QTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <memory>
 #include <thread>
 
 namespace {
@@ -86,7 +83,7 @@ class tst_GvspReceiver : public QObject
 
 private:
     NetnsPair& m_pair = *NetnsPair::processPair();
-    int m_sender = -1;
+    std::unique_ptr<NetnsUdpSocket> m_sender;
 
     void send(const QList<QByteArray>& packets);
     void startReceiver(CamGvspReceiver& receiver);
@@ -103,23 +100,16 @@ private slots:
 void tst_GvspReceiver::initTestCase()
 {
     // The camera's socket lives in its namespace and sends on its link.
-    NetnsPair::Inside inside(m_pair.camera());
-    QVERIFY(inside.ok());
-    m_sender = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    QVERIFY(m_sender >= 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(NetnsPair::kCameraIp);
-    QCOMPARE(bind(m_sender, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    m_sender.reset(new NetnsUdpSocket(m_pair.camera(), NetnsPair::kCameraIp));
+    QVERIFY(m_sender->fd() >= 0);
     in_addr via{};
     via.s_addr = htonl(NetnsPair::kCameraIp);
-    QCOMPARE(setsockopt(m_sender, IPPROTO_IP, IP_MULTICAST_IF, &via, sizeof via), 0);
+    QCOMPARE(setsockopt(m_sender->fd(), IPPROTO_IP, IP_MULTICAST_IF, &via, sizeof via), 0);
 }
 
 void tst_GvspReceiver::cleanupTestCase()
 {
-    if (m_sender >= 0)
-        close(m_sender);
+    m_sender.reset();
     m_pair.destroy();
 }
 
@@ -130,7 +120,7 @@ void tst_GvspReceiver::send(const QList<QByteArray>& packets)
     to.sin_port = htons(kPort);
     to.sin_addr.s_addr = htonl(kGroup);
     for (const QByteArray& p : packets) {
-        QCOMPARE(sendto(m_sender, p.constData(), size_t(p.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+        QCOMPARE(sendto(m_sender->fd(), p.constData(), size_t(p.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
             ssize_t(p.size()));
         // One at a time, so that the receiver's socket buffer never drops any.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
