@@ -223,18 +223,42 @@ void QYvsCentralWindow::restoreWindowGeometry()
     restoreGeometry(store->value(QStringLiteral("geometry")).toByteArray());
     restoreState(store->value(QStringLiteral("state")).toByteArray(), 0);
     store->endGroup();
+    keepDeviceDockReachable();
     // The state brings back the dock's place; no camera is open yet, so it stays
     // hidden until the first one opens, as at the first start.
     if (m_pFeatureDock)
         m_pFeatureDock->hide();
 }
 
+void QYvsCentralWindow::keepDeviceDockReachable()
+{
+    // The list is the only way to a camera and nothing offers to bring it back:
+    // whatever state was stored, it stays shown and docked on the left.
+    if (!m_pDeviceDock)
+        return;
+    if (m_pDeviceDock->isFloating())
+        m_pDeviceDock->setFloating(false);
+    if (dockWidgetArea(m_pDeviceDock) != Qt::LeftDockWidgetArea)
+        addDockWidget(Qt::LeftDockWidgetArea, m_pDeviceDock);
+    m_pDeviceDock->show();
+}
+
+void QYvsCentralWindow::takeWindowGeometry()
+{
+    m_closedGeometry = saveGeometry();
+    m_closedState = saveState(0);
+}
+
 void QYvsCentralWindow::saveWindowGeometry()
 {
+    // A close by the window manager destroys the native windows after the close
+    // and hides the docks that are native: what the user left is taken at the close.
+    if (m_closedState.isEmpty())
+        takeWindowGeometry();
     std::unique_ptr<QSettings> store = geometryStore();
     store->beginGroup(QLatin1String(kGeometryGroup));
-    store->setValue(QStringLiteral("geometry"), saveGeometry());
-    store->setValue(QStringLiteral("state"), saveState(0));
+    store->setValue(QStringLiteral("geometry"), m_closedGeometry);
+    store->setValue(QStringLiteral("state"), m_closedState);
     store->endGroup();
 }
 
