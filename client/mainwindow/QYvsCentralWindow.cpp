@@ -32,6 +32,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QTreeWidgetItem>
 
 #include <new>
 
@@ -207,8 +208,14 @@ bool QYvsCentralWindow::connectSignals()
     bOk = bOk && connect(this, &QYvsCentralWindow::SigStopRecording, this, &QYvsCentralWindow::OnSigStopRecording);
     bOk = bOk && connect(m_pDevList, &QDevListWidget::SigUpdatePreTitle, this, &QYvsCentralWindow::OnUpdatePreTitle);
     // The drag end comes from the device tree; a panel without one has nothing to connect.
-    if (YVSDeviceTree* pTree = m_pDevList->deviceTree())
+    if (YVSDeviceTree* pTree = m_pDevList->deviceTree()) {
         bOk = bOk && connect(pTree, &YVSDeviceTree::sigEndDrag, m_pRenderArea, &YVSMultiRenderWidget::on_endDrag);
+        // A lost camera listed again is no longer offline.
+        bOk = bOk && connect(pTree, &YVSDeviceTree::sigNewDeviceItem, this, [this](QTreeWidgetItem* pItem) {
+            if (pItem && isCameraItem(pItem->data(0, YVSDeviceTree::RoleItemType).toInt()))
+                dropOffline(pItem->text(0));
+        });
+    }
     bOk = bOk && connect(m_pDeviceTitleBar, &ZYQCustomDockTitleBar::SigExpandBtn, m_pDevList, &QDevListWidget::OnSigExpand);
     return bOk;
 }
