@@ -164,7 +164,11 @@ void journey_LocalFiles::recordingPlaysOverAPicture()
     driver.step("open the recording and play it");
     failed = openFile(recording);
     JOURNEY_CHECK(driver, failed.isEmpty(), failed);
+    // The Play button's face, which shows Stop while the recording plays.
+    const QRect play = client.at(QRect(client.viewStart() - QPoint(13, 13), QSize(26, 26)));
+    const QImage paused = driver.grab(play);
     client.press(client.viewStart());
+    JOURNEY_CHECK(driver, driver.waitForChange(play, paused, 10000, 20), "the Play button keeps its face while playing");
     JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] {
         const Tint tint = tintOf(driver.grab(client.at(client.picture())));
         return tint.grey > 2000 && tint.coloured < 50;
@@ -172,6 +176,12 @@ void journey_LocalFiles::recordingPlaysOverAPicture()
     driver.screenshot("playing");
     JOURNEY_CHECK(driver, client.pictureMoves(8000), "the recording's frames do not change");
     JOURNEY_CHECK(driver, statusInk(client) > 100, "the status bar stays empty while the recording plays");
+
+    driver.step("the recording ends");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] {
+        return JourneyDriver::differingPixels(driver.grab(play), paused, 8) == 0;
+    }, 30000), "the Play button does not come back at the end of the recording");
+    driver.screenshot("ended");
 
     CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
