@@ -124,14 +124,14 @@ void journey_LocalFiles::recordingPlaysOverAPicture()
     const QDir root(client.root.path());
 
     // A colour picture, then a recording named as the client names its own: whole
-    // Mono8 frames, each a grey ramp shifted by its number, ten seconds at 25 fps.
+    // Mono8 frames, each a grey ramp shifted by its number, fifteen seconds at 25 fps.
     QImage picture(640, 480, QImage::Format_RGB888);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixelColor(x, y, x < 320 ? QColor(230, 20, y / 2) : QColor(20, y / 2, 230));
     const QString png = root.filePath("colour.png");
     JOURNEY_CHECK(driver, picture.save(png), "cannot write the picture");
-    const int width = 320, height = 240, frames = 250;
+    const int width = 320, height = 240, frames = 375;
     QByteArray raw(width * height * frames, Qt::Uninitialized);
     for (int k = 0; k < frames; ++k)
         for (int y = 0; y < height; ++y)
