@@ -593,6 +593,8 @@ void QYvsCentralWindow::closeAllCamerasExcept(const QList<int>& keepIds)
 
 void QYvsCentralWindow::closeEvent(QCloseEvent* event)
 {
+    // Before the cameras close and the native windows go, the docks are as the user left them.
+    takeWindowGeometry();
     // An open still queued would otherwise end after the close-all and leave its camera open.
     YVSOperateCameraThread::waitForThreadEnd(true);
     closeAllCamerasExcept(QList<int>());
