@@ -165,7 +165,18 @@ void journey_LocalFiles::recordingPlaysOverAPicture()
     failed = openFile(recording);
     JOURNEY_CHECK(driver, failed.isEmpty(), failed);
     // The Play button's face, which shows Stop while the recording plays.
+    // The image showed no Play button: it appears once the recording is open.
     const QRect play = client.at(QRect(client.viewStart() - QPoint(13, 13), QSize(26, 26)));
+    const auto ink = [](const QImage& face) {
+        int light = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x)
+                light += qGray(face.pixel(x, y)) > 150 ? 1 : 0;
+        return light;
+    };
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return ink(driver.grab(play)) > 20; }, 15000),
+        "no Play button for the recording");
+    driver.waitForStill(play, 500);
     const QImage paused = driver.grab(play);
     client.press(client.viewStart());
     JOURNEY_CHECK(driver, driver.waitForChange(play, paused, 10000, 20), "the Play button keeps its face while playing");
