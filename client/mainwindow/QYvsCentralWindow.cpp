@@ -318,6 +318,23 @@ void QYvsCentralWindow::onLocalFileClosed(QLocalTask* pTask)
         disconnectSource(pTask->GetCameraId());
 }
 
+void QYvsCentralWindow::onLocalFileShown(QRenderWidget* pView)
+{
+    if (!pView)
+        return;
+    const long lCameraID = pView->GetCameraID();
+    pView->UpdateToolBarState(int(lCameraID));
+    // A recording of the file ends where its playback stops.
+    QLocalTask* pTask = pView->GetLocalTask();
+    const int nState = pTask ? pTask->GetPlayState() : QLocalTask::PlayImage;
+    if (nState != QLocalTask::PlayNone && nState != QLocalTask::PlayPaused)
+        return;
+    if (pTask->IsRecording())
+        OnActionRecord(lCameraID, true, true, false, 0);
+    if (pTask->IsAutoSave())
+        OnActionRecord(lCameraID, true, true, false, 0);
+}
+
 void QYvsCentralWindow::setDisplayModeForAll(int nMode)
 {
     if (QCameraTaskManager* pRegistry = QCameraTaskManager::GetInstance()) {

@@ -58,6 +58,7 @@ public:
     void onOperateEnd(const OperateResultInfo& stInfo) override;
     void onLocalFileOpened(QLocalTask* pTask) override;
     void onLocalFileClosed(QLocalTask* pTask) override;
+    void onLocalFileShown(QRenderWidget* pView) override;
 
     // The dock and window geometry store: native settings of "Software Inc."/"Icon Editor",
     // below TQLV_ROOT/ProgramData when TQLV_ROOT is set.
