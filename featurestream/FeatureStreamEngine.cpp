@@ -35,6 +35,11 @@ bool parseWord(const QString& text, quint32* word)
     return true;
 }
 
+bool isStreamable(const QDomElement& element)
+{
+    return element.firstChildElement(QStringLiteral("Streamable")).text().trimmed() == QLatin1String("Yes");
+}
+
 } // namespace
 
 QStringList FeatureStreamEngine::builtInSkipList()
@@ -113,7 +118,12 @@ bool FeatureStreamEngine::exportRegisterFeature(
     QString block = FeatureStreamFile::complexBegin(strName, length, reg.attribute(kName));
 
     QList<_FORMULA_RESULT_> addresses;
-    if (!evaluator.getIntRegAddress(reg, addresses) || addresses.isEmpty()) {
+    // A streamable feature is kept for every value of its selectors, not only
+    // the one they hold now; the import writes each instance at its address.
+    evaluator.setAllSelectorValues(isStreamable(m_mapElements.value(strName)));
+    const bool addressed = evaluator.getIntRegAddress(reg, addresses);
+    evaluator.setAllSelectorValues(false);
+    if (!addressed || addresses.isEmpty()) {
         YVS_LOG_CRITICAL(QStringLiteral("getIntRegAddress  failed:%1").arg(strName));
         return false;
     }

@@ -72,6 +72,7 @@ private slots:
     void exportWritesOneStreamFileByTheCamerasNames();
     void equalFileImportsInOneCycleWithoutWrites();
     void changedGainIsRestored();
+    void everyColourMatrixValueIsRestored();
     void refusedFiles_data();
     void refusedFiles();
     void craftedRegisterBlockLeavesTheRegisterAlone();
@@ -207,6 +208,45 @@ void tst_QOperateThread::changedGainIsRestored()
     _YVCC_FLOATVALUE_T after{};
     QCOMPARE(YV_CC_GetFloatValue(own.handle(), "Gain", &after), YV_OK);
     QCOMPARE(after.fCurValue, before.fCurValue);
+}
+
+// The nine coefficients hang on one selector, each in a register of its own
+// behind a converter: the file keeps all of them, whatever the selector holds.
+void tst_QOperateThread::everyColourMatrixValueIsRestored()
+{
+    const float matrix[9] = {1.25f, 0.5f, 0.125f, 0.375f, 1.5f, 0.25f, 0.625f, 1.75f, 3.875f};
+    const auto setAll = [&](const float* values) {
+        OwnHandle own(m_virtual);
+        bool ok = own.open();
+        for (unsigned i = 0; i < 9 && ok; ++i)
+            ok = YV_CC_SetEnumValue(own.handle(), "ColorTransformationValueSelector", i) == YV_OK
+                && YV_CC_SetFloatValue(own.handle(), "ColorTransformationValue", values ? values[i] : 0.0f) == YV_OK;
+        // The file's selector value is Gain11; it is restored as well.
+        return ok && (!values || YV_CC_SetEnumValue(own.handle(), "ColorTransformationValueSelector", 4) == YV_OK);
+    };
+    QVERIFY(setAll(matrix));
+    const QString path = exportVirtual();
+    QVERIFY(!path.isEmpty());
+    const QByteArray bytes = readAll(path);
+    QCOMPARE(bytes.count("variables=\"[ColorTransformationValueSelectorReg:"), 9);
+    QVERIFY(!bytes.contains("<Name>ColorTransformationValue</Name>"));
+
+    QVERIFY(setAll(nullptr));
+    QOperateThread worker;
+    worker.SetImportParam(recordOf(m_virtual, 1), path);
+    const WorkerRun run = runWorker(worker);
+    QVERIFY2(run.messages.isEmpty(), qPrintable(run.messages.join('|')));
+    OwnHandle own(m_virtual);
+    QVERIFY(own.open());
+    _YVCC_ENUMVALUE_T selected{};
+    QCOMPARE(YV_CC_GetEnumValue(own.handle(), "ColorTransformationValueSelector", &selected), YV_OK);
+    QCOMPARE(selected.nCurValue, 4u);
+    for (unsigned i = 0; i < 9; ++i) {
+        QCOMPARE(YV_CC_SetEnumValue(own.handle(), "ColorTransformationValueSelector", i), YV_OK);
+        _YVCC_FLOATVALUE_T value{};
+        QCOMPARE(YV_CC_GetFloatValue(own.handle(), "ColorTransformationValue", &value), YV_OK);
+        QCOMPARE(value.fCurValue, matrix[i]);
+    }
 }
 
 void tst_QOperateThread::refusedFiles_data()
