@@ -592,7 +592,8 @@ bool FeatureNodeEvaluator::prepareConverter(const QDomElement& element, const QD
             converter.strFormulaTo = child.text();
         }
     }
-    if (converter.strFormulaFrom.isEmpty() || converter.strFormulaTo.isEmpty() || converter.variables.isEmpty()) {
+    // Formulas over FROM and TO alone need no variable: TO is the register word.
+    if (converter.strFormulaFrom.isEmpty() || converter.strFormulaTo.isEmpty()) {
         YVS_LOG_CRITICAL(QStringLiteral("getValue  failed:%1 no formula or variables").arg(converter.strName));
         return false;
     }

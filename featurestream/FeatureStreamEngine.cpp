@@ -35,6 +35,11 @@ bool parseWord(const QString& text, quint32* word)
     return true;
 }
 
+bool isStreamable(const QDomElement& element)
+{
+    return element.firstChildElement(QStringLiteral("Streamable")).text().trimmed() == QLatin1String("Yes");
+}
+
 } // namespace
 
 QStringList FeatureStreamEngine::builtInSkipList()
@@ -113,7 +118,12 @@ bool FeatureStreamEngine::exportRegisterFeature(
     QString block = FeatureStreamFile::complexBegin(strName, length, reg.attribute(kName));
 
     QList<_FORMULA_RESULT_> addresses;
-    if (!evaluator.getIntRegAddress(reg, addresses) || addresses.isEmpty()) {
+    // A streamable feature is kept for every value of its selectors, not only
+    // the one they hold now; the import writes each instance at its address.
+    evaluator.setAllSelectorValues(isStreamable(m_mapElements.value(strName)));
+    const bool addressed = evaluator.getIntRegAddress(reg, addresses);
+    evaluator.setAllSelectorValues(false);
+    if (!addressed || addresses.isEmpty()) {
         YVS_LOG_CRITICAL(QStringLiteral("getIntRegAddress  failed:%1").arg(strName));
         return false;
     }
@@ -333,6 +343,13 @@ bool FeatureStreamEngine::readValueText(
     return false;
 }
 
+bool FeatureStreamEngine::readOnlyNow(FeatureNodeAccess& access, const QString& name)
+{
+    int code = 0;
+    // A mode that cannot be asked for leaves the write to tell.
+    return access.accessMode(name, &code) == YV_AM_RO && code == 0;
+}
+
 void FeatureStreamEngine::addDiff(const QString& strName, const FeatureDiffEntry& entry)
 {
     m_mapDiffs[m_mapCategories.value(strName)].append(entry);
@@ -349,7 +366,7 @@ int FeatureStreamEngine::checkOrImportValue(const QString& strName, const QStrin
     int code = 0;
     const bool read = readValueText(access, strType, strName, &camera, &code);
     if (state.bCheck) {
-        if (read && camera != strValue)
+        if (read && camera != strValue && !readOnlyNow(access, strName))
             addDiff(strName, FeatureDiffEntry{strName, strValue, camera});
         else if (!read)
             compareValueByReg(strName, strType, strValue, access, state);
@@ -357,7 +374,9 @@ int FeatureStreamEngine::checkOrImportValue(const QString& strName, const QStrin
     }
     const bool differs
         = read ? camera != strValue : compareValueByReg(strName, strType, strValue, access, state);
-    if (!differs)
+    // A value the camera derives or holds locked is not the file's to set: it
+    // is neither written nor counted as refused.
+    if (!differs || (read && readOnlyNow(access, strName)))
         return code;
 
     // A value that is no number of its type is never written: it counts as not taken.
@@ -593,8 +612,8 @@ bool FeatureStreamEngine::applyFeatureFile(
             return true;
         if (state.nPass >= kLastCycle) {
             // Values the camera still refuses are no success: name them, and so
-            // the values that still differed after ten writes (a locked feature
-            // refuses with a code that counts as done).
+            // the values that still differed after ten writes (one out of the
+            // node's range is refused with a code that counts as done).
             QStringList refused = state.failed + state.written;
             refused.removeDuplicates();
             m_listFailed = refused;

@@ -113,6 +113,8 @@ private:
     // its own conditions read now.
     static bool unreadableByDesign(FeatureNodeAccess& access, const QDomElement& element, int nCode);
     static bool readCondition(FeatureNodeAccess& access, const QString& name, qint64* value);
+    // Whether the camera reports the node read-only as it stands: derived, or locked now.
+    static bool readOnlyNow(FeatureNodeAccess& access, const QString& name);
     int checkOrImportValue(const QString& name, const QString& type, const QString& value, FeatureNodeAccess& access,
         PassState& state);
     bool compareValueByReg(const QString& name, const QString& type, const QString& value, FeatureNodeAccess& access,

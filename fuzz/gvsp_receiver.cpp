@@ -115,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     config.bufferCount = 1 + data[0] % 3;
     config.throwAbnormal = (data[0] & 0x80) == 0;
     config.payloadSize = 64 * 48 * 2;
-    config.packetSize = 64 + data[1] * 8;
+    // Flag 0x20: the packet size byte is the size itself, down to sizes that leave
+    // no room for data past the headers, as a camera may report.
+    config.packetSize = (data[0] & 0x20) ? data[1] : 64 + data[1] * 8;
     CamGvspReceiver receiver;
     if (receiver.start(config) != YV_OK)
         return 0;

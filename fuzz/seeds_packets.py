@@ -68,6 +68,12 @@ write("gvsp_receiver", "block-wrap", bytes([0x00, size_byte]) + framed(frame(0xF
 write("gvsp_receiver", "leader-size-overflow", bytes([0x80, size_byte])
       + framed([gvsp(9, 1, 0, leader(MONO16, 1 << 30, 1 << 30)), gvsp(9, 2, 1, struct.pack(">HHI", 0, 1, 0))]))
 
+# A packet size below the headers' (flag 0x20: the size byte is the size), then payload
+# packets 1 and 0xFFFFFFFF that carry nothing: no size places them.
+write("gvsp_receiver", "small-packets-empty-ids", bytes([0x20, 40])
+      + framed(frame(1, extended=True)[:1] + [gvsp(1, 3, 1, b"", True), gvsp(1, 3, 0xFFFFFFFF, b"", True)]
+               + frame(2, extended=True)))
+
 # --- GVCP message channel --------------------------------------------------------------------
 
 

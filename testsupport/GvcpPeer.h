@@ -32,6 +32,7 @@ public:
     struct Command {
         QByteArray bytes;
         uint32_t from = 0;
+        uint16_t fromPort = 0;
         uint32_t to = 0;
         uint16_t code() const { return uint16_t(uint8_t(bytes[2]) << 8 | uint8_t(bytes[3])); }
         uint32_t word(int at) const
@@ -143,6 +144,7 @@ private:
             Command c;
             c.bytes = QByteArray(reinterpret_cast<const char*>(in), int(n));
             c.from = ntohl(from.sin_addr.s_addr);
+            c.fromPort = ntohs(from.sin_port);
             for (cmsghdr* h = CMSG_FIRSTHDR(&msg); h; h = CMSG_NXTHDR(&msg, h))
                 if (h->cmsg_level == IPPROTO_IP && h->cmsg_type == IP_PKTINFO)
                     c.to = ntohl(reinterpret_cast<in_pktinfo*>(CMSG_DATA(h))->ipi_addr.s_addr);

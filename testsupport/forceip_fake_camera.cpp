@@ -6,7 +6,7 @@
 // is done as a device does it: the configuration, persistent and user-name
 // registers are kept, the address moves on veth0, the fake restarts there, the
 // kept registers and the FORCEIP's mask and gateway are written back, and only
-// then the acknowledge goes out (a retry of the same command is acknowledged
+// then the acknowledge goes out from the new address (a retry of the same command is acknowledged
 // again). Each FORCEIP for its MAC is appended to the record file as
 // "<address> <mask> <gateway>".
 //
@@ -208,7 +208,13 @@ public:
             if (in[1] & 0x01) {
                 uint8_t ack[8] = {0, 0, 0, 0, 0, 0, in[6], in[7]};
                 put16(ack + 2, kForceIpAck);
+                // From the address it now holds, as a device answers: the namespace's
+                // first address on the link is not the camera's.
                 const int out = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+                sockaddr_in own{};
+                own.sin_family = AF_INET;
+                own.sin_addr.s_addr = htonl(m_address);
+                bind(out, reinterpret_cast<sockaddr*>(&own), sizeof own);
                 sendto(out, ack, sizeof ack, 0, reinterpret_cast<sockaddr*>(&from), sizeof from);
                 close(out);
             }

@@ -14,6 +14,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 // Below this the written file may be cut short.
@@ -52,7 +54,10 @@ void QLUTDrawWidget::OnLoadFromFile()
             points.append(QPoint(nIndex, nValue));
     }
     file.close();
-    if (!bOk || points.size() < YVSLUTThread::kMinEntries) {
+    // A short file would leave the table's tail as the old LUT had it, and the camera would
+    // get a table of two LUTs: a file holds every entry of the LUT or is refused.
+    const int nEntries = std::min(m_nIndexMax + 1, kTableSize);
+    if (!bOk || points.size() < std::max(nEntries, int(YVSLUTThread::kMinEntries))) {
         QFunction::ShowMessageBox(this, tr("Failed to import file. Incorrect file format."), QString(), QString(), 3);
         return;
     }

@@ -52,7 +52,10 @@ YVSHistogramSubWidget::YVSHistogramSubWidget(QWidget* parent)
     initImageToolsResources();
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("background-color:%1;").arg(QStringLiteral("white")));
+    // The white reaches every child, the close button's tool tip too, whose light theme
+    // text would vanish on it: the tip keeps the white and takes dark text.
+    setStyleSheet(QStringLiteral("* { background-color:%1; } QToolTip { color:%2; }")
+                      .arg(QStringLiteral("white"), QStringLiteral("#1f2329")));
     m_pPlot = new MyQCustomPlot(this);
     m_pPlot->setFixedSize(kWidth, kHeight);
     const char* const colours[4] = {"#4DC8C8C8", "#4DFF0000", "#4D0AEC0A", "#4D0052FF"};

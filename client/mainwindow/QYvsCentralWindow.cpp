@@ -32,6 +32,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QTreeWidgetItem>
 
 #include <new>
 
@@ -207,8 +208,14 @@ bool QYvsCentralWindow::connectSignals()
     bOk = bOk && connect(this, &QYvsCentralWindow::SigStopRecording, this, &QYvsCentralWindow::OnSigStopRecording);
     bOk = bOk && connect(m_pDevList, &QDevListWidget::SigUpdatePreTitle, this, &QYvsCentralWindow::OnUpdatePreTitle);
     // The drag end comes from the device tree; a panel without one has nothing to connect.
-    if (YVSDeviceTree* pTree = m_pDevList->deviceTree())
+    if (YVSDeviceTree* pTree = m_pDevList->deviceTree()) {
         bOk = bOk && connect(pTree, &YVSDeviceTree::sigEndDrag, m_pRenderArea, &YVSMultiRenderWidget::on_endDrag);
+        // A lost camera listed again is no longer offline.
+        bOk = bOk && connect(pTree, &YVSDeviceTree::sigNewDeviceItem, this, [this](QTreeWidgetItem* pItem) {
+            if (pItem && isCameraItem(pItem->data(0, YVSDeviceTree::RoleItemType).toInt()))
+                dropOffline(pItem->text(0));
+        });
+    }
     bOk = bOk && connect(m_pDeviceTitleBar, &ZYQCustomDockTitleBar::SigExpandBtn, m_pDevList, &QDevListWidget::OnSigExpand);
     return bOk;
 }
@@ -223,18 +230,42 @@ void QYvsCentralWindow::restoreWindowGeometry()
     restoreGeometry(store->value(QStringLiteral("geometry")).toByteArray());
     restoreState(store->value(QStringLiteral("state")).toByteArray(), 0);
     store->endGroup();
+    keepDeviceDockReachable();
     // The state brings back the dock's place; no camera is open yet, so it stays
     // hidden until the first one opens, as at the first start.
     if (m_pFeatureDock)
         m_pFeatureDock->hide();
 }
 
+void QYvsCentralWindow::keepDeviceDockReachable()
+{
+    // The list is the only way to a camera and nothing offers to bring it back:
+    // whatever state was stored, it stays shown and docked on the left.
+    if (!m_pDeviceDock)
+        return;
+    if (m_pDeviceDock->isFloating())
+        m_pDeviceDock->setFloating(false);
+    if (dockWidgetArea(m_pDeviceDock) != Qt::LeftDockWidgetArea)
+        addDockWidget(Qt::LeftDockWidgetArea, m_pDeviceDock);
+    m_pDeviceDock->show();
+}
+
+void QYvsCentralWindow::takeWindowGeometry()
+{
+    m_closedGeometry = saveGeometry();
+    m_closedState = saveState(0);
+}
+
 void QYvsCentralWindow::saveWindowGeometry()
 {
+    // A close by the window manager destroys the native windows after the close
+    // and hides the docks that are native: what the user left is taken at the close.
+    if (m_closedState.isEmpty())
+        takeWindowGeometry();
     std::unique_ptr<QSettings> store = geometryStore();
     store->beginGroup(QLatin1String(kGeometryGroup));
-    store->setValue(QStringLiteral("geometry"), saveGeometry());
-    store->setValue(QStringLiteral("state"), saveState(0));
+    store->setValue(QStringLiteral("geometry"), m_closedGeometry);
+    store->setValue(QStringLiteral("state"), m_closedState);
     store->endGroup();
 }
 
@@ -285,6 +316,23 @@ void QYvsCentralWindow::onLocalFileClosed(QLocalTask* pTask)
 {
     if (pTask)
         disconnectSource(pTask->GetCameraId());
+}
+
+void QYvsCentralWindow::onLocalFileShown(QRenderWidget* pView)
+{
+    if (!pView)
+        return;
+    const long lCameraID = pView->GetCameraID();
+    pView->UpdateToolBarState(int(lCameraID));
+    // A recording of the file ends where its playback stops.
+    QLocalTask* pTask = pView->GetLocalTask();
+    const int nState = pTask ? pTask->GetPlayState() : QLocalTask::PlayImage;
+    if (nState != QLocalTask::PlayNone && nState != QLocalTask::PlayPaused)
+        return;
+    if (pTask->IsRecording())
+        OnActionRecord(lCameraID, true, true, false, 0);
+    if (pTask->IsAutoSave())
+        OnActionRecord(lCameraID, true, true, false, 0);
 }
 
 void QYvsCentralWindow::setDisplayModeForAll(int nMode)

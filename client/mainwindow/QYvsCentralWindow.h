@@ -5,6 +5,7 @@
 #include "IYVSPacketLossPrompt.h"
 
 #include <QBasicTimer>
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -57,6 +58,7 @@ public:
     void onOperateEnd(const OperateResultInfo& stInfo) override;
     void onLocalFileOpened(QLocalTask* pTask) override;
     void onLocalFileClosed(QLocalTask* pTask) override;
+    void onLocalFileShown(QRenderWidget* pView) override;
 
     // The dock and window geometry store: native settings of "Software Inc."/"Icon Editor",
     // below TQLV_ROOT/ProgramData when TQLV_ROOT is set.
@@ -166,6 +168,8 @@ private:
     bool createChildren();
     bool connectSignals();
     void restoreWindowGeometry();
+    void keepDeviceDockReachable();
+    void takeWindowGeometry();
     void saveWindowGeometry();
     void tearDown();
     void retranslateUi();
@@ -251,6 +255,9 @@ private:
     int m_nRecordCounter = 1;
     bool m_bTornDown = false;
     bool m_bRenderAreaFullScreen = false;
+    // Geometry and dock state as the window closes, before its native windows go.
+    QByteArray m_closedGeometry;
+    QByteArray m_closedState;
 };
 
 #endif // QYVSCENTRALWINDOW_H

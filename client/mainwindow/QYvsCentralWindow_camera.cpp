@@ -271,7 +271,12 @@ void QYvsCentralWindow::connectSource(long lCameraID)
 {
     YVSMainFeatureWidget* pFeatures = YVSMainFeatureWidget::instance();
     QRenderWidget* pView = COMMONINTERFACE::GetRenderWidgetMap().value(int(lCameraID));
-    if (!pView || !pFeatures || !pFeatures->hasFeatureTree(lCameraID))
+    if (!pView || !pFeatures)
+        return;
+    // A local file has no tree of its own: its commands go through the placeholder's
+    // tree, as they do in OnToolBarBtnClicked, and its play button needs this wiring.
+    const bool bOwnTree = pFeatures->hasFeatureTree(lCameraID);
+    if (!bOwnTree && !(lCameraID < -1 && pFeatures->hasFeatureTree(-1)))
         return;
     const auto unique = Qt::UniqueConnection;
     connect(pView, &QRenderWidget::SigLostPacketSerious, this, &QYvsCentralWindow::OnLossPacketSerious, unique);
@@ -279,7 +284,7 @@ void QYvsCentralWindow::connectSource(long lCameraID)
     connect(pView, &QRenderWidget::SigToolBarBtnClicked, this, &QYvsCentralWindow::OnToolBarBtnClicked, unique);
     connect(this, &QYvsCentralWindow::SigDisplayModeChanged, pView, &QRenderWidget::OnDispalyRateChanged, unique);
     connect(this, &QYvsCentralWindow::SigUpdateShortCutTips, pView, &QRenderWidget::OnUpdateShortCutTips, unique);
-    if (YVSFeatureTree* pTree = pFeatures->featureTree(lCameraID))
+    if (YVSFeatureTree* pTree = bOwnTree ? pFeatures->featureTree(lCameraID) : nullptr)
         connectFeatureJobs(pTree);
 }
 
@@ -589,6 +594,8 @@ void QYvsCentralWindow::closeAllCamerasExcept(const QList<int>& keepIds)
 
 void QYvsCentralWindow::closeEvent(QCloseEvent* event)
 {
+    // Before the cameras close and the native windows go, the docks are as the user left them.
+    takeWindowGeometry();
     // An open still queued would otherwise end after the close-all and leave its camera open.
     YVSOperateCameraThread::waitForThreadEnd(true);
     closeAllCamerasExcept(QList<int>());

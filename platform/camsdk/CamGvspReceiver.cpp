@@ -22,6 +22,10 @@ const uint8_t kFormatLeader = 1;
 const uint8_t kFormatTrailer = 2;
 const uint8_t kFormatPayload = 3;
 const uint8_t kExtendedIdFlag = 0x80;
+// A block this far from the stream's last one is no loss the receiver can
+// count: a frame that starts there (its leader) starts the count anew, and any
+// other packet of it is stray.
+const uint64_t kBlockWindow = 1024;
 
 std::atomic<uint32_t> g_nextToken{1};
 
@@ -178,23 +182,54 @@ void CamGvspReceiver::onPacket(const uint8_t* p, size_t n)
         return;
     const uint64_t block = extended ? be64(p + 8) : be16(p + 2);
     const uint32_t packetId = extended ? be32(p + 16) : (uint32_t(p[5]) << 16 | uint32_t(p[6]) << 8 | p[7]);
+    const uint8_t* d = p + header;
+    const size_t len = n - header;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_counters.bytes += n;
     }
 
+    // Every payload packet but the last is full, so the first one tells the
+    // size that places the others; the device's packet size only stands in
+    // until it comes, or, where it leaves no room for data, this packet's.
+    const bool payload = format == kFormatPayload;
+    size_t perPacket = payload && packetId == 1 && len ? len : m_perPacket;
+    if (!perPacket)
+        perPacket = m_config.packetSize > kIpUdpOverhead + header ? m_config.packetSize - kIpUdpOverhead - header
+                                                                  : std::max<size_t>(len, 1);
+    // The leader is packet 0, the payload follows and the trailer comes last:
+    // an id past what the buffer holds places nothing.
+    const uint64_t lastPayloadId = (uint64_t(m_config.payloadSize) + perPacket - 1) / perPacket;
+    if ((payload && packetId == 0) || packetId > lastPayloadId + (payload ? 0 : 1))
+        return stray();
+    if (payload && !len)
+        return;
+
     if (!m_filling || m_filling->block != block) {
-        if (block == m_lastBlock)
+        if (!block)
+            return stray(); // no block has id 0
+        const uint64_t last = m_filling ? m_filling->block : m_lastBlock;
+        uint64_t ahead = 1, behind = 0;
+        if (last && extended) {
+            ahead = block > last ? block - last : 0;
+            behind = block < last ? last - block : 0;
+        } else if (last) {
+            // 16-bit block ids skip 0 when they wrap; half the ring lies behind.
+            const uint64_t d = (block + 0xFFFF - last) % 0xFFFF;
+            ahead = d <= 0x7FFF ? d : 0;
+            behind = d <= 0x7FFF ? 0 : 0xFFFF - d;
+        }
+        if (!ahead && behind < kBlockWindow)
             return; // a late packet of a frame already closed
+        const bool restart = !ahead || ahead > kBlockWindow;
+        if (restart && format != kFormatLeader)
+            return stray();
         if (m_filling)
             closeFrame(false);
-        if (m_lastBlock) {
-            // 16-bit block ids skip 0 when they wrap.
-            const uint64_t span = extended ? 0 : 0xFFFF;
-            const uint64_t next = span && m_lastBlock == span ? 1 : m_lastBlock + 1;
-            const uint64_t gap = block >= next ? block - next : (span ? block + span - next : 0);
+        m_straySeen = false;
+        if (last && !restart) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_counters.missingFrames += gap;
+            m_counters.missingFrames += ahead - 1;
         }
         Slot* s = freeSlot();
         if (!s) {
@@ -214,8 +249,6 @@ void CamGvspReceiver::onPacket(const uint8_t* p, size_t n)
     }
     Slot* s = m_filling;
     s->lastPacketUs = microseconds<std::chrono::steady_clock>();
-    const uint8_t* d = p + header;
-    const size_t len = n - header;
     if (format == kFormatLeader && len >= 36) {
         s->leader = true;
         s->deviceTime = be64(d + 4);
@@ -229,20 +262,14 @@ void CamGvspReceiver::onPacket(const uint8_t* p, size_t n)
         const uint64_t pixels = uint64_t(s->width) * s->height;
         s->expected = bits && pixels > s->data.size() * 8 ? s->data.size()
                                                           : std::min(s->data.size(), size_t(pixels * bits / 8));
-    } else if (format == kFormatPayload && packetId >= 1) {
-        // Every payload packet but the last is full, so the first one tells
-        // the size that places the others; the device's packet size only
-        // stands in until it comes.
+    } else if (payload) {
         if (packetId == 1)
             m_perPacket = len;
-        else if (!m_perPacket)
-            m_perPacket
-                = m_config.packetSize > kIpUdpOverhead + header ? m_config.packetSize - kIpUdpOverhead - header : len;
-        const size_t offset = size_t(packetId - 1) * m_perPacket;
+        const size_t offset = size_t(packetId - 1) * perPacket;
         if (offset + len > s->data.size())
             return;
         if (packetId >= s->got.size())
-            s->got.resize(packetId + 1, 0);
+            s->got.resize(size_t(packetId) + 1, 0);
         if (!s->got[packetId]) {
             std::memcpy(s->data.data() + offset, d, len);
             s->got[packetId] = 1;
@@ -252,6 +279,17 @@ void CamGvspReceiver::onPacket(const uint8_t* p, size_t n)
     } else if (format == kFormatTrailer) {
         closeFrame(true);
     }
+}
+
+// A packet that no frame can hold is an error once until the next frame
+// starts, so that a flood of them is one error rather than millions.
+void CamGvspReceiver::stray()
+{
+    if (m_straySeen)
+        return;
+    m_straySeen = true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_counters.failures;
 }
 
 void CamGvspReceiver::closeFrame(bool trailerSeen)

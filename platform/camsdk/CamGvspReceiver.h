@@ -55,6 +55,7 @@ private:
     void run();
     void onPacket(const uint8_t* p, size_t n);
     void closeFrame(bool trailerSeen);
+    void stray();
     Slot* freeSlot();
 
     Config m_config;
@@ -71,6 +72,7 @@ private:
     std::vector<Slot*> m_queue; // complete frames, oldest first
     Slot* m_filling = nullptr; // touched by the thread only
     uint64_t m_lastBlock = 0;
+    bool m_straySeen = false; // a stray packet counted since the last frame began
     uint64_t m_lastHostUs = 0;
     CamStreamCounters m_counters;
 };

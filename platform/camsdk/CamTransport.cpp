@@ -436,7 +436,7 @@ int YV_GIGE_ForceIpEx(void* handle, unsigned int nIP, unsigned int nSubNetMask, 
         return YV_E_GC_OUT_OF_RANGE;
     const CamTransportState& t = h->transport;
     int code = GvcpClient::forceIp(hostAdapter(g), uint16_t(g.nGvcpPort), uint16_t(h->info.nMacAddrHigh),
-        h->info.nMacAddrLow, nIP, nSubNetMask, nDefaultGateWay, t.gvcpTimeoutMs, t.gvcpRetries);
+        h->info.nMacAddrLow, g.nCurrentIp, nIP, nSubNetMask, nDefaultGateWay, t.gvcpTimeoutMs, t.gvcpRetries);
     if (code != YV_OK) {
         CAM_LOG_ERROR(h, "Check that the camera is on this adapter's network.", "Force IP %s failed [0x%08X].",
             ipText(nIP).c_str(), unsigned(code));

@@ -454,8 +454,8 @@ bool GvcpClient::readRegister(uint32_t deviceIp, uint32_t address, uint32_t* val
     return client.readRegister(address, value) == YV_OK;
 }
 
-int GvcpClient::forceIp(uint32_t adapterIp, uint16_t port, uint16_t macHigh, uint32_t macLow, uint32_t ip,
-    uint32_t mask, uint32_t gateway, unsigned int timeoutMs, unsigned int retries)
+int GvcpClient::forceIp(uint32_t adapterIp, uint16_t port, uint16_t macHigh, uint32_t macLow, uint32_t currentIp,
+    uint32_t ip, uint32_t mask, uint32_t gateway, unsigned int timeoutMs, unsigned int retries)
 {
     const std::vector<Adapter> via = adapterIp ? adapters(adapterIp) : std::vector<Adapter>();
     if (via.empty())
@@ -478,7 +478,11 @@ int GvcpClient::forceIp(uint32_t adapterIp, uint16_t port, uint16_t macHigh, uin
             code = YV_E_NETER;
             break;
         }
-        collectAcks(fd, kForceIpAck, id, timeoutMs, [&](uint32_t, const uint8_t* ack, size_t) {
+        // The socket takes datagrams from anyone on the link: only the device,
+        // answering from its old address or already from the new one, speaks for it.
+        collectAcks(fd, kForceIpAck, id, timeoutMs, [&](uint32_t source, const uint8_t* ack, size_t) {
+            if (source != ip && (source != currentIp || !currentIp))
+                return false;
             code = statusCode(be16(ack));
             return true;
         });

@@ -82,9 +82,10 @@ public:
     static uint32_t localAddressFor(uint32_t deviceIp);
 
     // FORCEIP_CMD by MAC, broadcast from one host adapter, so that it also
-    // reaches a device in another subnet. Waits for the acknowledgement.
-    static int forceIp(uint32_t adapterIp, uint16_t port, uint16_t macHigh, uint32_t macLow, uint32_t ip, uint32_t mask,
-        uint32_t gateway, unsigned int timeoutMs, unsigned int retries);
+    // reaches a device in another subnet. Waits for the acknowledgement, taken
+    // only from the device's address before (currentIp) or after (ip).
+    static int forceIp(uint32_t adapterIp, uint16_t port, uint16_t macHigh, uint32_t macLow, uint32_t currentIp,
+        uint32_t ip, uint32_t mask, uint32_t gateway, unsigned int timeoutMs, unsigned int retries);
 
     struct ActionAnswer {
         uint32_t sourceIp;

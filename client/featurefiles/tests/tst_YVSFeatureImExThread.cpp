@@ -2,6 +2,7 @@
 // through the camera task registry, with tables from its own document.
 #include "NetnsProcess.h"
 #include "FeatureCamera.h"
+#include "FeatureNodeAccess.h"
 #include "FeatureStreamFile.h"
 #include "TestRoot.h"
 #include "YVSFeatureImExThread.h"
@@ -56,6 +57,7 @@ private slots:
     void exportLeavesOutIdentityNetworkAndCommands();
     void exportDumpsSelectedFeaturesInGigEByteOrder();
     void registerBlockIsListedInHexAndRestored();
+    void everyColourMatrixValueIsSavedAndRestored();
     void exportThenCheckFindsOnlySelfChangingValues();
     void changedGainIsListedAndRestored();
     void checkCodes_data();
@@ -135,12 +137,16 @@ void tst_YVSFeatureImExThread::exportDumpsSelectedFeaturesInGigEByteOrder()
     QVERIFY(m_camera.task()->GetNodeAccess().setEnum(QStringLiteral("BalanceRatioSelector"), 1));
     QVERIFY(m_camera.task()->GetNodeAccess().setInteger(QStringLiteral("BalanceRatio"), 1234));
     const QString text = exportText();
+    // One instance per channel, whichever the selector holds now.
     const QRegularExpression block(
         QStringLiteral("<ComplexFeature name=\"BalanceRatio\" len=\"4\" reg=\"BalanceRatioReg\">\r\n"
+                       "<RegValue address=\"4368\" variables=\"\\[BalanceRatioSelectorReg:0\\]\">\\d+</RegValue>\r\n"
                        "<RegValue address=\"(\\d+)\" "
-                       "variables=\"\\[BalanceRatioSelectorReg:1\\]\">(\\d+)</RegValue>\r\n</ComplexFeature>\r\n"));
+                       "variables=\"\\[BalanceRatioSelectorReg:1\\]\">(\\d+)</RegValue>\r\n"
+                       "<RegValue address=\"4376\" variables=\"\\[BalanceRatioSelectorReg:2\\]\">\\d+</RegValue>\r\n"
+                       "</ComplexFeature>\r\n"));
     const QRegularExpressionMatch m = block.match(text);
-    QVERIFY2(m.hasMatch(), qPrintable(text.mid(text.indexOf(QStringLiteral("BalanceRatio")) - 20, 300)));
+    QVERIFY2(m.hasMatch(), qPrintable(text.mid(text.indexOf(QStringLiteral("BalanceRatio")) - 20, 400)));
     QCOMPARE(m.captured(1).toLongLong(), qint64(0x1110 + 4));
     QCOMPARE(m.captured(2), QStringLiteral("1234"));
     QVERIFY(!text.contains(QStringLiteral("<Name>BalanceRatio</Name>")));
@@ -167,6 +173,62 @@ void tst_YVSFeatureImExThread::registerBlockIsListedInHexAndRestored()
     QVERIFY(listed);
     QVERIFY(m_camera.run(thread, 5, file));
     QCOMPARE(m_camera.getInt("BalanceRatio"), int64_t(1234));
+}
+
+void tst_YVSFeatureImExThread::everyColourMatrixValueIsSavedAndRestored()
+{
+    // Nine coefficients behind one selector, each in a register of its own and
+    // shown through a converter; each is exact in thousandths and as a float.
+    const float matrix[9] = {1.25f, 0.5f, 0.125f, 0.375f, 1.5f, 0.25f, 0.625f, 1.75f, 3.875f};
+    const QString selector = QStringLiteral("ColorTransformationValueSelector");
+    const QString value = QStringLiteral("ColorTransformationValue");
+    FeatureNodeAccess& access = m_camera.task()->GetNodeAccess();
+    for (uint i = 0; i < 9; ++i)
+        QVERIFY(access.setEnum(selector, i) && access.setFloat(value, matrix[i]));
+    QVERIFY(access.setEnum(selector, 0));
+
+    const QString file = path(QStringLiteral("matrix.yfs"));
+    YVSFeatureImExThread thread(m_camera.id());
+    QVERIFY(m_camera.run(thread, 4, file));
+    const QString text = fileText(file);
+    const QString begin = QStringLiteral(
+        "<ComplexFeature name=\"ColorTransformationValue\" len=\"4\" reg=\"ColorTransformationValueReg\">\r\n");
+    const int at = text.indexOf(begin);
+    QVERIFY2(at >= 0, qPrintable(text.mid(text.indexOf(value) - 20, 300)));
+    const QString block = text.mid(at + begin.size(), text.indexOf(QStringLiteral("</ComplexFeature>"), at) - at
+        - begin.size());
+    QString expected;
+    for (int i = 0; i < 9; ++i)
+        expected += QStringLiteral("<RegValue address=\"%1\" variables=\"[ColorTransformationValueSelectorReg:%2]\" "
+                                   "to=\"%3\" from=\"TO/1000\">%4</RegValue>\r\n")
+                        .arg(0x1170 + 4 * i)
+                        .arg(i)
+                        .arg(qRound(matrix[i] * 1000))
+                        .arg(QString::number(double(matrix[i]), 'f', 6));
+    QCOMPARE(block, expected);
+    QVERIFY(!text.contains(QStringLiteral("<Name>ColorTransformationValue</Name>")));
+
+    for (uint i = 0; i < 9; ++i)
+        QVERIFY(access.setEnum(selector, i) && access.setFloat(value, 0.0f));
+    QVERIFY(m_camera.run(thread, 9, file));
+    QStringList listed;
+    QStringList expectedLabels;
+    for (const FeatureDiffEntry& entry : thread.diffMap()->value(QStringLiteral("ColorTransformationControl")))
+        if (entry.strLabel.startsWith(value + QLatin1Char('['))) {
+            listed << entry.strLabel;
+            QCOMPARE(entry.strFileValue, QString::number(double(matrix[listed.size() - 1]), 'f', 6));
+            QCOMPARE(entry.strCameraValue, QStringLiteral("0.000000"));
+        }
+    for (int i = 0; i < 9; ++i)
+        expectedLabels << QStringLiteral("ColorTransformationValue[ColorTransformationValueSelectorReg:%1]").arg(i);
+    QCOMPARE(listed, expectedLabels);
+    QVERIFY(m_camera.run(thread, 5, file));
+    QCOMPARE(m_camera.getEnum("ColorTransformationValueSelector"), 0u);
+    for (uint i = 0; i < 9; ++i) {
+        QVERIFY(access.setEnum(selector, i));
+        QCOMPARE(m_camera.getFloat("ColorTransformationValue"), matrix[i]);
+    }
+    QVERIFY(access.setEnum(selector, 0));
 }
 
 void tst_YVSFeatureImExThread::exportThenCheckFindsOnlySelfChangingValues()

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 using namespace FeatureTreeFixture;
@@ -93,10 +94,35 @@ class tst_YVSFeatureTreeStream : public QObject
     {
         QVERIFY(m_pTask->GetNodeAccess().setString("DeviceUserID", strText));
     }
-    QString shownUserId() const
+    QString shownUserId() const { return shownValue("DeviceUserID").toString(); }
+    QVariant shownValue(const char* name) const
     {
-        YVSPropertyTreeItem* pItem = m_pTree->findItem("DeviceUserID");
-        return pItem ? pItem->value()->value().toString() : QString();
+        YVSPropertyTreeItem* pItem = m_pTree->findItem(name);
+        return pItem ? pItem->value()->value() : QVariant();
+    }
+    float gain() const
+    {
+        _YVCC_FLOATVALUE_T value{};
+        return m_pTask->GetNodeAccess().getFloat("Gain", &value) ? value.fCurValue : -1.0f;
+    }
+    // The stream text with another value for one simple feature; empty when it holds no such feature.
+    static QString withValue(QString strText, const QString& strName, const QString& strValue)
+    {
+        const QRegularExpression block(QStringLiteral("(<Name>%1</Name>\r\n<Type>[A-Za-z]+</Type>\r\n<Value>)[^<]*<")
+                                           .arg(QRegularExpression::escape(strName)));
+        if (!strText.contains(block))
+            return QString();
+        return strText.replace(block, QStringLiteral("\\1%1<").arg(strValue));
+    }
+    // The rows of the difference dialog as the user reads them: feature, file value / camera value.
+    QStringList shownDifferences() const
+    {
+        QStringList rows;
+        const QStandardItemModel* pModel = m_pTree->featureDiff() ? m_pTree->featureDiff()->model() : nullptr;
+        for (int row = 0; pModel && row < pModel->rowCount(); ++row)
+            rows << QStringLiteral("%1: %2 / %3")
+                        .arg(pModel->item(row, 1)->text(), pModel->item(row, 2)->text(), pModel->item(row, 3)->text());
+        return rows;
     }
 
 private slots:
@@ -221,17 +247,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(shownUserId(), QStringLiteral("behind"), 20000);
     }
 
-    void aValueTheCameraKeepsRefusingIsNamed()
+    void derivedAndLockedValuesAreNeitherListedNorRefused()
     {
-        // Gamma is locked while GammaEnable is off: the camera refuses every write.
+        // Gamma is locked while GammaEnable is off; the file holds another Gamma.
         QVERIFY(m_pTask->GetNodeAccess().setBool("GammaEnable", true));
         QVERIFY(m_pTask->GetNodeAccess().setFloat("Gamma", 1.0f));
         QVERIFY(m_pTask->GetNodeAccess().setBool("GammaEnable", false));
-        const QString strFile = path("gamma.yfs");
+        // The virtual camera keeps its values from one connection to the next.
+        QVERIFY(m_pTask->GetNodeAccess().setInteger("Height", 512));
+        const QString strFile = path("height.yfs");
         QVERIFY(savedFile(strFile));
         QVERIFY(m_pTask->GetNodeAccess().setBool("GammaEnable", true));
         QVERIFY(m_pTask->GetNodeAccess().setFloat("Gamma", 2.0f));
         QVERIFY(m_pTask->GetNodeAccess().setBool("GammaEnable", false));
+        // The camera's PayloadSize follows its Height, the file's that of its own.
+        QVERIFY(m_pTask->GetNodeAccess().setInteger("Height", 600));
+        const QString strEdited = withValue(readText(strFile), QStringLiteral("Height"), QStringLiteral("700"));
+        QVERIFY(!strEdited.isEmpty());
+        writeText(strFile, strEdited);
         QList<QPair<int, QString>> lines;
         QObject receiver;
         connect(QFunction::GetInstance(), &QFunction::SigShowMessage, &receiver,
@@ -242,16 +275,50 @@ private slots:
         m_pTree->loadFeatures(false, QString());
         QTRY_VERIFY_WITH_TIMEOUT(!requests(KitTest::PromptBox).isEmpty(), 30000);
         settle();
+        QCOMPARE(requests(KitTest::Exec).size(), 1);
+        QCOMPARE(shownDifferences(), QStringList{QStringLiteral("Height: 700 / 600")});
+        QCOMPARE(texts(KitTest::PromptBox), QStringList{QStringLiteral("Loading features completed.")});
+        QTRY_VERIFY(!lines.isEmpty());
+        QCOMPARE(lines.last(), qMakePair(0, QStringLiteral("Loading features completed.")));
+        _YVCC_INTVALUE_EX_T height{};
+        QVERIFY(m_pTask->GetNodeAccess().getInteger("Height", &height));
+        QCOMPARE(height.nCurValue, int64_t(700));
+        QTRY_COMPARE_WITH_TIMEOUT(shownValue("Height").toLongLong(), 700LL, 20000);
+    }
+
+    void aValueTheCameraKeepsRefusingIsNamed()
+    {
+        // Out of the node's range: the camera refuses every write.
+        QVERIFY(m_pTask->GetNodeAccess().setInteger("Height", 512));
+        const QString strFile = path("gain.yfs");
+        QVERIFY(savedFile(strFile));
+        const QString strEdited = withValue(
+            withValue(readText(strFile), QStringLiteral("Gain"), QStringLiteral("99.000000")), QStringLiteral("Height"),
+            QStringLiteral("700"));
+        QVERIFY(!strEdited.isEmpty());
+        writeText(strFile, strEdited);
+        QList<QPair<int, QString>> lines;
+        QObject receiver;
+        connect(QFunction::GetInstance(), &QFunction::SigShowMessage, &receiver,
+            [&](int nLevel, const QString&, const QString& strText) { lines << qMakePair(nLevel, strText); });
+        const float fGain = gain();
+        KitTest::clearLog();
+        m_nDiffAnswer = 1;
+        YVSInterface::Test::pushFileAnswer(strFile);
+        m_pTree->loadFeatures(false, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!requests(KitTest::PromptBox).isEmpty(), 30000);
+        settle();
         const QList<KitTest::Request> boxes = requests(KitTest::PromptBox);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().text, QStringLiteral("Failed to load features."));
-        QCOMPARE(boxes.first().detail, QStringLiteral("The camera refused these features: Gamma"));
+        QCOMPARE(boxes.first().detail, QStringLiteral("The camera refused these features: Gain"));
         QTRY_VERIFY(!lines.isEmpty());
         QCOMPARE(lines.last(),
-            qMakePair(2, QStringLiteral("Failed to load features. The camera refused these features: Gamma")));
-        _YVCC_FLOATVALUE_T gamma{};
-        QVERIFY(m_pTask->GetNodeAccess().getFloat("Gamma", &gamma));
-        QCOMPARE(qRound(gamma.fCurValue * 10), 20);
+            qMakePair(2, QStringLiteral("Failed to load features. The camera refused these features: Gain")));
+        QCOMPARE(gain(), fGain);
+        _YVCC_INTVALUE_EX_T height{};
+        QVERIFY(m_pTask->GetNodeAccess().getInteger("Height", &height));
+        QCOMPARE(height.nCurValue, int64_t(700));
     }
 
     void askedLoadOfABrokenFileNamesTheFault()

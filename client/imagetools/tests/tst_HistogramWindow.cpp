@@ -4,6 +4,7 @@
 #include "IYVSPreviewTarget.h"
 #include "MyQCustomPlot.h"
 #include "QFunction.h"
+#include "ShownText.h"
 #include "SmallFileSystem.h"
 #include "TestRoot.h"
 #include "TextContrast.h"
@@ -444,6 +445,35 @@ private slots:
         }
         QVERIFY2(groups.size() >= 3, qPrintable(QString("%1 label groups").arg(groups.size())));
         QVERIFY(!sub->closeButton()->toolTip().isEmpty());
+        m_pWindow->fullImageButton()->click();
+    }
+
+    // The close button's tool tip as it shows in the client's themed window: its text
+    // reads on the tip's own surface.
+    void subPlotRestoreTipReads()
+    {
+        QWidget view;
+        view.setStyleSheet(ZYQCustom::themeStyleSheet());
+        YVSHistogramSubWidget* sub = subPlotIn(&view, QRect(0, 0, 800, 600));
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(compute(*m_pWindow, mono8(8, 4, [](unsigned, unsigned) { return 9; })));
+        m_pWindow->areaButton()->click();
+        QVERIFY(sub->isVisible());
+        ZYQCustomPushButton* button = sub->closeButton();
+        QCOMPARE(ShownText::toolTipAt(button, button->rect().center()), QString("Restore Histogram Window"));
+        QLabel* tip = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel") && top->isVisible())
+                tip = qobject_cast<QLabel*>(top);
+        QVERIFY(tip);
+        const QImage shot = tip->grab().toImage();
+        shot.save(QDir::temp().filePath("tqlv-subplot-tip.png"));
+        // Inside the tip's border: the text on its surface.
+        QRgb text = 0, back = 0;
+        const double ratio = TextContrast::controlText(shot.copy(shot.rect().adjusted(2, 2, -2, -2)), &text, &back);
+        QVERIFY2(ratio >= 4.5,
+            qPrintable(QString("%1 on %2: %3").arg(QColor(text).name(), QColor(back).name()).arg(ratio)));
+        QToolTip::hideText();
         m_pWindow->fullImageButton()->click();
     }
 };

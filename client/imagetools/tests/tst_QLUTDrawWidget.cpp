@@ -314,6 +314,9 @@ private slots:
         QTest::newRow("negative") << QByteArray(full).replace("0\r\n4095\r\n1\r\n", "-1\r\n4095\r\n1\r\n") << false;
         QTest::newRow("last value missing") << full.left(full.size() - QByteArray("2049\r\n").size()) << false;
         QTest::newRow("1025 pairs") << full + "0\r\n0\r\n" << false;
+        // Fewer pairs than the LUT holds would leave the rest of the table as it was.
+        QTest::newRow("10 pairs") << full.left(full.indexOf("\r\n10\r\n") + 2) << false;
+        QTest::newRow("1023 pairs") << full.left(full.indexOf("\r\n1023\r\n") + 2) << false;
         QTest::newRow("exactly 1024") << full << true;
         QTest::newRow("LF line ends") << lf << true;
     }

@@ -1,9 +1,43 @@
 // The feature dock's files: export the virtual camera's features, change a
 // value in the feature tree, import the file again through the difference
-// dialog, and read the old value back in the tree.
+// dialog, see it succeed, and read the old value back in the tree.
 #include "ClientJourney.h"
 
 #include <QFile>
+
+namespace {
+
+// Pixels of one of the kit's hint marks on the screen: its circle's fill colour.
+int markPixels(const JourneyDriver& driver, QRgb mark)
+{
+    const QImage screen = driver.grab();
+    int count = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const QRgb p = screen.pixel(x, y);
+            count += qAbs(qRed(p) - qRed(mark)) <= 8 && qAbs(qGreen(p) - qGreen(mark)) <= 8
+                    && qAbs(qBlue(p) - qBlue(mark)) <= 8
+                ? 1
+                : 0;
+        }
+    return count;
+}
+
+// Pixels of text (light on the table's dark rows) in a screen area.
+int textPixels(const JourneyDriver& driver, const QRect& area)
+{
+    const QImage image = driver.grab(area);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += QColor(image.pixel(x, y)).lightness() > 140 ? 1 : 0;
+    return count;
+}
+
+const QRgb kSuccessMark = qRgb(0x11, 0xB7, 0x11);
+const QRgb kFailureMark = qRgb(0xD8, 0x3B, 0x3B);
+
+} // namespace
 
 class journey_Features : public QObject
 {
@@ -52,14 +86,34 @@ void journey_Features::exportChangeImport()
     JOURNEY_CHECK(driver, driver.waitForChange(frameRateText, exported, 15000, 30), "the value did not change");
 
     driver.step("import the file");
+    const int success = markPixels(driver, kSuccessMark);
+    const int failure = markPixels(driver, kFailureMark);
     client.press(importButton);
     JOURNEY_CHECK(driver, driver.waitForWindow("^Load Features$", 15000), "no file dialog");
     driver.typeText(file);
     driver.key("Return");
     const quint64 difference = driver.waitForWindow("^Feature Difference$", 30000);
     JOURNEY_CHECK(driver, difference, "no difference dialog");
-    driver.click(driver.windowRect(difference).topLeft() + QPoint(700, 540));
+    // One row, the frame rate: what the camera derives from it (ResultingFrameRate) is not offered.
+    const QRect dialog = driver.windowRect(difference);
+    // The Feature Name cell of the first row; the category cell may span rows.
+    const QRect firstRow(dialog.topLeft() + QPoint(262, 98), QSize(360, 30));
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return textPixels(driver, firstRow) > 50; }),
+        "the difference list is empty");
+    driver.waitForStill(dialog, 500);
+    driver.screenshot("difference");
+    JOURNEY_CHECK(driver, textPixels(driver, firstRow.translated(0, 38)) < 5, "the difference list has a second row");
+    driver.click(dialog.topLeft() + QPoint(700, 540));
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^Feature Difference$", 15000), "the difference dialog stays");
+
+    // The frame rate changes what the camera derives from it (ResultingFrameRate):
+    // no refusal of the camera's own, the box says the load completed.
+    driver.step("see the import succeed");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] {
+        return markPixels(driver, kSuccessMark) > success + 200 || markPixels(driver, kFailureMark) > failure + 200;
+    }, 60000), "no word on the import");
+    driver.screenshot("imported");
+    JOURNEY_CHECK(driver, markPixels(driver, kSuccessMark) > success + 200, "the import is reported as failed");
 
     driver.step("read the value back");
     driver.move(client.at(ClientJourney::kRest));

@@ -5,6 +5,7 @@
 #include "ClientJourney.h"
 
 #include <QDirIterator>
+#include <QHash>
 
 namespace {
 
@@ -71,6 +72,57 @@ void journey_ImageTools::histogramAndPanels()
     JOURNEY_CHECK(driver, driver.waitForNoWindow("^Histogram$", 10000), "the histogram window stays");
     JourneyDriver::waitFor([] { return false; }, 1500);
     driver.screenshot("sub-plot");
+
+    driver.step("the sub-plot's button names itself in a tip that reads");
+    const QPoint restore = client.at(QPoint(client.viewRight() - 28, client.statusTop() - 127));
+    const QRect below(restore + QPoint(-240, 4), QSize(480, 60));
+    driver.move(restore + QPoint(-8, 6));
+    QTest::qWait(150);
+    driver.move(restore + QPoint(-3, 2));
+    QTest::qWait(150);
+    driver.move(restore);
+    // The tip is the box in the theme's tip border colour; the live picture has no such lines.
+    QRect tipBox;
+    const auto findTip = [&] {
+        const QImage image = driver.grab(below);
+        const auto border = [&](int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0x4A4A4E; };
+        int top = -1, bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            int n = 0;
+            for (int x = 0; x < image.width(); ++x)
+                n += border(x, y) ? 1 : 0;
+            if (n > 60) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        if (top < 0 || bottom - top < 12)
+            return false;
+        int left = 0, right = image.width() - 1;
+        while (left < right && !border(left, top))
+            ++left;
+        while (right > left && !border(right, top))
+            --right;
+        tipBox = QRect(QPoint(left, top), QPoint(right, bottom)).translated(below.topLeft());
+        return true;
+    };
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor(findTip, 4500, 50), "no tool tip on the sub-plot's button");
+    driver.screenshot("sub-plot-tip");
+    // Inside the border: the surface is the commonest grey, the text the one furthest from it.
+    const QImage inside = driver.grab(tipBox.adjusted(2, 2, -2, -2));
+    QHash<int, int> greys;
+    for (int y = 0; y < inside.height(); ++y)
+        for (int x = 0; x < inside.width(); ++x)
+            ++greys[qGray(inside.pixel(x, y))];
+    int surface = 0;
+    for (auto it = greys.cbegin(); it != greys.cend(); ++it)
+        surface = it.value() > greys.value(surface) ? it.key() : surface;
+    int text = surface;
+    for (auto it = greys.cbegin(); it != greys.cend(); ++it)
+        text = it.value() >= 4 && qAbs(it.key() - surface) > qAbs(text - surface) ? it.key() : text;
+    JOURNEY_CHECK(driver, qAbs(text - surface) > 130,
+        QString("the tip's text (grey %1) fades into its surface (grey %2)").arg(text).arg(surface));
+    driver.move(client.at(ClientJourney::kRest));
 
     driver.step("the sub-plot's button brings the window back");
     // Its button sits at the sub-plot's top right, a fixed height above the status bar.

@@ -1,8 +1,8 @@
 // The client with the virtual camera and a GigE Vision camera (the fake camera
 // process at the far end of a namespace pair): the second camera lost while
-// both grab (told over the picture, listed again when it comes back), the
-// second camera held by another program and let go again, and a project of
-// both saved and opened again.
+// both grab (told over the picture, listed again when it comes back), the note
+// of a lost camera gone once it is listed again, the second camera held by
+// another program and let go again, and a project of both saved and opened again.
 #include "ClientJourney.h"
 #include "FakeGvCamera.h"
 #include "NetnsPair.h"
@@ -18,6 +18,7 @@ private slots:
     void init();
     void cleanup();
     void lossWhileGrabbing();
+    void offlineNoteGoesWhenListedAgain();
     void heldByAnotherProgram();
     void projectSavedAndOpened();
 
@@ -132,6 +133,40 @@ void journey_TwoCameras::lossWhileGrabbing()
     qInfo("listed again %lld ms after it came back", sinceBack.elapsed()); // reported, not asserted
     driver.step("open it again");
     JOURNEY_CHECK(driver, client.openCamera(ClientJourney::kSecondCamera), "the camera that came back does not open");
+    JOURNEY_CHECK_WIRING(driver);
+}
+
+// The note says a camera is offline: once the camera is listed again it goes,
+// without a click and before the camera is opened again.
+void journey_TwoCameras::offlineNoteGoesWhenListedAgain()
+{
+    ClientJourney client("client-camera-back");
+    START_CLIENT_JOURNEY(client, m_pair->host());
+    JourneyDriver& driver = client.driver;
+    driver.step("open the GigE camera by a double-click");
+    JOURNEY_CHECK(driver, client.waitForCamera(ClientJourney::kSecondCamera, 30000), "the GigE camera is not listed");
+    JOURNEY_CHECK(driver, client.openCamera(ClientJourney::kSecondCamera), "the GigE camera did not open");
+
+    driver.step("lose the GigE camera");
+    m_camera->kill();
+    JOURNEY_CHECK(driver, client.waitForNoCamera(ClientJourney::kSecondCamera, 15000),
+        "the lost camera is still listed");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return !offlineNote(client).isEmpty(); }),
+        "no word of the loss over the picture");
+    driver.screenshot("offline note");
+
+    driver.step("the GigE camera comes back");
+    QString why;
+    YV_CC_DEVICE_INFO info{};
+    {
+        NetnsPair::Inside host(m_pair->host());
+        JOURNEY_CHECK(driver, host.ok() && m_camera->start("JRNY0001", &info, &why), why);
+    }
+    JOURNEY_CHECK(driver, client.waitForCamera(ClientJourney::kSecondCamera, 45000), "the camera is not listed again");
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return offlineNote(client).isEmpty(); }, 5000),
+        "the offline note stays after the camera is listed again");
+    driver.screenshot("listed again");
+    CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
 }
 

@@ -21,6 +21,8 @@
 #include "ZYQCustomDockWidget.h"
 #include "ZYQCustomPushButton.h"
 
+#include <QCloseEvent>
+#include <QDockWidget>
 #include <QSettings>
 #include <QTranslator>
 #include <QTest>
@@ -45,6 +47,31 @@ private:
         QLocalCfg::DestroyInstance();
         QLocalCfg::ClearDestroyedMark();
         QVERIFY(QLocalCfg::GetInstance());
+    }
+
+    // Past the first start, where the stored geometry is restored.
+    void leaveTheFirstStart()
+    {
+        if (!QLocalCfg::GetInstance()->GetFirstStartClient())
+            return;
+        build();
+        m_window.reset();
+        QLocalCfg::GetInstance()->SaveConfig();
+        restartSettingsStore();
+        QVERIFY(!QLocalCfg::GetInstance()->GetFirstStartClient());
+    }
+    static QDockWidget* probeDock(QMainWindow* pWindow, const QString& strName, Qt::DockWidgetArea area)
+    {
+        auto* pDock = new QDockWidget(pWindow);
+        pDock->setObjectName(strName);
+        pDock->setWidget(new QWidget(pDock));
+        pWindow->addDockWidget(area, pDock);
+        return pDock;
+    }
+    static QByteArray storedState()
+    {
+        std::unique_ptr<QSettings> store = QYvsCentralWindow::geometryStore();
+        return store->value(QStringLiteral("mainWindow/state")).toByteArray();
     }
 
 private slots:
@@ -147,6 +174,76 @@ private slots:
         QCOMPARE(m_window->size(), QSize(900, 640));
         // No camera is open yet: the feature dock waits for the first one, as at the first start.
         QVERIFY(m_window->featureDock()->isHidden());
+    }
+
+    // A close by the window manager, with a camera's view on the screen: the view's
+    // native window makes the docks native too, and the windows go after the close.
+    // The stored state keeps both docks shown as they were.
+    void aWindowManagerCloseStoresTheDocksShown()
+    {
+        leaveTheFirstStart();
+        const int kCamera = 0;
+        build();
+        QVERIFY(LiveViewFixture::openVirtualCamera(kCamera));
+        YVSMultiRenderWidget* pArea = m_window->renderArea();
+        pArea->addRenderWidget(pArea->ceilIndexs().first(), COMMONINTERFACE::GetRenderWidget(kCamera));
+        m_window->featureDock()->show();
+        m_window->resize(1000, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY(m_window->deviceDock()->internalWinId());
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        // What the window system's close brings: the close, then the native windows destroyed.
+        QCloseEvent close;
+        QCoreApplication::sendEvent(m_window->windowHandle(), &close);
+        QVERIFY(close.isAccepted());
+        QVERIFY(!m_window->isVisible());
+        m_window.reset();
+        LiveViewFixture::closeCamera(kCamera);
+
+        QMainWindow probe;
+        QDockWidget* pDevice = probeDock(&probe, QStringLiteral("Device"), Qt::LeftDockWidgetArea);
+        QDockWidget* pFeatures = probeDock(&probe, QStringLiteral("Features"), Qt::RightDockWidgetArea);
+        pDevice->hide();
+        pFeatures->hide();
+        QVERIFY(probe.restoreState(storedState(), 0));
+        QVERIFY(!pDevice->isHidden());
+        QVERIFY(!pFeatures->isHidden());
+    }
+
+    // However the stored state left the device list, it comes back shown and docked
+    // on the left: nothing else leads to a camera.
+    void aStoredStateNeverTakesTheDeviceListAway_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("hidden") << QStringLiteral("hidden");
+        QTest::newRow("floating") << QStringLiteral("floating");
+        QTest::newRow("on the right") << QStringLiteral("right");
+    }
+    void aStoredStateNeverTakesTheDeviceListAway()
+    {
+        leaveTheFirstStart();
+        QFETCH(QString, how);
+        {
+            QMainWindow probe;
+            QDockWidget* pDevice = probeDock(&probe, QStringLiteral("Device"),
+                how == QLatin1String("right") ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea);
+            probeDock(&probe, QStringLiteral("Features"), Qt::RightDockWidgetArea);
+            if (how == QLatin1String("hidden"))
+                pDevice->hide();
+            if (how == QLatin1String("floating"))
+                pDevice->setFloating(true);
+            std::unique_ptr<QSettings> store = QYvsCentralWindow::geometryStore();
+            store->setValue(QStringLiteral("mainWindow/state"), probe.saveState(0));
+        }
+        build();
+        ZYQCustomDockWidget* pDevice = m_window->deviceDock();
+        QVERIFY(!pDevice->isHidden());
+        QVERIFY(!pDevice->isFloating());
+        QCOMPARE(m_window->dockWidgetArea(pDevice), Qt::LeftDockWidgetArea);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY(m_window->devListWidget()->isVisible());
     }
 
     void languageChangeRetitlesTheDeviceDock()

@@ -2,14 +2,19 @@
 // GVCP port in a network namespace pair the test makes (needs root).
 #include "GvcpPeer.h"
 #include "NetnsPair.h"
+#include "NetnsUdpSocket.h"
 #include "YVCameraControl.h"
 
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
 const uint16_t kMacHigh = 0x0011;
 const uint32_t kMacLow = 0x1C000042;
+const uint32_t kForgerIp = 0x0AD50709; // 10.213.7.9, beside the camera
 
 YV_CC_DEVICE_INFO cameraBlock(uint32_t currentIp, uint32_t ipConfig)
 {
@@ -57,6 +62,8 @@ private slots:
     void forceIpGoesByMacAsABroadcast();
     void forceIpOnAStaticCameraAlsoWritesThePersistentAddress();
     void forceIpRetriesAsSetWhenNobodyAnswers();
+    void forceIpTakesTheAnswerOnlyFromTheCamera_data();
+    void forceIpTakesTheAnswerOnlyFromTheCamera();
     void setIpConfigWritesTheModeUnderControl_data();
     void setIpConfigWritesTheModeUnderControl();
     void setIpConfigOnAControlledCameraIsBusy();
@@ -66,6 +73,7 @@ void tst_GvcpCommands::initTestCase()
 {
     QString why;
     QVERIFY2(m_pair.createAndEnterHost(&why), qPrintable(why));
+    QVERIFY2(m_pair.addCameraAddress("10.213.7.9", &why), qPrintable(why));
 }
 
 void tst_GvcpCommands::cleanup()
@@ -174,11 +182,12 @@ void tst_GvcpCommands::actionCommandArgumentsAreChecked()
 void tst_GvcpCommands::forceIpGoesByMacAsABroadcast()
 {
     QVERIFY(startPeer());
-    // A camera in another subnet: only its MAC can reach it.
+    // A camera in another subnet: only its MAC can reach it. It answers from
+    // the address it was given, where the peer listens.
     YV_CC_DEVICE_INFO info = cameraBlock(0xC0A84D05, YV_IP_CURRENT_DHCP | YV_IP_CURRENT_LLA);
     void* h = nullptr;
     QCOMPARE(YV_CC_CreateHandleWithoutLog(&h, &info), YV_OK);
-    QCOMPARE(YV_GIGE_ForceIpEx(h, 0x0AD50732, 0xFFFFFF00, 0x0AD507FE), YV_OK);
+    QCOMPARE(YV_GIGE_ForceIpEx(h, NetnsPair::kCameraIp, 0xFFFFFF00, 0x0AD507FE), YV_OK);
     QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
 
     const QList<GvcpPeer::Command> all = m_peer->commands();
@@ -192,7 +201,7 @@ void tst_GvcpCommands::forceIpGoesByMacAsABroadcast()
     QCOMPARE(c.bytes.size(), 8 + 56);
     QCOMPARE(c.word(8) & 0xFFFF, uint32_t(kMacHigh));
     QCOMPARE(c.word(12), kMacLow);
-    QCOMPARE(c.word(8 + 20), 0x0AD50732u);
+    QCOMPARE(c.word(8 + 20), NetnsPair::kCameraIp);
     QCOMPARE(c.word(8 + 36), 0xFFFFFF00u);
     QCOMPARE(c.word(8 + 52), 0x0AD507FEu);
 }
@@ -235,6 +244,55 @@ void tst_GvcpCommands::forceIpRetriesAsSetWhenNobodyAnswers()
     // A retry is the same request.
     QCOMPARE(all[1].bytes, all[0].bytes);
     QCOMPARE(all[2].bytes, all[0].bytes);
+}
+
+void tst_GvcpCommands::forceIpTakesTheAnswerOnlyFromTheCamera_data()
+{
+    QTest::addColumn<bool>("cameraAnswers");
+    QTest::addColumn<int>("code");
+    QTest::newRow("the camera, from its old address") << true << int(YV_OK);
+    QTest::newRow("only another host on the link") << false << int(YV_E_TIMEOUT);
+}
+
+void tst_GvcpCommands::forceIpTakesTheAnswerOnlyFromTheCamera()
+{
+    QFETCH(bool, cameraAnswers);
+    QFETCH(int, code);
+    m_peer.reset(new GvcpPeer);
+    m_peer->answerForceIp = cameraAnswers;
+    QVERIFY(startPeer());
+    // Another host on the link sees the broadcast and answers every FORCEIP first.
+    const NetnsUdpSocket forger(m_pair.camera(), kForgerIp);
+    QVERIFY(forger.fd() >= 0);
+    std::atomic<bool> stop{false};
+    std::thread forging([&] {
+        int answered = 0;
+        while (!stop) {
+            const QList<GvcpPeer::Command> asked = ofCode(m_peer->commands(), GvcpPeer::kForceIp);
+            for (; answered < asked.size(); ++answered) {
+                const GvcpPeer::Command& c = asked[answered];
+                const uint8_t ack[8] = {0, 0, 0, 0x05, 0, 0, uint8_t(c.bytes[6]), uint8_t(c.bytes[7])};
+                sockaddr_in to{};
+                to.sin_family = AF_INET;
+                to.sin_port = htons(c.fromPort);
+                to.sin_addr.s_addr = htonl(c.from);
+                sendto(forger.fd(), ack, sizeof ack, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    YV_CC_DEVICE_INFO info = cameraBlock(NetnsPair::kCameraIp, YV_IP_CURRENT_DHCP);
+    void* h = nullptr;
+    QCOMPARE(YV_CC_CreateHandleWithoutLog(&h, &info), YV_OK);
+    QCOMPARE(YV_GIGE_SetGvcpTimeout(h, 200), YV_OK);
+    QCOMPARE(YV_GIGE_SetRetryGvcpTimes(h, 1), YV_OK);
+    const int result = YV_GIGE_ForceIpEx(h, 0x0AD50732, 0xFFFFFF00, 0);
+    stop = true;
+    forging.join();
+    QCOMPARE(YV_CC_DestroyHandle(h), YV_OK);
+    QCOMPARE(result, code);
+    // Unanswered, the request went out again.
+    QCOMPARE(ofCode(m_peer->commands(), GvcpPeer::kForceIp).size(), cameraAnswers ? 1 : 2);
 }
 
 void tst_GvcpCommands::setIpConfigWritesTheModeUnderControl_data()

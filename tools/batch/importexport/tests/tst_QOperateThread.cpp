@@ -72,8 +72,11 @@ private slots:
     void exportWritesOneStreamFileByTheCamerasNames();
     void equalFileImportsInOneCycleWithoutWrites();
     void changedGainIsRestored();
+    void everyColourMatrixValueIsRestored();
     void refusedFiles_data();
     void refusedFiles();
+    void derivedValuesAreNotRefused_data();
+    void derivedValuesAreNotRefused();
     void craftedRegisterBlockLeavesTheRegisterAlone();
     void cameraNamesNeverLeaveTheFolder_data();
     void cameraNamesNeverLeaveTheFolder();
@@ -209,6 +212,45 @@ void tst_QOperateThread::changedGainIsRestored()
     QCOMPARE(after.fCurValue, before.fCurValue);
 }
 
+// The nine coefficients hang on one selector, each in a register of its own
+// behind a converter: the file keeps all of them, whatever the selector holds.
+void tst_QOperateThread::everyColourMatrixValueIsRestored()
+{
+    const float matrix[9] = {1.25f, 0.5f, 0.125f, 0.375f, 1.5f, 0.25f, 0.625f, 1.75f, 3.875f};
+    const auto setAll = [&](const float* values) {
+        OwnHandle own(m_virtual);
+        bool ok = own.open();
+        for (unsigned i = 0; i < 9 && ok; ++i)
+            ok = YV_CC_SetEnumValue(own.handle(), "ColorTransformationValueSelector", i) == YV_OK
+                && YV_CC_SetFloatValue(own.handle(), "ColorTransformationValue", values ? values[i] : 0.0f) == YV_OK;
+        // The file's selector value is Gain11; it is restored as well.
+        return ok && (!values || YV_CC_SetEnumValue(own.handle(), "ColorTransformationValueSelector", 4) == YV_OK);
+    };
+    QVERIFY(setAll(matrix));
+    const QString path = exportVirtual();
+    QVERIFY(!path.isEmpty());
+    const QByteArray bytes = readAll(path);
+    QCOMPARE(bytes.count("variables=\"[ColorTransformationValueSelectorReg:"), 9);
+    QVERIFY(!bytes.contains("<Name>ColorTransformationValue</Name>"));
+
+    QVERIFY(setAll(nullptr));
+    QOperateThread worker;
+    worker.SetImportParam(recordOf(m_virtual, 1), path);
+    const WorkerRun run = runWorker(worker);
+    QVERIFY2(run.messages.isEmpty(), qPrintable(run.messages.join('|')));
+    OwnHandle own(m_virtual);
+    QVERIFY(own.open());
+    _YVCC_ENUMVALUE_T selected{};
+    QCOMPARE(YV_CC_GetEnumValue(own.handle(), "ColorTransformationValueSelector", &selected), YV_OK);
+    QCOMPARE(selected.nCurValue, 4u);
+    for (unsigned i = 0; i < 9; ++i) {
+        QCOMPARE(YV_CC_SetEnumValue(own.handle(), "ColorTransformationValueSelector", i), YV_OK);
+        _YVCC_FLOATVALUE_T value{};
+        QCOMPARE(YV_CC_GetFloatValue(own.handle(), "ColorTransformationValue", &value), YV_OK);
+        QCOMPARE(value.fCurValue, matrix[i]);
+    }
+}
+
 void tst_QOperateThread::refusedFiles_data()
 {
     QTest::addColumn<QString>("from");
@@ -228,10 +270,13 @@ void tst_QOperateThread::refusedFiles_data()
     QTest::newRow("unparsable value") << "<Name>Gain</Name>\r\n<Type>Float</Type>\r\n<Value>"
                                       << "<Name>Gain</Name>\r\n<Type>Float</Type>\r\n<Value>x"
                                       << "Failed to import features. These features could not be set: Gain";
-    // Gamma is locked while GammaEnable is off, and refused with a code that counts as done.
+    // Out of the node's range: refused with a code that counts as done, and never taken.
+    QTest::newRow("value out of range") << "<Name>Gain</Name>\r\n<Type>Float</Type>\r\n<Value>"
+                                        << "<Name>Gain</Name>\r\n<Type>Float</Type>\r\n<Value>999"
+                                        << "Failed to import features. These features could not be set: Gain";
+    // Gamma is locked while GammaEnable is off: not the file's to set, so no refusal.
     QTest::newRow("locked value") << "<Name>Gamma</Name>\r\n<Type>Float</Type>\r\n<Value>1.000000"
-                                  << "<Name>Gamma</Name>\r\n<Type>Float</Type>\r\n<Value>2.000000"
-                                  << "Failed to import features. These features could not be set: Gamma";
+                                  << "<Name>Gamma</Name>\r\n<Type>Float</Type>\r\n<Value>2.000000" << QString();
 }
 
 void tst_QOperateThread::refusedFiles()
@@ -260,6 +305,66 @@ void tst_QOperateThread::refusedFiles()
     const WorkerRun run = runWorker(worker);
     QVERIFY(run.ended);
     QCOMPARE(run.messages, message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void tst_QOperateThread::derivedValuesAreNotRefused_data()
+{
+    QTest::addColumn<QString>("gain");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("height and frame rate") << QString() << QString();
+    QTest::newRow("and a gain out of range")
+        << "999.000000" << "Failed to import features. These features could not be set: Gain";
+}
+
+// A new height and frame rate change what the camera derives from them:
+// PayloadSize and ResultingFrameRate of the file no longer hold, and the camera
+// reports them read-only. Only a value the camera really refused is named.
+void tst_QOperateThread::derivedValuesAreNotRefused()
+{
+    QFETCH(QString, gain);
+    QFETCH(QString, message);
+    {
+        // The virtual camera keeps its values for the next connection.
+        OwnHandle own(m_virtual);
+        QVERIFY(own.open());
+        QCOMPARE(YV_CC_SetIntValueEx(own.handle(), "Height", 512), YV_OK);
+        QCOMPARE(YV_CC_SetFloatValue(own.handle(), "AcquisitionFrameRate", 25.0f), YV_OK);
+    }
+    const QString path = exportVirtual();
+    QVERIFY(!path.isEmpty());
+    QString text = QString::fromUtf8(readAll(path));
+    const auto setValue = [&text](const QString& name, const QString& value) {
+        const QRegularExpression block("(<Name>" + name + "</Name>\r\n<Type>[A-Za-z]+</Type>\r\n<Value>)[^<]*<");
+        const bool found = text.contains(block);
+        text.replace(block, "\\1" + value + "<");
+        return found;
+    };
+    for (const char* derived : {"PayloadSize", "ResultingFrameRate"})
+        QVERIFY2(text.contains(QStringLiteral("<Name>%1</Name>").arg(QLatin1String(derived))), derived);
+    QVERIFY(setValue(QStringLiteral("Height"), QStringLiteral("700")));
+    QVERIFY(setValue(QStringLiteral("AcquisitionFrameRate"), QStringLiteral("12.500000")));
+    QVERIFY(gain.isEmpty() || setValue(QStringLiteral("Gain"), gain));
+    const QString crafted = m_out.filePath(QStringLiteral("derived.yfs"));
+    QVERIFY(writeAll(crafted, text.toUtf8()));
+    QOperateThread worker;
+    worker.SetImportParam(recordOf(m_virtual, 1), crafted);
+    if (!message.isEmpty())
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(message) + "$"));
+    const WorkerRun run = runWorker(worker);
+    QVERIFY(run.ended);
+    QCOMPARE(run.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    if (message.isEmpty()) {
+        // Both values went in with the first cycle; the second found nothing left to write.
+        QCOMPARE(worker.engine().lastWrites(), 2);
+        QCOMPARE(worker.engine().lastCycles(), 2);
+    } else {
+        QCOMPARE(worker.engine().failedFeatures(), QStringList{QStringLiteral("Gain")});
+    }
+    OwnHandle own(m_virtual);
+    QVERIFY(own.open());
+    _YVCC_INTVALUE_EX_T height{};
+    QCOMPARE(YV_CC_GetIntValueEx(own.handle(), "Height", &height), YV_OK);
+    QCOMPARE(height.nCurValue, int64_t(700));
 }
 
 void tst_QOperateThread::craftedRegisterBlockLeavesTheRegisterAlone()
