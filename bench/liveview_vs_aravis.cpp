@@ -330,18 +330,6 @@ private:
     PeerProcess m_process;
 };
 
-bool jumboFrames(const NetnsPair& pair, QString* why)
-{
-    for (const QStringList& mtu : {QStringList{"-n", pair.camera(), "link", "set", "veth0", "mtu", "9000"},
-             QStringList{"-n", pair.host(), "link", "set", "veth1", "mtu", "9000"}}) {
-        if (QProcess::execute("ip", mtu) != 0) {
-            *why = "ip " + mtu.join(' ') + " failed";
-            return false;
-        }
-    }
-    return true;
-}
-
 int bytesPerPixel(const Format&)
 {
     return 1; // Mono8 and BayerRG8
@@ -365,7 +353,7 @@ public:
 
     bool prepare(QString* why)
     {
-        if (!m_viewerPair.create(why) || !jumboFrames(m_viewerPair, why) || !jumboFrames(*NetnsPair::processPair(), why))
+        if (!m_viewerPair.create(why) || !m_viewerPair.setJumboFrames(why) || !NetnsPair::processPair()->setJumboFrames(why))
             return false;
         if (!m_clientFake.start(*NetnsPair::processPair(), kClientSerial, why)
             || !m_viewerFake.start(m_viewerPair, kViewerSerial, why))

@@ -65,6 +65,14 @@ public:
         return runIp({{"-n", m_camera, "addr", "add", address + "/24", "dev", "veth0"}}, why);
     }
 
+    // Jumbo frames on the first link, as the client asks of a GigE Vision adapter.
+    bool setJumboFrames(QString* why) const
+    {
+        return runIp({{"-n", m_camera, "link", "set", "veth0", "mtu", "9000"},
+                         {"-n", m_host, "link", "set", "veth1", "mtu", "9000"}},
+            why);
+    }
+
     // A second adapter at the host end, to a camera namespace of its own:
     // cameras there list under another adapter than the first link's.
     bool addSecondLink(QString* why)

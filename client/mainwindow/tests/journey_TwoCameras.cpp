@@ -41,10 +41,7 @@ void journey_TwoCameras::init()
     QString why;
     if (!m_pair->create(&why))
         QSKIP(qPrintable(why));
-    // Jumbo frames on the pair, as the client asks of a GigE Vision adapter.
-    for (const QStringList& mtu : {QStringList{"-n", m_pair->camera(), "link", "set", "veth0", "mtu", "9000"},
-             QStringList{"-n", m_pair->host(), "link", "set", "veth1", "mtu", "9000"}})
-        QCOMPARE(QProcess::execute("ip", mtu), 0);
+    QVERIFY2(m_pair->setJumboFrames(&why), qPrintable(why));
     m_camera.reset(new FakeGvCamera);
     m_camera->setNamespace(m_pair->camera(), NetnsPair::kCameraAddress);
     YV_CC_DEVICE_INFO info{};
