@@ -81,12 +81,19 @@ void journey_MainWindowClose::windowManagerCloseKeepsTheDeviceList()
     QString why;
     JOURNEY_CHECK(driver, client.launchClient(&why), why);
     const QRect information = client.at(QRect(10, 400, 270, 320));
-    const QImage before = driver.grab(information);
     driver.step("select the camera: its information is shown");
     client.press(ClientJourney::kFirstCamera);
-    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] {
-        return JourneyDriver::differingPixels(before, driver.grab(information), 16) > 300;
-    }, 15000), "no device information for the camera");
+    // The table's light texts; the empty pane and "No device information" have none.
+    const auto lightPixels = [&] {
+        const QImage image = driver.grab(information);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) > 150 ? 1 : 0;
+        return n;
+    };
+    JOURNEY_CHECK(driver, JourneyDriver::waitFor([&] { return lightPixels() > 1000; }, 15000),
+        "no device information for the camera");
     driver.screenshot("restarted");
     CLOSE_CLIENT_JOURNEY(client);
     JOURNEY_CHECK_WIRING(driver);
