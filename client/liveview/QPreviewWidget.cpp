@@ -772,7 +772,7 @@ void QPreviewWidget::paintEvent(QPaintEvent* event)
     QCameraBasicTask* pEntry = IsCameraView() ? pRegistry->FindCameraTask(m_nCameraID) : nullptr;
     QCameraTask* pTask = pEntry ? pEntry->GetCameraTask() : nullptr;
     if (!pTask) {
-        if (IsLocalView() && m_bDisplayUpdates)
+        if (IsLocalView())
             painter.fillRect(rect(), QColor(kFillColour));
         QWidget::paintEvent(event);
         return;
@@ -814,8 +814,9 @@ void QPreviewWidget::paintEvent(QPaintEvent* event)
         QWidget::paintEvent(event);
         return;
     }
-    if (m_bDisplayUpdates)
-        painter.fillRect(rect(), QColor(kFillColour));
+    // Whatever the display updates: the inner window is opaque, so Qt keeps the picture out
+    // of this fill and only the margins beside it get it.
+    painter.fillRect(rect(), QColor(kFillColour));
     if (pTask->RedisplayFrame())
         m_bKeepUpdatesState = false;
     QWidget::paintEvent(event);

@@ -189,7 +189,9 @@ private:
     QWidget* m_pROISeparator = nullptr;
     QWidget* m_pBtnCancel = nullptr;
     QWidget* m_pBtnOK = nullptr;
-    // "Display updates off": the render layer's picture is left alone (no fill, no picture over it).
+    // "Display updates off" while the renderer draws live. The render layer paints the inner
+    // window in its own paint events, so that window keeps repainting, and the preview keeps
+    // filling its margins: left unfilled they show whatever lies behind the preview.
     bool m_bDisplayUpdates = true;
 };
 

@@ -39,6 +39,19 @@ bool showsPicture(const QImage& image)
     return false;
 }
 
+// The colour of the preview beside its image area, half way to the preview's
+// edge on the axis the fitted picture leaves free; invalid without such a margin.
+QColor besideThePicture(QPreviewWidget* pPreview)
+{
+    const QRect area = pPreview->GetDisplayWidget()->geometry();
+    const QImage shot = pPreview->grab().toImage();
+    if (area.left() > 2)
+        return QColor(shot.pixel(area.left() / 2, area.center().y()));
+    if (area.top() > 2)
+        return QColor(shot.pixel(area.center().x(), area.top() / 2));
+    return QColor();
+}
+
 } // namespace
 
 class tst_QRenderWidget : public QObject
@@ -57,6 +70,7 @@ private slots:
     void cleanup() { LiveViewFixture::closeCamera(kCamera); }
 
     void grabbingViewPaintsNewFrames();
+    void fittedFrameHasTheFillBesideIt();
     void liveViewOffStopsFrames();
     void readOutsOfARealGrab_data();
     void readOutsOfARealGrab();
@@ -130,6 +144,28 @@ void tst_QRenderWidget::grabbingViewPaintsNewFrames()
 
     QCOMPARE(pTask->StopGrabbing(), 0);
     pView->OnStopGrabbing();
+}
+
+void tst_QRenderWidget::fittedFrameHasTheFillBesideIt()
+{
+    QCameraTask* pTask = LiveViewFixture::openVirtualCamera(kCamera);
+    QVERIFY(pTask);
+    QRenderWidget* pView = COMMONINTERFACE::GetRenderWidget(kCamera);
+    pView->resize(640, 480);
+    pView->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pView));
+    pView->AttachCamera();
+    pView->OnDispalyRateChanged(QLocalCfg::GetInstance()->GetDisplayRate());
+    // The first frame is fitted before the view hears that grabbing started, as on a busy machine.
+    QCOMPARE(pTask->StartGrabbing(), 0);
+    QPreviewWidget* pPreview = pView->GetPreviewWidget();
+    QTRY_VERIFY(pTask->HasImage() && pView->GetDisplayWidget()->isVisible() && pPreview->IsFitted());
+    pView->OnStartGrabbing();
+    QTRY_VERIFY(LiveViewFixture::paintCount(pView) > 2);
+    const QColor beside = besideThePicture(pPreview);
+    QCOMPARE(pTask->StopGrabbing(), 0);
+    pView->OnStopGrabbing();
+    QCOMPARE(beside, QColor(QStringLiteral("#262626")));
 }
 
 void tst_QRenderWidget::liveViewOffStopsFrames()
@@ -389,6 +425,7 @@ void tst_QRenderWidget::localImageFileShowsItsPictureAndItems()
     QTRY_COMPARE(QColor(LiveViewFixture::imageArea(pView).pixel(
                      pView->GetDisplayWidget()->width() / 2, pView->GetDisplayWidget()->height() / 2)),
         QColor(200, 40, 40));
+    const QColor beside = besideThePicture(pView->GetPreviewWidget());
     // A single picture has nothing to play, record or switch live.
     QRenderToolBar* pTools = pView->GetDockToolBar();
     QVERIFY(pTools->isVisible());
@@ -400,6 +437,8 @@ void tst_QRenderWidget::localImageFileShowsItsPictureAndItems()
     QSignalSpy gone(pView, &QRenderWidget::SigLocalFileNumberDecrease);
     COMMONINTERFACE::RemoveRenderWidget(nLocal);
     QCOMPARE(gone.size(), 1);
+    // Beside the fitted picture, the preview's own fill.
+    QCOMPARE(beside, QColor(QStringLiteral("#262626")));
 }
 
 void tst_QRenderWidget::yuvOfAScreenPixel_data()
