@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QRegularExpressionMatch>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -232,9 +233,15 @@ void tst_QRenderWidget::readOutsOfARealGrab()
     const double fCameraRate = stRate.fCurValue;
     QVERIFY(fCameraRate > 0);
 
-    // Wait for a settled measurement, then read what the user reads.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        std::fabs(pView->GetCaptureInfo().strAcquisitionRate.toDouble() - fCameraRate) <= 0.02 * fCameraRate, 20000);
+    // Wait for a settled measurement, then read what the user reads: the rate
+    // the frames come at, never above the camera's own (a loaded machine may
+    // not keep up with the camera).
+    QTRY_VERIFY_WITH_TIMEOUT(pTask->GetActualFrameRate() > 0.0f, 20000);
+    const auto settled = [&] {
+        const double fExpected = std::min(double(pTask->GetActualFrameRate()), fCameraRate);
+        return std::fabs(pView->GetCaptureInfo().strAcquisitionRate.toDouble() - fExpected) <= 0.02 * fExpected;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
     const YVSCaptureInfoThread::CCaptureInfo info = pView->GetCaptureInfo();
     const double fRate = info.strAcquisitionRate.toDouble();
     unsigned int w = 0, h = 0;

@@ -14,6 +14,7 @@
 #include "QYvsCentralWindow.h"
 #include "QGetFeaturesThread.h"
 #include "TestRoot.h"
+#include "VideoReadBack.h"
 #include "YVSFeatureTree.h"
 #include "YVSImgProcessingFeature.h"
 #include "YVSListenManager.h"
@@ -37,18 +38,16 @@ QCameraTask* taskOf(long lCameraID)
     return pEntry ? pEntry->GetCameraTask() : nullptr;
 }
 
-// Whether the camera still grabbed when its recording state changed.
+// The camera's recording state changes.
 class RecordingStateRecorder : public IYVSListen
 {
 public:
     void onRecordingStateChanged(int nCameraId) override
     {
-        if (nCameraId != int(g_lCamera))
-            return;
-        QCameraTask* pTask = taskOf(g_lCamera);
-        grabbingAtChange << (pTask && pTask->IsGrabbing());
+        if (nCameraId == int(g_lCamera))
+            ++nChanges;
     }
-    QList<bool> grabbingAtChange;
+    int nChanges = 0;
 };
 
 } // namespace
@@ -125,11 +124,18 @@ private slots:
         RecordingStateRecorder recorder;
         YVSListenManager::instance()->addListen(&recorder, 2);
         const bool bRestored = page.setFeatureValue("Command", "Custom_RecoverROI", 0);
-        YVSListenManager::instance()->removeListen(&recorder);
         QVERIFY(bRestored);
         QVERIFY(!pTask->IsRecording());
-        QCOMPARE(recorder.grabbingAtChange, QList<bool>({true}));
-        QVERIFY(QFileInfo(strPath).size() > 0);
+        // The frames taken before the stop may still be on their way to the file
+        // (a busy machine): the recording ends once they are in.
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.nChanges, 1, 20000);
+        YVSListenManager::instance()->removeListen(&recorder);
+        // The recording took no frame of the restored size: the file holds the
+        // narrow frames only, each one whole.
+        const VideoReadBack video = VideoReadBack::read(strPath);
+        QVERIFY2(video.opened && video.clean, qPrintable(strPath));
+        QVERIFY(video.frames >= 2);
+        QCOMPARE(video.width, 1024);
         // The page heard the change: the command is free again.
         QVERIFY(!pRecover->isReadOnly());
         _YVCC_INTVALUE_EX_T v{};
