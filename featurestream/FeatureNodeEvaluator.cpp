@@ -594,7 +594,7 @@ bool FeatureNodeEvaluator::prepareConverter(const QDomElement& element, const QD
     }
     // Formulas over FROM and TO alone need no variable: TO is the register word.
     if (converter.strFormulaFrom.isEmpty() || converter.strFormulaTo.isEmpty()) {
-        YVS_LOG_CRITICAL(QStringLiteral("getValue  failed:%1 no formula or variables").arg(converter.strName));
+        YVS_LOG_CRITICAL(QStringLiteral("getValue  failed:%1 no formula").arg(converter.strName));
         return false;
     }
     return true;

@@ -23,6 +23,21 @@
 using namespace FeatureTreeFixture;
 namespace KitTest = ZYQCustom::Test;
 
+namespace {
+
+// The message-log lines the hub shows from now on: level and text.
+struct ShownLines {
+    ShownLines()
+    {
+        QObject::connect(QFunction::GetInstance(), &QFunction::SigShowMessage, &receiver,
+            [this](int nLevel, const QString&, const QString& strText) { lines << qMakePair(nLevel, strText); });
+    }
+    QObject receiver;
+    QList<QPair<int, QString>> lines;
+};
+
+} // namespace
+
 class tst_YVSFeatureTreeStream : public QObject
 {
     Q_OBJECT
@@ -64,6 +79,15 @@ class tst_YVSFeatureTreeStream : public QObject
         QTRY_VERIFY(!m_pTree->imExThread()->isRunning());
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+    }
+    // An asked load of strFile whose differences the user accepts, up to its result box.
+    bool importAccepting(const QString& strFile)
+    {
+        KitTest::clearLog();
+        m_nDiffAnswer = 1;
+        YVSInterface::Test::pushFileAnswer(strFile);
+        m_pTree->loadFeatures(false, QString());
+        return QTest::qWaitFor([] { return !requests(KitTest::PromptBox).isEmpty(); }, 30000);
     }
     // An asked save into strFile, done.
     bool savedFile(const QString& strFile)
@@ -265,21 +289,14 @@ private slots:
         const QString strEdited = withValue(readText(strFile), QStringLiteral("Height"), QStringLiteral("700"));
         QVERIFY(!strEdited.isEmpty());
         writeText(strFile, strEdited);
-        QList<QPair<int, QString>> lines;
-        QObject receiver;
-        connect(QFunction::GetInstance(), &QFunction::SigShowMessage, &receiver,
-            [&](int nLevel, const QString&, const QString& strText) { lines << qMakePair(nLevel, strText); });
-        KitTest::clearLog();
-        m_nDiffAnswer = 1;
-        YVSInterface::Test::pushFileAnswer(strFile);
-        m_pTree->loadFeatures(false, QString());
-        QTRY_VERIFY_WITH_TIMEOUT(!requests(KitTest::PromptBox).isEmpty(), 30000);
+        const ShownLines shown;
+        QVERIFY(importAccepting(strFile));
         settle();
         QCOMPARE(requests(KitTest::Exec).size(), 1);
         QCOMPARE(shownDifferences(), QStringList{QStringLiteral("Height: 700 / 600")});
         QCOMPARE(texts(KitTest::PromptBox), QStringList{QStringLiteral("Loading features completed.")});
-        QTRY_VERIFY(!lines.isEmpty());
-        QCOMPARE(lines.last(), qMakePair(0, QStringLiteral("Loading features completed.")));
+        QTRY_VERIFY(!shown.lines.isEmpty());
+        QCOMPARE(shown.lines.last(), qMakePair(0, QStringLiteral("Loading features completed.")));
         _YVCC_INTVALUE_EX_T height{};
         QVERIFY(m_pTask->GetNodeAccess().getInteger("Height", &height));
         QCOMPARE(height.nCurValue, int64_t(700));
@@ -297,23 +314,16 @@ private slots:
             QStringLiteral("700"));
         QVERIFY(!strEdited.isEmpty());
         writeText(strFile, strEdited);
-        QList<QPair<int, QString>> lines;
-        QObject receiver;
-        connect(QFunction::GetInstance(), &QFunction::SigShowMessage, &receiver,
-            [&](int nLevel, const QString&, const QString& strText) { lines << qMakePair(nLevel, strText); });
+        const ShownLines shown;
         const float fGain = gain();
-        KitTest::clearLog();
-        m_nDiffAnswer = 1;
-        YVSInterface::Test::pushFileAnswer(strFile);
-        m_pTree->loadFeatures(false, QString());
-        QTRY_VERIFY_WITH_TIMEOUT(!requests(KitTest::PromptBox).isEmpty(), 30000);
+        QVERIFY(importAccepting(strFile));
         settle();
         const QList<KitTest::Request> boxes = requests(KitTest::PromptBox);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().text, QStringLiteral("Failed to load features."));
         QCOMPARE(boxes.first().detail, QStringLiteral("The camera refused these features: Gain"));
-        QTRY_VERIFY(!lines.isEmpty());
-        QCOMPARE(lines.last(),
+        QTRY_VERIFY(!shown.lines.isEmpty());
+        QCOMPARE(shown.lines.last(),
             qMakePair(2, QStringLiteral("Failed to load features. The camera refused these features: Gain")));
         QCOMPARE(gain(), fGain);
         _YVCC_INTVALUE_EX_T height{};
@@ -325,17 +335,14 @@ private slots:
     {
         const QString strFile = path("broken.yfs");
         writeText(strFile, QStringLiteral("not a feature stream"));
-        QList<QPair<int, QString>> lines;
-        QObject receiver;
-        connect(QFunction::GetInstance(), &QFunction::SigShowMessage, &receiver,
-            [&](int nLevel, const QString&, const QString& strText) { lines << qMakePair(nLevel, strText); });
+        const ShownLines shown;
         changeBehindTheTree("broken");
         YVSInterface::Test::pushFileAnswer(strFile);
         m_pTree->loadFeatures(false, QString());
         QTRY_VERIFY_WITH_TIMEOUT(!requests(KitTest::PromptBox).isEmpty(), 20000);
         QCOMPARE(texts(KitTest::PromptBox), QStringList{QStringLiteral("Failed to load features,file error.")});
-        QTRY_VERIFY(!lines.isEmpty());
-        QCOMPARE(lines.first(), qMakePair(2, QStringLiteral("Failed to load features.")));
+        QTRY_VERIFY(!shown.lines.isEmpty());
+        QCOMPARE(shown.lines.first(), qMakePair(2, QStringLiteral("Failed to load features.")));
         QTRY_COMPARE_WITH_TIMEOUT(shownUserId(), QStringLiteral("broken"), 20000);
     }
 
